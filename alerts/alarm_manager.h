@@ -303,7 +303,7 @@ private:
     bool backupNavigatorLatched = false;
     bool remoteBackupNavigatorInput = false;
     int32_t lastHbtSequenceId = -1;
-    std::array<uint8_t, kSensorTimeoutSlots> sensorStatus{};
+    std::array<uint8_t, shell::kSensorTimeoutSlots> sensorStatus{};
     std::atomic<bool> warningRepeatRequest{false};
     int32_t trackControlStopCountdown = -1;
     bool freshAlertSeen = false;

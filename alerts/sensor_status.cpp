@@ -56,21 +56,21 @@ namespace {
 using enum SensorGroup;
 
 constexpr SensorAlertRow kSensorAlertRows[] = {
-    {kTimeoutPosition1, Position, 1, kTimeoutPosition2, 558, 263, 0, 0, 0, nullptr},
-    {kTimeoutPosition2, Position, 2, kTimeoutPosition1, 559, 264, 0, 0, 0, nullptr},
-    {kTimeoutCogSog1, CogSog, 1, kTimeoutCogSog2, 0, 525, 0, 0, 0, nullptr},
-    {kTimeoutCogSog2, CogSog, 2, kTimeoutCogSog1, 0, 526, 0, 0, 0, nullptr},
-    {kTimeoutHeading1, Heading, 1, kTimeoutHeading2, 527, 0, 274, 1035, 0, nullptr},
-    {kTimeoutHeading2, Heading, 2, kTimeoutHeading1, 528, 0, 275, 1036, 0, nullptr},
-    {kTimeoutSpeedLog, WaterSpeed, 0, -1, 529, 0, 276, 0, 0, nullptr},
-    {kTimeoutRadarTargets1, RadarTargets, 1, kTimeoutRadarTargets2, 0, 0, 0, 0, 0, nullptr},
-    {kTimeoutRadarTargets2, RadarTargets, 2, kTimeoutRadarTargets1, 0, 0, 0, 0, 0, nullptr},
-    {kTimeoutAis, Ais, 0, -1, 534, 0, 0, 0, 3534, nullptr},
-    {kTimeoutRelativeWind, Wind, 0, -1, 536, 0, 0, 0, 0, nullptr},
-    {kTimeoutAutopilot, Autopilot, 0, -1, 565, 0, 270, 0, 0, "Autopilot data lost"},
-    {kTimeoutDisplayMonitor, Monitor, 0, -1, 273, 0, 0, 0, 0, "Lost monitor control and alert buzzer"},
-    {kTimeoutAlertHeartbeat, AlertLink, 0, -1, 557, 0, 0, 0, 0, nullptr},
-    {kTimeoutAutopilotAlerts, AutopilotAlerts, 0, -1, 566, 0, 0, 0, 0, nullptr},
+    {shell::kTimeoutPosition1, Position, 1, shell::kTimeoutPosition2, 558, 263, 0, 0, 0, nullptr},
+    {shell::kTimeoutPosition2, Position, 2, shell::kTimeoutPosition1, 559, 264, 0, 0, 0, nullptr},
+    {shell::kTimeoutCogSog1, CogSog, 1, shell::kTimeoutCogSog2, 0, 525, 0, 0, 0, nullptr},
+    {shell::kTimeoutCogSog2, CogSog, 2, shell::kTimeoutCogSog1, 0, 526, 0, 0, 0, nullptr},
+    {shell::kTimeoutHeading1, Heading, 1, shell::kTimeoutHeading2, 527, 0, 274, 1035, 0, nullptr},
+    {shell::kTimeoutHeading2, Heading, 2, shell::kTimeoutHeading1, 528, 0, 275, 1036, 0, nullptr},
+    {shell::kTimeoutSpeedLog, WaterSpeed, 0, -1, 529, 0, 276, 0, 0, nullptr},
+    {shell::kTimeoutRadarTargets1, RadarTargets, 1, shell::kTimeoutRadarTargets2, 0, 0, 0, 0, 0, nullptr},
+    {shell::kTimeoutRadarTargets2, RadarTargets, 2, shell::kTimeoutRadarTargets1, 0, 0, 0, 0, 0, nullptr},
+    {shell::kTimeoutAis, Ais, 0, -1, 534, 0, 0, 0, 3534, nullptr},
+    {shell::kTimeoutRelativeWind, Wind, 0, -1, 536, 0, 0, 0, 0, nullptr},
+    {shell::kTimeoutAutopilot, Autopilot, 0, -1, 565, 0, 270, 0, 0, "Autopilot data lost"},
+    {shell::kTimeoutDisplayMonitor, Monitor, 0, -1, 273, 0, 0, 0, 0, "Lost monitor control and alert buzzer"},
+    {shell::kTimeoutAlertHeartbeat, AlertLink, 0, -1, 557, 0, 0, 0, 0, nullptr},
+    {shell::kTimeoutAutopilotAlerts, AutopilotAlerts, 0, -1, 566, 0, 0, 0, 0, nullptr},
 };
 
 const SensorAlertRow* RowOfSlot(int slot) {
@@ -79,7 +79,7 @@ const SensorAlertRow* RowOfSlot(int slot) {
     return nullptr;
 }
 
-bool ValidSlot(int slot) { return slot >= 0 && slot < kSensorTimeoutSlots; }
+bool ValidSlot(int slot) { return slot >= 0 && slot < shell::kSensorTimeoutSlots; }
 
 }  // namespace
 
@@ -141,7 +141,7 @@ void AlarmManager::SensorLost(const SensorAlertRow& row) {
     switch (row.group) {
         case Position:
             if (s.bamCodes) {
-                if (s.tc2 && s.trackSteering && !running(kTimeoutPosition1) && !running(kTimeoutPosition2)) {
+                if (s.tc2 && s.trackSteering && !running(shell::kTimeoutPosition1) && !running(shell::kTimeoutPosition2)) {
                     raiseOther(kCodeAllPositionsLost);
                     raiseOther(kCodeSwitchToHeadingControl);
                     if (s.apType >= 3) trackControlStopCountdown = kTrackControlStopSeconds;
@@ -160,7 +160,7 @@ void AlarmManager::SensorLost(const SensorAlertRow& row) {
             if (s.trackControl && s.apType < 2) {
                 raise(row.trackControl);
             } else {
-                if (s.tc2 && s.trackSteering && !running(kTimeoutHeading1) && !running(kTimeoutHeading2))
+                if (s.tc2 && s.trackSteering && !running(shell::kTimeoutHeading1) && !running(shell::kTimeoutHeading2))
                     raiseOther(kCodeAllHeadingsLost);
                 if (!legacyMode && running(row.partner))
                     raise(row.caution);

@@ -13,7 +13,7 @@ namespace bridge {
 namespace {
 
 void RhumbFromTo(const GeoPoint& from, const GeoPoint& to, double* distance, double* bearing) {
-    shell::geometry::RhumbDistBearing(distance, bearing, ChartPoint{to.lon, to.lat}, ChartPoint{from.lon, from.lat});
+    shell::geometry::RhumbDistBearing(distance, bearing, shell::ChartPoint{to.lon, to.lat}, shell::ChartPoint{from.lon, from.lat});
 }
 
 }  // namespace

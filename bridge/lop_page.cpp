@@ -152,8 +152,8 @@ void LopPage::AddRadarLop(const GeoPoint& radarReference, float cursorBearingDeg
     GeoPoint target = radarReference;
     DirPosComputation(radarReference, &target, deg2rad(cursorBearingDeg), cursorRangeHundredths / 100.0, 0);
     double d = 0, b = 0;
-    shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{target.lon, target.lat},
-                                      ChartPoint{ship.position.lon, ship.position.lat});
+    shell::geometry::RhumbDistBearing(&d, &b, shell::ChartPoint{target.lon, target.lat},
+                                      shell::ChartPoint{ship.position.lon, ship.position.lat});
     const double back = deg2rad(b + 180.0);
 
     const int i = TakeSlot(0);

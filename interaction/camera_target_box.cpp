@@ -48,7 +48,7 @@ bool CameraBoxFollowCursor(CameraTargetBox& box, const ScreenPoint& cursor, cons
     return true;
 }
 
-void CameraBoxFollowTarget(CameraTargetBox& box, int slot, const Arpa_typ& target, const ScreenPoint& at,
+void CameraBoxFollowTarget(CameraTargetBox& box, int slot, const shell::Arpa_typ& target, const ScreenPoint& at,
                            const std::string& radar1, const std::string& radar2) {
     if (slot < 0 || slot != box.partner || box.choosingPartner) return;
     const GeoPoint position{target.lon, target.lat};
@@ -58,7 +58,7 @@ void CameraBoxFollowTarget(CameraTargetBox& box, int slot, const Arpa_typ& targe
     if (box.on) CameraBoxTexts(target, radar1, radar2, &box.text1, &box.text2);
 }
 
-void CameraBoxTexts(const Arpa_typ& target, const std::string& radar1, const std::string& radar2, std::string* text1,
+void CameraBoxTexts(const shell::Arpa_typ& target, const std::string& radar1, const std::string& radar2, std::string* text1,
                     std::string* text2) {
     const int id = target.slotInUse;
     const std::string name = Field(target.name, sizeof target.name);

@@ -30,14 +30,14 @@ bool CameraBoxFollowCursor(CameraTargetBox& box, const ScreenPoint& cursor, cons
 // The target drawing of slot `slot` at screen point `at`: the partner
 // carries the aiming point and names the box. radar1 and radar2 are the
 // radars' display names.
-void CameraBoxFollowTarget(CameraTargetBox& box, int slot, const Arpa_typ& target, const ScreenPoint& at,
+void CameraBoxFollowTarget(CameraTargetBox& box, int slot, const shell::Arpa_typ& target, const ScreenPoint& at,
                            const std::string& radar1, const std::string& radar2);
 
 // The box's texts for a target: its name, else "MMSI %09d" (AIS and the
 // other kinds from 4), "%.8s ARPA %02d" with the radar's name (radar
 // targets, kind 0) or "TARGET ID %d" (the simulated kinds 1 to 3); the
 // second text the call sign of an AIS ship (kind 4).
-void CameraBoxTexts(const Arpa_typ& target, const std::string& radar1, const std::string& radar2, std::string* text1,
+void CameraBoxTexts(const shell::Arpa_typ& target, const std::string& radar1, const std::string& radar2, std::string* text1,
                     std::string* text2);
 
 }  // namespace interaction

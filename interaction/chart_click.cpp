@@ -20,7 +20,7 @@ using userobjects::ToStoreUnits;
 
 namespace {
 
-bool IsStored(const R_typ* r) { return r && r->routeId != 0 && r->routeId != shell::geometry::kExternalRouteId; }
+bool IsStored(const shell::R_typ* r) { return r && r->routeId != 0 && r->routeId != shell::geometry::kExternalRouteId; }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ double ChartClickHandler::PixelsPerNm() {
     GeoPoint a, b;
     if (!view_.ToGeo(cx, cy, &a) || !view_.ToGeo(cx, cy + 100, &b)) return 1;
     double d = 0, c = 0;
-    shell::geometry::RhumbDistBearing(&d, &c, ChartPoint{b.lon, b.lat}, ChartPoint{a.lon, a.lat});
+    shell::geometry::RhumbDistBearing(&d, &c, shell::ChartPoint{b.lon, b.lat}, shell::ChartPoint{a.lon, a.lat});
     return d > 0 ? 100.0 / d : 1;
 }
 
@@ -180,7 +180,7 @@ void ChartClickHandler::LeftClick(bool sender) {
     if (bearingTool) return BearingLeftClick();
     if (host_.PlaceNameClick(s_.cursorGeo)) return;
 
-    const R_typ* r = s_.editedRoute;
+    const shell::R_typ* r = s_.editedRoute;
     if (host_.IsShown("LineBar") && s_.editActive && s_.lineType >= 2) return TwoPointFigure();
     if ((r && r->mode == kRouteDrawing) || s_.lineEditMode == 2) return DrawPoint();
     if ((r && r->mode == kRouteEditing) || s_.lineEditMode == 3) return EditClick();
@@ -224,7 +224,7 @@ void ChartClickHandler::BearingRightClick() {
 }
 
 void ChartClickHandler::RouteFromBearingLine() {
-    R_typ* r = s_.editedRoute;
+    shell::R_typ* r = s_.editedRoute;
     if (!r || !host_.AskYesNo("???", auxText ? auxText(4) : std::string())) return;
     if (endRouteMonitoring && !endRouteMonitoring()) return;
     // An unstored route: the own ship, the bearing origin and the cursor.
@@ -402,7 +402,7 @@ void ChartClickHandler::SelectPick(bool sender) {
     s_.objectPicked = hit.picked;
     if (hit.picked) s_.picked = hit.record;
     if (s_.selectMode == 2 && s_.editedRoute) {
-        R_typ& r = *s_.editedRoute;
+        shell::R_typ& r = *s_.editedRoute;
         if (hit.picked) {
             const int repaired = RepairRouteNumbering(store_, hit.record.id);
             if (repaired != 0) {
@@ -477,8 +477,8 @@ void ChartClickHandler::TwoPointFigure() {
     rec.time = static_cast<int32_t>(host_.Now() != 0 ? host_.Now() : store_.Now());
     rec.style = static_cast<int16_t>(s_.lineColour);
     double d = 0, c = 0;
-    shell::geometry::RhumbDistBearing(&d, &c, ChartPoint{s_.cursorGeo.lon, s_.cursorGeo.lat},
-                                      ChartPoint{s_.anchorGeo.lon, s_.anchorGeo.lat});
+    shell::geometry::RhumbDistBearing(&d, &c, shell::ChartPoint{s_.cursorGeo.lon, s_.cursorGeo.lat},
+                                      shell::ChartPoint{s_.anchorGeo.lon, s_.anchorGeo.lat});
     rec.valueA = static_cast<uint16_t>(c * 10);
     const int rc = store_.AddObject(&rec);
     s_.pointCount = 0;
@@ -517,7 +517,7 @@ void ChartClickHandler::DrawPoint() {
     }
     s_.redrawRequested = true;
     if (!line) {
-        R_typ& r = *s_.editedRoute;
+        shell::R_typ& r = *s_.editedRoute;
         host_.RefreshRouteTable();
         r.routeZoomStep = static_cast<int16_t>(s_.zoomLevel);
         if (s_.followWhileDrawing && s_.pointCount >= 2) {
@@ -549,7 +549,7 @@ bool ChartClickHandler::LegProtected(int leg) const {
 }
 
 void ChartClickHandler::WritePointField(int waypoint, bool turn) {
-    R_typ& r = *s_.editedRoute;
+    shell::R_typ& r = *s_.editedRoute;
     PointRecord p;
     const int number = StoredPointNumber(s_, waypoint);
     if (store_.ReadPoint(r.routeId, number, &p) != 0) return;
@@ -563,7 +563,7 @@ void ChartClickHandler::WritePointField(int waypoint, bool turn) {
 
 void ChartClickHandler::EditClick() {
     const bool line = s_.lineEditMode == 3;
-    R_typ* r = line ? nullptr : s_.editedRoute;
+    shell::R_typ* r = line ? nullptr : s_.editedRoute;
     if (r && s_.turnDragIndex >= 0) {
         if (s_.turnDragIndex < r->count - 1) WritePointField(s_.turnDragIndex, true);
         s_.redrawRequested = true;
@@ -583,7 +583,7 @@ void ChartClickHandler::EditClick() {
     if (s_.movingPoint >= 1) return DropPoint();
 
     if (r) {
-        for (int i = 0; i < std::min(r->count, kRouteMaxWaypoints); ++i) {
+        for (int i = 0; i < std::min(r->count, shell::kRouteMaxWaypoints); ++i) {
             ScreenPoint sp;
             if (!ScreenOf(GeoPoint{r->wp[i].lon, r->wp[i].lat}, &sp)) continue;
             if (!WithinPoint(s_.clickPoint.x - sp.x, s_.clickPoint.y - sp.y)) continue;
@@ -596,7 +596,7 @@ void ChartClickHandler::EditClick() {
         }
         if (IsStored(r) && r->count >= 3) {
             const int turn =
-                shell::geometry::FindTurnNearPoint(r, ChartPoint{s_.cursorGeo.lon, s_.cursorGeo.lat}, PixelsPerNm());
+                shell::geometry::FindTurnNearPoint(r, shell::ChartPoint{s_.cursorGeo.lon, s_.cursorGeo.lat}, PixelsPerNm());
             if (turn >= 0) {
                 s_.turnDragIndex = turn;
                 s_.movingPoint = turn == r->count - 1 ? turn : turn + 1;
@@ -644,7 +644,7 @@ void ChartClickHandler::EditClick() {
         s_.redrawRequested = true;
     } else if (r && IsStored(r) && r->count >= 2 && host_.IsDown("ckShowLanes") && !host_.IsShown("WeatherDlg")) {
         const int leg =
-            shell::geometry::FindLegNearPoint(r, ChartPoint{s_.cursorGeo.lon, s_.cursorGeo.lat}, PixelsPerNm());
+            shell::geometry::FindLegNearPoint(r, shell::ChartPoint{s_.cursorGeo.lon, s_.cursorGeo.lat}, PixelsPerNm());
         if (leg >= 0) {
             s_.laneDragIndex = leg;
             s_.movingPoint = leg + 1;
@@ -660,7 +660,7 @@ void ChartClickHandler::EditClick() {
 }
 
 void ChartClickHandler::DeleteIndexLinesAround(int waypoint) {
-    R_typ& r = *s_.editedRoute;
+    shell::R_typ& r = *s_.editedRoute;
     std::vector<int32_t> drop;
     store_.ForEachObject(userobjects::kRouteLinked, [&](const ObjectRecord& rec) {
         if (rec.time == r.routeId && (rec.style == waypoint || rec.style == waypoint - 1)) drop.push_back(rec.id);
@@ -671,7 +671,7 @@ void ChartClickHandler::DeleteIndexLinesAround(int waypoint) {
 
 void ChartClickHandler::DropPoint() {
     const bool line = s_.lineEditMode == 3;
-    R_typ* r = line ? nullptr : s_.editedRoute;
+    shell::R_typ* r = line ? nullptr : s_.editedRoute;
     const int m = s_.movingPoint;
     if (r) {
         if (host_.IsShown("WpPanel") && host_.IsShown("WpErrPanel")) return;
@@ -685,7 +685,7 @@ void ChartClickHandler::DropPoint() {
             p.lon = ToStoreUnits(s_.cursorGeo.lon);
             store_.SavePoint(p);
         }
-        WP_typ& wp = r->wp[m - 1];
+        shell::WP_typ& wp = r->wp[m - 1];
         wp.screenX = s_.clickPoint.x;
         wp.screenY = s_.clickPoint.y;
         wp.lon = s_.cursorGeo.lon;
@@ -693,8 +693,8 @@ void ChartClickHandler::DropPoint() {
         r->routeZoomStep = static_cast<int16_t>(s_.zoomLevel);
         for (int i = std::max(0, m - 2); i < std::min(m, r->count - 1); ++i) {
             double d = 0, c = 0;
-            shell::geometry::RhumbDistBearing(&d, &c, ChartPoint{r->wp[i + 1].lon, r->wp[i + 1].lat},
-                                              ChartPoint{r->wp[i].lon, r->wp[i].lat});
+            shell::geometry::RhumbDistBearing(&d, &c, shell::ChartPoint{r->wp[i + 1].lon, r->wp[i + 1].lat},
+                                              shell::ChartPoint{r->wp[i].lon, r->wp[i].lat});
             r->wp[i].legDistance = static_cast<float>(d);
             r->wp[i].legCourse = static_cast<float>(c);
         }
@@ -718,7 +718,7 @@ void ChartClickHandler::DropPoint() {
 
 void ChartClickHandler::IndexLineClick() {
     if (s_.indexLineMode == 1 || s_.indexLineMode == 2) {
-        R_typ* r = s_.editedRoute;
+        shell::R_typ* r = s_.editedRoute;
         // The ends are those of the line as drawn (parallel to its leg).
         ObjectRecord rec;
         rec.type = userobjects::kRouteLinked;
@@ -731,10 +731,10 @@ void ChartClickHandler::IndexLineClick() {
             rec.style = static_cast<int16_t>(s_.insertLeg);
             rec.time = r->routeId;
             rec.valueB = static_cast<uint16_t>(s_.pickedLegCourse);
-            const WP_typ& wp = r->wp[std::clamp(s_.insertLeg, 0, std::max(0, r->count - 1))];
+            const shell::WP_typ& wp = r->wp[std::clamp(s_.insertLeg, 0, std::max(0, r->count - 1))];
             double d = 0, b = 0;
-            shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{s_.cursorGeo.lon, s_.cursorGeo.lat},
-                                              ChartPoint{wp.lon, wp.lat});
+            shell::geometry::RhumbDistBearing(&d, &b, shell::ChartPoint{s_.cursorGeo.lon, s_.cursorGeo.lat},
+                                              shell::ChartPoint{wp.lon, wp.lat});
             rec.valueA =
                 static_cast<uint16_t>(std::fabs(std::sin((b - s_.pickedLegCourse) * M_PI / 180) * d) * 100 + 0.5);
         } else {
@@ -758,7 +758,7 @@ void ChartClickHandler::IndexLineClick() {
         s_.indexLineMode = 2;
         return;
     }
-    R_typ* r = s_.editedRoute;
+    shell::R_typ* r = s_.editedRoute;
     if (!r || r->mode != kRouteLoaded) return;
     const PickHit hit = picker_.PickRoute(*r, s_.clickPoint);
     if (hit.picked && hit.legHit && r->wp[hit.index].legFlags == 0) {
@@ -773,17 +773,17 @@ void ChartClickHandler::IndexLineClick() {
 // The monitored route rejoined from the own ship: a clicked waypoint k
 // becomes waypoint 1 (the own ship waypoint 0); a clicked leg k puts
 // waypoint 1 at the click on it. The waypoints before are dropped.
-bool ChartClickHandler::RerouteFromOwnShip(R_typ& route) {
+bool ChartClickHandler::RerouteFromOwnShip(shell::R_typ& route) {
     const PickHit hit = picker_.PickRoute(route, s_.clickPoint);
     ScreenPoint own;
     if (!hit.picked || !host_.OwnShipScreen(&own)) return false;
-    const int n = std::min(route.count, kRouteMaxWaypoints);
+    const int n = std::min(route.count, shell::kRouteMaxWaypoints);
     const int k = hit.index;
     const int count = n - k + 1;
-    if (k < 0 || k >= n || count > kRouteMaxWaypoints) return false;
-    const std::vector<WP_typ> kept(route.wp + k, route.wp + n);
+    if (k < 0 || k >= n || count > shell::kRouteMaxWaypoints) return false;
+    const std::vector<shell::WP_typ> kept(route.wp + k, route.wp + n);
     // The own ship's waypoint takes the settings of the leg it starts.
-    WP_typ start = kept.front();
+    shell::WP_typ start = kept.front();
     start.name.clear();
     start.dbId = 0;
     start.number = 0;
@@ -798,7 +798,7 @@ bool ChartClickHandler::RerouteFromOwnShip(R_typ& route) {
     start.screenY = own.y;
     route.wp[0] = std::move(start);
     for (int i = 0; i < static_cast<int>(kept.size()); ++i) route.wp[i + 1] = kept[static_cast<std::size_t>(i)];
-    for (int i = count; i < n; ++i) route.wp[i] = WP_typ{};
+    for (int i = count; i < n; ++i) route.wp[i] = shell::WP_typ{};
     if (hit.legHit) {
         route.wp[1].lon = s_.cursorGeo.lon;
         route.wp[1].lat = s_.cursorGeo.lat;
@@ -836,12 +836,12 @@ bool ChartClickHandler::DefaultLeftClick(bool sender) {
     }
     if (cameraBoxClick()) return false;
     if (host_.NavtexClick(s_.clickPoint.x, s_.clickPoint.y)) return false;
-    const R_typ* primary = host_.PrimaryRoute();
-    R_typ* rerouted = host_.RerouteRequested() ? host_.PrimaryRouteToChange() : nullptr;
+    const shell::R_typ* primary = host_.PrimaryRoute();
+    shell::R_typ* rerouted = host_.RerouteRequested() ? host_.PrimaryRouteToChange() : nullptr;
     if (rerouted && rerouted->mode == kRouteLoaded) {
         if (RerouteFromOwnShip(*rerouted)) return false;
     } else if (primary && primary->mode == kRouteLoaded) {
-        for (int i = 0; i < std::min(primary->count, kRouteMaxWaypoints); ++i) {
+        for (int i = 0; i < std::min(primary->count, shell::kRouteMaxWaypoints); ++i) {
             ScreenPoint sp;
             if (!ScreenOf(GeoPoint{primary->wp[i].lon, primary->wp[i].lat}, &sp)) continue;
             if (!WithinPoint(s_.clickPoint.x - sp.x, s_.clickPoint.y - sp.y)) continue;
@@ -857,7 +857,7 @@ bool ChartClickHandler::DefaultLeftClick(bool sender) {
     if (host_.ToolClick(ClickTool::kTideStations, MouseButton::kLeft, x, y)) return false;
     if (host_.ToolClick(ClickTool::kManualUpdate, MouseButton::kLeft, x, y)) return false;
     if (host_.ToolClick(ClickTool::kOtherTools, MouseButton::kLeft, x, y)) return false;
-    const R_typ* edited = s_.editedRoute;
+    const shell::R_typ* edited = s_.editedRoute;
     if ((!edited || edited->mode < kRouteDrawing) && host_.ToggleLightSectorsAt(0, x, y)) return false;
     if (host_.AcknowledgeAlarms(0, 0, 0)) return false;
     if (sender && s_.zoomLevel >= 1) {
@@ -896,7 +896,7 @@ void ChartClickHandler::RightClick(bool sender) {
         host_.RunCommand("SyOkExecute");
         return;
     }
-    const R_typ* r = s_.editedRoute;
+    const shell::R_typ* r = s_.editedRoute;
     if (s_.editActive) {
         if ((r && r->mode == kRouteDrawing) || s_.deleteMode == 2) {
             host_.RunCommand("RtOkExecute");
@@ -965,12 +965,12 @@ void ChartClickHandler::RightClick(bool sender) {
 }
 
 bool ChartClickHandler::RouteEditRightClick() {
-    R_typ& r = *s_.editedRoute;
+    shell::R_typ& r = *s_.editedRoute;
     if (!IsStored(&r)) return true;
     bool deleted = false;
     for (bool again = true; again;) {
         again = false;
-        for (int i = 0; i < std::min(r.count, kRouteMaxWaypoints); ++i) {
+        for (int i = 0; i < std::min(r.count, shell::kRouteMaxWaypoints); ++i) {
             ScreenPoint sp;
             if (!ScreenOf(GeoPoint{r.wp[i].lon, r.wp[i].lat}, &sp)) continue;
             if (!WithinPoint(s_.clickPoint.x - sp.x, s_.clickPoint.y - sp.y)) continue;
@@ -986,7 +986,7 @@ bool ChartClickHandler::RouteEditRightClick() {
         }
     }
     if (deleted) return true;
-    const ChartPoint at{s_.cursorGeo.lon, s_.cursorGeo.lat};
+    const shell::ChartPoint at{s_.cursorGeo.lon, s_.cursorGeo.lat};
     if (r.count >= 3) {
         const int turn = shell::geometry::FindTurnNearPoint(&r, at, PixelsPerNm());
         if (turn >= 0) {
@@ -1021,7 +1021,7 @@ void ChartClickHandler::LineEditRightClick() {
 }
 
 bool ChartClickHandler::EtaCheckRightClick() {
-    const R_typ* primary = host_.PrimaryRoute();
+    const shell::R_typ* primary = host_.PrimaryRoute();
     if (!primary || primary->mode != kRouteLoaded) return false;
     int h = -1;
     ScreenPoint own;
@@ -1029,7 +1029,7 @@ bool ChartClickHandler::EtaCheckRightClick() {
         WithinPoint(s_.clickPoint.x - own.x, s_.clickPoint.y - own.y)) {
         h = kOwnShipHit;
     } else {
-        for (int i = 0; i < std::min(primary->count, kRouteMaxWaypoints); ++i) {
+        for (int i = 0; i < std::min(primary->count, shell::kRouteMaxWaypoints); ++i) {
             ScreenPoint sp;
             if (ScreenOf(GeoPoint{primary->wp[i].lon, primary->wp[i].lat}, &sp) &&
                 WithinPoint(s_.clickPoint.x - sp.x, s_.clickPoint.y - sp.y)) {

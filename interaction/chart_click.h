@@ -74,7 +74,7 @@ private:
     void DropPoint();
     void IndexLineClick();
     bool DefaultLeftClick(bool sender);
-    bool RerouteFromOwnShip(R_typ& route);
+    bool RerouteFromOwnShip(shell::R_typ& route);
     bool RouteEditRightClick();
     void LineEditRightClick();
     bool EtaCheckRightClick();

@@ -156,9 +156,9 @@ public:
     virtual std::vector<ScreenPoint> LightPoints() const { return {}; }
     virtual std::vector<ScreenPoint> LabelPoints() const { return {}; }
     virtual bool LightsCursorOn() const { return false; }
-    virtual const R_typ* PrimaryRoute() const { return nullptr; }
+    virtual const shell::R_typ* PrimaryRoute() const { return nullptr; }
     // The monitored route to change in place (a reroute); none: no reroute.
-    virtual R_typ* PrimaryRouteToChange() { return nullptr; }
+    virtual shell::R_typ* PrimaryRouteToChange() { return nullptr; }
     // The mariner accepted the off-track question: the next click on the
     // monitored route rejoins it there from the own ship.
     virtual bool RerouteRequested() const { return false; }

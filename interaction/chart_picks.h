@@ -22,13 +22,13 @@ struct TargetButtonsDown {
 // Whether a click may select the target: AIS kinds 4 to 7 while AIS is
 // shown, radar and simulated kinds below 4 while their radar is shown
 // (radar 1 for keys below 3000, radar 2 from 3000), kind 8 always.
-bool TargetSelectable(const Arpa_typ& t, const TargetButtonsDown& buttons);
+bool TargetSelectable(const shell::Arpa_typ& t, const TargetButtonsDown& buttons);
 
 // The target under a click: the first occupied slot 0 to 1999 whose
 // symbol lies less than 12 pixels from (x, y) on both axes, that is shown
 // and selectable, other than the one already selected; the selected one
 // when only it was hit; -1 when none.
-int PickTargetAt(std::span<const Arpa_typ> table, int x, int y, const TargetButtonsDown& buttons,
+int PickTargetAt(std::span<const shell::Arpa_typ> table, int x, int y, const TargetButtonsDown& buttons,
                  const std::function<bool(int slot)>& isShown, int selected);
 
 // The NAVTEX message under a click: the scan starts after the message picked
@@ -37,6 +37,6 @@ int PickTargetAt(std::span<const Arpa_typ> table, int x, int y, const TargetButt
 // not 0, show flag set) whose position, or any of its listed positions, lies
 // within 10 pixels. -1 when none.
 using ToScreenFn = std::function<bool(int32_t lon, int32_t lat, int* x, int* y)>;
-int PickNavtexAt(std::span<const navtexmsgtyp> store, int last, int x, int y, const ToScreenFn& toScreen);
+int PickNavtexAt(std::span<const shell::navtexmsgtyp> store, int last, int x, int y, const ToScreenFn& toScreen);
 
 }  // namespace interaction

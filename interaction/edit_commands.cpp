@@ -22,7 +22,7 @@ using userobjects::PointRecord;
 
 namespace {
 
-std::string RouteName(const R_typ& r) { return std::string(r.name, strnlen(r.name, sizeof r.name)); }
+std::string RouteName(const shell::R_typ& r) { return std::string(r.name, strnlen(r.name, sizeof r.name)); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ int64_t EditCommands::Now() const {
     return now != 0 ? now : store_.Now();
 }
 
-bool EditCommands::Reload(R_typ& route, bool forward) {
+bool EditCommands::Reload(shell::R_typ& route, bool forward) {
     const int mode = route.mode;
     const bool ok = LoadStoredRoute(store_, route, route.routeId, forward, &view_, host_.RouteLoad());
     route.mode = mode;
@@ -45,7 +45,7 @@ bool EditCommands::Reload(R_typ& route, bool forward) {
 // ---- routes ----
 
 void EditCommands::RtDrawExecute(bool sender) {
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     if (sender && r.mode == kRouteDrawing) return RtOkExecute(sender);
     if (!MayEndMonitoring()) return;
     s_.editActive = true;
@@ -66,7 +66,7 @@ void EditCommands::RtDrawExecute(bool sender) {
 }
 
 void EditCommands::RtDrawPlusExecute(bool sender) {
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     if (sender && r.mode == kRouteDrawing) return RtOkExecute(sender);
     if (r.routeId == 0 || r.count < 1) return;
     userobjects::SaveRouteSnapshot(store_, r, "continue draw");
@@ -77,7 +77,7 @@ void EditCommands::RtDrawPlusExecute(bool sender) {
     r.mode = kRouteDrawing;
     Reload(r, s_.routeForward);
     s_.pointCount = r.count;
-    const WP_typ& last = r.wp[std::max(0, r.count - 1)];
+    const shell::WP_typ& last = r.wp[std::max(0, r.count - 1)];
     s_.anchorGeo = GeoPoint{last.lon, last.lat};
     view_.SetCentre(s_.anchorGeo);
     int32_t x = 0, y = 0;
@@ -87,7 +87,7 @@ void EditCommands::RtDrawPlusExecute(bool sender) {
 }
 
 void EditCommands::RtEditExecute(bool sender) {
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     if (sender && r.mode == kRouteEditing) return RtOkExecute(sender);
     if (r.routeId == 0) return;
     userobjects::SaveRouteSnapshot(store_, r, "edit");
@@ -103,7 +103,7 @@ void EditCommands::RtEditExecute(bool sender) {
 }
 
 void EditCommands::EditActiveRoute() {
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     s_.editActive = true;
     r.mode = kRouteEditing;
     s_.movingPoint = s_.insertLeg = s_.turnDragIndex = s_.laneDragIndex = -1;
@@ -117,7 +117,7 @@ void EditCommands::EditActiveRoute() {
 void EditCommands::RtOkExecute(bool sender) {
     if (s_.routeEditOnCopy) {
         s_.routeEditOnCopy = false;
-        R_typ& copy = *slots_.secondary;
+        shell::R_typ& copy = *slots_.secondary;
         shell::geometry::RouteFlagOpenWaypoint(&copy);
         if (copy.hasOpenWaypoint) {
             host_.Message("Route", "A waypoint of the changed route stops without a delay: the change stays in route 2.");
@@ -127,7 +127,7 @@ void EditCommands::RtOkExecute(bool sender) {
             Rt1Execute();
         }
     }
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     host_.SetShown("RoutePanel", false);
     s_.redrawRequested = true;
     if (s_.editActive) {
@@ -155,7 +155,7 @@ void EditCommands::RtOkExecute(bool sender) {
         // The flag bytes of the stored points follow the waypoints.
         for (const PointRecord& p : store_.Points(r.routeId)) {
             if (p.number < 1 || p.number > r.count) continue;
-            const WP_typ& wp = r.wp[StoredPointNumber(s_, 0) == 1 ? p.number - 1 : r.count - p.number];
+            const shell::WP_typ& wp = r.wp[StoredPointNumber(s_, 0) == 1 ? p.number - 1 : r.count - p.number];
             if (p.depthScale != wp.legFlags) {
                 PointRecord q = p;
                 q.depthScale = wp.legFlags;
@@ -214,7 +214,7 @@ void EditCommands::DeleteRoutingFiles(const std::string& requestName) {
 }
 
 void EditCommands::RtDelExecute(bool sender) {
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     s_.editActive = true;
     if (r.routeId != 0) {
         const std::string question = auxText ? auxText(9) : std::string();
@@ -241,7 +241,7 @@ void EditCommands::RtDelExecute(bool sender) {
 }
 
 void EditCommands::RtSelectExecute(bool sender) {
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     if (!MayEndMonitoring()) return;
     if (s_.selectMode == 2) {
         s_.selectMode = 0;
@@ -258,7 +258,7 @@ void EditCommands::RtSelectExecute(bool sender) {
 }
 
 void EditCommands::btnRtBackExecute() {
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     if (r.routeId == 0 || !MayEndMonitoring()) return;
     s_.routeForward = !s_.routeForward;
     r.mode = kRouteLoaded;
@@ -294,7 +294,7 @@ void EditCommands::btnRtUndoClick() {
 
     // The snapshot goes in first, beside what is stored; only when it is in
     // is the route it replaces deleted.
-    auto scratch = std::make_unique<R_typ>();
+    auto scratch = std::make_unique<shell::R_typ>();
     userobjects::CopyResult result;
     try {
         userobjects::CopyOptions options;
@@ -312,7 +312,7 @@ void EditCommands::btnRtUndoClick() {
         return;
     }
     if (result.importedRouteId != id) store_.DeleteObject(userobjects::kRoute, id);
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     ResetRoute(r);
     r.routeId = result.importedRouteId;
     s_.routeForward = true;
@@ -332,7 +332,7 @@ void EditCommands::btnRtIndexExecute(bool sender) {
         host_.SetDown("btnRtIndex", true);
         return RtOkExecute(sender);
     }
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     if (r.routeId == 0) return host_.SetDown("btnRtIndex", false);
     userobjects::SaveRouteSnapshot(store_, r, "parallel index line edit");
     s_.editActive = true;
@@ -366,7 +366,7 @@ void EditCommands::RtSwapExecute() {
     if (exchangeRoutes) {
         exchangeRoutes();
     } else {
-        auto held = std::make_unique<R_typ>(std::move(*slots_.primary));
+        auto held = std::make_unique<shell::R_typ>(std::move(*slots_.primary));
         *slots_.primary = std::move(*slots_.secondary);
         *slots_.secondary = std::move(*held);
     }
@@ -377,7 +377,7 @@ void EditCommands::RtSwapExecute() {
 }
 
 void EditCommands::RtAddExecute(bool sender) {
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     if (sender && host_.IsDown("btnAddRt") && s_.selectMode == 2 && s_.routeToExtend != 0) return RtOkExecute(sender);
     if (r.routeId == 0 || r.count < 1) return;
     s_.editActive = true;
@@ -392,10 +392,10 @@ void EditCommands::RtAddExecute(bool sender) {
 }
 
 int32_t EditCommands::RtCopyExecute() {
-    R_typ& r = Active();
+    shell::R_typ& r = Active();
     const auto release = [this] { host_.SetDown("btnCopyRt", false); };
     if (!host_.AskYesNo("???", auxText ? auxText(13) : std::string())) return release(), 0;
-    const int count = std::min(r.count, kRouteMaxWaypoints);
+    const int count = std::min(r.count, shell::kRouteMaxWaypoints);
     if (count < 1) return release(), 0;
 
     ObjectRecord rec;
@@ -421,7 +421,7 @@ int32_t EditCommands::RtCopyExecute() {
     bool inSection = false;
     int number = 0;
     for (int i = 0; i < count; ++i) {
-        WP_typ& wp = r.wp[i];
+        shell::WP_typ& wp = r.wp[i];
         bool leftOut = false;
         if (s_.routeForward) {
             leftOut = wp.legMode == 2;
@@ -470,16 +470,16 @@ int32_t EditCommands::RtCopyExecute() {
     return id;
 }
 
-void EditCommands::CopyRouteLinkedRecords(const R_typ& r, int32_t newId, const std::vector<int>& numberOfSlot) {
+void EditCommands::CopyRouteLinkedRecords(const shell::R_typ& r, int32_t newId, const std::vector<int>& numberOfSlot) {
     std::vector<ObjectRecord> copies;
     store_.ForEachObject(userobjects::kRouteLinked, [&](const ObjectRecord& linked) {
         const int32_t owner = linked.time;
         bool belongs = owner != 0 && owner == r.routeId;
         int reversed = 0;
         // A drawn route's waypoints carry no owner yet: they are the route's own.
-        const auto ownedBy = [&](const WP_typ& wp) { return wp.dbId == owner || (wp.dbId == 0 && owner == r.routeId); };
+        const auto ownedBy = [&](const shell::WP_typ& wp) { return wp.dbId == owner || (wp.dbId == 0 && owner == r.routeId); };
         for (std::size_t i = 0; i < numberOfSlot.size(); ++i) {
-            const WP_typ& wp = r.wp[i];
+            const shell::WP_typ& wp = r.wp[i];
             if (!ownedBy(wp)) continue;
             if (r.appendMode) belongs = true;
             if (wp.dbId != 0 && wp.forward == 0) reversed = 1;  // loaded in reverse
@@ -488,7 +488,7 @@ void EditCommands::CopyRouteLinkedRecords(const R_typ& r, int32_t newId, const s
         if (!belongs) return true;
         const int wanted = linked.style + reversed;
         for (std::size_t i = 0; i < numberOfSlot.size(); ++i) {
-            const WP_typ& wp = r.wp[i];
+            const shell::WP_typ& wp = r.wp[i];
             if (!ownedBy(wp) || wp.number != wanted) continue;
             // The record names the waypoint by its number in the new route.
             if (numberOfSlot[i] == 0) break;

@@ -24,9 +24,9 @@ class TDbObj;
 namespace interaction {
 
 struct RouteSlots {
-    R_typ* primary = nullptr;
-    R_typ* secondary = nullptr;
-    R_typ** active = nullptr;  // the edited route: primary or secondary
+    shell::R_typ* primary = nullptr;
+    shell::R_typ* secondary = nullptr;
+    shell::R_typ** active = nullptr;  // the edited route: primary or secondary
 };
 
 class EditCommands {
@@ -83,15 +83,15 @@ public:
     // Route synchronisation with the other station: new routes carry its mark.
     std::function<bool()> routeSyncActive;
 
-    R_typ& Active() { return **slots_.active; }
+    shell::R_typ& Active() { return **slots_.active; }
 
 private:
     bool IsPrimary() { return *slots_.active == slots_.primary; }
     void SelectSlot(int slot);
     void EditActiveRoute();
-    void CopyRouteLinkedRecords(const R_typ& r, int32_t newId, const std::vector<int>& numberOfSlot);
+    void CopyRouteLinkedRecords(const shell::R_typ& r, int32_t newId, const std::vector<int>& numberOfSlot);
     bool MayEndMonitoring() { return !IsPrimary() || !endRouteMonitoring || endRouteMonitoring(); }
-    bool Reload(R_typ& route, bool forward);
+    bool Reload(shell::R_typ& route, bool forward);
     void DeleteRoutingFiles(const std::string& requestName);
     int64_t Now() const;
 

@@ -31,7 +31,7 @@ void Number(overlay::OverlayCanvas& c, QPoint at, int n) {
 // again; the rest of the route keeps what the last computation left.
 class EditedRouteLegs {
 public:
-    EditedRouteLegs(overlay::OverlayCanvas& c, R_typ& r, const InteractionState& s, const EditOverlayInputs& in)
+    EditedRouteLegs(overlay::OverlayCanvas& c, shell::R_typ& r, const InteractionState& s, const EditOverlayInputs& in)
         : c_(c), r_(r) {
         legs_.settings = in.legs;
         legs_.settings.checkAreas = nullptr;  // the check areas are not drawn while editing
@@ -42,10 +42,10 @@ public:
         wheelOver_.hoveredWaypoint = -1;
         wheelOver_.cursorGeo = s.cursorGeo;
         turns_ = in.turns;
-        turns_.mainWindowPosition = ChartPoint{s.cursorGeo.lon, s.cursorGeo.lat};
+        turns_.mainWindowPosition = shell::ChartPoint{s.cursorGeo.lon, s.cursorGeo.lat};
     }
 
-    static bool Valid(int i) { return i >= 0 && i < kRouteMaxWaypoints; }
+    static bool Valid(int i) { return i >= 0 && i < shell::kRouteMaxWaypoints; }
     QPoint Screen(int i) const { return QPoint(r_.wp[i].screenX, r_.wp[i].screenY); }
 
     // The waypoint's screen point as the chart shows it now.
@@ -59,8 +59,8 @@ public:
     void Course(int i) {
         if (!Valid(i) || !Valid(i + 1)) return;
         double d = 0, b = 0;
-        shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{r_.wp[i + 1].lon, r_.wp[i + 1].lat},
-                                          ChartPoint{r_.wp[i].lon, r_.wp[i].lat});
+        shell::geometry::RhumbDistBearing(&d, &b, shell::ChartPoint{r_.wp[i + 1].lon, r_.wp[i + 1].lat},
+                                          shell::ChartPoint{r_.wp[i].lon, r_.wp[i].lat});
         r_.wp[i].legDistance = static_cast<float>(d);
         r_.wp[i].legCourse = static_cast<float>(b);
     }
@@ -72,7 +72,7 @@ public:
         shell::geometry::ComputeWheelOver(&r_, a, turns_);
         if (a == r_.count) return;  // the slot after the last holds no turn
         if (!bookkeeping_) return;
-        const WP_typ& wp = r_.wp[a];
+        const shell::WP_typ& wp = r_.wp[a];
         if (wp.noTurn != 0 && wp.delay == 0) {
             r_.hasOpenWaypoint = 1;
         } else if (r_.hasOpenWaypoint != 0) {
@@ -118,7 +118,7 @@ public:
 
 private:
     overlay::OverlayCanvas& c_;
-    R_typ& r_;
+    shell::R_typ& r_;
     overlay::RouteLegPainter legs_;
     overlay::WheelOverSettings wheelOver_;
     shell::geometry::TurnContext turns_;
@@ -127,12 +127,12 @@ private:
 };
 
 // Layer 19 for a route: the legs into the last placed waypoint and on to the cursor.
-void RouteBeingDrawn(overlay::OverlayCanvas& c, InteractionState& s, R_typ& r, const EditOverlayInputs& in) {
+void RouteBeingDrawn(overlay::OverlayCanvas& c, InteractionState& s, shell::R_typ& r, const EditOverlayInputs& in) {
     const int n = s.pointCount;
-    if (n < 1 || n >= kRouteMaxWaypoints || n > r.count + 1) return;
+    if (n < 1 || n >= shell::kRouteMaxWaypoints || n > r.count + 1) return;
     EditedRouteLegs legs(c, r, s, in);
     // The provisional waypoint stands at the cursor.
-    WP_typ& next = r.wp[n];
+    shell::WP_typ& next = r.wp[n];
     next.lon = s.cursorGeo.lon;
     next.lat = s.cursorGeo.lat;
     for (int i = std::max(0, n - 2); i <= n; ++i) legs.Place(i);
@@ -157,9 +157,9 @@ void RouteBeingDrawn(overlay::OverlayCanvas& c, InteractionState& s, R_typ& r, c
 
 // Layer 20: the legs on both sides of the waypoint that moves (or whose
 // turn or lane is dragged), then its number or the drag's label.
-void RoutePointMoving(overlay::OverlayCanvas& c, InteractionState& s, R_typ& r, const EditOverlayInputs& in) {
+void RoutePointMoving(overlay::OverlayCanvas& c, InteractionState& s, shell::R_typ& r, const EditOverlayInputs& in) {
     const int m = s.movingPoint;
-    const int count = std::min(r.count, kRouteMaxWaypoints);
+    const int count = std::min(r.count, shell::kRouteMaxWaypoints);
     if (m < 1 || m > count) return;
     EditedRouteLegs legs(c, r, s, in);
     for (int i = std::max(0, m - 3); i <= std::min(m + 1, count - 1); ++i) legs.Place(i);
@@ -267,7 +267,7 @@ bool ConstrainCrossBearing(InteractionState& s, chart::view::ChartViewport& view
     return true;
 }
 
-std::optional<bool> OpenWaypointPanelChange(const R_typ* route, bool shown) {
+std::optional<bool> OpenWaypointPanelChange(const shell::R_typ* route, bool shown) {
     const bool wanted = route && route->routeId != 0 && route->count > 1 && route->hasOpenWaypoint != 0;
     if (wanted == shown) return std::nullopt;
     return wanted;
@@ -275,19 +275,19 @@ std::optional<bool> OpenWaypointPanelChange(const R_typ* route, bool shown) {
 
 namespace {
 
-bool DrawingRoute(const InteractionState& s, const R_typ& route) {
+bool DrawingRoute(const InteractionState& s, const shell::R_typ& route) {
     return &route == s.editedRoute && route.mode == kRouteDrawing && s.pointCount >= 1 && s.waypointGridHover == 0;
 }
 
 }  // namespace
 
-bool EditOverlayDrawsLeg(const InteractionState& s, const R_typ& route, int leg) {
+bool EditOverlayDrawsLeg(const InteractionState& s, const shell::R_typ& route, int leg) {
     if (DrawingRoute(s, route)) return leg >= s.pointCount - 2;
     if (&route != s.editedRoute || route.mode != kRouteEditing) return false;
     const int m = s.movingPoint;
     if (m < 1 || m > route.count) return false;
     // A great-circle leg next to the point ends the layer's drawing on that side.
-    const auto greatCircle = [&route](int i) { return i >= 0 && i < kRouteMaxWaypoints && route.wp[i].legMode == 1; };
+    const auto greatCircle = [&route](int i) { return i >= 0 && i < shell::kRouteMaxWaypoints && route.wp[i].legMode == 1; };
     if (leg == m - 2 || leg == m - 1) return true;
     if (leg == m - 3) return !greatCircle(m - 2);
     if (leg == m) return !greatCircle(m - 1);
@@ -295,7 +295,7 @@ bool EditOverlayDrawsLeg(const InteractionState& s, const R_typ& route, int leg)
 }
 
 uint64_t EditedLegsSignature(const InteractionState& s) {
-    const R_typ* r = s.editedRoute;
+    const shell::R_typ* r = s.editedRoute;
     if (!r) return 0;
     uint64_t h = 1469598103934665603ull;
     const auto mix = [&h](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
@@ -304,11 +304,11 @@ uint64_t EditedLegsSignature(const InteractionState& s) {
     mix(s.pointCount);
     mix(s.waypointGridHover != 0);
     mix(s.movingPoint);
-    for (int i : {s.movingPoint - 2, s.movingPoint - 1}) mix(i >= 0 && i < kRouteMaxWaypoints ? r->wp[i].legMode : -1);
+    for (int i : {s.movingPoint - 2, s.movingPoint - 1}) mix(i >= 0 && i < shell::kRouteMaxWaypoints ? r->wp[i].legMode : -1);
     return h;
 }
 
-bool DraggedWaypoints(const InteractionState& s, const R_typ& route, int* from, int* to) {
+bool DraggedWaypoints(const InteractionState& s, const shell::R_typ& route, int* from, int* to) {
     if (&route != s.editedRoute || route.mode != kRouteEditing || s.movingPoint < 1 || s.movingPoint > route.count)
         return false;
     *from = s.movingPoint - 3;
@@ -316,14 +316,14 @@ bool DraggedWaypoints(const InteractionState& s, const R_typ& route, int* from, 
     return true;
 }
 
-int ChartLayerWaypoints(const InteractionState& s, const R_typ& route) {
+int ChartLayerWaypoints(const InteractionState& s, const shell::R_typ& route) {
     return DrawingRoute(s, route) ? std::max(0, route.count - 1) : route.count;
 }
 
 EditOverlayResult PaintEditOverlays(overlay::OverlayCanvas& c, InteractionState& s, const EditOverlayInputs& in) {
     EditOverlayResult result;
     QPainter& p = c.p;
-    R_typ* r = s.editedRoute;
+    shell::R_typ* r = s.editedRoute;
 
     // 16: restriction line.
     if (s.restrictionLineStep == 2) {

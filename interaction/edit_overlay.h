@@ -70,18 +70,18 @@ bool ConstrainCrossBearing(InteractionState& s, chart::view::ChartViewport& view
 // Whether WpErrPanel should change: shown while the route has an id, more
 // than one waypoint and an open waypoint (a turn that cannot be drawn
 // without a delay there), hidden otherwise. Empty when it stays as it is.
-std::optional<bool> OpenWaypointPanelChange(const R_typ* route, bool shown);
+std::optional<bool> OpenWaypointPanelChange(const shell::R_typ* route, bool shown);
 
 // The legs of the edited route that the editing layers draw (they follow
 // the cursor): the chart's route drawing leaves them to these layers.
-bool EditOverlayDrawsLeg(const InteractionState& s, const R_typ& route, int leg);
+bool EditOverlayDrawsLeg(const InteractionState& s, const shell::R_typ& route, int leg);
 // The waypoints of the route the chart's route drawing depends on: all but
 // the last placed one of a route being drawn, whose turn follows the cursor.
-int ChartLayerWaypoints(const InteractionState& s, const R_typ& route);
+int ChartLayerWaypoints(const InteractionState& s, const shell::R_typ& route);
 // The waypoints a drag changes (the moving point, the courses and turns
 // next to it): the chart's route drawing is not made again for them while
 // the editing layers draw their legs. False when nothing is dragged.
-bool DraggedWaypoints(const InteractionState& s, const R_typ& route, int* from, int* to);
+bool DraggedWaypoints(const InteractionState& s, const shell::R_typ& route, int* from, int* to);
 // Changes whenever the legs left to the editing layers change (the chart's
 // route drawing is made again then).
 uint64_t EditedLegsSignature(const InteractionState& s);

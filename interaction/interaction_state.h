@@ -82,7 +82,7 @@ struct InteractionState {
     bool followWhileDrawing = false;
 
     // ---- editing ----
-    R_typ* editedRoute = nullptr;
+    shell::R_typ* editedRoute = nullptr;
     int pointCount = 0;
     int32_t editedObjectId = 0;
     int32_t savedRouteId = 0;

@@ -21,10 +21,10 @@ bool MouseHandler::MouseMove(int x, int y) {
     GeoPoint g;
     if (view_.ToGeo(x, y, &g)) s_.cursorGeo = g;
 
-    R_typ* r = s_.editedRoute;
-    if (r && r->mode == kRouteDrawing && s_.pointCount >= 0 && s_.pointCount < kRouteMaxWaypoints) {
+    shell::R_typ* r = s_.editedRoute;
+    if (r && r->mode == kRouteDrawing && s_.pointCount >= 0 && s_.pointCount < shell::kRouteMaxWaypoints) {
         // The provisional next waypoint follows the cursor.
-        WP_typ& next = r->wp[s_.pointCount];
+        shell::WP_typ& next = r->wp[s_.pointCount];
         next.screenX = x;
         next.screenY = y;
         next.lon = s_.cursorGeo.lon;
@@ -55,9 +55,9 @@ void MouseHandler::Hover() {
         }
     }
     s_.hoveredWaypoint = -1;
-    const R_typ* primary = host_.PrimaryRoute();
+    const shell::R_typ* primary = host_.PrimaryRoute();
     if (s_.zoomLevel < 13 && primary && primary->mode == kRouteLoaded) {
-        for (int i = 0; i < std::min(primary->count, kRouteMaxWaypoints); ++i) {
+        for (int i = 0; i < std::min(primary->count, shell::kRouteMaxWaypoints); ++i) {
             int32_t px = 0, py = 0;
             if (!view_.ToScreen(GeoPoint{primary->wp[i].lon, primary->wp[i].lat}, &px, &py)) continue;
             if (!WithinBelow(px - s_.cursorPoint.x, py - s_.cursorPoint.y, kHoverTolerance)) continue;
@@ -78,8 +78,8 @@ void MouseHandler::Hover() {
 }
 
 void MouseHandler::Drags() {
-    R_typ* r = s_.editedRoute;
-    const ChartPoint at{s_.cursorGeo.lon, s_.cursorGeo.lat};
+    shell::R_typ* r = s_.editedRoute;
+    const shell::ChartPoint at{s_.cursorGeo.lon, s_.cursorGeo.lat};
     if (r && r->mode == kRouteEditing && s_.laneDragIndex != -1) {
         double d = 0;
         if (s_.laneDragIndex >= 0 && s_.laneDragIndex < r->count &&
@@ -105,7 +105,7 @@ void MouseHandler::Drags() {
     if (s_.movingPoint > 0) {
         const int k = s_.movingPoint > 1 ? s_.movingPoint - 2 : 0;
         if (r && r->mode == kRouteEditing && s_.movingPoint - 1 < r->count) {
-            WP_typ& wp = r->wp[s_.movingPoint - 1];
+            shell::WP_typ& wp = r->wp[s_.movingPoint - 1];
             wp.lon = s_.cursorGeo.lon;
             wp.lat = s_.cursorGeo.lat;
             wp.screenX = s_.cursorPoint.x;
@@ -121,7 +121,7 @@ void MouseHandler::Drags() {
 }
 
 bool MouseHandler::RepaintNow() {
-    const R_typ* r = s_.editedRoute;
+    const shell::R_typ* r = s_.editedRoute;
     const bool interactive = (host_.IsDown("BearingBtn") && !s_.bearingEndFixed) || s_.hoveredLight >= 0 ||
                              s_.hoveredWaypoint >= 0 || s_.movingPoint > 0 || s_.turnDragIndex >= 0 ||
                              s_.laneDragIndex >= 0 || s_.indexLineMode > 0 || s_.heldSymbolId != 0 ||

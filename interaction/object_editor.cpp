@@ -14,12 +14,12 @@ using userobjects::ObjectRecord;
 using userobjects::PointRecord;
 using userobjects::ToStoreUnits;
 
-void RecomputeLegs(R_typ& r) {
-    const int n = std::min(r.count, kRouteMaxWaypoints);
+void RecomputeLegs(shell::R_typ& r) {
+    const int n = std::min(r.count, shell::kRouteMaxWaypoints);
     for (int i = 0; i + 1 < n; ++i) {
         double d = 0, c = 0;
-        shell::geometry::RhumbDistBearing(&d, &c, ChartPoint{r.wp[i + 1].lon, r.wp[i + 1].lat},
-                                          ChartPoint{r.wp[i].lon, r.wp[i].lat});
+        shell::geometry::RhumbDistBearing(&d, &c, shell::ChartPoint{r.wp[i + 1].lon, r.wp[i + 1].lat},
+                                          shell::ChartPoint{r.wp[i].lon, r.wp[i].lat});
         r.wp[i].legDistance = static_cast<float>(d);
         r.wp[i].legCourse = static_cast<float>(c);
     }
@@ -116,8 +116,8 @@ bool ObjectEditor::CreateUserObjectAt(const GeoPoint& position, int kind, bool a
     }
 
     if (isRoute) {
-        R_typ& r = *s_.editedRoute;
-        WP_typ& wp = r.wp[s_.pointCount - 1];
+        shell::R_typ& r = *s_.editedRoute;
+        shell::WP_typ& wp = r.wp[s_.pointCount - 1];
         wp.lon = position.lon;
         wp.lat = position.lat;
         wp.screenX = s_.cursorPoint.x;
@@ -188,7 +188,7 @@ void ObjectEditor::ShiftExtraPointNumbers(int32_t id, int n, bool insert) {
         }
     }
     if (!insert && s_.editedRoute) {
-        for (int k = kFirstCriticalPointSlot; k < kRouteSlots; ++k)
+        for (int k = shell::kFirstCriticalPointSlot; k < shell::kRouteSlots; ++k)
             if (s_.editedRoute->wp[k].criticalPoint && s_.editedRoute->wp[k].index == n)
                 s_.editedRoute->wp[k].index = 0;
     }
@@ -259,16 +259,16 @@ void ObjectEditor::ShiftMemory(int n, bool insert) {
         }
         return;
     }
-    R_typ* r = s_.editedRoute;
+    shell::R_typ* r = s_.editedRoute;
     if (!r || r->mode != kRouteEditing) return;
-    const int count = std::min(r->count, kRouteMaxWaypoints);
+    const int count = std::min(r->count, shell::kRouteMaxWaypoints);
     if (insert) {
-        if (count >= kRouteMaxWaypoints) return;
+        if (count >= shell::kRouteMaxWaypoints) return;
         const int m = s_.routeForward ? n : count - n;
         if (m < 0 || m > count) return;
         for (int i = count; i > m; --i) r->wp[i] = r->wp[i - 1];
-        WP_typ fresh;
-        const WP_typ& before = r->wp[m > 0 ? m - 1 : 0];
+        shell::WP_typ fresh;
+        const shell::WP_typ& before = r->wp[m > 0 ? m - 1 : 0];
         fresh.screenX = before.screenX;
         fresh.screenY = before.screenY;
         fresh.speed = before.speed;
@@ -282,7 +282,7 @@ void ObjectEditor::ShiftMemory(int n, bool insert) {
         const int m = s_.routeForward ? n - 1 : count - n;
         if (m < 0 || m >= count) return;
         for (int i = m; i + 1 < count; ++i) r->wp[i] = r->wp[i + 1];
-        r->wp[count - 1] = WP_typ{};
+        r->wp[count - 1] = shell::WP_typ{};
         r->count = count - 1;
     }
     RecomputeLegs(*r);
@@ -290,7 +290,7 @@ void ObjectEditor::ShiftMemory(int n, bool insert) {
 
 bool ObjectEditor::RenumberRouteWpsInDb(int n, bool insert) {
     const bool line = s_.lineEditMode == 3;
-    R_typ* r = s_.editedRoute;
+    shell::R_typ* r = s_.editedRoute;
     const int32_t id = line ? s_.editedObjectId : (r ? r->routeId : 0);
     if (id == 0 || n < 1) return false;
     if (!line && !insert && !s_.routeForward && r) n = r->count - n + 1;

@@ -23,7 +23,7 @@ class TDbObj;
 namespace interaction {
 
 // Leg lengths and courses of the route's waypoints in use.
-void RecomputeLegs(R_typ& r);
+void RecomputeLegs(shell::R_typ& r);
 
 // Object kinds given to CreateUserObjectAt.
 constexpr int kCreateRoute = 2, kCreateLine = 3, kCreateNamedRoute = 9;

@@ -13,7 +13,7 @@ using userobjects::ObjectRecord;
 using userobjects::PointRecord;
 
 GeoPoint StoreToGeo(int32_t lat, int32_t lon) {
-    const ChartPoint c = userobjects::StoreToChart(lat, lon);
+    const shell::ChartPoint c = userobjects::StoreToChart(lat, lon);
     return GeoPoint{c.lon, c.lat};
 }
 
@@ -35,7 +35,7 @@ bool ObjectPicker::ToScreen(const GeoPoint& g, ScreenPoint* out) {
 
 static double LegCourse(const GeoPoint& a, const GeoPoint& b) {
     double d = 0, c = 0;
-    shell::geometry::RhumbDistBearing(&d, &c, ChartPoint{b.lon, b.lat}, ChartPoint{a.lon, a.lat});
+    shell::geometry::RhumbDistBearing(&d, &c, shell::ChartPoint{b.lon, b.lat}, shell::ChartPoint{a.lon, a.lat});
     return c;
 }
 
@@ -111,9 +111,9 @@ PickHit ObjectPicker::PickObject(int kind, int32_t id, ScreenPoint at) {
     return hit;
 }
 
-PickHit ObjectPicker::PickRoute(const R_typ& route, ScreenPoint at) {
+PickHit ObjectPicker::PickRoute(const shell::R_typ& route, ScreenPoint at) {
     PickHit hit;
-    const int n = std::min(route.count, kRouteMaxWaypoints);
+    const int n = std::min(route.count, shell::kRouteMaxWaypoints);
     std::vector<ScreenPoint> screen(n);
     for (int i = 0; i < n; ++i) {
         if (!ToScreen(GeoPoint{route.wp[i].lon, route.wp[i].lat}, &screen[i])) return hit;

@@ -40,7 +40,7 @@ public:
     // The first stored object of the kind with that id under the point.
     PickHit PickObject(int kind, int32_t id, ScreenPoint at);
     // A waypoint (first within reach) or else a leg of the route in memory.
-    PickHit PickRoute(const R_typ& route, ScreenPoint at);
+    PickHit PickRoute(const shell::R_typ& route, ScreenPoint at);
 
     bool ToScreen(const GeoPoint& g, ScreenPoint* out);
 

@@ -17,7 +17,7 @@ userobjects::RouteLoadSettings RouteLoadWithStandards(int16_t speed, int16_t lan
     return settings;
 }
 
-bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward,
+bool LoadStoredRoute(userobjects::TDbObj& store, shell::R_typ& route, int32_t id, bool forward,
                      chart::view::ChartViewport* view, userobjects::RouteLoadSettings settings, bool append) {
     ObjectRecord rec;
     if (store.ReadObject(userobjects::kRoute, id, &rec) != 0) return false;
@@ -26,7 +26,7 @@ bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool 
     if (append && route.count > 0) {
         route.appendMode = 1;
     } else {
-        ResetRoute(route);
+        shell::ResetRoute(route);
         route.appendMode = 0;
     }
     settings.forward = forward;

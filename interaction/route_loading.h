@@ -24,7 +24,7 @@ userobjects::RouteLoadSettings RouteLoadWithStandards(int16_t speed, int16_t lan
 
 // False (the slot untouched) when there is no route with that id. With
 // append, the route is joined to the waypoints already in the slot.
-bool LoadStoredRoute(userobjects::TDbObj& store, R_typ& route, int32_t id, bool forward,
+bool LoadStoredRoute(userobjects::TDbObj& store, shell::R_typ& route, int32_t id, bool forward,
                      chart::view::ChartViewport* view, userobjects::RouteLoadSettings settings = {},
                      bool append = false);
 

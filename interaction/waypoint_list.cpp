@@ -25,12 +25,12 @@ std::string Hundredths(int value, int routeDefault) {
 
 }  // namespace
 
-std::vector<WaypointRow> WaypointRows(const R_typ& route) {
+std::vector<WaypointRow> WaypointRows(const shell::R_typ& route) {
     std::vector<WaypointRow> rows;
-    const int n = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    const int n = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     rows.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const WP_typ& wp = route.wp[i];
+        const shell::WP_typ& wp = route.wp[i];
         WaypointRow row;
         row.cells[kWpNumber] = std::to_string(i + 1);
         row.cells[kWpName] = wp.name.substr(0, wp.name.find('\n'));

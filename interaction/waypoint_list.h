@@ -24,6 +24,6 @@ struct WaypointRow {
 // One row per waypoint (at most the route's 500 plotted waypoints). The
 // last waypoint has no leg; a lane or turn of 0 is the route's default,
 // shown as "(x.xx)".
-std::vector<WaypointRow> WaypointRows(const R_typ& route);
+std::vector<WaypointRow> WaypointRows(const shell::R_typ& route);
 
 }  // namespace interaction

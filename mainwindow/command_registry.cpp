@@ -9,7 +9,7 @@ bool CommandRegistry::Register(std::string name, CommandHandler handler) {
 
 bool CommandRegistry::Has(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
 
-bool CommandRegistry::Run(std::string_view name, ProgramContext& context, Controls& controls) {
+bool CommandRegistry::Run(std::string_view name, pelvo3::ProgramContext& context, Controls& controls) {
     const auto it = handlers_.find(name);
     if (it == handlers_.end()) return false;
     try {

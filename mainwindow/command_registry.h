@@ -14,11 +14,15 @@
 
 #include "platform/win/caught_failure.h"
 
+namespace pelvo3 {
 struct ProgramContext;
+}  // namespace pelvo3
 
 namespace mainwindow {
 
 class Controls;
+// Handlers get the program's context: the records and parts they work on.
+using ProgramContext = pelvo3::ProgramContext;
 
 using CommandHandler = void (*)(ProgramContext& context, Controls& controls);
 
@@ -28,7 +32,7 @@ public:
     bool Register(std::string name, CommandHandler handler);
     bool Has(std::string_view name) const;
     // Runs the handler; false when none has the name or the handler threw.
-    bool Run(std::string_view name, ProgramContext& context, Controls& controls);
+    bool Run(std::string_view name, pelvo3::ProgramContext& context, Controls& controls);
     std::vector<std::string> Names() const;
 
     // Handlers that ended by an exception, by kind, and the last one's text.

@@ -18,7 +18,9 @@
 namespace chart::view {
 class MapViewWidget;
 }  // namespace chart::view
+namespace pelvo3 {
 struct ProgramContext;
+}  // namespace pelvo3
 
 namespace mainwindow {
 
@@ -30,7 +32,7 @@ public:
     ~MainWindow() override;
 
     // The context the commands run with; commands do nothing until it is set.
-    void SetContext(ProgramContext* context) { context_ = context; }
+    void SetContext(pelvo3::ProgramContext* context) { context_ = context; }
 
     chart::view::MapViewWidget& ChartArea() { return *chartArea_; }
     // What the program draws over the chart and the chart area's pointer.
@@ -55,7 +57,7 @@ private:
     QtControls controls_{*this};
     chart::view::MapViewWidget* chartArea_ = nullptr;
     ChartOverlay* overlay_ = nullptr;
-    ProgramContext* context_ = nullptr;
+    pelvo3::ProgramContext* context_ = nullptr;
     std::unique_ptr<MainWindowLayout> layout_;
 };
 

@@ -4,7 +4,7 @@
 
 namespace mainwindow {
 
-bool TakePendingActivation(RouteExchangeState& state, bool waypointError, bool activateEnabled) {
+bool TakePendingActivation(shell::RouteExchangeState& state, bool waypointError, bool activateEnabled) {
     if (!state.pendingActivation || state.pendingActivationIndex < 0) return false;
     if (waypointError) {
         state.pendingActivation = false;
@@ -16,22 +16,22 @@ bool TakePendingActivation(RouteExchangeState& state, bool waypointError, bool a
     return true;
 }
 
-void ApplyActivationIndex(RouteExchangeState& state) {
+void ApplyActivationIndex(shell::RouteExchangeState& state) {
     if (state.pendingActivation || state.pendingActivationIndex < 0) return;
     state.steeredWaypointIndex = std::max(state.steeredWaypointIndex, state.pendingActivationIndex);
     state.pendingActivationIndex = -1;
 }
 
-void OfferActivatedRoute(const RouteExchangeState& state,
+void OfferActivatedRoute(const shell::RouteExchangeState& state,
                          const std::function<void(bool monitored, int nextWaypoint)>& queueForSend) {
     if (state.ready && queueForSend) queueForSend(true, state.steeredWaypointIndex + 1);
 }
 
-void RequestRouteOffer(RouteExchangeState& state) {
+void RequestRouteOffer(shell::RouteExchangeState& state) {
     if (state.ready) state.offerLoadedRoute = true;
 }
 
-bool TakeRouteOffer(RouteExchangeState& state, const R_typ& route, bool transferWindow) {
+bool TakeRouteOffer(shell::RouteExchangeState& state, const shell::R_typ& route, bool transferWindow) {
     if (!state.offerLoadedRoute || !state.ready || !transferWindow || route.mode > 1) return false;
     state.offerLoadedRoute = false;
     return true;

@@ -17,25 +17,25 @@ namespace mainwindow {
 // The 100 ms cycle's part. A request with an index is dropped when the
 // primary route shows a waypoint error; otherwise, once the activate
 // button is enabled, it is taken and true is answered: activate now.
-bool TakePendingActivation(RouteExchangeState& state, bool waypointError, bool activateEnabled);
+bool TakePendingActivation(shell::RouteExchangeState& state, bool waypointError, bool activateEnabled);
 
 // At the start of an activation: a taken request's index raises the steered
 // waypoint index to at least it and is used up.
-void ApplyActivationIndex(RouteExchangeState& state);
+void ApplyActivationIndex(shell::RouteExchangeState& state);
 
 // At the end of an activation: while routes may be offered, the monitored
 // route goes to the other station with the waypoint after the steered one.
-void OfferActivatedRoute(const RouteExchangeState& state,
+void OfferActivatedRoute(const shell::RouteExchangeState& state,
                          const std::function<void(bool monitored, int nextWaypoint)>& queueForSend);
 
 // Selecting, importing or finishing a route in the route library: while
 // routes may be offered, the route goes to the other station once loaded.
-void RequestRouteOffer(RouteExchangeState& state);
+void RequestRouteOffer(shell::RouteExchangeState& state);
 
 // A route finished loading into the edited route: true when it is to be
 // offered now (as alternate route, no waypoint), which uses the request up:
 // it was asked for, routes may be offered, the transfer window exists and
 // the route is stored, not being drawn or edited.
-bool TakeRouteOffer(RouteExchangeState& state, const R_typ& route, bool transferWindow);
+bool TakeRouteOffer(shell::RouteExchangeState& state, const shell::R_typ& route, bool transferWindow);
 
 }  // namespace mainwindow

@@ -12,11 +12,11 @@ bool Above0(std::span<const int> t, int slot) { return slot < static_cast<int>(t
 
 }  // namespace
 
-bool WindValid(std::span<const int> t) { return Above0(t, kTimeoutRelativeWind); }
+bool WindValid(std::span<const int> t) { return Above0(t, shell::kTimeoutRelativeWind); }
 
 bool DriftValid(std::span<const int> t) {
-    return (Above0(t, kTimeoutCogSog1) || Above0(t, kTimeoutCogSog2)) &&
-           (Above0(t, kTimeoutHeading1) || Above0(t, kTimeoutHeading2)) && Above0(t, kTimeoutSpeedLog);
+    return (Above0(t, shell::kTimeoutCogSog1) || Above0(t, shell::kTimeoutCogSog2)) &&
+           (Above0(t, shell::kTimeoutHeading1) || Above0(t, shell::kTimeoutHeading2)) && Above0(t, shell::kTimeoutSpeedLog);
 }
 
 Stack ArrangeSensorPanels(const Input& in, int expand) {

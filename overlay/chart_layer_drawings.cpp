@@ -89,12 +89,12 @@ QRect DrawDepthUnitBox(OverlayCanvas& c, int right, int bottom) {
     return QRect(x, y, width, h + 4);
 }
 
-void DrawTargetTrails(OverlayCanvas& c, std::span<const Arpa_typ> targets, const TrailSettings& s) {
+void DrawTargetTrails(OverlayCanvas& c, std::span<const shell::Arpa_typ> targets, const TrailSettings& s) {
     QPainter& p = c.p;
     const QColor arpat = c.colours.Of(Token::ARPAT);
     const int slotCount = std::min<int>(2000, static_cast<int>(targets.size()));
     for (int i = 0; i < slotCount; ++i) {
-        const Arpa_typ& t = targets[static_cast<std::size_t>(i)];
+        const shell::Arpa_typ& t = targets[static_cast<std::size_t>(i)];
         if (t.slotInUse == -1 || t.kind == 3 || t.kind == 7 || t.kind == 8 || s.replay) continue;
         if (t.kind == 4 && t.ais.navStatus == 109) continue;
         if (s.isShown && !s.isShown(i)) continue;
@@ -104,7 +104,7 @@ void DrawTargetTrails(OverlayCanvas& c, std::span<const Arpa_typ> targets, const
             (t.kind == 4 && s.ais && on);
         if (!trail) continue;
         if (s.dots <= 0) continue;
-        const int n = std::clamp<int>(t.historyCount, 0, kTargetHistoryPoints);
+        const int n = std::clamp<int>(t.historyCount, 0, shell::kTargetHistoryPoints);
         const QColor colour = s.int1 && s.targetColour ? s.targetColour(t.colour) : arpat;
         p.setPen(QPen(colour, 1));
         p.setBrush(colour);

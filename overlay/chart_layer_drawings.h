@@ -40,12 +40,12 @@ struct TrailSettings {
     bool int1 = false, trackLine = false;  // INT 1 presentation, ais_track_line
     std::function<bool(int slot)> isShown;
     // A target's trail switch; by default an activated target has its trail.
-    std::function<bool(const Arpa_typ& target)> trailSwitch;
+    std::function<bool(const shell::Arpa_typ& target)> trailSwitch;
     std::function<QColor(int index)> targetColour;
 };
 
 // The trails of the targets whose trail switch is set: dots at history
 // points n - 1 down to 1 (at most `dots`), in INT 1 with the track line.
-void DrawTargetTrails(OverlayCanvas& c, std::span<const Arpa_typ> targets, const TrailSettings& s);
+void DrawTargetTrails(OverlayCanvas& c, std::span<const shell::Arpa_typ> targets, const TrailSettings& s);
 
 }  // namespace overlay

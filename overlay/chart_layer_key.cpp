@@ -18,14 +18,14 @@ void Mix(uint64_t& h, const T& value) {
     }
 }
 
-void MixPoint(uint64_t& h, const ChartPoint& p) {
+void MixPoint(uint64_t& h, const shell::ChartPoint& p) {
     Mix(h, p.lon);
     Mix(h, p.lat);
 }
 
 }  // namespace
 
-uint64_t RouteFingerprint(const R_typ& route, uint64_t seed, int waypoints, int skipFrom, int skipTo) {
+uint64_t RouteFingerprint(const shell::R_typ& route, uint64_t seed, int waypoints, int skipFrom, int skipTo) {
     uint64_t h = seed;
     Mix(h, route.routeId);
     Mix(h, route.count);
@@ -33,10 +33,10 @@ uint64_t RouteFingerprint(const R_typ& route, uint64_t seed, int waypoints, int 
     Mix(h, route.defaultLane);
     Mix(h, route.defaultTurnRadius);
     Mix(h, route.defaultSpeed);
-    const int count = std::clamp(waypoints >= 0 ? std::min(waypoints, route.count) : route.count, 0, kRouteMaxWaypoints);
+    const int count = std::clamp(waypoints >= 0 ? std::min(waypoints, route.count) : route.count, 0, shell::kRouteMaxWaypoints);
     for (int i = 0; i < count; ++i) {
         if (i >= skipFrom && i <= skipTo) continue;
-        const WP_typ& w = route.wp[i];
+        const shell::WP_typ& w = route.wp[i];
         Mix(h, w.lon);
         Mix(h, w.lat);
         MixPoint(h, w.turnStart);

@@ -29,7 +29,7 @@ constexpr uint64_t kFingerprintSeed = 1469598103934665603ull;
 // waypoint its position, turn geometry, lane, radius, speed and check flags.
 // Only the first `waypoints` waypoints count when it is 0 or more, and
 // none of skipFrom..skipTo.
-uint64_t RouteFingerprint(const R_typ& route, uint64_t seed = kFingerprintSeed, int waypoints = -1, int skipFrom = -1,
+uint64_t RouteFingerprint(const shell::R_typ& route, uint64_t seed = kFingerprintSeed, int waypoints = -1, int skipFrom = -1,
                           int skipTo = -2);
 
 // The view part of the key.

@@ -53,7 +53,7 @@ void DrawMsiBox(OverlayCanvas& c, int x, int y, bool highlight, const QColor& co
     p.setBrush(Qt::NoBrush);
 }
 
-void DrawNavtexMessage(OverlayCanvas& c, navtexmsgtyp& message, bool highlight) {
+void DrawNavtexMessage(OverlayCanvas& c, shell::navtexmsgtyp& message, bool highlight) {
     const double ppm = c.measures.PixelsPerMm();
     const int dx = static_cast<int>(2.4 * ppm), dy = static_cast<int>(4 * ppm);
     const QColor colour =
@@ -72,7 +72,7 @@ void DrawNavtexMessage(OverlayCanvas& c, navtexmsgtyp& message, bool highlight) 
         marker(main);
         return;
     }
-    for (const navtexmsgtyp::Point& point : message.positions) {
+    for (const shell::navtexmsgtyp::Point& point : message.positions) {
         const QPoint s = c.ToScreen(GeoPoint{point.x, point.y});
         message.screenPoints.push_back({s.x(), s.y()});
         marker(s);
@@ -83,7 +83,7 @@ bool NavtexMarkersShown(bool setting, bool buttonDown, int zoomLevel, bool windo
     return setting && buttonDown && (zoomLevel < 18 || !windowVisible);
 }
 
-void DrawNavtexMarkers(OverlayCanvas& c, std::span<navtexmsgtyp> store, int selected) {
+void DrawNavtexMarkers(OverlayCanvas& c, std::span<shell::navtexmsgtyp> store, int selected) {
     const QFont saved = c.p.font();
     const int count = std::min<int>(300, static_cast<int>(store.size()));
     auto shown = [&](int i) {
@@ -91,7 +91,7 @@ void DrawNavtexMarkers(OverlayCanvas& c, std::span<navtexmsgtyp> store, int sele
     };
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
-            navtexmsgtyp& m = store[static_cast<std::size_t>(i)];
+            shell::navtexmsgtyp& m = store[static_cast<std::size_t>(i)];
             if (!shown(i) || i == selected) continue;
             const bool greyPass = m.read && !m.kept;
             if ((pass == 0) != greyPass) continue;

@@ -25,13 +25,13 @@ void DrawMsiBox(OverlayCanvas& c, int x, int y, bool highlight, const QColor& co
 // One message's markers (its listed positions, or its main position); the
 // listed positions' screen points are kept in the message. The message's
 // show flag is `flag4`.
-void DrawNavtexMessage(OverlayCanvas& c, navtexmsgtyp& message, bool highlight);
+void DrawNavtexMessage(OverlayCanvas& c, shell::navtexmsgtyp& message, bool highlight);
 // Whether the NAVTEX positions are on the chart: the setting show_navtex on,
 // the NAVTEX button down, and the zoom step below 18 or the NAVTEX window
 // hidden (the window shows its own message at close range).
 bool NavtexMarkersShown(bool setting, bool buttonDown, int zoomLevel, bool windowVisible);
 // All markers: read messages first in grey, then unread and kept ones in
 // colour, the one selected in the NAVTEX window (-1 none) last, highlighted.
-void DrawNavtexMarkers(OverlayCanvas& c, std::span<navtexmsgtyp> store, int selected);
+void DrawNavtexMarkers(OverlayCanvas& c, std::span<shell::navtexmsgtyp> store, int selected);
 
 }  // namespace overlay

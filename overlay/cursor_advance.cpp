@@ -8,13 +8,13 @@ constexpr int kRouteDrawingState = 2;
 
 }  // namespace
 
-std::optional<GeoPoint> CursorAdvance(const R_typ& route, int pointCount) {
+std::optional<GeoPoint> CursorAdvance(const shell::R_typ& route, int pointCount) {
     const int last = pointCount - 1;
     if (route.mode != kRouteDrawingState || route.count <= 2 || last < 1 || last >= route.count ||
-        last >= kRouteMaxWaypoints)
+        last >= shell::kRouteMaxWaypoints)
         return std::nullopt;
-    const WP_typ& leg = route.wp[static_cast<std::size_t>(last - 1)];
-    const WP_typ& placed = route.wp[static_cast<std::size_t>(last)];
+    const shell::WP_typ& leg = route.wp[static_cast<std::size_t>(last - 1)];
+    const shell::WP_typ& placed = route.wp[static_cast<std::size_t>(last)];
     const double tenth = leg.legLength / 10.0;
     const double distance = tenth > kLeastCursorAdvanceNm ? tenth : kLeastCursorAdvanceNm;
     GeoPoint at;

@@ -19,6 +19,6 @@ constexpr double kLeastCursorAdvanceNm = 0.01;
 // of the leg ending there by a tenth of that leg's straight length, or by
 // 0.01 NM when that is not larger. Nothing with two waypoints or fewer,
 // in any other edit state, or when the count does not fit the route.
-std::optional<GeoPoint> CursorAdvance(const R_typ& route, int pointCount);
+std::optional<GeoPoint> CursorAdvance(const shell::R_typ& route, int pointCount);
 
 }  // namespace overlay

@@ -45,9 +45,9 @@ IndexLineEnds IndexLineGeometry(const IndexLineInputs& in, double pixelsPerNm) {
     return ends;
 }
 
-double IndexLineCourse(const R_typ& route, int number, bool forward) {
+double IndexLineCourse(const shell::R_typ& route, int number, bool forward) {
     const int k = forward ? number : number + 1;
-    const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    const int count = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     double c = 0;
     int at = -1;
     for (int i = 0; i < count; ++i) {
@@ -78,8 +78,8 @@ void DrawIndexLine(OverlayCanvas& c, const IndexLineInputs& in, const IndexLineE
     for (const QPoint& q : {a, b}) c.p.drawRect(QRect(q.x() - 3, q.y() - 3, 6, 6));
     if (in.mode == 1) {
         double distance = 0, bearing = 0;
-        shell::geometry::RhumbDistBearing(&distance, &bearing, ChartPoint{in.cursorGeo.lon, in.cursorGeo.lat},
-                                          ChartPoint{in.legReference.lon, in.legReference.lat});
+        shell::geometry::RhumbDistBearing(&distance, &bearing, shell::ChartPoint{in.cursorGeo.lon, in.cursorGeo.lat},
+                                          shell::ChartPoint{in.legReference.lon, in.legReference.lat});
         const double off = std::fabs(std::sin(deg2rad(bearing - in.course)) * distance);
         const QString first = QString::asprintf("%.2f NM", off);
         const QString second =

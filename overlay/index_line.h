@@ -35,7 +35,7 @@ IndexLineEnds IndexLineGeometry(const IndexLineInputs& in, double pixelsPerNm);
 // waypoint field) of `route`: the leg course of the first waypoint carrying
 // that number (number + 1 while the route is held reversed), else of the
 // waypoint at that position; turned round while the route is reversed.
-double IndexLineCourse(const R_typ& route, int number, bool forward);
+double IndexLineCourse(const shell::R_typ& route, int number, bool forward);
 
 // Draws the line between the ends in the user colour of UINFM with squares
 // at both ends and, for a new line, the distance off the leg ("%.2f NM")

@@ -27,7 +27,7 @@ double Isometric(double phi) { return std::asinh(std::tan(phi)) - kE * std::atan
 
 }  // namespace
 
-ChartPoint NearRhumbPoint(const ChartPoint& from, double bearingDeg, double distanceNm) {
+shell::ChartPoint NearRhumbPoint(const shell::ChartPoint& from, double bearingDeg, double distanceNm) {
     const double lat1Deg = nrm2deg(from.lat);
     if (!(std::fabs(distanceNm) <= kMaxNm) || std::fabs(lat1Deg) > kMaxLatDeg || !std::isfinite(bearingDeg))
         return shell::geometry::RhumbPoint(from, bearingDeg, distanceNm);
@@ -50,7 +50,7 @@ ChartPoint NearRhumbPoint(const ChartPoint& from, double bearingDeg, double dist
         const double n = kA / std::sqrt(1 - kE2 * sn * sn);
         dlambda = east / (n * std::cos(phi1));
     }
-    return ChartPoint{deg2nrm(nrm2deg(from.lon) + rad2deg(dlambda)), deg2nrm(rad2deg(phi2))};
+    return shell::ChartPoint{deg2nrm(nrm2deg(from.lon) + rad2deg(dlambda)), deg2nrm(rad2deg(phi2))};
 }
 
 }  // namespace overlay

@@ -11,6 +11,6 @@
 
 namespace overlay {
 
-ChartPoint NearRhumbPoint(const ChartPoint& from, double bearingDeg, double distanceNm);
+shell::ChartPoint NearRhumbPoint(const shell::ChartPoint& from, double bearingDeg, double distanceNm);
 
 }  // namespace overlay

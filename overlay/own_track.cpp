@@ -76,8 +76,8 @@ void OwnTrack::Record(OverlayCanvas& c, const TrackInputs& in) {
                           (!newMinute || in.sog <= 0.5f) && !timeMarkRequested;
         if (!skip) {
             int i = settings_.pastTrackIndex;
-            if (i < 0 || i >= kPastTrackSlots) i = 0;
-            PastTrackPoint& entry = settings_.pastTrack[i];
+            if (i < 0 || i >= shell::kPastTrackSlots) i = 0;
+            shell::PastTrackPoint& entry = settings_.pastTrack[i];
             entry.cogX10 = static_cast<uint16_t>(Times10(in.cog));
             entry.sogX10 = static_cast<uint16_t>(Times10(in.sog));
             settings_.pastTrackEnv[i] = in.extra;
@@ -108,7 +108,7 @@ void OwnTrack::Record(OverlayCanvas& c, const TrackInputs& in) {
             }
             lastRingCourse_ = in.cog;
             entry.time = in.clock;
-            settings_.pastTrackIndex = i >= kPastTrackSlots - 1 ? 0 : i + 1;
+            settings_.pastTrackIndex = i >= shell::kPastTrackSlots - 1 ? 0 : i + 1;
         }
     }
     timeMarkRequested = false;
@@ -137,10 +137,10 @@ void OwnTrack::DrawNewest(OverlayCanvas& c, const TrackInputs& in) {
 void OwnTrack::DrawRing(OverlayCanvas& c, const TrackInputs& in, int32_t windowStart) {
     ringPoints_.clear();
     int start = settings_.pastTrackIndex;
-    if (start < 0 || start >= kPastTrackSlots) start = 0;
-    for (int k = 0; k < kPastTrackSlots; ++k) {
-        const int i = (start + k) % kPastTrackSlots;
-        const PastTrackPoint& e = settings_.pastTrack[i];
+    if (start < 0 || start >= shell::kPastTrackSlots) start = 0;
+    for (int k = 0; k < shell::kPastTrackSlots; ++k) {
+        const int i = (start + k) % shell::kPastTrackSlots;
+        const shell::PastTrackPoint& e = settings_.pastTrack[i];
         // A slot never written has no time; a point on the equator is a point.
         if (e.time == 0) {
             settings_.pastTrackRequested[i] = 0;
@@ -163,7 +163,7 @@ void OwnTrack::DrawRing(OverlayCanvas& c, const TrackInputs& in, int32_t windowS
         for (std::size_t k = 0; k + 1 < ringPoints_.size(); ++k) {
             const auto& [point, i] = ringPoints_[k];
             if (i < 0) continue;
-            const PastTrackPoint& e = settings_.pastTrack[i];
+            const shell::PastTrackPoint& e = settings_.pastTrack[i];
             drawTimeMark(c, point.x(), point.y(), settings_.pastTrackRequested[i] ? 3 : 1, e.cogX10, e.time);
         }
     }

@@ -31,7 +31,7 @@ struct TrackInputs {
     bool showMark = false, mark2 = false;
     bool increasePrecision = false;
     bool pos2MotionFresh = false;
-    PastTrackEnvironment extra{};  // depth, water temperature, wind
+    shell::PastTrackEnvironment extra{};  // depth, water temperature, wind
 };
 
 // Kinds of time mark: 1 track 1, 2 track 2, 3 on request; drawn on the canvas's painter.
@@ -39,7 +39,7 @@ using TimeMarkPainter = std::function<void(OverlayCanvas& c, int x, int y, int k
 
 class OwnTrack {
 public:
-    explicit OwnTrack(SettingsRecord& settings) : settings_(settings) {}
+    explicit OwnTrack(shell::SettingsRecord& settings) : settings_(settings) {}
 
     // The pixel threshold for a point after a course change from reference to course.
     static int Threshold(float reference, float course);
@@ -66,7 +66,7 @@ private:
     // A time mark on the chart layer, when the pass has one.
     void ChartLayerMark(OverlayCanvas& c, int x, int y, int kind, float course, int32_t time);
 
-    SettingsRecord& settings_;
+    shell::SettingsRecord& settings_;
     float lastTrackCourse_ = 0, lastRingCourse_ = 0;
     QPoint lastDbPointScreen_, lastRingScreen_, lastTrackPointScreen_, lastPos2PointScreen_;
     GeoPoint lastSegmentGeo_, lastPos2SegmentGeo_, lastRingGeo_;

@@ -15,18 +15,18 @@
 
 namespace overlay {
 
-double LaneNm(const R_typ& r, int i) { return 0.01 * (r.wp[i].lane ? r.wp[i].lane : r.defaultLane); }
-double TurnRadiusNm(const R_typ& r, int i) {
+double LaneNm(const shell::R_typ& r, int i) { return 0.01 * (r.wp[i].lane ? r.wp[i].lane : r.defaultLane); }
+double TurnRadiusNm(const shell::R_typ& r, int i) {
     return 0.01 * (r.wp[i].turnRadius ? r.wp[i].turnRadius : r.defaultTurnRadius);
 }
-double SpeedKn(const R_typ& r, int i) { return 0.1 * (r.wp[i].speed ? r.wp[i].speed : r.defaultSpeed); }
+double SpeedKn(const shell::R_typ& r, int i) { return 0.1 * (r.wp[i].speed ? r.wp[i].speed : r.defaultSpeed); }
 
-void PrepareRouteGeometry(R_typ& route) {
-    const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
+void PrepareRouteGeometry(shell::R_typ& route) {
+    const int count = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     for (int i = 0; i + 1 < count; ++i) {
         double d = 0, b = 0;
-        shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{route.wp[i + 1].lon, route.wp[i + 1].lat},
-                         ChartPoint{route.wp[i].lon, route.wp[i].lat});
+        shell::geometry::RhumbDistBearing(&d, &b, shell::ChartPoint{route.wp[i + 1].lon, route.wp[i + 1].lat},
+                         shell::ChartPoint{route.wp[i].lon, route.wp[i].lat});
         route.wp[i].legDistance = static_cast<float>(d);
         route.wp[i].legCourse = static_cast<float>(b);
     }
@@ -37,8 +37,8 @@ void PrepareRouteGeometry(R_typ& route) {
     for (int i = 0; i < count; ++i) shell::geometry::ComputeLegLength(&route, i);
 }
 
-void PlaceRouteOnScreen(OverlayCanvas& c, R_typ& route) {
-    const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
+void PlaceRouteOnScreen(OverlayCanvas& c, shell::R_typ& route) {
+    const int count = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     for (int i = 0; i < count; ++i) {
         int32_t x = 0, y = 0;
         c.view.ToScreen(GeoPoint{route.wp[i].lon, route.wp[i].lat}, &x, &y);
@@ -55,7 +55,7 @@ double Norm360(double a) {
 }
 
 // The drawing's offsets are short (lane widths, leg pieces): the near form.
-ChartPoint Offset(const ChartPoint& p, double bearingDeg, double nm) { return NearRhumbPoint(p, Norm360(bearingDeg), nm); }
+shell::ChartPoint Offset(const shell::ChartPoint& p, double bearingDeg, double nm) { return NearRhumbPoint(p, Norm360(bearingDeg), nm); }
 
 // Qt's arc angle (degrees counter-clockwise from 3 o'clock) of P seen from K.
 double ArcAngle(QPoint k, QPoint p) {
@@ -72,7 +72,7 @@ void CounterClockwiseArc(QPainter& p, QPoint k, int r, QPoint a, QPoint b, int d
               static_cast<int>(span * 16));
 }
 
-bool RectMeets(const GeoRect& view, const ChartPoint* points, int n) {
+bool RectMeets(const GeoRect& view, const shell::ChartPoint* points, int n) {
     TGeoPolygone polygon;
     for (int k = 0; k < n; ++k) TGeoPolygone__add_GeoPoint(&polygon, shell::geometry::ToGeoPoint(points[k]));
     GeoRect cover;
@@ -91,21 +91,21 @@ bool RouteLegPainter::DrawLegArrows(OverlayCanvas& c, int count, bool always, do
     return true;
 }
 
-void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int dy, int dx, bool lanes, bool checks) {
-    if (i < 0 || i + 1 >= kRouteMaxWaypoints) return;
-    const WP_typ& a = route.wp[i];
-    WP_typ& b = route.wp[i + 1];
+void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, shell::R_typ& route, int i, int dy, int dx, bool lanes, bool checks) {
+    if (i < 0 || i + 1 >= shell::kRouteMaxWaypoints) return;
+    const shell::WP_typ& a = route.wp[i];
+    shell::WP_typ& b = route.wp[i + 1];
     if (b.screenX == 0 && b.screenY == 0) return;
     if (a.screenX == b.screenX && a.screenY == b.screenY) return;
     const RouteLegSettings& s = settings;
     const DisplayMeasures& m = c.measures;
     const QPoint offset(dx, dy);
-    auto screen = [&](const ChartPoint& p) { return c.ToScreen(shell::geometry::ToGeoPoint(p)) + offset; };
+    auto screen = [&](const shell::ChartPoint& p) { return c.ToScreen(shell::geometry::ToGeoPoint(p)) + offset; };
 
     GeoRect view = kWholeWorldGeoRect;
     c.view.VisibleArea(&view);
     if (i != s.fromWaypoint) {
-        const ChartPoint area[4] = {a.turnStart, ChartPoint{a.lon, a.lat}, a.turnEnd, b.turnStart};
+        const shell::ChartPoint area[4] = {a.turnStart, shell::ChartPoint{a.lon, a.lat}, a.turnEnd, b.turnStart};
         if (!RectMeets(view, area, 4)) return;
     }
     const bool primary = &route == s.primary;
@@ -117,7 +117,7 @@ void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int d
     double change = 0, absChange = 0, radius = 0;
     bool smallTurn = false;
     if (i >= 1) {
-        const WP_typ& prev = route.wp[i - 1];
+        const shell::WP_typ& prev = route.wp[i - 1];
         change = prev.legCourse - a.legCourse;
         if (change < 0) change += 360;
         radius = TurnRadiusNm(route, i);
@@ -173,11 +173,11 @@ void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int d
     const double m0 = std::min(step, distance / 2);
     QPoint visibleStart = screen(Offset(a.turnEnd, azDeg, distance / 2 - m0)), visibleEnd = E;
     bool startFound = false, endFound = false, broken = false;
-    ChartPoint near = a.turnEnd;
+    shell::ChartPoint near = a.turnEnd;
     QPoint nearScreen = S;
     const int pieces = std::max(1, static_cast<int>(std::ceil(distance / step - 1e-9)));
     for (int k = 1; k <= pieces; ++k) {
-        const ChartPoint far = k == pieces ? b.turnStart : Offset(a.turnEnd, azDeg, k * step);
+        const shell::ChartPoint far = k == pieces ? b.turnStart : Offset(a.turnEnd, azDeg, k * step);
         const QPoint farScreen = k == pieces ? E : screen(far);
         const int length = std::abs(farScreen.x() - nearScreen.x()) + std::abs(farScreen.y() - nearScreen.y());
         if (length < 2 * limit) {
@@ -187,7 +187,7 @@ void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int d
                 DrawStyledLine(p, legColour, kDot, farScreen.x(), farScreen.y(), nearScreen.x(), nearScreen.y(), 1);
             }
             if (k < pieces) {
-                const ChartPoint ends[2] = {near, far};
+                const shell::ChartPoint ends[2] = {near, far};
                 const bool meets = RectMeets(view, ends, 2);
                 if (!startFound && meets) {
                     visibleStart = nearScreen;
@@ -227,10 +227,10 @@ void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int d
     // The wheel-over line of the leg route monitoring is on.
     const bool lastLeg = route.count == s.fromWaypoint + 1 && route.count == i + 2;
     if (s.monitoring && i >= 1 && primary && route.mode == 1 && (i == s.fromWaypoint || lastLeg)) {
-        const WP_typ& prev = route.wp[i - 1];
+        const shell::WP_typ& prev = route.wp[i - 1];
         const double w = s.wheelOverDistance < 0 ? 0 : 0.01 * s.wheelOverDistance;
-        ChartPoint o = Offset(a.turnStart, prev.legCourse + 180, w);
-        ChartPoint end1, end2;
+        shell::ChartPoint o = Offset(a.turnStart, prev.legCourse + 180, w);
+        shell::ChartPoint end1, end2;
         // The monitor tests the same point (its own computation, so that it
         // does not depend on this leg being drawn).
         const routemonitor::PassingPoint shared =
@@ -238,7 +238,7 @@ void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int d
         passing.set = shared.set;
         passing.point = shared.point;
         if (lastLeg) {
-            o = ChartPoint{b.lon, b.lat};
+            o = shell::ChartPoint{b.lon, b.lat};
             end1 = Offset(o, a.legCourse - 90, 1.5 * lane);
             end2 = Offset(o, a.legCourse + 90, 1.5 * lane);
         } else if (absChange > 15 && s.wheelOverDistance >= 0) {
@@ -281,18 +281,18 @@ void RouteLegPainter::DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int d
     }
 }
 
-void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, int dy, double az, double distance,
+void RouteLegPainter::DrawLanes(OverlayCanvas& c, shell::R_typ& route, int i, int dx, int dy, double az, double distance,
                                 QPoint S, QPoint T, bool smallTurn, double change) {
     const RouteLegSettings& s = settings;
     const DisplayMeasures& m = c.measures;
     const QPoint offset(dx, dy);
-    auto screen = [&](const ChartPoint& p) { return c.ToScreen(shell::geometry::ToGeoPoint(p)) + offset; };
-    const WP_typ& a = route.wp[i];
+    auto screen = [&](const shell::ChartPoint& p) { return c.ToScreen(shell::geometry::ToGeoPoint(p)) + offset; };
+    const shell::WP_typ& a = route.wp[i];
     const double lane = LaneNm(route, i);
     QPainter& p = c.p;
 
     // Joins with the previous leg, per side (0 starboard, 1 port).
-    ChartPoint edgeStart[2] = {Offset(a.turnEnd, az + 90, lane), Offset(a.turnEnd, az - 90, lane)};
+    shell::ChartPoint edgeStart[2] = {Offset(a.turnEnd, az + 90, lane), Offset(a.turnEnd, az - 90, lane)};
     QPoint startScreen[2];
     int code[2] = {0, 0};
     QPoint join[2][4];
@@ -303,9 +303,9 @@ void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, i
         startScreen[0] = S + QPoint(static_cast<int>(o * std::cos(r)), static_cast<int>(o * std::sin(r)));
         startScreen[1] = S - QPoint(static_cast<int>(o * std::cos(r)), static_cast<int>(o * std::sin(r)));
     } else {
-        const WP_typ& prev = route.wp[i - 1];
+        const shell::WP_typ& prev = route.wp[i - 1];
         const double prevLane = LaneNm(route, i - 1);
-        ChartPoint back = prev.turnEnd, forward = route.wp[i + 1].turnStart;
+        shell::ChartPoint back = prev.turnEnd, forward = route.wp[i + 1].turnStart;
         if (distance > 2) {
             double d = 0, bearing = 0;
             shell::geometry::RhumbDistBearing(&d, &bearing, prev.turnEnd, a.turnStart);
@@ -314,11 +314,11 @@ void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, i
         }
         for (int k = 0; k < 2; ++k) {
             const double side = k == 0 ? 90 : -90;
-            const ChartPoint p1 = Offset(back, prev.legCourse + side, prevLane);
-            const ChartPoint p2 = Offset(a.turnStart, prev.legCourse + side, prevLane);
-            const ChartPoint q1 = Offset(a.turnEnd, az + side, lane);
-            const ChartPoint q2 = Offset(forward, az + side, lane);
-            ChartPoint at;
+            const shell::ChartPoint p1 = Offset(back, prev.legCourse + side, prevLane);
+            const shell::ChartPoint p2 = Offset(a.turnStart, prev.legCourse + side, prevLane);
+            const shell::ChartPoint q1 = Offset(a.turnEnd, az + side, lane);
+            const shell::ChartPoint q2 = Offset(forward, az + side, lane);
+            shell::ChartPoint at;
             code[k] = shell::geometry::IntersectGeoSegments(p1, p2, q1, q2, &at);
             prevEnd[k] = screen(p2);
             if (code[k] == shell::geometry::kSegmentsCross) {
@@ -364,20 +364,20 @@ void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, i
         QPoint last[2] = {startScreen[0], startScreen[1]};
         int limit[2] = {m.zoomLevel == 20 ? m.mapRect.width() / 3 : static_cast<int>(m.pixelsPerNm * step * 1.5),
                         m.zoomLevel == 20 ? m.mapRect.width() / 3 : static_cast<int>(m.pixelsPerNm * step * 1.5)};
-        const WP_typ& b = route.wp[i + 1];
+        const shell::WP_typ& b = route.wp[i + 1];
         // The edge ends: beside the next turn start, or where the next leg's edges cross them.
-        ChartPoint endPoint[2] = {Offset(b.turnStart, az + 90, lane), Offset(b.turnStart, az - 90, lane)};
+        shell::ChartPoint endPoint[2] = {Offset(b.turnStart, az + 90, lane), Offset(b.turnStart, az - 90, lane)};
         if (i < route.count - 2) {
-            const WP_typ& next = route.wp[i + 1];
+            const shell::WP_typ& next = route.wp[i + 1];
             double nd = 0, naz = 0;
             RL_InvPosComputation(shell::geometry::ToGeoPoint(next.turnEnd), shell::geometry::ToGeoPoint(route.wp[i + 2].turnStart), &nd, &naz);
-            const ChartPoint nextStart = nd > 2 ? Offset(next.turnEnd, rad2deg(naz), 2) : next.turnEnd;
+            const shell::ChartPoint nextStart = nd > 2 ? Offset(next.turnEnd, rad2deg(naz), 2) : next.turnEnd;
             const double nextLane = LaneNm(route, i + 1);
             for (int k = 0; k < 2; ++k) {
                 const double side = k == 0 ? 90 : -90;
-                const ChartPoint lastPieceStart =
+                const shell::ChartPoint lastPieceStart =
                     Offset(pieces > 1 ? Offset(a.turnEnd, az, (pieces - 1) * step) : a.turnEnd, az + side, lane);
-                ChartPoint at;
+                shell::ChartPoint at;
                 if (shell::geometry::IntersectGeoSegments(lastPieceStart, Offset(b.turnStart, az + side, lane),
                                          Offset(next.turnEnd, rad2deg(naz) + side, nextLane),
                                          Offset(route.wp[i + 2].turnStart, rad2deg(naz) + side, nextLane),
@@ -389,7 +389,7 @@ void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, i
             }
         }
         for (int k = 1; k <= pieces; ++k) {
-            const ChartPoint centre = k == pieces ? b.turnStart : Offset(a.turnEnd, az, k * step);
+            const shell::ChartPoint centre = k == pieces ? b.turnStart : Offset(a.turnEnd, az, k * step);
             for (int side = 0; side < 2; ++side) {
                 const QPoint next =
                     k == pieces ? screen(endPoint[side]) : screen(Offset(centre, az + (side == 0 ? 90 : -90), lane));
@@ -443,9 +443,9 @@ void RouteLegPainter::DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, i
     p.setPen(pen);
 }
 
-bool RouteLegPainter::DrawGreatCircleLeg(OverlayCanvas& c, const R_typ& route, int i, int dy, int dx, int width) {
-    const WP_typ& a = route.wp[i];
-    const WP_typ& b = route.wp[i + 1];
+bool RouteLegPainter::DrawGreatCircleLeg(OverlayCanvas& c, const shell::R_typ& route, int i, int dy, int dx, int width) {
+    const shell::WP_typ& a = route.wp[i];
+    const shell::WP_typ& b = route.wp[i + 1];
     const GeoPoint from{a.lon, a.lat}, to{b.lon, b.lat};
     double d = 0;
     InvPosComputation(from, to, &d, nullptr);

@@ -19,7 +19,7 @@ namespace overlay {
 
 // What the leg drawing reads of the program besides the route.
 struct RouteLegSettings {
-    const R_typ* primary = nullptr;  // legs of this route are the primary route's
+    const shell::R_typ* primary = nullptr;  // legs of this route are the primary route's
     int fromWaypoint = -1;           // route monitoring's from-waypoint
     bool monitoring = false;
     int wheelOverDistance = 0;  // 0.01 NM; negative: off
@@ -37,7 +37,7 @@ struct RouteLegSettings {
     bool checkResultShowsRoute = false;
     QColor caution{230, 200, 0};
     // The route safety check areas of a leg (drawn before the lane colour).
-    std::function<void(OverlayCanvas& c, const R_typ& route, int leg)> checkAreas;
+    std::function<void(OverlayCanvas& c, const shell::R_typ& route, int leg)> checkAreas;
 };
 
 
@@ -48,9 +48,9 @@ public:
     routemonitor::PassingPoint passing;
 
     // Leg i (waypoint i to i + 1) of the route; (dx, dy) added to every screen point.
-    void DrawRouteLegs(OverlayCanvas& c, R_typ& route, int i, int dy, int dx, bool lanes, bool checks);
+    void DrawRouteLegs(OverlayCanvas& c, shell::R_typ& route, int i, int dy, int dx, bool lanes, bool checks);
     // Leg i as a great circle; false when the great circle gives two points or fewer.
-    bool DrawGreatCircleLeg(OverlayCanvas& c, const R_typ& route, int i, int dy, int dx, int width);
+    bool DrawGreatCircleLeg(OverlayCanvas& c, const shell::R_typ& route, int i, int dy, int dx, int width);
     // Arrows at the middle of the visible part of A-B.
     bool DrawLegArrows(OverlayCanvas& c, int count, bool always, double direction, QPoint a, QPoint b);
 
@@ -60,19 +60,19 @@ public:
     GeoPoint ownShip;
 
 private:
-    void DrawLanes(OverlayCanvas& c, R_typ& route, int i, int dx, int dy, double az, double distance, QPoint s,
+    void DrawLanes(OverlayCanvas& c, shell::R_typ& route, int i, int dx, int dy, double az, double distance, QPoint s,
                    QPoint t, bool smallTurn, double change);
 };
 
 // Leg courses and distances, turn points and leg lengths of a route whose
 // waypoint positions are set (waypoints 0 .. count - 1).
-void PrepareRouteGeometry(R_typ& route);
+void PrepareRouteGeometry(shell::R_typ& route);
 // Screen points of the route's waypoints as the drawing keeps them.
-void PlaceRouteOnScreen(OverlayCanvas& c, R_typ& route);
+void PlaceRouteOnScreen(OverlayCanvas& c, shell::R_typ& route);
 
 // Leg sizes with the route's defaults: lane and turn radius in NM, speed in knots.
-double LaneNm(const R_typ& route, int i);
-double TurnRadiusNm(const R_typ& route, int i);
-double SpeedKn(const R_typ& route, int i);
+double LaneNm(const shell::R_typ& route, int i);
+double TurnRadiusNm(const shell::R_typ& route, int i);
+double SpeedKn(const shell::R_typ& route, int i);
 
 }  // namespace overlay

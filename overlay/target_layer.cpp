@@ -33,7 +33,7 @@ void TargetLayer::Draw(OverlayCanvas& c, const TargetView& v, const VectorSettin
     const int slotCount = std::min<int>(kCountedTargetSlots, static_cast<int>(table_.size()));
     int count = 0;
     for (int i = 0; i < slotCount; ++i) {
-        Arpa_typ& t = table_[static_cast<std::size_t>(i)];
+        shell::Arpa_typ& t = table_[static_cast<std::size_t>(i)];
         if (t.slotInUse == -1) continue;
         ++count;
         const bool tracked = t.kind >= 1 || (t.ais.heading < 4095 && t.acquisition == 'N');
@@ -42,7 +42,7 @@ void TargetLayer::Draw(OverlayCanvas& c, const TargetView& v, const VectorSettin
                 t.cpa = t.tcpa = 1023;
             } else {
                 float tcpa = 0, cpa = 0;
-                if (shell::geometry::ComputeCpa(ChartPoint{v.ownGeo.lon, v.ownGeo.lat}, v.ownCog, v.ownSog, ChartPoint{t.lon, t.lat},
+                if (shell::geometry::ComputeCpa(shell::ChartPoint{v.ownGeo.lon, v.ownGeo.lat}, v.ownCog, v.ownSog, shell::ChartPoint{t.lon, t.lat},
                                t.course, t.speed, &tcpa, &cpa)) {
                     t.tcpa = tcpa;
                     t.cpa = cpa;

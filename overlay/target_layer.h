@@ -22,7 +22,7 @@ struct TargetButtons {
 
 class TargetLayer {
 public:
-    TargetLayer(std::span<Arpa_typ> table, TargetPainter& painter) : table_(table), painter_(painter) {}
+    TargetLayer(std::span<shell::Arpa_typ> table, TargetPainter& painter) : table_(table), painter_(painter) {}
 
     // Raise (true) or clear an alert: code 548 or 549, instance 1548 or 1549.
     std::function<void(int code, int instance, bool raise)> alert;
@@ -39,7 +39,7 @@ public:
 private:
     int Occupied() const;
     void Capacity(int count);
-    std::span<Arpa_typ> table_;
+    std::span<shell::Arpa_typ> table_;
     TargetPainter& painter_;
     int lastTargetCount_ = 0;
 };

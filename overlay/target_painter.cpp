@@ -18,7 +18,7 @@ constexpr float kNotAvailable = 1023;
 int Rounded(double v) { return static_cast<int>(v + 0.5); }
 
 // The lights of a navigational status (and the pilot vessel), by place.
-std::array<std::optional<QColor>, 4> LightsOf(const OverlayColours& colours, const Arpa_typ& t, bool* any) {
+std::array<std::optional<QColor>, 4> LightsOf(const OverlayColours& colours, const shell::Arpa_typ& t, bool* any) {
     std::array<std::optional<QColor>, 4> out;
     const int length = t.ais.stat.toBow + t.ais.stat.toStern;
     auto set = [&](int place, Token token) { out[place] = colours.Of(token); };
@@ -71,12 +71,12 @@ std::array<std::optional<QColor>, 4> LightsOf(const OverlayColours& colours, con
 
 }  // namespace
 
-bool TargetPainter::IsSart(const Arpa_typ& t) {
+bool TargetPainter::IsSart(const shell::Arpa_typ& t) {
     const uint32_t mmsi = static_cast<uint32_t>(t.slotInUse);
     return t.kind == 4 && (t.ais.navStatus == 14 || t.ais.navStatus == 15) && mmsi >= 970000000u && mmsi <= 974999999u;
 }
 
-void TargetPainter::DrawHull(OverlayCanvas& c, const Arpa_typ& t, double direction, int dx, int dy) {
+void TargetPainter::DrawHull(OverlayCanvas& c, const shell::Arpa_typ& t, double direction, int dx, int dy) {
     const double a = t.ais.stat.toBow, b = t.ais.stat.toStern, cPort = t.ais.stat.toPort, d = t.ais.stat.toStarboard;
     const double h = (d - cPort) / 2;
     const double along[5] = {a, a - d - cPort, -b, -b, a - d - cPort};
@@ -99,13 +99,13 @@ void TargetPainter::DrawHull(OverlayCanvas& c, const Arpa_typ& t, double directi
 void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSettings& vs, int slot, bool alarm, int dx,
                          int dy) {
     if (slot < 0 || slot >= static_cast<int>(table_.size())) return;
-    const Arpa_typ& t = table_[static_cast<std::size_t>(slot)];
+    const shell::Arpa_typ& t = table_[static_cast<std::size_t>(slot)];
     if (!alarm && v.isShown && !v.isShown(slot)) return;
     QPainter& p = c.p;
     const DisplayMeasures& m = c.measures;
     const OverlayColours& colours = c.colours;
     const int x = t.screenX + dx, y = t.screenY + dy;
-    const int n = std::clamp<int>(t.historyCount, 0, kTargetHistoryPoints);
+    const int n = std::clamp<int>(t.historyCount, 0, shell::kTargetHistoryPoints);
     const bool day = colours.Day();
     const bool nightStatus9 = v.aisSymbolLights && !day && t.ais.navStatus == 9;
     const QColor own = v.targetColour ? v.targetColour(t.colour) : colours.Of(Token::ARPAT);

@@ -41,17 +41,17 @@ struct TargetView {
 
 class TargetPainter {
 public:
-    TargetPainter(std::span<const Arpa_typ> table, SpeedVectorPainter& vectors) : table_(table), vectors_(vectors) {}
+    TargetPainter(std::span<const shell::Arpa_typ> table, SpeedVectorPainter& vectors) : table_(table), vectors_(vectors) {}
 
     void Draw(OverlayCanvas& c, const TargetView& v, const VectorSettings& vs, int slot, bool alarm, int dx = 0,
               int dy = 0);
 
     // True for an AIS search-and-rescue transmitter.
-    static bool IsSart(const Arpa_typ& t);
+    static bool IsSart(const shell::Arpa_typ& t);
 
 private:
-    void DrawHull(OverlayCanvas& c, const Arpa_typ& t, double direction, int dx, int dy);
-    std::span<const Arpa_typ> table_;
+    void DrawHull(OverlayCanvas& c, const shell::Arpa_typ& t, double direction, int dx, int dy);
+    std::span<const shell::Arpa_typ> table_;
     SpeedVectorPainter& vectors_;
 };
 

@@ -155,8 +155,8 @@ bool DrawUserObject(OverlayCanvas& c, const UserObjectShape& s, const QImage* sh
 
     if (type >= 8) {
         double distance = 0, bearing = 0;
-        shell::geometry::RhumbDistBearing(&distance, &bearing, ChartPoint{s.second.lon, s.second.lat},
-                                          ChartPoint{s.first.lon, s.first.lat});
+        shell::geometry::RhumbDistBearing(&distance, &bearing, shell::ChartPoint{s.second.lon, s.second.lat},
+                                          shell::ChartPoint{s.first.lon, s.first.lat});
         bearing -= 0.05;
         if (type == 8) {
             double reciprocal = bearing + 180;
@@ -192,8 +192,8 @@ void ChartObjectPainters::DrawUserObject(QPainter& p, const userobjects::ObjectR
                                          int y2) {
     if (!canvas || &p != &canvas->p) return userobjects::OverlayPainters::DrawUserObject(p, o, x1, y1, x2, y2);
     UserObjectShape s;
-    const ChartPoint first = userobjects::StoreToChart(o.lat1, o.lon1);
-    const ChartPoint second = userobjects::StoreToChart(o.lat2, o.lon2);
+    const shell::ChartPoint first = userobjects::StoreToChart(o.lat1, o.lon1);
+    const shell::ChartPoint second = userobjects::StoreToChart(o.lat2, o.lon2);
     s.first = GeoPoint{first.lon, first.lat};
     s.second = GeoPoint{second.lon, second.lat};
     // The store's screen point carries a drag offset when the object is moved.
@@ -213,7 +213,7 @@ void ChartObjectPainters::DrawUserObject(QPainter& p, const userobjects::ObjectR
         char text[32];
         std::snprintf(text, sizeof text, "%.2f NM", o.valueA / 100.0);
         s.distanceText = QString::fromLatin1(text);
-        const R_typ* route = onPrimary ? primary : secondary;
+        const shell::R_typ* route = onPrimary ? primary : secondary;
         const int w = route ? shell::geometry::FindRouteWaypoint(o.style, route, o.time) : -1;
         if (w >= 0) {
             std::snprintf(text, sizeof text, "%03dT", static_cast<int>(std::lround(route->wp[w].legCourse)) % 360);

@@ -51,8 +51,8 @@ public:
     // The time stamp of the record being drawn (event marks show it).
     std::function<int32_t()> recordTime;
     // For route-linked lines: the shown routes and the index tool.
-    const R_typ* primary = nullptr;
-    const R_typ* secondary = nullptr;
+    const shell::R_typ* primary = nullptr;
+    const shell::R_typ* secondary = nullptr;
     bool routeIndexDown = false;
 
     void DrawMarkSymbol(QPainter& p, int symbol, int colourCode, int x, int y, int style = 1) override;

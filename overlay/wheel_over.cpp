@@ -13,7 +13,7 @@ namespace overlay {
 
 namespace {
 
-ChartPoint Direct(const ChartPoint& from, double bearingDeg, double nm) {
+shell::ChartPoint Direct(const shell::ChartPoint& from, double bearingDeg, double nm) {
     GeoPoint out;
     DirPosComputation_f(shell::geometry::ToGeoPoint(from), &out, static_cast<float>(deg2rad(bearingDeg)), static_cast<float>(nm));
     return shell::geometry::ToChartPoint(out);
@@ -21,29 +21,29 @@ ChartPoint Direct(const ChartPoint& from, double bearingDeg, double nm) {
 
 }  // namespace
 
-bool DrawWheelOverMarker(OverlayCanvas& c, const R_typ& route, int i, const WheelOverSettings& s, int dy, int dx) {
+bool DrawWheelOverMarker(OverlayCanvas& c, const shell::R_typ& route, int i, const WheelOverSettings& s, int dy, int dx) {
     const DisplayMeasures& m = c.measures;
     const int k = s.thickNightLines && !c.colours.Day() ? 2 : 1;
     const double w = s.wheelOverDistance < 0 ? 0 : 0.01 * s.wheelOverDistance;
-    if (i < 0 || i + 1 >= kRouteSlots) return false;
+    if (i < 0 || i + 1 >= shell::kRouteSlots) return false;
     if (route.wp[i].legLength < w || m.zoomLevel >= 17) return false;
     int leg = i;
-    ChartPoint p;
+    shell::ChartPoint p;
     if (s.hoveredWaypoint == -1) {
-        const ChartPoint from = route.mode == 2 ? shell::geometry::ToChartPoint(s.cursorGeo) : route.wp[i + 1].turnStart;
+        const shell::ChartPoint from = route.mode == 2 ? shell::geometry::ToChartPoint(s.cursorGeo) : route.wp[i + 1].turnStart;
         p = Direct(from, route.wp[i].legCourse + 180, w);
     } else {
         if (!s.primary || i < 1) return false;
         leg = i - 1;
         p = Direct(s.primary->wp[i].turnStart, s.primary->wp[leg].legCourse + 180, w);
     }
-    const R_typ& legRoute = s.hoveredWaypoint == -1 || !s.primary ? route : *s.primary;
+    const shell::R_typ& legRoute = s.hoveredWaypoint == -1 || !s.primary ? route : *s.primary;
     const double course = legRoute.wp[leg].legCourse;
     const QColor ninfo = c.colours.Of(Token::NINFO);
     // The line (or the ray from a) through a and b on the screen, cut at
     // the chart's edges; false when no part of it crosses the chart.
     const QRectF box(m.mapRect.x(), m.mapRect.y(), m.mapRect.width(), m.mapRect.height());
-    auto across = [&](const ChartPoint& a, const ChartPoint& b, bool ray) {
+    auto across = [&](const shell::ChartPoint& a, const shell::ChartPoint& b, bool ray) {
         const QPointF sa = c.ToScreen(shell::geometry::ToGeoPoint(a)), sb = c.ToScreen(shell::geometry::ToGeoPoint(b));
         const QPointF d = sb - sa;
         if (d.x() == 0 && d.y() == 0) return false;
@@ -69,7 +69,7 @@ bool DrawWheelOverMarker(OverlayCanvas& c, const R_typ& route, int i, const Whee
         c.dirty.AddAround(e2.x(), e2.y(), 20);
         return true;
     };
-    across(ChartPoint{legRoute.wp[leg].lon, legRoute.wp[leg].lat}, p, false);
+    across(shell::ChartPoint{legRoute.wp[leg].lon, legRoute.wp[leg].lat}, p, false);
     // The rays towards course - 45 and course + 45 and the perpendicular.
     if (!across(p, Direct(p, course - 45, 1), true)) return false;
     across(p, Direct(p, course + 45, 1), true);

@@ -15,13 +15,13 @@ namespace overlay {
 struct WheelOverSettings {
     int wheelOverDistance = 0;  // 0.01 NM; negative: off (the marker sits at the turn start)
     int hoveredWaypoint = -1;   // of the primary route, -1 none
-    const R_typ* primary = nullptr;
+    const shell::R_typ* primary = nullptr;
     GeoPoint cursorGeo;  // the last point while a route is drawn
     bool thickNightLines = false;
 };
 
 // The marker for waypoint i of the route; true when it was drawn in full.
-bool DrawWheelOverMarker(OverlayCanvas& c, const R_typ& route, int i, const WheelOverSettings& s, int dy = 0,
+bool DrawWheelOverMarker(OverlayCanvas& c, const shell::R_typ& route, int i, const WheelOverSettings& s, int dy = 0,
                          int dx = 0);
 
 // A circle of radius nm around the centre with the canvas pen (its colour,

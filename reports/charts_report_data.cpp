@@ -80,7 +80,7 @@ bool TReportChartsData::CheckEncRoot(std::string& reason) const {
 }
 
 bool TReportChartsData::Collect(const std::filesystem::path& programFolder, const std::string& shipName, int32_t mmsi,
-                                const R_typ& route, const ChartsReportPreferences& p) {
+                                const shell::R_typ& route, const ChartsReportPreferences& p) {
     *this = TReportChartsData{};
     chartDatabase = p.database;
     alongRoute = p.alongRoute;
@@ -108,7 +108,7 @@ bool TReportChartsData::Collect(const std::filesystem::path& programFolder, cons
             routeTitle = name;
             if (!second.empty()) routeTitle += " /--/ " + second;
         }
-        const int count = std::min(route.count, kRouteSlots);
+        const int count = std::min(route.count, shell::kRouteSlots);
         departure = !route.from.empty() ? route.from : ShortRemark(route.wp[0].name);
         destination = !route.to.empty() ? route.to : ShortRemark(route.wp[count - 1].name);
         widestLane = route.defaultLane * 0.01;
@@ -142,7 +142,7 @@ bool TReportChartsData::WriteRoute(const std::filesystem::path& file) const {
 }
 
 bool WriteChartsReportFiles(const std::filesystem::path& inputFolder, const std::filesystem::path& programFolder,
-                            const std::string& shipName, int32_t mmsi, const R_typ& route,
+                            const std::string& shipName, int32_t mmsi, const shell::R_typ& route,
                             const ChartsReportPreferences& preferences, std::string& error) {
     TReportChartsData data;
     if (!data.Collect(programFolder, shipName, mmsi, route, preferences)) {

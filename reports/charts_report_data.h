@@ -13,7 +13,9 @@
 
 #include "reports/report_manager.h"
 
+namespace shell {
 struct R_typ;
+}  // namespace shell
 
 namespace reports {
 
@@ -38,7 +40,7 @@ struct TReportChartsData {
     // Fills the data; the route part only from a stored route of two or
     // more waypoints. False only when collecting failed.
     bool Collect(const std::filesystem::path& programFolder, const std::string& shipName, int32_t mmsi,
-                 const R_typ& route, const ChartsReportPreferences& preferences);
+                 const shell::R_typ& route, const ChartsReportPreferences& preferences);
     // True when the ENC root is empty or holds a usable S-63 product.
     bool CheckEncRoot(std::string& reason) const;
 
@@ -50,7 +52,7 @@ struct TReportChartsData {
 // The charts manager's input files, as PrepareData writes them into the
 // input folder; false with the reason.
 bool WriteChartsReportFiles(const std::filesystem::path& inputFolder, const std::filesystem::path& programFolder,
-                            const std::string& shipName, int32_t mmsi, const R_typ& route,
+                            const std::string& shipName, int32_t mmsi, const shell::R_typ& route,
                             const ChartsReportPreferences& preferences, std::string& error);
 
 // A remark shortened for the departure and destination: up to its first

@@ -86,7 +86,7 @@ void ReplayStateSink::ApplyRadarTarget(const ReplayRecord& r) {
     report.speed = static_cast<float>(r.c * 0.1);
     report.course = static_cast<float>(r.d * 0.1);
     double distance = 0, bearing = 0;
-    shell::geometry::RhumbDistBearing(&distance, &bearing, ChartPoint{r.a, r.b}, ChartPoint{own_.ownPosition.lon, own_.ownPosition.lat});
+    shell::geometry::RhumbDistBearing(&distance, &bearing, shell::ChartPoint{r.a, r.b}, shell::ChartPoint{own_.ownPosition.lon, own_.ownPosition.lat});
     if (bearing < 0) bearing += 360.0;
     report.distance = static_cast<float>(distance);
     report.bearing = static_cast<float>(bearing);
@@ -99,8 +99,8 @@ void ReplayStateSink::ApplyAisTarget(const ReplayRecord& r) {
         aisBrowserMmsi = -1;
         if (hooks_.centreOnTarget) hooks_.centreOnTarget(GeoPoint{r.a, r.b});
     }
-    AisTargetData& report = targets_.aisReport;
-    report = AisTargetData{};
+    shell::AisTargetData& report = targets_.aisReport;
+    report = shell::AisTargetData{};
     report.mmsi = r.tag;
     report.aisLon = r.a;
     report.aisLat = r.b;

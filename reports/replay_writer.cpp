@@ -39,14 +39,14 @@ uint16_t ReplayDisplayFlags(const ReplayChartView& view) {
     return flags;
 }
 
-uint16_t ReplayHeadingCode(const Arpa_typ& target) {
+uint16_t ReplayHeadingCode(const shell::Arpa_typ& target) {
     if (target.ais.navStatus == kNavStatusSarAircraft) return kReplaySarAircraftHeading;
     if (target.ais.heading > 3599) return kReplayNoHeading;
     return static_cast<uint16_t>(target.ais.heading / 10);
 }
 
 void AppendMinuteRecords(std::vector<uint8_t>& out, const ReplayClock& clock, const ReplayOwnShip& own,
-                         const ReplayChartView& view, std::span<const Arpa_typ> targets) {
+                         const ReplayChartView& view, std::span<const shell::Arpa_typ> targets) {
     const auto minute = static_cast<uint16_t>(std::clamp(clock.hour, 0, 23) * 60 + std::clamp(clock.minute, 0, 59));
     Append(out, {minute, kReplayOwnShipTag, own.position.lon, own.position.lat, Tenths(own.sog), Tenths(own.cog),
                  Tenths(own.heading)});
@@ -57,7 +57,7 @@ void AppendMinuteRecords(std::vector<uint8_t>& out, const ReplayClock& clock, co
         Append(out, {minute, kReplayOffsetTag, deg2nrm(view.offsetLonDeg), deg2nrm(view.offsetLatDeg), zoom, flags, 0});
     const std::size_t slots = std::min<std::size_t>(targets.size(), kRecordedTargetSlots);
     for (std::size_t i = 0; i < slots; ++i) {
-        const Arpa_typ& t = targets[i];
+        const shell::Arpa_typ& t = targets[i];
         if (t.slotInUse == -1) continue;
         const uint16_t speed = t.speed >= kNotAvailable ? 0 : Tenths(t.speed);
         const uint16_t course = t.course >= kNotAvailable ? 0 : Tenths(t.course);
@@ -66,7 +66,7 @@ void AppendMinuteRecords(std::vector<uint8_t>& out, const ReplayClock& clock, co
 }
 
 bool ReplayWriter::Write(const ReplayClock& clock, const ReplayOwnShip& own, const ReplayChartView& view,
-                         std::span<const Arpa_typ> targets) {
+                         std::span<const shell::Arpa_typ> targets) {
     if (!Due(clock.minute, own.position.lat)) return false;
     minuteLastRecorded_ = clock.minute;
     buffer_.clear();

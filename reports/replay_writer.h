@@ -47,7 +47,7 @@ struct ReplayChartView {
 
 uint16_t ReplayDisplayFlags(const ReplayChartView& view);
 // Heading code of a target: 510 SAR aircraft, 511 no heading, else degrees.
-uint16_t ReplayHeadingCode(const Arpa_typ& target);
+uint16_t ReplayHeadingCode(const shell::Arpa_typ& target);
 
 class ReplayWriter {
 public:
@@ -61,7 +61,7 @@ public:
     // Appends the minute's records when due. False when nothing was due or
     // the file could not be written; either way the minute is not tried again.
     bool Write(const ReplayClock& clock, const ReplayOwnShip& own, const ReplayChartView& view,
-               std::span<const Arpa_typ> targets);
+               std::span<const shell::Arpa_typ> targets);
 
     int minuteLastRecorded() const { return minuteLastRecorded_; }
     const std::filesystem::path& lastFile() const { return lastFile_; }
@@ -76,6 +76,6 @@ private:
 // The records of one minute, in file order (the writer's content; tests
 // and the benchmark use it directly).
 void AppendMinuteRecords(std::vector<uint8_t>& out, const ReplayClock& clock, const ReplayOwnShip& own,
-                         const ReplayChartView& view, std::span<const Arpa_typ> targets);
+                         const ReplayChartView& view, std::span<const shell::Arpa_typ> targets);
 
 }  // namespace reports

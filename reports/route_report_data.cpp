@@ -77,7 +77,7 @@ std::string ReportNowText() {
            ShortTimeText(now.time().hour(), now.time().minute());
 }
 
-void FillRouteReportData(TReportRouteData& data, const R_typ& route, const std::string& created) {
+void FillRouteReportData(TReportRouteData& data, const shell::R_typ& route, const std::string& created) {
     data = TReportRouteData{};
     if (route.routeId == 0 || route.mode != 1) return;
     data.created = created;
@@ -91,10 +91,10 @@ void FillRouteReportData(TReportRouteData& data, const R_typ& route, const std::
     const int defaultLane = route.defaultLane != 0 ? route.defaultLane : 10;
     const int defaultTurn = route.defaultTurnRadius != 0 ? route.defaultTurnRadius : 10;
 
-    const int count = std::clamp(route.count, 0, kRouteSlots);
+    const int count = std::clamp(route.count, 0, shell::kRouteSlots);
     double totalDistance = 0, totalHours = 0;
     for (int i = 0; i < count; ++i) {
-        const WP_typ& wp = route.wp[i];
+        const shell::WP_typ& wp = route.wp[i];
         TReportRouteWP entry;
         entry.remark = TrimmedRemark(wp.name);
         entry.number = std::to_string(i + 1);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace shell {
 struct R_typ;
+}  // namespace shell
 
 namespace reports {
 
@@ -44,7 +46,7 @@ std::string ReportNowText();
 // Fills the data from the route when it is stored (state 1); otherwise the
 // data stay empty. The route is read only: its missing defaults (8.0 kn,
 // 0.10 NM lane and turn radius) are the report's own.
-void FillRouteReportData(TReportRouteData& data, const R_typ& route, const std::string& created);
+void FillRouteReportData(TReportRouteData& data, const shell::R_typ& route, const std::string& created);
 
 // The file's text (lines end in "\n"; the writer makes them CR LF).
 std::string RouteReportDataText(const TReportRouteData& data);

@@ -215,7 +215,7 @@ std::string RemarkLines(const std::string& remark) {
     return out;
 }
 
-std::string TextRouteListReport(const R_typ& route, const std::string& now) {
+std::string TextRouteListReport(const shell::R_typ& route, const std::string& now) {
     if (route.routeId == 0 || route.mode != 1) return {};
     std::string text = now;
     if (route.name[0] || route.comment[0]) {
@@ -228,10 +228,10 @@ std::string TextRouteListReport(const R_typ& route, const std::string& now) {
     const int defaultLane = route.defaultLane != 0 ? route.defaultLane : 10;
     const int defaultTurn = route.defaultTurnRadius != 0 ? route.defaultTurnRadius : 10;
 
-    const int count = std::clamp(route.count, 0, kRouteSlots);
+    const int count = std::clamp(route.count, 0, shell::kRouteSlots);
     double totalDistance = 0, totalHours = 0;
     for (int i = 0; i < count; ++i) {
-        const WP_typ& wp = route.wp[i];
+        const shell::WP_typ& wp = route.wp[i];
         text += RemarkLines(wp.name);
         text += Format("%03d: ", i + 1) + LogLatitude(wp.lat) + "  " + LogLongitude(wp.lon);
         if (i == count - 1) break;
@@ -251,7 +251,7 @@ std::string TextRouteListReport(const R_typ& route, const std::string& now) {
     return text;
 }
 
-bool FormatRouteListReport(const R_typ& route, const std::string& now, const std::filesystem::path& output) {
+bool FormatRouteListReport(const shell::R_typ& route, const std::string& now, const std::filesystem::path& output) {
     return Written(TextRouteListReport(route, now), output);
 }
 

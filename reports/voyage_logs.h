@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <string>
 
+namespace shell {
 struct R_typ;
+}  // namespace shell
 
 namespace reports {
 
@@ -34,8 +36,8 @@ std::string TextDetailLog(const VoyageLogSource& source);
 // The active route's printout; nothing unless the route is stored (state
 // 1). `now` is the printed date and time. The route is not changed: its
 // missing defaults (8.0 kn, 0.10 NM lane and turn radius) are the printout's.
-bool FormatRouteListReport(const R_typ& route, const std::string& now, const std::filesystem::path& output);
-std::string TextRouteListReport(const R_typ& route, const std::string& now);
+bool FormatRouteListReport(const shell::R_typ& route, const std::string& now, const std::filesystem::path& output);
+std::string TextRouteListReport(const shell::R_typ& route, const std::string& now);
 
 // The remark of a waypoint as the printout's lines (at most 11).
 std::string RemarkLines(const std::string& remark);

@@ -6,7 +6,7 @@
 
 namespace routemonitor {
 
-double CriticalThreshold(const WP_typ& slot, double sog) {
+double CriticalThreshold(const shell::WP_typ& slot, double sog) {
     if (slot.warnMode == 0) return 0;
     if (slot.warnMode == 1) return slot.warnValue * sog / 60.0;
     return slot.warnValue;
@@ -14,22 +14,22 @@ double CriticalThreshold(const WP_typ& slot, double sog) {
 
 std::string CriticalPointText(int slot, bool waypoint) {
     return waypoint ? "Critical point at WP " + std::to_string(slot + 1)
-                    : "Critical point CP " + std::to_string(slot - (kFirstCriticalPointSlot - 1));
+                    : "Critical point CP " + std::to_string(slot - (shell::kFirstCriticalPointSlot - 1));
 }
 
-bool CheckCriticalPoint(R_typ& route, MonitorState& state, int slot, bool waypoint, const OwnShipInput& own,
+bool CheckCriticalPoint(shell::R_typ& route, MonitorState& state, int slot, bool waypoint, const OwnShipInput& own,
                         RouteAlerts* alerts, const CriticalPointHooks& hooks, const MonitorHooks& monitorHooks) {
-    if (slot < 0 || slot >= kRouteSlots) return false;
+    if (slot < 0 || slot >= shell::kRouteSlots) return false;
     bool inside = false;
     // The waypoint just passed between two checks still gets its alert.
     if (waypoint && slot == state.fromWaypoint && slot >= 1) {
-        const WP_typ& previous = route.wp[slot - 1];
+        const shell::WP_typ& previous = route.wp[slot - 1];
         if (previous.warnMode > 0 && !previous.criticalPoint) {
             slot -= 1;
             inside = true;
         }
     }
-    WP_typ& point = route.wp[slot];
+    shell::WP_typ& point = route.wp[slot];
     // A slot without an alert distance never alerts, not even when the ship
     // stands exactly on it.
     if (point.warnMode == 0) return false;
@@ -42,16 +42,16 @@ bool CheckCriticalPoint(R_typ& route, MonitorState& state, int slot, bool waypoi
     return true;
 }
 
-int CheckCriticalPoints(R_typ& route, MonitorState& state, const OwnShipInput& own, RouteAlerts* alerts,
+int CheckCriticalPoints(shell::R_typ& route, MonitorState& state, const OwnShipInput& own, RouteAlerts* alerts,
                         const CriticalPointHooks& hooks, const MonitorHooks& monitorHooks) {
     if (route.routeId == 0 || !state.monitoring || state.activationCountdown != 0) return 0;
     int raised = 0;
-    const int count = std::min(route.count, kRouteMaxWaypoints);
+    const int count = std::min(route.count, shell::kRouteMaxWaypoints);
     for (int i = std::max(state.fromWaypoint, 0); i < count; ++i)
         if (!route.wp[i].criticalPoint && CheckCriticalPoint(route, state, i, true, own, alerts, hooks, monitorHooks))
             ++raised;
-    const int last = std::min(kFirstCriticalPointSlot - 1 + route.criticalPointCount, kRouteSlots - 1);
-    for (int i = kFirstCriticalPointSlot; i <= last; ++i)
+    const int last = std::min(shell::kFirstCriticalPointSlot - 1 + route.criticalPointCount, shell::kRouteSlots - 1);
+    for (int i = shell::kFirstCriticalPointSlot; i <= last; ++i)
         if (!route.wp[i].criticalPoint && CheckCriticalPoint(route, state, i, false, own, alerts, hooks, monitorHooks))
             ++raised;
     return raised;

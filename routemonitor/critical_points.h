@@ -22,17 +22,17 @@ struct CriticalPointHooks {
 
 // The alert distance of a slot in NM: mode 1 minutes at the own speed, any
 // other mode above 0 miles; mode 0 none.
-double CriticalThreshold(const WP_typ& slot, double sog);
+double CriticalThreshold(const shell::WP_typ& slot, double sog);
 
 // "Critical point at WP n" or "Critical point CP n".
 std::string CriticalPointText(int slot, bool waypoint);
 
 // One slot; true when it raised its alert.
-bool CheckCriticalPoint(R_typ& route, MonitorState& state, int slot, bool waypoint, const OwnShipInput& own,
+bool CheckCriticalPoint(shell::R_typ& route, MonitorState& state, int slot, bool waypoint, const OwnShipInput& own,
                         RouteAlerts* alerts, const CriticalPointHooks& hooks, const MonitorHooks& monitorHooks);
 
 // The ten-second check over the waypoints ahead and the critical points.
-int CheckCriticalPoints(R_typ& route, MonitorState& state, const OwnShipInput& own, RouteAlerts* alerts,
+int CheckCriticalPoints(shell::R_typ& route, MonitorState& state, const OwnShipInput& own, RouteAlerts* alerts,
                         const CriticalPointHooks& hooks, const MonitorHooks& monitorHooks);
 
 }  // namespace routemonitor

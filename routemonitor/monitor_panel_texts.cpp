@@ -21,8 +21,8 @@ std::string Format(const char* format, Args... args) {
 
 // The notes of the target or, when empty, of the next stop, without the
 // chart-scale note.
-std::string WaypointInfo(const R_typ& route, const MonitorState& state) {
-    const WP_typ& target = WaypointAt(route, state.fromWaypoint);
+std::string WaypointInfo(const shell::R_typ& route, const MonitorState& state) {
+    const shell::WP_typ& target = WaypointAt(route, state.fromWaypoint);
     std::string text = target.name.empty() ? WaypointAt(route, state.toWaypoint).name : target.name;
     if (!text.empty() && target.chartScale > 0) {
         const std::string scale = Format("Scale 1:%d", target.chartScale);
@@ -60,13 +60,13 @@ void FormatCrossTrack(double nm, std::string& text, std::string& unit) {
     }
 }
 
-MonitorPanelTexts BuildPanelTexts(const R_typ& route, MonitorState& state, const MonitorResults& results,
+MonitorPanelTexts BuildPanelTexts(const shell::R_typ& route, MonitorState& state, const MonitorResults& results,
                                   const OwnShipInput& own, const MonitorSettings& settings,
                                   const PanelOptions& options) {
     MonitorPanelTexts t;
-    const int last = std::clamp(route.count, 1, kRouteMaxWaypoints) - 1;
+    const int last = std::clamp(route.count, 1, shell::kRouteMaxWaypoints) - 1;
     const int target = std::max(state.fromWaypoint, 1);
-    const int stop = std::min(state.toWaypoint, kRouteMaxWaypoints - 1);
+    const int stop = std::min(state.toWaypoint, shell::kRouteMaxWaypoints - 1);
     const bool finalStop = stop == last;
     t.wpEta = finalStop ? options.finalWaypointText : Format("wp %d", stop + 1);
     // The speed to go only where the next stop has a required arrival time.
@@ -91,7 +91,7 @@ MonitorPanelTexts BuildPanelTexts(const R_typ& route, MonitorState& state, const
     t.nextCourse = results.nextLegCourse < 0 ? "---" : Format("%05.1f \xB0", static_cast<double>(results.nextLegCourse));
     t.rateOfTurn = Format("%d", static_cast<int>(WaypointAt(route, target).rateOfTurn * 0.1 + 0.5));
     t.distanceToWol = FormatPanelDistance(results.distanceToWheelOver);
-    const WP_typ& wp = WaypointAt(route, target);
+    const shell::WP_typ& wp = WaypointAt(route, target);
     t.distanceBeyondWol = FormatPanelDistance(results.distanceToWheelOver + wp.turnArc + wp.legLength);
 
     const bool noSpeed = own.sog <= 0 && options.etaActualSpeed;

@@ -53,7 +53,7 @@ std::string FormatPanelDistance(double nm);
 // The cross-track distance as shown, without sign: metres below 0.5 NM.
 void FormatCrossTrack(double nm, std::string& text, std::string& unit);
 
-MonitorPanelTexts BuildPanelTexts(const R_typ& route, MonitorState& state, const MonitorResults& results,
+MonitorPanelTexts BuildPanelTexts(const shell::R_typ& route, MonitorState& state, const MonitorResults& results,
                                   const OwnShipInput& own, const MonitorSettings& settings,
                                   const PanelOptions& options);
 

@@ -12,22 +12,22 @@ std::string Trimmed(std::string s) {
     return s;
 }
 
-std::string RouteTitle(const R_typ& route, const PanelOptions& options) {
+std::string RouteTitle(const shell::R_typ& route, const PanelOptions& options) {
     if (route.routeId == 0xFFFF) return options.temporaryRouteText;
     return std::string(route.name, strnlen(route.name, sizeof route.name));
 }
 
 }  // namespace
 
-void MonitorPanelModel::Update(const R_typ& route, const MonitorState& state, const MonitorPanelTexts& t,
+void MonitorPanelModel::Update(const shell::R_typ& route, const MonitorState& state, const MonitorPanelTexts& t,
                                const PanelOptions& options) {
     if (t.waypointInfoChanged) waypointInfo_ = state.waypointInfoShown ? t.waypointInfo : std::string();
     MonitorPanelView v;
     v.monitoring = state.monitoring;
     v.titleIsWaypointInfo = !waypointInfo_.empty();
     v.title = v.titleIsWaypointInfo ? waypointInfo_ : RouteTitle(route, options);
-    const int last = std::clamp(route.count, 1, kRouteMaxWaypoints) - 1;
-    v.finalStop = std::min(state.toWaypoint, kRouteMaxWaypoints - 1) == last;
+    const int last = std::clamp(route.count, 1, shell::kRouteMaxWaypoints) - 1;
+    v.finalStop = std::min(state.toWaypoint, shell::kRouteMaxWaypoints - 1) == last;
     v.offTrack = state.offTrackAlert;
     v.crossTrackBar = t.crossTrackBar;
     v.deviationDegrees = t.deviationDegrees;

@@ -35,7 +35,7 @@ class MonitorPanelModel {
 public:
     // One monitoring cycle's texts into the view; the title keeps the last
     // waypoint information until the texts bring a new one.
-    void Update(const R_typ& route, const MonitorState& state, const MonitorPanelTexts& texts,
+    void Update(const shell::R_typ& route, const MonitorState& state, const MonitorPanelTexts& texts,
                 const PanelOptions& options);
     // Monitoring ended: an empty view, the title forgotten.
     void Clear();

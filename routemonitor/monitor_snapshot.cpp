@@ -14,7 +14,7 @@ MonitorSnapshot MonitorSnapshotStore::Read() const {
     return snapshot_;
 }
 
-MonitorSnapshot MakeSnapshot(const R_typ& route, const MonitorState& state, const MonitorResults& results) {
+MonitorSnapshot MakeSnapshot(const shell::R_typ& route, const MonitorState& state, const MonitorResults& results) {
     MonitorSnapshot s;
     s.monitoring = state.monitoring;
     s.routeId = route.routeId;

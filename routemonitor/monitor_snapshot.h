@@ -39,6 +39,6 @@ private:
 };
 
 // The record of a state and its results.
-MonitorSnapshot MakeSnapshot(const R_typ& route, const MonitorState& state, const MonitorResults& results);
+MonitorSnapshot MakeSnapshot(const shell::R_typ& route, const MonitorState& state, const MonitorResults& results);
 
 }  // namespace routemonitor

@@ -12,7 +12,7 @@ namespace routemonitor {
 
 // The own ship of the selected navigation sources.
 struct OwnShipInput {
-    ChartPoint position;
+    shell::ChartPoint position;
     bool positionValid = false;
     float cog = 0;             // degrees true
     float sog = 0;             // knots

@@ -14,7 +14,7 @@ void NavigationSources::Clear(NavOwnShip& own) {
     own.drOriginSource = -1;
 }
 
-void NavigationSources::SetDeadReckoningOrigin(const ChartPoint& position, int source, const NavSettings& settings,
+void NavigationSources::SetDeadReckoningOrigin(const shell::ChartPoint& position, int source, const NavSettings& settings,
                                                NavOwnShip& own) {
     own.drOriginSame = position == own.drOrigin;
     own.drOrigin = own.drOriginCopy = position;

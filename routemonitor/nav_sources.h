@@ -13,7 +13,7 @@
 namespace routemonitor {
 
 struct NavSource {
-    ChartPoint position;
+    shell::ChartPoint position;
     uint8_t valid = 0;
     int16_t fixMode = 0;
     uint8_t fixQuality = 0;
@@ -47,7 +47,7 @@ struct NavOwnShip {
     float heading = 0;      // read: the heading sensor
     float waterSpeed = 0;   // read: speed through the water
     // Dead reckoning.
-    ChartPoint drOrigin, drOriginCopy;
+    shell::ChartPoint drOrigin, drOriginCopy;
     bool drOriginSame = false;
     int16_t drOriginFixMode = 0;
     float drCourse = 0, drSpeed = 0;
@@ -69,7 +69,7 @@ public:
     bool integrityFlag = false;
 
     void Clear(NavOwnShip& own);
-    void SetDeadReckoningOrigin(const ChartPoint& position, int source, const NavSettings& settings, NavOwnShip& own);
+    void SetDeadReckoningOrigin(const shell::ChartPoint& position, int source, const NavSettings& settings, NavOwnShip& own);
     void SelectPositionSources(int primary, int secondary, NavOwnShip& own) const;
     void SelectCourseSpeedSources(int primary, int secondary, const NavSettings& settings, NavOwnShip& own) const;
 };

@@ -8,18 +8,18 @@ namespace {
 
 constexpr int16_t kDrFixMode = 11;  // the fix kind a dead-reckoned position shows ("D.R.")
 
-bool Known(const ChartPoint& p) { return p.lon != 0 || p.lat != 0; }
+bool Known(const shell::ChartPoint& p) { return p.lon != 0 || p.lat != 0; }
 
-ChartPoint Moved(const ChartPoint& from, float courseDeg, double distanceNm) {
+shell::ChartPoint Moved(const shell::ChartPoint& from, float courseDeg, double distanceNm) {
     if (distanceNm <= 0) return from;
     GeoPoint out;
     DirPosComputation(GeoPoint{from.lon, from.lat}, &out, deg2rad(courseDeg), distanceNm);
-    return ChartPoint{out.lon, out.lat};
+    return shell::ChartPoint{out.lon, out.lat};
 }
 
 }  // namespace
 
-void OwnShipSources::SetOrigin(const ChartPoint& position, int source) {
+void OwnShipSources::SetOrigin(const shell::ChartPoint& position, int source) {
     sources_.SetDeadReckoningOrigin(position, source, settings, own_);
     NavSource& dr = sources_.table[kDeadReckoningSource];
     dr.position = position;

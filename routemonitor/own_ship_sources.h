@@ -17,7 +17,7 @@ namespace routemonitor {
 
 // One position sensor as the inputs left it.
 struct SensorFix {
-    ChartPoint position;
+    shell::ChartPoint position;
     int16_t quality = 0;  // 0 no fix
     float cog = 0, sog = 0;
 };
@@ -30,7 +30,7 @@ struct OwnShipSourcesInput {
     bool replay = false;
     // The integrity monitor is enabled, has an emergency position and its use is asked for.
     bool emergency = false;
-    ChartPoint emergencyPosition;
+    shell::ChartPoint emergencyPosition;
     std::array<SensorFix, 2> sensors;
     float heading = 0;
     bool headingValid = false;
@@ -44,7 +44,7 @@ struct OwnShipSourcesResult {
     int coursePrimary = -1, courseSecondary = -1;  // course and speed: 0, 1 sensors, 2 dead reckoning
     bool sourcesChanged = false;                   // the position pair differs from the last run
     bool deadReckoned = false;                     // the position below is dead-reckoned (primary 2 or 3)
-    ChartPoint position;                           // of the primary source
+    shell::ChartPoint position;                           // of the primary source
     float cog = 0, sog = 0;
     char cogStatus = ' ', sogStatus = ' ';
 };
@@ -58,7 +58,7 @@ public:
     // Dead reckoning from a chosen point (an EP, the running fix, the
     // keyboard): the origin and the DR record's position; source -1 none,
     // 0 or 1 the sensor whose fix it is.
-    void SetOrigin(const ChartPoint& position, int source);
+    void SetOrigin(const shell::ChartPoint& position, int source);
     // The own ship's course and speed as the program holds them, for an
     // origin set before any step chose them.
     void TakeCourseSpeed(float cog, float sog, float heading, float waterSpeed);
@@ -81,8 +81,8 @@ private:
 
     NavigationSources sources_;
     NavOwnShip own_;
-    ChartPoint emergency_, lastEmergencyInput_;
-    ChartPoint lastSensorInput_[2];
+    shell::ChartPoint emergency_, lastEmergencyInput_;
+    shell::ChartPoint lastSensorInput_[2];
     float courseCorrection_ = 0, speedCorrection_ = 0;
     double lastHours_ = -1;
     int previousPrimary_ = -1, previousSecondary_ = -1;

@@ -24,7 +24,7 @@ std::string Format(const char* format, Args... args) {
 
 }  // namespace
 
-BearingRangeText FormatBearingAndRange(const ChartPoint& from, const ChartPoint& to, bool relative, float heading) {
+BearingRangeText FormatBearingAndRange(const shell::ChartPoint& from, const shell::ChartPoint& to, bool relative, float heading) {
     BearingRangeText t;
     const DistBearing db = Toward(from, to);
     t.distance = db.distance;
@@ -81,7 +81,7 @@ std::string FormatTcpa(double minutes) {
     return minutes > 0 ? ">500 h." : "<-500 h.";
 }
 
-std::optional<CpaTexts> CursorCpaTexts(const ChartPoint& own, float cog, float sog, const ChartPoint& cursor) {
+std::optional<CpaTexts> CursorCpaTexts(const shell::ChartPoint& own, float cog, float sog, const shell::ChartPoint& cursor) {
     if (!(sog > 1.0f)) return std::nullopt;
     float tcpa = 0, cpa = 0;
     CpaTexts t;

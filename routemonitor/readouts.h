@@ -23,7 +23,7 @@ struct BearingRangeText {
 };
 
 // Bearing and range from one point to another; relative to the heading when asked.
-BearingRangeText FormatBearingAndRange(const ChartPoint& from, const ChartPoint& to, bool relative, float heading);
+BearingRangeText FormatBearingAndRange(const shell::ChartPoint& from, const shell::ChartPoint& to, bool relative, float heading);
 
 // The longitude label moves 7 pixels right the first time the longitude turns
 // west and back the first time it turns east again.
@@ -45,20 +45,20 @@ struct CpaTexts {
     std::string cpa, tcpa;
 };
 // CPA and TCPA of the own ship against the cursor point; nothing below 1.0 kn.
-std::optional<CpaTexts> CursorCpaTexts(const ChartPoint& own, float cog, float sog, const ChartPoint& cursor);
+std::optional<CpaTexts> CursorCpaTexts(const shell::ChartPoint& own, float cog, float sog, const shell::ChartPoint& cursor);
 std::string FormatCpa(double cpa);
 std::string FormatTcpa(double minutes);
 
 // What the readout panel beside the chart shows for one cursor position.
 struct ReadoutInputs {
     bool ownKnown = false;  // a valid own position
-    ChartPoint own;
+    shell::ChartPoint own;
     float cog = 0, sog = 0, heading = 0;
-    ChartPoint cursor;
+    shell::ChartPoint cursor;
     bool relative = false;  // the cursor bearing relative to the heading
     // The bearing tool (EBL and VRM): from its fixed origin, else from the own ship.
     bool bearingTool = false, originFixed = false, eblRelative = false;
-    ChartPoint anchor;
+    shell::ChartPoint anchor;
     int64_t now = 0;  // seconds since 1970
 };
 struct ReadoutTexts {

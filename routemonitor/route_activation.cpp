@@ -7,10 +7,10 @@
 
 namespace routemonitor {
 
-int FindNextActiveWaypoint(const R_typ& route, MonitorState& state) {
-    state.fromWaypoint = std::clamp(state.fromWaypoint, 0, kRouteMaxWaypoints - 1);
+int FindNextActiveWaypoint(const shell::R_typ& route, MonitorState& state) {
+    state.fromWaypoint = std::clamp(state.fromWaypoint, 0, shell::kRouteMaxWaypoints - 1);
     // Every waypoint of the route, the 500th too, can be the stop.
-    const int limit = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    const int limit = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     int i = state.fromWaypoint;
     while (i < limit && route.wp[i].delay <= 0) ++i;
     if (i < limit) return i;
@@ -19,9 +19,9 @@ int FindNextActiveWaypoint(const R_typ& route, MonitorState& state) {
 
 namespace {
 
-void StoreRatesOfTurn(R_typ& route) {
+void StoreRatesOfTurn(shell::R_typ& route) {
     // Only the route's own waypoints: nothing is written past the route.
-    const int n = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    const int n = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     for (int i = 0; i < n; ++i) {
         const double v = SpeedKn(route, i);
         const double r = TurnRadiusNm(route, i);
@@ -30,10 +30,10 @@ void StoreRatesOfTurn(R_typ& route) {
     }
 }
 
-int ChooseTarget(const R_typ& route, const OwnShipInput& own) {
+int ChooseTarget(const shell::R_typ& route, const OwnShipInput& own) {
     double best = 99999.9;
     int target = 0;
-    const int n = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    const int n = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     for (int i = 0; i < n; ++i) {
         const double difference = i == 0 ? 0.0 : Fold180(route.wp[i - 1].legCourse - own.steeringCourse);
         if (std::fabs(difference) >= 90.0) continue;
@@ -48,7 +48,7 @@ int ChooseTarget(const R_typ& route, const OwnShipInput& own) {
 
 }  // namespace
 
-ActivationOutcome ActivateRoute(R_typ& route, MonitorState& state, MonitorResults& results, const OwnShipInput& own,
+ActivationOutcome ActivateRoute(shell::R_typ& route, MonitorState& state, MonitorResults& results, const OwnShipInput& own,
                                 const MonitorSettings& settings, ActivationRequest request, const MonitorHooks& hooks,
                                 const ActivationHooks& activation) {
     ActivationOutcome outcome;
@@ -127,7 +127,7 @@ ActivationOutcome ActivateRoute(R_typ& route, MonitorState& state, MonitorResult
     return outcome;
 }
 
-bool EndRouteMonitoring(R_typ& route, MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts,
+bool EndRouteMonitoring(shell::R_typ& route, MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts,
                         const std::function<bool()>& confirm, const MonitorHooks& hooks) {
     if (state.monitoring && confirm && !confirm()) return false;
     if (route.routeId != 0 && hooks.resetRouteSentenceTimer) hooks.resetRouteSentenceTimer();
@@ -148,10 +148,10 @@ bool EndRouteMonitoring(R_typ& route, MonitorState& state, const MonitorSettings
     return true;
 }
 
-AcrRouteData ComputeAcrRouteData(const R_typ& route, const MonitorState& state, const MonitorResults& results,
+AcrRouteData ComputeAcrRouteData(const shell::R_typ& route, const MonitorState& state, const MonitorResults& results,
                                  const OwnShipInput& own, const MonitorSettings& settings, bool routeChangePending) {
     AcrRouteData data;
-    const int n = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    const int n = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     data.routeValid = !routeChangePending && route.routeId != 0 && route.mode == 1 && n >= 2;
     data.monitoringValid = data.routeValid && state.monitoring;
     if (!data.routeValid) return data;

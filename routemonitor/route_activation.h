@@ -17,7 +17,7 @@ namespace routemonitor {
 // delay, else the last waypoint of the route. The target is clamped to
 // 0..499 (written back). Every waypoint of a full 500-waypoint route can be
 // the next stop; nothing past the route is read.
-int FindNextActiveWaypoint(const R_typ& route, MonitorState& state);
+int FindNextActiveWaypoint(const shell::R_typ& route, MonitorState& state);
 
 struct ActivationHooks {
     std::function<void(int route)> writeRouteFile;  // 1 primary, 2 secondary
@@ -48,13 +48,13 @@ struct ActivationOutcome {
 
 // (Re)starts monitoring of the primary route from the own-ship position.
 // secondary is the other route when the active route is the secondary one.
-ActivationOutcome ActivateRoute(R_typ& route, MonitorState& state, MonitorResults& results, const OwnShipInput& own,
+ActivationOutcome ActivateRoute(shell::R_typ& route, MonitorState& state, MonitorResults& results, const OwnShipInput& own,
                                 const MonitorSettings& settings, ActivationRequest request, const MonitorHooks& hooks,
                                 const ActivationHooks& activationHooks);
 
 // Ends monitoring: confirm may ask the mariner (false keeps everything).
 // Clears the route's id and state and the route alerts.
-bool EndRouteMonitoring(R_typ& route, MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts,
+bool EndRouteMonitoring(shell::R_typ& route, MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts,
                         const std::function<bool()>& confirm, const MonitorHooks& hooks);
 
 // The route totals the companion display shows.
@@ -65,7 +65,7 @@ struct AcrRouteData {
     double remainingDistance = 0;  // NM
     double timeToGo = 0;           // days
 };
-AcrRouteData ComputeAcrRouteData(const R_typ& route, const MonitorState& state, const MonitorResults& results,
+AcrRouteData ComputeAcrRouteData(const shell::R_typ& route, const MonitorState& state, const MonitorResults& results,
                                  const OwnShipInput& own, const MonitorSettings& settings, bool routeChangePending);
 
 }  // namespace routemonitor

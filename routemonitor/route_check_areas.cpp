@@ -15,23 +15,23 @@ namespace {
 // multiple of 20 NM ends with a full piece, not an empty one.
 constexpr double kPieceSlackNm = 1e-6;
 
-GeoPoint Geo(const ChartPoint& p) { return GeoPoint{p.lon, p.lat}; }
-ChartPoint Chart(const GeoPoint& p) { return ChartPoint{p.lon, p.lat}; }
+GeoPoint Geo(const shell::ChartPoint& p) { return GeoPoint{p.lon, p.lat}; }
+shell::ChartPoint Chart(const GeoPoint& p) { return shell::ChartPoint{p.lon, p.lat}; }
 
 // X + d at b: great circle.
-ChartPoint Along(const ChartPoint& from, double bearingDeg, double nm) {
+shell::ChartPoint Along(const shell::ChartPoint& from, double bearingDeg, double nm) {
     GeoPoint out = Geo(from);
     DirPosComputation(Geo(from), &out, deg2rad(Normalize360(bearingDeg)), nm);
     return Chart(out);
 }
 
-ChartPoint RhumbAlong(const ChartPoint& from, double bearingDeg, double nm) {
+shell::ChartPoint RhumbAlong(const shell::ChartPoint& from, double bearingDeg, double nm) {
     GeoPoint out = Geo(from);
     RL_DirPosComputation(Geo(from), &out, deg2rad(Normalize360(bearingDeg)), nm);
     return Chart(out);
 }
 
-void RhumbInverse(const ChartPoint& a, const ChartPoint& b, double* distance, double* courseDeg) {
+void RhumbInverse(const shell::ChartPoint& a, const shell::ChartPoint& b, double* distance, double* courseDeg) {
     double d = 0, c = 0;
     if (!(a == b)) RL_InvPosComputation(Geo(a), Geo(b), &d, &c);
     if (distance) *distance = d;
@@ -39,7 +39,7 @@ void RhumbInverse(const ChartPoint& a, const ChartPoint& b, double* distance, do
 }
 
 void Append(std::vector<RouteCheckArea>& out, int leg, int piece, bool turn, double width,
-            std::vector<ChartPoint> points) {
+            std::vector<shell::ChartPoint> points) {
     RouteCheckArea area;
     area.leg = leg;
     area.piece = piece;
@@ -51,41 +51,41 @@ void Append(std::vector<RouteCheckArea>& out, int leg, int piece, bool turn, dou
 
 }  // namespace
 
-void BuildRouteCheckAreas(const R_typ& route, int a, std::vector<RouteCheckArea>& out) {
-    const int count = std::min(route.count, kRouteMaxWaypoints);
+void BuildRouteCheckAreas(const shell::R_typ& route, int a, std::vector<RouteCheckArea>& out) {
+    const int count = std::min(route.count, shell::kRouteMaxWaypoints);
     if (a < 0 || a >= count - 1) return;
-    const WP_typ& w0 = route.wp[a];
-    const WP_typ& w1 = route.wp[a + 1];
+    const shell::WP_typ& w0 = route.wp[a];
+    const shell::WP_typ& w1 = route.wp[a + 1];
     if (w1.lon == 0 && w1.lat == 0) return;
     if (w0.lon == w1.lon && w0.lat == w1.lat) return;
 
-    const ChartPoint s = w0.turnEnd;
-    const ChartPoint e = w1.turnStart;
+    const shell::ChartPoint s = w0.turnEnd;
+    const shell::ChartPoint e = w1.turnStart;
     const bool noStraight = s == e;
     double length = 0, course = 0;
     RhumbInverse(s, e, &length, &course);
     const double lane = LaneNm(route, a);
     const double radius = TurnRadiusNm(route, a);
     const double sb = w0.legCourse + 90.0, pb = w0.legCourse - 90.0;
-    const ChartPoint near = length > 2.0 ? RhumbAlong(s, course, 2.0) : e;
+    const shell::ChartPoint near = length > 2.0 ? RhumbAlong(s, course, 2.0) : e;
 
-    ChartPoint ss = Along(s, sb, lane), es = Along(e, sb, lane), ns = Along(near, sb, lane);
-    ChartPoint sp = Along(s, pb, lane), ep = Along(e, pb, lane), np = Along(near, pb, lane);
+    shell::ChartPoint ss = Along(s, sb, lane), es = Along(e, sb, lane), ns = Along(near, sb, lane);
+    shell::ChartPoint sp = Along(s, pb, lane), ep = Along(e, pb, lane), np = Along(near, pb, lane);
 
     if (a >= 1) {
-        const WP_typ& wp = route.wp[a - 1];
+        const shell::WP_typ& wp = route.wp[a - 1];
         const double prevLane = LaneNm(route, a - 1);
         const double turnLane = std::max(lane, prevLane);
         const double psb = wp.legCourse + 90.0, ppb = wp.legCourse - 90.0;
-        ChartPoint gs = Along(s, sb, turnLane), gp = Along(s, pb, turnLane);
-        ChartPoint b = wp.turnEnd;
+        shell::ChartPoint gs = Along(s, sb, turnLane), gp = Along(s, pb, turnLane);
+        shell::ChartPoint b = wp.turnEnd;
         if (length > 2.0) {
             double back = 0;
             RhumbInverse(w0.turnStart, wp.turnEnd, nullptr, &back);
             b = RhumbAlong(w0.turnStart, back, 2.0);
         }
-        const ChartPoint bs = Along(b, psb, prevLane), bp = Along(b, ppb, prevLane);
-        ChartPoint ts = Along(w0.turnStart, psb, prevLane), tp = Along(w0.turnStart, ppb, prevLane);
+        const shell::ChartPoint bs = Along(b, psb, prevLane), bp = Along(b, ppb, prevLane);
+        shell::ChartPoint ts = Along(w0.turnStart, psb, prevLane), tp = Along(w0.turnStart, ppb, prevLane);
 
         double dz = wp.legCourse - w0.legCourse;
         if (dz < 0) dz += 360.0;
@@ -101,9 +101,9 @@ void BuildRouteCheckAreas(const R_typ& route, int a, std::vector<RouteCheckArea>
         if (q < p) q += 360.0;
 
         // Where the inner edges of the two legs cross, the turn has no inner arc.
-        ChartPoint inner;
+        shell::ChartPoint inner;
         bool fixed = false;
-        ChartPoint crossing;
+        shell::ChartPoint crossing;
         const int crossed = right ? shell::geometry::IntersectGeoSegments(bs, ts, ss, ns, &crossing)
                                   : shell::geometry::IntersectGeoSegments(bp, tp, sp, np, &crossing);
         if (crossed == shell::geometry::kSegmentsCross) {
@@ -116,12 +116,12 @@ void BuildRouteCheckAreas(const R_typ& route, int a, std::vector<RouteCheckArea>
             fixed = true;
         }
 
-        std::vector<ChartPoint> ring;
+        std::vector<shell::ChartPoint> ring;
         if (q - p > 15.0 && !(w0.turnStart == w0.turnEnd)) {
             const double cos9 = std::cos(deg2rad(9.0));
             const double outerRadius = (radius + turnLane) / cos9;
             const double innerRadius = (radius - turnLane) * cos9;
-            std::vector<ChartPoint> outer, innerPoints;
+            std::vector<shell::ChartPoint> outer, innerPoints;
             std::vector<double> angles;
             for (double angle = p; angle < q; angle += 18.0) angles.push_back(angle);
             angles.push_back(q);
@@ -143,14 +143,14 @@ void BuildRouteCheckAreas(const R_typ& route, int a, std::vector<RouteCheckArea>
     }
 
     if (noStraight) return;
-    ChartPoint f0 = sp, f1 = ss;
-    ChartPoint here = s;
+    shell::ChartPoint f0 = sp, f1 = ss;
+    shell::ChartPoint here = s;
     int piece = 1;
     double remaining = length, step = course;
     while (remaining > kCheckPieceNm + kPieceSlackNm) {
-        const ChartPoint o = RhumbAlong(here, step, kCheckPieceNm);
-        const ChartPoint f2 = RhumbAlong(o, step + 90.0, lane);
-        const ChartPoint f3 = RhumbAlong(o, step - 90.0, lane);
+        const shell::ChartPoint o = RhumbAlong(here, step, kCheckPieceNm);
+        const shell::ChartPoint f2 = RhumbAlong(o, step + 90.0, lane);
+        const shell::ChartPoint f3 = RhumbAlong(o, step - 90.0, lane);
         Append(out, a, piece++, false, lane, {f0, f1, f2, f3, f0});
         f0 = f3;
         f1 = f2;

@@ -16,7 +16,7 @@ struct RouteCheckArea {
     int32_t piece = 0;  // 0 the turn area at the waypoint, 1.. the corridor pieces
     bool turn = false;
     double width = 0;                // NM, the cross-track width used for the piece
-    std::vector<ChartPoint> points;  // closed ring
+    std::vector<shell::ChartPoint> points;  // closed ring
 };
 
 // Longest corridor piece handed over.
@@ -24,6 +24,6 @@ constexpr double kCheckPieceNm = 20.0;
 
 // Appends the areas of leg a (from waypoint a to a + 1); nothing for the last
 // waypoint, a leg whose end has no position, or a leg of coinciding waypoints.
-void BuildRouteCheckAreas(const R_typ& route, int a, std::vector<RouteCheckArea>& out);
+void BuildRouteCheckAreas(const shell::R_typ& route, int a, std::vector<RouteCheckArea>& out);
 
 }  // namespace routemonitor

@@ -4,7 +4,7 @@
 
 namespace routemonitor {
 
-void RouteCheckRuns::Start(int which, R_typ& route, bool routeForward) {
+void RouteCheckRuns::Start(int which, shell::R_typ& route, bool routeForward) {
     if (route.routeId == 0 || route.count <= 0) return;
     const int self = Index(which), other = 1 - self;
     if (counters_[other] > 0) {
@@ -18,7 +18,7 @@ void RouteCheckRuns::Start(int which, R_typ& route, bool routeForward) {
     if (hooks_.clearLegs) hooks_.clearLegs();
     if (hooks_.recomputeTurns) hooks_.recomputeTurns(route);
     std::vector<RouteCheckArea> areas;
-    const int count = std::min(route.count, kRouteMaxWaypoints);
+    const int count = std::min(route.count, shell::kRouteMaxWaypoints);
     for (int i = 0; i < count; ++i) BuildRouteCheckAreas(route, i, areas);
     if (hooks_.addLeg)
         for (const RouteCheckArea& area : areas) hooks_.addLeg(area);
@@ -31,7 +31,7 @@ void RouteCheckRuns::HidePanel() {
     if (hooks_.hidePanel) hooks_.hidePanel();
 }
 
-void RouteCheckRuns::StartPending(R_typ& primary, R_typ& secondary, bool routeForward) {
+void RouteCheckRuns::StartPending(shell::R_typ& primary, shell::R_typ& secondary, bool routeForward) {
     if (counters_[0] == kPending) {
         counters_[0] = 0;
         Start(1, primary, routeForward);
@@ -42,7 +42,7 @@ void RouteCheckRuns::StartPending(R_typ& primary, R_typ& secondary, bool routeFo
     }
 }
 
-void RouteCheckRuns::Tick1s(R_typ& primary, R_typ& secondary, bool routeForward) {
+void RouteCheckRuns::Tick1s(shell::R_typ& primary, shell::R_typ& secondary, bool routeForward) {
     if (resultsReady_) {
         resultsReady_ = false;
         if (hooks_.redrawMainView) hooks_.redrawMainView();

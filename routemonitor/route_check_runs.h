@@ -26,7 +26,7 @@ struct RouteCheckHooks {
     std::function<void(int route, bool completed)> showResults;
     std::function<void()> redrawMainView;
     // Turn geometry of every waypoint, recomputed before the areas are built.
-    std::function<void(R_typ& route)> recomputeTurns;
+    std::function<void(shell::R_typ& route)> recomputeTurns;
 };
 
 class RouteCheckRuns {
@@ -37,18 +37,18 @@ public:
     explicit RouteCheckRuns(RouteCheckHooks hooks) : hooks_(std::move(hooks)) {}
 
     // Starts the check of route 1 (primary) or 2; pending while the other runs.
-    void Start(int which, R_typ& route, bool routeForward);
+    void Start(int which, shell::R_typ& route, bool routeForward);
     // The chart view reported the end of a check (any thread may set it).
     void CheckEnded() { resultsReady_ = true; }
     // The one-second tick. routes[0] primary, routes[1] secondary.
-    void Tick1s(R_typ& primary, R_typ& secondary, bool routeForward);
+    void Tick1s(shell::R_typ& primary, shell::R_typ& secondary, bool routeForward);
 
     int Counter(int which) const { return counters_[Index(which)]; }
     bool PanelShown() const { return panelShown_; }
 
 private:
     static int Index(int which) { return which == 2 ? 1 : 0; }
-    void StartPending(R_typ& primary, R_typ& secondary, bool routeForward);
+    void StartPending(shell::R_typ& primary, shell::R_typ& secondary, bool routeForward);
     void HidePanel();
 
     RouteCheckHooks hooks_;

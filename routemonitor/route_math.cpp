@@ -8,7 +8,7 @@
 
 namespace routemonitor {
 
-DistBearing Toward(const ChartPoint& from, const ChartPoint& to) {
+DistBearing Toward(const shell::ChartPoint& from, const shell::ChartPoint& to) {
     DistBearing r;
     shell::geometry::RhumbDistBearing(&r.distance, &r.bearing, to, from);
     return r;
@@ -36,17 +36,17 @@ bool BearingBehind(double bearing, double course) {
     return bearing > lo || bearing < hi;
 }
 
-PassingPoint MonitorPassingPoint(const R_typ& route, int target, int wheelOverHundredths) {
+PassingPoint MonitorPassingPoint(const shell::R_typ& route, int target, int wheelOverHundredths) {
     PassingPoint p;
-    const int last = std::min(route.count, kRouteMaxWaypoints) - 1;
+    const int last = std::min(route.count, shell::kRouteMaxWaypoints) - 1;
     if (target < 1 || target > last) return p;
     if (target == last) {
         p.set = true;
         p.point = PositionOf(route.wp[last]);
         return p;
     }
-    const WP_typ& prev = route.wp[target - 1];
-    const WP_typ& a = route.wp[target];
+    const shell::WP_typ& prev = route.wp[target - 1];
+    const shell::WP_typ& a = route.wp[target];
     if (AbsDifference(prev.legCourse, a.legCourse) > 15 && wheelOverHundredths >= 0) return p;
     const double w = wheelOverHundredths < 0 ? 0 : 0.01 * wheelOverHundredths;
     p.set = true;
@@ -54,42 +54,42 @@ PassingPoint MonitorPassingPoint(const R_typ& route, int target, int wheelOverHu
     return p;
 }
 
-bool PointBehind(const ChartPoint& own, const ChartPoint& point, double course) {
+bool PointBehind(const shell::ChartPoint& own, const shell::ChartPoint& point, double course) {
     return BearingBehind(Toward(own, point).bearing, course);
 }
 
-ChartPoint PositionOf(const WP_typ& wp) { return ChartPoint{wp.lon, wp.lat}; }
+shell::ChartPoint PositionOf(const shell::WP_typ& wp) { return shell::ChartPoint{wp.lon, wp.lat}; }
 
-const WP_typ& WaypointAt(const R_typ& route, int index) {
-    const int last = std::clamp(route.count, 1, kRouteMaxWaypoints) - 1;
+const shell::WP_typ& WaypointAt(const shell::R_typ& route, int index) {
+    const int last = std::clamp(route.count, 1, shell::kRouteMaxWaypoints) - 1;
     return route.wp[std::clamp(index, 0, last)];
 }
 
-int LaneHundredths(const R_typ& route, int index) {
-    const WP_typ& wp = WaypointAt(route, index);
+int LaneHundredths(const shell::R_typ& route, int index) {
+    const shell::WP_typ& wp = WaypointAt(route, index);
     return wp.lane != 0 ? wp.lane : route.defaultLane;
 }
 
-double LaneNm(const R_typ& route, int index) { return LaneHundredths(route, index) * 0.01; }
+double LaneNm(const shell::R_typ& route, int index) { return LaneHundredths(route, index) * 0.01; }
 
-double TurnRadiusNm(const R_typ& route, int index) {
-    const WP_typ& wp = WaypointAt(route, index);
+double TurnRadiusNm(const shell::R_typ& route, int index) {
+    const shell::WP_typ& wp = WaypointAt(route, index);
     return (wp.turnRadius != 0 ? wp.turnRadius : route.defaultTurnRadius) * 0.01;
 }
 
-double SpeedKn(const R_typ& route, int index) {
-    const WP_typ& wp = WaypointAt(route, index);
+double SpeedKn(const shell::R_typ& route, int index) {
+    const shell::WP_typ& wp = WaypointAt(route, index);
     return (wp.speed != 0 ? wp.speed : route.defaultSpeed) * 0.1;
 }
 
-void FillRouteDefaults(R_typ& route) {
+void FillRouteDefaults(shell::R_typ& route) {
     if (route.defaultSpeed == 0) route.defaultSpeed = 80;
     if (route.defaultLane == 0) route.defaultLane = 10;
     if (route.defaultTurnRadius == 0) route.defaultTurnRadius = 10;
 }
 
-void PrepareRouteGeometry(R_typ& route) {
-    const int n = std::clamp(route.count, 0, kRouteMaxWaypoints);
+void PrepareRouteGeometry(shell::R_typ& route) {
+    const int n = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     for (int i = 0; i + 1 < n; ++i) {
         double d = 0, b = 0;
         shell::geometry::RhumbDistBearing(&d, &b, PositionOf(route.wp[i + 1]), PositionOf(route.wp[i]));

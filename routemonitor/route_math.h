@@ -14,7 +14,7 @@ struct DistBearing {
 };
 
 // Rhumb line from `from` to `to`.
-DistBearing Toward(const ChartPoint& from, const ChartPoint& to);
+DistBearing Toward(const shell::ChartPoint& from, const shell::ChartPoint& to);
 
 // Into 0..360.
 double Normalize360(double degrees);
@@ -26,19 +26,19 @@ double AbsDifference(double a, double b);
 // The bearing lies strictly between c + 90 and c + 270 degrees.
 bool BearingBehind(double bearing, double course);
 // The point lies behind the ship at `own` with respect to the course.
-bool PointBehind(const ChartPoint& own, const ChartPoint& point, double course);
+bool PointBehind(const shell::ChartPoint& own, const shell::ChartPoint& point, double course);
 
-ChartPoint PositionOf(const WP_typ& wp);
+shell::ChartPoint PositionOf(const shell::WP_typ& wp);
 
 // The waypoint slot, its index clamped into the route's waypoints, so that a
 // look at the leg before the first or after the last reads a real waypoint.
-const WP_typ& WaypointAt(const R_typ& route, int index);
+const shell::WP_typ& WaypointAt(const shell::R_typ& route, int index);
 
 // Route values of waypoint i with the route's defaults for 0.
-double LaneNm(const R_typ& route, int index);
-double TurnRadiusNm(const R_typ& route, int index);
-double SpeedKn(const R_typ& route, int index);
-int LaneHundredths(const R_typ& route, int index);
+double LaneNm(const shell::R_typ& route, int index);
+double TurnRadiusNm(const shell::R_typ& route, int index);
+double SpeedKn(const shell::R_typ& route, int index);
+int LaneHundredths(const shell::R_typ& route, int index);
 
 // The point whose passing abeam ends the leg into waypoint `target`: on the
 // last leg the last waypoint; on a leg ending in a turn of 15 degrees or less
@@ -48,15 +48,15 @@ int LaneHundredths(const R_typ& route, int index);
 // drawing marks it and the monitor tests it, both from here.
 struct PassingPoint {
     bool set = false;
-    ChartPoint point;
+    shell::ChartPoint point;
 };
-PassingPoint MonitorPassingPoint(const R_typ& route, int target, int wheelOverHundredths);
+PassingPoint MonitorPassingPoint(const shell::R_typ& route, int target, int wheelOverHundredths);
 
 // 0-valued route defaults become 8.0 kn, 0.10 NM lane and 0.10 NM radius.
-void FillRouteDefaults(R_typ& route);
+void FillRouteDefaults(shell::R_typ& route);
 
 // Leg courses and distances, turn geometry and leg lengths of every waypoint,
 // as the route store computes them when it loads a route.
-void PrepareRouteGeometry(R_typ& route);
+void PrepareRouteGeometry(shell::R_typ& route);
 
 }  // namespace routemonitor

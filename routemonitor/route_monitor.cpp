@@ -28,13 +28,13 @@ int ActivationLaneFactor(const MonitorSettings& settings) {
 
 }  // namespace
 
-bool WaypointAlarmWanted(const R_typ& route, const MonitorState& state, const MonitorSettings& settings) {
+bool WaypointAlarmWanted(const shell::R_typ& route, const MonitorState& state, const MonitorSettings& settings) {
     if (route.mode != 1 || state.activationCountdown != 0) return false;
     if (settings.trackControlAvailable) return settings.autopilotMode == 'T' || settings.waypointAlarm;
     return settings.waypointAlarm;
 }
 
-CycleOutcome RouteMonitor::Monitor(R_typ& route, const OwnShipInput& own, const MonitorSettings& settings,
+CycleOutcome RouteMonitor::Monitor(shell::R_typ& route, const OwnShipInput& own, const MonitorSettings& settings,
                                    const CycleGate& gate, RouteAlerts* alerts, const MonitorHooks& hooks) {
     CycleOutcome outcome;
     if (!gate.programRunning || gate.routeChangePending || gate.redrawPending) return outcome;
@@ -43,7 +43,7 @@ CycleOutcome RouteMonitor::Monitor(R_typ& route, const OwnShipInput& own, const 
     results_.distanceToGo = 0;
     results_.timeToGo = 0;
     FillRouteDefaults(route);
-    const int last = std::min(route.count, kRouteMaxWaypoints) - 1;
+    const int last = std::min(route.count, shell::kRouteMaxWaypoints) - 1;
     state_.fromWaypoint = std::clamp(state_.fromWaypoint, 1, last);
 
     const double w = settings.wheelOverDistance * 0.01;
@@ -81,18 +81,18 @@ CycleOutcome RouteMonitor::Monitor(R_typ& route, const OwnShipInput& own, const 
     return outcome;
 }
 
-void RouteMonitor::Publish(const R_typ& route) {
+void RouteMonitor::Publish(const shell::R_typ& route) {
     if (store_) store_->Publish(MakeSnapshot(route, state_, results_));
 }
 
-bool RouteMonitor::PassingTest(const R_typ& route, const OwnShipInput& own, double w,
+bool RouteMonitor::PassingTest(const shell::R_typ& route, const OwnShipInput& own, double w,
                                const MonitorSettings& settings, Passing& passing, CycleOutcome& outcome,
                                const MonitorHooks& hooks) {
-    const int last = std::min(route.count, kRouteMaxWaypoints) - 1;
+    const int last = std::min(route.count, shell::kRouteMaxWaypoints) - 1;
     for (int round = 0; round < 2; ++round) {
         const int idx = state_.fromWaypoint;
-        const WP_typ& passed = WaypointAt(route, idx - 1);
-        const WP_typ& target = WaypointAt(route, idx);
+        const shell::WP_typ& passed = WaypointAt(route, idx - 1);
+        const shell::WP_typ& target = WaypointAt(route, idx);
         const double current = passed.legCourse;
         // 2.1: on the turn arc once the turn start lies behind.
         if (state_.inTurn) {
@@ -147,10 +147,10 @@ bool RouteMonitor::PassingTest(const R_typ& route, const OwnShipInput& own, doub
     return false;
 }
 
-bool RouteMonitor::WaypointPassed(R_typ& route, const OwnShipInput& own, const MonitorSettings& settings,
+bool RouteMonitor::WaypointPassed(shell::R_typ& route, const OwnShipInput& own, const MonitorSettings& settings,
                                   RouteAlerts* alerts, const MonitorHooks& hooks, CycleOutcome& outcome) {
     const bool alarm = WaypointAlarmWanted(route, state_, settings);
-    const int last = std::min(route.count, kRouteMaxWaypoints) - 1;
+    const int last = std::min(route.count, shell::kRouteMaxWaypoints) - 1;
     const int idx = state_.fromWaypoint;
     if (idx < last) {
         if (route.wp[idx].chartScale > 0 && hooks.setChartScale)
@@ -198,14 +198,14 @@ bool RouteMonitor::WaypointPassed(R_typ& route, const OwnShipInput& own, const M
     return false;
 }
 
-void RouteMonitor::CrossTrack(const R_typ& route, const OwnShipInput& own) {
+void RouteMonitor::CrossTrack(const shell::R_typ& route, const OwnShipInput& own) {
     if (state_.graceCountdown > 0) --state_.graceCountdown;
     const int idx = state_.fromWaypoint;
     const double previous = WaypointAt(route, idx - 2).legCourse;
     const double current = WaypointAt(route, idx - 1).legCourse;
     turnAngle_ = idx >= 2 ? Normalize360(previous - current) : 0.0;
     if (state_.turnStartPassed && state_.inTurn) {
-        const WP_typ& turn = WaypointAt(route, idx - 1);
+        const shell::WP_typ& turn = WaypointAt(route, idx - 1);
         const double r = Toward(turn.turnStart, turn.turnCentre).distance;
         const DistBearing c = Toward(own.position, turn.turnCentre);
         results_.crossTrack = r - c.distance;
@@ -214,9 +214,9 @@ void RouteMonitor::CrossTrack(const R_typ& route, const OwnShipInput& own) {
     } else {
         const int k = state_.inTurn ? idx - 2 : idx - 1;
         if (k >= 0) {
-            const ChartPoint legStart = route.wp[k].turnEnd;
-            const ChartPoint legEnd = route.wp[k + 1].turnStart;
-            ChartPoint a = legStart, b = legEnd;
+            const shell::ChartPoint legStart = route.wp[k].turnEnd;
+            const shell::ChartPoint legEnd = route.wp[k + 1].turnStart;
+            shell::ChartPoint a = legStart, b = legEnd;
             shell::geometry::SplitRhumbLeg(legStart, legEnd, &a, &pieceCache_, own.position, &b);
             const DistBearing toA = Toward(own.position, a);
             const double legBearing = Toward(a, b).bearing;
@@ -228,19 +228,19 @@ void RouteMonitor::CrossTrack(const R_typ& route, const OwnShipInput& own) {
     results_.bearingToTurnStart = static_cast<float>(b);
 }
 
-void RouteMonitor::CourseToSteer(const R_typ& route, const OwnShipInput& own, const MonitorSettings& settings,
+void RouteMonitor::CourseToSteer(const shell::R_typ& route, const OwnShipInput& own, const MonitorSettings& settings,
                                  double w, const Passing& passing) {
     const int idx = state_.fromWaypoint;
     const double current = WaypointAt(route, idx - 1).legCourse;
     double cts = passing.b;
     if (state_.inTurn) {
-        const WP_typ& turn = WaypointAt(route, idx - 1);
+        const shell::WP_typ& turn = WaypointAt(route, idx - 1);
         if (std::fabs(results_.crossTrack) < 1.5 * LaneNm(route, idx - 1)) {
             GeoPoint q;
             DirPosComputation_f(GeoPoint{turn.turnCentre.lon, turn.turnCentre.lat}, &q,
                                 static_cast<float>(Normalize360(own.steeringCourse + 180.0) * kDegToRad),
                                 static_cast<float>(w));
-            const double bq = Toward(own.position, ChartPoint{q.lon, q.lat}).bearing;
+            const double bq = Toward(own.position, shell::ChartPoint{q.lon, q.lat}).bearing;
             cts = Normalize360(turnAngle_ < 180.0 ? bq + 90.0 : bq - 90.0);
         } else {
             cts = Toward(own.position, turn.turnEnd).bearing;
@@ -254,7 +254,7 @@ void RouteMonitor::CourseToSteer(const R_typ& route, const OwnShipInput& own, co
         }
     }
     results_.courseToSteer = static_cast<float>(cts);
-    const int last = std::min(route.count, kRouteMaxWaypoints) - 1;
+    const int last = std::min(route.count, shell::kRouteMaxWaypoints) - 1;
     results_.nextLegCourse = idx < last ? WaypointAt(route, idx).legCourse : -1.0f;
     results_.lane = static_cast<float>(LaneNm(route, idx - 1));
     const bool wol = settings.trackControlAvailable || settings.trackCourseAsCts || state_.inTurn;
@@ -264,12 +264,12 @@ void RouteMonitor::CourseToSteer(const R_typ& route, const OwnShipInput& own, co
     results_.courseDeviation = static_cast<float>(Fold180(own.cog - reference));
 }
 
-void RouteMonitor::DistanceToGo(const R_typ& route, const OwnShipInput& own, double w, const Passing& passing) {
+void RouteMonitor::DistanceToGo(const shell::R_typ& route, const OwnShipInput& own, double w, const Passing& passing) {
     const int idx = state_.fromWaypoint;
-    const int stop = std::min(state_.toWaypoint, std::min(route.count, kRouteMaxWaypoints) - 1);
+    const int stop = std::min(state_.toWaypoint, std::min(route.count, shell::kRouteMaxWaypoints) - 1);
     double distance = 0, hours = 0;
     const auto legTime = [&](double length, int leg) {
-        const WP_typ& wp = WaypointAt(route, leg);
+        const shell::WP_typ& wp = WaypointAt(route, leg);
         if (wp.speed > 0) return length / (wp.speed * 0.1);
         return own.sog > 0 ? length / own.sog : 0.0;
     };
@@ -280,7 +280,7 @@ void RouteMonitor::DistanceToGo(const R_typ& route, const OwnShipInput& own, dou
     }
     double here;
     if (state_.inTurn) {
-        const WP_typ& turn = WaypointAt(route, idx - 1);
+        const shell::WP_typ& turn = WaypointAt(route, idx - 1);
         double remaining = turn.turnArc;
         if (state_.turnStartPassed) {
             const double current = turn.legCourse;
@@ -311,9 +311,9 @@ void RouteMonitor::DistanceToGo(const R_typ& route, const OwnShipInput& own, dou
     results_.hoursToWheelOver = own.sog > 0 ? results_.distanceToWheelOver / own.sog : -1.0;
 }
 
-void RouteMonitor::Eta(const R_typ& route, const OwnShipInput& own, const MonitorSettings& settings, double w) {
+void RouteMonitor::Eta(const shell::R_typ& route, const OwnShipInput& own, const MonitorSettings& settings, double w) {
     const int idx = std::max(state_.fromWaypoint, 1);
-    const int stop = std::min(state_.toWaypoint, kRouteMaxWaypoints - 1);
+    const int stop = std::min(state_.toWaypoint, shell::kRouteMaxWaypoints - 1);
     double hours = 0;
     if (!settings.etaActualSpeed) {
         for (int i = idx; i <= stop; ++i) {
@@ -355,7 +355,7 @@ void RouteMonitor::Eta(const R_typ& route, const OwnShipInput& own, const Monito
     }
 }
 
-void RouteMonitor::OffTrackAtActivation(R_typ& route, const MonitorSettings& settings, const OwnShipInput& own,
+void RouteMonitor::OffTrackAtActivation(shell::R_typ& route, const MonitorSettings& settings, const OwnShipInput& own,
                                         const MonitorHooks& hooks) {
     const int lane = LaneHundredths(route, state_.fromWaypoint - 1);
     if ((state_.activationCountdown == 1 || state_.activationCheckRepeats) && lane > 0 && own.positionValid) {
@@ -381,14 +381,14 @@ void RouteMonitor::OffTrackAtActivation(R_typ& route, const MonitorSettings& set
     if (state_.activationCountdown > 1) --state_.activationCountdown;
 }
 
-void RouteMonitor::ApproachWarnings(const R_typ& route, const MonitorSettings& settings, RouteAlerts* alerts) {
+void RouteMonitor::ApproachWarnings(const shell::R_typ& route, const MonitorSettings& settings, RouteAlerts* alerts) {
     if (!settings.trackControlAvailable) return;
     if (!((settings.autopilotMode == 'T' && settings.autopilotType != 2) || settings.waypointAlarm)) return;
     const double hours = results_.hoursToWheelOver;
     if (hours < 0) return;
     const int64_t s = static_cast<int64_t>(hours * 3600.0);
     const int idx = state_.fromWaypoint;
-    const int last = std::min(route.count, kRouteMaxWaypoints) - 1;
+    const int last = std::min(route.count, shell::kRouteMaxWaypoints) - 1;
     if (idx == last && settings.autopilotType >= 3) {
         if (!state_.finalWarning && s <= settings.firstWarningSeconds) {
             state_.finalWarning = true;
@@ -414,7 +414,7 @@ void RouteMonitor::ApproachWarnings(const R_typ& route, const MonitorSettings& s
     }
 }
 
-void RouteMonitor::OffTrackAlert(const R_typ& route, const MonitorSettings& settings, const OwnShipInput& own,
+void RouteMonitor::OffTrackAlert(const shell::R_typ& route, const MonitorSettings& settings, const OwnShipInput& own,
                                  RouteAlerts* alerts) {
     const int lane = LaneHundredths(route, state_.fromWaypoint - 1);
     const double x = std::fabs(results_.crossTrack);
@@ -434,7 +434,7 @@ void RouteMonitor::OffTrackAlert(const R_typ& route, const MonitorSettings& sett
     }
 }
 
-void RouteMonitor::CourseDifferenceAlert(const R_typ& route, const MonitorSettings& settings,
+void RouteMonitor::CourseDifferenceAlert(const shell::R_typ& route, const MonitorSettings& settings,
                                          const OwnShipInput& own, RouteAlerts* alerts) {
     if (!alerts || !settings.trackControlAvailable || settings.autopilotType < 2 || !settings.offCourseAlarmEnabled ||
         state_.graceCountdown != 0)

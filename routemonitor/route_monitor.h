@@ -39,33 +39,33 @@ public:
         : state_(state), results_(results), store_(store) {}
 
     // One cycle. alerts may be null (no alert manager).
-    CycleOutcome Monitor(R_typ& route, const OwnShipInput& own, const MonitorSettings& settings,
+    CycleOutcome Monitor(shell::R_typ& route, const OwnShipInput& own, const MonitorSettings& settings,
                          const CycleGate& gate, RouteAlerts* alerts, const MonitorHooks& hooks);
 
     // Publishes the current state and results (also after activation).
-    void Publish(const R_typ& route);
+    void Publish(const shell::R_typ& route);
 
 private:
     struct Passing {
         double d = 0, b = 0;  // distance and bearing to the point steered to
     };
     // Step 2; true when a waypoint on the straight leg was passed.
-    bool PassingTest(const R_typ& route, const OwnShipInput& own, double w, const MonitorSettings& settings,
+    bool PassingTest(const shell::R_typ& route, const OwnShipInput& own, double w, const MonitorSettings& settings,
                      Passing& passing, CycleOutcome& outcome, const MonitorHooks& hooks);
     // Step 3; true when the cycle ends here.
-    bool WaypointPassed(R_typ& route, const OwnShipInput& own, const MonitorSettings& settings, RouteAlerts* alerts,
+    bool WaypointPassed(shell::R_typ& route, const OwnShipInput& own, const MonitorSettings& settings, RouteAlerts* alerts,
                         const MonitorHooks& hooks, CycleOutcome& outcome);
-    void CrossTrack(const R_typ& route, const OwnShipInput& own);
-    void CourseToSteer(const R_typ& route, const OwnShipInput& own, const MonitorSettings& settings, double w,
+    void CrossTrack(const shell::R_typ& route, const OwnShipInput& own);
+    void CourseToSteer(const shell::R_typ& route, const OwnShipInput& own, const MonitorSettings& settings, double w,
                        const Passing& passing);
-    void DistanceToGo(const R_typ& route, const OwnShipInput& own, double w, const Passing& passing);
-    void Eta(const R_typ& route, const OwnShipInput& own, const MonitorSettings& settings, double w);
-    void OffTrackAtActivation(R_typ& route, const MonitorSettings& settings, const OwnShipInput& own,
+    void DistanceToGo(const shell::R_typ& route, const OwnShipInput& own, double w, const Passing& passing);
+    void Eta(const shell::R_typ& route, const OwnShipInput& own, const MonitorSettings& settings, double w);
+    void OffTrackAtActivation(shell::R_typ& route, const MonitorSettings& settings, const OwnShipInput& own,
                               const MonitorHooks& hooks);
-    void ApproachWarnings(const R_typ& route, const MonitorSettings& settings, RouteAlerts* alerts);
-    void OffTrackAlert(const R_typ& route, const MonitorSettings& settings, const OwnShipInput& own,
+    void ApproachWarnings(const shell::R_typ& route, const MonitorSettings& settings, RouteAlerts* alerts);
+    void OffTrackAlert(const shell::R_typ& route, const MonitorSettings& settings, const OwnShipInput& own,
                        RouteAlerts* alerts);
-    void CourseDifferenceAlert(const R_typ& route, const MonitorSettings& settings, const OwnShipInput& own,
+    void CourseDifferenceAlert(const shell::R_typ& route, const MonitorSettings& settings, const OwnShipInput& own,
                                RouteAlerts* alerts);
 
     MonitorState& state_;
@@ -75,6 +75,6 @@ private:
     double turnAngle_ = 0;  // previous leg course minus current, 0..360
 };
 
-bool WaypointAlarmWanted(const R_typ& route, const MonitorState& state, const MonitorSettings& settings);
+bool WaypointAlarmWanted(const shell::R_typ& route, const MonitorState& state, const MonitorSettings& settings);
 
 }  // namespace routemonitor

@@ -35,7 +35,7 @@ char* Tenths(int v) { return Printf("%.1f", v * 0.1); }
 
 // The route name: the number and the two name lines, or the number alone
 // when the name only repeats it ("id: 17").
-std::string RouteName(const R_typ& route) {
+std::string RouteName(const shell::R_typ& route) {
     const std::string number = std::to_string(route.routeId);
     const std::string name = route.name, comment = route.comment;
     const std::string folded = win::FoldCase(name);
@@ -57,7 +57,7 @@ std::string Stay(int minutes) {
 
 }  // namespace
 
-bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
+bool RTZManager::RTYPtoRTZ(const shell::R_typ* route, DocumentSlot slot) {
     if (!route) {
         LastError = "RTZManager::RTYPtoRTZ: Missing Kestra route pointer";
         return false;
@@ -120,7 +120,7 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
         bool manualMark = false, calculatedMark = false;
         int prev = 0, n = 1;
         for (int i = 0; i < count; ++i) {
-            const WP_typ& wp = route->wp[i];
+            const shell::WP_typ& wp = route->wp[i];
             if (wp.legMode >= 2) continue;
             RTZ::WaypointType* w = f->New_WaypointType(nullptr);
             if (!w) return failed("could not create waypointType");
@@ -141,7 +141,7 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
                 return failed("could not create legType");
             }
             if (i > 0) {
-                const WP_typ& from = route->wp[prev];
+                const shell::WP_typ& from = route->wp[prev];
                 if (from.lane != 0) {
                     leg->SetStarboardXTD(Hundredths(from.lane));
                     leg->SetPortsideXTD(Hundredths(from.lane));
@@ -196,7 +196,7 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
             prev = 0;
             n = 1;
             for (int i = 0; i < count; ++i) {
-                const WP_typ& wp = route->wp[i];
+                const shell::WP_typ& wp = route->wp[i];
                 if (wp.legMode >= 2) continue;
                 const bool speed = i != prev && route->wp[prev].speed != 0;
                 if (wp.delay > 0 || speed) {
@@ -219,7 +219,7 @@ bool RTZManager::RTYPtoRTZ(const R_typ* route, DocumentSlot slot) {
             prev = 0;
             n = 1;
             for (int i = 0; i < count; ++i) {
-                const WP_typ& wp = route->wp[i];
+                const shell::WP_typ& wp = route->wp[i];
                 if (wp.legMode >= 2) continue;
                 if (i > 0 && route->wp[prev].speed == 0) {
                     RTZ::ScheduleElementType* e = f->New_ScheduleElementType(nullptr);

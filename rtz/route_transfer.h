@@ -31,7 +31,9 @@
 #include "rtz/rtz450_receiver.h"
 #include "rtz/rtz450_sender.h"
 
+namespace shell {
 struct R_typ;
+}  // namespace shell
 
 namespace RTZ {
 class route;
@@ -46,9 +48,9 @@ class RTZManager;
 class RouteTransferHost {
 public:
     virtual ~RouteTransferHost() = default;
-    virtual R_typ* PrimaryRoute() = 0;
-    virtual R_typ* SecondaryRoute() = 0;
-    virtual R_typ* EditedRoute() = 0;
+    virtual shell::R_typ* PrimaryRoute() = 0;
+    virtual shell::R_typ* SecondaryRoute() = 0;
+    virtual shell::R_typ* EditedRoute() = 0;
     // Index (from 0) of the waypoint being steered to on the monitored route.
     virtual int SteeredWaypointIndex() const = 0;
     // The route-monitoring panel is shown.
@@ -127,7 +129,7 @@ public:
     RouteTransfer& operator=(const RouteTransfer&) = delete;
 
     // ---- offered to the program ----
-    bool QueueRouteForSend(const R_typ* route, bool monitored, int nextWaypoint);
+    bool QueueRouteForSend(const shell::R_typ* route, bool monitored, int nextWaypoint);
     void StartTimers();
 
     // ---- timers ----
@@ -243,7 +245,7 @@ private:
     std::unique_ptr<RTZ450Sender> sender_;
     std::unique_ptr<RTZ450Receiver> receiver_;
     RTZ::route* document_ = nullptr;       // the window's own document slot
-    std::unique_ptr<R_typ> scratchRoute_;  // acceptance tests convert into it
+    std::unique_ptr<shell::R_typ> scratchRoute_;  // acceptance tests convert into it
 
     std::deque<RouteTransferRoute> sendQueue_;
     RouteTransferRoute current_;

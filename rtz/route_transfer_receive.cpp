@@ -241,7 +241,7 @@ void RouteTransfer::EvaluateReceivedButtons() {
                           ? rows[static_cast<size_t>(selectedReceivedRow_)].entry
                           : -1;
     bool importEnabled = false, activateEnabled = false;
-    const R_typ* edited = host_->EditedRoute();
+    const shell::R_typ* edited = host_->EditedRoute();
     if (entry >= 0 && entry < static_cast<int>(received_.size()) &&
         FileExists(received_[static_cast<size_t>(entry)].fileName) && (!edited || edited->mode < 2)) {
         importEnabled = true;
@@ -289,7 +289,7 @@ void RouteTransfer::ImportClicked() {
     if (entry < 0 || entry >= static_cast<int>(received_.size())) return;
     const RouteTransferRoute e = received_[static_cast<size_t>(entry)];
     if (!FileExists(e.fileName)) return;
-    R_typ* edited = host_->EditedRoute();
+    shell::R_typ* edited = host_->EditedRoute();
     if (edited && edited->mode > 1) return;
     if (edited && edited == host_->PrimaryRoute() && !host_->EndRouteMonitoring()) return;
     if (!host_->ImportRtzFile(e.fileName)) {

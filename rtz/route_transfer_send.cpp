@@ -44,7 +44,7 @@ RouteTransfer::RouteTransfer(Parts parts)
       capture_(std::move(parts.capture)),
       post_(std::move(parts.post)),
       clock_(parts.clock ? std::move(parts.clock) : [] { return std::time(nullptr); }),
-      scratchRoute_(std::make_unique<R_typ>()) {
+      scratchRoute_(std::make_unique<shell::R_typ>()) {
     std::error_code ec;
     std::filesystem::create_directories(programFolder_ / "Log", ec);
     logPath_ = programFolder_ / "Log" / "rtz_transfer.log";
@@ -175,7 +175,7 @@ std::string RouteTransfer::AttemptText(const std::string& code, int attempt) {
 
 // ---- queueing ----
 
-bool RouteTransfer::QueueRouteForSend(const R_typ* route, bool monitored, int nextWaypoint) {
+bool RouteTransfer::QueueRouteForSend(const shell::R_typ* route, bool monitored, int nextWaypoint) {
     bool ok = false;
     try {
         if (!route) {

@@ -43,7 +43,7 @@ const char* RouteStatusText(char c) {
     }
 }
 
-bool Offerable(const R_typ* r) { return r && r->routeId != 0 && r->count >= 2 && r->mode == 1; }
+bool Offerable(const shell::R_typ* r) { return r && r->routeId != 0 && r->count >= 2 && r->mode == 1; }
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void RouteTransfer::OnRrtReceived(const std::string& sentence) {
         if (f.type == 'Q') {
             SetRecvStatus("Route transfer query received from other ECDIS", true);
             bool monitoredOffered = false, alternateOffered = false;
-            if (R_typ* primary = host_->PrimaryRoute(); Offerable(primary)) {
+            if (shell::R_typ* primary = host_->PrimaryRoute(); Offerable(primary)) {
                 const int steered = host_->SteeredWaypointIndex();
                 if (host_->RouteMonitoringShown() && steered < primary->count) {
                     QueueRouteForSend(primary, true, steered + 1);
@@ -88,7 +88,7 @@ void RouteTransfer::OnRrtReceived(const std::string& sentence) {
                     alternateOffered = true;
                 }
             }
-            if (R_typ* secondary = host_->SecondaryRoute(); Offerable(secondary)) {
+            if (shell::R_typ* secondary = host_->SecondaryRoute(); Offerable(secondary)) {
                 QueueRouteForSend(secondary, false, 0);
                 alternateOffered = true;
             }

@@ -25,7 +25,9 @@
 
 #include "rtz/rtz_xml.h"
 
+namespace shell {
 struct R_typ;
+}  // namespace shell
 
 namespace rtz {
 
@@ -71,9 +73,9 @@ public:
 
     // ---- conversions ----
     // Validates the slot's document and fills the route record from it.
-    bool RTZtoRTYP(R_typ* route, DocumentSlot slot = nullptr);
+    bool RTZtoRTYP(shell::R_typ* route, DocumentSlot slot = nullptr);
     // Replaces the slot's document by one built from the route record.
-    bool RTYPtoRTZ(const R_typ* route, DocumentSlot slot = nullptr);
+    bool RTYPtoRTZ(const shell::R_typ* route, DocumentSlot slot = nullptr);
     // The routeName as stored (not decoded); "" when there is none.
     std::string GetRouteName(DocumentSlot slot = nullptr) const;
     // 1-based position of the first waypoint whose id is exactly the text;

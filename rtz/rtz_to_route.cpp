@@ -132,7 +132,7 @@ std::string Trimmed(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-void SetRouteName(const std::string& routeName, R_typ& route) {
+void SetRouteName(const std::string& routeName, shell::R_typ& route) {
     const std::string name = Trimmed(routeName);
     std::string text;
     route.routeId = 0;
@@ -153,17 +153,17 @@ void SetRouteName(const std::string& routeName, R_typ& route) {
 // The route information lines of the first waypoint's leg text: "Route
 // from: ", "Route to: ", "Route owner: " and "Route tags: " lines fill the
 // route's texts, the other lines stay, each decoded once.
-void TakeRouteLines(RTZWpInfo& first, R_typ& route) {
+void TakeRouteLines(RTZWpInfo& first, shell::R_typ& route) {
     if (first.legInfo.empty() || first.legInfo.find("\r\n") == std::string::npos) return;
     struct Kind {
         const char* tag;
-        std::string R_typ::*field;
+        std::string shell::R_typ::*field;
     };
     static const Kind kKinds[] = {
-        {"Route from: ", &R_typ::from},
-        {"Route to: ", &R_typ::to},
-        {"Route owner: ", &R_typ::owner},
-        {"Route tags: ", &R_typ::tags},
+        {"Route from: ", &shell::R_typ::from},
+        {"Route to: ", &shell::R_typ::to},
+        {"Route owner: ", &shell::R_typ::owner},
+        {"Route tags: ", &shell::R_typ::tags},
     };
     std::string rebuilt;
     const std::string& text = first.legInfo;
@@ -260,7 +260,7 @@ int RTZManager::GetWaypointIdIdx(const std::string& id, DocumentSlot slot) {
 std::string RTZManager::EncodeText(std::string_view text) { return EncodeAttributeText(text); }
 std::string RTZManager::DecodeText(std::string_view text) { return DecodeAttributeText(text); }
 
-bool RTZManager::RTZtoRTYP(R_typ* route, DocumentSlot slot) {
+bool RTZManager::RTZtoRTYP(shell::R_typ* route, DocumentSlot slot) {
     if (!route) {
         LastError = "RTZManager::RTZtoRTYP: Missing Kestra route pointer";
         return false;
@@ -367,7 +367,7 @@ bool RTZManager::RTZtoRTYP(R_typ* route, DocumentSlot slot) {
 
         for (size_t j = 0; j < list.size(); ++j) {
             const RTZWpInfo& r = list[j];
-            WP_typ& wp = route->wp[j];
+            shell::WP_typ& wp = route->wp[j];
             wp.lon = deg2nrm(r.lon);
             wp.lat = deg2nrm(r.lat);
             if (r.radius != route->defaultTurnRadius) wp.turnRadius = static_cast<uint16_t>(r.radius);
@@ -379,7 +379,7 @@ bool RTZManager::RTZtoRTYP(R_typ* route, DocumentSlot slot) {
             wp.name = Note(r);
             if (j == 0) continue;
             // The leg of record j starts at slot j - 1.
-            WP_typ& from = route->wp[j - 1];
+            shell::WP_typ& from = route->wp[j - 1];
             const int32_t xtd = SmallerXtd(r);
             if (xtd != route->defaultLane) from.lane = static_cast<uint16_t>(xtd);
             const int32_t speed = WaypointSpeed(r);

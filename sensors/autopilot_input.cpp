@@ -77,14 +77,14 @@ unsigned PanzsStatus(const SentenceContext& c) {
     ScanLine(c.line, "%*8s%1s%1s%*s%*s%*s%1s%*s%167s%d", status, mode, status2, auth, &distance);
     const int type = inputSettings.tcApType;
     const bool trackInput = OnTrackControlInput(c);
-    if (TrackControlAvailable() && sensorTimeouts[kTimeoutAutopilot] == -1 && mode[0] == 'T') HeadingModeCommand();
+    if (TrackControlAvailable() && shell::sensorTimeouts[shell::kTimeoutAutopilot] == -1 && mode[0] == 'T') HeadingModeCommand();
     if (status[0] != 'V' && status[0] != 'A') return 0;
     const bool authorised = type != 2 || autopilotAuthorisation == auth;
     RouteMonitorLink& rm = routeMonitorLink;
     if (trackInput) {
         if (type == 2 && !std::strchr("HCDTOE", mode[0])) return 0;
         const char before = ownShip.autopilotMode;
-        SetSensorTimeout(kTimeoutAutopilot, 20);
+        SetSensorTimeout(shell::kTimeoutAutopilot, 20);
         if (status[0] == 'A') {
             if (authorised) {
                 if (mode[0] != ownShip.autopilotMode && inputFlags.startupCompleted) {
@@ -215,7 +215,7 @@ unsigned HandlePessd(const SentenceContext& c) {
     char l[5][2] = {};
     ScanLine(c.line, "%*6s%*f%*s%*f%*s%*f%*s%*f%*s%1s    %1s    %1s    %1s    %1s", l[0], l[1], l[2], l[3], l[4]);
     char letters[6] = {l[0][0], l[1][0], l[2][0], l[3][0], l[4][0], 0};
-    SetSensorTimeout(kTimeoutAutopilot, 20);
+    SetSensorTimeout(shell::kTimeoutAutopilot, 20);
     RouteMonitorLink& rm = routeMonitorLink;
     const bool track = letters[1] == 'R' && letters[4] == 'T';
     if (letters[0] == 'H') {
@@ -260,7 +260,7 @@ unsigned HandlePrtnt(const SentenceContext& c) {
     char status[2] = {}, mode[168] = {};
     ScanLine(c.line, "%*8s%1s%167s", status, mode);
     if (status[0] != 'S') return 0;
-    SetSensorTimeout(kTimeoutAutopilot, 20);
+    SetSensorTimeout(shell::kTimeoutAutopilot, 20);
     if (mode[0] == ownShip.autopilotMode || !inputFlags.startupCompleted) return 0;
     RouteMonitorLink& rm = routeMonitorLink;
     if (ownShip.autopilotMode == 'T') {
@@ -292,7 +292,7 @@ unsigned HandlePrtnt(const SentenceContext& c) {
 }
 
 unsigned HandleReferencePositions(const SentenceContext& c) {
-    SetSensorTimeout(kTimeoutRadarOwnData2, 60);
+    SetSensorTimeout(shell::kTimeoutRadarOwnData2, 60);
     if (c.line[3] == 'C') {  // $DNCN
         int block = 0;
         SourcePosition p[5];
@@ -351,7 +351,7 @@ unsigned HandlePrtns(const SentenceContext& c) {
         return 0;
     }
     if (record == 'C') {
-        SetSensorTimeout(kTimeoutRadarOwnData1, 120);
+        SetSensorTimeout(shell::kTimeoutRadarOwnData1, 120);
         int block = 0, v[18] = {};
         const char* fmt = fresh ? "%*6s%*s%*s%d%*d%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d"
                                 : "%*6s%*s%d%*d%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d";
@@ -374,7 +374,7 @@ unsigned HandlePrtns(const SentenceContext& c) {
         return 0;
     }
     if (record == 'L' || (fresh && record == 'A')) {
-        SetSensorTimeout(kTimeoutRadarOwnData1, 120);
+        SetSensorTimeout(shell::kTimeoutRadarOwnData1, 120);
         if (ApHooks().peerLineRecord) ApHooks().peerLineRecord(l, record == 'L', c.slot);
         return 0;
     }

@@ -32,8 +32,8 @@ unsigned StoreHeading(float value, bool heading1, bool heading2) {
     }
     ownShip.heading = h;
     ownShip.headingAge = 10;
-    if (heading1) SetSensorTimeout(kTimeoutHeading1, 10);
-    if (heading2) SetSensorTimeout(kTimeoutHeading2, 10);
+    if (heading1) SetSensorTimeout(shell::kTimeoutHeading1, 10);
+    if (heading2) SetSensorTimeout(shell::kTimeoutHeading2, 10);
     return kResultHeading;
 }
 
@@ -45,10 +45,10 @@ void ClearWaterSpeedAlerts() {
 }
 
 void StoreWaterSpeed(float speed) {
-    if (sensorTimeouts[kTimeoutSpeedLog] < 0) ClearWaterSpeedAlerts();
+    if (shell::sensorTimeouts[shell::kTimeoutSpeedLog] < 0) ClearWaterSpeedAlerts();
     ownShip.waterSpeed = speed;
     ownShip.waterSpeedAge = 10;
-    SetSensorTimeout(kTimeoutSpeedLog, 10);
+    SetSensorTimeout(shell::kTimeoutSpeedLog, 10);
 }
 
 unsigned HandleHdtThs(const SentenceContext& ctx) {
@@ -70,11 +70,11 @@ unsigned HandleHdtThs(const SentenceContext& ctx) {
     }
     if (IntegrityVeto(s, VetoQuantity::Heading)) return 0;
     unsigned result = 0;
-    if (h2 && sensorTimeouts[kTimeoutHeading1] > 0) {
+    if (h2 && shell::sensorTimeouts[shell::kTimeoutHeading1] > 0) {
         ownShip.heading2 = value;
-        SetSensorTimeout(kTimeoutHeading2, 10);
+        SetSensorTimeout(shell::kTimeoutHeading2, 10);
     }
-    const bool second = h2 && sensorTimeouts[kTimeoutHeading1] < 0;
+    const bool second = h2 && shell::sensorTimeouts[shell::kTimeoutHeading1] < 0;
     if ((h1 || second) && letter[0] == (ths ? 'A' : 'T')) {
         result |= StoreHeading(value, h1, second);
         ownShip.compassHeading = ownShip.heading;
@@ -98,7 +98,7 @@ unsigned HandleVtg(const SentenceContext& ctx) {
         PositionSource& ps = ownShip.positionSource[src];
         if (!c[src] || ps.quality <= 0) continue;
         StoreCourseSpeed(src, course, speed, 'P', 'P');
-        SetSensorTimeout(kTimeoutCogSog1 + src, 10);
+        SetSensorTimeout(shell::kTimeoutCogSog1 + src, 10);
     }
     return 0;
 }
@@ -122,15 +122,15 @@ unsigned HandleOsd(const SentenceContext& ctx) {
         PositionSource& ps = ownShip.positionSource[cogSrc];
         if (ps.quality > 0) {
             StoreCourseSpeed(cogSrc, course, speed, cref[0] ? cref[0] : ' ', sref[0] ? sref[0] : ' ');
-            SetSensorTimeout(kTimeoutCogSog1 + cogSrc, 10);
+            SetSensorTimeout(shell::kTimeoutCogSog1 + cogSrc, 10);
         }
     }
     if (hs[0] == 'A' && InDegrees(heading) && !IntegrityVeto(s, VetoQuantity::Heading)) {
         if (h2) {
             ownShip.heading2 = heading;
-            SetSensorTimeout(kTimeoutHeading2, 10);
+            SetSensorTimeout(shell::kTimeoutHeading2, 10);
         }
-        if (h1 || (h2 && sensorTimeouts[kTimeoutHeading1] < 0)) result |= StoreHeading(heading, h1, h2);
+        if (h1 || (h2 && shell::sensorTimeouts[shell::kTimeoutHeading1] < 0)) result |= StoreHeading(heading, h1, h2);
     }
     if (log && units[0] == 'N' && sref[0] == 'W' && speed >= 0.0f && std::isfinite(speed) &&
         !IntegrityVeto(s, VetoQuantity::WaterSpeed))
@@ -154,9 +154,9 @@ unsigned HandleVhw(const SentenceContext& ctx) {
     if (hasHeading && !vetoHeading) {
         if (h2 && InDegrees(heading)) {
             ownShip.heading2 = heading;
-            SetSensorTimeout(kTimeoutHeading2, 10);
+            SetSensorTimeout(shell::kTimeoutHeading2, 10);
         }
-        if (h1 || (h2 && sensorTimeouts[kTimeoutHeading1] < 0)) {
+        if (h1 || (h2 && shell::sensorTimeouts[shell::kTimeoutHeading1] < 0)) {
             if (!InDegrees(heading)) {
                 CountRejectedValues(s);
                 return 0;
@@ -180,7 +180,7 @@ unsigned HandleVbw(const SentenceContext& ctx) {
         if (ownShip.waterSpeedAge == 0) ClearWaterSpeedAlerts();
         ownShip.waterSpeed = wl;
         ownShip.waterSpeedAge = 10;
-        SetSensorTimeout(kTimeoutSpeedLog, 10);
+        SetSensorTimeout(shell::kTimeoutSpeedLog, 10);
     }
     auto ground = [&](float v, float& field, int32_t& age) {
         if (!plausible(v)) return;
@@ -201,8 +201,8 @@ unsigned HandleVbw(const SentenceContext& ctx) {
 
 unsigned HandleRot(const SentenceContext& ctx) {
     const int s = ctx.slot;
-    const bool fromHeading1 = OnPort(kFnHeading1, s) || sensorTimeouts[kTimeoutHeading1] < 1;
-    const bool fromHeading2 = OnPort(kFnHeading2, s) || sensorTimeouts[kTimeoutHeading2] < 1;
+    const bool fromHeading1 = OnPort(kFnHeading1, s) || shell::sensorTimeouts[shell::kTimeoutHeading1] < 1;
+    const bool fromHeading2 = OnPort(kFnHeading2, s) || shell::sensorTimeouts[shell::kTimeoutHeading2] < 1;
     if (!fromHeading1 || !fromHeading2) return 0;
     float rate = 0.0f;
     char status[168] = {};
@@ -233,7 +233,7 @@ unsigned HandleDpt(const SentenceContext& ctx) {
         CountRejectedValues(ctx.slot);
         return 0;
     }
-    SetSensorTimeout(kTimeoutDepth, 30);
+    SetSensorTimeout(shell::kTimeoutDepth, 30);
     const float setting = static_cast<float>(inputSettings.boatTransducer) / 10.0f;
     float correction = setting;
     if (offset < 0.0f) {
@@ -261,7 +261,7 @@ unsigned HandleDbt(const SentenceContext& ctx) {
         CountRejectedValues(ctx.slot);
         return 0;
     }
-    SetSensorTimeout(kTimeoutDepth, 30);
+    SetSensorTimeout(shell::kTimeoutDepth, 30);
     StoreDepth(m - static_cast<float>(inputSettings.boatTransducer) / 10.0f +
                static_cast<float>(inputSettings.draught) / 10.0f);
     return 0;
@@ -296,7 +296,7 @@ unsigned HandleMwv(const SentenceContext& ctx) {
         default: break;
     }
     ConvertWind(ref[0] != 'T');
-    SetSensorTimeout(kTimeoutRelativeWind, 30);
+    SetSensorTimeout(shell::kTimeoutRelativeWind, 30);
     return 0;
 }
 
@@ -311,7 +311,7 @@ unsigned HandleVdr(const SentenceContext& ctx) {
     }
     ownShip.currentSet = dir;
     ownShip.currentDrift = speed;
-    SetSensorTimeout(kTimeoutCurrentSensor, 10);
+    SetSensorTimeout(shell::kTimeoutCurrentSensor, 10);
     return 0;
 }
 
@@ -377,13 +377,13 @@ unsigned HandlePodnc(const SentenceContext& ctx) {
         if (ownShip.waterSpeedAge == 0) ClearWaterSpeedAlerts();
         ownShip.waterSpeed = a;
         ownShip.waterSpeedAge = 10;
-        SetSensorTimeout(kTimeoutSpeedLog, 10);
+        SetSensorTimeout(shell::kTimeoutSpeedLog, 10);
     }
     if (OnPort(kFnDepth, s) && sensorSources[kFnDepth].kind == 32 && PlausibleDepth(b)) {
-        SetSensorTimeout(kTimeoutDepth, 30);
+        SetSensorTimeout(shell::kTimeoutDepth, 30);
         StoreDepth(b);
         if (OnPort(kFnWind, s) && InDegrees(c) && d >= 0.0f && d < 500.0f) {
-            SetSensorTimeout(kTimeoutRelativeWind, 30);
+            SetSensorTimeout(shell::kTimeoutRelativeWind, 30);
             ownShip.trueWindDirection = c;
             ownShip.trueWindSpeed = d;
         }

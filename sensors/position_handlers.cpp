@@ -55,8 +55,8 @@ namespace {
 bool ValidHemispheres(char ns, char ew) { return (ns == 'N' || ns == 'S') && (ew == 'E' || ew == 'W'); }
 
 void RestartPositionCountdowns(bool p1, bool p2) {
-    if (p1) SetSensorTimeout(kTimeoutPosition1, 10);
-    if (p2) SetSensorTimeout(kTimeoutPosition2, 10);
+    if (p1) SetSensorTimeout(shell::kTimeoutPosition1, 10);
+    if (p2) SetSensorTimeout(shell::kTimeoutPosition2, 10);
 }
 
 // GGA (kind 1) and GNS (kind 0).
@@ -93,7 +93,7 @@ unsigned HandleGgaGns(const SentenceContext& ctx) {
             return 0;
         }
     }
-    if (p1 && modeText[0] == '0' && sensorTimeouts[kTimeoutPosition2] >= 0) return 0;
+    if (p1 && modeText[0] == '0' && shell::sensorTimeouts[shell::kTimeoutPosition2] >= 0) return 0;
     if (IntegrityVeto(ctx.slot, VetoQuantity::Position)) return 0;
     if (gns) {
         if (modeText[0] == 'N')
@@ -231,7 +231,7 @@ unsigned HandleRmc(const SentenceContext& ctx) {
             PositionSource& ps = ownShip.positionSource[src];
             if (!take[src] || ps.quality <= 0) continue;
             StoreCourseSpeed(src, cog, sog, 'P', 'P');
-            SetSensorTimeout(kTimeoutCogSog1 + src, 10);
+            SetSensorTimeout(shell::kTimeoutCogSog1 + src, 10);
         }
     }
     return result;
@@ -239,7 +239,7 @@ unsigned HandleRmc(const SentenceContext& ctx) {
 
 unsigned HandleZda(const SentenceContext& ctx) {
     const bool taken = AcceptedFor(kFnPosition1, ctx.slot, ctx.queueIndex) ||
-                       (AcceptedFor(kFnPosition2, ctx.slot, ctx.queueIndex) && sensorTimeouts[kTimeoutPosition1] < 0);
+                       (AcceptedFor(kFnPosition2, ctx.slot, ctx.queueIndex) && shell::sensorTimeouts[shell::kTimeoutPosition1] < 0);
     if (!taken) return 0;
     int h = -1, m = -1, day = 0, month = 0, year = 0;
     float sec = -1.0f;
@@ -250,7 +250,7 @@ unsigned HandleZda(const SentenceContext& ctx) {
         CountRejectedValues(ctx.slot);
         return 0;
     }
-    SetSensorTimeout(kTimeoutTimeDate, 10);
+    SetSensorTimeout(shell::kTimeoutTimeDate, 10);
     SensorUtcTime& t = ownShip.utcTime;
     t.hours = h;
     t.minutes = m;
@@ -277,7 +277,7 @@ unsigned HandleDtm(const SentenceContext& ctx) {
                 ownShip.datumWgs84[src] = true;
                 if (hooks.clearAlert) hooks.clearAlert(key, code);
             }
-        } else if (ownShip.datumWgs84[src] && sensorTimeouts[kTimeoutPosition1 + src] > 0) {
+        } else if (ownShip.datumWgs84[src] && shell::sensorTimeouts[shell::kTimeoutPosition1 + src] > 0) {
             ownShip.datumWgs84[src] = false;
             if (hooks.raiseAlert) hooks.raiseAlert(key, code, "");
         }

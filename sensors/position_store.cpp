@@ -68,7 +68,7 @@ bool ValidDate(int year, int month, int day) {
 // Keeps the computer's clock in step with a valid own fix.
 void KeepClock(const CurrentFix& fix) {
     SensorUtcTime& utc = ownShip.utcTime;
-    if (sensorTimeouts[kTimeoutTimeDate] < 0) {
+    if (shell::sensorTimeouts[shell::kTimeoutTimeDate] < 0) {
         utc.hours = fix.hours;
         utc.minutes = fix.minutes;
         utc.seconds = fix.wholeSeconds;

@@ -13,7 +13,7 @@ namespace sensors {
 void ConfigureTcpInputsFromSettings() {
     for (int i = 0; i < kTcpInputCount; ++i) {
         if (i < kConnectedTcpInputs)
-            TcpInputAt(i)->Configure(std::string(TextField(SettingsBlock.tcpAdr[i])), SettingsBlock.tcpPort[i]);
+            TcpInputAt(i)->Configure(std::string(shell::TextField(shell::SettingsBlock.tcpAdr[i])), shell::SettingsBlock.tcpPort[i]);
         else
             TcpInputAt(i)->Configure("", 0);
     }

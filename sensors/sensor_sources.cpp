@@ -38,7 +38,7 @@ void ResetSensorSources() {
 }
 
 void LoadSensorSourcesFromSettings() {
-    const SettingsRecord& b = SettingsBlock;
+    const shell::SettingsRecord& b = shell::SettingsBlock;
     const auto& f = settingsfile::settingsFileValues;
     for (int k = 0; k < kSensorFunctionCount; ++k) {
         SensorSource& s = sensorSources[k];

@@ -18,13 +18,13 @@ void Age(T& age) {
 
 void SensorSecondTick() {
     InputHooks& hooks = Hooks();
-    for (int id = 0; id < kSensorTimeoutSlots; ++id) {
-        int32_t& t = sensorTimeouts[id];
+    for (int id = 0; id < shell::kSensorTimeoutSlots; ++id) {
+        int32_t& t = shell::sensorTimeouts[id];
         if (t < 0) continue;
         --t;
         if (t == 0) {
             if (hooks.setSensorStatus) hooks.setSensorStatus(id, 0);
-            if (id == kTimeoutRadarCursor1 || id == kTimeoutRadarCursor2) ownShip.cursorRange = 0.0f;
+            if (id == shell::kTimeoutRadarCursor1 || id == shell::kTimeoutRadarCursor2) ownShip.cursorRange = 0.0f;
         }
     }
     OwnShipState& s = ownShip;

@@ -210,9 +210,9 @@ void ResetAssemblers() {
 }
 
 void SetSensorTimeout(int id, int seconds) {
-    if (id < 0 || id >= kSensorTimeoutSlots) return;
+    if (id < 0 || id >= shell::kSensorTimeoutSlots) return;
     if (seconds > 0 && Hooks().setSensorStatus) Hooks().setSensorStatus(id, 1);
-    sensorTimeouts[id] = seconds;
+    shell::sensorTimeouts[id] = seconds;
 }
 
 unsigned ParseInputBytes(int slot, int queueIndex, const char* data, int count) {
@@ -241,7 +241,7 @@ unsigned ParseInput(int slot, int queueIndex, int count) {
         a.inSentence = false;
     }
     // Any byte on the monitor-control input keeps that link alive.
-    if (OnPort(kFnMonitorControl, slot)) SetSensorTimeout(kTimeoutDisplayMonitor, 30);
+    if (OnPort(kFnMonitorControl, slot)) SetSensorTimeout(shell::kTimeoutDisplayMonitor, 30);
 
     for (int i = 0; i < count; ++i) {
         // Most bytes are plain field text of an identified sentence: they

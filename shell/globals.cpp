@@ -3,6 +3,8 @@
 // Definitions follow the construction order of the program-wide block, so
 // strings and lists are released last-constructed first at exit.
 
+namespace shell {
+
 int32_t viewCentreRecord[36];
 ChartPoint miniViewOutline[5];
 int32_t targetOverlayState[8];
@@ -120,3 +122,5 @@ void ResetSensorTimeouts() {
     sensorTimeouts[kTimeoutRadarOwnData2] = 1;
     for (int i = kTimeoutAlertSystemStatus; i < kSensorTimeoutSlots; ++i) sensorTimeouts[i] = 0;
 }
+
+}  // namespace shell

@@ -27,6 +27,8 @@
 
 // ---- routes ----
 
+namespace shell {
+
 // A route is stored behind one leading waypoint record, which the start-up
 // clears together with the working waypoint records.
 struct RouteWithLead {
@@ -193,3 +195,5 @@ extern bool initialsLoaded;              // the initial-state step has run; savi
 extern int32_t positionSourceSelection;  // 0 or 1
 extern bool autopilotFunction;
 extern bool toolbarSwitch;
+
+}  // namespace shell

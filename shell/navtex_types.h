@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace shell {
+
 struct navtexmsgtyp {
     struct Point {
         int32_t x = 0, y = 0;
@@ -33,3 +35,5 @@ struct navtexmask {
     uint32_t subjects = 0;
 };
 using NavtexMaskMap = std::map<std::string, navtexmask>;
+
+}  // namespace shell

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace shell {
+
 // The text values of the network configuration, as the network windows show
 // and edit them.
 struct Net_cfg_typ {
@@ -10,3 +12,5 @@ struct Net_cfg_typ {
     std::string backupIecIp;
     std::string kestraIp;
 };
+
+}  // namespace shell

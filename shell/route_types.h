@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace shell {
+
 struct ChartPoint {
     int32_t lon = 0;
     int32_t lat = 0;
@@ -120,3 +122,5 @@ struct RouteExchangeState {
     // to the other station once it has loaded.
     bool offerLoadedRoute = false;
 };
+
+}  // namespace shell

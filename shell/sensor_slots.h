@@ -5,6 +5,8 @@
 // present or lost status in the alert manager. Slots 0..14 are sensor
 // functions 1..15 of the settings block.
 
+namespace shell {
+
 constexpr int kSensorTimeoutSlots = 24;
 
 enum SensorTimeoutSlot : int {
@@ -33,3 +35,5 @@ enum SensorTimeoutSlot : int {
     kTimeoutCurrentSensor = 22,
     kTimeoutAutopilotAlerts = 23,
 };
+
+}  // namespace shell

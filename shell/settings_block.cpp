@@ -13,6 +13,8 @@
 #include "shell/common/file_aside.h"
 #include "shell/globals.h"
 
+namespace shell {
+
 // Aligned so that the 32-bit fields at 4-byte offsets are whole words.
 alignas(8) SettingsRecord SettingsBlock;
 
@@ -211,3 +213,5 @@ SettingsSaveResult SaveSettings(bool restoreSystemColours) {
 
     return blockWritten ? SettingsSaveResult::Saved : SettingsSaveResult::BlockNotWritten;
 }
+
+}  // namespace shell

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+namespace shell {
+
 static_assert(std::endian::native == std::endian::little,
               "the settings record is stored as it lies in memory: little-endian only");
 
@@ -613,3 +615,5 @@ PELVO_SETTINGS_AT(saveMarker, 20024);
 static_assert(sizeof(SettingsRecord) == kSettingsRecordSize);
 // The output threads read these without a lock: they must be whole words.
 static_assert(offsetof(SettingsRecord, portXmit) % 4 == 0);
+
+}  // namespace shell

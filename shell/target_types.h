@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace shell {
+
 constexpr int kTargetSlots = 2001;  // the ageing and lost rules use the first 2000
 constexpr int kTargetHistoryPoints = 121;
 constexpr int kStoredTrackPoints = 121;
@@ -102,3 +104,5 @@ struct Arpa_typ {
     uint8_t ttdFlags = 0;  // bit 0 reference, 1 test, 2 STW, 3 CTW, 4 has TTD, 5 CPA alarm, 6 acked, 7 acquiring
     AisTargetData ais;
 };
+
+}  // namespace shell

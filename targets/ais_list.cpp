@@ -23,10 +23,10 @@ const std::vector<std::string>& AisListColumns() {
     return columns;
 }
 
-std::vector<AisListRow> AisListRows(std::span<const Arpa_typ> table) {
+std::vector<AisListRow> AisListRows(std::span<const shell::Arpa_typ> table) {
     std::vector<AisListRow> rows;
-    for (std::size_t i = 0; i < table.size() && i + 1 < static_cast<std::size_t>(kTargetSlots); ++i) {
-        const Arpa_typ& t = table[i];
+    for (std::size_t i = 0; i < table.size() && i + 1 < static_cast<std::size_t>(shell::kTargetSlots); ++i) {
+        const shell::Arpa_typ& t = table[i];
         if (t.slotInUse == -1 || (t.kind != 4 && t.kind != 5 && t.kind != 7)) continue;
         AisListRow row;
         row.slot = static_cast<int>(i);

@@ -24,6 +24,6 @@ const std::vector<std::string>& AisListColumns();
 
 // The AIS targets (kinds 4, 5 and 7) of the table, nearest first; a value
 // not available shows "---".
-std::vector<AisListRow> AisListRows(std::span<const Arpa_typ> table);
+std::vector<AisListRow> AisListRows(std::span<const shell::Arpa_typ> table);
 
 }  // namespace targets

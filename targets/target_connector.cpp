@@ -2,8 +2,8 @@
 
 namespace targets {
 
-bool IsRadarTarget(const Arpa_typ& t) { return t.slotInUse != -1 && t.kind <= 2; }
-bool IsAisTarget(const Arpa_typ& t) { return t.slotInUse != -1 && (t.kind == 4 || t.kind == 5); }
+bool IsRadarTarget(const shell::Arpa_typ& t) { return t.slotInUse != -1 && t.kind <= 2; }
+bool IsAisTarget(const shell::Arpa_typ& t) { return t.slotInUse != -1 && (t.kind == 4 || t.kind == 5); }
 
 namespace {
 
@@ -40,7 +40,7 @@ int TargetConnector::Partner(int slot) const {
     return it == partner_.end() ? -1 : it->second;
 }
 
-void TargetConnector::Unlink(std::span<Arpa_typ> table, int slot) {
+void TargetConnector::Unlink(std::span<shell::Arpa_typ> table, int slot) {
     const int other = Partner(slot);
     partner_.erase(slot);
     if (slot >= 0 && slot < static_cast<int>(table.size())) table[static_cast<std::size_t>(slot)].association = 0;
@@ -50,17 +50,17 @@ void TargetConnector::Unlink(std::span<Arpa_typ> table, int slot) {
     }
 }
 
-void TargetConnector::Link(std::span<Arpa_typ> table, int radarSlot, int aisSlot) {
+void TargetConnector::Link(std::span<shell::Arpa_typ> table, int radarSlot, int aisSlot) {
     partner_[radarSlot] = aisSlot;
     partner_[aisSlot] = radarSlot;
     table[static_cast<std::size_t>(radarSlot)].association = 1;
     table[static_cast<std::size_t>(aisSlot)].association = 1;
 }
 
-void TargetConnector::UpdateTarget(std::span<Arpa_typ> table, int slot) {
+void TargetConnector::UpdateTarget(std::span<shell::Arpa_typ> table, int slot) {
     if (slot < 0 || slot >= static_cast<int>(table.size())) return;
     Unlink(table, slot);
-    const Arpa_typ& t = table[static_cast<std::size_t>(slot)];
+    const shell::Arpa_typ& t = table[static_cast<std::size_t>(slot)];
     // A lost or freed target has no partner.
     if (t.slotInUse == -1 || t.status == 'X') return;
     const uint32_t mmsi = t.ais.stat.mmsi;
@@ -69,7 +69,7 @@ void TargetConnector::UpdateTarget(std::span<Arpa_typ> table, int slot) {
     if (!radar && !IsAisTarget(t)) return;
     for (int i = 0; i < static_cast<int>(table.size()); ++i) {
         if (i == slot) continue;
-        const Arpa_typ& o = table[static_cast<std::size_t>(i)];
+        const shell::Arpa_typ& o = table[static_cast<std::size_t>(i)];
         if (o.ais.stat.mmsi != mmsi || o.status == 'X') continue;
         if (radar ? !IsAisTarget(o) : !IsRadarTarget(o)) continue;
         Unlink(table, i);
@@ -79,10 +79,10 @@ void TargetConnector::UpdateTarget(std::span<Arpa_typ> table, int slot) {
     }
 }
 
-bool TargetConnector::IsTargetShown(std::span<const Arpa_typ> table, int slot,
+bool TargetConnector::IsTargetShown(std::span<const shell::Arpa_typ> table, int slot,
                                     const ConnectorSettings& settings) const {
     if (slot < 0 || slot >= static_cast<int>(table.size())) return false;
-    const Arpa_typ& t = table[static_cast<std::size_t>(slot)];
+    const shell::Arpa_typ& t = table[static_cast<std::size_t>(slot)];
     if (t.slotInUse == -1) return false;
     if (!IsRadarTarget(t)) return true;
     if (!settings.radarShown[RadarOfKey(t.slotInUse)]) return false;

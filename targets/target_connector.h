@@ -33,22 +33,22 @@ public:
     int TargetCode(int radar, int32_t key) const;
 
     // Re-evaluates the association of one slot after its status or identity changed.
-    void UpdateTarget(std::span<Arpa_typ> table, int slot);
+    void UpdateTarget(std::span<shell::Arpa_typ> table, int slot);
     // Whether the target in the slot is drawn.
-    bool IsTargetShown(std::span<const Arpa_typ> table, int slot, const ConnectorSettings& settings) const;
+    bool IsTargetShown(std::span<const shell::Arpa_typ> table, int slot, const ConnectorSettings& settings) const;
 
     // The slot of the partner of an associated target, -1 none.
     int Partner(int slot) const;
 
 private:
-    void Unlink(std::span<Arpa_typ> table, int slot);
-    void Link(std::span<Arpa_typ> table, int radarSlot, int aisSlot);
+    void Unlink(std::span<shell::Arpa_typ> table, int slot);
+    void Link(std::span<shell::Arpa_typ> table, int radarSlot, int aisSlot);
 
     std::map<int32_t, int> codes_[2];  // key -> code
     std::map<int, int> partner_;       // slot -> slot, both ways
 };
 
-bool IsRadarTarget(const Arpa_typ& t);
-bool IsAisTarget(const Arpa_typ& t);
+bool IsRadarTarget(const shell::Arpa_typ& t);
+bool IsAisTarget(const shell::Arpa_typ& t);
 
 }  // namespace targets

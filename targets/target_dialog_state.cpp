@@ -2,7 +2,7 @@
 
 namespace targets {
 
-void TargetDialogState::ShowTarget(std::span<const Arpa_typ> table, const TargetConnector& connector,
+void TargetDialogState::ShowTarget(std::span<const shell::Arpa_typ> table, const TargetConnector& connector,
                                    const ConnectorSettings& settings) {
     associatedTarget = -1;
     const int slot = selectedTarget;

@@ -29,7 +29,7 @@ public:
     int32_t associatedTarget = -1;
 
     // ShowTarget: the selected slot, and its partner when associated and shown.
-    void ShowTarget(std::span<const Arpa_typ> table, const TargetConnector& connector,
+    void ShowTarget(std::span<const shell::Arpa_typ> table, const TargetConnector& connector,
                     const ConnectorSettings& settings);
 
     // A received safety text: kept and shown on the message page.

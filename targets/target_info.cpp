@@ -28,7 +28,7 @@ std::string Fixed(const char* text, std::size_t size) {
     return s;
 }
 
-bool IsAis(const Arpa_typ& t) { return t.kind >= 4 && t.kind <= 7; }
+bool IsAis(const shell::Arpa_typ& t) { return t.kind >= 4 && t.kind <= 7; }
 
 // Chart units to 1/600,000 degree, the unit of the position texts.
 int32_t PositionUnits(int32_t chartUnits) {
@@ -57,7 +57,7 @@ std::string NavStatusText(int status) {
     return status >= 0 && status < 16 ? kTexts[status] : std::string();
 }
 
-std::string TargetCaption(const Arpa_typ& t, int slot) {
+std::string TargetCaption(const shell::Arpa_typ& t, int slot) {
     if (slot == kOwnShipSelection) return "Own ship";
     switch (t.kind) {
         case 3: return "Simulated target";
@@ -73,7 +73,7 @@ std::string TargetCaption(const Arpa_typ& t, int slot) {
     return std::string(second ? "Radar 2" : "Radar 1") + " target " + std::to_string(number);
 }
 
-std::vector<TargetInfoRow> TargetInfoRows(const Arpa_typ& t, int slot) {
+std::vector<TargetInfoRow> TargetInfoRows(const shell::Arpa_typ& t, int slot) {
     std::vector<TargetInfoRow> rows;
     const auto add = [&rows](const char* label, std::string value) {
         rows.push_back({label, value.empty() ? kInfoNotAvailable : std::move(value)});

@@ -17,9 +17,9 @@ struct TargetInfoRow {
 };
 
 // "Own ship", "AIS target", "AIS aid to navigation", "Radar 1 target 12", ...
-std::string TargetCaption(const Arpa_typ& t, int slot);
+std::string TargetCaption(const shell::Arpa_typ& t, int slot);
 // The rows in display order; a value not available shows "---".
-std::vector<TargetInfoRow> TargetInfoRows(const Arpa_typ& t, int slot);
+std::vector<TargetInfoRow> TargetInfoRows(const shell::Arpa_typ& t, int slot);
 // The text of an AIS navigational status 0 to 15 (empty for others).
 std::string NavStatusText(int status);
 

@@ -26,24 +26,24 @@ void WarningMarks(OverlayPainters& painters, QPainter& p, int x, int y, bool giv
 
 }  // namespace
 
-std::string WaypointLabelText(const R_typ* route, int number) {
+std::string WaypointLabelText(const shell::R_typ* route, int number) {
     std::string label = "W " + std::to_string(number);
     if (route && number >= 1 && number <= route->count && !route->wp[number - 1].name.empty()) label += " (!)";
     return label;
 }
 
 void UserObjectPainter::DrawActiveRoute(QPainter* canvas) {
-    R_typ* route = env.active;
+    shell::R_typ* route = env.active;
     if (!route) return;
-    R_typ& r = *route;
-    const int count = std::clamp(r.count, 0, kRouteMaxWaypoints);
+    shell::R_typ& r = *route;
+    const int count = std::clamp(r.count, 0, shell::kRouteMaxWaypoints);
     for (int i = 0; i < count; ++i) shell::geometry::ComputeWheelOver(&r, i, env.turn);
     shell::geometry::RouteFlagOpenWaypoint(&r);
     for (int i = 0; i < count; ++i) shell::geometry::ComputeLegLength(&r, i);
     if (env.waypointGridChanged) env.waypointGridChanged();
     for (int i = 0; i < count; ++i) {
         int x = 0, y = 0;
-        if (ToScreen(ChartPoint{r.wp[i].lon, r.wp[i].lat}, &x, &y)) {
+        if (ToScreen(shell::ChartPoint{r.wp[i].lon, r.wp[i].lat}, &x, &y)) {
             r.wp[i].screenX = x;
             r.wp[i].screenY = y;
         }
@@ -53,7 +53,7 @@ void UserObjectPainter::DrawActiveRoute(QPainter* canvas) {
     const QColor colour = SlotColour(primary ? kSlotPrimaryRoute : kSlotSecondaryRoute);
     const RouteMarks& m = env.marks;
     for (int i = 0; i < count; ++i) {
-        WP_typ& wp = r.wp[i];
+        shell::WP_typ& wp = r.wp[i];
         bool leg = i < count - 1;
         if (r.mode == 2 && i >= m.placedWaypoints - 2) leg = false;
         if (r.mode == 3 && m.movedWaypoint >= 0 && i >= m.movedWaypoint - 3 && i <= m.movedWaypoint) leg = false;
@@ -82,11 +82,11 @@ void UserObjectPainter::DrawActiveRoute(QPainter* canvas) {
         }
     }
     if (r.mode != 1) return;
-    for (int k = 0; k < r.criticalPointCount && kFirstCriticalPointSlot + k < kRouteSlots; ++k) {
-        WP_typ& cp = r.wp[kFirstCriticalPointSlot + k];
+    for (int k = 0; k < r.criticalPointCount && shell::kFirstCriticalPointSlot + k < shell::kRouteSlots; ++k) {
+        shell::WP_typ& cp = r.wp[shell::kFirstCriticalPointSlot + k];
         if (cp.warnMode == 0) continue;
         int x = 0, y = 0;
-        if (!ToScreen(ChartPoint{cp.lon, cp.lat}, &x, &y) || !InMap(x, y)) continue;
+        if (!ToScreen(shell::ChartPoint{cp.lon, cp.lat}, &x, &y) || !InMap(x, y)) continue;
         cp.screenX = x;
         cp.screenY = y;
         painters_.DrawMarkSymbol(*canvas, 25, 1, x, y, 1);
@@ -94,7 +94,7 @@ void UserObjectPainter::DrawActiveRoute(QPainter* canvas) {
         const bool behind = r.wp[0].forward ? anchor <= m.toWaypoint : anchor < m.toWaypoint;
         if (behind && m.toWaypoint >= 0) cp.criticalPoint = 1;
         const bool given = cp.criticalPoint != 0;
-        if (!(given && kFirstCriticalPointSlot + k == m.warningWaypoint)) WarningMarks(painters_, *canvas, x, y, given);
+        if (!(given && shell::kFirstCriticalPointSlot + k == m.warningWaypoint)) WarningMarks(painters_, *canvas, x, y, given);
     }
 }
 
@@ -134,7 +134,7 @@ void UserObjectPainter::DrawObjectLabel(QPainter* canvas, int x, int n, int y) {
             canvas->restore();
             return;
         }
-        const R_typ* route = env.active;
+        const shell::R_typ* route = env.active;
         const bool primary = route && route == env.primary;
         if (n >= 2000) {
             painters_.DrawTextBox(*canvas, x, y, "ETA", SlotColour(primary ? kSlotPrimaryRoute : kSlotSecondaryRoute));

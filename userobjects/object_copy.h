@@ -41,7 +41,7 @@ struct CopyContext {
     uint32_t colourMask = 0x3F;
     bool objSelFixed = true;  // off: every symbol and line is selected
     int32_t south = 0, north = 0, west = 0, east = 0;
-    R_typ* activeRoute = nullptr;
+    shell::R_typ* activeRoute = nullptr;
     int32_t primaryRouteId = 0, secondaryRouteId = 0;
     bool oldFormat = false;              // the hidden "Old format" box; cleared after every copy
     bool peerTransferReceiving = false;  // a peer station's upload is being taken in

@@ -44,7 +44,7 @@ std::string ObjectTypeCaption(int type) {
     }
 }
 
-void ObjectInfoModel::Activate(const PickedItem& item, R_typ* route) {
+void ObjectInfoModel::Activate(const PickedItem& item, shell::R_typ* route) {
     item_ = item;
     route_ = route;
     const ObjectRecord& o = item.object;
@@ -73,8 +73,8 @@ void ObjectInfoModel::Activate(const PickedItem& item, R_typ* route) {
     warningOn = false;
     if (isRoute && route) {
         const int slot = critical ? item.waypointIndex + 1 : item.waypointIndex;
-        if (slot >= 0 && slot < kRouteSlots) {
-            const WP_typ& wp = route->wp[slot];
+        if (slot >= 0 && slot < shell::kRouteSlots) {
+            const shell::WP_typ& wp = route->wp[slot];
             warningOn = item.isWaypoint && wp.warnMode > 0;
             warningInNm = wp.warnMode == 2;
             warningValue = wp.warnValue;
@@ -156,12 +156,12 @@ void ObjectInfoModel::Activate(const PickedItem& item, R_typ* route) {
     nameChanged = textChanged = fieldsChanged = false;
 }
 
-void ObjectInfoModel::SummaryOfRoute(const R_typ& route) {
+void ObjectInfoModel::SummaryOfRoute(const shell::R_typ& route) {
     const int index = item_.waypointIndex;
     const bool critical = index >= 500;
     const int slot = critical ? index + 1 : index;
-    if (slot < 0 || slot >= kRouteSlots) return;
-    const WP_typ& wp = route.wp[slot];
+    if (slot < 0 || slot >= shell::kRouteSlots) return;
+    const shell::WP_typ& wp = route.wp[slot];
     summary += critical ? Printf(" Cp %d: ", slot - 500) : Printf(" Wp %d: ", index + 1);
     summary += shell::text::FormatLatLon(ToStoreUnits(wp.lat), false) + "  " + shell::text::FormatLatLon(ToStoreUnits(wp.lon), true);
     if (wp.legDistance > 0) {
@@ -213,7 +213,7 @@ bool ObjectInfoModel::SaveChanges() {
                 p.course = static_cast<uint16_t>(item_.waypointNumber);
                 double distance = 0;
                 shell::geometry::RhumbDistBearing(&distance, nullptr, StoreToChart(o.lat1, o.lon1),
-                                 ChartPoint{route_->wp[w].lon, route_->wp[w].lat});
+                                 shell::ChartPoint{route_->wp[w].lon, route_->wp[w].lat});
                 p.speed = static_cast<uint16_t>(std::lround(distance * 100));
                 p.marker = static_cast<uint16_t>(warningOn ? (warningInNm ? 2 : 1) : 0);
                 p.extra = static_cast<uint16_t>(std::max(warningValue, 0));

@@ -30,7 +30,7 @@ public:
 
     // Fills every field from the store. route: the active route (the picked
     // route is the active one when the dialog opens).
-    void Activate(const PickedItem& item, R_typ* route);
+    void Activate(const PickedItem& item, shell::R_typ* route);
     // Writes what changed; true when anything was written.
     bool SaveChanges();
 
@@ -53,10 +53,10 @@ public:
     TDbObj& store() { return store_; }
 
 private:
-    void SummaryOfRoute(const R_typ& route);
+    void SummaryOfRoute(const shell::R_typ& route);
     TDbObj& store_;
     PickedItem item_;
-    R_typ* route_ = nullptr;
+    shell::R_typ* route_ = nullptr;
     std::string weatherRouting_;
     int64_t dayBase_ = 0;
 };

@@ -35,7 +35,7 @@ constexpr uint16_t kAreaMarker = 9999;
 // rhumb-line computation: a leg whose latitude and longitude differences
 // (the longitude taken at full scale) are both below the limit is shorter
 // than about 1.5 times it, and the caller's limit has that margin.
-bool MaybeLonger(const ChartPoint& a, const ChartPoint& b, double limitNm) {
+bool MaybeLonger(const shell::ChartPoint& a, const shell::ChartPoint& b, double limitNm) {
     constexpr double kNmPerUnit = 360.0 * 60.0 / 4294967296.0;
     const double dlat = std::fabs(static_cast<double>(b.lat) - a.lat) * kNmPerUnit;
     double dlon = std::fabs(static_cast<double>(b.lon) - a.lon);
@@ -87,7 +87,7 @@ QColor UserObjectPainter::SlotColour(int slot) const {
                                                                                       : QColor(Qt::gray);
 }
 
-bool UserObjectPainter::ToScreen(const ChartPoint& p, int* x, int* y) const {
+bool UserObjectPainter::ToScreen(const shell::ChartPoint& p, int* x, int* y) const {
     int32_t sx = 0, sy = 0;
     if (!env.view || !env.view->ToScreen(GeoPoint{p.lon, p.lat}, &sx, &sy)) return false;
     *x = sx;
@@ -116,7 +116,7 @@ const UserObjectPainter::Placed& UserObjectPainter::PlacesOf(int32_t id, const s
     out.chart.reserve(points.size());
     out.screen.reserve(points.size());
     for (const PointRecord& p : points) {
-        const ChartPoint chart = StoreToChart(p.lat, p.lon);
+        const shell::ChartPoint chart = StoreToChart(p.lat, p.lon);
         int x = 0, y = 0;
         out.chart.push_back(chart);
         out.screen.push_back(ToScreen(chart, &x, &y) ? QPoint(x, y) : QPoint(INT_MIN, INT_MIN));
@@ -174,7 +174,7 @@ void UserObjectPainter::DrawObjectsOfType(QPainter* canvas, int code) {
         const bool selected = t == kTrack && store_.IsTrackShown(r.id);
         bool process = ((t != kTrack || selected) && t != kSymbol) || env.zoomLevel > 18;
         if (!process) {
-            const ChartPoint ref = StoreToChart(r.lat1, r.lon1);
+            const shell::ChartPoint ref = StoreToChart(r.lat1, r.lon1);
             process = cross__GeoPoint_GeoRect(GeoPoint{ref.lon, ref.lat}, env.viewBounds);
         }
         if (!process) continue;
@@ -339,10 +339,10 @@ void UserObjectPainter::PointObject(QPainter* canvas, const ObjectRecord& r, int
         store_.ObjectBuffer = r;
         DrawObjectLabel(canvas, x + 11, -1, y + 5);
         if (t == kRouteLinked) {
-            for (const R_typ* route : {env.primary, env.secondary}) {
+            for (const shell::R_typ* route : {env.primary, env.secondary}) {
                 if (!route) continue;
                 const int w = shell::geometry::FindRouteWaypoint(r.style, route, r.time);
-                if (w >= 0) const_cast<R_typ*>(route)->wp[w].linkedObject = 1;
+                if (w >= 0) const_cast<shell::R_typ*>(route)->wp[w].linkedObject = 1;
             }
         }
     }
@@ -367,7 +367,7 @@ void UserObjectPainter::Hit(int code, const ObjectRecord& rec, int index, bool o
         if (!pick.hoverOnly) store_.ShowTrack(rec.id);
     } else if (code == 202) {
         if (!pick.hoverOnly && env.active) {
-            R_typ& a = *env.active;
+            shell::R_typ& a = *env.active;
             if (a.routeId != rec.id) {
                 if ((a.mode == 0 || a.mode == 1) && !env.routeIndexButtonDown && a.count > 0) {
                     a.appendMode = 1;
@@ -404,7 +404,7 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
     if (env.displayScale == 0) return;
     stopCall_ = false;
     int t = code == 0 ? static_cast<int>(kRoute) : code % 100;  // code 0 loads the active route
-    R_typ* active = env.active;
+    shell::R_typ* active = env.active;
     const bool isActive = active && active->routeId == id && t == kRoute && id != 0;
     const bool loading = isActive && active->loadPending;
     auto finish = [&] {
@@ -466,7 +466,7 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
     drawn.reserve(kBatch + 1);
     int batchNumber = 0, total = 0;
     bool longLegs = false, firstDrawn = true;
-    ChartPoint previous{};
+    shell::ChartPoint previous{};
     bool havePrevious = false;
     uint8_t previousLegFlag = 0;
     Rselect_typ entry;
@@ -482,7 +482,7 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
         drawn.clear();
         for (int j = 0; j < static_cast<int>(batch.size()); ++j) {
             const PointRecord& p = batch[std::size_t(j)];
-            const ChartPoint chart = placed.chart[offset + std::size_t(j)];
+            const shell::ChartPoint chart = placed.chart[offset + std::size_t(j)];
             ++total;
             if (total == 1 && rec.lat1 == 0 && rec.lon1 == 0) {
                 ObjectRecord current;
@@ -513,7 +513,7 @@ void UserObjectPainter::DrawStoredObject(QPainter* canvas, int code, bool noLine
             if (loading) loader.Point(p, j, static_cast<int>(batch.size()));
             if (collect) {
                 const GeoPoint centre = env.view->Centre();
-                const double dc = GreatCircleDistance(ChartPoint{centre.lon, centre.lat}, chart);
+                const double dc = GreatCircleDistance(shell::ChartPoint{centre.lon, centre.lat}, chart);
                 if (!entryStarted) {
                     entryStarted = true;
                     entry.name = rec.Name();
@@ -766,8 +766,8 @@ void UserObjectPainter::DrawPolyline(QPainter& p, std::span<const Drawn> points,
     (void)type;
     // Long legs in rhumb steps; a step that jumps across the chart's edge is left out.
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {
-        ChartPoint start = points[k].chart, end = points[k + 1].chart;
-        ChartPoint pieceStart = start, pieceEnd = end;
+        shell::ChartPoint start = points[k].chart, end = points[k + 1].chart;
+        shell::ChartPoint pieceStart = start, pieceEnd = end;
         double previousLength = referenceStep;
         int x0 = points[k].screen.x(), y0 = points[k].screen.y();
         for (int steps = 0; steps < 10000; ++steps) {
@@ -788,17 +788,17 @@ void UserObjectPainter::DrawPolyline(QPainter& p, std::span<const Drawn> points,
 
 bool UserObjectPainter::PickRouteWaypoint(int code, int x, int y) {
     (void)code;
-    const R_typ* a = env.active;
+    const shell::R_typ* a = env.active;
     if (!a) return false;
-    for (int k = 0; k < a->criticalPointCount && kFirstCriticalPointSlot + k < kRouteSlots; ++k) {
-        const WP_typ& cp = a->wp[kFirstCriticalPointSlot + k];
+    for (int k = 0; k < a->criticalPointCount && shell::kFirstCriticalPointSlot + k < shell::kRouteSlots; ++k) {
+        const shell::WP_typ& cp = a->wp[shell::kFirstCriticalPointSlot + k];
         if (std::abs(cp.screenX - pick.mouseX) < kPickPixels && std::abs(cp.screenY - pick.mouseY) < kPickPixels) {
             pick.copyHit = true;
-            pick.pickedIndex = kFirstCriticalPointSlot + k;
+            pick.pickedIndex = shell::kFirstCriticalPointSlot + k;
             return true;
         }
     }
-    for (int i = 0; i < std::min(a->count, kRouteMaxWaypoints); ++i) {
+    for (int i = 0; i < std::min(a->count, shell::kRouteMaxWaypoints); ++i) {
         if (std::abs(a->wp[i].screenX - x) < kPickPixels && std::abs(a->wp[i].screenY - y) < kPickPixels) {
             pick.pickedIndex = i;
             return true;
@@ -824,7 +824,7 @@ void UserObjectPainter::DrawObjectOutline(QPainter* canvas, int32_t id) {
     canvas->restore();
 }
 
-int UserObjectPainter::NearestRouteWaypoint(const ChartPoint& position) const {
+int UserObjectPainter::NearestRouteWaypoint(const shell::ChartPoint& position) const {
     if (!env.active) return -1;
     return userobjects::NearestRouteWaypoint(*env.active, position, env.active->count);
 }

@@ -95,9 +95,9 @@ struct DrawEnvironment {
     bool trackButtonDown = true, symbolButtonDown = true, queryButtonDown = false;
     bool showRoutesWhilePicking = true, showRoutesWhileDrawing = true;
     bool routeIndexButtonDown = false;
-    R_typ* active = nullptr;
-    const R_typ* primary = nullptr;
-    const R_typ* secondary = nullptr;
+    shell::R_typ* active = nullptr;
+    const shell::R_typ* primary = nullptr;
+    const shell::R_typ* secondary = nullptr;
     int lineEditMode = 0;  // 2 drawing, 3 editing
     int32_t selectedLine = 0;
     int32_t highlighted = 0;
@@ -134,7 +134,7 @@ struct PickState {
 };
 
 // "W 12", with " (!)" when waypoint 12 has a remark.
-std::string WaypointLabelText(const R_typ* route, int number);
+std::string WaypointLabelText(const shell::R_typ* route, int number);
 
 class UserObjectPainter {
 public:
@@ -156,7 +156,7 @@ public:
     // Objects whose geometry cannot be drawn are reported, never removed.
     std::function<void(const ObjectRecord& object, const char* why)> reportUnusable;
     // A route finished loading; the caller may queue it for the peer.
-    std::function<void(R_typ& route)> routeLoaded;
+    std::function<void(shell::R_typ& route)> routeLoaded;
     // A waypoint list row (1-based number, position texts) and the end of a fill.
     std::function<void(int row, int number, const std::string& lat, const std::string& lon)> waypointRow;
     std::function<void(int points)> waypointListFilled;
@@ -167,7 +167,7 @@ public:
     void DrawObjectOutline(QPainter* canvas, int32_t id);
     void DrawActiveRoute(QPainter* canvas);
     void DrawObjectLabel(QPainter* canvas, int x, int labelNumber, int y);
-    int NearestRouteWaypoint(const ChartPoint& position) const;
+    int NearestRouteWaypoint(const shell::ChartPoint& position) const;
 
     // The buffers' size: a batch of points and one slot to close a polygon.
     static constexpr int kBatch = 500;
@@ -175,13 +175,13 @@ public:
 private:
     struct Drawn {
         QPoint screen;
-        ChartPoint chart;
+        shell::ChartPoint chart;
         int32_t time = 0;
         uint16_t course = 0, marker = 0, extra = 0;
         uint8_t legFlag = 0;
         int number = 0;
     };
-    bool ToScreen(const ChartPoint& p, int* x, int* y) const;
+    bool ToScreen(const shell::ChartPoint& p, int* x, int* y) const;
     bool InMap(int x, int y) const;
     QColor SlotColour(int slot) const;
     void Hit(int code, const ObjectRecord& rec, int index, bool onLeg, double legBearing);
@@ -199,7 +199,7 @@ private:
         bool operator==(const ViewKey&) const = default;
     };
     struct Placed {
-        std::vector<ChartPoint> chart;
+        std::vector<shell::ChartPoint> chart;
         std::vector<QPoint> screen;
     };
     const Placed& PlacesOf(int32_t id, const std::vector<PointRecord>& points);

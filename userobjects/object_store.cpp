@@ -443,10 +443,10 @@ bool TDbObj::ReadObjectInfo(int32_t id, std::string* from, std::string* weatherR
 
 // ---- queries ----
 
-bool TDbObj::LegCrossesUserLines(const ChartPoint p[4], bool withSides) {
+bool TDbObj::LegCrossesUserLines(const shell::ChartPoint p[4], bool withSides) {
     if (p[0] == p[2]) return false;
     struct Segment {
-        ChartPoint a, b;
+        shell::ChartPoint a, b;
     };
     std::vector<Segment> legs{{p[2], p[0]}};
     if (withSides) {
@@ -458,9 +458,9 @@ bool TDbObj::LegCrossesUserLines(const ChartPoint p[4], bool withSides) {
         const int style = line.style >= 100 ? line.style - 100 : line.style;
         if (style != 1 && style != 11 && style != 21) return true;
         bool first = true;
-        ChartPoint previous;
+        shell::ChartPoint previous;
         for (const PointRecord& pt : Points(line.id)) {
-            const ChartPoint here = StoreToChart(pt.lat, pt.lon);
+            const shell::ChartPoint here = StoreToChart(pt.lat, pt.lon);
             if (!first) {
                 for (const Segment& s : legs) {
                     if (shell::geometry::GeoSegmentsCross(previous, here, s.a, s.b)) crossing = true;
@@ -476,7 +476,7 @@ bool TDbObj::LegCrossesUserLines(const ChartPoint p[4], bool withSides) {
     auto dangerArea = [](const ObjectRecord& r) { return r.style == 1 || r.style == 31; };
     ForEachObject(kZone, [&](const ObjectRecord& zone) {
         if (!dangerArea(zone)) return true;
-        const ChartPoint centre = StoreToChart(zone.lat1, zone.lon1), edge = StoreToChart(zone.lat2, zone.lon2);
+        const shell::ChartPoint centre = StoreToChart(zone.lat1, zone.lon1), edge = StoreToChart(zone.lat2, zone.lon2);
         for (const Segment& s : legs) {
             if (shell::geometry::GeoCircleCrossesSegment(s.a, s.b, centre, edge)) crossing = true;
         }
@@ -485,7 +485,7 @@ bool TDbObj::LegCrossesUserLines(const ChartPoint p[4], bool withSides) {
     if (crossing) return true;
     ForEachObject(kField, [&](const ObjectRecord& field) {
         if (!dangerArea(field)) return true;
-        const ChartPoint c1 = StoreToChart(field.lat1, field.lon1), c2 = StoreToChart(field.lat2, field.lon2);
+        const shell::ChartPoint c1 = StoreToChart(field.lat1, field.lon1), c2 = StoreToChart(field.lat2, field.lon2);
         for (const Segment& s : legs) {
             if (shell::geometry::GeoSegmentCrossesBox(s.a, s.b, c1, c2)) crossing = true;
         }

@@ -22,7 +22,9 @@
 #include "userobjects/records.h"
 #include "userobjects/store_files.h"
 
+namespace shell {
 struct Arpa_typ;
+}  // namespace shell
 
 namespace userobjects {
 
@@ -52,7 +54,7 @@ struct StoreSettings {
 
 // The own-ship values a track point takes.
 struct OwnShipSample {
-    ChartPoint position;  // both 0: no position
+    shell::ChartPoint position;  // both 0: no position
     float sog = 0, cog = 0, depth = 0, waterTemp = 0, windSpeed = 0, windDir = 0;
     bool pointRequested = false;  // the main window's point request
 };
@@ -158,7 +160,7 @@ public:
     // ---- queries ----
     // Does the segment p[2]-p[0] (and with sides p[2]-p[1], p[2]-p[3]) cross
     // a stored line or area that counts as a danger? Chart units.
-    bool LegCrossesUserLines(const ChartPoint p[4], bool withSides);
+    bool LegCrossesUserLines(const shell::ChartPoint p[4], bool withSides);
     // "\log\line.txt": the points of the line with that id. False when the
     // file cannot be written or there is no such line.
     bool WriteLinePoints(int32_t lineId);
@@ -167,14 +169,14 @@ public:
     void StartTrack();
     void FinishTrack();
     bool AddTrackPoint();
-    void SaveArpaTrack(Arpa_typ& target);
+    void SaveArpaTrack(shell::Arpa_typ& target);
     void ShowTrack(int32_t id);
     bool IsTrackShown(int32_t id) const;
     void HideAllTracks() { ShownTracks.fill(0); }
     // Where the own-ship values come from.
     std::function<OwnShipSample()> ownShip;
     // The last point taken, for the overlay painter.
-    ChartPoint lastTrackPosition;
+    shell::ChartPoint lastTrackPosition;
 
     // ---- RTZ ----
     // Set by the route exchange; null while RTZ is not available.
@@ -183,7 +185,7 @@ public:
     // new route (or in place of the stored route with its id, when the
     // mariner agrees). True when a route was stored; the route then carries
     // its id and is marked for loading.
-    bool ImportRtzFile(const std::string& file, R_typ* route);
+    bool ImportRtzFile(const std::string& file, shell::R_typ* route);
     // Route synchronisation with the second station (set by the network side):
     // stored and changed routes are marked to be sent, and the countdown to
     // their sending is armed.

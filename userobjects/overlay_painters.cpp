@@ -103,9 +103,9 @@ void OverlayPainters::DrawTextBox(QPainter& p, int x, int y, const QString& text
     p.restore();
 }
 
-bool OverlayPainters::DrawGreatCircleLeg(QPainter&, const R_typ&, int) { return false; }
+bool OverlayPainters::DrawGreatCircleLeg(QPainter&, const shell::R_typ&, int) { return false; }
 
-void OverlayPainters::DrawRouteLegs(QPainter& p, const R_typ& route, int i, const QColor& colour) {
+void OverlayPainters::DrawRouteLegs(QPainter& p, const shell::R_typ& route, int i, const QColor& colour) {
     if (i + 1 >= route.count) return;
     p.save();
     p.setPen(QPen(colour, 2));

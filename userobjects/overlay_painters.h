@@ -42,9 +42,9 @@ public:
     virtual void DrawDirectionArrowBatch(QPainter& p, const QVector<QLine>& chevronLines);
     virtual void DrawTextBox(QPainter& p, int x, int y, const QString& text, const QColor& colour);
     // A great-circle leg while a route is drawn or edited; false declines.
-    virtual bool DrawGreatCircleLeg(QPainter& p, const R_typ& route, int i);
+    virtual bool DrawGreatCircleLeg(QPainter& p, const shell::R_typ& route, int i);
     // The leg from waypoint i to i + 1.
-    virtual void DrawRouteLegs(QPainter& p, const R_typ& route, int i, const QColor& colour);
+    virtual void DrawRouteLegs(QPainter& p, const shell::R_typ& route, int i, const QColor& colour);
 };
 
 }  // namespace userobjects

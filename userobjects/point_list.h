@@ -31,7 +31,7 @@ TypedPosition ParseTypedLongitude(const std::string& text);
 // selected line.
 struct PointListTarget {
     bool route = true;
-    R_typ* activeRoute = nullptr;
+    shell::R_typ* activeRoute = nullptr;
     int32_t* selectedLine = nullptr;
     int lineColourCode = 1;
     int* newObjectPointCount = nullptr;  // points of the new object stored so far

@@ -50,16 +50,16 @@ std::string DateText(double dateTime) {
 
 }  // namespace
 
-std::string RouteCsvText(TDbObj& store, R_typ& route) {
+std::string RouteCsvText(TDbObj& store, shell::R_typ& route) {
     if (route.defaultSpeed == 0) route.defaultSpeed = 80;
     if (route.defaultLane == 0) route.defaultLane = 10;
     if (route.defaultTurnRadius == 0) route.defaultTurnRadius = 10;
     const std::string eol = "\r\n";
     std::string out = "WP;Lat.;Lon.;Dist.(NM);Brg.;Spd.(Knot);Lane(NM);Turn(NM);Delay(min);Leg time(min);Notes;" + eol;
-    const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    const int count = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     double total = 0;
     for (int i = 0; i < count; ++i) {
-        const WP_typ& wp = route.wp[i];
+        const shell::WP_typ& wp = route.wp[i];
         out += std::to_string(i + 1) + ";" + CsvLatLon(wp.lat, false) + ";" + CsvLatLon(wp.lon, true) + ";";
         if (i < count - 1) {
             const double distance = static_cast<double>(wp.legLength) + wp.turnArc;
@@ -94,7 +94,7 @@ std::string RouteCsvText(TDbObj& store, R_typ& route) {
     return out;
 }
 
-bool WriteRouteCsv(TDbObj& store, R_typ& route, const std::filesystem::path& path) {
+bool WriteRouteCsv(TDbObj& store, shell::R_typ& route, const std::filesystem::path& path) {
     return win::ReplaceFileContents(path, RouteCsvText(store, route));
 }
 

@@ -49,14 +49,14 @@ const char* FilterText(RouteFileKind kind) {
 
 SaveOutcome Failed(const std::string& text) { return SaveOutcome{false, true, "Save failed", text}; }
 
-void FillDefaults(R_typ& route) {
+void FillDefaults(shell::R_typ& route) {
     if (route.defaultSpeed == 0) route.defaultSpeed = 80;
     if (route.defaultLane == 0) route.defaultLane = 10;
     if (route.defaultTurnRadius == 0) route.defaultTurnRadius = 10;
 }
 
 // The route report drawn into a PDF file.
-bool DrawRoutePdf(const R_typ& route, const std::string& table, const std::filesystem::path& file) {
+bool DrawRoutePdf(const shell::R_typ& route, const std::string& table, const std::filesystem::path& file) {
     QPdfWriter pdf(QString::fromStdString(file.string()));
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setResolution(150);
@@ -115,7 +115,7 @@ std::string SafeFileName(std::string text) {
     return text;
 }
 
-std::string RouteExporter::DefaultFileName(const R_typ& route, bool viewer) const {
+std::string RouteExporter::DefaultFileName(const shell::R_typ& route, bool viewer) const {
     std::string name(route.name, strnlen(route.name, sizeof route.name));
     if (name.empty()) return {};
     if (viewer) {
@@ -141,7 +141,7 @@ std::string RouteExporter::ExtensionQuestion(const std::string& typed, RouteFile
            "'.\n\nDo you want the filename changed to '" + *proposed + " instead?";
 }
 
-SaveOutcome RouteExporter::Save(R_typ& route, const std::filesystem::path& path,
+SaveOutcome RouteExporter::Save(shell::R_typ& route, const std::filesystem::path& path,
                                 const std::vector<std::string>* viewerLines) {
     const std::string saved = savedText + " " + path.string();
     switch (KindOfPath(path)) {
@@ -203,7 +203,7 @@ bool SaveTextLines(const std::filesystem::path& path, const std::vector<std::str
     return win::ReplaceFileContents(path, text);
 }
 
-bool WriteRoutePdf(TDbObj& store, R_typ& route, const std::filesystem::path& path, std::string* error) {
+bool WriteRoutePdf(TDbObj& store, shell::R_typ& route, const std::filesystem::path& path, std::string* error) {
     // The waypoint table of the CSV export, laid out as a page report.
     const std::string table = RouteCsvText(store, route);
     // Drawn into a file beside the chosen one, which it replaces only when whole.

@@ -49,7 +49,7 @@ public:
     // unnamed route) made safe, with the remembered extension. The route
     // list window replaces a ":" in the third place by "#"; the viewer
     // offers "*" for a name with a ":".
-    std::string DefaultFileName(const R_typ& route, bool viewer) const;
+    std::string DefaultFileName(const shell::R_typ& route, bool viewer) const;
 
     // The question when the typed extension differs from the chosen filter:
     // empty when they agree, else the question text; *proposed gets the
@@ -58,7 +58,7 @@ public:
 
     // Saves the route to exactly the path given. viewerLines, when given,
     // are written for a ".txt" (or any other) path.
-    SaveOutcome Save(R_typ& route, const std::filesystem::path& path,
+    SaveOutcome Save(shell::R_typ& route, const std::filesystem::path& path,
                      const std::vector<std::string>* viewerLines = nullptr);
 
 private:
@@ -70,6 +70,6 @@ private:
 bool SaveTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // The route as a PDF route report. False with the error text.
-bool WriteRoutePdf(TDbObj& store, R_typ& route, const std::filesystem::path& path, std::string* error);
+bool WriteRoutePdf(TDbObj& store, shell::R_typ& route, const std::filesystem::path& path, std::string* error);
 
 }  // namespace userobjects

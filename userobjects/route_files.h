@@ -15,18 +15,18 @@ class TDbObj;
 // Writes the route as an LST file; the texts of its waypoints' info records
 // come from the store. False when the file cannot be written (nothing of it
 // is then left behind).
-bool WriteRouteLst(TDbObj& store, const R_typ& route, const std::filesystem::path& path);
+bool WriteRouteLst(TDbObj& store, const shell::R_typ& route, const std::filesystem::path& path);
 
 // "\Data\RouteSnapshot.id" and "\Data\RouteSnapshot.lst" of the route before
 // an operation ("delete", ...). Nothing for a route without id or with fewer
 // than two waypoints. True when both files were written.
-bool SaveRouteSnapshot(TDbObj& store, const R_typ& route, const std::string& operation);
+bool SaveRouteSnapshot(TDbObj& store, const shell::R_typ& route, const std::string& operation);
 
 // The semicolon-separated waypoint table of a route. Fills the route
 // defaults where 0 (speed 80, lane 10, turn radius 10); they stay in the
 // route. False when the file cannot be written.
-bool WriteRouteCsv(TDbObj& store, R_typ& route, const std::filesystem::path& path);
+bool WriteRouteCsv(TDbObj& store, shell::R_typ& route, const std::filesystem::path& path);
 // The same table as text.
-std::string RouteCsvText(TDbObj& store, R_typ& route);
+std::string RouteCsvText(TDbObj& store, shell::R_typ& route);
 
 }  // namespace userobjects

@@ -21,7 +21,7 @@ constexpr double kTouchNm = 0.2;
 constexpr double kSearchNm = 9.0;
 constexpr int kMaxCritical = 50;
 
-ChartPoint Position(const WP_typ& wp) { return ChartPoint{wp.lon, wp.lat}; }
+shell::ChartPoint Position(const shell::WP_typ& wp) { return shell::ChartPoint{wp.lon, wp.lat}; }
 
 void SetName(char (&field)[40], const std::string& text) {
     std::memset(field, 0, sizeof field);
@@ -40,9 +40,9 @@ int32_t ScaleOfNote(const std::string& note) {
 
 }  // namespace
 
-int NearestRouteWaypoint(const R_typ& route, const ChartPoint& position, int first) {
+int NearestRouteWaypoint(const shell::R_typ& route, const shell::ChartPoint& position, int first) {
     if (route.routeId == 0) return -1;
-    const int n = std::clamp(first, 0, kRouteMaxWaypoints);
+    const int n = std::clamp(first, 0, shell::kRouteMaxWaypoints);
     int best = -1;
     double bestDistance = kSearchNm;
     for (int i = 0; i < n; ++i) {
@@ -55,14 +55,14 @@ int NearestRouteWaypoint(const R_typ& route, const ChartPoint& position, int fir
     return best >= 0 && bestDistance <= kTouchNm ? best : -1;
 }
 
-void RouteLoader::Begin(R_typ& route, const ObjectRecord& object, const RouteLoadSettings& settings, bool isPrimary,
+void RouteLoader::Begin(shell::R_typ& route, const ObjectRecord& object, const RouteLoadSettings& settings, bool isPrimary,
                         chart::view::ChartViewport* view) {
     route_ = &route;
     object_ = object;
     settings_ = settings;
     isPrimary_ = isPrimary;
     view_ = view;
-    m_ = route.appendMode ? std::clamp(route.count, 0, kRouteMaxWaypoints) : 0;
+    m_ = route.appendMode ? std::clamp(route.count, 0, shell::kRouteMaxWaypoints) : 0;
     if (!route.appendMode) {
         route.count = 0;
         route.criticalPointCount = 0;
@@ -71,7 +71,7 @@ void RouteLoader::Begin(R_typ& route, const ObjectRecord& object, const RouteLoa
     greatCirclePending_ = false;
 }
 
-void RouteLoader::ScreenPoint(WP_typ& wp) {
+void RouteLoader::ScreenPoint(shell::WP_typ& wp) {
     int32_t x = 0, y = 0;
     if (view_ && view_->ToScreen(GeoPoint{wp.lon, wp.lat}, &x, &y)) {
         wp.screenX = x;
@@ -79,18 +79,18 @@ void RouteLoader::ScreenPoint(WP_typ& wp) {
     }
 }
 
-void RouteLoader::Interpolate(const ChartPoint& to) {
-    R_typ& r = *route_;
-    const WP_typ previous = r.wp[r.count - 1];
+void RouteLoader::Interpolate(const shell::ChartPoint& to) {
+    shell::R_typ& r = *route_;
+    const shell::WP_typ previous = r.wp[r.count - 1];
     const double d = GreatCircleDistance(Position(previous), to);
     const int n = static_cast<int>(std::lround(d / 300.0));
     if (n < 1) return;
-    std::vector<ChartPoint> points;
+    std::vector<shell::ChartPoint> points;
     GreatCirclePoints(Position(previous), to, d / (n + 1) + 0.01, &points);
     for (std::size_t k = 1; k + 1 < points.size(); ++k) {
-        if (r.count < 1 || r.count >= kRouteMaxWaypoints - 1) break;
-        WP_typ& wp = r.wp[r.count];
-        wp = WP_typ{};
+        if (r.count < 1 || r.count >= shell::kRouteMaxWaypoints - 1) break;
+        shell::WP_typ& wp = r.wp[r.count];
+        wp = shell::WP_typ{};
         wp.lon = points[k].lon;
         wp.lat = points[k].lat;
         wp.legMode = 2;
@@ -106,8 +106,8 @@ void RouteLoader::Interpolate(const ChartPoint& to) {
 
 void RouteLoader::Point(const PointRecord& p, int j, int batchCount) {
     if (!route_) return;
-    R_typ& r = *route_;
-    const ChartPoint pos = StoreToChart(p.lat, p.lon);
+    shell::R_typ& r = *route_;
+    const shell::ChartPoint pos = StoreToChart(p.lat, p.lon);
     const bool critical = p.number > 500;
     if (r.appendMode && m_ > 0) {
         if (j == 0) {
@@ -127,20 +127,20 @@ void RouteLoader::Point(const PointRecord& p, int j, int batchCount) {
         ++r.criticalPointCount;
         slot = 500 + r.criticalPointCount;
     } else {
-        if (r.count >= kRouteMaxWaypoints) return;
+        if (r.count >= shell::kRouteMaxWaypoints) return;
         if (greatCirclePending_ && settings_.interpolate && r.count > 0) Interpolate(pos);
         greatCirclePending_ = false;
-        if (r.count >= kRouteMaxWaypoints) return;
+        if (r.count >= shell::kRouteMaxWaypoints) return;
         slot = r.count;
     }
     AddWaypointSlot(slot, p, j);
 }
 
 void RouteLoader::AddWaypointSlot(int slot, const PointRecord& p, int j) {
-    R_typ& r = *route_;
-    WP_typ& wp = r.wp[slot];
+    shell::R_typ& r = *route_;
+    shell::WP_typ& wp = r.wp[slot];
     const bool critical = slot > 500;
-    wp = WP_typ{};
+    wp = shell::WP_typ{};
     wp.lon = FromStoreUnits(p.lon);
     wp.lat = FromStoreUnits(p.lat);
     ScreenPoint(wp);
@@ -206,19 +206,19 @@ void RouteLoader::AddWaypointSlot(int slot, const PointRecord& p, int j) {
 }
 
 void RouteLoader::ApplyReverse() {
-    R_typ& r = *route_;
+    shell::R_typ& r = *route_;
     const int n = r.count;
     // Exchanges go through a temporary of their own, so a full route of 500
     // waypoints loses none of its slots.
     for (int a = m_, b = n - 1; a < b; ++a, --b) std::swap(r.wp[a], r.wp[b]);
     for (int k = 0; k < r.criticalPointCount; ++k) {
-        WP_typ& cp = r.wp[kFirstCriticalPointSlot + k];
+        shell::WP_typ& cp = r.wp[shell::kFirstCriticalPointSlot + k];
         if (cp.index >= m_ && cp.index < n) cp.index = static_cast<uint16_t>(m_ + (n - 1 - cp.index));
     }
     // Each leg keeps its values: they move to the waypoint the leg now starts at.
     for (int k = std::max(m_, 1); k < n; ++k) {
-        WP_typ& here = r.wp[k];
-        WP_typ& before = r.wp[k - 1];
+        shell::WP_typ& here = r.wp[k];
+        shell::WP_typ& before = r.wp[k - 1];
         if (here.speed) before.speed = std::exchange(here.speed, 0);
         if (here.lane) before.lane = std::exchange(here.lane, 0);
         if (here.legMode) before.legMode = std::exchange(here.legMode, 0);
@@ -227,9 +227,9 @@ void RouteLoader::ApplyReverse() {
 }
 
 void RouteLoader::ComputeLegs() {
-    R_typ& r = *route_;
+    shell::R_typ& r = *route_;
     for (int i = 0; i < r.count; ++i) {
-        WP_typ& wp = r.wp[i];
+        shell::WP_typ& wp = r.wp[i];
         ScreenPoint(wp);
         if (i + 1 >= r.count) continue;
         double d = 0, b = 0;
@@ -244,9 +244,9 @@ void RouteLoader::ComputeLegs() {
 }
 
 void RouteLoader::PlaceCriticalPoints() {
-    R_typ& r = *route_;
+    shell::R_typ& r = *route_;
     for (int k = 0; k < r.criticalPointCount; ++k) {
-        WP_typ& cp = r.wp[kFirstCriticalPointSlot + k];
+        shell::WP_typ& cp = r.wp[shell::kFirstCriticalPointSlot + k];
         if (!cp.positioning) continue;
         cp.positioning = 0;
         const int i = cp.index;
@@ -260,7 +260,7 @@ void RouteLoader::PlaceCriticalPoints() {
             if (i + 1 >= r.count) continue;
             bearing = r.wp[i].legCourse;
         }
-        const ChartPoint p = shell::geometry::RhumbPoint(Position(r.wp[i]), std::fmod(bearing, 360.0), distance);
+        const shell::ChartPoint p = shell::geometry::RhumbPoint(Position(r.wp[i]), std::fmod(bearing, 360.0), distance);
         cp.lon = p.lon;
         cp.lat = p.lat;
         ScreenPoint(cp);
@@ -268,18 +268,18 @@ void RouteLoader::PlaceCriticalPoints() {
 }
 
 void RouteLoader::HideCriticalPoints(int fromIndex, int toIndex) {
-    R_typ& r = *route_;
+    shell::R_typ& r = *route_;
     int kept = 0;
     for (int k = 0; k < r.criticalPointCount; ++k) {
-        const WP_typ& cp = r.wp[kFirstCriticalPointSlot + k];
+        const shell::WP_typ& cp = r.wp[shell::kFirstCriticalPointSlot + k];
         if (cp.index >= fromIndex && cp.index < toIndex) continue;
-        r.wp[kFirstCriticalPointSlot + kept++] = cp;
+        r.wp[shell::kFirstCriticalPointSlot + kept++] = cp;
     }
     r.criticalPointCount = static_cast<int16_t>(kept);
 }
 
 void RouteLoader::Splice() {
-    R_typ& r = *route_;
+    shell::R_typ& r = *route_;
     const int m = m_, n = r.count;
     if (m <= 0 || n <= m) return;
     int e = -1;
@@ -289,8 +289,8 @@ void RouteLoader::Splice() {
     if (e >= 0) w_ = -1;
     auto move = [&](int to, int from, int howMany) {
         if (to == from || howMany <= 0) return;
-        std::vector<WP_typ> part(r.wp + from, r.wp + from + howMany);
-        for (int q = 0; q < howMany && to + q < kRouteMaxWaypoints; ++q) r.wp[to + q] = part[std::size_t(q)];
+        std::vector<shell::WP_typ> part(r.wp + from, r.wp + from + howMany);
+        for (int q = 0; q < howMany && to + q < shell::kRouteMaxWaypoints; ++q) r.wp[to + q] = part[std::size_t(q)];
     };
     if (u_ < 0) {
         if (e >= 0) {
@@ -307,23 +307,23 @@ void RouteLoader::Splice() {
         HideCriticalPoints(u_ + 1, m);
         r.count = u_ + n - m;
     } else {
-        const int tail = std::min(std::min(kRouteMaxWaypoints - m, m - v_), kRouteMaxWaypoints);
-        std::vector<WP_typ> saved(r.wp + v_, r.wp + v_ + std::max(tail, 0));
+        const int tail = std::min(std::min(shell::kRouteMaxWaypoints - m, m - v_), shell::kRouteMaxWaypoints);
+        std::vector<shell::WP_typ> saved(r.wp + v_, r.wp + v_ + std::max(tail, 0));
         move(u_, m, n - m);
         const int last = u_ + (n - m) - 1;
-        for (int q = 0; q < static_cast<int>(saved.size()) && last + q < kRouteMaxWaypoints; ++q)
+        for (int q = 0; q < static_cast<int>(saved.size()) && last + q < shell::kRouteMaxWaypoints; ++q)
             r.wp[last + q] = saved[std::size_t(q)];
         HideCriticalPoints(std::min(u_, v_) + 1, std::max(u_, v_));
         r.count = n + u_ - v_ - 1 - (v_ < u_ ? 1 : 0);
     }
-    r.count = std::clamp(r.count, 0, kRouteMaxWaypoints);
+    r.count = std::clamp(r.count, 0, shell::kRouteMaxWaypoints);
 }
 
 void RouteLoader::EndBatch() {
     if (!route_) return;
-    R_typ& r = *route_;
+    shell::R_typ& r = *route_;
     for (int k = 0; k < r.criticalPointCount; ++k) {
-        WP_typ& cp = r.wp[kFirstCriticalPointSlot + k];
+        shell::WP_typ& cp = r.wp[shell::kFirstCriticalPointSlot + k];
         if (cp.index > m_) cp.positioning = 1;
     }
     if (!settings_.forward) ApplyReverse();

@@ -35,7 +35,7 @@ struct RouteLoadSettings {
 
 // Waypoint of the route among its first `first` waypoints nearest to the
 // position within 0.2 NM (the first smallest below 9 NM), or -1.
-int NearestRouteWaypoint(const R_typ& route, const ChartPoint& position, int first);
+int NearestRouteWaypoint(const shell::R_typ& route, const shell::ChartPoint& position, int first);
 
 class RouteLoader {
 public:
@@ -44,7 +44,7 @@ public:
     // Starts a load into the route; in append mode the waypoints present
     // stay and the new route is spliced in. isPrimary: the route is the
     // primary route (its id is remembered as the last selected one).
-    void Begin(R_typ& route, const ObjectRecord& object, const RouteLoadSettings& settings, bool isPrimary,
+    void Begin(shell::R_typ& route, const ObjectRecord& object, const RouteLoadSettings& settings, bool isPrimary,
                chart::view::ChartViewport* view);
     // One point read (batch index j of a batch of batchCount points).
     void Point(const PointRecord& point, int j, int batchCount);
@@ -57,20 +57,20 @@ public:
     std::function<void(int32_t id, bool forward)> rememberPrimary;
     // The route's default speed (the ETA-check up-downs show it).
     std::function<void(int16_t speed)> defaultSpeedLoaded;
-    ChartPoint lastLoadedPosition;
+    shell::ChartPoint lastLoadedPosition;
 
 private:
     void AddWaypointSlot(int slot, const PointRecord& p, int j);
-    void Interpolate(const ChartPoint& to);
+    void Interpolate(const shell::ChartPoint& to);
     void ApplyReverse();
     void ComputeLegs();
     void PlaceCriticalPoints();
     void Splice();
     void HideCriticalPoints(int fromIndex, int toIndex);
-    void ScreenPoint(WP_typ& wp);
+    void ScreenPoint(shell::WP_typ& wp);
 
     TDbObj& store_;
-    R_typ* route_ = nullptr;
+    shell::R_typ* route_ = nullptr;
     chart::view::ChartViewport* view_ = nullptr;
     ObjectRecord object_{};
     RouteLoadSettings settings_;

@@ -15,7 +15,7 @@ namespace {
 
 const char* WarnLetter(int mode) { return mode == 1 ? "T" : (mode == 2 ? "D" : "N"); }
 
-std::string RouteLstText(TDbObj& store, const R_typ& route) {
+std::string RouteLstText(TDbObj& store, const shell::R_typ& route) {
     std::string out;
     char line[256];
     auto put = [&](const std::string& s) { out += s + "\r\n"; };
@@ -26,9 +26,9 @@ std::string RouteLstText(TDbObj& store, const R_typ& route) {
     if (name.size() > 29) name.resize(29);
     put("$PODNR,0,0," + name);
 
-    const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    const int count = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     for (int i = 0; i < count; ++i) {
-        const WP_typ& wp = route.wp[i];
+        const shell::WP_typ& wp = route.wp[i];
         const std::string pos = LstPosition(wp.lon, wp.lat);
         if (i == 0) {
             std::snprintf(line, sizeof line, "$PODNP,8,%s,%d,%d,%d", pos.c_str(), route.defaultLane,
@@ -66,9 +66,9 @@ std::string RouteLstText(TDbObj& store, const R_typ& route) {
     }
 
     const bool forward = route.wp[0].forward != 0;
-    const int critical = std::clamp<int>(route.criticalPointCount, 0, kRouteSlots - kFirstCriticalPointSlot);
+    const int critical = std::clamp<int>(route.criticalPointCount, 0, shell::kRouteSlots - shell::kFirstCriticalPointSlot);
     for (int k = 0; k < critical; ++k) {
-        const WP_typ& cp = route.wp[kFirstCriticalPointSlot + k];
+        const shell::WP_typ& cp = route.wp[shell::kFirstCriticalPointSlot + k];
         int a = cp.lane, b = cp.index;
         if (!forward) {
             b = count - cp.speed;
@@ -84,7 +84,7 @@ std::string RouteLstText(TDbObj& store, const R_typ& route) {
         if (r.time != route.routeId || route.routeId == 0) return true;
         const int style = r.style + (forward ? 0 : 1);
         for (int which = 11; which <= 12; ++which) {
-            const ChartPoint p = which == 11 ? StoreToChart(r.lat1, r.lon1) : StoreToChart(r.lat2, r.lon2);
+            const shell::ChartPoint p = which == 11 ? StoreToChart(r.lat1, r.lon1) : StoreToChart(r.lat2, r.lon2);
             std::snprintf(line, sizeof line, "$PODNP,%d,%s,%d,0,%d", which, LstPosition(p.lon, p.lat).c_str(), r.valueB,
                           style);
             put(line);
@@ -96,11 +96,11 @@ std::string RouteLstText(TDbObj& store, const R_typ& route) {
 
 }  // namespace
 
-bool WriteRouteLst(TDbObj& store, const R_typ& route, const std::filesystem::path& path) {
+bool WriteRouteLst(TDbObj& store, const shell::R_typ& route, const std::filesystem::path& path) {
     return win::ReplaceFileContents(path, RouteLstText(store, route));
 }
 
-bool SaveRouteSnapshot(TDbObj& store, const R_typ& route, const std::string& operation) {
+bool SaveRouteSnapshot(TDbObj& store, const shell::R_typ& route, const std::string& operation) {
     if (route.routeId == 0 || route.count < 2) return false;
     const auto folder = store.settings().programFolder / "Data";
     std::error_code ec;

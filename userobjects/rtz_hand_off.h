@@ -10,7 +10,9 @@
 
 #include <string>
 
+namespace shell {
 struct R_typ;
+}  // namespace shell
 
 namespace userobjects {
 
@@ -21,9 +23,9 @@ public:
     virtual bool Load(const std::string& file, std::string* reason) = 0;
     // The loaded document into the route record (waypoints, leg types,
     // defaults, from/to/owner/tags, id when the document carries one).
-    virtual bool ToRoute(R_typ* route, std::string* reason) = 0;
+    virtual bool ToRoute(shell::R_typ* route, std::string* reason) = 0;
     // A document made from the route record.
-    virtual bool FromRoute(const R_typ& route, std::string* reason) = 0;
+    virtual bool FromRoute(const shell::R_typ& route, std::string* reason) = 0;
     // Writes that document; a name ending in ".rtzp" writes a package.
     virtual bool Save(const std::string& file, std::string* reason) = 0;
     // Drops the document held.

@@ -8,7 +8,7 @@
 
 namespace userobjects {
 
-bool TDbObj::ImportRtzFile(const std::string& file, R_typ* route) {
+bool TDbObj::ImportRtzFile(const std::string& file, shell::R_typ* route) {
     if (!rtz) {
         Message(BoxKind::kError, "Import failed", "File load failed\nReason:RTZ route files are not available");
         return false;
@@ -20,8 +20,8 @@ bool TDbObj::ImportRtzFile(const std::string& file, R_typ* route) {
         rtz->Free();
         return false;
     }
-    R_typ& r = *route;
-    r = R_typ{};
+    shell::R_typ& r = *route;
+    r = shell::R_typ{};
     if (!rtz->ToRoute(&r, &reason)) {
         Message(BoxKind::kError, "Import failed", "Route file import failed\nReason:" + reason);
         rtz->Free();
@@ -62,8 +62,8 @@ bool TDbObj::ImportRtzFile(const std::string& file, R_typ* route) {
     {
         isam::Batch batch(engine(), kPointFile);
         int number = 0;
-        for (int i = 0; i < r.count && i < kRouteMaxWaypoints; ++i) {
-            const WP_typ& wp = r.wp[i];
+        for (int i = 0; i < r.count && i < shell::kRouteMaxWaypoints; ++i) {
+            const shell::WP_typ& wp = r.wp[i];
             if (wp.legMode == 2) continue;  // interpolation points are made again when loaded
             const PointRecord p = WaypointPointRecord(r, wp, id, ++number, rec.time);
             SavePoint(p);

@@ -8,7 +8,7 @@ namespace userobjects {
 
 namespace {
 
-GeoPoint G(const ChartPoint& p) { return GeoPoint{p.lon, p.lat}; }
+GeoPoint G(const shell::ChartPoint& p) { return GeoPoint{p.lon, p.lat}; }
 
 double Degrees0To360(double radians) {
     double d = rad2deg(radians);
@@ -33,37 +33,37 @@ int32_t ToStoreUnitsRounded(int32_t chartUnits) {
 
 int32_t FromStoreUnits(int32_t storeUnits) { return deg2nrm(storeUnits / kStoreUnitsPerDegree); }
 
-void GreatCircleDistBearing(const ChartPoint& a, const ChartPoint& b, double* distance, double* bearing) {
+void GreatCircleDistBearing(const shell::ChartPoint& a, const shell::ChartPoint& b, double* distance, double* bearing) {
     double d = 0, r = 0;
     InvPosComputation(G(a), G(b), &d, &r, 0);
     if (distance) *distance = d;
     if (bearing) *bearing = d > 0 ? Degrees0To360(r) : 0.0;
 }
 
-double GreatCircleDistance(const ChartPoint& a, const ChartPoint& b) {
+double GreatCircleDistance(const shell::ChartPoint& a, const shell::ChartPoint& b) {
     double d = 0;
     GreatCircleDistBearing(a, b, &d, nullptr);
     return d;
 }
 
-void RhumbLineDistBearing(const ChartPoint& a, const ChartPoint& b, double* distance, double* bearing) {
+void RhumbLineDistBearing(const shell::ChartPoint& a, const shell::ChartPoint& b, double* distance, double* bearing) {
     double d = 0, r = 0;
     RL_InvPosComputation(G(a), G(b), &d, &r);
     if (distance) *distance = d;
     if (bearing) *bearing = d > 0 ? Degrees0To360(r) : 0.0;
 }
 
-ChartPoint GreatCirclePoint(const ChartPoint& start, float bearingDeg, float distanceNm) {
+shell::ChartPoint GreatCirclePoint(const shell::ChartPoint& start, float bearingDeg, float distanceNm) {
     GeoPoint out;
     DirPosComputation_f(G(start), &out, static_cast<float>(deg2rad(bearingDeg)), distanceNm, 0);
-    return ChartPoint{out.lon, out.lat};
+    return shell::ChartPoint{out.lon, out.lat};
 }
 
-void GreatCirclePoints(const ChartPoint& a, const ChartPoint& b, double stepNm, std::vector<ChartPoint>* out) {
+void GreatCirclePoints(const shell::ChartPoint& a, const shell::ChartPoint& b, double stepNm, std::vector<shell::ChartPoint>* out) {
     TGeoPolygone list;
     getOrtodromia_GeoPoint_GeoPoint(G(a), G(b), stepNm, 0, &list);
     out->clear();
-    for (const GeoPoint& p : list.points) out->push_back(ChartPoint{p.lon, p.lat});
+    for (const GeoPoint& p : list.points) out->push_back(shell::ChartPoint{p.lon, p.lat});
     TGeoPolygone__clear(&list);
 }
 

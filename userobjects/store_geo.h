@@ -21,18 +21,18 @@ int32_t ToStoreUnits(int32_t chartUnits);
 int32_t ToStoreUnitsRounded(int32_t chartUnits);
 // Store units to chart units.
 int32_t FromStoreUnits(int32_t storeUnits);
-inline ChartPoint StoreToChart(int32_t lat, int32_t lon) {
-    return ChartPoint{FromStoreUnits(lon), FromStoreUnits(lat)};
+inline shell::ChartPoint StoreToChart(int32_t lat, int32_t lon) {
+    return shell::ChartPoint{FromStoreUnits(lon), FromStoreUnits(lat)};
 }
 
 // Great circle: distance (NM) and initial bearing (degrees, 0..360) from a to b.
-void GreatCircleDistBearing(const ChartPoint& a, const ChartPoint& b, double* distance, double* bearing);
-double GreatCircleDistance(const ChartPoint& a, const ChartPoint& b);
+void GreatCircleDistBearing(const shell::ChartPoint& a, const shell::ChartPoint& b, double* distance, double* bearing);
+double GreatCircleDistance(const shell::ChartPoint& a, const shell::ChartPoint& b);
 // Rhumb line: distance (NM) and bearing (degrees, 0..360).
-void RhumbLineDistBearing(const ChartPoint& a, const ChartPoint& b, double* distance, double* bearing);
+void RhumbLineDistBearing(const shell::ChartPoint& a, const shell::ChartPoint& b, double* distance, double* bearing);
 // The point reached from start along a great circle (bearing degrees, NM).
-ChartPoint GreatCirclePoint(const ChartPoint& start, float bearingDeg, float distanceNm);
+shell::ChartPoint GreatCirclePoint(const shell::ChartPoint& start, float bearingDeg, float distanceNm);
 // Points of the great circle from a to b about step NM apart, both ends included.
-void GreatCirclePoints(const ChartPoint& a, const ChartPoint& b, double stepNm, std::vector<ChartPoint>* out);
+void GreatCirclePoints(const shell::ChartPoint& a, const shell::ChartPoint& b, double stepNm, std::vector<shell::ChartPoint>* out);
 
 }  // namespace userobjects

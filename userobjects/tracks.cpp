@@ -86,9 +86,9 @@ bool TDbObj::AddTrackPoint() {
     return true;
 }
 
-void TDbObj::SaveArpaTrack(Arpa_typ& target) {
+void TDbObj::SaveArpaTrack(shell::Arpa_typ& target) {
     if (target.slotInUse < 0 || target.historyCount <= 4) return;
-    const int n = std::min<int>(target.historyCount, kTargetHistoryPoints - 1);
+    const int n = std::min<int>(target.historyCount, shell::kTargetHistoryPoints - 1);
     const int32_t id = NewObjectId(kRadarTrackPool);
     ObjectBuffer = ObjectRecord{};
     ObjectBuffer.type = kTrack;

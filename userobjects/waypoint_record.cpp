@@ -4,7 +4,7 @@
 
 namespace userobjects {
 
-PointRecord WaypointPointRecord(const R_typ& route, const WP_typ& wp, int32_t objectId, int number, int32_t time) {
+PointRecord WaypointPointRecord(const shell::R_typ& route, const shell::WP_typ& wp, int32_t objectId, int number, int32_t time) {
     PointRecord p;
     p.objectId = objectId;
     p.number = static_cast<int16_t>(number);

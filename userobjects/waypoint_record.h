@@ -17,6 +17,6 @@ namespace userobjects {
 // unit, so a route written and read back lies where it was drawn. Point 1
 // carries the route's defaults (turn radius, lane, speed) in place of the
 // waypoint's turn radius and approach warning.
-PointRecord WaypointPointRecord(const R_typ& route, const WP_typ& wp, int32_t objectId, int number, int32_t time);
+PointRecord WaypointPointRecord(const shell::R_typ& route, const shell::WP_typ& wp, int32_t objectId, int number, int32_t time);
 
 }  // namespace userobjects

@@ -61,7 +61,7 @@ const std::string& NavtexTypeLetters() {
     return letters;
 }
 
-NavtexList::NavtexList(std::span<navtexmsgtyp> ring, const int32_t& newest, NavtexFilters& filters)
+NavtexList::NavtexList(std::span<shell::navtexmsgtyp> ring, const int32_t& newest, NavtexFilters& filters)
     : ring_(ring), newest_(newest), filters_(filters) {}
 
 void NavtexList::Refresh(double shipNow, double clockNow, int zoneSteps) {
@@ -73,7 +73,7 @@ void NavtexList::Refresh(double shipNow, double clockNow, int zoneSteps) {
     int slot = std::clamp(newest_, 0, slots - 1);
     const bool onlyNew = !filters_.show66h && !filters_.showAll;
     for (int visited = 0; visited < slots; ++visited, slot = slot == 0 ? slots - 1 : slot - 1) {
-        navtexmsgtyp& m = ring_[static_cast<size_t>(slot)];
+        shell::navtexmsgtyp& m = ring_[static_cast<size_t>(slot)];
         if (m.kept) ++keptCount_;
         m.flag4 = 0;  // listed
         if (onlyNew && m.read && !m.kept && slot != selectedMessage_) continue;
@@ -113,7 +113,7 @@ void NavtexList::ClearSelection() {
     selectedRow_ = -1;
 }
 
-const navtexmsgtyp* NavtexList::Message(int32_t slot) const {
+const shell::navtexmsgtyp* NavtexList::Message(int32_t slot) const {
     return slot >= 0 && slot < static_cast<int32_t>(ring_.size()) ? &ring_[static_cast<size_t>(slot)] : nullptr;
 }
 
@@ -121,7 +121,7 @@ bool NavtexList::Select(int row, bool filterChanging, bool* opened) {
     if (opened) *opened = false;
     if (row == selectedRow_) return false;
     const bool down = row > selectedRow_;
-    const navtexmsgtyp* before = Message(selectedMessage_);
+    const shell::navtexmsgtyp* before = Message(selectedMessage_);
     const bool leaving = before && before->read && !before->kept;
     selectedRow_ = row;
     if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
@@ -132,7 +132,7 @@ bool NavtexList::Select(int row, bool filterChanging, bool* opened) {
     if (onlyNew && down && leaving && row + 1 < static_cast<int>(rows_.size())) slot = rows_[static_cast<size_t>(row + 1)].slot;
     if (slot < 0 || slot == selectedMessage_) return false;
     selectedMessage_ = slot;
-    navtexmsgtyp& m = ring_[static_cast<size_t>(slot)];
+    shell::navtexmsgtyp& m = ring_[static_cast<size_t>(slot)];
     if (!m.kept && !m.read && !filterChanging) {
         m.read = 1;
         messagesChanged = true;
@@ -142,14 +142,14 @@ bool NavtexList::Select(int row, bool filterChanging, bool* opened) {
 }
 
 bool NavtexList::KeepEnabled(int32_t slot) const {
-    const navtexmsgtyp* m = Message(slot);
+    const shell::navtexmsgtyp* m = Message(slot);
     if (!m) return false;
     return m->kept || keptCount_ < kKeepLimit;
 }
 
 bool NavtexList::ToggleKeep(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
-    navtexmsgtyp* m = &ring_[static_cast<size_t>(rows_[static_cast<size_t>(row)].slot)];
+    shell::navtexmsgtyp* m = &ring_[static_cast<size_t>(rows_[static_cast<size_t>(row)].slot)];
     if (!m->kept && keptCount_ >= kKeepLimit) return false;
     m->kept = m->kept ? 0 : 1;
     keptCount_ += m->kept ? 1 : -1;
@@ -168,7 +168,7 @@ bool NavtexList::AddNote(const std::string& note, const std::string& stamp) {
 }
 
 bool NavtexList::ChartPosition(int32_t slot, int32_t* lon, int32_t* lat) const {
-    const navtexmsgtyp* m = Message(slot);
+    const shell::navtexmsgtyp* m = Message(slot);
     if (!m || !lon || !lat || m->position[0] == 0 || m->position[1] == 0) return false;
     *lon = m->position[0];
     *lat = m->position[1];
@@ -195,7 +195,7 @@ std::vector<std::vector<std::string>> NavtexPrintPages(const std::string& text) 
     return pages;
 }
 
-std::string NavtexMaskReport(const NavtexMaskMap& masks) {
+std::string NavtexMaskReport(const shell::NavtexMaskMap& masks) {
     if (masks.empty()) return "";
     std::string out = "Navtex receiver masks\n\n";
     for (const auto& [key, mask] : masks) {

@@ -45,7 +45,7 @@ public:
     static constexpr int kSlots = 300;
     static constexpr int kKeepLimit = 280;
 
-    NavtexList(std::span<navtexmsgtyp> ring, const int32_t& newest, NavtexFilters& filters);
+    NavtexList(std::span<shell::navtexmsgtyp> ring, const int32_t& newest, NavtexFilters& filters);
 
     // Rebuilds the rows. shipNow: the ship's present time; clockNow: the
     // computer's (the 66-hour rule); zoneSteps: the ship's time zone in
@@ -64,7 +64,7 @@ public:
     int32_t selectedMessage() const { return selectedMessage_; }
     int selectedRow() const { return selectedRow_; }
     void ClearSelection();
-    const navtexmsgtyp* Message(int32_t slot) const;
+    const shell::navtexmsgtyp* Message(int32_t slot) const;
     // Keep or un-keep the message of a row; false for a row without one.
     bool ToggleKeep(int row);
     // Whether "Keep" serves for the message: always to un-keep, to keep
@@ -80,7 +80,7 @@ public:
     bool messagesChanged = false;
 
 private:
-    std::span<navtexmsgtyp> ring_;
+    std::span<shell::navtexmsgtyp> ring_;
     const int32_t& newest_;
     NavtexFilters& filters_;
     std::vector<NavtexRow> rows_;
@@ -94,6 +94,6 @@ private:
 // is blank.
 std::vector<std::vector<std::string>> NavtexPrintPages(const std::string& text);
 // The receiver masks as the mask text shows them; "" without masks.
-std::string NavtexMaskReport(const NavtexMaskMap& masks);
+std::string NavtexMaskReport(const shell::NavtexMaskMap& masks);
 
 }  // namespace weather

@@ -18,11 +18,11 @@ struct Leg {
 
 }  // namespace
 
-int ComputeWeatherRoutePoints(const R_typ& route, double departure, double from, double to,
+int ComputeWeatherRoutePoints(const shell::R_typ& route, double departure, double from, double to,
                               std::vector<TWRoutePoint>* points) {
     if (!points) return 0;
     points->clear();
-    const int count = std::min(route.count, static_cast<int32_t>(kRouteSlots));
+    const int count = std::min(route.count, static_cast<int32_t>(shell::kRouteSlots));
     if (count < 2 || !(to >= from)) return 0;
     std::vector<Leg> legs;
     double t = departure;

@@ -14,7 +14,7 @@ namespace weather {
 
 // The number of points made; 0 for a route of fewer than two waypoints or
 // without speed.
-int ComputeWeatherRoutePoints(const R_typ& route, double departure, double from, double to,
+int ComputeWeatherRoutePoints(const shell::R_typ& route, double departure, double from, double to,
                               std::vector<TWRoutePoint>* points);
 
 }  // namespace weather

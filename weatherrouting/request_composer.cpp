@@ -63,7 +63,7 @@ std::string DemoRequestId(const std::string& routeName, int optimizeFor, const s
     return requestId;
 }
 
-std::unique_ptr<Request> ComposeRequest(const R_typ* active, const RequestInputs& in, const std::string& requestId,
+std::unique_ptr<Request> ComposeRequest(const shell::R_typ* active, const RequestInputs& in, const std::string& requestId,
                                         std::string* error) {
     const RequestPageValues& p = in.page;
     if (requestId.empty()) {
@@ -128,9 +128,9 @@ std::unique_ptr<Request> ComposeRequest(const R_typ* active, const RequestInputs
                QLocale::system().toString(QDate::currentDate(), "d. MMM").toStdString();
     route->SetRouteId(Dup(name));
     route->RouteSpeedSetting = active->defaultSpeed * 0.1;
-    const int count = std::min(active->count, kRouteSlots);
+    const int count = std::min(active->count, shell::kRouteSlots);
     for (int i = 0; i < count; ++i) {
-        const WP_typ& wp = active->wp[i];
+        const shell::WP_typ& wp = active->wp[i];
         if (wp.legMode == 2) continue;
         const bool last = i == count - 1;
         Waypoint* w = Factory().NewWaypoint(nullptr);
@@ -160,7 +160,7 @@ std::string RequestText(const Request& request) {
     return buffer.c_str();
 }
 
-SendResult SendRoutingRequest(const R_typ* activeRoute, const RequestInputs& inputs,
+SendResult SendRoutingRequest(const shell::R_typ* activeRoute, const RequestInputs& inputs,
                               const std::filesystem::path& exchangeDir, bool demoMode,
                               const std::filesystem::path& demoFolder) {
     SendResult result;

@@ -27,7 +27,7 @@ std::string NewRequestId();
 
 // The request document, or null with the reason in *error. A typed number
 // that does not read stops the composition (it is never left out silently).
-std::unique_ptr<Request> ComposeRequest(const R_typ* activeRoute, const RequestInputs& inputs,
+std::unique_ptr<Request> ComposeRequest(const shell::R_typ* activeRoute, const RequestInputs& inputs,
                                         const std::string& requestId, std::string* error);
 
 // The fixed id of a demonstration voyage for the route name and goal, or
@@ -45,7 +45,7 @@ struct SendResult {
 
 // Composes and writes the request. demoFolder holds the prepared answers
 // ("<id>.prc", "<id>.rsp") used in demo mode.
-SendResult SendRoutingRequest(const R_typ* activeRoute, const RequestInputs& inputs,
+SendResult SendRoutingRequest(const shell::R_typ* activeRoute, const RequestInputs& inputs,
                               const std::filesystem::path& exchangeDir, bool demoMode,
                               const std::filesystem::path& demoFolder);
 

@@ -33,9 +33,9 @@ struct Scene {
     PlainViewport view{57.7, 11.8, 40, 1920, 1080};
     QImage chart{1920, 1080, QImage::Format_ARGB32_Premultiplied};
     QImage work{1920, 1080, QImage::Format_ARGB32_Premultiplied};
-    std::unique_ptr<std::array<Arpa_typ, kTargetSlots>> table = std::make_unique<std::array<Arpa_typ, kTargetSlots>>();
-    std::unique_ptr<SettingsRecord> settings = std::make_unique<SettingsRecord>();
-    std::unique_ptr<R_typ> routes[2] = {std::make_unique<R_typ>(), std::make_unique<R_typ>()};
+    std::unique_ptr<std::array<shell::Arpa_typ, shell::kTargetSlots>> table = std::make_unique<std::array<shell::Arpa_typ, shell::kTargetSlots>>();
+    std::unique_ptr<shell::SettingsRecord> settings = std::make_unique<shell::SettingsRecord>();
+    std::unique_ptr<shell::R_typ> routes[2] = {std::make_unique<shell::R_typ>(), std::make_unique<shell::R_typ>()};
     SpeedVectorPainter vectors;
     TargetPainter targetPainter{*table, vectors};
     TargetLayer targets{*table, targetPainter};
@@ -46,15 +46,15 @@ struct Scene {
     OwnShip ship;
     TargetView tv;
     VectorSettings vs;
-    std::vector<navtexmsgtyp> navtex = std::vector<navtexmsgtyp>(301);
+    std::vector<shell::navtexmsgtyp> navtex = std::vector<shell::navtexmsgtyp>(301);
     TrackInputs in;
 
     Scene() {
         chart.fill(QColor(201, 237, 252));
         const double spanE = 1920 / 2.0 / 40, spanN = 1080 / 2.0 / 40;  // NM from the centre to the edges
         uint32_t seed = 1;
-        for (int i = 0; i < kTargetSlots; ++i) {
-            Arpa_typ& t = (*table)[i];
+        for (int i = 0; i < shell::kTargetSlots; ++i) {
+            shell::Arpa_typ& t = (*table)[i];
             t.slotInUse = -1;
             if (i >= kCountedTargetSlots) continue;
             const bool ais = i % 3 != 0;
@@ -84,7 +84,7 @@ struct Scene {
             }
         }
         for (int r = 0; r < 2; ++r) {
-            R_typ& route = *routes[r];
+            shell::R_typ& route = *routes[r];
             route.count = 500;
             route.mode = 1;
             route.defaultLane = 20;
@@ -110,9 +110,9 @@ struct Scene {
         ship.positionInputFresh = true;
         HullFromDimensions(&ship, 120, 20, 60, 10);
         view.ToScreen(ship.geo, &ship.screen.rx(), &ship.screen.ry());
-        for (int i = 0; i < kPastTrackSlots; ++i) {
+        for (int i = 0; i < shell::kPastTrackSlots; ++i) {
             const GeoPoint g = view.At(-spanE + spanE * i / 720.0, -spanN * 0.5 + spanN * 0.5 * i / 720.0);
-            settings->pastTrack[i] = PastTrackPoint{g.lon, g.lat, 450, 120, 1000000 + i * 60};
+            settings->pastTrack[i] = shell::PastTrackPoint{g.lon, g.lat, 450, 120, 1000000 + i * 60};
         }
         settings->pastTrackIndex = 0;
         in.ownGeo = ship.geo;
@@ -125,7 +125,7 @@ struct Scene {
 
         // The NAVTEX store: 300 messages, every tenth with a position on the chart.
         for (int i = 0; i < 300; ++i) {
-            navtexmsgtyp& m = navtex[static_cast<std::size_t>(i)];
+            shell::navtexmsgtyp& m = navtex[static_cast<std::size_t>(i)];
             std::snprintf(m.code, sizeof m.code, "N%03d", i);
             if (i % 10 != 0) continue;
             const GeoPoint g = view.At(-spanE + 2 * spanE * i / 300.0, spanN * 0.8);
@@ -220,7 +220,7 @@ BENCHMARK(BM_ChartLayerRoutesWithTurns)->Unit(benchmark::kMillisecond);
 // up to waypoint 250 with the next following the cursor (2).
 void BM_EditOverlay(benchmark::State& state) {
     Scene scene;
-    R_typ& route = *scene.routes[0];
+    shell::R_typ& route = *scene.routes[0];
     interaction::InteractionState s;
     s.editedRoute = &route;
     interaction::EditOverlayInputs in;
@@ -237,7 +237,7 @@ void BM_EditOverlay(benchmark::State& state) {
         s.movingPoint = 250;
         if (mode == 1) s.turnDragIndex = 249;
     }
-    const WP_typ& near = route.wp[249];
+    const shell::WP_typ& near = route.wp[249];
     s.cursorGeo = GeoPoint{near.lon + 20000, near.lat + 20000};
     scene.view.ToScreen(s.cursorGeo, &s.cursorPoint.x, &s.cursorPoint.y);
     if (mode == 0) {
@@ -288,7 +288,7 @@ void BM_WeatherDrawings(benchmark::State& state) {
     Scene scene;
     std::vector<WeatherLegPoint> legs[2];
     for (int r = 0; r < 2; ++r)
-        for (int i = 0; i < kRouteMaxWaypoints; ++i)
+        for (int i = 0; i < shell::kRouteMaxWaypoints; ++i)
             legs[r].push_back({GeoPoint{scene.routes[r]->wp[i].lon, scene.routes[r]->wp[i].lat}, 1 + i % 3});
     const QRect map(0, 0, 1920, 1080);
     const OverlayColours colours;

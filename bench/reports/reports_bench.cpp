@@ -19,8 +19,8 @@ std::filesystem::path BenchFolder() {
     return folder;
 }
 
-std::vector<Arpa_typ> FullTable() {
-    std::vector<Arpa_typ> table(kTargetSlots);
+std::vector<shell::Arpa_typ> FullTable() {
+    std::vector<shell::Arpa_typ> table(shell::kTargetSlots);
     for (std::size_t i = 0; i < 2000; ++i) {
         table[i].slotInUse = static_cast<int32_t>(i < 1000 ? 1000 + i : 230000000 + i);
         table[i].lon = deg2nrm(11.0 + i * 0.001);
@@ -34,7 +34,7 @@ std::vector<Arpa_typ> FullTable() {
 
 void BM_ReplayMinuteWith2000Targets(benchmark::State& state) {
     const auto folder = BenchFolder();
-    const std::vector<Arpa_typ> table = FullTable();
+    const std::vector<shell::Arpa_typ> table = FullTable();
     reports::ReplayWriter writer(folder);
     reports::ReplayOwnShip own{{deg2nrm(11.5), deg2nrm(57.5)}, 12.0, 45.0, 46.0};
     reports::ReplayChartView view;
@@ -50,7 +50,7 @@ BENCHMARK(BM_ReplayMinuteWith2000Targets)->Unit(benchmark::kMillisecond);
 // Two days of minutes, each with the own ship, the view and 50 targets.
 void BM_NoonReportOfFullDays(benchmark::State& state) {
     const auto folder = BenchFolder();
-    std::vector<Arpa_typ> table = FullTable();
+    std::vector<shell::Arpa_typ> table = FullTable();
     for (std::size_t i = 50; i < table.size(); ++i) table[i].slotInUse = -1;
     for (int day : {1, 2}) {
         std::vector<uint8_t> bytes;

@@ -17,14 +17,14 @@ namespace {
 
 using namespace routemonitor;
 
-ChartPoint Step(const ChartPoint& from, double bearingDeg, double nm) {
+shell::ChartPoint Step(const shell::ChartPoint& from, double bearingDeg, double nm) {
     GeoPoint out;
     RL_DirPosComputation(GeoPoint{from.lon, from.lat}, &out, deg2rad(bearingDeg), nm);
-    return ChartPoint{out.lon, out.lat};
+    return shell::ChartPoint{out.lon, out.lat};
 }
 
 struct Fixture {
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
     MonitorState state;
     MonitorResults results;
     MonitorSnapshotStore store;
@@ -32,15 +32,15 @@ struct Fixture {
     OwnShipInput own;
 
     Fixture() {
-        ChartPoint p{deg2nrm(5.0), deg2nrm(58.0)};
-        for (int i = 0; i < kRouteMaxWaypoints; ++i) {
+        shell::ChartPoint p{deg2nrm(5.0), deg2nrm(58.0)};
+        for (int i = 0; i < shell::kRouteMaxWaypoints; ++i) {
             route->wp[i].lon = p.lon;
             route->wp[i].lat = p.lat;
             route->wp[i].warnMode = i % 10 == 0 ? 2 : 0;
             route->wp[i].warnValue = 1;
             p = Step(p, i % 2 ? 60 : 120, 3.0);
         }
-        route->count = kRouteMaxWaypoints;
+        route->count = shell::kRouteMaxWaypoints;
         route->routeId = 1;
         route->mode = 1;
         route->wp[300].delay = 60;

@@ -24,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // 500 waypoints with legs, notes, stays and speeds of their own.
-std::unique_ptr<R_typ> Route500() {
-    auto r = std::make_unique<R_typ>();
+std::unique_ptr<shell::R_typ> Route500() {
+    auto r = std::make_unique<shell::R_typ>();
     r->routeId = 500;
     std::snprintf(r->name, sizeof r->name, "Bench route \xF8st");
     r->count = 500;
@@ -35,7 +35,7 @@ std::unique_ptr<R_typ> Route500() {
     r->from = "Bergen";
     r->to = "Rotterdam";
     for (int i = 0; i < 500; ++i) {
-        WP_typ& w = r->wp[i];
+        shell::WP_typ& w = r->wp[i];
         w.lat = deg2nrm(60.0 - i * 0.01);
         w.lon = deg2nrm(5.0 + (i % 7) * 0.01);
         w.speed = static_cast<uint16_t>(i % 3 ? 0 : 105);
@@ -54,7 +54,7 @@ void BM_LoadValidateConvert500(benchmark::State& state) {
     m.RTYPtoRTZ(route.get());
     const std::string file = (folder.path() / "r.rtz").string();
     if (!m.SaveRTZ(file)) state.SkipWithError(m.LastError.c_str());
-    auto back = std::make_unique<R_typ>();
+    auto back = std::make_unique<shell::R_typ>();
     for (auto _ : state) {
         if (!m.LoadRTZ(file) || !m.RTZtoRTYP(back.get())) state.SkipWithError(m.LastError.c_str());
         benchmark::DoNotOptimize(back->count);

@@ -43,7 +43,7 @@ void FillRoutes(TDbObj& store) {
     }
 }
 
-void Aim(UserObjectPainter& painter, test::FakeViewport& view, R_typ& active) {
+void Aim(UserObjectPainter& painter, test::FakeViewport& view, shell::R_typ& active) {
     test::AimPainter(painter, view, 50000);
     painter.env.zoomLevel = 12;
     painter.env.active = &active;
@@ -60,7 +60,7 @@ void BM_DrawStoredRoutes(benchmark::State& state) {
     test::FakeViewport view(59.1, 5.5, 2500.0);
     OverlayPainters painters;
     UserObjectPainter painter(store, painters);
-    R_typ active;
+    shell::R_typ active;
     Aim(painter, view, active);
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     {
@@ -93,7 +93,7 @@ void BM_DrawStoredRoutesFirstTime(benchmark::State& state) {
     }
     test::FakeViewport view(59.1, 5.5, 2500.0);
     OverlayPainters painters;
-    R_typ active;
+    shell::R_typ active;
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();

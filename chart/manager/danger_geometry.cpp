@@ -12,15 +12,15 @@ namespace ck = chartkernel;
 
 namespace {
 
-bool InZone(const ChartPoint& p, const std::vector<ChartPoint>& zone) {
+bool InZone(const shell::ChartPoint& p, const std::vector<shell::ChartPoint>& zone) {
     return IsPointInRing(p, zone.data(), static_cast<int32_t>(zone.size()));
 }
 
-void AddSegmentCrossings(const std::vector<ChartPoint>& line, const std::vector<ChartPoint>& zone,
-                         std::vector<ChartPoint>* found) {
+void AddSegmentCrossings(const std::vector<shell::ChartPoint>& line, const std::vector<shell::ChartPoint>& zone,
+                         std::vector<shell::ChartPoint>* found) {
     for (size_t i = 0; i + 1 < line.size(); ++i)
         for (size_t k = 0; k + 1 < zone.size(); ++k) {
-            ChartPoint x;
+            shell::ChartPoint x;
             if (shell::geometry::IntersectGeoSegments(line[i], line[i + 1], zone[k], zone[k + 1], &x) == shell::geometry::kSegmentsCross)
                 found->push_back(x);
         }
@@ -28,31 +28,31 @@ void AddSegmentCrossings(const std::vector<ChartPoint>& line, const std::vector<
 
 }  // namespace
 
-ChartPoint MeanChartPosition(const std::vector<ChartPoint>& points) {
+shell::ChartPoint MeanChartPosition(const std::vector<shell::ChartPoint>& points) {
     if (points.empty()) return {};
     const int64_t base = points[0].lon;
     int64_t sumLon = 0, sumLat = 0;
-    for (const ChartPoint& p : points) {
+    for (const shell::ChartPoint& p : points) {
         sumLon += static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(base));
         sumLat += p.lat;
     }
     const int64_t n = static_cast<int64_t>(points.size());
-    ChartPoint mean;
+    shell::ChartPoint mean;
     mean.lon = static_cast<int32_t>(static_cast<uint32_t>(base) + static_cast<uint32_t>(sumLon / n));
     mean.lat = static_cast<int32_t>(sumLat / n);
     return mean;
 }
 
-bool PolylineCrossesArea(const std::vector<ChartPoint>& zone, ck::IGeoObject* area) {
+bool PolylineCrossesArea(const std::vector<shell::ChartPoint>& zone, ck::IGeoObject* area) {
     if (!area || zone.size() < 2) return true;
     try {
-        std::vector<std::vector<std::vector<ChartPoint>>> faces;
+        std::vector<std::vector<std::vector<shell::ChartPoint>>> faces;
         if (!GetAreaRings(area, &faces)) return true;
         for (const auto& face : faces) {
             int count = 0;
             for (const auto& ring : face) {
                 if (ring.empty()) continue;
-                for (const ChartPoint& p : zone)
+                for (const shell::ChartPoint& p : zone)
                     if (IsPointInRing(p, ring.data(), static_cast<int32_t>(ring.size()))) ++count;
             }
             if (count == 0) return true;
@@ -67,28 +67,28 @@ bool PolylineCrossesArea(const std::vector<ChartPoint>& zone, ck::IGeoObject* ar
     } catch (const std::exception&) { return true; }
 }
 
-bool GeometryNearObject(const std::vector<ChartPoint>& zone, ck::IGeoObject* object, double depthLimit,
-                        ChartPoint* out) {
+bool GeometryNearObject(const std::vector<shell::ChartPoint>& zone, ck::IGeoObject* object, double depthLimit,
+                        shell::ChartPoint* out) {
     if (!object || zone.size() < 2 || !out) return false;
     try {
         int32_t type = 0;
         if (ck::FAILED(object->GetGeometryKind(&type))) return false;
         if (type == 1) return GetPointGeometry(object, out);
-        std::vector<ChartPoint> found;
+        std::vector<shell::ChartPoint> found;
         if (type == 2) {
-            std::vector<ChartPoint> line;
+            std::vector<shell::ChartPoint> line;
             if (GetLinePoints(object, &line)) {
-                for (const ChartPoint& p : line)
+                for (const shell::ChartPoint& p : line)
                     if (InZone(p, zone)) found.push_back(p);
                 if (found.size() < line.size() && line.size() >= 2) AddSegmentCrossings(line, zone, &found);
             }
         } else if (type == 3) {
-            std::vector<std::vector<std::vector<ChartPoint>>> faces;
+            std::vector<std::vector<std::vector<shell::ChartPoint>>> faces;
             if (GetAreaRings(object, &faces)) {
                 for (const auto& face : faces) {
                     size_t ringPoints = 0, added = 0;
                     for (const auto& ring : face)
-                        for (const ChartPoint& p : ring) {
+                        for (const shell::ChartPoint& p : ring) {
                             ++ringPoints;
                             if (InZone(p, zone)) {
                                 found.push_back(p);
@@ -97,7 +97,7 @@ bool GeometryNearObject(const std::vector<ChartPoint>& zone, ck::IGeoObject* obj
                         }
                     if (added < ringPoints) {
                         size_t zoneAdded = 0;
-                        for (const ChartPoint& z : zone)
+                        for (const shell::ChartPoint& z : zone)
                             for (const auto& ring : face)
                                 if (IsPointInRing(z, ring.data(), static_cast<int32_t>(ring.size()))) {
                                     found.push_back(z);
@@ -114,7 +114,7 @@ bool GeometryNearObject(const std::vector<ChartPoint>& zone, ck::IGeoObject* obj
             std::vector<GeoPoint3D> soundings;
             if (Get3DPointsGeometry(object, &soundings))
                 for (const GeoPoint3D& s : soundings) {
-                    ChartPoint p{s.x, s.y};
+                    shell::ChartPoint p{s.x, s.y};
                     if (s.depth <= depthLimit && InZone(p, zone)) found.push_back(p);
                 }
         }

@@ -11,15 +11,15 @@ namespace chart::manager {
 
 // True unless the zone lies within the area without touching its boundary
 // (also true when anything cannot be read: a danger is never dropped).
-bool PolylineCrossesArea(const std::vector<ChartPoint>& zone, chartkernel::IGeoObject* area);
+bool PolylineCrossesArea(const std::vector<shell::ChartPoint>& zone, chartkernel::IGeoObject* area);
 
 // The position of the part of the object that lies in the zone (the mean
 // of the points found); soundings deeper than depthLimit do not count.
-bool GeometryNearObject(const std::vector<ChartPoint>& zone, chartkernel::IGeoObject* object, double depthLimit,
-                        ChartPoint* out);
+bool GeometryNearObject(const std::vector<shell::ChartPoint>& zone, chartkernel::IGeoObject* object, double depthLimit,
+                        shell::ChartPoint* out);
 
 // Mean of chart positions; longitudes are taken relative to the first so
 // that points on both sides of the 180th meridian average near it.
-ChartPoint MeanChartPosition(const std::vector<ChartPoint>& points);
+shell::ChartPoint MeanChartPosition(const std::vector<shell::ChartPoint>& points);
 
 }  // namespace chart::manager

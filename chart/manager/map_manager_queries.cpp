@@ -175,7 +175,7 @@ int32_t MapManager::GetPiracyIncidents(const std::vector<ck::GUID>* guids, std::
                 continue;
             TMapPiracy p;
             object->GetGuid(&p.guid);
-            ChartPoint at;
+            shell::ChartPoint at;
             if (GetPointGeometry(object.Get(), &at)) {
                 p.lon = at.lon;
                 p.lat = at.lat;

@@ -119,8 +119,8 @@ void ReadNode(BlockReader& r, node_t* node) {
     ReadAttributes(r, &node->attr);
 }
 
-ChartPoint ReadPoint(BlockReader& r) {
-    ChartPoint p;
+shell::ChartPoint ReadPoint(BlockReader& r) {
+    shell::ChartPoint p;
     p.lon = r.I32();
     p.lat = r.I32();
     return p;
@@ -130,11 +130,11 @@ void ReadEdge(BlockReader& r, int32_t form, edge_t* edge) {
     r.Block(&edge->block);
     edge->flags = r.I32();
     r.Bytes(nullptr, 16);
-    std::vector<ChartPoint> interior;
+    std::vector<shell::ChartPoint> interior;
     if (form == 0) {
         uint32_t n = 0;
         if (!r.Count(&n, 8)) return;
-        std::vector<ChartPoint> all;
+        std::vector<shell::ChartPoint> all;
         all.reserve(n);
         for (uint32_t i = 0; i < n; ++i) all.push_back(ReadPoint(r));
         if (!all.empty()) {
@@ -267,8 +267,8 @@ namespace {
 
 // Points of the edges with the joints once; final point of the last edge
 // only when asked.
-std::vector<ChartPoint> EdgePoints(const std::vector<edge_t>& edges, bool withFinal) {
-    std::vector<ChartPoint> out;
+std::vector<shell::ChartPoint> EdgePoints(const std::vector<edge_t>& edges, bool withFinal) {
+    std::vector<shell::ChartPoint> out;
     for (size_t i = 0; i < edges.size(); ++i) {
         const edge_t& e = edges[i];
         const bool last = i + 1 == edges.size();
@@ -302,14 +302,14 @@ bool ObjectMetrics(ck::IGeoObject* object, int32_t type, geo_metrics_t* metrics)
 
 }  // namespace
 
-std::vector<ChartPoint> LinePointsOf(const ring_t& line) { return EdgePoints(line.edges, true); }
+std::vector<shell::ChartPoint> LinePointsOf(const ring_t& line) { return EdgePoints(line.edges, true); }
 
-std::vector<std::vector<std::vector<ChartPoint>>> AreaRingsOf(const geo_metrics_t& metrics) {
-    std::vector<std::vector<std::vector<ChartPoint>>> out;
+std::vector<std::vector<std::vector<shell::ChartPoint>>> AreaRingsOf(const geo_metrics_t& metrics) {
+    std::vector<std::vector<std::vector<shell::ChartPoint>>> out;
     for (const face_t& face : metrics.faces) {
-        std::vector<std::vector<ChartPoint>> rings;
+        std::vector<std::vector<shell::ChartPoint>> rings;
         for (const ring_t& ring : face.rings) {
-            std::vector<ChartPoint> points = EdgePoints(ring.edges, false);
+            std::vector<shell::ChartPoint> points = EdgePoints(ring.edges, false);
             if (points.size() <= 2) continue;
             points.push_back(points.front());
             rings.push_back(std::move(points));
@@ -319,7 +319,7 @@ std::vector<std::vector<std::vector<ChartPoint>>> AreaRingsOf(const geo_metrics_
     return out;
 }
 
-bool GetPointGeometry(ck::IGeoObject* object, ChartPoint* out) {
+bool GetPointGeometry(ck::IGeoObject* object, shell::ChartPoint* out) {
     try {
         geo_metrics_t m;
         if (!out || !ObjectMetrics(object, 1, &m) || m.nodes.empty()) return false;
@@ -339,7 +339,7 @@ bool Get3DPointsGeometry(ck::IGeoObject* object, std::vector<GeoPoint3D>* out) {
     } catch (const std::exception&) { return false; }
 }
 
-bool GetLinePoints(ck::IGeoObject* object, std::vector<ChartPoint>* out) {
+bool GetLinePoints(ck::IGeoObject* object, std::vector<shell::ChartPoint>* out) {
     if (!out) return false;
     out->clear();
     try {
@@ -350,7 +350,7 @@ bool GetLinePoints(ck::IGeoObject* object, std::vector<ChartPoint>* out) {
     } catch (const std::exception&) { return false; }
 }
 
-bool GetAreaRings(ck::IGeoObject* object, std::vector<std::vector<std::vector<ChartPoint>>>* out) {
+bool GetAreaRings(ck::IGeoObject* object, std::vector<std::vector<std::vector<shell::ChartPoint>>>* out) {
     if (!out) return false;
     out->clear();
     try {

@@ -35,7 +35,7 @@ struct edge_t {
     node_t end;
     // Start, interior points and end when the edge has interior points;
     // empty otherwise.
-    std::vector<ChartPoint> points;
+    std::vector<shell::ChartPoint> points;
     bool Backwards() const { return (flags & 1) != 0; }
 };
 
@@ -83,14 +83,14 @@ struct geo_metrics_t {
 bool ParseGeometryBlock(const std::vector<uint8_t>& block, int32_t expectedType, geo_metrics_t* out);
 
 // Conversions of parsed metrics.
-std::vector<ChartPoint> LinePointsOf(const ring_t& line);
-std::vector<std::vector<std::vector<ChartPoint>>> AreaRingsOf(const geo_metrics_t& metrics);
+std::vector<shell::ChartPoint> LinePointsOf(const ring_t& line);
+std::vector<std::vector<std::vector<shell::ChartPoint>>> AreaRingsOf(const geo_metrics_t& metrics);
 
 // Conversions of an object's geometry.
-bool GetPointGeometry(chartkernel::IGeoObject* object, ChartPoint* out);
+bool GetPointGeometry(chartkernel::IGeoObject* object, shell::ChartPoint* out);
 bool Get3DPointsGeometry(chartkernel::IGeoObject* object, std::vector<GeoPoint3D>* out);
-bool GetLinePoints(chartkernel::IGeoObject* object, std::vector<ChartPoint>* out);
-bool GetAreaRings(chartkernel::IGeoObject* object, std::vector<std::vector<std::vector<ChartPoint>>>* out);
+bool GetLinePoints(chartkernel::IGeoObject* object, std::vector<shell::ChartPoint>* out);
+bool GetAreaRings(chartkernel::IGeoObject* object, std::vector<std::vector<std::vector<shell::ChartPoint>>>* out);
 
 // A dataset iterator over a copy of the identifiers another iterator
 // delivers from its current position (one reference for the caller).

@@ -14,7 +14,7 @@ bool ArrayVertexSource(void* state, int32_t* x, int32_t* y) {
 bool RingVertexSource(void* state, int32_t* x, int32_t* y) {
     auto* s = static_cast<RingSourceState*>(state);
     if (!s || !s->points || s->count <= 0 || s->next > s->count) return false;
-    const ChartPoint* p = nullptr;
+    const shell::ChartPoint* p = nullptr;
     if (s->next < s->count) {
         p = &s->points[s->next];
     } else {
@@ -83,7 +83,7 @@ bool IsPointInPolygon(int32_t x, int32_t y, const int32_t* points, int32_t count
     return WindingTest(x, y, &ArrayVertexSource, &state) != 0;
 }
 
-bool IsPointInRing(const ChartPoint& point, const ChartPoint* ring, int32_t count) {
+bool IsPointInRing(const shell::ChartPoint& point, const shell::ChartPoint* ring, int32_t count) {
     if (!ring || count < 3) return false;
     RingSourceState state{point.lon, point.lat, ring, count, 0};
     return WindingTest(0, point.lat, &RingVertexSource, &state) != 0;

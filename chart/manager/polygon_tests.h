@@ -22,7 +22,7 @@ bool ArrayVertexSource(void* state, int32_t* x, int32_t* y);
 struct RingSourceState {
     int32_t x0 = 0;
     int32_t y0 = 0;
-    const ChartPoint* points = nullptr;
+    const shell::ChartPoint* points = nullptr;
     int32_t count = 0;
     int32_t next = 0;
 };
@@ -38,7 +38,7 @@ int32_t VectorQuadrant(int64_t dx, int64_t dy);
 int32_t WindingTest(int32_t x, int32_t y, VertexSource source, void* state);
 // points: x, y pairs.
 bool IsPointInPolygon(int32_t x, int32_t y, const int32_t* points, int32_t count);
-bool IsPointInRing(const ChartPoint& point, const ChartPoint* ring, int32_t count);
+bool IsPointInRing(const shell::ChartPoint& point, const shell::ChartPoint* ring, int32_t count);
 // Crossings of the ray from (X, Y) towards larger y with the open chain.
 int32_t CountRayCrossings(int32_t count, const int32_t* points, int32_t X, int32_t Y);
 // Even-odd over several rings stored one after the other.

@@ -12,16 +12,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto path = fuzzfiles::WriteScratch("Navtex.txt", data, size);
-    std::vector<navtexmsgtyp> ring(kNavtexRingSlots);
+    std::vector<shell::navtexmsgtyp> ring(kNavtexRingSlots);
     const shell::navtex::NavtexReadResult read = shell::navtex::ReadNavtexFile(path, ring);
     fuzzfiles::Require(read.opened && read.loaded <= shell::navtex::kNavtexStoredSlots);
     fuzzfiles::Require(read.examined <= 16 * size + 4096);
 
     int32_t newest = shell::navtex::kNavtexStoredSlots - 1;
     fuzzfiles::Require(shell::navtex::WriteNavtexFile(path, ring, newest));
-    std::vector<navtexmsgtyp> again(kNavtexRingSlots);
+    std::vector<shell::navtexmsgtyp> again(kNavtexRingSlots);
     const shell::navtex::NavtexReadResult back = shell::navtex::ReadNavtexFile(path, again);
-    for (const navtexmsgtyp& message : ring)
+    for (const shell::navtexmsgtyp& message : ring)
         if (message.text.find("##") != std::string::npos) return 0;
     fuzzfiles::Require(back.damaged == 0 && back.loaded == read.loaded);
     for (int slot = 0; slot < shell::navtex::kNavtexStoredSlots; ++slot) fuzzfiles::Require(again[slot].text == ring[slot].text);

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::filesystem::remove_all(entry.path(), ec);
     fuzzfiles::WriteScratch("dta4.res", bytes.data(), bytes.size());
 
-    static SettingsRecord block;
+    static shell::SettingsRecord block;
     const SettingsLoadReport report = LoadSettingsFile(block, folder);
     fuzzfiles::Require((report.result == SettingsLoadResult::Loaded) == ((data[0] & 1) != 0));
 

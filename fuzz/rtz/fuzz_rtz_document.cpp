@@ -45,7 +45,7 @@ void Text(const uint8_t* data, size_t size) {
     std::unique_ptr<RTZ::route> back(Parse(once));
     Require(back && Printed(back.get()) == once);
 
-    static auto route = std::make_unique<R_typ>();
+    static auto route = std::make_unique<shell::R_typ>();
     rtz::RTZManager& m = Manager();
     RTZ::route* slot = root.release();
     if (m.RTZtoRTYP(route.get(), &slot)) {
@@ -60,13 +60,13 @@ void Text(const uint8_t* data, size_t size) {
 }
 
 // What a route takes from a document, as text to compare.
-std::string RouteText(const R_typ& r) {
+std::string RouteText(const shell::R_typ& r) {
     std::string t = std::to_string(r.routeId) + "|" + std::string(r.name, strnlen(r.name, sizeof r.name)) + "|" +
                     std::to_string(r.count) + "|" + std::to_string(r.defaultSpeed) + "|" +
                     std::to_string(r.defaultLane) + "|" + std::to_string(r.defaultTurnRadius) + "|" + r.from + "|" +
                     r.to + "|" + r.owner + "|" + r.tags;
     for (int i = 0; i < r.count && i < kRouteSlots; ++i) {
-        const WP_typ& w = r.wp[i];
+        const shell::WP_typ& w = r.wp[i];
         for (int v : {w.lat, w.lon, int(w.speed), int(w.lane), int(w.turnRadius), int(w.delay), int(w.legMode)})
             t += "|" + std::to_string(v);
         t += "|" + w.name;
@@ -76,7 +76,7 @@ std::string RouteText(const R_typ& r) {
 
 // The route the document converts into, or "" when it converts into none.
 std::string ConvertedRoute(rtz::RTZManager& m, RTZ::route** doc) {
-    static auto route = std::make_unique<R_typ>();
+    static auto route = std::make_unique<shell::R_typ>();
     ResetRoute(*route);
     return m.RTZtoRTYP(route.get(), doc) ? RouteText(*route) : std::string();
 }

@@ -30,7 +30,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
 
 }  // namespace
 
-TargetDialog::TargetDialog(std::span<Arpa_typ> table, targets::TargetDialogState& state, Hooks hooks, QWidget* parent)
+TargetDialog::TargetDialog(std::span<shell::Arpa_typ> table, targets::TargetDialogState& state, Hooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint),
       table_(table),
       state_(state),
@@ -106,7 +106,7 @@ TargetDialog::TargetDialog(std::span<Arpa_typ> table, targets::TargetDialogState
 
     connect(ckActive_, &QCheckBox::toggled, this, [this](bool on) {
         if (filling_) return;
-        if (Arpa_typ* t = Selected()) {
+        if (shell::Arpa_typ* t = Selected()) {
             t->active = on ? 1 : 0;
             t->activeLocked = 1;  // set by hand: the range rule leaves it
         }
@@ -138,10 +138,10 @@ TargetDialog::TargetDialog(std::span<Arpa_typ> table, targets::TargetDialogState
     connect(cmbMess_, &QComboBox::currentIndexChanged, this, [this](int index) { MessageChosen(index); });
 }
 
-Arpa_typ* TargetDialog::Selected() const {
+shell::Arpa_typ* TargetDialog::Selected() const {
     const int slot = state_.selectedTarget;
     if (slot < 0 || slot >= static_cast<int>(table_.size())) return nullptr;
-    Arpa_typ& t = table_[static_cast<std::size_t>(slot)];
+    shell::Arpa_typ& t = table_[static_cast<std::size_t>(slot)];
     if (slot != targets::kOwnShipSelection && t.slotInUse == -1) return nullptr;
     return &t;
 }
@@ -175,7 +175,7 @@ void TargetDialog::Update() {
 void TargetDialog::Fill() {
     filling_ = true;
     while (rows_->rowCount() > 0) rows_->removeRow(0);
-    const Arpa_typ* t = Selected();
+    const shell::Arpa_typ* t = Selected();
     const int slot = state_.selectedTarget;
     if (!t) {
         edArpaId_->setText(QString());

@@ -37,7 +37,7 @@ public:
         std::function<void()> showAisList;                  // the AIS target list; none: no button
         std::function<void()> changed;                      // selection, activation or CPA switch changed
     };
-    TargetDialog(std::span<Arpa_typ> table, targets::TargetDialogState& state, Hooks hooks,
+    TargetDialog(std::span<shell::Arpa_typ> table, targets::TargetDialogState& state, Hooks hooks,
                  QWidget* parent = nullptr);
 
     // Shows the selected target (ShowTarget) and the dialog.
@@ -67,9 +67,9 @@ public:
 private:
     void Fill();
     void MessageChosen(int index);
-    Arpa_typ* Selected() const;
+    shell::Arpa_typ* Selected() const;
 
-    std::span<Arpa_typ> table_;
+    std::span<shell::Arpa_typ> table_;
     targets::TargetDialogState& state_;
     Hooks hooks_;
     QLineEdit* edArpaId_ = nullptr;

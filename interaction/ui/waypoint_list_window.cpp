@@ -27,7 +27,7 @@ WaypointListWindow::WaypointListWindow(QWidget* parent) : QWidget(parent, Qt::To
     resize(720, 300);
 }
 
-void WaypointListWindow::ShowRoute(const R_typ& route) {
+void WaypointListWindow::ShowRoute(const shell::R_typ& route) {
     const std::vector<WaypointRow> rows = WaypointRows(route);
     const bool grown = static_cast<int>(rows.size()) != grid_->rowCount();
     grid_->setRowCount(static_cast<int>(rows.size()));

@@ -17,7 +17,7 @@ class WaypointListWindow : public QWidget {
 public:
     explicit WaypointListWindow(QWidget* parent = nullptr);
 
-    void ShowRoute(const R_typ& route);
+    void ShowRoute(const shell::R_typ& route);
     // The waypoint's row selected and scrolled to; -1 clears the selection.
     void SelectWaypoint(int index);
     QTableWidget* grid() const { return grid_; }

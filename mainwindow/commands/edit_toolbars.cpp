@@ -115,7 +115,7 @@ std::vector<std::string_view> AllNames() {
 constexpr std::size_t kMaxHandlers = 160;
 
 template <std::size_t I>
-void Forward(ProgramContext& context, Controls&) {
+void Forward(pelvo3::ProgramContext& context, Controls&) {
     static const std::vector<std::string_view> names = AllNames();
     if (I < names.size() && context.interaction) context.interaction->RunInteractionCommand(names[I]);
 }

@@ -13,7 +13,7 @@ namespace mainwindow {
 namespace {
 
 template <const char* name>
-void ShowWindow(ProgramContext& context, Controls&) {
+void ShowWindow(pelvo3::ProgramContext& context, Controls&) {
     if (context.windows) context.windows->Show(name);
 }
 

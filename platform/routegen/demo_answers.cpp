@@ -22,13 +22,13 @@ struct Voyage {
     const char* arrivalId;
 };
 
-std::unique_ptr<R_typ> RouteOf(const Voyage& v) {
-    auto r = std::make_unique<R_typ>();
+std::unique_ptr<shell::R_typ> RouteOf(const Voyage& v) {
+    auto r = std::make_unique<shell::R_typ>();
     r->routeId = 1;
     r->defaultSpeed = 145;
     r->count = static_cast<int>(v.points.size());
     for (size_t i = 0; i < v.points.size(); ++i) {
-        WP_typ& w = r->wp[i];
+        shell::WP_typ& w = r->wp[i];
         w.lat = deg2nrm(v.points[i].first);
         w.lon = deg2nrm(v.points[i].second);
         if (i + 1 < v.points.size()) {

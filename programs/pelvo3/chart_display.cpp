@@ -16,6 +16,8 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_enc_import.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr const char* kDatabaseName = kDemoDatabaseName;
@@ -134,3 +136,5 @@ void ChartDisplay::Stop() {
         manager_.reset();
     }
 }
+
+}  // namespace pelvo3

@@ -19,6 +19,9 @@ namespace chart::view {
 class MapView;
 class MapViewWidget;
 }  // namespace chart::view
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 // The database made from the demo exchange set on first start.
@@ -59,3 +62,5 @@ private:
     std::unique_ptr<chart::view::MapView> view_;
     chart::view::MapViewWidget* widget_ = nullptr;
 };
+
+}  // namespace pelvo3

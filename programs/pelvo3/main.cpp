@@ -68,6 +68,8 @@
 #include "shell/startup/single_instance.h"
 #include "shell/startup/startup_values.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // Start-up notices stay on top but never hold the start: the program goes
@@ -98,7 +100,8 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The whole run, from the single-instance check to the saved settings.
+int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
 
     // A second instance ends silently; a running setup program stops the start.
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
     QApplication::setApplicationName(startup::kInstanceName);
-    frameLookSwitch =
+    shell::frameLookSwitch =
         startup::ReadFrameLook(win::ResolveProgramFolder(win::kPelvo3Folder.programName, win::kPelvo3Folder.envVar) /
                                settingsfile::kMainSettingsFileName);
     if (splash) splash->SetInfoText("Create UI forms");
@@ -477,7 +480,7 @@ int main(int argc, char** argv) {
     frame.Stop();
     etaCheck.Stop();
     brilliance.Stop();
-    startupGate = false;
+    shell::startupGate = false;
     reports.Stop();
     settingsPages.Stop();
     network.Stop();
@@ -510,3 +513,7 @@ int main(int argc, char** argv) {
     // A start-up procedure that could not run ends the program as a failure.
     return cycles.exitRequested && !cycles.StartupCompleted() ? 1 : result;
 }
+
+}  // namespace pelvo3
+
+int main(int argc, char** argv) { return pelvo3::RunProgram(argc, argv); }

@@ -11,6 +11,8 @@
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 namespace {
 
 class ProgramAlertActions : public cycles::AlertActions {
@@ -50,7 +52,7 @@ public:
     }
     bool AlertButtonDown() const override { return request_.alertButtonDown && request_.alertButtonDown(); }
     void PulseDtr() override { sensors::PulseAlarmPortDtr(true); }
-    void TargetRemoved(const Arpa_typ&) override {}
+    void TargetRemoved(const shell::Arpa_typ&) override {}
 
 private:
     ProgramContext& context_;
@@ -64,10 +66,12 @@ bool AcknowledgeProgramAlarms(ProgramContext& context, alerts::AlarmManager* man
                               const AcknowledgeRequest& request) {
     ProgramAlertActions actions(context, manager, request);
     bool settledHere = false;
-    cycles::AcknowledgeState state{SettingsBlock.remoteSilence != 0, request.alarmSounding,
+    cycles::AcknowledgeState state{shell::SettingsBlock.remoteSilence != 0, request.alarmSounding,
                                    request.settled ? *request.settled : settledHere};
     return cycles::AcknowledgeAlarms(request.showList, request.remote, request.number, actions, state,
                                      request.leaveTargets
-                                       ? std::span<Arpa_typ>()
-                                       : std::span<Arpa_typ>(context.records.targets.data(), kAgedTargetSlots));
+                                       ? std::span<shell::Arpa_typ>()
+                                       : std::span<shell::Arpa_typ>(context.records.targets.data(), shell::kAgedTargetSlots));
 }
+
+}  // namespace pelvo3

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <functional>
 
-struct ProgramContext;
 namespace alerts {
 class AlarmManager;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 struct AcknowledgeRequest {
     bool showList = false;
@@ -26,3 +29,5 @@ struct AcknowledgeRequest {
 // True when something was acknowledged, or the list shown or hidden.
 bool AcknowledgeProgramAlarms(ProgramContext& context, alerts::AlarmManager* manager,
                               const AcknowledgeRequest& request);
+
+}  // namespace pelvo3

@@ -17,6 +17,8 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_enc_import.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr char kAioLayerName[] = "aio";
@@ -194,3 +196,5 @@ void ProgramAio::Stop() {
     razava::SetAioChartHost(nullptr);
     mainWindow_ = nullptr;
 }
+
+}  // namespace pelvo3

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 
-struct ProgramContext;
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
@@ -20,6 +19,10 @@ class AioViewLayer;
 class AioInspectorWindow;
 class AioInspectorChart;
 }  // namespace razava
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramAio {
 public:
@@ -51,3 +54,5 @@ private:
     QPointer<razava::AioInspectorWindow> inspector_;
     QPointer<QTimer> timer_;
 };
+
+}  // namespace pelvo3

@@ -6,13 +6,15 @@
 
 #include "targets/ais_list.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr int kRefreshMs = 10000;  // the ten-second cycle
 
 }  // namespace
 
-AisListWindow::AisListWindow(std::span<const Arpa_typ> table, std::function<void(int slot)> choose, QWidget* parent)
+AisListWindow::AisListWindow(std::span<const shell::Arpa_typ> table, std::function<void(int slot)> choose, QWidget* parent)
     : QDialog(parent, Qt::Tool), table_(table), choose_(std::move(choose)) {
     setObjectName("AisListDlg");
     setWindowTitle("AIS targets");
@@ -67,3 +69,5 @@ int AisListWindow::SlotOfRow(int row) const {
     const QTableWidgetItem* item = rows_->item(row, 0);
     return item ? item->data(Qt::UserRole).toInt() : -1;
 }
+
+}  // namespace pelvo3

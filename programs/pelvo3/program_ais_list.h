@@ -14,9 +14,11 @@
 
 class QTableWidget;
 
+namespace pelvo3 {
+
 class AisListWindow : public QDialog {
 public:
-    AisListWindow(std::span<const Arpa_typ> table, std::function<void(int slot)> choose, QWidget* parent = nullptr);
+    AisListWindow(std::span<const shell::Arpa_typ> table, std::function<void(int slot)> choose, QWidget* parent = nullptr);
 
     // Shown and refreshed, or hidden when it shows.
     void Toggle();
@@ -26,8 +28,10 @@ public:
     int SlotOfRow(int row) const;
 
 private:
-    std::span<const Arpa_typ> table_;
+    std::span<const shell::Arpa_typ> table_;
     std::function<void(int slot)> choose_;
     QTableWidget* rows_ = nullptr;
     QTimer refresh_;
 };
+
+}  // namespace pelvo3

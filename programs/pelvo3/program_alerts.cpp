@@ -17,6 +17,8 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr int kMonitorPortFunction = 30;
@@ -30,8 +32,8 @@ ProgramAlerts* running = nullptr;
 enum LostTargets { kLostRadar1, kLostRadar2, kLostAis };
 
 // A lost sensor's targets stay on the chart marked lost until they age out.
-void MarkTargetsLost(std::span<Arpa_typ, kTargetSlots> targets, LostTargets which) {
-    for (Arpa_typ& t : targets) {
+void MarkTargetsLost(std::span<shell::Arpa_typ, shell::kTargetSlots> targets, LostTargets which) {
+    for (shell::Arpa_typ& t : targets) {
         if (t.slotInUse == -1) continue;
         bool match = false;
         switch (which) {
@@ -55,7 +57,7 @@ void ForgetPositionFix(sensors::OwnShipState& ownShip, int position) {
 
 alerts::AlertSettings AlertSettingsFrom(const ProgramRecords& records) {
     const auto& f = records.settingsFile;
-    const SettingsRecord& b = records.settings;
+    const shell::SettingsRecord& b = records.settings;
     alerts::AlertSettings s;
     s.setNumberToType = f.alerts.alarm_set_number_to_type;
     s.sendRemoveAlr = f.alerts.alarm_send_remove_alr;
@@ -92,7 +94,7 @@ platform::sound::WaveData AlertTone(double frequencyHz, int milliseconds) {
 }
 
 void FillMonitorSettings(const ProgramRecords& records, sensors::output::MonitorSettings& s) {
-    const SettingsRecord& b = records.settings;
+    const shell::SettingsRecord& b = records.settings;
     s.screentype = b.monScreentype;
     s.backDay = b.monBackDay;
     s.backDusk = b.monBackDusk;
@@ -196,7 +198,7 @@ void ProgramAlerts::SoundSettingsChanged() {
 }
 
 sensors::output::MonitorSoundSettings ProgramAlerts::SoundSettings() const {
-    const SettingsRecord& b = context_.records.settings;
+    const shell::SettingsRecord& b = context_.records.settings;
     sensors::output::MonitorSoundSettings s;
     s.soundPc = b.alarmSoundPc != 0;
     s.soundMonitor = b.alarmSoundMonitor != 0;
@@ -212,7 +214,7 @@ void ProgramAlerts::InstallHooks() {
     h.setSensorStatus = [m](int id, int present) {
         m->SetSensorStatus(id, present != 0);
         // AIS data seen once makes a later silence of the AIS input an alert.
-        if (id == kTimeoutAis && present) m->program.aisReceived = true;
+        if (id == shell::kTimeoutAis && present) m->program.aisReceived = true;
     };
     h.getSensorStatus = [m](int id) { return m->GetSensorStatus(id); };
     h.raiseAlert = [m](int key, int code, const std::string& text) { m->RaiseAlert(key, code, text); };
@@ -315,3 +317,5 @@ sensors::output::MonitorSoundLinks ProgramAlerts::SoundLinks() {
     };
     return links;
 }
+
+}  // namespace pelvo3

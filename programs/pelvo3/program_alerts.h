@@ -21,6 +21,9 @@
 #include "sensors/output/monitor_output.h"
 #include "sensors/output/output_threads.h"
 
+
+namespace pelvo3 {
+
 struct ProgramContext;
 struct ProgramRecords;
 
@@ -106,3 +109,5 @@ private:
 
 // A short sine tone: what plays when no sound file can be read.
 platform::sound::WaveData AlertTone(double frequencyHz, int milliseconds);
+
+}  // namespace pelvo3

@@ -10,6 +10,8 @@
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 static_assert(sizeof(chartkernel::GUID) == 16, "object identifiers are 16 bytes");
 
 namespace {
@@ -114,7 +116,7 @@ bool ChartAlertCheck::Attach(chart::view::MapView& view, std::string* why, int32
     checks_ = std::move(checks);
 
     context_.chartAlerts = this;
-    const SettingsRecord& b = context_.records.settings;
+    const shell::SettingsRecord& b = context_.records.settings;
     checks_->SetZoneDangerParams(b.boatHeight, LookAheadSeconds(b.safeFwd), 0, 0, kMinimumSpeedKn, b.agWorld == 0);
     checks_->StartZoneDangerCheck(intervalMs);
     // The start puts the half-width to 0 until the parameters come again.
@@ -124,7 +126,7 @@ bool ChartAlertCheck::Attach(chart::view::MapView& view, std::string* why, int32
 
 void ChartAlertCheck::ApplySettings() {
     if (!checks_) return;
-    const SettingsRecord& b = context_.records.settings;
+    const shell::SettingsRecord& b = context_.records.settings;
     checks_->SetZoneDangerParams(b.boatHeight, LookAheadSeconds(b.safeFwd), ZoneHalfWidthNm(b.safeSector), 0,
                                  kMinimumSpeedKn, b.agWorld == 0);
 }
@@ -226,3 +228,5 @@ bool ChartAlertCheck::HighlightObject(const std::array<uint8_t, 16>& objectId, b
             if (index >= 0) parts.push_back(static_cast<uint32_t>(index));
     return view_->Search().SelectObjectById(GuidFromBytes(objectId), redraw, soundings ? &parts : nullptr) == 1;
 }
+
+}  // namespace pelvo3

@@ -23,6 +23,9 @@ namespace chart::view {
 class MapView;
 class MapViewDangerChecks;
 }  // namespace chart::view
+
+namespace pelvo3 {
+
 struct ProgramContext;
 struct ProgramRecords;
 
@@ -115,3 +118,5 @@ private:
     std::atomic<bool> routeCheckEnded_{false};
     bool ownShipFromUpdate_ = false;
 };
+
+}  // namespace pelvo3

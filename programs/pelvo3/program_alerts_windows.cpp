@@ -9,6 +9,8 @@
 #include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_context.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // The computer's clock as a day count (days since 1899-12-30).
@@ -143,3 +145,5 @@ void ProgramAlertWindows::OnAreaObject(const QByteArray& objectId, const QString
     ChartAlertCheck* chart = context_.chartAlerts;
     if (chart && !chart->CentreOnObject(id, false)) chart->CentreOnObject(id, true);
 }
+
+}  // namespace pelvo3

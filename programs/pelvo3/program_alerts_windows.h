@@ -17,10 +17,13 @@
 #include "alerts/ui/alert_list_window.h"
 #include "alerts/ui/route_check_window.h"
 
-struct ProgramContext;
 namespace mainwindow {
 class WindowRegistry;
 }  // namespace mainwindow
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramAlertWindows {
 public:
@@ -71,3 +74,5 @@ private:
     QWidget* mainWindow_;
     QTimer blink_;
 };
+
+}  // namespace pelvo3

@@ -61,6 +61,8 @@
 #include "userobjects/store_geo.h"
 #include "userobjects/ui/text_viewer_window.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr int kBridgeLayer = 60;  // over the chart, under the alert box
@@ -216,7 +218,7 @@ GeoPoint ProgramBridge::OwnPosition() const {
 }
 
 GeoPoint ProgramBridge::ShipAnchorPoint() const {
-    const SettingsRecord& s = context_.records.settings;
+    const shell::SettingsRecord& s = context_.records.settings;
     const auto& mw = context_.records.settingsFile.mainWindow;
     const double heading = context_.records.ownShip.heading;
     const int16_t connBow = s.connBow, connStbd = s.connStbd;
@@ -225,7 +227,7 @@ GeoPoint ProgramBridge::ShipAnchorPoint() const {
 }
 
 std::array<bridge::HullPoint, 5> ProgramBridge::HullPoints() const {
-    const SettingsRecord& s = context_.records.settings;
+    const shell::SettingsRecord& s = context_.records.settings;
     const int16_t length = s.boatLength > 0 ? s.boatLength : 100, connBow = s.connBow;
     const double ahead = connBow / kMetresPerNauticalMile, astern = (length - connBow) / kMetresPerNauticalMile;
     const double half = length / 16.0 / kMetresPerNauticalMile;  // half the beam, taken as an eighth of the length
@@ -271,7 +273,7 @@ bridge::LopShip ProgramBridge::LopShipNow() const {
 void ProgramBridge::Start(const std::filesystem::path& folder) {
     folder_ = folder;
     bridge::WriteDefaultSkinFiles(folder);
-    bridge::FrameLook::Enabled() = frameLookSwitch;  // [Options] win95_look_enabled, for the whole run
+    bridge::FrameLook::Enabled() = shell::frameLookSwitch;  // [Options] win95_look_enabled, for the whole run
     drLog_ = std::make_unique<bridge::DrLog>(folder / "Log");
     bridge::DrHooks hooks;
     // Dead reckoning from a chosen point: the origin, then the start.
@@ -309,7 +311,7 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     dr_->now = [] { return win::NowLocalDateTime(); };
     bridge::LoadBearingCsv(folder / "Log" / "bearings.csv", false, bearings_);
 
-    const SettingsRecord& s = context_.records.settings;
+    const shell::SettingsRecord& s = context_.records.settings;
     anchor_.blankFile = (folder / bridge::kAnchorPlotFile).string();
     const int32_t mode = s.anchorMode, range = s.anchorRange;
     anchor_.mode = (mode == 1 || mode == 3) ? 2 : mode;
@@ -1009,7 +1011,7 @@ void ProgramBridge::Tick100ms() {
 
 void ProgramBridge::Tick1s() {
     auto& own = context_.records.ownShip;
-    const SettingsRecord& s = context_.records.settings;
+    const shell::SettingsRecord& s = context_.records.settings;
     bridge::ConningInputs in;
     in.heading = own.heading;
     in.cog = own.cog;
@@ -1095,7 +1097,7 @@ bridge::ui::ConningRoute ProgramBridge::ConningRouteNow() const {
     bridge::ui::ConningRoute r;
     if (!context_.routeMonitor || !context_.routeMonitor->state().monitoring) return r;
     const routemonitor::MonitorPanelTexts& t = context_.routeMonitor->panelTexts();
-    const R_typ& route = context_.records.primaryRoute;
+    const shell::R_typ& route = context_.records.primaryRoute;
     const int to = context_.routeMonitor->state().toWaypoint;
     r.shown = true;
     r.waypoint = QString::fromStdString(t.ctsCaption);
@@ -1104,7 +1106,7 @@ bridge::ui::ConningRoute ProgramBridge::ConningRouteNow() const {
     r.ttg = QString::fromStdString(t.timeToGoClock);
     r.dtg = QString::fromStdString(t.distanceToWol);
     r.rot = QString::fromStdString(t.rateOfTurn);
-    if (to >= 0 && to < route.count && to < kRouteMaxWaypoints) {
+    if (to >= 0 && to < route.count && to < shell::kRouteMaxWaypoints) {
         // The radius of the turn at the next waypoint (0.01 NM; 0 takes the route's default).
         const int radius = route.wp[to].turnRadius != 0 ? route.wp[to].turnRadius : route.defaultTurnRadius;
         r.turn = QString::number(radius * 0.01, 'f', 2);
@@ -1131,7 +1133,7 @@ void ProgramBridge::SendAutopilot(unsigned kind, float value) {
 void ProgramBridge::Save() {
     if (folder_.empty()) return;
     bridge::SaveBearingCsv(folder_ / "Log" / "bearings.csv", bearings_, true);
-    SettingsRecord& s = context_.records.settings;
+    shell::SettingsRecord& s = context_.records.settings;
     s.anchorMode = anchor_.mode;
     s.anchorRange = anchor_.range;
     s.anchorLon = anchor_.anchor.lon;
@@ -1168,3 +1170,5 @@ void ProgramBridge::Stop() {
             window_->Windows().Unregister(name);
     window_ = nullptr;
 }
+
+}  // namespace pelvo3

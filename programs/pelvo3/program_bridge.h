@@ -35,7 +35,6 @@
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/output_state.h"
 
-struct ProgramContext;
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
@@ -60,6 +59,10 @@ inline constexpr const char* kAutopilot = "APForm";
 inline constexpr const char* kScreenshots = "ScreenDlg";
 inline constexpr const char* kGnssLog = "MSecSyncLogDlg";
 }  // namespace bridgewindow
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramBridge {
 public:
@@ -203,3 +206,5 @@ private:
     int32_t lastEpId_ = 0;                                // the EP symbol stored last
     std::function<void(const char*, bool, int)> previousLineRecord_;
 };
+
+}  // namespace pelvo3

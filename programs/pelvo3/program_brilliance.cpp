@@ -17,6 +17,8 @@
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // The slider's pointer: green while it shows the stored brightness, red
@@ -68,8 +70,8 @@ void ProgramBrilliance::Start() {
 void ProgramBrilliance::Stop() { second_.Detach(); }
 
 int ProgramBrilliance::StoredBrightness() const {
-    const SettingsRecord& b = context_.records.settings;
-    return mainwindow::brilliancepanel::StoredBrightness(colourScheme, b.monBackDay, b.monBackDusk, b.monBackNight);
+    const shell::SettingsRecord& b = context_.records.settings;
+    return mainwindow::brilliancepanel::StoredBrightness(shell::colourScheme, b.monBackDay, b.monBackDusk, b.monBackNight);
 }
 
 void ProgramBrilliance::Wire() {
@@ -85,8 +87,8 @@ void ProgramBrilliance::Wire() {
                 panel_->Calibrate(StoredBrightness());
             }
             if (slider) ColourPointer(slider, true);
-            if (sendMonitor && colourScheme <= 2)
-                sendMonitor(mainwindow::displaycommands::MonitorCommandFor(colourScheme), StoredBrightness());
+            if (sendMonitor && shell::colourScheme <= 2)
+                sendMonitor(mainwindow::displaycommands::MonitorCommandFor(shell::colourScheme), StoredBrightness());
         });
     // The palette lists: their drop-down opens the panel; a new palette
     // puts the slider on its stored brightness.
@@ -151,3 +153,5 @@ bool ProgramBrilliance::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) DropDown();
     return false;
 }
+
+}  // namespace pelvo3

@@ -22,6 +22,9 @@ namespace sensors::output {
 struct ConsoleControls;
 }
 class QWidget;
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class ProgramBrilliance : public QObject {
@@ -72,3 +75,5 @@ private:
     cycles::SecondHook second_;
     bool wired_ = false;
 };
+
+}  // namespace pelvo3

@@ -26,6 +26,8 @@
 #include "programs/pelvo3/program_overlay.h"
 #include "sensors/own_ship.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // The text of a number as the camera library writes it; the rest after it.
@@ -237,7 +239,7 @@ void ProgramCamera::FollowTargetBox(interaction::CameraTargetBox& box, overlay::
     if (!box.on) return;
     if (box.partner >= 0 && !box.choosingPartner) {
         const auto& table = context_.records.targets;
-        const Arpa_typ* target =
+        const shell::Arpa_typ* target =
             static_cast<std::size_t>(box.partner) < table.size() ? &table[static_cast<std::size_t>(box.partner)] : nullptr;
         if (!target || target->slotInUse == -1) {
             // The target is gone: the aim stays where it last was.
@@ -318,3 +320,5 @@ void ProgramCamera::AttachSwitch(QWidget& pages) {
     if (available)
         if (QWidget* wheel = pages.findChild<QWidget*>(QStringLiteral("ckScrollWheel"))) wheel->setVisible(false);
 }
+
+}  // namespace pelvo3

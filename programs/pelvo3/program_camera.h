@@ -36,6 +36,10 @@ namespace panels {
 class CameraPanel;
 }
 
+namespace pelvo3 {
+
+struct ProgramContext;
+
 // The camera's field of view as it reports it ("%f%f%f": field of view, pan
 // and tilt, degrees); nothing unless all three read as numbers.
 struct CameraFieldOfView {
@@ -136,3 +140,5 @@ private:
     State state_;
     QPointer<QCheckBox> switch_;
 };
+
+}  // namespace pelvo3

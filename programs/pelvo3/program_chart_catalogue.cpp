@@ -17,6 +17,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_enc_import.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // The chart manager lends its database without a reference; the pointer
@@ -151,3 +153,5 @@ manualupdate::CoverageSnapshot ProgramChartCatalogue::Coverage() const {
     std::lock_guard lock(coverageLock_);
     return coverage_;
 }
+
+}  // namespace pelvo3

@@ -15,13 +15,16 @@
 
 #include "manualupdate/chart_catalogue_model.h"
 
-struct ProgramContext;
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
 namespace manualupdate::ui {
 class ChartCatalogueWindow;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramChartCatalogue {
 public:
@@ -46,3 +49,5 @@ private:
     mutable std::mutex coverageLock_;
     manualupdate::CoverageSnapshot coverage_;
 };
+
+}  // namespace pelvo3

@@ -19,6 +19,8 @@
 #include "shell/globals.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+namespace pelvo3 {
+
 namespace fs = std::filesystem;
 
 // The scheme's 20 interface colours as the loader's folder list takes
@@ -57,9 +59,9 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     settings_.blockLoadPathUpdates = context_.records.settingsFile.program.block_load_path_updates;
     // The remembered folders come from the settings file, so the monitor
     // has something to scan after a restart.
-    settings_.latestChartLoadPath = latestChartLoadPath;
-    settings_.latestAioLoadPath = latestAioLoadPath;
-    settings_.chartCopyPath = chartCopyPath;
+    settings_.latestChartLoadPath = shell::latestChartLoadPath;
+    settings_.latestAioLoadPath = shell::latestAioLoadPath;
+    settings_.chartCopyPath = shell::chartCopyPath;
     window_ = std::make_unique<chartinstall::ChartLoaderWindow>(&settings_, mainWindow);
     window_->setWindowFlag(Qt::Window);
     chartinstall::ChartLoader& loader = window_->Loader();
@@ -141,9 +143,9 @@ void ProgramChartInstaller::KeepSettings() {
     // file saves; the chart copy folder is the settings' own.
     context_.records.settingsFile.program.disable_chart_update_monitor = settings_.disableUpdateMonitor;
     settings_.blockLoadPathUpdates = context_.records.settingsFile.program.block_load_path_updates;
-    latestChartLoadPath = settings_.latestChartLoadPath;
-    latestAioLoadPath = settings_.latestAioLoadPath;
-    settings_.chartCopyPath = chartCopyPath;
+    shell::latestChartLoadPath = settings_.latestChartLoadPath;
+    shell::latestAioLoadPath = settings_.latestAioLoadPath;
+    settings_.chartCopyPath = shell::chartCopyPath;
 }
 
 void ProgramChartInstaller::HourTick() {
@@ -233,3 +235,5 @@ bool ProgramChartInstaller::IsDatabaseOpen(const std::string& name) const {
     if (name == "AIO") return aio_ && aio_->Layer() && aio_->Layer()->On();
     return context_.chartManager && context_.chartManager->HasBase(name);
 }
+
+}  // namespace pelvo3

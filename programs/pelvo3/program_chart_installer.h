@@ -18,8 +18,6 @@
 
 #include "chartinstall/chart_loader.h"
 
-struct ProgramContext;
-class ProgramAio;
 namespace mainwindow {
 struct WindowColours;
 }  // namespace mainwindow
@@ -30,6 +28,11 @@ class ChartLoaderWindow;
 namespace bridge {
 class SyncManager;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
+class ProgramAio;
 
 class ProgramChartInstaller : public chartinstall::ChartDisplayLink {
 public:
@@ -93,3 +96,5 @@ private:
     int32_t shownScheme_ = -1;  // the chart manager's scheme the window shows (0 day; -1 none yet)
     int seconds_ = 0;
 };
+
+}  // namespace pelvo3

@@ -21,6 +21,8 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/text/text_formats.h"
 
+namespace pelvo3 {
+
 namespace {
 
 std::vector<mainwindow::chartsets::InstalledBase> InstalledBases(chart::manager::MapManager& charts) {
@@ -249,3 +251,5 @@ void ProgramChartSets::OpenSelectedChartSets(chart::manager::MapManager& charts,
         notice("Z-Ivi", messageText ? messageText("Z-Ivi", number) : "Error:" + std::to_string(number));
     }
 }
+
+}  // namespace pelvo3

@@ -26,6 +26,9 @@ class QWidget;
 namespace mainwindow {
 class SetupPage;
 }  // namespace mainwindow
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 // The installed databases as the list shows them: checked while open.
@@ -74,3 +77,5 @@ private:
     ProgramContext& context_;
     mainwindow::MainWindow* window_ = nullptr;
 };
+
+}  // namespace pelvo3

@@ -6,6 +6,8 @@
 #include "platform/panels/panel_libraries.h"
 #include "programs/pelvo3/program_context.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr int kPollMs = 20;
@@ -68,3 +70,5 @@ bool ProgramConsole::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace pelvo3

@@ -13,6 +13,9 @@
 
 #include "sensors/output/function_keyboard.h"
 
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class ProgramConsole : public QObject {
@@ -56,3 +59,5 @@ private:
     QTimer poll_;
     bool watching_ = false;
 };
+
+}  // namespace pelvo3

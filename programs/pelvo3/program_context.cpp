@@ -9,11 +9,15 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+namespace pelvo3 {
+
 ProgramContext MakeProgramContext() {
     return ProgramContext{
-        ProgramRecords{SettingsBlock, settingsfile::settingsFileValues, primaryRoute, targetTable, sensorTimeouts,
-                       sensors::ownShip, sensors::inputFlags, primarySource, secondaryRoute, activeRoute,
-                       routeExchange, std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots)},
+        ProgramRecords{shell::SettingsBlock, settingsfile::settingsFileValues, shell::primaryRoute, shell::targetTable, shell::sensorTimeouts,
+                       sensors::ownShip, sensors::inputFlags, shell::primarySource, shell::secondaryRoute, shell::activeRoute,
+                       shell::routeExchange, std::span<shell::navtexmsgtyp>(shell::navtexRing, shell::kNavtexRingSlots)},
         ProgramSensors{sensors::ComPorts(), sensors::Hooks(), targets::ProgramTargetRouter(), panels::ProgramPanels()},
     };
 }
+
+}  // namespace pelvo3

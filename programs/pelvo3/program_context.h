@@ -15,7 +15,9 @@
 #include "shell/route_types.h"
 #include "shell/target_types.h"
 
+namespace shell {
 struct SettingsRecord;
+}  // namespace shell
 namespace chart::manager {
 class MapManager;
 }
@@ -25,23 +27,9 @@ class MapView;
 namespace net450 {
 class T450Receiver;
 }
-class ProgramOutput;
-class ProgramAlerts;
-class ChartAlertCheck;
 namespace mainwindow {
 class WindowRegistry;
 }  // namespace mainwindow
-class ProgramUserObjects;
-class ProgramEncImport;
-class ProgramTides;
-class ProgramRouteMonitor;
-class ProgramReports;
-class ProgramDisplay;
-class ProgramBridge;
-class ProgramWeatherRouting;
-class ProgramTargets;
-class ProgramOverlay;
-class ProgramOrientation;
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -71,20 +59,37 @@ namespace interaction {
 class CommandSink;
 }
 
+namespace pelvo3 {
+
+class ProgramOutput;
+class ProgramAlerts;
+class ChartAlertCheck;
+class ProgramUserObjects;
+class ProgramEncImport;
+class ProgramTides;
+class ProgramRouteMonitor;
+class ProgramReports;
+class ProgramDisplay;
+class ProgramBridge;
+class ProgramWeatherRouting;
+class ProgramTargets;
+class ProgramOverlay;
+class ProgramOrientation;
+
 // The program-wide records, written on the main thread.
 struct ProgramRecords {
-    SettingsRecord& settings;                        // the settings block
+    shell::SettingsRecord& settings;                        // the settings block
     settingsfile::SettingsFileValues& settingsFile;  // the main settings file
-    R_typ& primaryRoute;
-    std::span<Arpa_typ, kTargetSlots> targets;
+    shell::R_typ& primaryRoute;
+    std::span<shell::Arpa_typ, shell::kTargetSlots> targets;
     std::span<int32_t> sensorTimeouts;  // seconds of valid data left per sensor slot
     sensors::OwnShipState& ownShip;
     sensors::InputFlags& inputFlags;
     int32_t& primarySource;  // position sensor taken as primary: 0, 1, 2 dead reckoning
-    R_typ& secondaryRoute;
-    R_typ*& editedRoute;  // the primary or the secondary route, as shown and edited
-    RouteExchangeState& routeExchange;
-    std::span<navtexmsgtyp> navtex;  // the NAVTEX ring (300 messages and a spare)
+    shell::R_typ& secondaryRoute;
+    shell::R_typ*& editedRoute;  // the primary or the secondary route, as shown and edited
+    shell::RouteExchangeState& routeExchange;
+    std::span<shell::navtexmsgtyp> navtex;  // the NAVTEX ring (300 messages and a spare)
 };
 
 // The sensor side's program-wide objects.
@@ -127,3 +132,5 @@ struct ProgramContext {
 
 // A context over the program-wide records, with no part running.
 ProgramContext MakeProgramContext();
+
+}  // namespace pelvo3

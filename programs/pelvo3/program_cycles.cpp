@@ -49,6 +49,8 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/startup/program_entry.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr int kMainCycleMs = 100;
@@ -65,7 +67,7 @@ std::string Two(int value) {
     return text;
 }
 
-bool Valid(int slot) { return sensorTimeouts[slot] > 0; }
+bool Valid(int slot) { return shell::sensorTimeouts[slot] > 0; }
 
 // The alert button and the acknowledge key.
 void AcknowledgeCommand(ProgramContext& context, mainwindow::Controls&) {
@@ -159,7 +161,7 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
     if (auto* language = window.findChild<QComboBox*>("cmbLanguage"))
         QObject::connect(language, &QComboBox::currentIndexChanged, [this](int index) {
             if (index < 0 || index >= static_cast<int>(languages_.size())) return;
-            SettingsBlock.language = index;
+            shell::SettingsBlock.language = index;
             if (steps_.applyLanguage) steps_.applyLanguage(languages_[static_cast<std::size_t>(index)]);
             if (second_) second_->settingsSave.Start(2);
         });
@@ -170,7 +172,7 @@ ProgramCycles::~ProgramCycles() { Stop(); }
 void ProgramCycles::Start(ProgramStartSteps steps) {
     steps_ = std::move(steps);
     MakeCycles();
-    startupGate = true;
+    shell::startupGate = true;
     // The first run starts the program at once instead of after an idle second.
     QTimer::singleShot(0, &window_, [this] { StartupTick(); });
     startupTimer_.start();
@@ -208,7 +210,7 @@ void ProgramCycles::MakeCycles() {
         if (splash_) splash_->SetInfoText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     };
     start.secondCycle = [this] { second_->Tick(); };
-    startup_ = std::make_unique<cycles::StartupTimer>(std::move(start), startupGate, exitRequested);
+    startup_ = std::make_unique<cycles::StartupTimer>(std::move(start), shell::startupGate, exitRequested);
 
     cycles::SecondCycleSteps second;
     second.managerTicks = [this] {
@@ -221,12 +223,12 @@ void ProgramCycles::MakeCycles() {
     second.minuteJobs = [this](bool firstMinute) { SecondCycleClock(firstMinute); };
     second.sensorTimeouts = [this] {
         // The slots whose data stop in this second get their own blanking once.
-        int32_t before[kSensorTimeoutSlots];
-        std::copy(std::begin(sensorTimeouts), std::end(sensorTimeouts), before);
+        int32_t before[shell::kSensorTimeoutSlots];
+        std::copy(std::begin(shell::sensorTimeouts), std::end(shell::sensorTimeouts), before);
         // A new second: own-ship data from here on are this second's.
         context_.records.inputFlags.replayDataSeen = false;
         if (steps_.sensorSecond) steps_.sensorSecond();
-        for (int slot : cycles::SlotsEnded(before, sensorTimeouts, kSensorTimeoutSlots)) SlotEnded(slot);
+        for (int slot : cycles::SlotsEnded(before, shell::sensorTimeouts, shell::kSensorTimeoutSlots)) SlotEnded(slot);
         console_.SecondTick();
         WatchAlarmSecond();
         CompareSensors();
@@ -261,7 +263,7 @@ void ProgramCycles::MakeCycles() {
         if (steps_.chartSetList) steps_.chartSetList();
     };
     tick.depthPanel = [this] {
-        const std::string depth = cycles::DepthText(Valid(kTimeoutDepth), context_.records.ownShip.depth);
+        const std::string depth = cycles::DepthText(Valid(shell::kTimeoutDepth), context_.records.ownShip.depth);
         if (depth == lastDepthText_) return;
         lastDepthText_ = depth;
         window_.WindowControls().SetText("txDpt", depth);
@@ -292,12 +294,12 @@ void ProgramCycles::MakeCycles() {
     tick.afterTick = [this] {
         if (!context_.routeMonitor) return;
         routemonitor::CycleGate gate;
-        gate.programRunning = startupGate;
+        gate.programRunning = shell::startupGate;
         gate.routeChangePending = requests_.routeReactivate.Pending();
         gate.redrawPending = requests_.overlayRepaint.Pending();
         context_.routeMonitor->Tick(gate);
     };
-    main_ = std::make_unique<cycles::MainCycle>(requests_, std::move(tick), startupGate);
+    main_ = std::make_unique<cycles::MainCycle>(requests_, std::move(tick), shell::startupGate);
 
     cycles::TenSecondSteps ten;
     ten.panelsAndLists = [this] {
@@ -336,8 +338,8 @@ void ProgramCycles::StartupTick() {
 
 bool ProgramCycles::ReportStartFailure(const char* what) {
     const std::filesystem::path folder = steps_.programFolder ? steps_.programFolder() : std::filesystem::path(".");
-    const auto failure = startup::HandleEntryFailure(settingsApplyMarker, what, folder);
-    settingsApplyMarker = -1;
+    const auto failure = startup::HandleEntryFailure(shell::settingsApplyMarker, what, folder);
+    shell::settingsApplyMarker = -1;
     if (steps_.notice) steps_.notice(failure.caption, failure.text);
     startFailed_ = true;
     exitRequested = true;
@@ -345,7 +347,7 @@ bool ProgramCycles::ReportStartFailure(const char* what) {
 }
 
 void ProgramCycles::LoadInitialState() {
-    settingsApplyMarker = startup::kApplyingSettingsMarker;
+    shell::settingsApplyMarker = startup::kApplyingSettingsMarker;
     FillLanguageList();
     ApplyDraughtAndSafety();
     magnification_.Restore();
@@ -353,10 +355,10 @@ void ProgramCycles::LoadInitialState() {
     // The set's button shows the set the chart draws with.
     window_.WindowControls().SetChecked(context_.records.settings.presMode == kSymbolsInt1 ? "btnInt1" : "btnS52", true);
     const int scheme =
-        SettingsBlock.colourScheme >= 0 && SettingsBlock.colourScheme <= 2 ? SettingsBlock.colourScheme : 0;
+        shell::SettingsBlock.colourScheme >= 0 && shell::SettingsBlock.colourScheme <= 2 ? shell::SettingsBlock.colourScheme : 0;
     SetColourScheme(scheme);
     if (context_.orientation) context_.orientation->RestoreStored();
-    settingsApplyMarker = -1;
+    shell::settingsApplyMarker = -1;
     // The other timers run from the initial state on.
     console_.Start();
     mainTimer_.start();
@@ -391,8 +393,8 @@ void ProgramCycles::FillLanguageList() {
         if (steps_.applyLanguage) steps_.applyLanguage("");
         return;
     }
-    int index = SettingsBlock.language;
-    if (index < 0 || index >= static_cast<int>(languages_.size())) SettingsBlock.language = index = 0;
+    int index = shell::SettingsBlock.language;
+    if (index < 0 || index >= static_cast<int>(languages_.size())) shell::SettingsBlock.language = index = 0;
     if (combo) {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(index);
@@ -401,9 +403,9 @@ void ProgramCycles::FillLanguageList() {
 }
 
 void ProgramCycles::SetColourScheme(int scheme) {
-    colourScheme = static_cast<uint8_t>(std::clamp(scheme, 0, 2));
-    SettingsBlock.colourScheme = static_cast<int8_t>(colourScheme);
-    outputs_.SetScheme(colourScheme);
+    shell::colourScheme = static_cast<uint8_t>(std::clamp(scheme, 0, 2));
+    shell::SettingsBlock.colourScheme = static_cast<int8_t>(shell::colourScheme);
+    outputs_.SetScheme(shell::colourScheme);
     // This program's windows only; the desktop keeps its colours.
     const mainwindow::WindowColours& colours = outputs_.Colours();
     QPalette palette = QApplication::palette();
@@ -415,11 +417,11 @@ void ProgramCycles::SetColourScheme(int scheme) {
     palette.setColor(QPalette::Text, FromColorRef(colours.windowText));
     QApplication::setPalette(palette);
     if (auto* daylight = window_.findChild<QComboBox*>("Daylight");
-        daylight && daylight->currentIndex() != colourScheme) {
+        daylight && daylight->currentIndex() != shell::colourScheme) {
         const QSignalBlocker block(daylight);
-        daylight->setCurrentIndex(colourScheme);
+        daylight->setCurrentIndex(shell::colourScheme);
     }
-    if (context_.mainView) context_.mainView->SetColourScheme(colourScheme);
+    if (context_.mainView) context_.mainView->SetColourScheme(shell::colourScheme);
     requests_.coloursChanged.Set();
     requests_.overlayRepaint.Set();
 }
@@ -430,13 +432,13 @@ void ProgramCycles::MainTick() {
 }
 
 void ProgramCycles::BlinkTick() {
-    if (!startupGate) return;
+    if (!shell::startupGate) return;
     keypadLamps_.Tick(indication_.NoticeState());
     if (steps_.blinkTick) steps_.blinkTick();
     const sensors::OwnShipState& ship = context_.records.ownShip;
     double& log = settingsfile::settingsFileValues.mainWindow.distance_odometer;
     log = cycles::DistanceLogStep(log, ship.sog);
-    depthHistory_.Sample(Valid(kTimeoutDepth) ? ship.depth : 0.0);
+    depthHistory_.Sample(Valid(shell::kTimeoutDepth) ? ship.depth : 0.0);
     cycles::IndicationSettings settings;
     settings.keypad = settingsfile::settingsFileValues.program.enable_keypad;
     settings.harbourMode = window_.WindowControls().IsChecked("ckNoAlarm");
@@ -444,12 +446,12 @@ void ProgramCycles::BlinkTick() {
 }
 
 void ProgramCycles::TenSecondTick() {
-    if (!startupGate) return;
+    if (!shell::startupGate) return;
     ten_->Tick(second_->chartUpdateTimer >= 0);
 }
 
 void ProgramCycles::FiveSecondTick() {
-    if (!startupGate) return;
+    if (!shell::startupGate) return;
     KeepWindowsInChartArea();
     if (!depthHistory_.Period()) return;
     if (auto* graph = window_.findChild<mainwindow::DepthGraph*>("DepthGraph")) {
@@ -502,10 +504,10 @@ void ProgramCycles::RunIndication() {
     cycles::IndicationSettings settings;
     settings.pictureInPicture = settingsfile::settingsFileValues.program.ordpip_enabled;
     settings.keypad = settingsfile::settingsFileValues.program.enable_keypad;
-    settings.remoteSilence = SettingsBlock.remoteSilence != 0;
-    settings.autoSafeHaz = SettingsBlock.autoSafeHaz;
+    settings.remoteSilence = shell::SettingsBlock.remoteSilence != 0;
+    settings.autoSafeHaz = shell::SettingsBlock.autoSafeHaz;
     settings.harbourMode = window_.WindowControls().IsChecked("ckNoAlarm");
-    settings.dayScheme = colourScheme == 0;
+    settings.dayScheme = shell::colourScheme == 0;
     indication_.Cycle(snapshot, settings);
 }
 
@@ -515,7 +517,7 @@ void ProgramCycles::SecondCycleClock(bool) {
     controls.SetText("TimeDateLabel", Two(clock.tm_mday) + "." + Two(clock.tm_mon + 1) + "." + Two(clock.tm_year));
     controls.SetText("TimeHrLabel", Two(clock.tm_hour));
     controls.SetText("TimeMinLabel", Two(clock.tm_min));
-    if (SettingsBlock.tcApType != 3) TrackControlMinute();
+    if (shell::SettingsBlock.tcApType != 3) TrackControlMinute();
     if (steps_.minuteTick) steps_.minuteTick();
 }
 
@@ -523,20 +525,20 @@ void ProgramCycles::UpdateSensorPanel() {
     const sensors::OwnShipState& ship = context_.records.ownShip;
     const int source = std::clamp(ship.primaryPositionSource, 0, 1);
     cycles::SensorPanelInput in;
-    in.positionReceived = Valid(kTimeoutPosition1) || Valid(kTimeoutPosition2);
+    in.positionReceived = Valid(shell::kTimeoutPosition1) || Valid(shell::kTimeoutPosition2);
     in.fixQuality = ship.fixQuality;
     in.satellites = ship.positionSource[source].satellites;
     in.positionType = ship.primaryPositionSource == 2 ? 11 : ship.ownPositionValid ? 1 : 0;  // 11 "D.R."
-    in.position1Monitored = sensorTimeouts[kTimeoutPosition1] >= 0;
+    in.position1Monitored = shell::sensorTimeouts[shell::kTimeoutPosition1] >= 0;
     // Where the ship is drawn and checked: its reference position.
     in.lat = reference_ ? reference_->reference.lat : ship.ownPosition.lat;
     in.lon = reference_ ? reference_->reference.lon : ship.ownPosition.lon;
     in.cog = ship.cog;
     in.sog = ship.sog;
-    in.cogFromSecond = sensorTimeouts[kTimeoutCogSog1] == -1 && sensorTimeouts[kTimeoutCogSog2] >= 0;
-    in.headingValid = Valid(kTimeoutHeading1) || Valid(kTimeoutHeading2);
+    in.cogFromSecond = shell::sensorTimeouts[shell::kTimeoutCogSog1] == -1 && shell::sensorTimeouts[shell::kTimeoutCogSog2] >= 0;
+    in.headingValid = Valid(shell::kTimeoutHeading1) || Valid(shell::kTimeoutHeading2);
     in.heading = ship.heading;
-    in.stwValid = Valid(kTimeoutSpeedLog);
+    in.stwValid = Valid(shell::kTimeoutSpeedLog);
     in.stw = ship.waterSpeed;
     const cycles::SensorPanelTexts t = cycles::MakeSensorPanelTexts(in);
     mainwindow::Controls& c = window_.WindowControls();
@@ -559,7 +561,7 @@ void ProgramCycles::UpdateSensorPanel() {
 // The wind read-out and its rose, redrawn when speed, direction or heading
 // moved (the true wind's too while the rose shows it).
 void ProgramCycles::UpdateWind() {
-    if (!Valid(kTimeoutRelativeWind)) return;
+    if (!Valid(shell::kTimeoutRelativeWind)) return;
     const sensors::OwnShipState& ship = context_.records.ownShip;
     mainwindow::Controls& c = window_.WindowControls();
     const bool relative = !c.Has("btnTR") || c.Text("btnTR") == "R";
@@ -575,7 +577,7 @@ void ProgramCycles::UpdateWind() {
         wind.speed = relative ? ship.windSpeedMs : ship.trueWindSpeed;
         wind.direction = relative ? ship.relativeWindAngle : ship.trueWindDirection;
         wind.heading = ship.heading;
-        wind.scheme = colourScheme;
+        wind.scheme = shell::colourScheme;
         rose->SetWind(wind);
     }
 }
@@ -594,16 +596,16 @@ void ProgramCycles::SlotEnded(int slot) {
     sensors::OwnShipState& ship = context_.records.ownShip;
     mainwindow::Controls& c = window_.WindowControls();
     switch (slot) {
-        case kTimeoutDepth:
+        case shell::kTimeoutDepth:
             c.SetText("txDpt", "---");
             lastDepthText_ = "---";
             break;
-        case kTimeoutRelativeWind:
+        case shell::kTimeoutRelativeWind:
             c.SetText("txWndSpd", "---");
             ship.windSpeedMs = -1.0f;
             lastWindSum_ = -1e9;
             break;
-        case kTimeoutAutopilot:
+        case shell::kTimeoutAutopilot:
             // The autopilot went offline: its panel can no longer steer.
             c.SetEnabled("btnApTrack", false);
             c.SetEnabled("btnApHdg", false);
@@ -612,7 +614,7 @@ void ProgramCycles::SlotEnded(int slot) {
             ship.apHeadingValue = 0.0f;
             ship.apCourseToSteer = -1.0f;
             break;
-        case kTimeoutAutopilotAlerts:
+        case shell::kTimeoutAutopilotAlerts:
             c.SetEnabled("btnApTrack", false);
             break;
         default:
@@ -623,15 +625,15 @@ void ProgramCycles::SlotEnded(int slot) {
 // Once a minute: ten minutes of track mode with a lost steering sensor
 // take the autopilot back to heading mode, and the mariner is told.
 void ProgramCycles::TrackControlMinute() {
-    if (SettingsBlock.tcApType >= 2) return;
-    const auto lost = [](int slot) { return sensorTimeouts[slot] < 0; };
+    if (shell::SettingsBlock.tcApType >= 2) return;
+    const auto lost = [](int slot) { return shell::sensorTimeouts[slot] < 0; };
     cycles::SteeringSensorsLost steering;
-    steering.position1 = lost(kTimeoutPosition1);
-    steering.position2 = lost(kTimeoutPosition2);
-    steering.heading1 = lost(kTimeoutHeading1);
-    steering.heading2 = lost(kTimeoutHeading2);
-    steering.log = lost(kTimeoutSpeedLog);
-    steering.monitor = lost(kTimeoutDisplayMonitor);
+    steering.position1 = lost(shell::kTimeoutPosition1);
+    steering.position2 = lost(shell::kTimeoutPosition2);
+    steering.heading1 = lost(shell::kTimeoutHeading1);
+    steering.heading2 = lost(shell::kTimeoutHeading2);
+    steering.log = lost(shell::kTimeoutSpeedLog);
+    steering.monitor = lost(shell::kTimeoutDisplayMonitor);
     const bool settled = ProgramSupervision::TrackModeSettled(context_);
     const auto message = trackControl_.Minute(settled, steering);
     if (!message) return;
@@ -642,10 +644,10 @@ void ProgramCycles::TrackControlMinute() {
 // Track control below its minimum speed.
 void ProgramCycles::LowSpeedAlert() {
     alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
-    if (!manager || !initialsLoaded || SettingsBlock.tcApType == 3) return;
+    if (!manager || !shell::initialsLoaded || shell::SettingsBlock.tcApType == 3) return;
     const bool settled = ProgramSupervision::TrackModeSettled(context_);
     const auto alert =
-        cycles::LowSpeedCheck(SettingsBlock.tcApType, settled, context_.records.ownShip.sog, SettingsBlock.tcSpeedMin);
+        cycles::LowSpeedCheck(shell::SettingsBlock.tcApType, settled, context_.records.ownShip.sog, shell::SettingsBlock.tcSpeedMin);
     if (alert.raise)
         manager->RaiseAlert(alert.key, alert.code);
     else
@@ -656,21 +658,21 @@ void ProgramCycles::LowSpeedAlert() {
 // while track control is on the bridge.
 void ProgramCycles::CompareSensors() {
     alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
-    if (!manager || !initialsLoaded || SettingsBlock.tcApType == 3) return;
+    if (!manager || !shell::initialsLoaded || shell::SettingsBlock.tcApType == 3) return;
     const sensors::OwnShipState& ship = context_.records.ownShip;
     const auto apply = [manager](cycles::DifferenceSupervision::Action action, int32_t key, int32_t code) {
         if (action == cycles::DifferenceSupervision::Action::Raise) manager->RaiseAlert(key, code);
         if (action == cycles::DifferenceSupervision::Action::Clear) manager->ClearAlert(key, code);
     };
-    const int32_t h1 = sensorTimeouts[kTimeoutHeading1], h2 = sensorTimeouts[kTimeoutHeading2];
+    const int32_t h1 = shell::sensorTimeouts[shell::kTimeoutHeading1], h2 = shell::sensorTimeouts[shell::kTimeoutHeading2];
     apply(headingComparison_.Step(h1 > 6 && h2 > 6, h1 == 0 || h2 == 0,
-                                  cycles::HeadingDifference(ship.heading, ship.heading2), SettingsBlock.tcHeadingDiff),
+                                  cycles::HeadingDifference(ship.heading, ship.heading2), shell::SettingsBlock.tcHeadingDiff),
           1268, 268);
-    const int32_t p1 = sensorTimeouts[kTimeoutPosition1], p2 = sensorTimeouts[kTimeoutPosition2];
+    const int32_t p1 = shell::sensorTimeouts[shell::kTimeoutPosition1], p2 = shell::sensorTimeouts[shell::kTimeoutPosition2];
     double distance = 0, bearing = 0;
     const sensors::ChartPosition a = ship.positionSource[0].position, b = ship.positionSource[1].position;
     RL_InvPosComputation(GeoPoint{a.lon, a.lat}, GeoPoint{b.lon, b.lat}, &distance, &bearing);
-    apply(positionComparison_.Step(p1 > 6 && p2 > 6, p1 == 0 || p2 == 0, distance, SettingsBlock.tcPositionDiff * 0.01),
+    apply(positionComparison_.Step(p1 > 6 && p2 > 6, p1 == 0 || p2 == 0, distance, shell::SettingsBlock.tcPositionDiff * 0.01),
           1272, 272);
 }
 
@@ -684,8 +686,8 @@ chart::view::MapViewNotify ProgramCycles::MainViewNotify() {
 void ProgramCycles::ChartFollowUp() {
     chart::view::MapView* view = context_.mainView;
     if (!view) return;
-    for (int i = 0; i < kAgedTargetSlots; ++i) {
-        Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
+    for (int i = 0; i < shell::kAgedTargetSlots; ++i) {
+        shell::Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
         if (t.slotInUse != -1) view->GeoToScreen(t.lat, t.lon, &t.screenX, &t.screenY);
     }
     if (steps_.mainViewDrawn) steps_.mainViewDrawn();
@@ -698,16 +700,16 @@ void ProgramCycles::AgeTargets() {
     // A target lost beyond the mariner's lost-target range goes at once ("0 (off)": no limit).
     ageing.displayRange = std::max<float>(0.0f, context_.records.settings.aisLostTime);
     const QSize area = window_.ChartArea().size();
-    ageing.onChart = [area](const Arpa_typ& t) {
+    ageing.onChart = [area](const shell::Arpa_typ& t) {
         return t.screenX >= 0 && t.screenY >= 0 && t.screenX < area.width() && t.screenY < area.height();
     };
-    const auto result = cycles::AgeTargets(std::span<Arpa_typ>(targetTable, kAgedTargetSlots), ageing);
+    const auto result = cycles::AgeTargets(std::span<shell::Arpa_typ>(shell::targetTable, shell::kAgedTargetSlots), ageing);
     if (result.redraw) requests_.overlayRepaint.Set();
 }
 
 // The draught the mariner last set, and a safety contour no shallower.
 void ProgramCycles::ApplyDraughtAndSafety() {
-    SettingsRecord& b = context_.records.settings;
+    shell::SettingsRecord& b = context_.records.settings;
     const cycles::DraughtSafety d =
         cycles::StartDraughtAndSafety(b.draught, b.draughtMin, b.draughtMax, b.safety, b.safeDepth);
     b.draught = d.draught;
@@ -728,7 +730,7 @@ void ProgramCycles::OwnShipUpdate() {
     if (!ownShipGate_.Tick(newData, ship.ownPositionValid)) return;
     const int32_t drOrigin = steps_.ownShipSources ? steps_.ownShipSources() : -1;
     lastOwnPosition_ = ship.ownPosition;
-    const SettingsRecord& b = context_.records.settings;
+    const shell::SettingsRecord& b = context_.records.settings;
     cycles::ShipGeometryInput geometry;
     geometry.length = b.boatLength;
     geometry.beam = b.boatWidth;
@@ -740,11 +742,11 @@ void ProgramCycles::OwnShipUpdate() {
     geometry.echoSounderBow = b.dptBow;
     geometry.anchor = {settingsfile::settingsFileValues.mainWindow.anchor_bow,
                        settingsfile::settingsFileValues.mainWindow.anchor_stbd};
-    geometry.radar1Selected = radar1Selected;
+    geometry.radar1Selected = shell::radar1Selected;
     geometry.primarySource = std::clamp(ship.primaryPositionSource, 0, 2);
     geometry.drOriginSource = drOrigin;
     const int source = geometry.primarySource;
-    const bool headingValid = Valid(kTimeoutHeading1) || Valid(kTimeoutHeading2);
+    const bool headingValid = Valid(shell::kTimeoutHeading1) || Valid(shell::kTimeoutHeading2);
     const cycles::ShipGeometry offsets = cycles::UpdateSensorOffsets(geometry);
     cycles::ReferenceInput in;
     in.lon = nrm2deg(ship.ownPosition.lon);
@@ -766,7 +768,7 @@ void ProgramCycles::OwnShipUpdate() {
         ship.ownPosition = sensors::ChartPosition{at.lon, at.lat};
     }
 
-    if (sensorTimeouts[kTimeoutCurrentSensor] > 0) return;
+    if (shell::sensorTimeouts[shell::kTimeoutCurrentSensor] > 0) return;
     mainwindow::Controls& c = window_.WindowControls();
     const auto drift = drift_.Step(ship.waterSpeed, ship.sog, ship.heading, ship.cog);
     if (!drift.valid) {
@@ -782,3 +784,5 @@ void ProgramCycles::OwnShipUpdate() {
     std::snprintf(text, sizeof text, "%03.0f\xB0", drift.set);
     c.SetText("txDriftDir", text);
 }
+
+}  // namespace pelvo3

@@ -46,6 +46,9 @@ namespace mainwindow {
 class MainWindow;
 class SplashWindow;
 }  // namespace mainwindow
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 // The parts of the start the program hands over.
@@ -194,3 +197,5 @@ private:
     win::FailureCounts startFailures_;
     QTimer startupTimer_, mainTimer_, blinkTimer_, tenSecondTimer_, fiveSecondTimer_;
 };
+
+}  // namespace pelvo3

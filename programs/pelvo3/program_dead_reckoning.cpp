@@ -12,6 +12,8 @@
 #include "shell/settings_block.h"
 #include "shell/sensor_slots.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // Degrees and thousandths of a minute, rounded as the text shows them (a
@@ -32,7 +34,7 @@ DegreesMinutes SplitDegrees(double absDegrees, unsigned limit) {
 // position inputs write it for a fix: whole numbers in a buffer wide
 // enough for any of them, then copied into the record's field (the 22
 // characters always fit).
-void FormatNmeaPosition(const ChartPoint& p, char* out, std::size_t size) {
+void FormatNmeaPosition(const shell::ChartPoint& p, char* out, std::size_t size) {
     const double lat = nrm2deg(p.lat), lon = nrm2deg(p.lon);
     const DegreesMinutes la = SplitDegrees(std::fabs(lat), 90), lo = SplitDegrees(std::fabs(lon), 180);
     char text[96];
@@ -62,20 +64,20 @@ int32_t ProgramDeadReckoning::Step() {
     };
     routemonitor::OwnShipSourcesInput in;
     in.preference = context_.records.primarySource;
-    in.timeouts = {timeout(kTimeoutPosition1), timeout(kTimeoutPosition2), timeout(kTimeoutCogSog1),
-                   timeout(kTimeoutCogSog2)};
+    in.timeouts = {timeout(shell::kTimeoutPosition1), timeout(shell::kTimeoutPosition2), timeout(shell::kTimeoutCogSog1),
+                   timeout(shell::kTimeoutCogSog2)};
     in.replay = context_.records.inputFlags.replayMode;
     in.emergency = emergencyInUse && emergencyInUse();
-    in.emergencyPosition = ChartPoint{ship.integrityMonitor.position.lon, ship.integrityMonitor.position.lat};
+    in.emergencyPosition = shell::ChartPoint{ship.integrityMonitor.position.lon, ship.integrityMonitor.position.lat};
     for (int k = 0; k < 2; ++k) {
         const sensors::PositionSource& s = ship.positionSource[k];
         in.sensors[static_cast<std::size_t>(k)] =
-            routemonitor::SensorFix{ChartPoint{s.position.lon, s.position.lat}, s.quality, s.cog, s.sog};
+            routemonitor::SensorFix{shell::ChartPoint{s.position.lon, s.position.lat}, s.quality, s.cog, s.sog};
     }
     in.heading = ship.heading;
-    in.headingValid = timeout(kTimeoutHeading1) > 0 || timeout(kTimeoutHeading2) > 0;
+    in.headingValid = timeout(shell::kTimeoutHeading1) > 0 || timeout(shell::kTimeoutHeading2) > 0;
     in.waterSpeed = ship.waterSpeed;
-    in.waterSpeedValid = timeout(kTimeoutSpeedLog) > 0;
+    in.waterSpeedValid = timeout(shell::kTimeoutSpeedLog) > 0;
     in.hours = hours();
     const routemonitor::OwnShipSourcesResult r = engine_.Step(in);
     if (!in.replay) WriteOwnShip(r);
@@ -113,7 +115,7 @@ void ProgramDeadReckoning::WriteOwnShip(const routemonitor::OwnShipSourcesResult
 }
 
 void ProgramDeadReckoning::StartAt(const GeoPoint& origin, bool fromKeyboard) {
-    const ChartPoint at{origin.lon, origin.lat};
+    const shell::ChartPoint at{origin.lon, origin.lat};
     sensors::OwnShipState& ship = context_.records.ownShip;
     engine_.TakeCourseSpeed(ship.cog, ship.sog, ship.heading, ship.waterSpeed);
     engine_.SetOrigin(at, -1);
@@ -154,3 +156,5 @@ ProgramDeadReckoning::KeyResult ProgramDeadReckoning::ToggleFromKeyboard(const G
     StartAt(centre, true);
     return KeyResult::kStarted;
 }
+
+}  // namespace pelvo3

@@ -13,11 +13,14 @@
 #include "platform/geodesy/geodesy.h"
 #include "routemonitor/own_ship_sources.h"
 
-struct ProgramContext;
 
 namespace bridge::ui {
 class DrPanel;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramDeadReckoning {
 public:
@@ -69,3 +72,5 @@ private:
     bridge::ui::DrPanel* panel_ = nullptr;
     bool keyboardStarted_ = false;
 };
+
+}  // namespace pelvo3

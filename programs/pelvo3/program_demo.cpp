@@ -17,6 +17,8 @@
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 
+namespace pelvo3 {
+
 namespace {
 
 bool ReadNumber(std::string_view text, double* out) {
@@ -28,7 +30,7 @@ bool ReadNumber(std::string_view text, double* out) {
 
 }  // namespace
 
-bool ReadDemoRoute(std::string_view text, R_typ& route, std::string* why) {
+bool ReadDemoRoute(std::string_view text, shell::R_typ& route, std::string* why) {
     auto fail = [why](const std::string& reason) {
         if (why) *why = reason;
         return false;
@@ -53,7 +55,7 @@ bool ReadDemoRoute(std::string_view text, R_typ& route, std::string* why) {
             return fail("demo route line " + std::to_string(lineNumber) + ": not \"name;latitude;longitude\"");
         if (!(p.lat >= -85 && p.lat <= 85 && p.lon >= -180 && p.lon < 180))
             return fail("demo route line " + std::to_string(lineNumber) + ": position out of range");
-        if (points.size() == kRouteMaxWaypoints) return fail("demo route: more than 500 waypoints");
+        if (points.size() == shell::kRouteMaxWaypoints) return fail("demo route: more than 500 waypoints");
         p.name = std::string(line.substr(0, a));
         points.push_back(std::move(p));
     }
@@ -90,7 +92,7 @@ bool ProgramDemo::Start(const std::filesystem::path& folder, std::string* why) {
         if (why) *why = "Cannot read " + (folder / "demo_route.csv").string();
         return false;
     }
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     if (!ReadDemoRoute(text.str(), *route, why)) return false;
     log_ = folder / "Replay" / reports::ReplayDayFileName(kYear, kMonth, kDay);
     context_.records.inputFlags.replayMode = true;
@@ -128,3 +130,5 @@ void ProgramDemo::SecondTick() {
     }
     if (context_.routeMonitor) context_.routeMonitor->Activate();
 }
+
+}  // namespace pelvo3

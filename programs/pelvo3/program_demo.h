@@ -12,13 +12,16 @@
 
 #include "shell/route_types.h"
 
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 // "name;latitude;longitude" lines (degrees) into the route: 2 to 500
 // waypoints, a stored route of its own (id 1) with 8 kn, a 0.15 NM lane and
 // a 0.2 NM turn radius. False with the reason, the route untouched, for a
 // bad line, a position out of range or too few or too many waypoints.
-bool ReadDemoRoute(std::string_view text, R_typ& route, std::string* why);
+bool ReadDemoRoute(std::string_view text, shell::R_typ& route, std::string* why);
 
 class ProgramDemo {
 public:
@@ -44,3 +47,5 @@ private:
     std::filesystem::path log_;
     bool running_ = false;
 };
+
+}  // namespace pelvo3

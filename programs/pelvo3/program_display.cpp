@@ -63,6 +63,8 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // The date-dependent display's last two periods: the routes' and a custom range.
@@ -223,8 +225,8 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
     for (const int32_t key : {display::notice::kBrightnessAbove, display::notice::kBrightnessBelow})
         notices_.SetAction(key, [this] {
             alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
-            if (colourScheme > 2 || !manager || !manager->hooks.monitorCommand) return false;
-            manager->hooks.monitorCommand(2 + colourScheme);
+            if (shell::colourScheme > 2 || !manager || !manager->hooks.monitorCommand) return false;
+            manager->hooks.monitorCommand(2 + shell::colourScheme);
             return true;
         });
     // "Relative vectors": back to true vectors.
@@ -506,7 +508,7 @@ void ProgramDisplay::Start() {
 }
 
 display::DisplayPushSettings ProgramDisplay::PushSettings() const {
-    const SettingsRecord& b = context_.records.settings;
+    const shell::SettingsRecord& b = context_.records.settings;
     const settingsfile::SettingsFileValues& f = context_.records.settingsFile;
     display::DisplayPushSettings s;
     s.safetyContour = b.safety;
@@ -693,8 +695,8 @@ void ProgramDisplay::UpdateBrightnessNotice() {
     const int level = context_.output ? context_.output->monitorState().brightness : 0;
     if (level == 0 || level == lastBacklight_) return;
     lastBacklight_ = level;
-    const SettingsRecord& b = context_.records.settings;
-    if (display::ApplyBrightness(level, {b.monBackDay, b.monBackDusk, b.monBackNight}, colourScheme, noticeStates_) &&
+    const shell::SettingsRecord& b = context_.records.settings;
+    if (display::ApplyBrightness(level, {b.monBackDay, b.monBackDusk, b.monBackNight}, shell::colourScheme, noticeStates_) &&
         window_)
         window_->Overlay().update();
 }
@@ -745,7 +747,7 @@ void ProgramDisplay::UpdateChartNotices() {
     in.displayedBand = zoom_.CurrentBand;
     in.nonEncDisplayed = zoom_.NonEncShown;
     in.encDisplayed = zoom_.EncShown;
-    const SettingsRecord& settings = context_.records.settings;
+    const shell::SettingsRecord& settings = context_.records.settings;
     in.presentationMode = settings.presMode == 1;
     in.auxValue = view->QueryAuxValue() == 1;
     in.replay = context_.records.inputFlags.replayMode;
@@ -1028,7 +1030,7 @@ void ProgramDisplay::RestoreDefaults() {
     // The standard display category in the mode's tree; the mode itself stays.
     display::ResetChartDisplayDefaults(configs_.Current(), viewGroups_.Tables().Tree(configs_.CurrentMode()));
     view->SetDisplayCategory(1);
-    SettingsRecord& b = context_.records.settings;
+    shell::SettingsRecord& b = context_.records.settings;
     b.presMode = 0;  // S-52 symbols
     // North up, before the scale is measured across the chart.
     if (context_.orientation) context_.orientation->Change(0);
@@ -1073,7 +1075,7 @@ void ProgramDisplay::RestoreDefaults() {
 
 std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
     using display::UserSettingType;
-    SettingsRecord& b = context_.records.settings;
+    shell::SettingsRecord& b = context_.records.settings;
     settingsfile::SettingsFileValues& f = context_.records.settingsFile;
     std::vector<display::UserSettingKey> keys;
     // The settings record is packed, so a field may sit off its alignment: it
@@ -1455,3 +1457,5 @@ bool ProgramDisplay::PickAtPosition(const GeoPoint& point) {
     if (window_) window_->Overlay().update();
     return true;
 }
+
+}  // namespace pelvo3

@@ -33,8 +33,6 @@
 #include "display/zoom_control.h"
 #include "platform/geodesy/geodesy.h"
 
-struct ProgramContext;
-class ProgramViewGroups;
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
@@ -52,6 +50,11 @@ namespace chart::view {
 class MapView;
 class MapViewWidget;
 }  // namespace chart::view
+
+namespace pelvo3 {
+
+struct ProgramContext;
+class ProgramViewGroups;
 
 class ProgramDisplay {
 public:
@@ -212,3 +215,5 @@ private:
     int lastUserMode_ = 2;  // User 1
     bool standardPaletteOn_ = false;
 };
+
+}  // namespace pelvo3

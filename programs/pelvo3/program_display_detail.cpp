@@ -28,18 +28,18 @@ uint8_t WithDisplayDetail(uint8_t userChart, int detail) {
     return detail == 0 ? b : static_cast<uint8_t>(b | (detail - 1));
 }
 
-int StoredDisplayDetail(const SettingsRecord& block) { return DisplayDetailOf(block.userChart); }
+int StoredDisplayDetail(const shell::SettingsRecord& block) { return DisplayDetailOf(block.userChart); }
 
-void StoreDisplayDetail(SettingsRecord& block, int detail) { block.userChart = WithDisplayDetail(block.userChart, detail); }
+void StoreDisplayDetail(shell::SettingsRecord& block, int detail) { block.userChart = WithDisplayDetail(block.userChart, detail); }
 
-int StoredOrientation(const SettingsRecord& block) { return block.orientationItem < kOrientationItems ? block.orientationItem : 0; }
+int StoredOrientation(const shell::SettingsRecord& block) { return block.orientationItem < kOrientationItems ? block.orientationItem : 0; }
 
-void StoreOrientation(SettingsRecord& block, int item) {
+void StoreOrientation(shell::SettingsRecord& block, int item) {
     block.orientationItem = static_cast<uint8_t>(item >= 0 && item < kOrientationItems ? item : 0);
     block.orientationKept = 1;
 }
 
-bool TakeOverOlderDisplayDetail(SettingsRecord& block, bool storedBlock) {
+bool TakeOverOlderDisplayDetail(shell::SettingsRecord& block, bool storedBlock) {
     if (block.orientationKept != 0) return false;
     const bool moved = storedBlock && block.orientationItem < kDisplayDetails;
     if (moved) block.userChart = WithDisplayDetail(block.userChart, block.orientationItem);

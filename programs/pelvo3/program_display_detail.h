@@ -26,16 +26,16 @@ int DisplayDetailOf(uint8_t userChart);
 // the stored choice would read back as standard).
 uint8_t WithDisplayDetail(uint8_t userChart, int detail);
 
-int StoredDisplayDetail(const SettingsRecord& block);
-void StoreDisplayDetail(SettingsRecord& block, int detail);
+int StoredDisplayDetail(const shell::SettingsRecord& block);
+void StoreDisplayDetail(shell::SettingsRecord& block, int detail);
 
 // The orientation item to start with: the stored one, north up when out of range.
-int StoredOrientation(const SettingsRecord& block);
-void StoreOrientation(SettingsRecord& block, int item);
+int StoredOrientation(const shell::SettingsRecord& block);
+void StoreOrientation(shell::SettingsRecord& block, int item);
 
 // After loading: a stored block from before has its detail moved to
 // `user_chart` and starts north up; new-block values (no stored block) keep
 // the detail the main settings file gave. Once; true when it moved anything.
-bool TakeOverOlderDisplayDetail(SettingsRecord& block, bool storedBlock);
+bool TakeOverOlderDisplayDetail(shell::SettingsRecord& block, bool storedBlock);
 
 }  // namespace pelvo3

@@ -21,6 +21,8 @@
 namespace mainwindow {}
 using namespace mainwindow;
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr const char* kPanelName = "WpErrPanel";
@@ -74,7 +76,7 @@ QWidget* OpenWaypointPanel(QMainWindow& window, int colourScheme) {
     return panel;
 }
 
-void FillDrawnRouteDefaults(R_typ* route, const SettingsRecord& settings) {
+void FillDrawnRouteDefaults(shell::R_typ* route, const shell::SettingsRecord& settings) {
     if (!route || route->mode != interaction::kRouteDrawing || route->count < 1) return;
     // The settings' values, else those the route loader gives a route without any.
     const userobjects::RouteLoadSettings loader;
@@ -86,7 +88,7 @@ void FillDrawnRouteDefaults(R_typ* route, const SettingsRecord& settings) {
     fill(route->defaultTurnRadius, settings.wpTurnStd, loader.defaultTurnRadius);
 }
 
-void UpdateOpenWaypointPanel(QMainWindow& window, const R_typ* activeRoute, int colourScheme) {
+void UpdateOpenWaypointPanel(QMainWindow& window, const shell::R_typ* activeRoute, int colourScheme) {
     const QWidget* panel = window.findChild<QWidget*>(kPanelName);
     const bool shown = panel && panel->isVisible();
     ApplyPanelChange(window, interaction::OpenWaypointPanelChange(activeRoute, shown), colourScheme);
@@ -132,3 +134,5 @@ void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, QMainWi
     if (result.clearCrossBearing) Main(window).WindowControls().SetText("edCross", "");
     ApplyPanelChange(window, result.openWaypointPanel, scheme);
 }
+
+}  // namespace pelvo3

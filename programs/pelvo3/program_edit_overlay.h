@@ -11,8 +11,13 @@
 class QMainWindow;
 class QPainter;
 class QWidget;
-struct ProgramContext;
+namespace shell {
 struct SettingsRecord;
+}  // namespace shell
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 // `window` is the program's main window throughout.
 // Paints the editing layers over the chart area. `in` holds what the
@@ -24,12 +29,14 @@ void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, QMainWi
 
 // The main cycle's rule: WpErrPanel shows while the active route has an id,
 // more than one waypoint and an open waypoint, else it is hidden.
-void UpdateOpenWaypointPanel(QMainWindow& window, const R_typ* activeRoute, int colourScheme);
+void UpdateOpenWaypointPanel(QMainWindow& window, const shell::R_typ* activeRoute, int colourScheme);
 
 // A route being drawn that carries no route defaults (lane, turn radius,
 // speed) takes the program's, as it would from the store once reloaded, so
 // its legs show their lanes, turns and speeds while it is drawn.
-void FillDrawnRouteDefaults(R_typ* route, const SettingsRecord& settings);
+void FillDrawnRouteDefaults(shell::R_typ* route, const shell::SettingsRecord& settings);
 
 // The window's WpErrPanel, made (hidden) when the window has none.
 QWidget* OpenWaypointPanel(QMainWindow& window, int colourScheme);
+
+}  // namespace pelvo3

@@ -10,6 +10,8 @@
 #include "platform/win/ole_date.h"
 #include "platform/win/registry.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr const char* kKernelKey = "SOFTWARE\\Z-Ivi\\CM93v3";
@@ -100,3 +102,5 @@ bool ProgramEncImport::ImportS57Set(const std::filesystem::path& folder, const s
     }
     return true;
 }
+
+}  // namespace pelvo3

@@ -20,6 +20,8 @@ namespace chartinstall {
 class ChartLoader;
 }
 
+namespace pelvo3 {
+
 class ProgramEncImport {
 public:
     ProgramEncImport();
@@ -57,3 +59,5 @@ private:
     std::unique_ptr<s63loader::S57Importer> ownImporter_;
     chartinstall::LoaderFlags ownFlags_;
 };
+
+}  // namespace pelvo3

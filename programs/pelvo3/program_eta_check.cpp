@@ -25,6 +25,8 @@
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 namespace {
 
 using mainwindow::etapanel::kShip;
@@ -135,8 +137,8 @@ mainwindow::etapanel::CheckInput ProgramEtaCheck::Input() const {
     if (points) std::tie(in.from, in.to) = points();
     if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction))
         in.route.current = std::max(0, interaction->State().fromWaypoint);
-    const R_typ& route = context_.records.primaryRoute;
-    const int count = std::clamp(route.count, 0, kRouteSlots);
+    const shell::R_typ& route = context_.records.primaryRoute;
+    const int count = std::clamp(route.count, 0, shell::kRouteSlots);
     in.route.legs.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) in.route.legs.push_back(route.wp[i].turnArc + route.wp[i].legLength);
     if (context_.routeMonitor) {
@@ -191,7 +193,7 @@ void ProgramEtaCheck::PairChanged() {
     to_ = in.to;
     if (check_->page() == mainwindow::etapanel::Page::kEntry) check_->EntryCancel(in);
     // A route taken up anew: both speeds start at its default speed.
-    const R_typ& route = context_.records.primaryRoute;
+    const shell::R_typ& route = context_.records.primaryRoute;
     if (route.routeId != 0 && route.routeId != routeId_) {
         routeId_ = route.routeId;
         for (const char* name : {mainwindow::etapanel::kSpeed, mainwindow::etapanel::kStg})
@@ -250,3 +252,5 @@ bool ProgramEtaCheck::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
+
+}  // namespace pelvo3

@@ -22,6 +22,9 @@ namespace mainwindow {
 class MainWindow;
 }
 class QWidget;
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class ProgramEtaCheck : public QObject {
@@ -77,3 +80,5 @@ private:
     int32_t routeId_ = 0;  // the route whose default speed the up-downs took
     bool wired_ = false;
 };
+
+}  // namespace pelvo3

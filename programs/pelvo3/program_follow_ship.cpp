@@ -10,6 +10,8 @@
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // The track bars run 1..10; an unset one takes the middle.
@@ -71,7 +73,7 @@ bool ProgramFollowShip::MainTick(bool force) {
     in.height = size.height();
     in.centreX = in.width / 2;
     in.centreY = in.height / 2;
-    const SettingsRecord& settings = context_.records.settings;
+    const shell::SettingsRecord& settings = context_.records.settings;
     in.boatSens = TrackBar(settings.boatSens);
     in.boatOff = TrackBar(settings.boatOff);
     in.cog = own.cog;
@@ -90,3 +92,5 @@ bool ProgramFollowShip::FollowFrom(const GeoPoint& reference, bool lookAhead) {
     haveReference_ = true;
     return MainTick(lookAhead);
 }
+
+}  // namespace pelvo3

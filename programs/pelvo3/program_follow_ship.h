@@ -16,6 +16,9 @@
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class ProgramFollowShip {
@@ -49,3 +52,5 @@ private:
     bool haveReference_ = false;
     int cycles_ = 0;
 };
+
+}  // namespace pelvo3

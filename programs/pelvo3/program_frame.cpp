@@ -52,6 +52,8 @@
 #include "shell/text/shared_text.h"
 #include "shell/text/text_formats.h"
 
+namespace pelvo3 {
+
 namespace {
 
 bool AlertIndicated(ProgramContext& context) {
@@ -68,7 +70,7 @@ bool RouteMonitoring(ProgramContext& context) {
 // the bar hides while the mouse works on the chart.
 // The small Std button stands over the bar's own while the bar may hide.
 void HideToolbarCommand(ProgramContext&, mainwindow::Controls& controls) {
-    if (toolbarSwitch) {
+    if (shell::toolbarSwitch) {
         if (!controls.IsChecked("ckHide2")) controls.SetVisible("ToolBar2", true);
         controls.SetVisible("pnStdBtnX", controls.IsChecked("ckHide2"));
     } else {
@@ -200,7 +202,7 @@ void ProgramFrame::Start() {
                 });
         if (auto* stdX = window_.findChild<QAbstractButton*>("StdBtnX"))
             connect(stdX, &QAbstractButton::clicked, this, [this] {
-                if (auto* std = window_.findChild<QAbstractButton*>(toolbarSwitch ? "StdBtn2" : "StdBtn")) std->click();
+                if (auto* std = window_.findChild<QAbstractButton*>(shell::toolbarSwitch ? "StdBtn2" : "StdBtn")) std->click();
             });
         for (const char* name : {"MainPanel", "SlavePanel", "EblPanel", "BrgPanelX", "BrgPanelY", "AlarmOffPanel",
                                  "pnStdBtnX", "GpsPanel", "GpsPanelX", "CursPanelB", "CursPanelX", "CursPanelY"})
@@ -275,12 +277,12 @@ void ProgramFrame::ApplyAtStart() {
         if (QWidget* w = window_.findChild<QWidget*>(name)) w->installEventFilter(this);
     // The keyboards the console library reports (it was loaded as the sensors started).
     const BridgeKeyboards keyboards = DetectBridgeKeyboards(context_.sensors.panels);
-    functionKeyboardPresent = keyboards.functionKeyboard;
-    keypadPresent = keyboards.keypad;
-    keypad2Present = keyboards.keypad2;
+    shell::functionKeyboardPresent = keyboards.functionKeyboard;
+    shell::keypadPresent = keyboards.keypad;
+    shell::keypad2Present = keyboards.keypad2;
     FitToolbarsToScreen();
     mainwindow::Controls& controls = window_.WindowControls();
-    if (toolbarSwitch) {
+    if (shell::toolbarSwitch) {
         auto* top = window_.findChild<QToolBar*>("ToolBar1");
         auto* side = window_.findChild<QToolBar*>("ToolBar2");
         // The command groups have added their buttons by now.
@@ -305,10 +307,10 @@ mainwindow::toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
     mainwindow::Controls& controls = window_.WindowControls();
     mainwindow::toolbarfit::Input in;
     const QRect screen = window_.screen() ? window_.screen()->geometry() : QRect(0, 0, 1280, 1024);
-    in.screenWidth = screenWidth > 0 ? screenWidth : screen.width();
-    in.screenHeight = screenHeight > 0 ? screenHeight : screen.height();
-    in.verticalToolbar = toolbarSwitch;
-    auto* bar = window_.findChild<QToolBar*>(toolbarSwitch ? "ToolBar2" : "ToolBar1");
+    in.screenWidth = shell::screenWidth > 0 ? shell::screenWidth : screen.width();
+    in.screenHeight = shell::screenHeight > 0 ? shell::screenHeight : screen.height();
+    in.verticalToolbar = shell::toolbarSwitch;
+    auto* bar = window_.findChild<QToolBar*>(shell::toolbarSwitch ? "ToolBar2" : "ToolBar1");
     int count = 0;
     if (bar)
         for (QToolButton* b : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
@@ -363,12 +365,12 @@ void ProgramFrame::ArrangeSensorPanels(int expand) {
         return Widget(n);
     };
     mainwindow::sensorpanels::Input in;
-    in.timeouts = std::span<const int>(sensorTimeouts, kSensorTimeoutSlots);
+    in.timeouts = std::span<const int>(shell::sensorTimeouts, shell::kSensorTimeoutSlots);
     for (const char* name : {"GpsPanel", "GpsPanelX", "CursPanel", "CursPanelB", "CursPanelX", "CursPanelY",
                              "BrgPanel", "BrgPanelX", "BrgPanelY", "RoutePanel", "DepthPanel", "DepthPanelX",
                              "WindPanel", "WindPanelX", "DriftPanel", "DriftPanelX", "WpPanel", "ToolDlg"})
         if (const QWidget* w = find(name); w && !w->isHidden()) in.visible.insert(name);
-    in.screenHeight = screenHeight > 0 ? screenHeight : (window_.screen() ? window_.screen()->geometry().height() : 0);
+    in.screenHeight = shell::screenHeight > 0 ? shell::screenHeight : (window_.screen() ? window_.screen()->geometry().height() : 0);
     const mainwindow::sensorpanels::Stack stack = mainwindow::sensorpanels::ArrangeSensorPanels(in, expand);
     for (const auto& [name, shown] : stack.shown)
         if (QWidget* w = find(name); w && w->isHidden() == shown) w->setVisible(shown);
@@ -430,7 +432,7 @@ void ProgramFrame::ApplyPanelMessage() {
     // The notice colours of the scheme: UI pair 10 for a notice, 12 when it is urgent.
     QPalette palette = window_.palette();
     if (look.style > 0) {
-        const mainwindow::ColourPair pair = mainwindow::MakeWindowColours(colourScheme).ui[look.style == 1 ? 10 : 12];
+        const mainwindow::ColourPair pair = mainwindow::MakeWindowColours(shell::colourScheme).ui[look.style == 1 ? 10 : 12];
         palette.setColor(QPalette::Window, FromColourRef(pair.background));
         palette.setColor(QPalette::WindowText, FromColourRef(pair.text));
     }
@@ -463,7 +465,7 @@ void ProgramFrame::PlaceSlavePanel() {
 // the bar is folded away.
 void ProgramFrame::PlaceStdButton() {
     QWidget* pad = window_.findChild<QWidget*>("pnStdBtnX");
-    const QWidget* std = window_.findChild<QWidget*>(toolbarSwitch ? "StdBtn2" : "StdBtn");
+    const QWidget* std = window_.findChild<QWidget*>(shell::toolbarSwitch ? "StdBtn2" : "StdBtn");
     if (!pad) return;
     QPoint at(2, 2);
     if (std && std->isVisible()) {
@@ -500,9 +502,9 @@ void ProgramFrame::SecondTick() {
     if (const QWidget* slave = Widget("SlavePanel");
         slave && !slave->isHidden() && (AlertIndicated(context_) || RouteMonitoring(context_)))
         window_.RunCommand("ckHideXClick");
-    if (colourScheme != paintedScheme_) {
-        paintedScheme_ = colourScheme;
-        const mainwindow::ColourPair notice = mainwindow::MakeWindowColours(colourScheme).ui[10];
+    if (shell::colourScheme != paintedScheme_) {
+        paintedScheme_ = shell::colourScheme;
+        const mainwindow::ColourPair notice = mainwindow::MakeWindowColours(shell::colourScheme).ui[10];
         for (const char* name : {"AlarmOffPanel", "ServiceModePanel", "WpErrPanel"}) PaintNotice(Widget(name), notice);
     }
     MirrorReadouts();
@@ -725,3 +727,5 @@ void ProgramFrame::OdometerClick() {
     context_.records.settingsFile.mainWindow.distance_odometer = 0.0;
     window_.WindowControls().SetText("iOdometer1", "0.0");
 }
+
+}  // namespace pelvo3

@@ -24,7 +24,6 @@ namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
 class QWidget;
-struct ProgramContext;
 
 namespace sensors::output {
 struct ConsoleControls;
@@ -33,6 +32,10 @@ struct ConsoleControls;
 namespace panels {
 class PanelLibraries;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 // Which bridge keyboards answer through the console library: the function
 // keyboard when its status reads 2, a keypad when its status entry exists
@@ -126,3 +129,5 @@ private:
     bool applied_ = false;
     bool wired_ = false;
 };
+
+}  // namespace pelvo3

@@ -73,6 +73,8 @@
 namespace mainwindow {}
 using namespace mainwindow;
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr const char* kInteractionLayerName = "interaction";
@@ -237,7 +239,7 @@ public:
         item.object = r;
         // A waypoint of the primary route is shown as that waypoint; anything
         // else as the object itself.
-        R_typ& primary = context_.records.primaryRoute;
+        shell::R_typ& primary = context_.records.primaryRoute;
         const bool waypoint = r.type == userobjects::kRoute && r.id == primary.routeId && index >= 0 && !legHit;
         item.waypointIndex = waypoint ? index : 0;
         item.waypointNumber = waypoint ? index + 1 : 1;
@@ -252,7 +254,7 @@ public:
     }
     void RefreshRouteTable() override { owner_.RefreshWaypointList(); }
     userobjects::RouteLoadSettings RouteLoad() const override {
-        const SettingsRecord& settings = context_.records.settings;
+        const shell::SettingsRecord& settings = context_.records.settings;
         return interaction::RouteLoadWithStandards(settings.wpSpdStd, settings.wpIndexStd, settings.wpTurnStd);
     }
     // Screen points come from the picture on screen, which may not yet be
@@ -261,8 +263,8 @@ public:
         const auto* map = dynamic_cast<const chart::view::MapView*>(&view);
         return map ? DrawnRotation(*map) : view.Rotation();
     }
-    const R_typ* PrimaryRoute() const override { return &context_.records.primaryRoute; }
-    R_typ* PrimaryRouteToChange() override { return &context_.records.primaryRoute; }
+    const shell::R_typ* PrimaryRoute() const override { return &context_.records.primaryRoute; }
+    shell::R_typ* PrimaryRouteToChange() override { return &context_.records.primaryRoute; }
     bool RerouteRequested() const override {
         return context_.routeMonitor && context_.routeMonitor->state().offTrackAccepted;
     }
@@ -622,7 +624,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     // The routing results change places with their routes.
     commands_->exchangeRoutes = [this] {
         if (context_.weatherRouting) return context_.weatherRouting->SwapRoutes();
-        auto held = std::make_unique<R_typ>(std::move(context_.records.primaryRoute));
+        auto held = std::make_unique<shell::R_typ>(std::move(context_.records.primaryRoute));
         context_.records.primaryRoute = std::move(context_.records.secondaryRoute);
         context_.records.secondaryRoute = std::move(*held);
     };
@@ -924,7 +926,7 @@ void ProgramInteraction::ToggleWaypointList() {
 void ProgramInteraction::RefreshWaypointList() {
     auto* list = context_.windows ? context_.windows->Find<interaction::ui::WaypointListWindow>(kWaypointListName)
                                   : nullptr;
-    const R_typ* route = context_.records.editedRoute;
+    const shell::R_typ* route = context_.records.editedRoute;
     if (list && list->isVisible() && route) list->ShowRoute(*route);
 }
 
@@ -1113,3 +1115,5 @@ bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {
         default: return QObject::eventFilter(watched, event);
     }
 }
+
+}  // namespace pelvo3

@@ -34,11 +34,14 @@ namespace mainwindow {
 class CommandRegistry;
 class MainWindow;
 }  // namespace mainwindow
-struct ProgramContext;
 namespace interaction::ui {
 class PositionDialog;
 class ScreenTestPanel;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 // The interaction's commands in the main window's command registry (the
 // keys' commands the interaction carries out), and the Auto and Query
@@ -174,3 +177,5 @@ private:
         friend bool operator==(const MonitoredWaypoints&, const MonitoredWaypoints&) = default;
     } synced_;
 };
+
+}  // namespace pelvo3

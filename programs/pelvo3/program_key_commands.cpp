@@ -46,6 +46,8 @@
 #include "userobjects/records.h"
 #include "userobjects/ui/route_list_window.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // The commands of this file by handler name; the registry's handler for
@@ -233,7 +235,7 @@ void ProgramInteraction::EnterAndTab() {
 // The keypad's target key: the next kind of target shown, or all off.
 void ProgramInteraction::KeypadTargetsCycle() {
     int radar1 = 0, radar2 = 0;
-    for (const Arpa_typ& t : context_.records.targets) {
+    for (const shell::Arpa_typ& t : context_.records.targets) {
         if (t.slotInUse < 0 || t.kind > kLastRadarKind || t.removal == 3) continue;
         ++(t.slotInUse < kSecondRadarKeys ? radar1 : radar2);
     }
@@ -409,3 +411,5 @@ void ReportKeyCommands(const mainwindow::CommandRegistry& commands) {
     }
     out.commit();
 }
+
+}  // namespace pelvo3

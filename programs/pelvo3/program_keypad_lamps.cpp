@@ -14,6 +14,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "shell/globals.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // Bit 0x400 of a keypad's status: it is busy and takes no lamps.
@@ -50,7 +52,7 @@ cycles::KeypadLampState ProgramKeypadLamps::StateNow(int32_t noticeState) const 
     mainwindow::Controls& c = window_.WindowControls();
     cycles::KeypadLampState s;
     s.eventMark = c.IsChecked("EventMarkBtn");
-    s.dayScheme = colourScheme == 0;
+    s.dayScheme = shell::colourScheme == 0;
     s.standardDisplay = c.IsChecked("StdBtn");
     const QWidget* objects = context_.windows ? context_.windows->Find(mainwindow::windowname::kRouteList) : nullptr;
     s.userObjectsShown = objects && objects->isVisible();
@@ -95,3 +97,5 @@ void ProgramKeypadLamps::Tick(int32_t noticeState) {
 void ProgramKeypadLamps::SwitchOff() {
     lamps_.SwitchOff(Pads(), [this](int pad, uint32_t word) { Send(pad, word); });
 }
+
+}  // namespace pelvo3

@@ -12,6 +12,9 @@
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class ProgramKeypadLamps {
@@ -36,3 +39,5 @@ private:
     mainwindow::MainWindow& window_;
     cycles::KeypadLamps lamps_;
 };
+
+}  // namespace pelvo3

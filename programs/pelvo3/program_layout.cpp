@@ -16,6 +16,8 @@
 #include "weatherrouting/ui/sw_routing_window.h"
 #include "shell/globals.h"
 
+namespace pelvo3 {
+
 ProgramLayout::ProgramLayout(ProgramContext& context, mainwindow::MainWindow& window, ProgramCycles& cycles,
                              mainwindow::SplashWindow* splash)
     : context_(context), window_(window), cycles_(cycles), splash_(splash) {}
@@ -25,7 +27,7 @@ ProgramLayout::~ProgramLayout() { Stop(); }
 mainwindow::panellayout::LayoutInput ProgramLayout::Input() const {
     mainwindow::panellayout::LayoutInput in;
     in.running = cycles_.StartupCompleted();
-    in.verticalToolBar = toolbarSwitch;
+    in.verticalToolBar = shell::toolbarSwitch;
     mainwindow::WindowRegistry& windows = window_.Windows();
     if (auto* conning = windows.Find<bridge::ui::ConningWindow>(bridgewindow::kConning))
         in.conningFloating = conning->userPlaced;
@@ -53,8 +55,8 @@ void ProgramLayout::Start() {
     mainwindow::MainWindowLayout& layout = window_.Layout();
     layout.input = [this] { return Input(); };
     layout.laidOut = [this](const mainwindow::panellayout::LayoutResult& r) {
-        windowCentreX = r.centreX;
-        windowCentreY = r.centreY;
+        shell::windowCentreX = r.centreX;
+        shell::windowCentreY = r.centreY;
         if (r.miniLayoutPending) cycles_.Requests().miniLayout.Set();
     };
     // The start-up completes on a later tick of the start-up timer: the
@@ -71,3 +73,5 @@ void ProgramLayout::Stop() {
     window_.Layout().input = nullptr;
     window_.Layout().laidOut = nullptr;
 }
+
+}  // namespace pelvo3

@@ -13,10 +13,13 @@
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
-class ProgramCycles;
 namespace mainwindow {
 class SplashWindow;
 }  // namespace mainwindow
+
+namespace pelvo3 {
+
+class ProgramCycles;
 struct ProgramContext;
 
 class ProgramLayout {
@@ -40,3 +43,5 @@ private:
     mainwindow::SplashWindow* splash_;
     QTimer firstLayout_;
 };
+
+}  // namespace pelvo3

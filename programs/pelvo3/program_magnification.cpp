@@ -12,6 +12,8 @@
 #include "programs/pelvo3/program_symbols.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 namespace dc = mainwindow::displaycommands;
 
 bool ProgramMagnification::Int1() const { return context_.records.settings.presMode == kSymbolsInt1; }
@@ -72,3 +74,5 @@ bool ProgramMagnification::SecondTick() {
     view->SetPaletteBrightness(metric, metric);
     return tick.ended;
 }
+
+}  // namespace pelvo3

@@ -11,6 +11,9 @@
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class ProgramMagnification {
@@ -41,3 +44,5 @@ private:
     mainwindow::displaycommands::SymbolMagnification model_;
     bool connected_ = false;
 };
+
+}  // namespace pelvo3

@@ -24,6 +24,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // Over the chart and the other layers: the vertices being edited.
@@ -246,3 +248,5 @@ bool ProgramManualUpdate::CurrentChart(std::string* database, int32_t* agency, s
     *cell = marked->cellName.substr(0, marked->cellName.find('.'));
     return true;
 }
+
+}  // namespace pelvo3

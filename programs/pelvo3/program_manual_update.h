@@ -15,7 +15,6 @@
 
 #include "manualupdate/manual_update_host.h"
 
-struct ProgramContext;
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
@@ -30,6 +29,10 @@ class RespondentDialog;
 namespace win {
 class Registry;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramManualUpdate : public manualupdate::ManualUpdateHost {
 public:
@@ -77,3 +80,5 @@ private:
     manualupdate::ui::ManualUpdateWindow* window_ = nullptr;  // owned by the window registry
     manualupdate::ui::RespondentDialog* respondentDialog_ = nullptr;
 };
+
+}  // namespace pelvo3

@@ -24,6 +24,8 @@
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // Below this height the panel is collapsed and the mini map does nothing.
@@ -251,3 +253,5 @@ bool ProgramMiniMap::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace pelvo3

@@ -17,7 +17,6 @@ namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
 class QWidget;
-struct ProgramContext;
 namespace chart::view {
 class MapView;
 class MapViewWidget;
@@ -25,6 +24,10 @@ class MapViewWidget;
 namespace weather {
 class WeatherWindow;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramMiniMap : public QObject {
 public:
@@ -81,3 +84,5 @@ private:
     cycles::SecondHooks* secondCycle_ = nullptr;
     cycles::SecondHook second_;
 };
+
+}  // namespace pelvo3

@@ -11,6 +11,8 @@
 #include "programs/pelvo3/program_route_monitor.h"
 #include "routemonitor/ui/monitor_panel_window.h"
 
+namespace pelvo3 {
+
 namespace {
 
 bool AskWithBox(const routemonitor::QuestionTexts& q) {
@@ -78,3 +80,5 @@ void ProgramMonitorWindow::Tick() {
     auto* window = context_.windows->Find<routemonitor::ui::MonitorPanelWindow>(kWindowName);
     if (window && window->isVisible()) window->Show(monitor->panelView());
 }
+
+}  // namespace pelvo3

@@ -13,6 +13,9 @@
 #include "routemonitor/monitor_panel_view.h"
 
 class QWidget;
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class ProgramMonitorWindow {
@@ -46,3 +49,5 @@ private:
     bool started_ = false;
     bool shownMonitoring_ = false;
 };
+
+}  // namespace pelvo3

@@ -10,6 +10,8 @@
 
 #include "net450/network_input_controller.h"
 
+namespace pelvo3 {
+
 class ProgramNet450Environment : public net450::Net450Environment {
 public:
     bool StartupComplete() const override { return startupComplete_; }
@@ -27,3 +29,5 @@ private:
     bool startupComplete_ = false;
     std::array<net450::SensorNetSlot, net450::kSensorSlotCount> slots_{};
 };
+
+}  // namespace pelvo3

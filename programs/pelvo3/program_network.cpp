@@ -35,6 +35,8 @@
 #include "userobjects/object_copy.h"
 #include "userobjects/object_store.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr int kLostBackupLinkCode = 539;
@@ -57,12 +59,12 @@ private:
 
 NetworkConfig ReadNetworkConfig(const ProgramContext& context, const std::filesystem::path& programFolder) {
     NetworkConfig c;
-    const SettingsRecord& s = context.records.settings;
+    const shell::SettingsRecord& s = context.records.settings;
     const settingsfile::SettingsFileValues& file = context.records.settingsFile;
     c.localAddress = file.mainWindow.radar_net_own_ip.empty() ? "0.0.0.0" : file.mainWindow.radar_net_own_ip;
     if (!shell::network::kestraIp.empty()) c.localAddress = shell::network::kestraIp;
-    c.secondStation = Field(s.tcpAdr[kSecondStationSlot]);
-    c.thirdStation = Field(s.tcpAdr[kThirdStationSlot]);
+    c.secondStation = Field(s.tcpAdr[shell::kSecondStationSlot]);
+    c.thirdStation = Field(s.tcpAdr[shell::kThirdStationSlot]);
     for (std::size_t i = 0; i < c.inputAddress.size(); ++i) {
         c.inputAddress[i] = Field(s.tcpAdr[i]);
         c.inputPort[i] = s.tcpPort[i];
@@ -486,3 +488,5 @@ std::string ScreenJpeg(QWidget* widget) {
     if (!picture.save(&buffer, "JPEG")) return {};
     return bytes.toStdString();
 }
+
+}  // namespace pelvo3

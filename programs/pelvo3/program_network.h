@@ -38,10 +38,15 @@
 #include <QPointer>
 #include <QTimer>
 
-struct ProgramContext;
 namespace userobjects {
 class TDbObj;
 }
+
+class QWidget;
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 // The addresses and ports of the network side, from the settings.
 struct NetworkConfig {
@@ -201,7 +206,8 @@ private:
     std::array<TcpInputProblem, kNetworkInputs> tcpInputProblem_{};
 };
 
-class QWidget;
 // The screen the widget is on as a JPEG picture (the widget alone when the
 // screen cannot be grabbed); empty when neither can.
 std::string ScreenJpeg(QWidget* widget);
+
+}  // namespace pelvo3

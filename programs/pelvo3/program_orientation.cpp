@@ -17,6 +17,8 @@
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
 
+namespace pelvo3 {
+
 namespace orientation = mainwindow::orientation;
 
 namespace {
@@ -117,8 +119,8 @@ void ProgramOrientation::Change(int item) {
     // A radar's item selects that radar: the next own-ship update takes its
     // antenna for the radar's own-ship point.
     if (item_ == orientation::kRadar1 || item_ == orientation::kRadar2) {
-        radar1Selected = item_ == orientation::kRadar1;
-        if (window_) pelvo3::ShowActiveRadar(*window_, radar1Selected);
+        shell::radar1Selected = item_ == orientation::kRadar1;
+        if (window_) pelvo3::ShowActiveRadar(*window_, shell::radar1Selected);
     }
     if (window_) {
         mainwindow::MainWindowState& state = window_->State();
@@ -164,3 +166,5 @@ double DrawnRotation(const chart::view::MapView& view) {
     if (auto* viewport = view.CanvasViewport(); viewport && viewport->GetRotation(&degrees) == 0) return degrees;
     return view.Rotation();
 }
+
+}  // namespace pelvo3

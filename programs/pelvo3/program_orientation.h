@@ -17,10 +17,13 @@ namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
 class QComboBox;
-struct ProgramContext;
 namespace chart::view {
 class MapView;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 // The rotation of the chart picture on screen, degrees: screen points
 // (ToScreen) come from that picture, so whatever is drawn over it at such
@@ -67,3 +70,5 @@ private:
     float heading_ = 0;
     bool haveHeading_ = false;
 };
+
+}  // namespace pelvo3

@@ -9,6 +9,8 @@
 #include "sensors/sentence_dispatch.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 ProgramOutput::ProgramOutput(ProgramContext& context)
     : context_(context), ports_(context.sensors.ports), publisher_(store_) {}
 
@@ -76,3 +78,5 @@ void SendProgramAutopilotCommand(ProgramContext& context, sensors::output::ComPo
     const int target = context.routeMonitor ? context.routeMonitor->state().fromWaypoint : 0;
     sensors::output::SendAutopilotCommand(kind, letter, value, state.settings, state.route, target, links);
 }
+
+}  // namespace pelvo3

@@ -14,6 +14,9 @@
 #include "sensors/output/output_state.h"
 #include "sensors/output/output_threads.h"
 
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 // Sends one autopilot command on `ports` with the output state as it stands
@@ -73,3 +76,5 @@ private:
     sensors::output::RadarRouteLink* radarLink_ = nullptr;
     sensors::output::AcrSentenceSource* acrSource_ = nullptr;
 };
+
+}  // namespace pelvo3

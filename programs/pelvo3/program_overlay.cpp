@@ -46,6 +46,8 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr const char* kOverlayLayerName = "overlay pass";
@@ -63,8 +65,8 @@ double PixelsPerNm(chart::view::ChartViewport& view, int width, int height) {
 
 // The turns and leg lengths of a route as its waypoints stand now; the
 // leg drawing reads them (a route drawn or loaded has none before).
-void PrepareTurns(R_typ& route, const shell::geometry::TurnContext& turns) {
-    const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
+void PrepareTurns(shell::R_typ& route, const shell::geometry::TurnContext& turns) {
+    const int count = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     // Twice: a turn's checks look at the next waypoint's turn start.
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < count; ++i) shell::geometry::ComputeWheelOver(&route, i, turns);
@@ -75,7 +77,7 @@ void PrepareTurns(R_typ& route, const shell::geometry::TurnContext& turns) {
 // What the turns of a route are computed from, and the turns it holds:
 // when neither changed since they were computed, they stand (the view
 // moving changes none of it; a route loaded afresh has none).
-uint64_t TurnInputs(const R_typ& route, const shell::geometry::TurnContext& turns) {
+uint64_t TurnInputs(const shell::R_typ& route, const shell::geometry::TurnContext& turns) {
     uint64_t h = 1469598103934665603ull;
     const auto mix = [&h](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
     mix(route.routeId);
@@ -84,9 +86,9 @@ uint64_t TurnInputs(const R_typ& route, const shell::geometry::TurnContext& turn
     mix(route.defaultTurnRadius);
     mix(turns.trackControl);
     mix(turns.minTurnRadius);
-    const int count = std::clamp(route.count, 0, kRouteMaxWaypoints);
+    const int count = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
     for (int i = 0; i < count; ++i) {
-        const WP_typ& w = route.wp[i];
+        const shell::WP_typ& w = route.wp[i];
         mix(w.lon);
         mix(w.lat);
         int32_t course = 0;
@@ -95,7 +97,7 @@ uint64_t TurnInputs(const R_typ& route, const shell::geometry::TurnContext& turn
         mix(w.turnRadius);
         mix(w.delay);
         mix(w.legMode);
-        for (const ChartPoint& p : {w.turnStart, w.turnEnd, w.turnCentre}) {
+        for (const shell::ChartPoint& p : {w.turnStart, w.turnEnd, w.turnCentre}) {
             mix(p.lon);
             mix(p.lat);
         }
@@ -157,7 +159,7 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
             auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
             const shell::geometry::TurnContext turns = interaction ? interaction->TurnRules() : shell::geometry::TurnContext{};
             int slot = 0;
-            for (R_typ* route : {&context_.records.secondaryRoute, &context_.records.primaryRoute}) {
+            for (shell::R_typ* route : {&context_.records.secondaryRoute, &context_.records.primaryRoute}) {
                 uint64_t& inputs = routeTurnInputs_[slot++];
                 if (route->count < 2) continue;
                 overlay::PlaceRouteOnScreen(layer, *route);
@@ -165,7 +167,7 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
                     PrepareTurns(*route, turns);
                     inputs = TurnInputs(*route, turns);
                 }
-                for (int i = 0; i + 1 < route->count && i + 1 < kRouteMaxWaypoints; ++i) {
+                for (int i = 0; i + 1 < route->count && i + 1 < shell::kRouteMaxWaypoints; ++i) {
                     // The legs next to a point that follows the cursor are the editing overlay's.
                     if (edit && interaction::EditOverlayDrawsLeg(*edit, *route, i)) continue;
                     legs_.DrawRouteLegs(layer, *route, i, 0, 0, true, false);
@@ -219,7 +221,7 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
     pass_.SetLayer(overlay::kLayerWeatherPanel + 1, "monitor panel", [this](OverlayCanvas& c) {
         const ProgramRouteMonitor* monitor = context_.routeMonitor;
         if (!monitor || !monitor->state().monitoring) return;
-        const R_typ& route = context_.records.primaryRoute;
+        const shell::R_typ& route = context_.records.primaryRoute;
         const std::string name = route.routeId == 0xFFFF
                                      ? "Temporary route"
                                      : std::string(route.name, strnlen(route.name, sizeof route.name));
@@ -297,7 +299,7 @@ bool ProgramOverlay::PointerMove(int x, int y) {
     readouts_.CursorAt(x, y);
     int hovered = -1;
     for (int i = 0; i < overlay::kCountedTargetSlots; ++i) {
-        const Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
+        const shell::Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
         if (t.slotInUse != -1 && std::abs(t.screenX - x) < 12 && std::abs(t.screenY - y) < 12) {
             hovered = i;
             break;
@@ -435,7 +437,7 @@ weather::NavtexWindow* ProgramOverlay::NavtexWindow() {
 }
 
 void ProgramOverlay::DrawNavtex(overlay::OverlayCanvas& c) {
-    const std::span<navtexmsgtyp> ring = context_.records.navtex;
+    const std::span<shell::navtexmsgtyp> ring = context_.records.navtex;
     if (ring.empty() || !window_) return;
     weather::NavtexWindow* navtex = NavtexWindow();
     const bool visible = navtex && navtex->isVisible();
@@ -445,18 +447,18 @@ void ProgramOverlay::DrawNavtex(overlay::OverlayCanvas& c) {
     overlay::DrawNavtexMarkers(c, ring, visible ? navtex->list().selectedMessage() : -1);
 }
 
-overlay::TrailSettings TargetTrailSettings(const SettingsRecord& settings, bool replay) {
+overlay::TrailSettings TargetTrailSettings(const shell::SettingsRecord& settings, bool replay) {
     overlay::TrailSettings trails;
     // The past-track choice holds the list item; its length is the dot count.
     trails.dots =
-        std::clamp(mainwindow::targetsettings::PastTrackAt(settings.aisTrack).length, 0, kTargetHistoryPoints);
+        std::clamp(mainwindow::targetsettings::PastTrackAt(settings.aisTrack).length, 0, shell::kTargetHistoryPoints);
     trails.replay = replay;
     trails.trackLine = settings.aisTrackLine != 0;
     trails.int1 = settings.presMode == 1;
     return trails;
 }
 
-void ApplyTargetDisplayChoices(const SettingsRecord& settings, const settingsfile::SettingsFileValues& file,
+void ApplyTargetDisplayChoices(const shell::SettingsRecord& settings, const settingsfile::SettingsFileValues& file,
                                overlay::TargetView* view, overlay::VectorSettings* vectors) {
     view->relativeCog = file.targets.targets_show_relcrs;
     view->targetNames = file.targets.targets_show_name;
@@ -483,7 +485,7 @@ bool ProgramOverlay::OwnShipAt(GeoPoint* at) const {
 void ProgramOverlay::FillInputs() {
     const sensors::OwnShipState& own = context_.records.ownShip;
     const sensors::InputFlags& flags = context_.records.inputFlags;
-    const SettingsRecord& settings = context_.records.settings;
+    const shell::SettingsRecord& settings = context_.records.settings;
     const settingsfile::SettingsFileValues& file = context_.records.settingsFile;
     const auto timeout = [this](int slot) {
         return slot < static_cast<int>(context_.records.sensorTimeouts.size())
@@ -499,11 +501,11 @@ void ProgramOverlay::FillInputs() {
     ship_.cog = own.cog;
     ship_.sog = own.sog;
     ship_.heading = own.heading;
-    ship_.headingValid = timeout(kTimeoutHeading1) >= 1 || timeout(kTimeoutHeading2) >= 1;
+    ship_.headingValid = timeout(shell::kTimeoutHeading1) >= 1 || timeout(shell::kTimeoutHeading2) >= 1;
     // The hull turns as the own-ship update turns the ship: by the heading, or the course without one.
     ship_.displayHeading = ship_.headingValid ? own.heading : own.cog;
     ship_.rateOfTurn = own.rateOfTurn;
-    ship_.positionInputFresh = timeout(kTimeoutPosition1) >= 1 || timeout(kTimeoutPosition2) >= 1;
+    ship_.positionInputFresh = timeout(shell::kTimeoutPosition1) >= 1 || timeout(shell::kTimeoutPosition2) >= 1;
     const double length = settings.boatLength > 0 ? settings.boatLength : 100;
     const double beam = settings.boatWidth > 0 ? settings.boatWidth : 16;
     // The hull around the conning position, the reference position the ship stands at.
@@ -549,8 +551,8 @@ void ProgramOverlay::FillInputs() {
         targetView_.selectedTarget = targets->dialog().selectedTarget;
         targetView_.associatedTarget = targets->dialog().associatedTarget;
     }
-    noMotionData_ = !flags.replayMode && timeout(kTimeoutCogSog1) < 1 && timeout(kTimeoutCogSog2) < 1 &&
-                    timeout(kTimeoutHeading1) < 1 && timeout(kTimeoutHeading2) < 1;
+    noMotionData_ = !flags.replayMode && timeout(shell::kTimeoutCogSog1) < 1 && timeout(shell::kTimeoutCogSog2) < 1 &&
+                    timeout(shell::kTimeoutHeading1) < 1 && timeout(shell::kTimeoutHeading2) < 1;
 
     state_.startupComplete = flags.startupCompleted;
     state_.displayScale = static_cast<int>(view.Scale());
@@ -588,12 +590,12 @@ overlay::ChartLayerKey ProgramOverlay::RouteLayerKey(const overlay::OverlayCanva
     key.height = c.measures.Height();
     key.zoomLevel = c.measures.zoomLevel;
     key.scheme = context_.records.settings.colourScheme;
-    const R_typ& primary = context_.records.primaryRoute;
-    const R_typ& secondary = context_.records.secondaryRoute;
+    const shell::R_typ& primary = context_.records.primaryRoute;
+    const shell::R_typ& secondary = context_.records.secondaryRoute;
     // A route being drawn counts without its last waypoint, whose turn follows the cursor.
     const interaction::InteractionState* edit = EditState();
     // While a waypoint is dragged, what the drag changes is the editing layers' alone.
-    const auto fingerprint = [edit](const R_typ& r, uint64_t seed) {
+    const auto fingerprint = [edit](const shell::R_typ& r, uint64_t seed) {
         if (!edit) return overlay::RouteFingerprint(r, seed);
         int from = -1, to = -2;
         interaction::DraggedWaypoints(*edit, r, &from, &to);
@@ -645,3 +647,5 @@ void ProgramOverlay::Paint(QPainter& widgetPainter) {
     }
     widgetPainter.drawImage(0, 0, work_);
 }
+
+}  // namespace pelvo3

@@ -30,8 +30,9 @@
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
-struct ProgramContext;
+namespace shell {
 struct SettingsRecord;
+}  // namespace shell
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -48,6 +49,10 @@ struct InteractionState;
 namespace sensors::output {
 struct ConsoleControls;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 class ProgramOwnShip;
 
 // The overlay palette of the settings' colour scheme (0 day, 1 dusk, 2 night).
@@ -56,12 +61,12 @@ overlay::OverlayColours OverlayColoursOf(int colourScheme);
 // The mariner's target display choices, as the target drawing reads them:
 // relative COG vectors, active target names, the CPA display ("Manual",
 // "Dangers", "All active"), the ship outline and the INT 1 symbols.
-void ApplyTargetDisplayChoices(const SettingsRecord& settings, const settingsfile::SettingsFileValues& file,
+void ApplyTargetDisplayChoices(const shell::SettingsRecord& settings, const settingsfile::SettingsFileValues& file,
                                overlay::TargetView* view, overlay::VectorSettings* vectors);
 
 // The target trails as the settings give them: the dots of the past-track
 // choice, the coloured track line in the INT 1 presentation.
-overlay::TrailSettings TargetTrailSettings(const SettingsRecord& settings, bool replay);
+overlay::TrailSettings TargetTrailSettings(const shell::SettingsRecord& settings, bool replay);
 
 class ProgramOverlay {
 public:
@@ -181,3 +186,5 @@ private:
     win::FailureCounts failures_;
     OverlayReadouts readouts_{context_};
 };
+
+}  // namespace pelvo3

@@ -28,6 +28,8 @@
 #include "weatherrouting/sw_routing_manager.h"
 #include "weatherrouting/ui/sw_routing_window.h"
 
+namespace pelvo3 {
+
 overlay::OverlayColours OverlayColoursOf(int colourScheme) {
     // The day, dusk and night schemes of the settings to the overlay's palettes.
     return overlay::OverlayColours(colourScheme == 1 ? 3 : (colourScheme == 2 ? 4 : 0));
@@ -65,19 +67,19 @@ void ProgramOverlay::DrawIndexLine(overlay::OverlayCanvas& c) {
     in.cursorGeo = s.cursorGeo;
     in.thinLine = interaction->ButtonDown("btnR2");
     if (mode == 1) {
-        const R_typ* route = s.editedRoute;
-        if (!route || s.insertLeg < 0 || s.insertLeg >= std::min(route->count, kRouteMaxWaypoints)) return;
+        const shell::R_typ* route = s.editedRoute;
+        if (!route || s.insertLeg < 0 || s.insertLeg >= std::min(route->count, shell::kRouteMaxWaypoints)) return;
         in.course = s.pickedLegCourse;
         // The waypoint lies on its own leg: the distance off the leg is measured from it.
-        const WP_typ& wp = route->wp[s.insertLeg];
+        const shell::WP_typ& wp = route->wp[s.insertLeg];
         in.legReference = GeoPoint{wp.lon, wp.lat};
     } else {
         const userobjects::ObjectRecord& line = s.picked;
         in.first = GeoPoint{userobjects::FromStoreUnits(line.lon1), userobjects::FromStoreUnits(line.lat1)};
         in.second = GeoPoint{userobjects::FromStoreUnits(line.lon2), userobjects::FromStoreUnits(line.lat2)};
-        const R_typ* route = nullptr;
-        const R_typ* candidates[] = {s.editedRoute, &context_.records.primaryRoute, &context_.records.secondaryRoute};
-        for (const R_typ* r : candidates)
+        const shell::R_typ* route = nullptr;
+        const shell::R_typ* candidates[] = {s.editedRoute, &context_.records.primaryRoute, &context_.records.secondaryRoute};
+        for (const shell::R_typ* r : candidates)
             if (r && r->routeId != 0 && r->routeId == line.time) {
                 route = r;
                 break;
@@ -110,7 +112,7 @@ void ProgramOverlay::DrawWeatherLegs(overlay::OverlayCanvas& c) {
     };
     // The secondary route first, as the chart layer draws its routes.
     for (int route : {2, 1}) {
-        const R_typ& r = route == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
+        const shell::R_typ& r = route == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
         if (r.routeId == 0) continue;
         // The weather found along the route by the weather window.
         if (window_) {
@@ -167,3 +169,5 @@ void ProgramOverlay::DrawPickedPosition(overlay::OverlayCanvas& c) {
     if (at.lat == 0 && at.lon == 0) return;
     overlay::DrawPickedPositionCross(c, c.ToScreen(at));
 }
+
+}  // namespace pelvo3

@@ -21,6 +21,8 @@
 #include "shell/text/shared_text.h"
 #include "shell/text/text_formats.h"
 
+namespace pelvo3 {
+
 namespace {
 
 void KeyCommand(ProgramContext& context, int code) {
@@ -144,3 +146,5 @@ void ProgramOverlay::DrawKeyboardLinePanels(overlay::OverlayCanvas& c) {
         c.dirty.Add(4, y - 2, x + width + 8, y + h + 2);
     }
 }
+
+}  // namespace pelvo3

@@ -13,6 +13,8 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "sensors/own_ship.h"
 
+namespace pelvo3 {
+
 namespace {
 
 QLabel* ReadoutLabel(QWidget* parent, const char* name, bool bold) {
@@ -121,7 +123,7 @@ void OverlayReadouts::CursorAt(int x, int y) {
         return;
     const GeoPoint& from = interaction->State().anchorGeo;
     const routemonitor::BearingRangeText leg = routemonitor::FormatBearingAndRange(
-        ChartPoint{from.lon, from.lat}, ChartPoint{cursor.lon, cursor.lat}, false, 0);
+        shell::ChartPoint{from.lon, from.lat}, shell::ChartPoint{cursor.lon, cursor.lat}, false, 0);
     ShowReadout(routeCourse_, leg.bearing);
     ShowReadout(routeRange_, leg.range);
     if (routeUnit_->text() != QString::fromLatin1(leg.unit.c_str())) ShowReadout(routeUnit_, leg.unit);
@@ -135,17 +137,17 @@ void OverlayReadouts::Refresh() {
     routemonitor::ReadoutInputs in;
     GeoPoint ship{own.ownPosition.lon, own.ownPosition.lat};
     in.ownKnown = ownShipAt ? ownShipAt(&ship) : own.ownPositionValid;
-    in.own = ChartPoint{ship.lon, ship.lat};
+    in.own = shell::ChartPoint{ship.lon, ship.lat};
     in.cog = own.cog;
     in.sog = own.sog;
     in.heading = own.heading;
-    in.cursor = ChartPoint{cursor.lon, cursor.lat};
+    in.cursor = shell::ChartPoint{cursor.lon, cursor.lat};
     in.now = static_cast<int64_t>(std::time(nullptr));
     if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) {
         const interaction::InteractionState& s = interaction->State();
         in.bearingTool = interaction->ButtonDown("BearingBtn");
         in.originFixed = s.bearingOriginSet;
-        in.anchor = ChartPoint{s.anchorGeo.lon, s.anchorGeo.lat};
+        in.anchor = shell::ChartPoint{s.anchorGeo.lon, s.anchorGeo.lat};
     }
     texts_ = routemonitor::CursorReadoutTexts(in);
     // West longitudes carry no sign column: the label moves right to keep the digits in place.
@@ -167,3 +169,5 @@ void OverlayReadouts::Refresh() {
         ShowReadout(vrmUnit_, texts_.vrmUnit);
     }
 }
+
+}  // namespace pelvo3

@@ -20,6 +20,9 @@ class MainWindow;
 }  // namespace mainwindow
 class QLabel;
 class QWidget;
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class OverlayReadouts {
@@ -50,3 +53,5 @@ private:
     QPoint cursor_{-1, -1};
     routemonitor::ReadoutTexts texts_;
 };
+
+}  // namespace pelvo3

@@ -12,6 +12,8 @@
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
 
+namespace pelvo3 {
+
 void ProgramOwnShip::Handover(const cycles::ReferencePoints& points, const cycles::ShipGeometry& geometry,
                               float displayHeading) {
     lostCleared_ = false;
@@ -19,7 +21,7 @@ void ProgramOwnShip::Handover(const cycles::ReferencePoints& points, const cycle
     // The chart can follow the ship only while it has a position.
     controls_.SetEnabled("AutoBtn", ship.ownPositionValid);
     controls_.SetEnabled("AutoBtn2", ship.ownPositionValid);
-    const SettingsRecord& settings = context_.records.settings;
+    const shell::SettingsRecord& settings = context_.records.settings;
     shipPoints_ = cycles::ShipPoints(points.predicted, displayHeading, cycles::ShipPointOffsets(geometry));
     if (headingShown) headingShown(displayHeading);
     if (autoFollow) {
@@ -41,7 +43,7 @@ void ProgramOwnShip::Handover(const cycles::ReferencePoints& points, const cycle
     in.displayHeading = displayHeading;
     in.rateOfTurn = ship.rateOfTurn;
     in.curvedVector = settings.curvedVector != 0;
-    in.lookAheadSeconds = LookAheadSeconds(settings.safeFwd);
+    in.lookAheadSeconds = pelvo3::LookAheadSeconds(settings.safeFwd);
     in.autoDown = controls_.IsChecked("AutoBtn");
     ToViews(cycles::OwnShipForViews(in));
     WeatherGraph(points.reference);
@@ -85,10 +87,12 @@ void ProgramOwnShip::ToViews(const cycles::ViewOwnShip& ship) {
 // Targets between their reports, and their screen points on the main view.
 void ProgramOwnShip::MoveTargets() {
     const bool replay = context_.records.inputFlags.replayMode;
-    std::span<Arpa_typ> targets = context_.records.targets.first(kAgedTargetSlots);
+    std::span<shell::Arpa_typ> targets = context_.records.targets.first(shell::kAgedTargetSlots);
     cycles::ExtrapolateTargets(targets, replay, replay ? replayStepSeconds : 0.0);
     chart::view::MapView* view = context_.mainView;
     if (!view) return;
-    for (Arpa_typ& t : targets)
+    for (shell::Arpa_typ& t : targets)
         if (t.slotInUse != -1) view->GeoToScreen(t.lat, t.lon, &t.screenX, &t.screenY);
 }
+
+}  // namespace pelvo3

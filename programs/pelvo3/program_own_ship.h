@@ -20,10 +20,13 @@
 namespace mainwindow {
 class Controls;
 }  // namespace mainwindow
-struct ProgramContext;
 namespace weather {
 class WeatherWindow;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramOwnShip {
 public:
@@ -60,3 +63,5 @@ private:
     cycles::ViewOwnShip viewShip_;
     bool lostCleared_ = false;
 };
+
+}  // namespace pelvo3

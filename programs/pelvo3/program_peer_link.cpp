@@ -9,12 +9,14 @@
 #include <string_view>
 #include <utility>
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr int32_t kLinkAlertInstance = 1547;
 constexpr int32_t kLinkAlertCode = 547;
 // The link watched is the one to the other ECDIS: the second station.
-constexpr int kPeerAddressSlot = kSecondStationSlot;
+constexpr int kPeerAddressSlot = shell::kSecondStationSlot;
 
 }  // namespace
 
@@ -56,7 +58,7 @@ void PeerProbe::Finish(bool answered) {
 std::optional<bool> PeerProbe::TakeAnswer() { return std::exchange(answer_, std::nullopt); }
 
 void ProgramPeerLink::Tick() {
-    const SettingsRecord& settings = context_.records.settings;
+    const shell::SettingsRecord& settings = context_.records.settings;
     const char* address = settings.tcpAdr[kPeerAddressSlot];
     const std::string host =
         cycles::PeerHost(std::string_view(address, strnlen(address, sizeof settings.tcpAdr[kPeerAddressSlot])));
@@ -75,3 +77,5 @@ void ProgramPeerLink::Tick() {
     probedHost_ = host;
     if (!host.empty()) probe_.Start(host, port, timeoutMs);
 }
+
+}  // namespace pelvo3

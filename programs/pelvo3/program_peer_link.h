@@ -17,6 +17,9 @@
 
 #include "shell/cycles/peer_link.h"
 
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class PeerProbe {
@@ -59,3 +62,5 @@ private:
     std::string probedHost_;
     cycles::PeerLinkSupervision supervision_;
 };
+
+}  // namespace pelvo3

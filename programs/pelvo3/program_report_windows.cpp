@@ -25,17 +25,19 @@
 #include "userobjects/route_export.h"
 #include "userobjects/ui/text_viewer_window.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr char kReportWindow[] = "TFormReport";
 constexpr char kTextViewer[] = "TDlgFileEdit";
 
-const R_typ& ActiveRoute(ProgramContext& context) {
+const shell::R_typ& ActiveRoute(ProgramContext& context) {
     return context.records.editedRoute ? *context.records.editedRoute : context.records.primaryRoute;
 }
 
 std::string ShipName(const ProgramContext& context) {
-    const SettingsRecord& s = context.records.settings;
+    const shell::SettingsRecord& s = context.records.settings;
     return std::string(s.name, strnlen(s.name, sizeof s.name));
 }
 
@@ -131,7 +133,7 @@ void PrintRoute(ProgramContext& context, mainwindow::Controls& controls) {
         if (reports::ui::ReportWindow* window = FindReportWindow(context)) window->hide();
         return;
     }
-    const R_typ& route = ActiveRoute(context);
+    const shell::R_typ& route = ActiveRoute(context);
     const std::filesystem::path text = context.reports->folder() / "Log" / "route.txt";
     reports::FormatRouteListReport(route, reports::ReportNowText(), text);
     // The printout waits in the text viewer, unseen, for the report's Save.
@@ -259,3 +261,5 @@ void RegisterReportCommands(mainwindow::MainWindow& window) {
         window.BindClick(c.button, c.handler);
     }
 }
+
+}  // namespace pelvo3

@@ -11,11 +11,14 @@
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
-struct ProgramContext;
 
 namespace reports::ui {
 class ReportWindow;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 // The viewer as "TFormReport" in the window registry.
 void RegisterReportWindow(ProgramContext& context, mainwindow::MainWindow& window,
@@ -29,3 +32,5 @@ reports::ui::ReportWindow* FindReportWindow(ProgramContext& context);
 
 // Registers the commands and binds the buttons the window has.
 void RegisterReportCommands(mainwindow::MainWindow& window);
+
+}  // namespace pelvo3

@@ -23,6 +23,8 @@
 #include "sensors/targets/target_sentence_router.h"
 #include "sensors/ui/replay_dialog.h"
 
+namespace pelvo3 {
+
 namespace {
 
 std::string Two(int value) {
@@ -218,3 +220,5 @@ bool ProgramReports::CentreOn(const GeoPoint& position) {
     controls.SetChecked("AutoBtn2", false);
     return context_.mainView && context_.mainView->SetCentre(position);
 }
+
+}  // namespace pelvo3

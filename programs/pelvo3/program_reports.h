@@ -22,10 +22,13 @@
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
-struct ProgramContext;
 namespace reports::ui {
 class LogPage;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramReports {
 public:
@@ -83,3 +86,5 @@ private:
     int lastMinute_ = -1;  // of the ENC usage record; -1 before the first pass
     QPointer<reports::ui::LogPage> logPage_;  // owned by the main window's right-hand panel
 };
+
+}  // namespace pelvo3

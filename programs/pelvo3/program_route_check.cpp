@@ -12,6 +12,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "shell/geometry/route_geometry.h"
 
+namespace pelvo3 {
+
 void StoreRouteCheckResults(alerts::RouteCheckResults& results, int route,
                             const std::vector<chart::dangers::TDangerObject>& dangers,
                             const std::vector<chart::dangers::TDangerObject>& areas) {
@@ -26,8 +28,8 @@ void StoreRouteCheckResults(alerts::RouteCheckResults& results, int route,
     results.mode = route == 2 ? 2 : 1;
 }
 
-void ApplyLegFlags(R_typ& route, const std::vector<uint8_t>& flags) {
-    const int count = std::clamp(route.count, 0, kRouteSlots);
+void ApplyLegFlags(shell::R_typ& route, const std::vector<uint8_t>& flags) {
+    const int count = std::clamp(route.count, 0, shell::kRouteSlots);
     for (int i = 0; i < count; ++i)
         route.wp[i].legFlags = i < static_cast<int>(flags.size()) ? flags[static_cast<std::size_t>(i)] : 0;
 }
@@ -55,7 +57,7 @@ routemonitor::RouteCheckHooks ProgramRouteCheck::MakeHooks() {
         leg.piece = area.piece;
         leg.turnPiece = area.turn ? 1 : 0;
         leg.width = area.width;
-        for (const ChartPoint& p : area.points) leg.points.push_back(GeoPoint{p.lon, p.lat});
+        for (const shell::ChartPoint& p : area.points) leg.points.push_back(GeoPoint{p.lon, p.lat});
         leg.pointCount = static_cast<int32_t>(leg.points.size());
         checks->Route().AddRouteCheckLeg(&leg);
     };
@@ -63,9 +65,9 @@ routemonitor::RouteCheckHooks ProgramRouteCheck::MakeHooks() {
     h.startViewCheck = [this](bool primary) {
         if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().StartRouteCheck(primary);
     };
-    h.recomputeTurns = [](R_typ& route) {
+    h.recomputeTurns = [](shell::R_typ& route) {
         const shell::geometry::TurnContext turns;
-        for (int i = 0; i < route.count && i < kRouteMaxWaypoints; ++i) shell::geometry::ComputeWheelOver(&route, i, turns);
+        for (int i = 0; i < route.count && i < shell::kRouteMaxWaypoints; ++i) shell::geometry::ComputeWheelOver(&route, i, turns);
         shell::geometry::RouteFlagOpenWaypoint(&route);
     };
     h.showPanel = [this](const std::string& text) {
@@ -88,16 +90,16 @@ routemonitor::RouteCheckHooks ProgramRouteCheck::MakeHooks() {
 }
 
 void ProgramRouteCheck::RequestCheck(int route) {
-    R_typ& r = route == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
+    shell::R_typ& r = route == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
     runs_.Start(route, r, true);
 }
 
 void ProgramRouteCheck::ShowResults(int route) {
     std::vector<chart::dangers::TDangerObject> dangers, areas;
     if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().TakeRouteCheckResults(&dangers, &areas);
-    R_typ& r = route == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
+    shell::R_typ& r = route == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
     alerts::RouteCheckResults::FillContext ctx;
-    ctx.waypointCount = std::clamp(r.count, 0, kRouteMaxWaypoints);
+    ctx.waypointCount = std::clamp(r.count, 0, shell::kRouteMaxWaypoints);
     ctx.now = 25569.0 + std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() /
                             86400.0;  // days since 1899-12-30
     std::vector<uint8_t> flags;
@@ -120,3 +122,5 @@ void ProgramRouteCheck::Tick1s() {
     if (context_.chartAlerts && context_.chartAlerts->TakeRouteCheckEnded()) runs_.CheckEnded();
     runs_.Tick1s(context_.records.primaryRoute, context_.records.secondaryRoute, true);
 }
+
+}  // namespace pelvo3

@@ -17,10 +17,13 @@
 #include "chart/dangers/danger_object.h"
 #include "routemonitor/route_check_runs.h"
 
-struct ProgramContext;
 namespace chart::view {
 class MapViewDangerChecks;
 }  // namespace chart::view
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 // The two result lists of a finished check of route 1 or 2 become that
 // route's rows (the results are switched to the route's mode); the fill's
@@ -29,7 +32,7 @@ class MapViewDangerChecks;
 void StoreRouteCheckResults(alerts::RouteCheckResults& results, int route,
                             const std::vector<chart::dangers::TDangerObject>& dangers,
                             const std::vector<chart::dangers::TDangerObject>& areas);
-void ApplyLegFlags(R_typ& route, const std::vector<uint8_t>& flags);
+void ApplyLegFlags(shell::R_typ& route, const std::vector<uint8_t>& flags);
 
 class ProgramRouteCheck {
 public:
@@ -59,3 +62,5 @@ private:
     // Where the leg flags are worked out while the results window is not there.
     alerts::RouteCheckResults detached_;
 };
+
+}  // namespace pelvo3

@@ -13,6 +13,8 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+namespace pelvo3 {
+
 // The route alerts on the program's alert manager, when it runs.
 class ProgramRouteMonitor::AlertBinding : public routemonitor::RouteAlerts {
 public:
@@ -57,7 +59,7 @@ routemonitor::RouteAlerts* ProgramRouteMonitor::Alerts() {
 }
 
 routemonitor::AcrRouteData ProgramRouteMonitor::AcrRoute() const {
-    const R_typ& route = context_.records.primaryRoute;
+    const shell::R_typ& route = context_.records.primaryRoute;
     return routemonitor::ComputeAcrRouteData(route, state_, results_, OwnShip(), Settings(),
                                              !(SignatureOf(route) == activated_));
 }
@@ -69,7 +71,7 @@ routemonitor::OwnShipInput ProgramRouteMonitor::OwnShip() const {
     // position the ship is drawn at (as the target CPAs are), else of the fix.
     GeoPoint at{ship.ownPosition.lon, ship.ownPosition.lat};
     own.positionValid = context_.overlay ? context_.overlay->OwnShipAt(&at) : ship.ownPositionValid;
-    own.position = ChartPoint{at.lon, at.lat};
+    own.position = shell::ChartPoint{at.lon, at.lat};
     own.cog = ship.cog;
     own.sog = ship.sog;
     own.steeringCourse = ship.cog;
@@ -78,7 +80,7 @@ routemonitor::OwnShipInput ProgramRouteMonitor::OwnShip() const {
 }
 
 routemonitor::MonitorSettings ProgramRouteMonitor::Settings() const {
-    const SettingsRecord& b = context_.records.settings;
+    const shell::SettingsRecord& b = context_.records.settings;
     const settingsfile::SettingsFileValues& f = context_.records.settingsFile;
     routemonitor::MonitorSettings s;
     s.wheelOverDistance = f.mainWindow.wheelOverDistance >= 0 ? f.mainWindow.wheelOverDistance : b.wolDist;
@@ -94,11 +96,11 @@ routemonitor::MonitorSettings ProgramRouteMonitor::Settings() const {
     return s;
 }
 
-ProgramRouteMonitor::RouteSignature ProgramRouteMonitor::SignatureOf(const R_typ& route) {
+ProgramRouteMonitor::RouteSignature ProgramRouteMonitor::SignatureOf(const shell::R_typ& route) {
     RouteSignature s;
     s.id = route.routeId;
     s.count = route.count;
-    if (route.count > 0 && route.count <= kRouteMaxWaypoints) {
+    if (route.count > 0 && route.count <= shell::kRouteMaxWaypoints) {
         s.first = routemonitor::PositionOf(route.wp[0]);
         s.last = routemonitor::PositionOf(route.wp[route.count - 1]);
     }
@@ -112,7 +114,7 @@ void ProgramRouteMonitor::Activate() {
     // The route exchange: a route received and imported with "Activate" is
     // steered from its announced waypoint on, and the activated route goes
     // to the other station while routes can be offered.
-    RouteExchangeState& exchange = context_.records.routeExchange;
+    shell::RouteExchangeState& exchange = context_.records.routeExchange;
     if (!exchange.pendingActivation && exchange.pendingActivationIndex >= 0) {
         request.requestedStartWaypoint = exchange.pendingActivationIndex;
         exchange.pendingActivationIndex = -1;
@@ -129,7 +131,7 @@ void ProgramRouteMonitor::Activate() {
 }
 
 void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {
-    R_typ& route = context_.records.primaryRoute;
+    shell::R_typ& route = context_.records.primaryRoute;
     // A route loaded, replaced or removed since the last activation; one
     // being drawn or edited waits until it is done.
     if (!(SignatureOf(route) == activated_) && route.mode != 2 && route.mode != 3 && gate.programRunning) {
@@ -189,3 +191,5 @@ void ProgramRouteMonitor::RequestSentenceResend() {
     state_.sentenceResendCounter = 3;
     if (hooks_.resetRouteSentenceTimer) hooks_.resetRouteSentenceTimer();
 }
+
+}  // namespace pelvo3

@@ -17,6 +17,9 @@
 #include <functional>
 #include <memory>
 
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class ProgramRouteMonitor {
@@ -72,10 +75,10 @@ private:
     // Which route was activated last: a different one is activated anew.
     struct RouteSignature {
         int32_t id = 0, count = 0;
-        ChartPoint first, last;
+        shell::ChartPoint first, last;
         friend bool operator==(const RouteSignature&, const RouteSignature&) = default;
     };
-    static RouteSignature SignatureOf(const R_typ& route);
+    static RouteSignature SignatureOf(const shell::R_typ& route);
     RouteSignature activated_;
 
     ProgramContext& context_;
@@ -93,3 +96,5 @@ private:
 
 // What the output threads compose route sentences from, out of one snapshot.
 void CopyMonitorSnapshot(const routemonitor::MonitorSnapshot& from, sensors::output::RouteMonitorOutput& to);
+
+}  // namespace pelvo3

@@ -17,6 +17,8 @@
 #include "userobjects/object_store.h"
 #include "userobjects/rtz_hand_off.h"
 
+namespace pelvo3 {
+
 using net450::CaptureInput;
 using net450::CaptureOwner;
 
@@ -41,8 +43,8 @@ class ManagerHandOff : public userobjects::RtzHandOff {
 public:
     explicit ManagerHandOff(rtz::RTZManager& manager) : m_(manager) {}
     bool Load(const std::string& file, std::string* reason) override { return Did(m_.LoadRTZ(file), reason); }
-    bool ToRoute(R_typ* route, std::string* reason) override { return Did(m_.RTZtoRTYP(route), reason); }
-    bool FromRoute(const R_typ& route, std::string* reason) override { return Did(m_.RTYPtoRTZ(&route), reason); }
+    bool ToRoute(shell::R_typ* route, std::string* reason) override { return Did(m_.RTZtoRTYP(route), reason); }
+    bool FromRoute(const shell::R_typ& route, std::string* reason) override { return Did(m_.RTYPtoRTZ(&route), reason); }
     bool Save(const std::string& file, std::string* reason) override { return Did(m_.SaveRTZ(file), reason); }
     void Free() override { m_.FreeRTZ(); }
 
@@ -64,7 +66,7 @@ void ProgramRtz::Start(const std::filesystem::path& programFolder, QWidget* main
                        std::function<std::unique_ptr<CaptureInput>(CaptureOwner*)> makeCapture) {
     if (manager_) return;
     manager_ = std::make_unique<rtz::RTZManager>(programFolder);
-    const SettingsRecord& settings = context_.records.settings;
+    const shell::SettingsRecord& settings = context_.records.settings;
     manager_->SetRouteStandards({settings.wpSpdStd, settings.wpIndexStd, settings.wpTurnStd});
     handOff_ = std::make_unique<ManagerHandOff>(*manager_);
     window_ =
@@ -124,7 +126,7 @@ void ProgramRtz::Tick100ms() {
 bool ProgramRtz::MonitoringRuns() const { return context_.routeMonitor && context_.routeMonitor->state().monitoring; }
 
 bool ProgramRtz::PrimaryCanBeActivated() const {
-    const R_typ& route = context_.records.primaryRoute;
+    const shell::R_typ& route = context_.records.primaryRoute;
     return context_.routeMonitor && route.routeId != 0 && route.count >= 2 && !route.loadPending && route.mode != 2 &&
            route.mode != 3;
 }
@@ -154,9 +156,9 @@ void ProgramRtz::ConnectRouteLibrary(userobjects::TDbObj* store) {
     if (store_) store_->rtz = handOff_.get();
 }
 
-R_typ* ProgramRtz::PrimaryRoute() { return &context_.records.primaryRoute; }
-R_typ* ProgramRtz::SecondaryRoute() { return &context_.records.secondaryRoute; }
-R_typ* ProgramRtz::EditedRoute() { return context_.records.editedRoute; }
+shell::R_typ* ProgramRtz::PrimaryRoute() { return &context_.records.primaryRoute; }
+shell::R_typ* ProgramRtz::SecondaryRoute() { return &context_.records.secondaryRoute; }
+shell::R_typ* ProgramRtz::EditedRoute() { return context_.records.editedRoute; }
 int ProgramRtz::SteeredWaypointIndex() const {
     if (context_.routeMonitor) return context_.routeMonitor->state().fromWaypoint;
     return context_.records.routeExchange.steeredWaypointIndex;
@@ -170,7 +172,7 @@ void ProgramRtz::SetRouteExchangeReady(bool ready) { context_.records.routeExcha
 
 bool ProgramRtz::EndRouteMonitoring() {
     if (endRouteMonitoring) return endRouteMonitoring();
-    R_typ& primary = context_.records.primaryRoute;
+    shell::R_typ& primary = context_.records.primaryRoute;
     // Without route monitoring to end, a monitored route is not given up.
     if (!context_.routeMonitor) return primary.mode != 1;
     auto ask = [this, &primary] {
@@ -193,7 +195,7 @@ bool ProgramRtz::EndRouteMonitoring() {
 }
 
 bool ProgramRtz::ImportRtzFile(const std::string& file) {
-    R_typ* edited = EditedRoute();
+    shell::R_typ* edited = EditedRoute();
     if (!edited) return false;
     if (store_) return store_->ImportRtzFile(file, edited);
     // No route library: the route goes into the edited route only.
@@ -212,3 +214,5 @@ void ProgramRtz::RequestActivation(int waypointIndex) {
 void ProgramRtz::ShowImportedRoute() {
     if (showImportedRoute) showImportedRoute();
 }
+
+}  // namespace pelvo3

@@ -24,7 +24,6 @@ namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
 class QWidget;
-struct ProgramContext;
 namespace rtz {
 class RTZManager;
 class TRTZTransferDlg;
@@ -33,6 +32,10 @@ namespace userobjects {
 class TDbObj;
 class RtzHandOff;
 }  // namespace userobjects
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramRtz : public rtz::RouteTransferHost {
 public:
@@ -84,9 +87,9 @@ public:
     std::function<std::string()> endMonitoringText;
 
     // rtz::RouteTransferHost
-    R_typ* PrimaryRoute() override;
-    R_typ* SecondaryRoute() override;
-    R_typ* EditedRoute() override;
+    shell::R_typ* PrimaryRoute() override;
+    shell::R_typ* SecondaryRoute() override;
+    shell::R_typ* EditedRoute() override;
     int SteeredWaypointIndex() const override;
     bool RouteMonitoringShown() const override;
     void SetRouteExchangeReady(bool ready) override;
@@ -108,3 +111,5 @@ private:
     std::unique_ptr<rtz::TRTZTransferDlg> window_;
     userobjects::TDbObj* store_ = nullptr;
 };
+
+}  // namespace pelvo3

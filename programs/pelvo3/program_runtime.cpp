@@ -19,6 +19,8 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/main_settings.h"
 
+namespace pelvo3 {
+
 using net450::NetworkInputController;
 using net450::ui::TManage450Win;
 
@@ -27,7 +29,7 @@ namespace {
 // A route received from other equipment carries the mariner's standard
 // speed, cross-track limit and turn radius, whatever route it replaces.
 targets::RouteDefaults ReceivedRouteDefaults(const ProgramRecords& records) {
-    const SettingsRecord& settings = records.settings;
+    const shell::SettingsRecord& settings = records.settings;
     return {settings.wpSpdStd, settings.wpIndexStd, settings.wpTurnStd};
 }
 
@@ -69,7 +71,7 @@ void ProgramRuntime::Start(const RuntimeHost& host) {
         win::IniFile(std::filesystem::path(host.programFolder.toStdString()) / settingsfile::kMainSettingsFileName));
     openedPorts_ = sensors::StartSensorInput(progress, failed);
     // Every target slot starts free, so the first reports find room.
-    ClearTargetTable();
+    shell::ClearTargetTable();
     targets::InstallTargetHandlers();
     targets::ApplyTargetSettings();
     StartAlerts(host);
@@ -156,7 +158,7 @@ void ProgramRuntime::Tick1s() {
 
     ProgramRecords& records = context_.records;
     shell::geometry::TurnContext turns;
-    turns.mainWindowPosition = ChartPoint{records.ownShip.ownPosition.lon, records.ownShip.ownPosition.lat};
+    turns.mainWindowPosition = shell::ChartPoint{records.ownShip.ownPosition.lon, records.ownShip.ownPosition.lat};
     turns.minTurnRadius = records.settings.tcRadiusMin;
     turns.primaryRoute = &records.primaryRoute;
     bool routeChanged = false;
@@ -200,3 +202,5 @@ void ProgramRuntime::Stop() {
         ownWindows_.reset();
     }
 }
+
+}  // namespace pelvo3

@@ -28,7 +28,6 @@ class QWidget;
 namespace mainwindow {
 class WindowRegistry;
 }  // namespace mainwindow
-struct ProgramContext;
 namespace net450::ui {
 class TManage450Win;
 }
@@ -36,6 +35,10 @@ class TManage450Win;
 namespace sensors {
 class ReceiverQueueSource;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 struct RuntimeHost {
     // Start-up progress texts ("Open Comport %d").
@@ -108,3 +111,5 @@ private:
     std::unique_ptr<mainwindow::WindowRegistry> ownWindows_;  // when the context brought none
     std::unique_ptr<sensors::ReceiverQueueSource> queueSource_;
 };
+
+}  // namespace pelvo3

@@ -11,6 +11,8 @@
 #include "sensors/ui/sensor_status_window.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 void RegisterSensorWindows(ProgramContext& context) {
     mainwindow::WindowRegistry& windows = *context.windows;
     windows.Register(mainwindow::windowname::kSensorStatus, [&context, &windows]() -> std::unique_ptr<QWidget> {
@@ -40,3 +42,5 @@ void UnregisterSensorWindows(ProgramContext& context) {
     context.windows->Unregister(mainwindow::windowname::kReplay);
     context.windows->Unregister(mainwindow::windowname::kSensorStatus);
 }
+
+}  // namespace pelvo3

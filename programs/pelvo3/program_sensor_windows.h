@@ -4,9 +4,14 @@
 // inputs" (the sensor status) and the replay dialog. Both are made on first
 // use; the replay plays through the reports side's replay reader.
 
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 // Registers both with the context's window registry.
 void RegisterSensorWindows(ProgramContext& context);
 // Closes both and takes them out of the registry.
 void UnregisterSensorWindows(ProgramContext& context);
+
+}  // namespace pelvo3

@@ -16,6 +16,8 @@
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // The presentation properties of a display-parameter request, by the
@@ -186,3 +188,5 @@ void ProgramServerView::Stop() {
     view_.reset();
     countdown_ = 0;
 }
+
+}  // namespace pelvo3

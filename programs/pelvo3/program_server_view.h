@@ -20,6 +20,9 @@
 namespace chart::view {
 class MapView;
 }  // namespace chart::view
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 // The window the server view draws for: a picture of the size a client
@@ -75,3 +78,5 @@ private:
 // The display-parameter block slot of a chart-kernel presentation property
 // that the view requests set; -1 for another property.
 int ServerViewParamSlot(int property);
+
+}  // namespace pelvo3

@@ -34,9 +34,11 @@
 #include "shell/settings_block.h"
 #include "userobjects/object_copy.h"
 
+namespace pelvo3 {
+
 namespace {
 
-mainwindow::SafetyValues FromSettings(const SettingsRecord& s) {
+mainwindow::SafetyValues FromSettings(const shell::SettingsRecord& s) {
     mainwindow::SafetyValues v;
     v.safetyContour = s.safety;
     v.safetyDepth = s.safetyDepth;
@@ -51,7 +53,7 @@ mainwindow::SafetyValues FromSettings(const SettingsRecord& s) {
     return v;
 }
 
-void ToSettings(const mainwindow::SafetyValues& v, SettingsRecord& s) {
+void ToSettings(const mainwindow::SafetyValues& v, shell::SettingsRecord& s) {
     s.safety = static_cast<int16_t>(v.safetyContour);
     s.safetyDepth = static_cast<int16_t>(v.safetyDepth);
     s.safeFwd = static_cast<int16_t>(v.lookAheadIndex);
@@ -68,7 +70,7 @@ void ToSettings(const mainwindow::SafetyValues& v, SettingsRecord& s) {
 
 }  // namespace
 
-void ApplyRestoredSafetySettings(SettingsRecord& s) {
+void ApplyRestoredSafetySettings(shell::SettingsRecord& s) {
     const auto item = [](int stored, std::size_t items) {
         return static_cast<int16_t>(std::clamp(stored, 0, static_cast<int>(items) - 1));
     };
@@ -113,12 +115,12 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         auto pages = std::make_unique<mainwindow::SettingsPages>();
         pages->setWindowTitle("Settings");
         pages->resize(640, 420);
-        SettingsRecord& settings = context_.records.settings;
+        shell::SettingsRecord& settings = context_.records.settings;
         mainwindow::datatransfer::StationNames stations;
         stations.secondAddress = network_.StationAddress(0);
         stations.thirdAddress = network_.StationAddress(1);
-        stations.secondName = exportId;
-        stations.thirdName = exportId2;
+        stations.secondName = shell::exportId;
+        stations.thirdName = shell::exportId2;
         pages->SetStations(stations);
         pages->draughtDm = settings.draught;
         pages->ShowSafety(FromSettings(settings));
@@ -169,7 +171,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
             access.setDouble = [display](int id, double v) { display->Configs().Current().SetDouble(id, v); };
             access.applied = [display] { display->ApplyChartDisplaySettings(); };
             access.routeRecheck = [this] {
-                R_typ* route = context_.records.editedRoute;
+                shell::R_typ* route = context_.records.editedRoute;
                 if (route && route->routeId != 0 && route->checkValue == 1) route->modified = 1;
             };
             pages->addTab(new mainwindow::ChartSettingsPage(std::move(access)), "Chart");
@@ -224,7 +226,7 @@ void ProgramSettingsPages::OpenFunctionKeys() {
         keysPanel_->adjustSize();
         keysPanel_->move(std::max(0, area->width() - keysPanel_->width() - 4), 4);
     }
-    const SettingsRecord& s = context_.records.settings;
+    const shell::SettingsRecord& s = context_.records.settings;
     keysPanel_->Open(mainwindow::functionkeys::Choice{s.f1Sel, s.f2Sel});
 }
 
@@ -237,7 +239,7 @@ void ProgramSettingsPages::ConnectMainWindow(QMainWindow& window) {
         hintPanel_ = new mainwindow::MouseHintPanel(window.centralWidget() ? window.centralWidget() : &window);
     keysPanel_ = new mainwindow::FunctionKeyPanel(window.centralWidget() ? window.centralWidget() : &window);
     keysPanel_->changed = [this](const mainwindow::functionkeys::Choice& choice) {
-        SettingsRecord& s = context_.records.settings;
+        shell::SettingsRecord& s = context_.records.settings;
         s.f1Sel = static_cast<uint8_t>(choice.f1);
         s.f2Sel = static_cast<uint8_t>(choice.f2);
     };
@@ -427,3 +429,5 @@ bool ProgramSettingsPages::Run(const mainwindow::DataRequest& r, const std::opti
     }
     return true;
 }
+
+}  // namespace pelvo3

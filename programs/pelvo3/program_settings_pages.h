@@ -21,17 +21,22 @@
 #include "programs/pelvo3/program_setup_page.h"
 
 class QMainWindow;
-struct ProgramContext;
+namespace shell {
 struct SettingsRecord;
+}  // namespace shell
 namespace mainwindow {
 struct SafetyValues;
 }  // namespace mainwindow
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 // At start-up the restored list items of the pages set what follows from
 // them, as the mariner's choice would: the target ranges with the notices
 // of hidden targets, the past track, the look-ahead seconds and the own-ship
 // vector minutes. A damaged index reads as the nearest list item.
-void ApplyRestoredSafetySettings(SettingsRecord& settings);
+void ApplyRestoredSafetySettings(shell::SettingsRecord& settings);
 void ApplyRestoredSettings(ProgramContext& context);
 // A change on the Safety page: stored, and the look-ahead, sector and
 // non-ENC choice given to the running anti-grounding check at once.
@@ -116,3 +121,5 @@ private:
     QPointer<mainwindow::SetupPage> setupPage_;
     std::optional<mainwindow::DataRequest> areaRequest_;
 };
+
+}  // namespace pelvo3

@@ -23,6 +23,8 @@
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr int kSetupChartSetFlags = 20;
@@ -45,7 +47,7 @@ void SendMonitorCommand(ProgramContext& context, int command) {
 }
 
 void ReloadMonitorSettings(ProgramContext& context, const SetupMenuLinks& links) {
-    SettingsRecord& b = context.records.settings;
+    shell::SettingsRecord& b = context.records.settings;
     // A missing file leaves the defaults; what cannot be read keeps its value.
     settingsfile::ReadMonitorFile(links.programFolder, b, context.records.settingsFile, links.screenWidth,
                                   links.screenHeight);
@@ -64,7 +66,7 @@ void ReloadMonitorSettings(ProgramContext& context, const SetupMenuLinks& links)
 }
 
 // The mixer range of the monitor configuration, its defaults when unset.
-void SetupMixerRange(const SettingsRecord& s, int* minValue, int* maxValue) {
+void SetupMixerRange(const shell::SettingsRecord& s, int* minValue, int* maxValue) {
     *minValue = s.soundMinValue >= 100 ? s.soundMinValue : 10000;
     *maxValue = s.soundMaxValue > *minValue ? s.soundMaxValue : 50000;
 }
@@ -72,7 +74,7 @@ void SetupMixerRange(const SettingsRecord& s, int* minValue, int* maxValue) {
 }  // namespace
 
 mainwindow::SetupPageValues SetupPageFromSettings(const ProgramContext& context) {
-    const SettingsRecord& s = context.records.settings;
+    const shell::SettingsRecord& s = context.records.settings;
     mainwindow::SetupPageValues v;
     v.draughtDm = s.draught;
     v.safetyContour = s.safety;
@@ -96,7 +98,7 @@ mainwindow::SetupPageValues SetupPageFromSettings(const ProgramContext& context)
 }
 
 void PrepareSetupPage(const ProgramContext& context, mainwindow::SetupPage& page) {
-    const SettingsRecord& s = context.records.settings;
+    const shell::SettingsRecord& s = context.records.settings;
     page.limits.minimumDm = s.draughtMin > 0 ? s.draughtMin : 1;
     page.limits.maximumDm = s.draughtMax > 0 ? s.draughtMax : 500;
     page.limits.minimumSafetyDepth = s.safeDepth;
@@ -104,7 +106,7 @@ void PrepareSetupPage(const ProgramContext& context, mainwindow::SetupPage& page
 }
 
 void ApplySetupPage(ProgramContext& context, const mainwindow::SetupPageValues& v, mainwindow::SetupChoice choice) {
-    SettingsRecord& s = context.records.settings;
+    shell::SettingsRecord& s = context.records.settings;
     switch (choice) {
         case mainwindow::SetupChoice::kDraught:
             s.draught = v.draughtDm;
@@ -186,7 +188,7 @@ bool ServiceModeOn(const std::filesystem::path& programFolder) {
 }
 
 bool FunctionKeysOffered(const ProgramContext& context, const std::filesystem::path& programFolder) {
-    const bool panel = functionKeyboardPresent || keypadPresent || keypad2Present ||
+    const bool panel = shell::functionKeyboardPresent || shell::keypadPresent || shell::keypad2Present ||
                        context.records.settingsFile.program.enable_keypad;
     return panel && ServiceModeOn(programFolder);
 }
@@ -243,3 +245,5 @@ void RunAuxMenuEntry(ProgramContext& context, mainwindow::AuxMenuEntry entry, co
             break;
     }
 }
+
+}  // namespace pelvo3

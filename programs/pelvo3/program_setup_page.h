@@ -12,6 +12,9 @@
 #include "mainwindow/commands/setup_page.h"
 #include "mainwindow/commands/side_panels.h"
 
+
+namespace pelvo3 {
+
 struct ProgramContext;
 class ProgramChartInstaller;
 
@@ -63,3 +66,5 @@ void ToggleRadarSelection(ProgramContext& context, const SetupMenuLinks& links);
 bool ShowEncUpdateStatus(ProgramContext& context);
 // The auxiliary menu's entries.
 void RunAuxMenuEntry(ProgramContext& context, mainwindow::AuxMenuEntry entry, const SetupMenuLinks& links);
+
+}  // namespace pelvo3

@@ -12,6 +12,8 @@
 #include "shell/settingsfile/monitor_file.h"
 #include "shell/startup/startup_values.h"
 
+namespace pelvo3 {
+
 namespace {
 
 std::filesystem::path programFolder;
@@ -39,36 +41,38 @@ bool LoadProgramState(const ShowStartMessage& show) {
     for (const char* folder : startup::kProgramSubfolders)
         std::filesystem::create_directories(programFolder / folder, ec);
 
-    const auto block = LoadSettingsBlock(programFolder);  // a damaged block is set aside and defaults apply
+    const auto block = shell::LoadSettingsBlock(programFolder);  // a damaged block is set aside and defaults apply
 
     settingsfile::SettingsFileHost host;
     host.showMessage = [&show](const settingsfile::SettingsMessage& m) { show({m.title, m.text}); };
     const auto mainRead =
-        settingsfile::ReadMainSettings(programFolder, SettingsBlock, settingsfile::settingsFileValues, host);
-    const auto monitorRead = settingsfile::ReadMonitorFile(programFolder, SettingsBlock,
-                                                           settingsfile::settingsFileValues, screenWidth, screenHeight);
+        settingsfile::ReadMainSettings(programFolder, shell::SettingsBlock, settingsfile::settingsFileValues, host);
+    const auto monitorRead = settingsfile::ReadMonitorFile(programFolder, shell::SettingsBlock,
+                                                           settingsfile::settingsFileValues, shell::screenWidth, shell::screenHeight);
     if (monitorRead.hasErrors() && !mainRead.errorShown) settingsfile::ShowSettingsReadError(host);
-    settingsfile::ApplySettingsLimits(SettingsBlock, settingsfile::settingsFileValues);
+    settingsfile::ApplySettingsLimits(shell::SettingsBlock, settingsfile::settingsFileValues);
     // The display detail comes from the main settings file; an older block
     // still held it where the orientation is kept now.
-    pelvo3::TakeOverOlderDisplayDetail(SettingsBlock, block.result == SettingsLoadResult::Loaded);
+    pelvo3::TakeOverOlderDisplayDetail(shell::SettingsBlock, block.result == shell::SettingsLoadResult::Loaded);
 
-    shell::network::ReadNetworkFile({}, &netConfig);
-    navtexWriteHeld = shell::navtex::LoadNavtexStore(shell::navtex::NavtexStorePath(programFolder), navtexRing).writeHeld;
+    shell::network::ReadNetworkFile({}, &shell::netConfig);
+    navtexWriteHeld = shell::navtex::LoadNavtexStore(shell::navtex::NavtexStorePath(programFolder), shell::navtexRing).writeHeld;
 
-    SetSettingsFolder(programFolder);
-    SettingsSaveHooks hooks;
+    shell::SetSettingsFolder(programFolder);
+    shell::SettingsSaveHooks hooks;
     hooks.writeMainSettings = [] {
-        return settingsfile::WriteMainSettings(programFolder, SettingsBlock, settingsfile::settingsFileValues);
+        return settingsfile::WriteMainSettings(programFolder, shell::SettingsBlock, settingsfile::settingsFileValues);
     };
-    SetSettingsSaveHooks(std::move(hooks));
-    settingsfile::ApplySettingsPortRules(SettingsBlock, settingsfile::settingsFileValues);
-    initialsLoaded = true;
+    shell::SetSettingsSaveHooks(std::move(hooks));
+    settingsfile::ApplySettingsPortRules(shell::SettingsBlock, settingsfile::settingsFileValues);
+    shell::initialsLoaded = true;
     return true;
 }
 
 void SaveProgramState() {
     if (programFolder.empty()) return;
-    SaveSettings(false);
-    if (!navtexWriteHeld) shell::navtex::WriteNavtexFile(shell::navtex::NavtexStorePath(programFolder), navtexRing, shell::navtex::navtexNewest);
+    shell::SaveSettings(false);
+    if (!navtexWriteHeld) shell::navtex::WriteNavtexFile(shell::navtex::NavtexStorePath(programFolder), shell::navtexRing, shell::navtex::navtexNewest);
 }
+
+}  // namespace pelvo3

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+namespace pelvo3 {
+
 struct ProgramStartMessage {
     std::string caption;
     std::string text;
@@ -25,3 +27,5 @@ bool LoadProgramState(const ShowStartMessage& show);
 void SaveProgramState();
 
 std::filesystem::path LoadedProgramFolder();
+
+}  // namespace pelvo3

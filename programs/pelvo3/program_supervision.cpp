@@ -17,10 +17,12 @@
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // Track control is on the bridge unless the autopilot type says there is none.
-bool TrackControlAvailable() { return SettingsBlock.tcApType != 3; }
+bool TrackControlAvailable() { return shell::SettingsBlock.tcApType != 3; }
 
 }  // namespace
 
@@ -47,7 +49,7 @@ void ProgramSupervision::NextWaypoint() {
         to = steeredWaypoint();
     else if (context_.routeMonitor && context_.routeMonitor->state().monitoring)
         to = context_.routeMonitor->state().fromWaypoint;
-    const auto waypoint = nextWaypoint_.Second(SettingsBlock.tcApType, to, context_.records.primaryRoute.count,
+    const auto waypoint = nextWaypoint_.Second(shell::SettingsBlock.tcApType, to, context_.records.primaryRoute.count,
                                                sensors::routeMonitorLink.trackModeConfirm);
     if (waypoint) SendAutopilot(11, 'D', static_cast<float>(*waypoint));
 }
@@ -63,7 +65,7 @@ void ProgramSupervision::Second() {
         SteeringCountdowns();
         NextWaypoint();
         // A type 2 autopilot steering the track takes its wheel-over from its own reports.
-        const bool ownWheelOver = SettingsBlock.tcApType == 2 && context_.records.ownShip.autopilotMode == 'T';
+        const bool ownWheelOver = shell::SettingsBlock.tcApType == 2 && context_.records.ownShip.autopilotMode == 'T';
         mainwindow::Controls& controls = window_.WindowControls();
         controls.SetEnabled("udWheelover", !ownWheelOver);
         controls.SetEnabled("edWheelover", !ownWheelOver);
@@ -103,6 +105,8 @@ void ProgramSupervision::Integrity(alerts::AlarmManager* manager) {
     targets::TargetSentenceRouter& router = context_.sensors.targetRouter;
     if (!integrity_.Observe(router.heartbeatCountdown, router.nsr.validity)) return;
     std::fill(std::begin(router.nsr.letters), std::end(router.nsr.letters), 'N');
-    integrityLetters = StatusLetters{};
+    shell::integrityLetters = shell::StatusLetters{};
     if (manager) manager->RaiseAlert(kIntegrityAlertKey, kIntegrityAlertCode);
 }
+
+}  // namespace pelvo3

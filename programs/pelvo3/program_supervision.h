@@ -18,11 +18,14 @@
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
-struct ProgramContext;
 
 namespace alerts {
 class AlarmManager;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramSupervision {
 public:
@@ -62,3 +65,5 @@ private:
     cycles::NextWaypointRequest nextWaypoint_;
     sensors::output::ComPortTableOutput ports_;  // the autopilot's port among them
 };
+
+}  // namespace pelvo3

@@ -17,6 +17,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr int32_t kPaperChartProducts[] = {185, 193, 229};
@@ -148,3 +150,5 @@ void RegisterSymbolSetCommands(mainwindow::CommandRegistry& registry) {
     registry.Register("btnS52Click", S52Command);
     registry.Register("btnInt1Click", Int1Command);
 }
+
+}  // namespace pelvo3

@@ -12,6 +12,9 @@
 namespace mainwindow {
 class CommandRegistry;
 }  // namespace mainwindow
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 // 0 S-52, 1 INT 1, as the settings store it.
@@ -42,3 +45,5 @@ bool ApplyStoredSymbolSet(ProgramContext& context);
 
 // "btnS52Click" and "btnInt1Click".
 void RegisterSymbolSetCommands(mainwindow::CommandRegistry& registry);
+
+}  // namespace pelvo3

@@ -42,7 +42,7 @@ constexpr TargetButton kButtons[] = {
 };
 
 // The target the dialog shows, when it shows one of the table.
-const Arpa_typ* DialogTarget(ProgramContext& context) {
+const shell::Arpa_typ* DialogTarget(ProgramContext& context) {
     if (!context.targets || !context.targets->DialogVisible()) return nullptr;
     const int slot = context.targets->dialog().selectedTarget;
     if (slot < 0 || slot >= static_cast<int>(context.records.targets.size())) return nullptr;
@@ -59,7 +59,7 @@ void Repaint(ProgramContext& context) {
 
 void AisCommand(ProgramContext& context, mainwindow::Controls& controls) {
     const bool down = !controls.Has("AisBtn") || controls.IsChecked("AisBtn");
-    if (const Arpa_typ* t = DialogTarget(context); t && t->kind == kAisKind && !down) HideDialog(context);
+    if (const shell::Arpa_typ* t = DialogTarget(context); t && t->kind == kAisKind && !down) HideDialog(context);
     // The vessel watch raises its alerts only while AIS targets are shown;
     // switched off, the ones it raised go.
     context.sensors.targetRouter.in.settings.aisButtonDown = down;
@@ -72,7 +72,7 @@ void AisCommand(ProgramContext& context, mainwindow::Controls& controls) {
 void ArpaCommand(ProgramContext& context, mainwindow::Controls& controls, bool radar1) {
     const char* name = radar1 ? "Arpa1Btn" : "Arpa2Btn";
     const bool down = !controls.Has(name) || controls.IsChecked(name);
-    if (const Arpa_typ* t = DialogTarget(context); t && !down && t->kind < kAisKind) {
+    if (const shell::Arpa_typ* t = DialogTarget(context); t && !down && t->kind < kAisKind) {
         const bool ofRadar1 = t->slotInUse < kRadar2FirstId;
         if (ofRadar1 == radar1) HideDialog(context);
     }
@@ -96,7 +96,7 @@ public:
         if (!radar1 && name != QLatin1String("Arpa2Btn") && name != QLatin1String("Arpa2Btn2")) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !window_.isAncestorOf(widget)) return false;
-        radar1Selected = radar1;
+        shell::radar1Selected = radar1;
         ShowActiveRadar(window_, radar1);
         return true;
     }
@@ -136,7 +136,7 @@ void BuildTargetButtons(mainwindow::MainWindow& window) {
         window.BindClick(b.name, b.command);
     }
     qApp->installEventFilter(new ArpaRightClick(window));
-    ShowActiveRadar(window, radar1Selected);
+    ShowActiveRadar(window, shell::radar1Selected);
 }
 
 void ShowActiveRadar(QWidget& window, bool radar1) {

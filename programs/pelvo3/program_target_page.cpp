@@ -13,6 +13,8 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/target_types.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // The information alerts that tell targets are hidden by the filters.
@@ -34,7 +36,7 @@ std::vector<mainwindow::targetsettings::TargetSlot> TargetTable(const ProgramCon
     const auto& own = context.records.ownShip.ownPosition;
     std::vector<mainwindow::targetsettings::TargetSlot> table(context.records.targets.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const Arpa_typ& t = context.records.targets[i];
+        const shell::Arpa_typ& t = context.records.targets[i];
         mainwindow::targetsettings::TargetSlot& s = table[i];
         s.inUse = t.slotInUse != -1;
         s.kind = t.kind;
@@ -54,7 +56,7 @@ std::vector<mainwindow::targetsettings::TargetSlot> TargetTable(const ProgramCon
 
 void WriteTargetTable(ProgramContext& context, const std::vector<mainwindow::targetsettings::TargetSlot>& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
-        Arpa_typ& t = context.records.targets[i];
+        shell::Arpa_typ& t = context.records.targets[i];
         t.active = table[i].active ? 1 : 0;
         t.ageSeconds = table[i].reportAge;
     }
@@ -63,7 +65,7 @@ void WriteTargetTable(ProgramContext& context, const std::vector<mainwindow::tar
 }  // namespace
 
 mainwindow::TargetPageValues TargetPageFromSettings(const ProgramContext& context) {
-    const SettingsRecord& b = context.records.settings;
+    const shell::SettingsRecord& b = context.records.settings;
     const settingsfile::SettingsFileValues& f = context.records.settingsFile;
     mainwindow::TargetPageValues v;
     v.aisRange = b.aisRange;
@@ -87,7 +89,7 @@ mainwindow::TargetPageValues TargetPageFromSettings(const ProgramContext& contex
 }
 
 void ApplyTargetPage(ProgramContext& context, const mainwindow::TargetPageValues& v, mainwindow::TargetChoice choice) {
-    SettingsRecord& b = context.records.settings;
+    shell::SettingsRecord& b = context.records.settings;
     settingsfile::SettingsFileValues& f = context.records.settingsFile;
     b.aisRange = static_cast<int16_t>(v.aisRange);
     b.aisRangeNm = static_cast<int16_t>(mainwindow::targetsettings::AisRangeAt(v.aisRange));
@@ -139,7 +141,7 @@ void ApplyTargetPage(ProgramContext& context, const mainwindow::TargetPageValues
 }
 
 void ApplyRestoredTargetSettings(ProgramContext& context) {
-    SettingsRecord& b = context.records.settings;
+    shell::SettingsRecord& b = context.records.settings;
     settingsfile::SettingsFileValues& f = context.records.settingsFile;
     // A damaged or hand-edited index shows as the nearest list item, and
     // every value that follows from an item is the one that item shows.
@@ -165,3 +167,5 @@ void ApplyRestoredTargetSettings(ProgramContext& context) {
     if (mainwindow::targetsettings::HideSleepingBeyondRanges(table, aisRange, activeRange) > 0)
         WriteTargetTable(context, table);
 }
+
+}  // namespace pelvo3

@@ -7,6 +7,9 @@
 
 #include "mainwindow/commands/target_settings_page.h"
 
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 mainwindow::TargetPageValues TargetPageFromSettings(const ProgramContext& context);
@@ -15,3 +18,5 @@ void ApplyTargetPage(ProgramContext& context, const mainwindow::TargetPageValues
 // At start-up the restored list items set the ranges, the past track's
 // skip and the notices of hidden targets as a choice on the page would.
 void ApplyRestoredTargetSettings(ProgramContext& context);
+
+}  // namespace pelvo3

@@ -18,6 +18,8 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // The beep of an alarm from the AIS station.
@@ -63,7 +65,7 @@ void ProgramTargets::Start(std::function<void(const std::string&)> onShow) {
     dialog_.onShow = std::move(onShow);
     settings_.showAssociatedAsAis = context_.records.settingsFile.sensors.show_ass_tgt_as_ais;
     targets::TargetSentenceRouter& router = context_.sensors.targetRouter;
-    const std::span<Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
+    const std::span<shell::Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
     router.in.hooks.updateTarget = [this, table](int slot) { connector_.UpdateTarget(table, slot); };
     router.in.hooks.mapTargetNumber = [](int radar, int number) {
         return targets::TargetConnector::MapTargetNumber(radar, number);
@@ -112,7 +114,7 @@ void ProgramTargets::Stop() {
 
 void ProgramTargets::ConnectMainWindow(QWidget& window) {
     if (window_) return;
-    const std::span<Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
+    const std::span<shell::Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
     interaction::ui::TargetDialog::Hooks hooks;
     hooks.showOwnShip = [this] { ShowOwnShip(); };
     hooks.saveTrack = [this, table](int slot) {
@@ -123,7 +125,7 @@ void ProgramTargets::ConnectMainWindow(QWidget& window) {
     };
     // The target leaves the table until its next report; its association goes with it.
     hooks.removeTarget = [this, table](int slot) {
-        if (slot < 0 || slot >= kTargetSlots - 1) return;
+        if (slot < 0 || slot >= shell::kTargetSlots - 1) return;
         table[static_cast<std::size_t>(slot)].slotInUse = -1;
         connector_.UpdateTarget(table, slot);  // a freed target has no partner
         if (dialog_.selectedTarget == slot) dialog_.selectedTarget = -1;
@@ -149,7 +151,7 @@ bool ProgramTargets::DialogVisible() const { return window_ && window_->isVisibl
 bool ProgramTargets::DialogCpa() const { return window_ && window_->CpaShown(); }
 
 bool ProgramTargets::ClickAt(int x, int y, bool ais, bool arpa1, bool arpa2) {
-    const std::span<const Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
+    const std::span<const shell::Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
     settings_.radarShown[0] = arpa1;
     settings_.radarShown[1] = arpa2;
     const int slot = interaction::PickTargetAt(
@@ -163,7 +165,7 @@ bool ProgramTargets::ClickAt(int x, int y, bool ais, bool arpa1, bool arpa2) {
 }
 
 void ProgramTargets::ShowOwnShip() {
-    Arpa_typ& own = context_.records.targets[targets::kOwnShipSelection];
+    shell::Arpa_typ& own = context_.records.targets[targets::kOwnShipSelection];
     const sensors::OwnShipState& ship = context_.records.ownShip;
     own.kind = 6;
     own.lon = ship.ownPosition.lon;
@@ -183,3 +185,5 @@ void ProgramTargets::Tick1s() {
     set.fifthLocalAddress = routemonitor::kUdpListenAddress;
     routemonitor::KeepSocketsOpen(set);
 }
+
+}  // namespace pelvo3

@@ -15,13 +15,16 @@
 #include "targets/target_connector.h"
 #include "targets/target_dialog_state.h"
 
-struct ProgramContext;
 class QObject;
 class QWidget;
-class AisListWindow;
 namespace interaction::ui {
 class TargetDialog;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
+class AisListWindow;
 
 class ProgramTargets {
 public:
@@ -69,3 +72,5 @@ private:
     std::unique_ptr<QObject> aisButtonWatch_;  // the AIS button's right click
     bool started_ = false;
 };
+
+}  // namespace pelvo3

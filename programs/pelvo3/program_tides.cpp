@@ -35,6 +35,8 @@
 #include "tides/windows/tt_total_tide_win.h"
 #include "tides/windows/tt_wp_tide_panel_widget.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // Over the chart, under the own ship and the targets.
@@ -400,12 +402,12 @@ shell::geometry::RouteTimingContext ProgramTides::TimingContext() const {
         timing.etaCheckSpeed = controls.Value("udChkWp") * 0.1;
     }
     const ProgramRouteMonitor* monitor = context_.routeMonitor;
-    const R_typ& route = context_.records.primaryRoute;
+    const shell::R_typ& route = context_.records.primaryRoute;
     if (!monitor || !monitor->state().monitoring) return timing;
     // From the own ship along the route: the waypoint being steered to and
     // the ship's distance to it.
     const int next = monitor->state().fromWaypoint;
-    if (next < 0 || next >= route.count || next >= kRouteSlots) return timing;
+    if (next < 0 || next >= route.count || next >= shell::kRouteSlots) return timing;
     const sensors::ChartPosition& ship = context_.records.ownShip.ownPosition;
     double distance = 0;
     InvPosComputation({ship.lon, ship.lat}, {route.wp[next].lon, route.wp[next].lat}, &distance, nullptr);
@@ -416,13 +418,13 @@ shell::geometry::RouteTimingContext ProgramTides::TimingContext() const {
 }
 
 int ProgramTides::ReferenceWaypoint() const {
-    const R_typ& route = context_.records.primaryRoute;
+    const shell::R_typ& route = context_.records.primaryRoute;
     // No waypoint is selected by a route editor here: the route's last.
     return route.routeId != 0 && route.count > 0 ? route.count - 1 : -1;
 }
 
 tides::TDateTime ProgramTides::EtaAtWaypoint(int waypoint) const {
-    const R_typ& route = context_.records.primaryRoute;
+    const shell::R_typ& route = context_.records.primaryRoute;
     double time = 0, distance = 0;
     if (waypoint < 0 || !shell::geometry::RouteDistanceAndTimeFromToWaypoint(&route, waypoint, &time, &distance,
                                                                            TimingContext()))
@@ -439,7 +441,7 @@ void ProgramTides::UpdateWpTideWindow() {
     if (!window) return;
     if (window->isVisible() && window->CurrentPage() == tides::TTPage::Safe) window->UpdateSafeWindows();
     const tides::TTSafeInterval& selected = window->SelectedWindow();
-    const R_typ& route = context_.records.primaryRoute;
+    const shell::R_typ& route = context_.records.primaryRoute;
     tides::TTWpTideRoute on;
     on.inUse = route.routeId != 0;
     on.operationState = route.mode;
@@ -513,3 +515,5 @@ bool ProgramTides::TideButton() {
     // Down also when no port was found, as the chart-kernel window leaves it.
     return true;
 }
+
+}  // namespace pelvo3

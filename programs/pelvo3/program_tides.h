@@ -19,7 +19,6 @@
 #include "tides/tt_window_model.h"
 #include "tides/windows/tt_kernel_tide_win.h"
 
-struct ProgramContext;
 namespace tides {
 class TTotalTideWin;
 class TTideWin;
@@ -36,6 +35,10 @@ namespace mainwindow {
 class MainWindow;
 class Controls;
 }  // namespace mainwindow
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramTides : public tides::TTMainWindowLink {
 public:
@@ -118,3 +121,5 @@ private:
 // The tide windows' colours for the colour scheme (0 day, 1 dusk, 2 night).
 tides::TTWinColors TideWindowColours(int scheme);
 tides::TTKernelColours KernelTideColours(int scheme);
+
+}  // namespace pelvo3

@@ -29,6 +29,8 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
+namespace pelvo3 {
+
 namespace {
 
 ProgramTrackControl* commandTarget = nullptr;
@@ -55,7 +57,7 @@ ProgramTrackControl::ProgramTrackControl(ProgramContext& context)
 ProgramTrackControl::~ProgramTrackControl() { Stop(); }
 
 mainwindow::trackcontrol::Settings ProgramTrackControl::SettingsNow() const {
-    const SettingsRecord& b = context_.records.settings;
+    const shell::SettingsRecord& b = context_.records.settings;
     mainwindow::trackcontrol::Settings s;
     s.apType = b.tcApType;
     s.courseDelta = b.tcCrsDelta;
@@ -72,14 +74,14 @@ mainwindow::trackcontrol::Situation ProgramTrackControl::SituationNow() const {
     mainwindow::trackcontrol::Situation s;
     const std::span<int32_t> timeouts = context_.records.sensorTimeouts;
     auto timeout = [&](int slot) { return slot < static_cast<int>(timeouts.size()) ? timeouts[slot] : -1; };
-    s.position1 = timeout(kTimeoutPosition1);
-    s.position2 = timeout(kTimeoutPosition2);
-    s.heading1 = timeout(kTimeoutHeading1);
-    s.heading2 = timeout(kTimeoutHeading2);
-    s.waterSpeed = timeout(kTimeoutSpeedLog);
+    s.position1 = timeout(shell::kTimeoutPosition1);
+    s.position2 = timeout(shell::kTimeoutPosition2);
+    s.heading1 = timeout(shell::kTimeoutHeading1);
+    s.heading2 = timeout(shell::kTimeoutHeading2);
+    s.waterSpeed = timeout(shell::kTimeoutSpeedLog);
     const sensors::OwnShipState& own = context_.records.ownShip;
     s.speedOverGround = own.sog;
-    const R_typ& route = context_.records.primaryRoute;
+    const shell::R_typ& route = context_.records.primaryRoute;
     s.openWaypoint = route.hasOpenWaypoint != 0;
     if (!context_.routeMonitor) return s;
     const routemonitor::MonitorState& state = context_.routeMonitor->state();
@@ -87,8 +89,8 @@ mainwindow::trackcontrol::Situation ProgramTrackControl::SituationNow() const {
     s.courseDeviation = results.courseDeviation;
     s.crossTrack = results.crossTrack;
     const int current = state.fromWaypoint;
-    if (current >= 1 && current < route.count && current < kRouteMaxWaypoints) {
-        const WP_typ& start = route.wp[current - 1];
+    if (current >= 1 && current < route.count && current < shell::kRouteMaxWaypoints) {
+        const shell::WP_typ& start = route.wp[current - 1];
         double distance = 0, bearing = 0;
         RL_InvPosComputation(GeoPoint{start.lon, start.lat}, GeoPoint{own.ownPosition.lon, own.ownPosition.lat},
                              &distance, &bearing);
@@ -254,3 +256,5 @@ void ProgramTrackControl::Send(const mainwindow::trackcontrol::Command& command)
     if (sent) sent(command);
     SendProgramAutopilotCommand(context_, ports_, command.kind, command.letter, command.value);
 }
+
+}  // namespace pelvo3

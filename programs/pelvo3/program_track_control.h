@@ -20,6 +20,9 @@ class MainWindow;
 }  // namespace mainwindow
 class QLabel;
 class QWidget;
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class ProgramTrackControl {
@@ -70,3 +73,5 @@ private:
     sensors::output::ComPortTableOutput ports_;  // the autopilot's port among them
     bool hooksInstalled_ = false;
 };
+
+}  // namespace pelvo3

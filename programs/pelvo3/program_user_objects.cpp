@@ -31,6 +31,8 @@
 #include "userobjects/ui/text_viewer_window.h"
 #include "userobjects/ui/window_host.h"
 
+namespace pelvo3 {
+
 namespace uo = userobjects;
 
 using sensors::output::CopyField;
@@ -44,7 +46,7 @@ struct ProgramUserObjects::ShipDatabase : targets::ShipDatabase {
         if (store.engine().Equal(uo::kAisMmsiIndex, std::string(reinterpret_cast<const char*>(&key), 4), &r,
                                  sizeof r) != isam::kOk)
             return false;
-        AisStaticData& s = out.stat;
+        shell::AisStaticData& s = out.stat;
         s.mmsi = static_cast<uint32_t>(r.mmsi);
         s.imo = r.imo;
         CopyField(s.callSign, r.callSign);
@@ -69,7 +71,7 @@ struct ProgramUserObjects::ShipDatabase : targets::ShipDatabase {
     }
     void Store(uint32_t mmsi, const targets::ShipDatabaseRecord& in) override {
         uo::AisInfoRecord r;
-        const AisStaticData& s = in.stat;
+        const shell::AisStaticData& s = in.stat;
         r.mmsi = static_cast<int32_t>(mmsi);
         r.imo = in.imo ? in.imo : s.imo;
         CopyField(r.callSign, s.callSign);
@@ -124,7 +126,7 @@ ProgramUserObjects::~ProgramUserObjects() { Stop(); }
 uo::OwnShipSample ProgramUserObjects::OwnShip() const {
     const sensors::OwnShipState& own = context_.records.ownShip;
     uo::OwnShipSample s;
-    if (own.ownPositionValid) s.position = ChartPoint{own.ownPosition.lon, own.ownPosition.lat};
+    if (own.ownPositionValid) s.position = shell::ChartPoint{own.ownPosition.lon, own.ownPosition.lat};
     const sensors::PositionSource& source = own.positionSource[own.primaryPositionSource == 1 ? 1 : 0];
     s.sog = source.sog;
     s.cog = source.cog;
@@ -170,7 +172,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     painter_ = std::make_unique<uo::UserObjectPainter>(*store_, *painters_);
     painter_->env.active = &context_.records.primaryRoute;
     painter_->env.primary = &context_.records.primaryRoute;
-    painter_->routeLoaded = [this](R_typ& route) { OfferLoadedRoute(route); };
+    painter_->routeLoaded = [this](shell::R_typ& route) { OfferLoadedRoute(route); };
     exporter_ = std::make_unique<uo::RouteExporter>(*store_);
     infoModel_ = std::make_unique<uo::ObjectInfoModel>(*store_);
     receiver_ = std::make_unique<uo::SerialObjectReceiver>(*store_);
@@ -191,8 +193,8 @@ void ProgramUserObjects::InstallSensorHooks() {
         receiver_->ParseReceivedObjectSentence(std::string(sentence), fromObjectInput);
     };
     router.in.hooks.legCrossesUserLines = [this](int32_t lon1, int32_t lat1, int32_t lon2, int32_t lat2) {
-        const ChartPoint a{lon1, lat1}, b{lon2, lat2};
-        const ChartPoint p[4] = {a, a, b, a};
+        const shell::ChartPoint a{lon1, lat1}, b{lon2, lat2};
+        const shell::ChartPoint p[4] = {a, a, b, a};
         return store_->LegCrossesUserLines(p, false);
     };
     router.in.hooks.storeTextMessage = [this](const char* record) {
@@ -283,7 +285,7 @@ void ProgramUserObjects::RegisterWindows() {
         w->routeChanged = [this] {
             mainwindow::RequestRouteOffer(context_.records.routeExchange);
             // Loaded already by the window's own drawing: offered now.
-            const R_typ& route = context_.records.primaryRoute;
+            const shell::R_typ& route = context_.records.primaryRoute;
             if (route.routeId != 0 && !route.loadPending) OfferLoadedRoute(route);
         };
         return keep(std::move(w));
@@ -315,7 +317,7 @@ void ProgramUserObjects::UnregisterWindows() {
         Windows().Unregister(name);
 }
 
-void ProgramUserObjects::OfferLoadedRoute(const R_typ& route) {
+void ProgramUserObjects::OfferLoadedRoute(const shell::R_typ& route) {
     rtz::TRTZTransferDlg* transfer = context_.rtzTransfer;
     if (mainwindow::TakeRouteOffer(context_.records.routeExchange, route, transfer != nullptr))
         transfer->QueueRouteForSend(&route, false, 0);
@@ -359,3 +361,5 @@ bool ProgramUserObjects::OpenWindow(const QString& name) {
     }
     return false;
 }
+
+}  // namespace pelvo3

@@ -17,7 +17,6 @@
 #include "userobjects/object_store.h"
 
 class QWidget;
-struct ProgramContext;
 
 namespace userobjects {
 class UserObjectPainter;
@@ -36,6 +35,10 @@ struct WindowHost;
 struct PastTrackSettings;
 }  // namespace ui
 }  // namespace userobjects
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 struct UserObjectsHost {
     // Message boxes and questions; empty: the standard boxes.
@@ -79,7 +82,7 @@ private:
     void RemoveSensorHooks();
     // A route chosen in the route library goes to the other station once
     // loaded, when the exchange asked for it.
-    void OfferLoadedRoute(const R_typ& route);
+    void OfferLoadedRoute(const shell::R_typ& route);
 
     struct ShipDatabase;
     struct MetStore;
@@ -99,3 +102,5 @@ private:
     int seconds_ = 0;
     int lastPointMinute_ = -1;
 };
+
+}  // namespace pelvo3

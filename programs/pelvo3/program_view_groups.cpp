@@ -6,6 +6,8 @@
 #include "programs/pelvo3/program_display_detail.h"
 #include "shell/settings_block.h"
 
+namespace pelvo3 {
+
 void ProgramViewGroups::Start(const std::filesystem::path& programFolder) {
     folder_ = programFolder;
     settingsfile::ReadDisplayModeFiles(folder_, chart::manager::MapManager::KernelVersion(), tables_);
@@ -21,3 +23,5 @@ void ProgramViewGroups::ApplyToMainView() {
 void ProgramViewGroups::Save() {
     if (started_) settingsfile::WriteDisplayModeFiles(folder_, chart::manager::MapManager::KernelVersion(), tables_, changed);
 }
+
+}  // namespace pelvo3

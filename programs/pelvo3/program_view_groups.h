@@ -8,6 +8,9 @@
 
 #include "chart/viewing_group_modes.h"
 
+
+namespace pelvo3 {
+
 struct ProgramContext;
 
 class ProgramViewGroups {
@@ -31,3 +34,5 @@ private:
     std::filesystem::path folder_;
     bool started_ = false;
 };
+
+}  // namespace pelvo3

@@ -33,6 +33,8 @@
 #include "weather/weather_readout.h"
 #include "weather/weather_view.h"
 
+namespace pelvo3 {
+
 namespace {
 
 constexpr const char* kProductName = "Kestra";
@@ -180,7 +182,7 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     hooks.takeDownloadError = [this] {
         return download_ ? std::exchange(download_->errorText, std::string()) : std::string();
     };
-    hooks.colourScheme = [] { return static_cast<int>(colourScheme); };
+    hooks.colourScheme = [] { return static_cast<int>(shell::colourScheme); };
     hooks.zoneSteps = [] { return static_cast<int>(shell::text::shipTimeZone); };
     hooks.download = [this] { return download_.get(); };
     hooks.chartArea = [this](weather::DegreeRect* visible, double* scale, double* lat, double* lon) {
@@ -202,8 +204,8 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     hooks.showCoverage = [this](bool shown, const weather::DegreeRect& coverage) {
         coverage_ = {shown, coverage.west, coverage.south, coverage.east, coverage.north};
     };
-    hooks.route = [this](int route) -> const R_typ* {
-        const R_typ& r = route == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
+    hooks.route = [this](int route) -> const shell::R_typ* {
+        const shell::R_typ& r = route == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
         return r.count >= 2 ? &r : nullptr;
     };
     weatherWindow_ = std::make_unique<weather::WeatherWindow>(*display_, hooks, &window);
@@ -211,14 +213,14 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     download_->SetWeatherWindow(weatherWindow_.get());
 
     LoadNavtexFilters(settingsfile::settingsFileValues.navtex, &navtexFilters_);
-    navtexList_ = std::make_unique<weather::NavtexList>(std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots),
+    navtexList_ = std::make_unique<weather::NavtexList>(std::span<shell::navtexmsgtyp>(shell::navtexRing, shell::kNavtexRingSlots),
                                                         shell::navtex::navtexNewest, navtexFilters_);
     weather::NavtexWindow::Hooks navtex;
     navtex.shipNow = [] { return win::NowUtcDateTime(); };
-    navtex.masks = [] { return &navtexMasks; };
+    navtex.masks = [] { return &shell::navtexMasks; };
     navtex.writeStore = [this] {
         return shell::navtex::WriteNavtexFile(shell::navtex::NavtexStorePath(programFolder_),
-                                              std::span<const navtexmsgtyp>(navtexRing, kNavtexRingSlots),
+                                              std::span<const shell::navtexmsgtyp>(shell::navtexRing, shell::kNavtexRingSlots),
                                               shell::navtex::navtexNewest);
     };
     // The new-message alert of the NAVTEX window (instance 2032, alert 1032).
@@ -405,3 +407,5 @@ void ProgramWeather::Stop() {
     display_.reset();
     viewLink_.reset();
 }
+
+}  // namespace pelvo3

@@ -19,7 +19,6 @@ class QPainter;
 
 #include "weather/navtex_list.h"
 
-struct ProgramContext;
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
@@ -38,6 +37,10 @@ struct WeatherDLEnvironment;
 namespace settingsfile {
 struct NavtexFileValues;
 }
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 // The NAVTEX list's area and type filters from and to the main settings
 // file's values (letters A to Z).
@@ -106,3 +109,5 @@ private:
     Area area_, coverage_;
     Area areaCorner_;  // the first corner of a download area picked on the chart (west = lon, south = lat)
 };
+
+}  // namespace pelvo3

@@ -26,6 +26,8 @@
 #include "weatherrouting/ui/routing_message_panel.h"
 #include "weatherrouting/ui/sw_routing_window.h"
 
+namespace pelvo3 {
+
 namespace {
 
 // Over the routes, under the own ship.
@@ -89,7 +91,7 @@ void ProgramWeatherRouting::Start(const std::filesystem::path& programFolder, us
     store_ = store;
     manager_ = std::make_unique<SWRouting::SWRoutingManager>();
     SWRouting::ui::RoutingWindowHost host;
-    host.activeRoute = [this]() -> const R_typ* { return context_.records.editedRoute; };
+    host.activeRoute = [this]() -> const shell::R_typ* { return context_.records.editedRoute; };
     host.message = [this](const std::string& a, const std::string& b) { Message(a, b); };
     host.redraw = [this] { Redraw(); };
     host.routingButton = [this](bool down) {
@@ -249,7 +251,7 @@ void ProgramWeatherRouting::TenSecondTick() {
     if (!manager_ || !window_ || !poller_ || !store_ || !window_->IsEnabled()) return;
     if (panel_ && panel_->IsShown()) return;  // the answer waits until the panel closes
     // The main settings' waypoint defaults, as the route files carry them.
-    const SettingsRecord& settings = context_.records.settings;
+    const shell::SettingsRecord& settings = context_.records.settings;
     SWRouting::WaypointDefaults defaults;
     defaults.crossTrack = settings.wpIndexStd;
     defaults.speed = settings.wpSpdStd;
@@ -274,7 +276,7 @@ void ProgramWeatherRouting::ActivateImportedRoute() {
     const int slot = SWRouting::ActivationSlot(context_.records.primaryRoute.routeId,
                                                context_.records.secondaryRoute.routeId);
     if (slot == 0) return;
-    R_typ& route = slot == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
+    shell::R_typ& route = slot == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
     context_.records.editedRoute = &route;
     if (mainWindow_) {
         mainWindow_->WindowControls().SetChecked("btnR1", slot == 1);
@@ -309,7 +311,7 @@ void ProgramWeatherRouting::ActivateImportedRoute() {
 // kept answer is loaded for it, and a slot whose route left is emptied.
 void ProgramWeatherRouting::LoadSlotResults() {
     for (int slot : {1, 2}) {
-        const R_typ& route = slot == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
+        const shell::R_typ& route = slot == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
         if (route.loadPending) continue;
         if (route.routeId == resultFor_[slot]) continue;
         const bool had = manager_->Slot(slot).response != nullptr;
@@ -343,3 +345,5 @@ void ProgramWeatherRouting::PaintResults(QPainter& painter) const {
     }
     painter.restore();
 }
+
+}  // namespace pelvo3

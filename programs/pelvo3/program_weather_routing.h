@@ -18,7 +18,6 @@
 #include "shell/cycles/second_hooks.h"
 
 class QTimer;
-struct ProgramContext;
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
@@ -33,6 +32,10 @@ class SWRoutingWindow;
 class RoutingMessagePanel;
 }  // namespace ui
 }  // namespace SWRouting
+
+namespace pelvo3 {
+
+struct ProgramContext;
 
 class ProgramWeatherRouting {
 public:
@@ -98,3 +101,5 @@ private:
         GeoPoint position;
     } markers_[3];
 };
+
+}  // namespace pelvo3

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace pelvo3 {
+
 RadarRouteSocket::~RadarRouteSocket() { Close(); }
 
 bool RadarRouteSocket::SetRemote(const std::string& address, const std::string& port) {
@@ -80,3 +82,5 @@ void RadarRouteSocket::CloseLocked() {
     fd_ = -1;
     state_ = kClosed;
 }
+
+}  // namespace pelvo3

@@ -13,6 +13,8 @@
 #include "routemonitor/socket_upkeep.h"
 #include "sensors/output/output_links.h"
 
+namespace pelvo3 {
+
 class RadarRouteSocket : public sensors::output::RadarRouteLink, public routemonitor::UpkeepSocket {
 public:
     RadarRouteSocket() = default;
@@ -49,3 +51,5 @@ private:
     std::string protocol_ = "udp";
     std::atomic<uint64_t> sendFailures_{0};
 };
+
+}  // namespace pelvo3

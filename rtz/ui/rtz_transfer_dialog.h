@@ -41,7 +41,7 @@ public:
     RouteTransfer& Transfer() { return *transfer_; }
     // The main window's one-second timer calls this on every tick.
     void StartTimers() { transfer_->StartTimers(); }
-    bool QueueRouteForSend(const R_typ* route, bool monitored, int nextWaypoint) {
+    bool QueueRouteForSend(const shell::R_typ* route, bool monitored, int nextWaypoint) {
         return transfer_->QueueRouteForSend(route, monitored, nextWaypoint);
     }
 

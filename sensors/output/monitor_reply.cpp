@@ -29,7 +29,7 @@ int MonitorReplyHandler::HandleMonitorReply(int portIndex, bool fromForwardPort,
     bool forwarding = false;
     if (!fromForwardPort) {
         if (portIndex != monitorPort - 1) return 0;
-        if (links_.setSensorTimeout) links_.setSensorTimeout(kTimeoutDisplayMonitor, 30);
+        if (links_.setSensorTimeout) links_.setSensorTimeout(shell::kTimeoutDisplayMonitor, 30);
         forwarding = links_.ports && links_.ports->OpenPortByNumber(settings.monitorForwardPort) &&
                      links_.monitorThread && links_.forwardThread;
     } else {

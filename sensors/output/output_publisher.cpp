@@ -11,10 +11,10 @@ namespace sensors::output {
 OutputStatePublisher::OutputStatePublisher(OutputStateStore& store)
     : store_(store), state_(std::make_unique<OutputState>()) {}
 
-void OutputStatePublisher::CaptureProgramState(const R_typ* monitoredRoute) {
+void OutputStatePublisher::CaptureProgramState(const shell::R_typ* monitoredRoute) {
     // On the main thread the own-ship record is read in place: nothing
     // else writes it here.
-    CaptureOwnShip(sensors::ownShip, sensorTimeouts, kSensorTimeoutSlots, state_->ownShip);
+    CaptureOwnShip(sensors::ownShip, shell::sensorTimeouts, shell::kSensorTimeoutSlots, state_->ownShip);
     const int32_t selected = state_->route.selectedRouteId;
     if (monitoredRoute) {
         CaptureRoute(*monitoredRoute, state_->route);
@@ -23,7 +23,7 @@ void OutputStatePublisher::CaptureProgramState(const R_typ* monitoredRoute) {
         state_->route.count = 0;
     }
     state_->route.selectedRouteId = selected;
-    LoadOutputSettings(SettingsBlock, settingsfile::settingsFileValues, state_->settings);
+    LoadOutputSettings(shell::SettingsBlock, settingsfile::settingsFileValues, state_->settings);
 }
 
 void OutputStatePublisher::Publish() { store_.Publish(*state_); }

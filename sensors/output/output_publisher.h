@@ -12,7 +12,9 @@
 
 #include "sensors/output/output_state.h"
 
+namespace shell {
 struct R_typ;
+}  // namespace shell
 
 namespace sensors::output {
 
@@ -22,7 +24,7 @@ public:
 
     OutputState& state() { return *state_; }
     // Own ship, countdowns, the route (null: none) and the settings.
-    void CaptureProgramState(const R_typ* monitoredRoute);
+    void CaptureProgramState(const shell::R_typ* monitoredRoute);
     void Publish();
 
 private:

@@ -10,7 +10,7 @@
 
 namespace sensors::output {
 
-void LoadOutputSettings(const SettingsRecord& block, const settingsfile::SettingsFileValues& values,
+void LoadOutputSettings(const shell::SettingsRecord& block, const settingsfile::SettingsFileValues& values,
                         OutputSettings& out) {
     // The sensor-source table as the input side holds it (loaded from the
     // block at start-up, with its corrections).
@@ -34,7 +34,7 @@ void LoadOutputSettings(const SettingsRecord& block, const settingsfile::Setting
     out.ntSendZdaRmc = values.sensors.nt_send_zda_rmc;
     out.draught = block.draught;
     std::memset(out.ecdisId, 0, sizeof out.ecdisId);
-    std::strncpy(out.ecdisId, ecdisId.c_str(), sizeof out.ecdisId - 1);
+    std::strncpy(out.ecdisId, shell::ecdisId.c_str(), sizeof out.ecdisId - 1);
     out.emriSendPessdSog = values.sensors.emri_send_pessd_sog;
     out.radarXteFix = values.program.radar_xte_fix;
     out.routeToRadarPort = values.mainWindow.route_to_radar_port;

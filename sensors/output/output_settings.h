@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+namespace shell {
 struct SettingsRecord;
+}  // namespace shell
 namespace settingsfile {
 struct SettingsFileValues;
 }
@@ -57,7 +59,7 @@ struct OutputSettings {
 
 // Fills the settings from the sensor-source table, the block and the file
 // values.
-void LoadOutputSettings(const SettingsRecord& block, const settingsfile::SettingsFileValues& values,
+void LoadOutputSettings(const shell::SettingsRecord& block, const settingsfile::SettingsFileValues& values,
                         OutputSettings& out);
 
 }  // namespace sensors::output

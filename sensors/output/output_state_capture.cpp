@@ -47,14 +47,14 @@ void CaptureOwnShip(const sensors::OwnShipState& own, const int32_t* countdowns,
     out.sensorYear = own.utcTime.year;
     out.sensorMonth = own.utcTime.month;
     out.sensorDay = own.utcTime.day;
-    out.sensorDateCountdown = Countdown(countdowns, slots, kTimeoutTimeDate);
-    out.position1Countdown = Countdown(countdowns, slots, kTimeoutPosition1);
-    out.position2Countdown = Countdown(countdowns, slots, kTimeoutPosition2);
-    out.cogSog1Countdown = Countdown(countdowns, slots, kTimeoutCogSog1);
-    out.cogSog2Countdown = Countdown(countdowns, slots, kTimeoutCogSog2);
+    out.sensorDateCountdown = Countdown(countdowns, slots, shell::kTimeoutTimeDate);
+    out.position1Countdown = Countdown(countdowns, slots, shell::kTimeoutPosition1);
+    out.position2Countdown = Countdown(countdowns, slots, shell::kTimeoutPosition2);
+    out.cogSog1Countdown = Countdown(countdowns, slots, shell::kTimeoutCogSog1);
+    out.cogSog2Countdown = Countdown(countdowns, slots, shell::kTimeoutCogSog2);
 }
 
-void CaptureRoute(const R_typ& route, RouteOutput& out) {
+void CaptureRoute(const shell::R_typ& route, RouteOutput& out) {
     out.routeId = route.routeId;
     out.count = std::clamp(route.count, 0, kRouteWaypointSlots);
     out.state = route.mode;
@@ -62,7 +62,7 @@ void CaptureRoute(const R_typ& route, RouteOutput& out) {
     out.defaultLane = route.defaultLane;
     out.defaultTurnRadius = route.defaultTurnRadius;
     for (int i = 0; i < out.count; ++i) {
-        const WP_typ& w = route.wp[i];
+        const shell::WP_typ& w = route.wp[i];
         RouteWaypointOutput& o = out.wp[i];
         o.lon = w.lon;
         o.lat = w.lat;

@@ -8,7 +8,9 @@
 
 #include "sensors/output/output_state.h"
 
+namespace shell {
 struct R_typ;
+}  // namespace shell
 namespace sensors {
 struct OwnShipState;
 }
@@ -30,7 +32,7 @@ void CaptureOwnShip(const sensors::OwnShipState& own, const int32_t* sensorCount
                     OwnShipOutput& out);
 
 // The route header and its used waypoints.
-void CaptureRoute(const R_typ& route, RouteOutput& out);
+void CaptureRoute(const shell::R_typ& route, RouteOutput& out);
 
 // The targets in use of the target table, for the answer to an AIS
 // information request (only needed while one waits). Works on any target

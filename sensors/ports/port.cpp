@@ -111,7 +111,7 @@ bool SerialPortTable::OpenComPort(int index) {
     if (s.monitorForwardPort == index + 1 && s.monitorControlPort >= 1 && s.monitorControlPort <= kComPortCount)
         s.portBaud[index] = s.portBaud[s.monitorControlPort - 1];
     if (s.portBaud[index] < 1 || s.portBaud[index] > 4) s.portBaud[index] = 1;
-    SettingsBlock.portBaud[index] = s.portBaud[index];  // the corrected code is stored back
+    shell::SettingsBlock.portBaud[index] = s.portBaud[index];  // the corrected code is stored back
     if (!port->OpenDevice(serial::ComDevicePath(index), BaudRateOfCode(s.portBaud[index]))) return false;
     // Contact lines start with DTR dropped.
     if ((s.portAlarm == index && s.alarmComType == 0) || (s.fitnessAlarmPort == index + 1 && s.fitnessAlarmMode == 0))

@@ -33,7 +33,7 @@ void LoadComDevicePathsFromIni(const win::IniFile& ini) {
 }
 
 void LoadPortSettingsFromSettings() {
-    const SettingsRecord& b = SettingsBlock;
+    const shell::SettingsRecord& b = shell::SettingsBlock;
     const auto& f = settingsfile::settingsFileValues.sensors;
     PortSettings& s = portSettings;
     for (int i = 0; i < 16; ++i) s.portActive[i] = b.portActive[i];

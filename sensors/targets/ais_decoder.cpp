@@ -55,11 +55,11 @@ bool TooShort(TargetInput& in, const AisBits& bits, std::size_t needed) {
 
 // The opening every message shares: long enough for its type, then a fresh
 // report with the repeat indicator and the sender's MMSI. Null when short.
-AisTargetData* OpenReport(TargetInput& in, const AisBits& b, std::size_t needed, bool keepStatic = false) {
+shell::AisTargetData* OpenReport(TargetInput& in, const AisBits& b, std::size_t needed, bool keepStatic = false) {
     if (TooShort(in, b, needed)) return nullptr;
-    AisTargetData& r = in.aisReport;
-    const AisStaticData stat = r.stat;
-    r = AisTargetData{};
+    shell::AisTargetData& r = in.aisReport;
+    const shell::AisStaticData stat = r.stat;
+    r = shell::AisTargetData{};
     if (keepStatic) r.stat = stat;
     r.repeat = static_cast<uint8_t>(b.Field(6, 2));
     r.mmsi = b.Field(8, 30);
@@ -67,15 +67,15 @@ AisTargetData* OpenReport(TargetInput& in, const AisBits& b, std::size_t needed,
 }
 
 // ...and for a message of another station, a real MMSI.
-AisTargetData* OpenStationReport(TargetInput& in, const AisBits& b, std::size_t needed) {
-    AisTargetData* r = OpenReport(in, b, needed);
+shell::AisTargetData* OpenStationReport(TargetInput& in, const AisBits& b, std::size_t needed) {
+    shell::AisTargetData* r = OpenReport(in, b, needed);
     return r && !BadMmsi(in, r->mmsi) ? r : nullptr;
 }
 
 int PositionReport(TargetInput& in, const AisBits& b, int source, char channel) {
-    AisTargetData* report = OpenReport(in, b, kPositionReportBits, true);
+    shell::AisTargetData* report = OpenReport(in, b, kPositionReportBits, true);
     if (!report) return 0;
-    AisTargetData& r = *report;
+    shell::AisTargetData& r = *report;
     r.rawLon = b.SignedField(61, 28);
     r.rawLat = b.SignedField(89, 27);
     r.navStatus = static_cast<uint8_t>(b.Field(38, 4));
@@ -97,8 +97,8 @@ int PositionReport(TargetInput& in, const AisBits& b, int source, char channel) 
     if (r.mmsi != in.settings.ownMmsi) return 0;
     const bool valid = AisCheckPosition(in, kAisVdo, false, lonDeg, latDeg);
     if (in.table.size() > std::size_t(kOwnAisSlot)) {
-        AisTargetData& own = in.table[kOwnAisSlot].ais;
-        const AisStaticData stat = own.stat;
+        shell::AisTargetData& own = in.table[kOwnAisSlot].ais;
+        const shell::AisStaticData stat = own.stat;
         own = r;
         own.stat = stat;
     }
@@ -107,9 +107,9 @@ int PositionReport(TargetInput& in, const AisBits& b, int source, char channel) 
 }
 
 int StaticVoyage(TargetInput& in, const AisBits& b, int source) {
-    AisTargetData* report = OpenReport(in, b, kStaticVoyageBits);
+    shell::AisTargetData* report = OpenReport(in, b, kStaticVoyageBits);
     if (!report) return 0;
-    AisStaticData& s = report->stat;
+    shell::AisStaticData& s = report->stat;
     // A static report (kind 5) is keyed by its MMSI too.
     s.mmsi = report->mmsi;
     s.imo = static_cast<int32_t>(b.Field(40, 30));
@@ -137,7 +137,7 @@ int StaticVoyage(TargetInput& in, const AisBits& b, int source) {
         return 0;
     }
     if (s.mmsi != in.settings.ownMmsi || in.table.size() <= std::size_t(kOwnAisSlot)) return 0;
-    Arpa_typ& own = in.table[kOwnAisSlot];
+    shell::Arpa_typ& own = in.table[kOwnAisSlot];
     own.ais.stat = s;
     CopyText(own.name, sizeof own.name, s.shipName);
     if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(kOwnAisSlot)) in.hooks.dialogUpdate();
@@ -213,7 +213,7 @@ void DecodeMetFields(const AisBits& b, bool fi31, AisMetData& m) {
 }
 
 int MetHydro(TargetInput& in, const AisBits& b, char channel) {
-    AisTargetData* report = OpenReport(in, b, 56);
+    shell::AisTargetData* report = OpenReport(in, b, 56);
     if (!report) return 0;
     const uint32_t mmsi = report->mmsi;
     const uint32_t dac = b.Field(40, 10);
@@ -236,14 +236,14 @@ int MetHydro(TargetInput& in, const AisBits& b, char channel) {
     DecodeMetFields(b, fi31, met);
     if (in.metStore) in.metStore->Store(static_cast<int32_t>(key), met);
 
-    const int known = FirstTargetWithMmsi(in, key, [](const Arpa_typ& t) { return t.slotInUse != -1; });
+    const int known = FirstTargetWithMmsi(in, key, [](const shell::Arpa_typ& t) { return t.slotInUse != -1; });
     if (known >= 0) {
         in.table[std::size_t(known)].ais.stat.epfd = 98;
         if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(known)) in.hooks.dialogUpdate();
         return 0;
     }
 
-    AisTargetData& r = *report;
+    shell::AisTargetData& r = *report;
     r.mmsi = key;
     CopyText(r.stat.shipName, sizeof r.stat.shipName, "METO/HYDRO");
     r.posAccuracy = fi31 ? static_cast<uint8_t>(b.Field(105, 1)) : 0;
@@ -262,9 +262,9 @@ int MetHydro(TargetInput& in, const AisBits& b, char channel) {
 }
 
 int SarAircraft(TargetInput& in, const AisBits& b) {
-    AisTargetData* report = OpenStationReport(in, b, kSarAircraftBits);
+    shell::AisTargetData* report = OpenStationReport(in, b, kSarAircraftBits);
     if (!report) return 0;
-    AisTargetData& r = *report;
+    shell::AisTargetData& r = *report;
     r.rawLon = b.SignedField(61, 28);
     r.rawLat = b.SignedField(89, 27);
     double lonDeg = 0, latDeg = 0;
@@ -282,9 +282,9 @@ int SarAircraft(TargetInput& in, const AisBits& b) {
 }
 
 int ClassBPosition(TargetInput& in, const AisBits& b, bool extended) {
-    AisTargetData* report = OpenStationReport(in, b, extended ? kExtendedClassBBits : kClassBBits);
+    shell::AisTargetData* report = OpenStationReport(in, b, extended ? kExtendedClassBBits : kClassBBits);
     if (!report) return 0;
-    AisTargetData& r = *report;
+    shell::AisTargetData& r = *report;
     r.rawLon = b.SignedField(57, 28);
     r.rawLat = b.SignedField(85, 27);
     double lonDeg = 0, latDeg = 0;
@@ -301,8 +301,8 @@ int ClassBPosition(TargetInput& in, const AisBits& b, bool extended) {
     if (!extended || result == 0 || in.currentTargetIndex < 0) return result;
 
     // The extended report carries the name, type and dimensions as well.
-    Arpa_typ& t = in.table[std::size_t(in.currentTargetIndex)];
-    AisStaticData& s = t.ais.stat;
+    shell::Arpa_typ& t = in.table[std::size_t(in.currentTargetIndex)];
+    shell::AisStaticData& s = t.ais.stat;
     b.Text(143, 20, s.shipName, sizeof s.shipName);
     CopyText(t.name, sizeof t.name, s.shipName);
     s.shipType = static_cast<uint8_t>(b.Field(263, 8));
@@ -315,10 +315,10 @@ int ClassBPosition(TargetInput& in, const AisBits& b, bool extended) {
 }
 
 int AidToNavigation(TargetInput& in, const AisBits& b) {
-    AisTargetData* report = OpenStationReport(in, b, kAidToNavigationBits);
+    shell::AisTargetData* report = OpenStationReport(in, b, kAidToNavigationBits);
     if (!report) return 0;
-    AisTargetData& r = *report;
-    AisStaticData& s = r.stat;
+    shell::AisTargetData& r = *report;
+    shell::AisStaticData& s = r.stat;
     s.mmsi = r.mmsi;
     s.shipType = static_cast<uint8_t>(b.Field(38, 5));
     b.Text(43, 20, s.shipName, sizeof s.shipName);
@@ -348,9 +348,9 @@ int AidToNavigation(TargetInput& in, const AisBits& b) {
 }
 
 int StaticClassB(TargetInput& in, const AisBits& b) {
-    AisTargetData* report = OpenStationReport(in, b, 40);
+    shell::AisTargetData* report = OpenStationReport(in, b, 40);
     if (!report) return 0;
-    AisStaticData& s = report->stat;
+    shell::AisStaticData& s = report->stat;
     s.draught = 255;
     s.mmsi = report->mmsi;
     PrepareTargetReport(in, report->mmsi);
@@ -376,11 +376,11 @@ int StaticClassB(TargetInput& in, const AisBits& b) {
     return 0;
 }
 
-bool IsAisVessel(const Arpa_typ& t) { return t.kind == kReportAisDynamic; }
+bool IsAisVessel(const shell::Arpa_typ& t) { return t.kind == kReportAisDynamic; }
 
 int SafetyText(TargetInput& in, const AisBits& b, int type) {
     const std::size_t textStart = type == 12 ? 72 : 40;
-    const AisTargetData* report = OpenStationReport(in, b, textStart);
+    const shell::AisTargetData* report = OpenStationReport(in, b, textStart);
     if (!report) return 0;
     const uint32_t mmsi = report->mmsi;
     const uint32_t destination = type == 12 ? b.Field(40, 30) : 0;
@@ -391,7 +391,7 @@ int SafetyText(TargetInput& in, const AisBits& b, int type) {
     if (type == 14 && mmsi >= 970000000u && mmsi <= 974000000u && std::strlen(text) < 32) {
         const int slot = FirstTargetWithMmsi(in, mmsi, IsAisVessel);
         if (slot >= 0) {
-            Arpa_typ& t = in.table[std::size_t(slot)];
+            shell::Arpa_typ& t = in.table[std::size_t(slot)];
             CopyText(t.name, sizeof t.name, text);
             if (t.ais.navStatus != 14) return 0;
         }
@@ -436,7 +436,7 @@ void ShowAisTextMessage(TargetInput& in, uint32_t sender, uint32_t destination, 
 }
 
 bool AisCheckPosition(TargetInput& in, int source, bool metFormat, double& lonDeg, double& latDeg) {
-    AisTargetData& r = in.aisReport;
+    shell::AisTargetData& r = in.aisReport;
     if (metFormat) {
         if (r.rawLon == kMetLonNotAvailable || r.rawLat == kMetLatNotAvailable) return false;
         lonDeg = r.rawLon / 60000.0;

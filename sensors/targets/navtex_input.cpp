@@ -37,7 +37,7 @@ std::string NavtexMaskKey(int functionCode, int frequencyIndex) {
     return key;
 }
 
-bool ParseNRM(std::string_view sentence, NavtexMaskMap& masks) {
+bool ParseNRM(std::string_view sentence, shell::NavtexMaskMap& masks) {
     using namespace rules;
     SentenceFields f;
     if (!SplitValidated(sentence, 9, 77, 5, f)) return false;
@@ -46,7 +46,7 @@ bool ParseNRM(std::string_view sentence, NavtexMaskMap& masks) {
         return false;
     const int function = static_cast<int>(Integer(f[0]));
     if (f[4][0] == 'R' && function > 0) {
-        navtexmask& mask = masks[NavtexMaskKey(function, static_cast<int>(Integer(f[1])))];
+        shell::navtexmask& mask = masks[NavtexMaskKey(function, static_cast<int>(Integer(f[1])))];
         mask.stations = static_cast<uint32_t>(HexValue(f[2]));
         mask.subjects = static_cast<uint32_t>(HexValue(f[3]));
     }
@@ -106,10 +106,10 @@ void UnescapeNmeaText(std::string& text) {
     text.swap(out);
 }
 
-int FindNavtexMessage(std::span<const navtexmsgtyp> ring, std::string_view code, int frequencyIndex, double now) {
+int FindNavtexMessage(std::span<const shell::navtexmsgtyp> ring, std::string_view code, int frequencyIndex, double now) {
     const int n = std::min<int>(kRingMessages, static_cast<int>(ring.size()));
     for (int i = 0; i < n; ++i) {
-        const navtexmsgtyp& m = ring[std::size_t(i)];
+        const shell::navtexmsgtyp& m = ring[std::size_t(i)];
         if (m.freqIndex != frequencyIndex || m.text.empty()) continue;
         if (!(now - m.received < kRepeatWindowDays)) continue;
         if (std::string_view(m.code, strnlen(m.code, 4)) == code) return i;
@@ -117,7 +117,7 @@ int FindNavtexMessage(std::span<const navtexmsgtyp> ring, std::string_view code,
     return -1;
 }
 
-bool NavtexAssembler::HandleNRX(std::string_view sentence, int slot, double now, std::span<navtexmsgtyp> ring,
+bool NavtexAssembler::HandleNRX(std::string_view sentence, int slot, double now, std::span<shell::navtexmsgtyp> ring,
                                 int32_t& newest) {
     using namespace rules;
     if (!CheckNRX(sentence)) {
@@ -177,7 +177,7 @@ bool NavtexAssembler::HandleNRX(std::string_view sentence, int slot, double now,
     return true;
 }
 
-void NavtexAssembler::Complete(std::span<navtexmsgtyp> ring, int32_t& newest, double now) {
+void NavtexAssembler::Complete(std::span<shell::navtexmsgtyp> ring, int32_t& newest, double now) {
     const int id = messageId;
     std::string text;
     for (const std::string& part : texts) {
@@ -194,7 +194,7 @@ void NavtexAssembler::Complete(std::span<navtexmsgtyp> ring, int32_t& newest, do
 
     const int existing = FindNavtexMessage(ring, std::string_view(code, 4), frequency, now);
     if (existing >= 0) {
-        navtexmsgtyp& m = ring[std::size_t(existing)];
+        shell::navtexmsgtyp& m = ring[std::size_t(existing)];
         if (badChars < m.badChars) {
             const std::size_t notes = m.text.find("Operator Notes:");
             std::string kept;
@@ -222,8 +222,8 @@ void NavtexAssembler::Complete(std::span<navtexmsgtyp> ring, int32_t& newest, do
         ++dropped;
         return;
     }
-    navtexmsgtyp& m = ring[std::size_t(target)];
-    m = navtexmsgtyp{};
+    shell::navtexmsgtyp& m = ring[std::size_t(target)];
+    m = shell::navtexmsgtyp{};
     m.seqId = id;
     m.badChars = badChars;
     std::memcpy(m.code, code, sizeof m.code);
@@ -233,7 +233,7 @@ void NavtexAssembler::Complete(std::span<navtexmsgtyp> ring, int32_t& newest, do
         m.position[0] = found.front().lon;
         m.position[1] = found.front().lat;
         if (found.size() >= 2)
-            for (const GeoPoint& p : found) m.positions.push_back(navtexmsgtyp::Point{p.lon, p.lat});
+            for (const GeoPoint& p : found) m.positions.push_back(shell::navtexmsgtyp::Point{p.lon, p.lat});
     }
     m.text = std::move(text);
     newest = target;

@@ -18,7 +18,7 @@ std::string NavtexMaskKey(int functionCode, int frequencyIndex);
 
 // Valid NRM: true. A valid "R" sentence with a function code above 0 stores
 // both masks under its key; "C" or function code 0 store nothing.
-bool ParseNRM(std::string_view sentence, NavtexMaskMap& masks);
+bool ParseNRM(std::string_view sentence, shell::NavtexMaskMap& masks);
 
 // 1 when the NRX sentence's fields are valid.
 int CheckNRX(std::string_view sentence);
@@ -29,7 +29,7 @@ void UnescapeNmeaText(std::string& text);
 
 // The first ring entry (of 300) with that identifier and frequency index
 // received less than 2.75 days before now; -1 when none.
-int FindNavtexMessage(std::span<const navtexmsgtyp> ring, std::string_view code, int frequencyIndex, double now);
+int FindNavtexMessage(std::span<const shell::navtexmsgtyp> ring, std::string_view code, int frequencyIndex, double now);
 
 // The message being assembled from NRX sentences and where it goes.
 class NavtexAssembler {
@@ -40,7 +40,7 @@ public:
     // Handles one NRX sentence from an input slot. The ring holds at least
     // 300 entries; newest is the slot written last. now: date-time (days).
     // True when the sentence was taken (valid and part of a message).
-    bool HandleNRX(std::string_view sentence, int slot, double now, std::span<navtexmsgtyp> ring, int32_t& newest);
+    bool HandleNRX(std::string_view sentence, int slot, double now, std::span<shell::navtexmsgtyp> ring, int32_t& newest);
 
     bool newMessage = false;  // a message was added to the ring
     int lastStoredSlot = -1;
@@ -49,7 +49,7 @@ public:
     uint64_t dropped = 0;  // messages abandoned incomplete, or no free slot
 
 private:
-    void Complete(std::span<navtexmsgtyp> ring, int32_t& newest, double now);
+    void Complete(std::span<shell::navtexmsgtyp> ring, int32_t& newest, double now);
 
     int sentences = 0;
     int messageId = -1;

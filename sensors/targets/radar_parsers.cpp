@@ -203,17 +203,17 @@ int ParseTLB(TargetInput& in, int radar, int base, std::string_view sentence) {
     }
 
     auto radarSlot = [&](int32_t key) {
-        return FirstTargetWithKey(in, key, [](const Arpa_typ& t) { return t.kind == kReportRadar; });
+        return FirstTargetWithKey(in, key, [](const shell::Arpa_typ& t) { return t.kind == kReportRadar; });
     };
     for (int i = 0; i < pairs; ++i) {
         const Entry& e = entries[i];
         const int slot = radarSlot(e.key);
-        Arpa_typ* t = slot >= 0 ? &in.table[std::size_t(slot)] : nullptr;
+        shell::Arpa_typ* t = slot >= 0 ? &in.table[std::size_t(slot)] : nullptr;
         switch (e.what) {
             case What::Remove:
                 if (in.hooks.setTargetCode) in.hooks.setTargetCode(radar, e.key, -2);
                 if (t) {
-                    t->ais.stat = AisStaticData{};
+                    t->ais.stat = shell::AisStaticData{};
                     t->acquisition = 'N';
                     t->ttdFlags &= static_cast<uint8_t>(~0x01);
                     if (t->ais.heading == 4095) t->cpa = t->tcpa = kNotAvailable;
@@ -232,7 +232,7 @@ int ParseTLB(TargetInput& in, int radar, int base, std::string_view sentence) {
             case What::Mmsi:
                 if (t && t->ais.stat.mmsi != static_cast<uint32_t>(e.value)) {
                     if (e.value == 0)
-                        t->ais.stat = AisStaticData{};
+                        t->ais.stat = shell::AisStaticData{};
                     else
                         t->ais.stat.mmsi = static_cast<uint32_t>(e.value);
                     if (in.hooks.updateTarget) in.hooks.updateTarget(slot);

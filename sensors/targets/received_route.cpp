@@ -29,7 +29,7 @@ bool Degrees(std::string_view f, std::size_t degreeDigits, double& degrees) {
 
 }  // namespace
 
-bool HandleWPL(std::string_view sentence, R_typ& route) {
+bool HandleWPL(std::string_view sentence, shell::R_typ& route) {
     SentenceFields f;
     if (!SplitValidated(sentence, 10, 80, 5, f)) return false;
     double lat = 0, lon = 0;
@@ -42,7 +42,7 @@ bool HandleWPL(std::string_view sentence, R_typ& route) {
     if (!(lat > 0.0 && lat <= 85.0) || lon > 180.0) return false;
     if (f[1] == "S") lat = -lat;
     if (f[3] == "W") lon = -lon;
-    WP_typ& wp = route.wp[number];
+    shell::WP_typ& wp = route.wp[number];
     wp.lon = deg2nrm(lon);
     wp.lat = deg2nrm(lat);
     return true;
@@ -64,7 +64,7 @@ bool HandleRTE(std::string_view sentence, ReceivedRouteState& state) {
     return true;
 }
 
-bool ReceivedRouteTick(ReceivedRouteState& state, int32_t routeState, R_typ& route, const RouteDefaults& defaults,
+bool ReceivedRouteTick(ReceivedRouteState& state, int32_t routeState, shell::R_typ& route, const RouteDefaults& defaults,
                        const shell::geometry::TurnContext& turns, bool& routeChanged) {
     if (state.delay <= 0) return false;
     if (routeState > 0) {
@@ -76,11 +76,11 @@ bool ReceivedRouteTick(ReceivedRouteState& state, int32_t routeState, R_typ& rou
     return true;
 }
 
-void AssembleReceivedRoute(const ReceivedRouteState& state, R_typ& route, const RouteDefaults& defaults,
+void AssembleReceivedRoute(const ReceivedRouteState& state, shell::R_typ& route, const RouteDefaults& defaults,
                            const shell::geometry::TurnContext& turns, bool& routeChanged) {
     route.count = 0;
     route.criticalPointCount = 0;
-    WP_typ copies[kReceivedRouteEntries];
+    shell::WP_typ copies[kReceivedRouteEntries];
     int entries = 0;
     for (; entries < kReceivedRouteEntries; ++entries) {
         const int32_t n = state.list[entries];
@@ -92,12 +92,12 @@ void AssembleReceivedRoute(const ReceivedRouteState& state, R_typ& route, const 
         route.wp[i] = copies[i];
         if (i > 0) {
             double distance = 0, course = 0;
-            shell::geometry::RhumbDistBearing(&distance, &course, ChartPoint{route.wp[i].lon, route.wp[i].lat},
-                             ChartPoint{route.wp[i - 1].lon, route.wp[i - 1].lat});
+            shell::geometry::RhumbDistBearing(&distance, &course, shell::ChartPoint{route.wp[i].lon, route.wp[i].lat},
+                             shell::ChartPoint{route.wp[i - 1].lon, route.wp[i - 1].lat});
             route.wp[i - 1].legDistance = static_cast<float>(distance);
             route.wp[i - 1].legCourse = static_cast<float>(course);
         }
-        WP_typ& wp = route.wp[i];
+        shell::WP_typ& wp = route.wp[i];
         wp.speed = 0;
         wp.lane = 0;
         wp.turnRadius = 0;

@@ -32,7 +32,7 @@ struct RouteDefaults {
 
 // WPL: stores the position under waypoint number 1..499 of the route. True
 // when stored.
-bool HandleWPL(std::string_view sentence, R_typ& route);
+bool HandleWPL(std::string_view sentence, shell::R_typ& route);
 
 // RTE: takes the waypoint numbers and arms the assembly delay.
 bool HandleRTE(std::string_view sentence, ReceivedRouteState& state);
@@ -40,12 +40,12 @@ bool HandleRTE(std::string_view sentence, ReceivedRouteState& state);
 // The one-second tick: counts the delay down (cleared while routeState is
 // above 0, i.e. the route is in use) and assembles when it reaches 0. True
 // when a route was assembled.
-bool ReceivedRouteTick(ReceivedRouteState& state, int32_t routeState, R_typ& route, const RouteDefaults& defaults,
+bool ReceivedRouteTick(ReceivedRouteState& state, int32_t routeState, shell::R_typ& route, const RouteDefaults& defaults,
                        const shell::geometry::TurnContext& turns, bool& routeChanged);
 
 // Compacts the listed waypoints into the first slots of the route and
 // computes legs and turns.
-void AssembleReceivedRoute(const ReceivedRouteState& state, R_typ& route, const RouteDefaults& defaults,
+void AssembleReceivedRoute(const ReceivedRouteState& state, shell::R_typ& route, const RouteDefaults& defaults,
                            const shell::geometry::TurnContext& turns, bool& routeChanged);
 
 }  // namespace targets

@@ -79,12 +79,12 @@ bool KindIs(int function, int kind) { return sensors::sensorSources[function].ki
 
 // The own AIS report's position, course and heading for the own-ship state
 // where the sensor setup takes them from VDO.
-void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDeg) {
+void ApplyOwnVdo(const shell::AisTargetData& r, bool valid, double lonDeg, double latDeg) {
     sensors::OwnShipState& s = sensors::ownShip;
     if (valid) {
         const int source =
-            (KindIs(sensors::kFnPosition1, kKindVdoPosition) && sensorTimeouts[kTimeoutPosition1] >= 0)   ? 0
-            : (KindIs(sensors::kFnPosition2, kKindVdoPosition) && sensorTimeouts[kTimeoutPosition2] >= 0) ? 1
+            (KindIs(sensors::kFnPosition1, kKindVdoPosition) && shell::sensorTimeouts[shell::kTimeoutPosition1] >= 0)   ? 0
+            : (KindIs(sensors::kFnPosition2, kKindVdoPosition) && shell::sensorTimeouts[shell::kTimeoutPosition2] >= 0) ? 1
                                                                                                           : -1;
         if (source >= 0) {
             sensors::PositionSource& p = s.positionSource[source];
@@ -115,9 +115,9 @@ void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDe
     const float value = r.heading * 0.1f;
     const bool first = KindIs(sensors::kFnHeading1, kKindVdoHeading);
     const bool second = KindIs(sensors::kFnHeading2, kKindVdoHeading);
-    if (first || (second && sensorTimeouts[kTimeoutHeading1] < 0)) {
+    if (first || (second && shell::sensorTimeouts[shell::kTimeoutHeading1] < 0)) {
         float heading = value;
-        sensors::SetSensorTimeout(first ? kTimeoutHeading1 : kTimeoutHeading2, 10);
+        sensors::SetSensorTimeout(first ? shell::kTimeoutHeading1 : shell::kTimeoutHeading2, 10);
         if (sensors::inputSettings.backward) {
             heading += 180.0f;
             if (heading >= 360.0f) heading -= 360.0f;
@@ -126,9 +126,9 @@ void ApplyOwnVdo(const AisTargetData& r, bool valid, double lonDeg, double latDe
         s.headingAge = 10;
         s.compassHeading = heading;
     }
-    if (second && sensorTimeouts[kTimeoutHeading1] > 0) {
+    if (second && shell::sensorTimeouts[shell::kTimeoutHeading1] > 0) {
         s.heading2 = value;
-        sensors::SetSensorTimeout(kTimeoutHeading2, 10);
+        sensors::SetSensorTimeout(shell::kTimeoutHeading2, 10);
     }
 }
 
@@ -153,7 +153,7 @@ unsigned Route(int code, const sensors::SentenceContext& c) {
 TargetInput& ProgramTargetInput() {
     static TargetInput input = [] {
         TargetInput in;
-        in.table = std::span<Arpa_typ>(targetTable, kTargetSlots);
+        in.table = std::span<shell::Arpa_typ>(shell::targetTable, shell::kTargetSlots);
         in.hooks.ownVdoReport = ApplyOwnVdo;
         in.hooks.now = ClockNow;
         in.hooks.raiseAlert = [](int key, int code, const char* text) {
@@ -178,10 +178,10 @@ TargetSentenceRouter& ProgramTargetRouter() {
                                                                              : 0;
         };
         r.sources.setSensorTimeout = [](int id, int seconds) { sensors::SetSensorTimeout(id, seconds); };
-        r.navtexMasks = &navtexMasks;
-        r.navtexRing = std::span<navtexmsgtyp>(navtexRing, kNavtexRingSlots);
+        r.navtexMasks = &shell::navtexMasks;
+        r.navtexRing = std::span<shell::navtexmsgtyp>(shell::navtexRing, shell::kNavtexRingSlots);
         r.navtexNewest = &shell::navtex::navtexNewest;
-        r.route = &primaryRoute;
+        r.route = &shell::primaryRoute;
         r.hooks.radarCursor = ApplyRadarCursor;
         r.hooks.now = ClockNow;
         return r;
@@ -202,7 +202,7 @@ unsigned HandleOwnVdo(const sensors::SentenceContext& c) {
         AcceptedFor(kFnHeading1, s, q, kKindVdoHeading) || AcceptedFor(kFnHeading2, s, q, kKindVdoHeading);
     const bool ais = AcceptedFor(kFnAis, s, q);
     if (ais) {
-        SetSensorTimeout(kTimeoutAis, 180);
+        SetSensorTimeout(shell::kTimeoutAis, 180);
         if (inputFlags.ownAisInputSlot < 0) inputFlags.ownAisInputSlot = s;
     }
     if (!position && !course && !heading && !ais) return 0;
@@ -225,15 +225,15 @@ unsigned HandleOwnVdo(const sensors::SentenceContext& c) {
     if (result <= 0) return 0;
     unsigned flags = kResultPosition;
     if (KindIs(kFnPosition1, kKindVdoPosition))
-        SetSensorTimeout(kTimeoutPosition1, 10);
+        SetSensorTimeout(shell::kTimeoutPosition1, 10);
     else if (KindIs(kFnPosition2, kKindVdoPosition))
-        SetSensorTimeout(kTimeoutPosition2, 10);
+        SetSensorTimeout(shell::kTimeoutPosition2, 10);
     const PositionSource& p1 = ownShip.positionSource[0];
     const PositionSource& p2 = ownShip.positionSource[1];
     if (KindIs(kFnCogSog1, kKindVdoCourse) && p1.cog < 360.0f && p1.sog < 102.3f)
-        SetSensorTimeout(kTimeoutCogSog1, 10);
+        SetSensorTimeout(shell::kTimeoutCogSog1, 10);
     else if (KindIs(kFnCogSog2, kKindVdoCourse) && p2.cog < 360.0f && p2.sog < 102.3f)
-        SetSensorTimeout(kTimeoutCogSog2, 10);
+        SetSensorTimeout(shell::kTimeoutCogSog2, 10);
     if (ownShip.compassHeading != headingBefore) flags |= kResultHeading;
     return flags;
 }
@@ -252,7 +252,7 @@ void InstallTargetHandlers() {
 }
 
 void ApplyTargetSettings() {
-    const SettingsRecord& block = SettingsBlock;
+    const shell::SettingsRecord& block = shell::SettingsBlock;
     const settingsfile::SettingsFileValues& file = settingsfile::settingsFileValues;
     TargetInput& in = ProgramTargetInput();
     in.settings.aisRangeNm = block.aisRangeNm;
@@ -285,7 +285,7 @@ void TargetInputSecondTick(int32_t primaryRouteState, const RouteDefaults& defau
                            bool& routeChanged) {
     TargetSentenceRouter& router = ProgramTargetRouter();
     router.SecondTick();
-    ReceivedRouteTick(router.receivedRoute, primaryRouteState, primaryRoute, defaults, turns, routeChanged);
+    ReceivedRouteTick(router.receivedRoute, primaryRouteState, shell::primaryRoute, defaults, turns, routeChanged);
 }
 
 }  // namespace targets

@@ -5,13 +5,13 @@
 
 namespace targets {
 
-void TargetIndex::Rebuild(std::span<const Arpa_typ> table) {
+void TargetIndex::Rebuild(std::span<const shell::Arpa_typ> table) {
     keys_.fill(Entry{});
     mmsis_.fill(Entry{});
     free_.fill(0);
     slots_ = static_cast<int>(std::min<std::size_t>(table.size(), kSlots));
     for (int i = 0; i < slots_; ++i) {
-        const Arpa_typ& t = table[static_cast<std::size_t>(i)];
+        const shell::Arpa_typ& t = table[static_cast<std::size_t>(i)];
         key_[static_cast<std::size_t>(i)] = t.slotInUse;
         mmsi_[static_cast<std::size_t>(i)] = t.ais.mmsi;
         if (Indexed(t.slotInUse)) Insert(keys_, static_cast<uint32_t>(t.slotInUse), i);
@@ -48,11 +48,11 @@ int TargetIndex::FirstFree() const {
     return -1;
 }
 
-bool TargetIndex::Agrees(std::span<const Arpa_typ> table) const {
+bool TargetIndex::Agrees(std::span<const shell::Arpa_typ> table) const {
     if (!BuiltFor(table)) return false;
     int keyed = 0, withMmsi = 0;
     for (int i = 0; i < slots_; ++i) {
-        const Arpa_typ& t = table[static_cast<std::size_t>(i)];
+        const shell::Arpa_typ& t = table[static_cast<std::size_t>(i)];
         const int32_t key = KeyOf(i);
         const uint32_t mmsi = MmsiOf(i);
         if (key != t.slotInUse || mmsi != t.ais.mmsi) return false;

@@ -27,9 +27,9 @@ public:
 
     // Takes the keys, MMSIs and free slots from the table (its first 2000
     // slots at most).
-    void Rebuild(std::span<const Arpa_typ> table);
+    void Rebuild(std::span<const shell::Arpa_typ> table);
     // Whether the index was built over this table.
-    bool BuiltFor(std::span<const Arpa_typ> table) const {
+    bool BuiltFor(std::span<const shell::Arpa_typ> table) const {
         return built_ && table.data() == table_ && table.size() == tableSize_;
     }
     int SlotCount() const { return slots_; }
@@ -59,7 +59,7 @@ public:
     int32_t KeyOf(int slot) const { return key_[static_cast<std::size_t>(slot)]; }
     uint32_t MmsiOf(int slot) const { return mmsi_[static_cast<std::size_t>(slot)]; }
     // Whether every searched slot of the table holds what the index says.
-    bool Agrees(std::span<const Arpa_typ> table) const;
+    bool Agrees(std::span<const shell::Arpa_typ> table) const;
 
 private:
     // Open addressing with linear probing; one entry per indexed slot, so a
@@ -95,7 +95,7 @@ private:
     std::array<uint64_t, (kSlots + 63) / 64> free_{};
     int slots_ = 0;
     bool built_ = false;
-    const Arpa_typ* table_ = nullptr;
+    const shell::Arpa_typ* table_ = nullptr;
     std::size_t tableSize_ = 0;
 };
 

@@ -68,7 +68,7 @@ struct RadarOwnShipData {
 // The ship database record (kept by the user-object store): the static
 // block, navigational status and IMO number.
 struct ShipDatabaseRecord {
-    AisStaticData stat;
+    shell::AisStaticData stat;
     uint8_t navStatus = 0;
     int32_t imo = 0;
 };
@@ -123,7 +123,7 @@ struct TargetHooks {
     // Own-ship AIS (VDO) position report: the own-ship input takes position,
     // COG/SOG and heading from it where configured. lonDeg/latDeg only
     // when positionValid.
-    std::function<void(const AisTargetData& report, bool positionValid, double lonDeg, double latDeg)> ownVdoReport;
+    std::function<void(const shell::AisTargetData& report, bool positionValid, double lonDeg, double latDeg)> ownVdoReport;
     // A safety text message: the target dialog shows it on the given slot
     // under the header; the message store keeps "header\ntext".
     std::function<void(int dialogSlot, const char* header, const char* text)> showTextMessage;
@@ -188,13 +188,13 @@ struct RangeMemo {
 
 // Everything a target handler touches.
 struct TargetInput {
-    std::span<Arpa_typ> table;  // 2001 slots
+    std::span<shell::Arpa_typ> table;  // 2001 slots
     // Beside the table: where each key and MMSI sits, and the free slots.
     // Slot keys change only through the target store (StoreTargetReport,
     // FreeTargetSlot, ClearTargetSlots) or RebuildTargetIndex after an edit.
     TargetIndex index;
     RadarTargetReport radarReport;
-    AisTargetData aisReport;
+    shell::AisTargetData aisReport;
     TtdReportFlags ttdFlags;
     RadarOwnShipData radar[2];
     TargetSettings settings;

@@ -94,14 +94,14 @@ unsigned TargetSentenceRouter::Handle(int code, int slot, int queue, std::string
 unsigned TargetSentenceRouter::HandleTTM(int slot, int queue, std::string_view sentence) {
     int radar = 0, base = 0;
     if (!SelectRadar(slot, queue, radar, base)) return 0;
-    if (RadarKind(radar) == kRadarKindTtm) Timeout(kTimeoutRadarTargets1 + radar, 10);
+    if (RadarKind(radar) == kRadarKindTtm) Timeout(shell::kTimeoutRadarTargets1 + radar, 10);
     return static_cast<unsigned>(ParseTTM(in, radar, base, sentence));
 }
 
 unsigned TargetSentenceRouter::HandleTTD(int slot, int queue, std::string_view sentence) {
     int radar = 0, base = 0;
     if (!SelectRadar(slot, queue, radar, base) || RadarKind(radar) != kRadarKindTtd) return 0;
-    Timeout(kTimeoutRadarTargets1 + radar, 10);
+    Timeout(shell::kTimeoutRadarTargets1 + radar, 10);
     if (!in.own.positionValid) return 0;
     return static_cast<unsigned>(ParseTTD(in, ttdCollectors[radar], radar, base, sentence));
 }
@@ -121,14 +121,14 @@ unsigned TargetSentenceRouter::HandleTLL(int slot, int queue, std::string_view s
 unsigned TargetSentenceRouter::HandleOSD(int slot, int queue, std::string_view sentence) {
     int radar = 0, base = 0;
     if (!SelectRadar(slot, queue, radar, base)) return 0;
-    Timeout(kTimeoutRadarTargets1 + radar, 10);
+    Timeout(shell::kTimeoutRadarTargets1 + radar, 10);
     ParseOSD(in, radar, sentence);
     return 0;
 }
 
 unsigned TargetSentenceRouter::HandleVDM(int slot, int queue, std::string_view sentence, int source) {
     if (!settings.aisMultiportInput && !Accepted(kFunctionAis, slot, queue)) return 0;
-    Timeout(kTimeoutAis, kAisTimeoutSeconds);
+    Timeout(shell::kTimeoutAis, kAisTimeoutSeconds);
     AisFragment fragment;
     if (!ParseAisFragment(sentence, fragment)) {
         ++in.counters.aisBadFraming;
@@ -152,7 +152,7 @@ unsigned TargetSentenceRouter::HandleVDM(int slot, int queue, std::string_view s
 
 unsigned TargetSentenceRouter::HandleALR(int slot, int queue, std::string_view sentence) {
     if (!settings.aisAlarmWatch || !Accepted(kFunctionAis, slot, queue)) return 0;
-    Timeout(kTimeoutAis, kAisTimeoutSeconds);
+    Timeout(shell::kTimeoutAis, kAisTimeoutSeconds);
     if (slot >= 12) return 0;
     SentenceFields f;
     if (!SplitValidated(sentence, 9, 90, 5, f) || rules::NotIntIn(f[1], 3, 0, 999)) {
@@ -171,7 +171,7 @@ unsigned TargetSentenceRouter::HandleALR(int slot, int queue, std::string_view s
 
 unsigned TargetSentenceRouter::HandleABK(int slot, int queue, std::string_view sentence) {
     if (!Accepted(kFunctionAis, slot, queue)) return 0;
-    Timeout(kTimeoutAis, kAisTimeoutSeconds);
+    Timeout(shell::kTimeoutAis, kAisTimeoutSeconds);
     SentenceFields f;
     if (!SplitValidated(sentence, 9, 90, 5, f) || rules::NotIntIn(f[0], 9, 0, 999999999) ||
         rules::NotIntIn(f[4], 1, 0, 9)) {
@@ -216,12 +216,12 @@ unsigned TargetSentenceRouter::HandleAlertSentence(int code, int slot, int queue
                 a.text = f[12];
                 alerts->OnAlf(a);
             }
-            Timeout(kTimeoutAutopilotAlerts, 35);
+            Timeout(shell::kTimeoutAutopilotAlerts, 35);
             return 0;
         case kCodeALC:
             if (!alerts || !fromTrackControl) return 0;
             alerts->ParseAlc(SentenceBody(sentence));
-            Timeout(kTimeoutAutopilotAlerts, 35);
+            Timeout(shell::kTimeoutAutopilotAlerts, 35);
             return 0;
         case kCodeARC:
             if (!alerts || !fromTrackControl) return 0;
@@ -248,7 +248,7 @@ unsigned TargetSentenceRouter::HandleAlertSentence(int code, int slot, int queue
             else if (settings.alarmReceiveAckSilence)
                 alerts->OnAck(-1);
             else
-                Timeout(kTimeoutAlertSystemStatus, 59);
+                Timeout(shell::kTimeoutAlertSystemStatus, 59);
             return 0;
         case kCodeHBT:
             if (fromIns) {
@@ -284,7 +284,7 @@ unsigned TargetSentenceRouter::HandleAlertSentence(int code, int slot, int queue
 
 unsigned TargetSentenceRouter::HandleRoute(int code, int slot, int queue, std::string_view sentence) {
     if (settings.routeInputLocked || !Accepted(kFunctionRouteInput, slot, queue)) return 0;
-    Timeout(kTimeoutRouteInput, 10);
+    Timeout(shell::kTimeoutRouteInput, 10);
     bool ok = false;
     if (code == kCodeWPL)
         ok = route && HandleWPL(sentence, *route);

@@ -197,15 +197,15 @@ public:
     std::array<AisAssembler, kInputSlots> aisAssemblers{};
     encaps_collector ttdCollectors[2];
     NavtexAssembler navtex;
-    NavtexMaskMap* navtexMasks = nullptr;
-    std::span<navtexmsgtyp> navtexRing;
+    shell::NavtexMaskMap* navtexMasks = nullptr;
+    std::span<shell::navtexmsgtyp> navtexRing;
     int32_t* navtexNewest = nullptr;
     int navtexSlot = -1;
     int navtexCountdown = 0;
     bool navtexNewMessage = false;
 
     ReceivedRouteState receivedRoute;
-    R_typ* route = nullptr;  // the primary route
+    shell::R_typ* route = nullptr;  // the primary route
 
     NsrStatus nsr;
     int heartbeatCountdown = 0;

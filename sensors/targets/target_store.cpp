@@ -16,13 +16,13 @@ constexpr uint8_t kNavStatusClassB = 9;
 constexpr uint8_t kNavStatusSarAircraft = 109;
 constexpr int kRangeTestFromSlot = 500;
 
-bool IsSarAircraft(const AisTargetData& report) { return report.navStatus == kNavStatusSarAircraft; }
+bool IsSarAircraft(const shell::AisTargetData& report) { return report.navStatus == kNavStatusSarAircraft; }
 
 void UpdateDialogFor(TargetInput& in, int slot) {
     if (in.hooks.dialogShows && in.hooks.dialogUpdate && in.hooks.dialogShows(slot)) in.hooks.dialogUpdate();
 }
 
-void Project(TargetInput& in, Arpa_typ& t) {
+void Project(TargetInput& in, shell::Arpa_typ& t) {
     if (!in.hooks.geoToScreen) return;
     int32_t x = 0, y = 0;
     if (in.hooks.geoToScreen(t.lon, t.lat, x, y)) {
@@ -33,7 +33,7 @@ void Project(TargetInput& in, Arpa_typ& t) {
 
 // A radar report's name: report names "0" and short names starting with '9'
 // are placeholders of the radar, not names.
-void SetReportName(Arpa_typ& t, const char* reportName, int kind) {
+void SetReportName(shell::Arpa_typ& t, const char* reportName, int kind) {
     char name[33];
     CopyText(name, sizeof name, reportName);
     const std::size_t n = std::strlen(name);
@@ -50,14 +50,14 @@ void SetSlotKey(TargetInput& in, int slot, int32_t key) {
     detail::ReadyIndex(in).SetKey(slot, key);
 }
 
-void SetSlotAis(TargetInput& in, int slot, const AisTargetData& ais) {
+void SetSlotAis(TargetInput& in, int slot, const shell::AisTargetData& ais) {
     in.table[std::size_t(slot)].ais = ais;
     detail::ReadyIndex(in).SetMmsi(slot, ais.mmsi);
 }
 
 // The first slot that holds the key, or for AIS reports the MMSI.
 int FindSlot(TargetInput& in, int kind, int32_t num) {
-    const auto any = [](const Arpa_typ&) { return true; };
+    const auto any = [](const shell::Arpa_typ&) { return true; };
     int slot = FirstTargetWithKey(in, num, any);
     if (kind >= kReportAisDynamic) {
         const int byMmsi = FirstTargetWithMmsi(in, static_cast<uint32_t>(num), any);
@@ -78,7 +78,7 @@ int FindFreeSlot(TargetInput& in, int kind) {
 }
 
 void InitialiseSlot(TargetInput& in, int slot, int kind) {
-    Arpa_typ& t = in.table[std::size_t(slot)];
+    shell::Arpa_typ& t = in.table[std::size_t(slot)];
     SetSlotKey(in, slot, in.radarReport.num);
     t.kind = static_cast<uint8_t>(kind);
     SetReportName(t, in.radarReport.name, kind);
@@ -91,13 +91,13 @@ void InitialiseSlot(TargetInput& in, int slot, int kind) {
     t.acquisition = 'N';
     t.assocFlags = 0;
     t.activeLocked = 0;
-    AisTargetData ais;
+    shell::AisTargetData ais;
     ais.heading = 4095;
     ais.repeat = 3;
     SetSlotAis(in, slot, ais);
 }
 
-void LookUpShip(TargetInput& in, Arpa_typ& t, int kind) {
+void LookUpShip(TargetInput& in, shell::Arpa_typ& t, int kind) {
     if (in.radarReport.num < 100000000) {
         t.shipDbPending = 0;
         return;
@@ -117,7 +117,7 @@ void LookUpShip(TargetInput& in, Arpa_typ& t, int kind) {
         CopyText(t.ais.stat.destination, sizeof t.ais.stat.destination, "AiS class B");
 }
 
-void NameEmergencyDevice(Arpa_typ& t, const AisTargetData& report) {
+void NameEmergencyDevice(shell::Arpa_typ& t, const shell::AisTargetData& report) {
     if (report.navStatus != 14 && report.navStatus != 15) return;
     const uint32_t m = report.mmsi;
     const char* device = nullptr;
@@ -131,7 +131,7 @@ void NameEmergencyDevice(Arpa_typ& t, const AisTargetData& report) {
     std::snprintf(t.name, sizeof t.name, "%s %s", device, report.navStatus == 14 ? "ACTIVE" : "TEST");
 }
 
-void VesselWatch(TargetInput& in, int slot, Arpa_typ& t) {
+void VesselWatch(TargetInput& in, int slot, shell::Arpa_typ& t) {
     if (in.settings.aisVesselWatch <= 0 || !in.settings.aisButtonDown) return;
     if (t.speed >= kNotAvailable || t.course >= kNotAvailable) return;
     if (!in.hooks.raiseAlert || !in.hooks.legCrossesUserLines) return;
@@ -148,11 +148,11 @@ void VesselWatch(TargetInput& in, int slot, Arpa_typ& t) {
     }
 }
 
-int UpdateAis(TargetInput& in, int slot, Arpa_typ& t, int kind, bool isNew) {
-    AisTargetData& r = in.aisReport;
+int UpdateAis(TargetInput& in, int slot, shell::Arpa_typ& t, int kind, bool isNew) {
+    shell::AisTargetData& r = in.aisReport;
     if (t.ais.repeat < r.repeat) return 0;
     const uint8_t oldStatus = t.status;
-    AisTargetData ais = r;
+    shell::AisTargetData ais = r;
     ais.stat = t.ais.stat;
     SetSlotAis(in, slot, ais);
     t.lon = t.refLon = r.aisLon;
@@ -196,7 +196,7 @@ int RadarIndexOfKey(int32_t key) {
     return -1;
 }
 
-int UpdateRadar(TargetInput& in, int slot, Arpa_typ& t) {
+int UpdateRadar(TargetInput& in, int slot, shell::Arpa_typ& t) {
     RadarTargetReport& r = in.radarReport;
     const TtdReportFlags& f = in.ttdFlags;
     const uint8_t oldStatus = t.status;
@@ -303,13 +303,13 @@ int UpdateRadar(TargetInput& in, int slot, Arpa_typ& t) {
     return kResultTargets;
 }
 
-int StoreStatic(TargetInput& in, int slot, Arpa_typ& t) {
-    const AisStaticData& s = in.aisReport.stat;
+int StoreStatic(TargetInput& in, int slot, shell::Arpa_typ& t) {
+    const shell::AisStaticData& s = in.aisReport.stat;
     if (s.imo == 1) {
         CopyText(t.ais.stat.shipName, sizeof t.ais.stat.shipName, s.shipName);
         CopyText(t.name, sizeof t.name, s.shipName);
     } else if (s.imo == 2) {
-        AisStaticData& d = t.ais.stat;
+        shell::AisStaticData& d = t.ais.stat;
         std::memcpy(d.callSign, s.callSign, sizeof d.callSign);
         std::memcpy(d.destination, s.destination, sizeof d.destination);
         d.shipType = s.shipType;
@@ -386,7 +386,7 @@ void CopyText(char* dest, std::size_t size, const char* text) {
 
 void RangeBearingFromOwn(const OwnShipView& own, int32_t lon, int32_t lat, float& range, float& bearing) {
     double d = 0, b = 0;
-    shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{lon, lat}, ChartPoint{own.lon, own.lat});
+    shell::geometry::RhumbDistBearing(&d, &b, shell::ChartPoint{lon, lat}, shell::ChartPoint{own.lon, own.lat});
     if (b < 0) b += 360.0;
     range = static_cast<float>(d);
     bearing = static_cast<float>(b);
@@ -480,7 +480,7 @@ int StoreTargetReport(TargetInput& in, int kind, double lonDeg, double latDeg) {
         isNew = true;
     }
     in.currentTargetIndex = slot;
-    Arpa_typ& t = in.table[std::size_t(slot)];
+    shell::Arpa_typ& t = in.table[std::size_t(slot)];
 
     if (kind == kReportAisStatic) return StoreStatic(in, slot, t);
 

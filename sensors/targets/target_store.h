@@ -67,7 +67,7 @@ int FirstTarget(TargetInput& in, bool indexed, Match match, FromIndex fromIndex,
     if (!indexed) {
         const int slots = SearchedSlots(in);
         for (int i = 0; i < slots; ++i) {
-            const Arpa_typ& t = in.table[std::size_t(i)];
+            const shell::Arpa_typ& t = in.table[std::size_t(i)];
             if (match(t) && accept(t)) return i;
         }
         return -1;
@@ -76,7 +76,7 @@ int FirstTarget(TargetInput& in, bool indexed, Match match, FromIndex fromIndex,
         TargetIndex& index = ReadyIndex(in);
         bool stale = false;
         const int slot = fromIndex(index, [&](int s) {
-            const Arpa_typ& t = in.table[std::size_t(s)];
+            const shell::Arpa_typ& t = in.table[std::size_t(s)];
             if (!match(t)) stale = true;
             return !stale && accept(t);
         });
@@ -91,14 +91,14 @@ int FirstTarget(TargetInput& in, bool indexed, Match match, FromIndex fromIndex,
 template <typename Accept>
 int FirstTargetWithKey(TargetInput& in, int32_t key, Accept accept) {
     return detail::FirstTarget(
-        in, TargetIndex::Indexed(key), [key](const Arpa_typ& t) { return t.slotInUse == key; },
+        in, TargetIndex::Indexed(key), [key](const shell::Arpa_typ& t) { return t.slotInUse == key; },
         [key](const TargetIndex& index, auto check) { return index.FirstWithKey(key, check); }, accept);
 }
 
 template <typename Accept>
 int FirstTargetWithMmsi(TargetInput& in, uint32_t mmsi, Accept accept) {
     return detail::FirstTarget(
-        in, TargetIndex::IndexedMmsi(mmsi), [mmsi](const Arpa_typ& t) { return t.ais.mmsi == mmsi; },
+        in, TargetIndex::IndexedMmsi(mmsi), [mmsi](const shell::Arpa_typ& t) { return t.ais.mmsi == mmsi; },
         [mmsi](const TargetIndex& index, auto check) { return index.FirstWithMmsi(mmsi, check); }, accept);
 }
 

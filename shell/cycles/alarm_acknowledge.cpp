@@ -2,7 +2,7 @@
 
 namespace cycles {
 
-bool AckTargetAlarm(Arpa_typ& target) {
+bool AckTargetAlarm(shell::Arpa_typ& target) {
     if (target.alarmState == 1) target.alarmState = 5;
     if (target.alarmState == 2 || target.alarmState == 3 || target.alarmState == -2) {
         target.slotInUse = -1;
@@ -15,9 +15,9 @@ bool AckTargetAlarm(Arpa_typ& target) {
 
 namespace {
 
-bool AckTargets(std::span<Arpa_typ> targets, AlertActions& alerts) {
+bool AckTargets(std::span<shell::Arpa_typ> targets, AlertActions& alerts) {
     bool redraw = false;
-    for (Arpa_typ& target : targets) {
+    for (shell::Arpa_typ& target : targets) {
         if (target.slotInUse == -1) continue;
         const bool wasRemoved = AckTargetAlarm(target);
         if (wasRemoved) alerts.TargetRemoved(target);
@@ -29,7 +29,7 @@ bool AckTargets(std::span<Arpa_typ> targets, AlertActions& alerts) {
 }  // namespace
 
 bool AcknowledgeAlarms(bool showList, bool remote, int32_t number, AlertActions& alerts, AcknowledgeState& state,
-                       std::span<Arpa_typ> targets) {
+                       std::span<shell::Arpa_typ> targets) {
     if (alerts.ActiveAlarmsAndWarnings() == 0) state.settled = true;
     bool done = false;
     if (alerts.AlertListVisible() && !remote) {

@@ -31,7 +31,7 @@ public:
     virtual void HideAlertList() = 0;
     virtual bool AlertButtonDown() const = 0;
     virtual void PulseDtr() = 0;
-    virtual void TargetRemoved(const Arpa_typ& target) = 0;
+    virtual void TargetRemoved(const shell::Arpa_typ& target) = 0;
 };
 
 struct AcknowledgeState {
@@ -42,11 +42,11 @@ struct AcknowledgeState {
 
 // Target alarm of one slot: an unacknowledged alarm is acknowledged; a lost
 // target in alarm is removed. True when the overlay needs a redraw.
-bool AckTargetAlarm(Arpa_typ& target);
+bool AckTargetAlarm(shell::Arpa_typ& target);
 
 // showList: the list may be shown; remote: from the alarm port; number:
 // the alert a remote acknowledgement names. True when something was done.
 bool AcknowledgeAlarms(bool showList, bool remote, int32_t number, AlertActions& alerts, AcknowledgeState& state,
-                       std::span<Arpa_typ> targets);
+                       std::span<shell::Arpa_typ> targets);
 
 }  // namespace cycles

@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kNotAvailable = 1023.0f;
 
-bool HasMotion(const Arpa_typ& t) {
+bool HasMotion(const shell::Arpa_typ& t) {
     return std::isfinite(t.speed) && std::isfinite(t.course) && t.speed < kNotAvailable && t.course < kNotAvailable;
 }
 
@@ -50,9 +50,9 @@ ViewOwnShip OwnShipForViews(const ViewOwnShipInput& in) {
     return out;
 }
 
-int ExtrapolateTargets(std::span<Arpa_typ> targets, bool replay, double replayStepSeconds) {
+int ExtrapolateTargets(std::span<shell::Arpa_typ> targets, bool replay, double replayStepSeconds) {
     int moved = 0;
-    for (Arpa_typ& t : targets) {
+    for (shell::Arpa_typ& t : targets) {
         if (t.slotInUse == -1 || !HasMotion(t)) continue;
         const double course = deg2rad(t.course);
         if (replay) {

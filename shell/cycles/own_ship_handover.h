@@ -57,7 +57,7 @@ constexpr int32_t kTargetExtrapolationAge = 12;
 // outside a replay, a target reported at most 12 seconds ago stands at its
 // report moved along its course by age x speed; in a replay every such
 // target moves on by `replayStepSeconds` of its speed. Returns how many moved.
-int ExtrapolateTargets(std::span<Arpa_typ> targets, bool replay, double replayStepSeconds);
+int ExtrapolateTargets(std::span<shell::Arpa_typ> targets, bool replay, double replayStepSeconds);
 
 // A replay between its recorded minutes: the replay plays, "Use DR" is
 // ticked, records remain to be played and none of own-ship data arrived in

@@ -19,24 +19,24 @@ constexpr uint8_t kSpecialType = 109;
 
 // Navigational statuses of a ship that is not under way: at anchor, moored,
 // aground, and the status class B stations report.
-bool Resting(const Arpa_typ& target) {
+bool Resting(const shell::Arpa_typ& target) {
     const uint8_t status = target.navStatus;
     if (status == kSpecialStatus) return true;
     return status == 1 || status == 5 || status == 6 || status == 9;
 }
 
-bool Linked(const Arpa_typ& target) {
+bool Linked(const shell::Arpa_typ& target) {
     if (target.assocFlags == 0) return false;
     return target.association == 0 || (target.association == 4 && target.ais.navStatus != kSpecialType);
 }
 
-void Remove(Arpa_typ& target) {
+void Remove(shell::Arpa_typ& target) {
     target.slotInUse = -1;
     target.removal = 3;
     target.association = 0;
 }
 
-void DeadReckon(Arpa_typ& target, const AgeingContext& context, AgeingResult& result) {
+void DeadReckon(shell::Arpa_typ& target, const AgeingContext& context, AgeingResult& result) {
     const int64_t since = context.clockSeconds - target.lastReportTime;
     if (since > kDeadReckoningLimit) {
         if (context.removed) context.removed(target);
@@ -57,16 +57,16 @@ void DeadReckon(Arpa_typ& target, const AgeingContext& context, AgeingResult& re
 
 }  // namespace
 
-LostAges LostAgesOf(const Arpa_typ& target) {
+LostAges LostAgesOf(const shell::Arpa_typ& target) {
     if (target.kind == kKindAidToNavigation) return {4500, 5400};
     if (target.kind < 4) return {60, 90};
     if (!Resting(target) || target.speed > 3.0f) return {120, 180};
     return {420, 600};
 }
 
-AgeingResult AgeTargets(std::span<Arpa_typ> targets, const AgeingContext& context) {
+AgeingResult AgeTargets(std::span<shell::Arpa_typ> targets, const AgeingContext& context) {
     AgeingResult result;
-    for (Arpa_typ& target : targets) {
+    for (shell::Arpa_typ& target : targets) {
         if (target.slotInUse == -1) continue;
         if (target.ageSeconds < 0) target.ageSeconds = 0;
         target.ageSeconds = context.replayPaused ? 0 : target.ageSeconds + 1;

@@ -21,13 +21,13 @@ struct AgeingContext {
     // Targets farther than this (NM) are out of the display range; 0 no limit.
     float displayRange = 0;
     // Whether the target's screen point lies in the chart window.
-    std::function<bool(const Arpa_typ&)> onChart;
+    std::function<bool(const shell::Arpa_typ&)> onChart;
     // A target moved (dead reckoning): its screen point is due.
-    std::function<void(Arpa_typ&)> moved;
+    std::function<void(shell::Arpa_typ&)> moved;
     // The lost letter changed for a target linked to another.
-    std::function<void(Arpa_typ&)> associationChanged;
+    std::function<void(shell::Arpa_typ&)> associationChanged;
     // A target was removed; its dialog goes when it shows it.
-    std::function<void(const Arpa_typ&)> removed;
+    std::function<void(const shell::Arpa_typ&)> removed;
 };
 
 struct AgeingResult {
@@ -42,8 +42,8 @@ struct LostAges {
     int32_t lostSoon;
     int32_t lost;
 };
-LostAges LostAgesOf(const Arpa_typ& target);
+LostAges LostAgesOf(const shell::Arpa_typ& target);
 
-AgeingResult AgeTargets(std::span<Arpa_typ> targets, const AgeingContext& context);
+AgeingResult AgeTargets(std::span<shell::Arpa_typ> targets, const AgeingContext& context);
 
 }  // namespace cycles

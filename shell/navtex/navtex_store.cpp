@@ -362,7 +362,7 @@ std::filesystem::path NavtexStorePath(const std::filesystem::path& programFolder
     return programFolder / "Navtex.txt";
 }
 
-int32_t StoreNavtexMessage(std::span<navtexmsgtyp> ring, int32_t& newest) {
+int32_t StoreNavtexMessage(std::span<shell::navtexmsgtyp> ring, int32_t& newest) {
     if (ring.size() <= std::size_t(kNavtexAssemblySlot)) return -1;
     const navtexmsgtyp& assembled = ring[kNavtexAssemblySlot];
     for (int32_t slot = 0; slot < kNavtexStoredSlots; ++slot) {
@@ -388,7 +388,7 @@ int32_t StoreNavtexMessage(std::span<navtexmsgtyp> ring, int32_t& newest) {
     return -1;
 }
 
-bool WriteNavtexFile(const std::filesystem::path& file, std::span<const navtexmsgtyp> ring, int32_t& newest) {
+bool WriteNavtexFile(const std::filesystem::path& file, std::span<const shell::navtexmsgtyp> ring, int32_t& newest) {
     if (ring.size() < std::size_t(kNavtexStoredSlots)) return false;
     if (newest < 0) newest = 0;
     if (newest > kNavtexStoredSlots - 1) newest = kNavtexStoredSlots - 1;
@@ -402,7 +402,7 @@ bool WriteNavtexFile(const std::filesystem::path& file, std::span<const navtexms
     return WriteWholeFile(file, content);
 }
 
-NavtexReadResult ReadNavtexFile(const std::filesystem::path& file, std::span<navtexmsgtyp> ring) {
+NavtexReadResult ReadNavtexFile(const std::filesystem::path& file, std::span<shell::navtexmsgtyp> ring) {
     NavtexReadResult result;
     if (ring.size() < std::size_t(kNavtexStoredSlots)) return result;
     std::string content;
@@ -465,7 +465,7 @@ NavtexReadResult ReadNavtexFile(const std::filesystem::path& file, std::span<nav
     return result;
 }
 
-NavtexLoadReport LoadNavtexStore(const std::filesystem::path& file, std::span<navtexmsgtyp> ring) {
+NavtexLoadReport LoadNavtexStore(const std::filesystem::path& file, std::span<shell::navtexmsgtyp> ring) {
     NavtexLoadReport report;
     report.read = ReadNavtexFile(file, ring);
     if (report.read.Incomplete()) {

@@ -37,13 +37,13 @@ std::filesystem::path NavtexStorePath(const std::filesystem::path& programFolder
 // record; otherwise newest advances (wrapping 299 to 0) past kept messages
 // and the message takes that slot. Returns the slot, or -1 when every slot
 // holds a kept message. ring holds at least 301 records.
-int32_t StoreNavtexMessage(std::span<navtexmsgtyp> ring, int32_t& newest);
+int32_t StoreNavtexMessage(std::span<shell::navtexmsgtyp> ring, int32_t& newest);
 
 // Writes slots 0 to 299 newest first, starting at newest (clamped into 0..299
 // and stored back) and going down with wrapping; messages with empty text are
 // left out. The file is replaced as a whole (temporary file and rename), so a
 // failed write leaves the previous store. False when it could not be written.
-bool WriteNavtexFile(const std::filesystem::path& file, std::span<const navtexmsgtyp> ring, int32_t& newest);
+bool WriteNavtexFile(const std::filesystem::path& file, std::span<const shell::navtexmsgtyp> ring, int32_t& newest);
 
 struct NavtexReadResult {
     bool opened = false;      // the store exists and could be read
@@ -63,7 +63,7 @@ struct NavtexReadResult {
 // 300. A damaged record (bad header, a text length that does not match the
 // text) is passed over up to the next sound header; no other record is lost.
 // Positions found in a text replace the header's. newest is not changed.
-NavtexReadResult ReadNavtexFile(const std::filesystem::path& file, std::span<navtexmsgtyp> ring);
+NavtexReadResult ReadNavtexFile(const std::filesystem::path& file, std::span<shell::navtexmsgtyp> ring);
 
 struct NavtexLoadReport {
     NavtexReadResult read;
@@ -77,6 +77,6 @@ struct NavtexLoadReport {
 // whole (unreadable, damaged or too large) is set aside as
 // "Navtex.txt.damaged" ("-2", ...) and the ring keeps what could be read
 // (nothing when the store was unreadable).
-NavtexLoadReport LoadNavtexStore(const std::filesystem::path& file, std::span<navtexmsgtyp> ring);
+NavtexLoadReport LoadNavtexStore(const std::filesystem::path& file, std::span<shell::navtexmsgtyp> ring);
 
 }  // namespace shell::navtex

@@ -123,13 +123,13 @@ private:
 
 // The field `f` of a packed settings record, without a reference to it.
 #define SETTINGS_FIELD(record, f)                                                                  \
-    ::settingsfile::FieldRef::At<decltype(SettingsRecord::f)>(reinterpret_cast<char*>(&(record)) + \
-                                                              offsetof(SettingsRecord, f))
+    ::settingsfile::FieldRef::At<decltype(shell::SettingsRecord::f)>(reinterpret_cast<char*>(&(record)) + \
+                                                              offsetof(shell::SettingsRecord, f))
 
 // Element i (from 0) of the array field `f` of a packed settings record.
 #define SETTINGS_FIELD_ELEMENT(record, f, i)                                         \
-    ::settingsfile::FieldRef::At<std::remove_extent_t<decltype(SettingsRecord::f)>>( \
-        reinterpret_cast<char*>(&(record)) + offsetof(SettingsRecord, f) +           \
-        (i) * sizeof(std::remove_extent_t<decltype(SettingsRecord::f)>))
+    ::settingsfile::FieldRef::At<std::remove_extent_t<decltype(shell::SettingsRecord::f)>>( \
+        reinterpret_cast<char*>(&(record)) + offsetof(shell::SettingsRecord, f) +           \
+        (i) * sizeof(std::remove_extent_t<decltype(shell::SettingsRecord::f)>))
 
 }  // namespace settingsfile

@@ -11,7 +11,9 @@
 
 #include "shell/settingsfile/field_ref.h"
 
+namespace shell {
 struct SettingsRecord;
+}  // namespace shell
 
 namespace settingsfile {
 
@@ -20,7 +22,7 @@ class ReadContext;
 
 // Everything the keys fill.
 struct SettingsTargets {
-    SettingsRecord& block;
+    shell::SettingsRecord& block;
     SettingsFileValues& values;
 };
 

@@ -74,7 +74,7 @@ SettingsMessage AlarmBehaviourChangeMessage() {
         SettingsMessage::Icon::None};
 }
 
-SettingsReadResult ReadMainSettings(const std::filesystem::path& programFolder, SettingsRecord& block,
+SettingsReadResult ReadMainSettings(const std::filesystem::path& programFolder, shell::SettingsRecord& block,
                                     SettingsFileValues& values, const SettingsFileHost& host) {
     SettingsReadResult result;
     const std::filesystem::path file = programFolder / kMainSettingsFileName;
@@ -100,7 +100,7 @@ SettingsReadResult ReadMainSettings(const std::filesystem::path& programFolder, 
     return result;
 }
 
-bool WriteMainSettings(const std::filesystem::path& programFolder, SettingsRecord& block, SettingsFileValues& values) {
+bool WriteMainSettings(const std::filesystem::path& programFolder, shell::SettingsRecord& block, SettingsFileValues& values) {
     if (values.mainFileHeld) return false;
     win::IniFile ini(programFolder / kMainSettingsFileName);
     SettingsTargets targets{block, values};
@@ -111,7 +111,7 @@ bool WriteMainSettings(const std::filesystem::path& programFolder, SettingsRecor
     return ini.UpdateFile();
 }
 
-void ApplySettingsLimits(SettingsRecord& block, const SettingsFileValues& values) {
+void ApplySettingsLimits(shell::SettingsRecord& block, const SettingsFileValues& values) {
     SettingsFileValues scratch = values;
     SettingsTargets targets{block, scratch};
     for (const SectionTable& section : MainSettingsSections()) {
@@ -133,7 +133,7 @@ void ApplySettingsLimits(SettingsRecord& block, const SettingsFileValues& values
     if (values.trackControl.trackControlOff) block.tcRotMax = 8;
 }
 
-void ApplySettingsPortRules(SettingsRecord& block, const SettingsFileValues& values) {
+void ApplySettingsPortRules(shell::SettingsRecord& block, const SettingsFileValues& values) {
     if (values.trackControl.trackControlOff) block.sensorPort[28] = 0;
     if (block.fitnessAlarmPort > 0 && block.fitnessAlarmPort <= 16) block.portActive[block.fitnessAlarmPort - 1] = 1;
 }

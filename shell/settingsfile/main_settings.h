@@ -12,7 +12,9 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/settingsfile/settings_read_result.h"
 
+namespace shell {
 struct SettingsRecord;
+}  // namespace shell
 
 namespace settingsfile {
 
@@ -23,24 +25,24 @@ constexpr const char* kProgramVersionText = "Ver. 4.8.3.5 S.2";
 // default and reading goes on; garbage lines are listed. When anything was
 // wrong the read-error box is shown once through the host. The alarm
 // behaviour note is shown through the host as well.
-SettingsReadResult ReadMainSettings(const std::filesystem::path& programFolder, SettingsRecord& block,
+SettingsReadResult ReadMainSettings(const std::filesystem::path& programFolder, shell::SettingsRecord& block,
                                     SettingsFileValues& values, const SettingsFileHost& host);
 
 // Writes the user-changeable keys. The file is replaced as a whole: on any
 // failure the old file stays as it was and false is returned. Lines and keys
 // the program does not know are kept.
-bool WriteMainSettings(const std::filesystem::path& programFolder, SettingsRecord& block, SettingsFileValues& values);
+bool WriteMainSettings(const std::filesystem::path& programFolder, shell::SettingsRecord& block, SettingsFileValues& values);
 
 // The limits the start-up applies once the file is read: waypoint defaults
 // and track-control values to their ranges (tc_warning 0..4 with autopilot
 // type 0 or 1, else 0..3), an autopilot type above 3 to 0, an anchor range
 // outside 1..100 to 1, and tc_rot_max 8 while track control is off.
-void ApplySettingsLimits(SettingsRecord& block, const SettingsFileValues& values);
+void ApplySettingsLimits(shell::SettingsRecord& block, const SettingsFileValues& values);
 
 // The port rules at the end of the start-up: with track control off the
 // autopilot connection (sensor function 29) loses its source; a fitness
 // alarm port above 0 is switched on.
-void ApplySettingsPortRules(SettingsRecord& block, const SettingsFileValues& values);
+void ApplySettingsPortRules(shell::SettingsRecord& block, const SettingsFileValues& values);
 
 // The note shown once when withdrawn audible area alarms were still on.
 SettingsMessage AlarmBehaviourChangeMessage();

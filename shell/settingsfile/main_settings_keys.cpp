@@ -49,18 +49,18 @@ const KeyRow kNmeaPortKeys[] = {
     // Kernel buffer of the 450 input's capture, so that bursts are not lost.
     Key("capture_buffer_mb", I, kRead, VALUE(sensors.capture_buffer_mb)).Fixed(0).Valid(2, 1024),
     Keys("port_active_%d", 16, B, kRead, BLOCK_N(portActive)),
-    Keys("port_baud_%d", kSerialPorts, I, kRead, BLOCK_N(portBaud)),
-    Keys("port_xmit_%d", kSerialPorts, I, kRead, BLOCK_N(portXmit)),
-    Keys("tcp_adr_%d", kTcpInputs, S, kRead, BLOCK_N(tcpAdr)),
-    Keys("tcp_port_%d", kTcpInputs, I, kRead, BLOCK_N(tcpPort)),
-    Key("export_id", S, kRead, GLOBAL(exportId)).FixedText(""),
-    Key("export_id2", S, kRead, GLOBAL(exportId2)).FixedText(""),
+    Keys("port_baud_%d", shell::kSerialPorts, I, kRead, BLOCK_N(portBaud)),
+    Keys("port_xmit_%d", shell::kSerialPorts, I, kRead, BLOCK_N(portXmit)),
+    Keys("tcp_adr_%d", shell::kTcpInputs, S, kRead, BLOCK_N(tcpAdr)),
+    Keys("tcp_port_%d", shell::kTcpInputs, I, kRead, BLOCK_N(tcpPort)),
+    Key("export_id", S, kRead, GLOBAL(shell::exportId)).FixedText(""),
+    Key("export_id2", S, kRead, GLOBAL(shell::exportId2)).FixedText(""),
     Key("conning_ip", B, kRead, BLOCK(conningIp)),
     Key("port_alarm", I, kRead, BLOCK(portAlarm)),
 };
 
 void AfterNmeaPort(ReadContext& ctx) {
-    SettingsRecord& b = ctx.t.block;
+    shell::SettingsRecord& b = ctx.t.block;
     SensorFileValues& s = ctx.t.values.sensors;
     for (int i = 0; i < kSensorFunctions; ++i) {
         if (b.sensorPort[i] != kNetworkSource) {
@@ -198,7 +198,7 @@ const KeyRow kMenuSetupKeys[] = {
 };
 
 void AfterMenuSetup(ReadContext& ctx) {
-    SettingsRecord& b = ctx.t.block;
+    shell::SettingsRecord& b = ctx.t.block;
     if (!b.alarmResare && !b.alarmCaution && !b.alarmPosdanger) return;
     // These audible alarms were withdrawn; the next save writes them as off,
     // so the note is shown once.
@@ -309,7 +309,7 @@ const KeyRow kSetupKeys[] = {
     // Tenths of a degree in the file.
     Key("off_course_alarm_limit", I, kRead, VALUE(trackControl.offCourseLimitDeg)).Fixed(900).Stored(0.1, 0),
     Key("route_to_radar_port", I, kRead, VALUE(mainWindow.route_to_radar_port)).Fixed(15003),
-    Key("route_to_radar_local_ip", S, kRead, GLOBAL(routeToRadarLocalIp)).FixedText("0.0.0.0"),
+    Key("route_to_radar_local_ip", S, kRead, GLOBAL(shell::routeToRadarLocalIp)).FixedText("0.0.0.0"),
     Key("udp_from_radar_port", I, kRead, VALUE(mainWindow.udp_from_radar_port)).Fixed(10028),
     Key("force_rsd_relative_cursor", B, kRead, VALUE(sensors.force_rsd_relative_cursor)).Fixed(0),
     Key("track_course_as_cts", B, kRead, VALUE(sensors.track_course_as_cts)).Fixed(1),
@@ -320,7 +320,7 @@ const KeyRow kSetupKeys[] = {
 };
 
 void AfterSetup(ReadContext& ctx) {
-    SettingsRecord& b = ctx.t.block;
+    shell::SettingsRecord& b = ctx.t.block;
     SettingsFileValues& v = ctx.t.values;
     if (v.program.draught_set_to_desi) {
         // Only values just read are in the unscaled unit (see boat_transducer).
@@ -336,7 +336,7 @@ void AfterSetup(ReadContext& ctx) {
         b.safeDepth = static_cast<int16_t>(max >= 0 ? (max + 9) / 10 : -(-max / 10));
     }
     v.sensors.insOutputPort = v.sensors.ins_port > 0 ? v.sensors.ins_port : b.sensorPort[0];
-    if (v.sensors.insOutputPort >= 1 && v.sensors.insOutputPort <= kSerialPorts)
+    if (v.sensors.insOutputPort >= 1 && v.sensors.insOutputPort <= shell::kSerialPorts)
         b.portActive[v.sensors.insOutputPort - 1] = 1;
     v.trackControl.trackControlOff = b.tcApType == 3;
     if (b.tcApType == 2) b.alarmWp = 0;
@@ -405,15 +405,15 @@ void CoastalHintRule(ReadContext& ctx, int, bool) {
 }
 
 void EcdisIdRule(ReadContext&, int, bool) {
-    if (ecdisId.size() > 1) ecdisId.resize(1);
+    if (shell::ecdisId.size() > 1) shell::ecdisId.resize(1);
 }
 
-std::string NcsEcdisIdDefault(SettingsTargets&, int) { return ecdisId; }
+std::string NcsEcdisIdDefault(SettingsTargets&, int) { return shell::ecdisId; }
 
 void NcsEcdisIdRule(ReadContext& ctx, int, bool) {
     std::string& ncs = ctx.t.values.program.ncs_ecdis_id;
     if (ncs.size() > 1) ncs.resize(1);
-    if (ecdisId == "0" && ncs != "0") ecdisId = ncs;
+    if (shell::ecdisId == "0" && ncs != "0") shell::ecdisId = ncs;
 }
 
 const KeyRow kOptionsKeys[] = {
@@ -427,11 +427,11 @@ const KeyRow kOptionsKeys[] = {
     Key("ais_track_line", B, kReadWrite, BLOCK(aisTrackLine)).Fixed(1),
     Key("route_check_remove_duplicates", B, kReadWrite, VALUE(program.route_check_remove_duplicates)).Fixed(0),
     Key("show_bearing_cpa", B, kReadWrite, VALUE(targets.show_bearing_cpa)).Fixed(0),
-    Key("latest_chart_load_path", S, kReadWrite, GLOBAL(latestChartLoadPath)).FixedText(""),
-    Key("latest_aio_load_path", S, kReadWrite, GLOBAL(latestAioLoadPath)).FixedText(""),
+    Key("latest_chart_load_path", S, kReadWrite, GLOBAL(shell::latestChartLoadPath)).FixedText(""),
+    Key("latest_aio_load_path", S, kReadWrite, GLOBAL(shell::latestAioLoadPath)).FixedText(""),
     Key("disable_chart_update_monitor", B, kReadWrite, VALUE(program.disable_chart_update_monitor)).Fixed(0),
     Key("block_load_path_updates", B, kReadWrite, VALUE(program.block_load_path_updates)),
-    Key("chart_copy_path", S, kReadWrite, GLOBAL(chartCopyPath)),
+    Key("chart_copy_path", S, kReadWrite, GLOBAL(shell::chartCopyPath)),
     Key("show_all_routes_edit", B, kReadWrite, VALUE(mainWindow.show_all_routes_edit)),
     Key("show_all_routes_select", B, kReadWrite, VALUE(mainWindow.show_all_routes_select)),
     Key("coastal_ecdis_mode", B, kReadWrite, VALUE(program.coastal_ecdis_mode)),
@@ -472,12 +472,12 @@ const KeyRow kOptionsKeys[] = {
     Key("harbour_mode_safety_contour", I, kRead, VALUE(program.harbour_mode_safety_contour)).Rule(HarbourContourRule),
     Key("ecs_mode", B, kRead, VALUE(program.ecs_mode)),
     Key("coastal_hint_size", I, kRead, VALUE(program.coastal_hint_size)).ReadIf(CoastalMode).Rule(CoastalHintRule),
-    Key("ecdis_id", S, kRead, GLOBAL(ecdisId)).Rule(EcdisIdRule),
+    Key("ecdis_id", S, kRead, GLOBAL(shell::ecdisId)).Rule(EcdisIdRule),
     Key("ncs_ecdis_id", S, kRead, VALUE(program.ncs_ecdis_id)).Default(NcsEcdisIdDefault).Rule(NcsEcdisIdRule),
     Key("ais_symbol_lights", B, kRead, VALUE(targets.ais_symbol_lights)),
     Key("disable_f11_f12_symbol_filter_change", B, kRead, VALUE(targets.disable_f11_f12_symbol_filter_change)),
     Key("enable_zuderidsync_pos", B, kWrite, VALUE(program.enable_zuderidsync_pos)),
-    Key("win95_look_enabled", B, kWrite, GLOBAL(frameLookSwitch)),
+    Key("win95_look_enabled", B, kWrite, GLOBAL(shell::frameLookSwitch)),
 };
 
 // ---------------------------------------------------------------- [CEBL], [Interface], [Info], [Reports]

@@ -112,7 +112,7 @@ std::filesystem::path MonitorFilePath(const std::filesystem::path& programFolder
     return programFolder / "Color" / "Monitor.cfg";
 }
 
-SettingsReadResult ReadMonitorFile(const std::filesystem::path& programFolder, SettingsRecord& block,
+SettingsReadResult ReadMonitorFile(const std::filesystem::path& programFolder, shell::SettingsRecord& block,
                                    SettingsFileValues& values, int screenWidth, int screenHeight) {
     SettingsReadResult result;
     const std::filesystem::path file = MonitorFilePath(programFolder);

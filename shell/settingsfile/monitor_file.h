@@ -12,7 +12,9 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/settingsfile/settings_read_result.h"
 
+namespace shell {
 struct SettingsRecord;
+}  // namespace shell
 
 namespace settingsfile {
 
@@ -23,7 +25,7 @@ std::filesystem::path MonitorFilePath(const std::filesystem::path& programFolder
 // `screenHeight` decide which aspect key fills which aspect field. The result
 // lists bad values and lines; the caller shows the read-error box (one box for
 // the whole settings step).
-SettingsReadResult ReadMonitorFile(const std::filesystem::path& programFolder, SettingsRecord& block,
+SettingsReadResult ReadMonitorFile(const std::filesystem::path& programFolder, shell::SettingsRecord& block,
                                    SettingsFileValues& values, int screenWidth, int screenHeight);
 
 // Minimum backlight of a monitor type text; 0 when the type is not known.

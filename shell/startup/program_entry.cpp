@@ -30,7 +30,7 @@ EntryFailure HandleEntryFailure(int32_t settingsMarker, std::string_view what,
     if (settingsMarker == kApplyingSettingsMarker) {
         failure.caption = "Corrupted setup parameters";
         failure.text = "Loading defaut. RESTART Kestra !";
-        failure.blockSetAside = SetSettingsFileAside(programFolder);
+        failure.blockSetAside = shell::SetSettingsFileAside(programFolder);
         return failure;
     }
     failure.caption = kInstanceName;

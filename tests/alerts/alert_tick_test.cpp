@@ -97,11 +97,11 @@ TEST_F(AlertFixture, TrackControlStopsWhenAllPositionsStayLost) {
     m->program.trackControlEnabled = true;
     m->program.steeringMode = 'T';
     m->program.sensorCountdownRunning = [](int) { return false; };
-    m->SetSensorStatus(kTimeoutPosition1, true);
-    m->SetSensorStatus(kTimeoutPosition2, true);
+    m->SetSensorStatus(shell::kTimeoutPosition1, true);
+    m->SetSensorStatus(shell::kTimeoutPosition2, true);
     EXPECT_NE(Find(*m, 568), nullptr);
-    m->SetSensorStatus(kTimeoutPosition1, false);
-    m->SetSensorStatus(kTimeoutPosition2, false);
+    m->SetSensorStatus(shell::kTimeoutPosition1, false);
+    m->SetSensorStatus(shell::kTimeoutPosition2, false);
     EXPECT_NE(Find(*m, 284), nullptr);
     EXPECT_NE(Find(*m, 562), nullptr);
     EXPECT_EQ(m->TrackControlStopCountdown(), 110);

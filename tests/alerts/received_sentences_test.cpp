@@ -209,8 +209,8 @@ TEST_F(AlertFixture, HeartbeatRestartsTheBamWatchdog) {
     EXPECT_EQ(sensorTimeouts.back(), std::make_pair(20, 40));
 
     // The watchdog running out raises the lost-BAM alert.
-    m->SetSensorStatus(kTimeoutAlertHeartbeat, true);
-    m->SetSensorStatus(kTimeoutAlertHeartbeat, false);
+    m->SetSensorStatus(shell::kTimeoutAlertHeartbeat, true);
+    m->SetSensorStatus(shell::kTimeoutAlertHeartbeat, false);
     ASSERT_NE(Find(*m, 557), nullptr);
     EXPECT_EQ(Find(*m, 557)->title, "Lost connection to\nBAM");
 }

@@ -11,27 +11,27 @@ TEST_F(AlertFixture, SensorStatusChangesRaiseAndClearLostSensorAlerts) {
     auto m = Make(false, 0);
     int running = -1;
     m->program.sensorCountdownRunning = [&](int s) { return s == running; };
-    m->SetSensorStatus(kTimeoutPosition1, false);
+    m->SetSensorStatus(shell::kTimeoutPosition1, false);
     EXPECT_TRUE(m->Alerts().empty()) << "never present: nothing lost";
     const char letter = m->SensorSequenceLetter();
-    m->SetSensorStatus(kTimeoutPosition1, true);
+    m->SetSensorStatus(shell::kTimeoutPosition1, true);
     EXPECT_NE(m->SensorSequenceLetter(), letter);
-    m->SetSensorStatus(kTimeoutPosition1, true);
-    m->SetSensorStatus(kTimeoutPosition1, false);
+    m->SetSensorStatus(shell::kTimeoutPosition1, true);
+    m->SetSensorStatus(shell::kTimeoutPosition1, false);
     ASSERT_NE(Find(*m, 558), nullptr);
-    m->SetSensorStatus(kTimeoutPosition1, true);
+    m->SetSensorStatus(shell::kTimeoutPosition1, true);
     EXPECT_EQ(Find(*m, 558)->active, false);
 
     // Heading 1 lost while heading 2 still runs: caution 1035.
-    running = kTimeoutHeading2;
-    m->SetSensorStatus(kTimeoutHeading1, true);
-    m->SetSensorStatus(kTimeoutHeading1, false);
+    running = shell::kTimeoutHeading2;
+    m->SetSensorStatus(shell::kTimeoutHeading1, true);
+    m->SetSensorStatus(shell::kTimeoutHeading1, false);
     EXPECT_NE(Find(*m, 1035), nullptr);
     EXPECT_EQ(Find(*m, 527), nullptr);
 
     // COG/SOG without legacy mode raises nothing.
-    m->SetSensorStatus(kTimeoutCogSog1, true);
-    m->SetSensorStatus(kTimeoutCogSog1, false);
+    m->SetSensorStatus(shell::kTimeoutCogSog1, true);
+    m->SetSensorStatus(shell::kTimeoutCogSog1, false);
     EXPECT_EQ(Find(*m, 525), nullptr);
 
     m->SetSensorStatus(24, true);
@@ -53,20 +53,20 @@ TEST_F(AlertFixture, EachSensorSlotRaisesItsOwnAlertWhenLostAndClearsItOnReturn)
         int key;
     };
     const Case cases[] = {
-        {"position 2, BAM codes", kTimeoutPosition2, false, false, 0, 559, 1559},
-        {"position 2, legacy", kTimeoutPosition2, true, false, 0, 264, 1264},
-        {"position 2, legacy but track control type 2", kTimeoutPosition2, true, true, 2, 559, 1559},
-        {"COG/SOG 2, legacy", kTimeoutCogSog2, true, false, 0, 526, 1526},
-        {"heading 2, BAM codes", kTimeoutHeading2, false, false, 0, 528, 1528},
-        {"heading 2, track control type 1", kTimeoutHeading2, false, true, 1, 275, 1275},
-        {"water speed", kTimeoutSpeedLog, false, false, 0, 529, 1529},
-        {"water speed, track control type 1", kTimeoutSpeedLog, false, true, 1, 276, 1276},
-        {"AIS", kTimeoutAis, false, false, 0, 534, 3534},
-        {"relative wind", kTimeoutRelativeWind, true, false, 0, 536, 1536},
-        {"autopilot, type 2", kTimeoutAutopilot, false, true, 2, 565, 1565},
-        {"display monitor", kTimeoutDisplayMonitor, true, false, 0, 273, 1273},
-        {"alert management link", kTimeoutAlertHeartbeat, false, false, 0, 557, 1557},
-        {"autopilot alert link, type 2", kTimeoutAutopilotAlerts, false, true, 2, 566, 1566},
+        {"position 2, BAM codes", shell::kTimeoutPosition2, false, false, 0, 559, 1559},
+        {"position 2, legacy", shell::kTimeoutPosition2, true, false, 0, 264, 1264},
+        {"position 2, legacy but track control type 2", shell::kTimeoutPosition2, true, true, 2, 559, 1559},
+        {"COG/SOG 2, legacy", shell::kTimeoutCogSog2, true, false, 0, 526, 1526},
+        {"heading 2, BAM codes", shell::kTimeoutHeading2, false, false, 0, 528, 1528},
+        {"heading 2, track control type 1", shell::kTimeoutHeading2, false, true, 1, 275, 1275},
+        {"water speed", shell::kTimeoutSpeedLog, false, false, 0, 529, 1529},
+        {"water speed, track control type 1", shell::kTimeoutSpeedLog, false, true, 1, 276, 1276},
+        {"AIS", shell::kTimeoutAis, false, false, 0, 534, 3534},
+        {"relative wind", shell::kTimeoutRelativeWind, true, false, 0, 536, 1536},
+        {"autopilot, type 2", shell::kTimeoutAutopilot, false, true, 2, 565, 1565},
+        {"display monitor", shell::kTimeoutDisplayMonitor, true, false, 0, 273, 1273},
+        {"alert management link", shell::kTimeoutAlertHeartbeat, false, false, 0, 557, 1557},
+        {"autopilot alert link, type 2", shell::kTimeoutAutopilotAlerts, false, true, 2, 566, 1566},
     };
     for (const Case& c : cases) {
         settings.tcApType = c.apType;
@@ -90,8 +90,8 @@ TEST_F(AlertFixture, AutopilotDataLostDuringTrackSteeringStopsTrackControl) {
     m->program.trackControlEnabled = true;
     m->program.steeringMode = 'T';
     m->remoteAlertLink = true;
-    m->SetSensorStatus(kTimeoutAutopilot, true);
-    m->SetSensorStatus(kTimeoutAutopilot, false);
+    m->SetSensorStatus(shell::kTimeoutAutopilot, true);
+    m->SetSensorStatus(shell::kTimeoutAutopilot, false);
     EXPECT_NE(Find(*m, 270), nullptr);
     EXPECT_EQ(Find(*m, 270)->text, "Autopilot data lost");
     EXPECT_NE(Find(*m, 560), nullptr);

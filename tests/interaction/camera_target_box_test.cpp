@@ -82,7 +82,7 @@ TEST(CameraBox, FollowsItsTargetWhenNotChoosing) {
     CameraTargetBox box;
     box.on = true;
     box.partner = 3;
-    Arpa_typ target;
+    shell::Arpa_typ target;
     target.slotInUse = 257012345;
     target.kind = 4;
     target.lon = 1000;
@@ -120,7 +120,7 @@ TEST(CameraBox, TextsNameTheTarget) {
         {0, 1005, "", "LongRadarName", "LongRada ARPA 05"},  // the radar's name cut to 8
     };
     for (const Case& c : cases) {
-        Arpa_typ t;
+        shell::Arpa_typ t;
         t.kind = static_cast<uint8_t>(c.kind);
         t.slotInUse = c.id;
         std::strcpy(t.name, c.name);

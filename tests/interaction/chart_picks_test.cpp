@@ -9,14 +9,14 @@
 namespace interaction {
 namespace {
 
-std::vector<Arpa_typ> Table() {
-    std::vector<Arpa_typ> table(kTargetSlots);
-    for (Arpa_typ& t : table) t.slotInUse = -1;
+std::vector<shell::Arpa_typ> Table() {
+    std::vector<shell::Arpa_typ> table(shell::kTargetSlots);
+    for (shell::Arpa_typ& t : table) t.slotInUse = -1;
     return table;
 }
 
-void Place(std::vector<Arpa_typ>& table, int slot, int32_t key, uint8_t kind, int x, int y) {
-    Arpa_typ& t = table[static_cast<std::size_t>(slot)];
+void Place(std::vector<shell::Arpa_typ>& table, int slot, int32_t key, uint8_t kind, int x, int y) {
+    shell::Arpa_typ& t = table[static_cast<std::size_t>(slot)];
     t.slotInUse = key;
     t.kind = kind;
     t.screenX = x;
@@ -62,7 +62,7 @@ TEST(TargetPick, PrefersAnotherTargetToTheSelectedOneAndKeepsTheSelectedAlone) {
 }
 
 TEST(NavtexPick, ScansFromAfterTheLastPickAndWrapsToIt) {
-    std::vector<navtexmsgtyp> ring(301);
+    std::vector<shell::navtexmsgtyp> ring(301);
     // Screen x = longitude, y = latitude.
     const ToScreenFn screen = [](int32_t lon, int32_t lat, int* x, int* y) {
         *x = lon;

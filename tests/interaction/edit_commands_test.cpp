@@ -30,7 +30,7 @@ class EditCommandsTest : public InteractionTest {
 protected:
     void SetUp() override {
         InteractionTest::SetUp();
-        secondary = std::make_unique<R_typ>();
+        secondary = std::make_unique<shell::R_typ>();
         active = route.get();
         commands = std::make_unique<EditCommands>(s, *store, chart, undoHost,
                                                   RouteSlots{route.get(), secondary.get(), &active});
@@ -48,8 +48,8 @@ protected:
     }
 
     UndoHost undoHost;
-    std::unique_ptr<R_typ> secondary;
-    R_typ* active = nullptr;
+    std::unique_ptr<shell::R_typ> secondary;
+    shell::R_typ* active = nullptr;
     std::unique_ptr<EditCommands> commands;
 };
 

@@ -91,7 +91,7 @@ TEST_F(EditOverlayTest, FigurePreviewAndCrossBearing) {
 class RouteEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        route = std::make_unique<R_typ>();
+        route = std::make_unique<shell::R_typ>();
         route->routeId = 7;
         route->mode = kRouteEditing;
         route->defaultLane = 20;        // 0.2 NM
@@ -154,7 +154,7 @@ protected:
                 if ((image.pixel(x, y) & 0xFFFFFF) == want) ++n;
         return n;
     }
-    QPoint Screen(const ChartPoint& p) {
+    QPoint Screen(const shell::ChartPoint& p) {
         int32_t x = 0, y = 0;
         view.ToScreen(GeoPoint{p.lon, p.lat}, &x, &y);
         return QPoint(x, y);
@@ -162,7 +162,7 @@ protected:
 
     overlay::PlainViewport view{0.5, 10, 100};
     overlay::OverlayColours colours;
-    std::unique_ptr<R_typ> route;
+    std::unique_ptr<shell::R_typ> route;
     InteractionState s;
     EditOverlayInputs in;
 };
@@ -183,7 +183,7 @@ TEST_F(RouteEditTest, MovedWaypointLooksLikeTheRouteOnTheChart) {
     Edit(editing);
     EXPECT_TRUE(editing.save(Picture("edit_overlay_moved_route.png")));
 
-    R_typ moved = *route;
+    shell::R_typ moved = *route;
     moved.mode = kRouteLoaded;
     overlay::PrepareRouteGeometry(moved);
     *route = moved;
@@ -222,7 +222,7 @@ TEST_F(RouteEditTest, TurnsBeforeADraggedWaypointFollowEachMove) {
         ChartLegs(editing, true);
         Edit(editing);
 
-        auto expected = std::make_unique<R_typ>(*route);
+        auto expected = std::make_unique<shell::R_typ>(*route);
         expected->mode = kRouteLoaded;
         overlay::PrepareRouteGeometry(*expected);
         for (int i = 2; i <= 4; ++i) {
@@ -231,15 +231,15 @@ TEST_F(RouteEditTest, TurnsBeforeADraggedWaypointFollowEachMove) {
             EXPECT_EQ(route->wp[i].turnEnd, expected->wp[i].turnEnd) << "waypoint " << i;
         }
         // The chart's drawing of the moved route, legs 0 and 1 included.
-        R_typ saved = *route;
+        shell::R_typ saved = *route;
         *route = *expected;
         s.movingPoint = -1;
         QImage chart = Blank();
         ChartLegs(chart, false);
         *route = saved;
         s.movingPoint = 4;
-        const QRect leg1 = QRect(Screen(ChartPoint{route->wp[1].lon, route->wp[1].lat}),
-                                 Screen(ChartPoint{route->wp[2].lon, route->wp[2].lat}))
+        const QRect leg1 = QRect(Screen(shell::ChartPoint{route->wp[1].lon, route->wp[1].lat}),
+                                 Screen(shell::ChartPoint{route->wp[2].lon, route->wp[2].lat}))
                                .normalized()
                                .adjusted(-40, -40, 40, 40);
         const QRect numberBox(s.cursorPoint.x - 8, s.cursorPoint.y - 14, 40, 30);
@@ -262,7 +262,7 @@ TEST_F(RouteEditTest, RouteBeingDrawn) {
     EXPECT_TRUE(finished.save(Picture("edit_overlay_route_finished.png")));
 
     // Three placed, the fourth follows the cursor; no turn computed yet.
-    R_typ drawn;
+    shell::R_typ drawn;
     drawn.routeId = route->routeId;
     drawn.defaultLane = route->defaultLane;
     drawn.defaultTurnRadius = route->defaultTurnRadius;
@@ -275,8 +275,8 @@ TEST_F(RouteEditTest, RouteBeingDrawn) {
     drawn.mode = kRouteDrawing;
     for (int i = 0; i + 1 < 3; ++i) {
         double d = 0, b = 0;
-        shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{drawn.wp[i + 1].lon, drawn.wp[i + 1].lat},
-                                          ChartPoint{drawn.wp[i].lon, drawn.wp[i].lat});
+        shell::geometry::RhumbDistBearing(&d, &b, shell::ChartPoint{drawn.wp[i + 1].lon, drawn.wp[i + 1].lat},
+                                          shell::ChartPoint{drawn.wp[i].lon, drawn.wp[i].lat});
         drawn.wp[i].legCourse = static_cast<float>(b);
     }
     *route = drawn;
@@ -287,11 +287,11 @@ TEST_F(RouteEditTest, RouteBeingDrawn) {
     Edit(drawing);
     EXPECT_TRUE(drawing.save(Picture("edit_overlay_route_drawn.png")));
     // The turn at the last placed waypoint follows the cursor's leg.
-    EXPECT_NE(route->wp[2].turnStart, (ChartPoint{route->wp[2].lon, route->wp[2].lat}));
-    EXPECT_EQ(route->wp[3].turnStart, (ChartPoint{s.cursorGeo.lon, s.cursorGeo.lat}));
+    EXPECT_NE(route->wp[2].turnStart, (shell::ChartPoint{route->wp[2].lon, route->wp[2].lat}));
+    EXPECT_EQ(route->wp[3].turnStart, (shell::ChartPoint{s.cursorGeo.lon, s.cursorGeo.lat}));
     // Leg 1 with its turns matches the finished route's (its lanes end
     // against the cursor's leg only once that is placed). Leg 0 is the chart's.
-    const QRect leg1(Screen(ChartPoint{route->wp[1].lon, route->wp[1].lat}).x() + 30, 100, 60, 200);
+    const QRect leg1(Screen(shell::ChartPoint{route->wp[1].lon, route->wp[1].lat}).x() + 30, 100, 60, 200);
     const QRgb marker = colours.Of(overlay::Token::NINFO).rgb();  // the wheel-over marker crosses it
     int differ = 0;
     for (int y = leg1.top(); y <= leg1.bottom(); ++y)
@@ -313,7 +313,7 @@ TEST(EditOverlayGreatCircle, LastLegOfARouteBeingDrawn) {
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "legMode " << int(k.legMode) << " to " << k.toLon << " E");
         FakeChart chart(40, 6, 60);
-        auto route = std::make_unique<R_typ>();
+        auto route = std::make_unique<shell::R_typ>();
         route->routeId = 7;
         route->mode = kRouteDrawing;
         route->count = 1;
@@ -341,7 +341,7 @@ TEST(EditOverlayGreatCircle, LastLegOfARouteBeingDrawn) {
             c.measures.pixelsPerNm = 1;
             PaintEditOverlays(c, s, in);
         }
-        const bool wheelOverComputed = route->wp[1].turnStart == ChartPoint{s.cursorGeo.lon, s.cursorGeo.lat};
+        const bool wheelOverComputed = route->wp[1].turnStart == shell::ChartPoint{s.cursorGeo.lon, s.cursorGeo.lat};
         EXPECT_EQ(wheelOverComputed, !k.greatCircle);
         int marker = 0;
         const QRgb ninfo = colours.Of(overlay::Token::NINFO).rgb() & 0xFFFFFF;
@@ -414,7 +414,7 @@ TEST_F(RouteEditTest, TurnRadiusDrag) {
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "radius " << k.radius << (k.primary ? " primary" : " secondary"));
         Waypoints({{-3, 0}, {0, 0}, {0, 2.5}, {2, 2.5}});
-        R_typ other;
+        shell::R_typ other;
         in.legs.primary = k.primary ? route.get() : &other;
         in.targetWaypoint = k.target;
         s.turnDragIndex = 1;
@@ -453,7 +453,7 @@ TEST_F(RouteEditTest, LegsLeftToTheEditingLayers) {
     route->count = 4;
     EXPECT_EQ(drawn(), "ccE");
     EXPECT_EQ(ChartLayerWaypoints(s, *route), 3);
-    R_typ other;
+    shell::R_typ other;
     other.count = 4;
     EXPECT_EQ(ChartLayerWaypoints(s, other), 4);
 }
@@ -488,7 +488,7 @@ TEST_F(EditOverlayTest, ClickKeepsTheCrossBearing) {
         return true;
     });
     ASSERT_TRUE(found);
-    const ChartPoint a = userobjects::StoreToChart(rec.lat1, rec.lon1), b = userobjects::StoreToChart(rec.lat2, rec.lon2);
+    const shell::ChartPoint a = userobjects::StoreToChart(rec.lat1, rec.lon1), b = userobjects::StoreToChart(rec.lat2, rec.lon2);
     EXPECT_NEAR(nrm2deg(b.lat), nrm2deg(a.lat), 1e-4);
     EXPECT_LT(nrm2deg(b.lon), nrm2deg(a.lon));
 }

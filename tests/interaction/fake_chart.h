@@ -106,8 +106,8 @@ public:
     bool EditUnderTrackControl() const override { return trackControl; }
     std::vector<ScreenPoint> LightPoints() const override { return lights; }
     bool LightsCursorOn() const override { return true; }
-    const R_typ* PrimaryRoute() const override { return primary; }
-    R_typ* PrimaryRouteToChange() override { return primaryToChange; }
+    const shell::R_typ* PrimaryRoute() const override { return primary; }
+    shell::R_typ* PrimaryRouteToChange() override { return primaryToChange; }
     bool RerouteRequested() const override { return reroute; }
     GeoPoint OwnShipPosition() const override { return ownShipGeo; }
     void StartRouteCheck() override { ++routeChecks; }
@@ -157,8 +157,8 @@ public:
     int activity = 0, paints = 0, pickReports = 0, tableRefreshes = 0;
     bool ownShip = false, trackControl = false;
     ScreenPoint ownShipAt;
-    const R_typ* primary = nullptr;
-    R_typ* primaryToChange = nullptr;
+    const shell::R_typ* primary = nullptr;
+    shell::R_typ* primaryToChange = nullptr;
     bool reroute = false;
     GeoPoint ownShipGeo;
     int routeChecks = 0;

@@ -16,7 +16,7 @@ class InteractionTest : public userobjects::test::StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        route = std::make_unique<R_typ>();
+        route = std::make_unique<shell::R_typ>();
         s.editedRoute = route.get();
         clicks = std::make_unique<ChartClickHandler>(s, *store, chart, host);
     }
@@ -44,7 +44,7 @@ protected:
     }
     // The screen point of a stored point.
     ScreenPoint ScreenOfStored(const userobjects::PointRecord& p) {
-        const ChartPoint c = userobjects::StoreToChart(p.lat, p.lon);
+        const shell::ChartPoint c = userobjects::StoreToChart(p.lat, p.lon);
         ScreenPoint sp;
         chart.ToScreen(GeoPoint{c.lon, c.lat}, &sp.x, &sp.y);
         return sp;
@@ -53,7 +53,7 @@ protected:
     FakeChart chart;
     FakeHost host;
     InteractionState s;
-    std::unique_ptr<R_typ> route;
+    std::unique_ptr<shell::R_typ> route;
     std::unique_ptr<ChartClickHandler> clicks;
 };
 

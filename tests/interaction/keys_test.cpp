@@ -308,7 +308,7 @@ TEST_F(KeyCommandLists, NameEveryCommandTheKeysAskFor) {
                     if (down) fkHost.down = host.down;
                     InteractionState fs;
                     // A loaded route being worked on: the route key opens its waypoint list.
-                    auto loaded = std::make_unique<R_typ>();
+                    auto loaded = std::make_unique<shell::R_typ>();
                     loaded->mode = kRouteLoaded;
                     if (!shown.empty()) fs.editedRoute = loaded.get();
                     FunctionKeyboard fk(fs, fkHost);

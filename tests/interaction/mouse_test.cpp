@@ -74,7 +74,7 @@ TEST_F(MouseTest, TheDrawnRouteAndTheMovedPointFollowTheCursor) {
 
 TEST_F(MouseTest, ALaneDragIsClampedToOneHundredthAndOneMile) {
     DrawRoute({{100, 300}, {700, 300}});
-    for (WP_typ& wp : route->wp) wp.turnStart = ChartPoint{wp.lon, wp.lat}, wp.turnEnd = ChartPoint{wp.lon, wp.lat};
+    for (shell::WP_typ& wp : route->wp) wp.turnStart = shell::ChartPoint{wp.lon, wp.lat}, wp.turnEnd = shell::ChartPoint{wp.lon, wp.lat};
     s.laneDragIndex = 0;
     mouse->MouseMove(400, 300 - 2000);  // 0.33 degree north: far beyond a mile
     EXPECT_EQ(route->wp[0].lane, 100);

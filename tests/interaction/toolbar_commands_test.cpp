@@ -13,14 +13,14 @@ class ToolbarTest : public InteractionTest {
 protected:
     void SetUp() override {
         InteractionTest::SetUp();
-        secondary = std::make_unique<R_typ>();
+        secondary = std::make_unique<shell::R_typ>();
         active = route.get();
         const RouteSlots routeSlots{route.get(), secondary.get(), &active};
         edits = std::make_unique<EditCommands>(s, *store, chart, host, routeSlots);
         toolbars = std::make_unique<ToolbarCommands>(s, host, *edits, routeSlots);
     }
-    std::unique_ptr<R_typ> secondary;
-    R_typ* active = nullptr;
+    std::unique_ptr<shell::R_typ> secondary;
+    shell::R_typ* active = nullptr;
     std::unique_ptr<EditCommands> edits;
     std::unique_ptr<ToolbarCommands> toolbars;
 };

@@ -10,7 +10,7 @@ namespace interaction {
 namespace {
 
 TEST(WaypointList, RowsShowPositionsLegsAndTheRouteDefaults) {
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     route->count = 3;
     route->defaultLane = 20;
     route->defaultTurnRadius = 50;
@@ -39,7 +39,7 @@ TEST(WaypointList, RowsShowPositionsLegsAndTheRouteDefaults) {
     EXPECT_EQ(rows[2].cells[kWpLane], "");
 
     route->count = 100000;  // a count past the plotted waypoints
-    EXPECT_EQ(WaypointRows(*route).size(), static_cast<std::size_t>(kRouteMaxWaypoints));
+    EXPECT_EQ(WaypointRows(*route).size(), static_cast<std::size_t>(shell::kRouteMaxWaypoints));
     route->count = -1;
     EXPECT_TRUE(WaypointRows(*route).empty());
 }

@@ -9,6 +9,8 @@
 #include "shell/settings_block.h"
 #include "tests/mainwindow/fake_controls.h"
 
+using namespace pelvo3;
+
 namespace {
 
 // A handler of the twin-button kind: the clicked check box's state goes to
@@ -25,8 +27,8 @@ void ThrowsOther(ProgramContext&, mainwindow::Controls&) { throw 7; }
 
 class CommandRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { SettingsBlock = SettingsRecord{}; }
-    void TearDown() override { SettingsBlock = SettingsRecord{}; }
+    void SetUp() override { shell::SettingsBlock = shell::SettingsRecord{}; }
+    void TearDown() override { shell::SettingsBlock = shell::SettingsRecord{}; }
 
     ProgramContext context_ = MakeProgramContext();
     FakeControls controls_;
@@ -42,12 +44,12 @@ TEST_F(CommandRegistryTest, RegisteredHandlerRunsWithTheContextAndTheControls) {
     ASSERT_TRUE(commands_.Run("AgWorldClick", context_, controls_));
     EXPECT_TRUE(controls_.IsChecked("ckAgWorld2"));
     EXPECT_EQ(controls_.Text("lbAgWorld"), "World");
-    EXPECT_EQ(SettingsBlock.agWorld, 1);
+    EXPECT_EQ(shell::SettingsBlock.agWorld, 1);
 
     controls_.SetChecked("ckAgWorld", false);
     ASSERT_TRUE(commands_.Run("AgWorldClick", context_, controls_));
     EXPECT_FALSE(controls_.IsChecked("ckAgWorld2"));
-    EXPECT_EQ(SettingsBlock.agWorld, 0);
+    EXPECT_EQ(shell::SettingsBlock.agWorld, 0);
 }
 
 TEST_F(CommandRegistryTest, NamesAreTakenOnceAndUnknownNamesRunNothing) {

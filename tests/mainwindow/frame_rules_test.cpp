@@ -71,7 +71,7 @@ TEST(FitToolbarsToScreen, ButtonSizesAndTheLogo) {
 }
 
 struct Sensors {
-    std::array<int, kSensorTimeoutSlots> t{};
+    std::array<int, shell::kSensorTimeoutSlots> t{};
     Sensors& Valid(std::initializer_list<int> valid) {
         for (int s : valid) t[static_cast<std::size_t>(s)] = 5;
         return *this;
@@ -97,14 +97,14 @@ TEST(ArrangeSensorPanels, WindAndDriftShowOnlyWhileTheirSensorsDeliver) {
     EXPECT_FALSE(s.Shown("DriftBevel"));
 
     Sensors all;
-    all.Valid({kTimeoutRelativeWind, kTimeoutCogSog2, kTimeoutHeading1, kTimeoutSpeedLog});
+    all.Valid({shell::kTimeoutRelativeWind, shell::kTimeoutCogSog2, shell::kTimeoutHeading1, shell::kTimeoutSpeedLog});
     s = Arrange(all, {"GpsPanel"}, sensorpanels::kExpandNone);
     EXPECT_TRUE(s.Shown("WindPanel"));
     EXPECT_TRUE(s.Shown("DriftPanel"));
 
     // No log speed: no drift, but the drift button still opens the expanded form.
     Sensors noLog;
-    noLog.Valid({kTimeoutRelativeWind, kTimeoutCogSog1, kTimeoutHeading2});
+    noLog.Valid({shell::kTimeoutRelativeWind, shell::kTimeoutCogSog1, shell::kTimeoutHeading2});
     s = Arrange(noLog, {"GpsPanel"}, sensorpanels::kExpandNone);
     EXPECT_FALSE(s.Shown("DriftPanel"));
     EXPECT_FALSE(s.Shown("DriftBevel"));
@@ -122,7 +122,7 @@ TEST(ArrangeSensorPanels, WindAndDriftShowOnlyWhileTheirSensorsDeliver) {
 
 TEST(ArrangeSensorPanels, StacksTopDownAndSizesTheGpsPanel) {
     Sensors all;
-    all.Valid({kTimeoutRelativeWind, kTimeoutCogSog1, kTimeoutHeading1, kTimeoutSpeedLog});
+    all.Valid({shell::kTimeoutRelativeWind, shell::kTimeoutCogSog1, shell::kTimeoutHeading1, shell::kTimeoutSpeedLog});
     sensorpanels::Stack s = Arrange(all, {"GpsPanel", "CursPanelB", "BrgPanelY", "RoutePanel", "WpPanel", "ToolDlg"},
                                     sensorpanels::kExpandWind);
     const std::vector<std::string> order = {"GpsPanel",   "BearingBevel", "CursPanelB", "CursorBevel", "BrgPanelY",

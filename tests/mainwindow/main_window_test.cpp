@@ -18,6 +18,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "shell/settings_block.h"
 
+using namespace pelvo3;
+
 namespace {
 
 template <class W>
@@ -89,7 +91,7 @@ void ZoomOutClick(ProgramContext& context, mainwindow::Controls& controls) {
 }
 
 TEST(MainWindow, AClickRunsItsCommandWithTheProgramContext) {
-    SettingsBlock = SettingsRecord{};
+    shell::SettingsBlock = shell::SettingsRecord{};
     ProgramContext context = MakeProgramContext();
     mainwindow::MainWindow window;
     EXPECT_EQ(window.centralWidget(), &window.ChartArea());
@@ -102,12 +104,12 @@ TEST(MainWindow, AClickRunsItsCommandWithTheProgramContext) {
     EXPECT_FALSE(window.BindClick("NoSuchBtn", "ZoomOutClick"));
 
     button->click();  // no context yet: nothing runs
-    EXPECT_EQ(SettingsBlock.agWorld, 0);
+    EXPECT_EQ(shell::SettingsBlock.agWorld, 0);
     window.SetContext(&context);
     button->click();
-    EXPECT_EQ(SettingsBlock.agWorld, 1);
+    EXPECT_EQ(shell::SettingsBlock.agWorld, 1);
     EXPECT_EQ(window.WindowControls().Text("lbState"), "clicked");
-    SettingsBlock = SettingsRecord{};
+    shell::SettingsBlock = shell::SettingsRecord{};
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 using namespace mainwindow;
 
 TEST(RouteActivationRequest, TheActivationStartsOnceAndSteersToAtLeastTheAnnouncedWaypoint) {
-    RouteExchangeState s;
+    shell::RouteExchangeState s;
     EXPECT_FALSE(TakePendingActivation(s, false, true));  // nothing asked
 
     s.pendingActivation = true;
@@ -28,7 +28,7 @@ TEST(RouteActivationRequest, TheActivationStartsOnceAndSteersToAtLeastTheAnnounc
 }
 
 TEST(RouteActivationRequest, AWaypointErrorOrAMissingIndexDropsTheRequest) {
-    RouteExchangeState s;
+    shell::RouteExchangeState s;
     s.pendingActivation = true;
     s.pendingActivationIndex = 0;
     EXPECT_FALSE(TakePendingActivation(s, true, true));
@@ -42,7 +42,7 @@ TEST(RouteActivationRequest, AWaypointErrorOrAMissingIndexDropsTheRequest) {
 }
 
 TEST(RouteActivationRequest, TheActivatedRouteIsOfferedOnlyWhileTheExchangeIsReady) {
-    RouteExchangeState s;
+    shell::RouteExchangeState s;
     s.steeredWaypointIndex = 2;
     int offers = 0, next = -1;
     auto queue = [&](bool monitored, int nextWaypoint) {
@@ -59,8 +59,8 @@ TEST(RouteActivationRequest, TheActivatedRouteIsOfferedOnlyWhileTheExchangeIsRea
 }
 
 TEST(RouteActivationRequest, ARouteChosenInTheLibraryIsOfferedOnceWhenItHasLoaded) {
-    RouteExchangeState s;
-    R_typ route;
+    shell::RouteExchangeState s;
+    shell::R_typ route;
     route.mode = 1;
     RequestRouteOffer(s);  // routes cannot be offered now: no request
     s.ready = true;

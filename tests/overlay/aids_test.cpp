@@ -101,7 +101,7 @@ TEST(IndexLine, PickedLineStretchesByTheEndThatIsHeld) {
 }
 
 TEST(IndexLine, CourseOfAPickedLineFromItsWaypoint) {
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     route->count = 3;
     const float courses[3] = {45, 100, 0};
     const uint16_t numbers[3] = {3, 1, 2};  // stored point numbers out of order

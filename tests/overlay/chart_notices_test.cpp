@@ -40,7 +40,7 @@ TEST(NavtexMarkers, ColoursOrderAndListedPositions) {
     DirtyRect dirty;
     const OverlayColours colours;
     OverlayCanvas c{p, view, view.Measures(), colours, dirty, true};
-    std::vector<navtexmsgtyp> store(3);
+    std::vector<shell::navtexmsgtyp> store(3);
     const GeoPoint a = view.At(-2, 1), b = view.At(2, 1);
     store[0].position[0] = a.lon;
     store[0].position[1] = a.lat;

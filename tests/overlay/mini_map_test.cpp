@@ -101,9 +101,9 @@ TEST(ChartLayerDrawings, TrailsNorthArrowAndAnchorWatch) {
     DirtyRect dirty;
     const OverlayColours colours;
     OverlayCanvas c{p, view, view.Measures(), colours, dirty, true};
-    auto table = std::make_unique<std::array<Arpa_typ, kTargetSlots>>();
-    for (Arpa_typ& t : *table) t.slotInUse = -1;
-    Arpa_typ& t = (*table)[0];
+    auto table = std::make_unique<std::array<shell::Arpa_typ, shell::kTargetSlots>>();
+    for (shell::Arpa_typ& t : *table) t.slotInUse = -1;
+    shell::Arpa_typ& t = (*table)[0];
     t.slotInUse = 257000001;
     t.kind = 4;
     t.active = 1;

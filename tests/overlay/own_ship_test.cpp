@@ -25,7 +25,7 @@ struct Scene {
     QImage image;
     SpeedVectorPainter vectors;
     OwnShipPainter painter{vectors};
-    std::unique_ptr<SettingsRecord> settings = std::make_unique<SettingsRecord>();
+    std::unique_ptr<shell::SettingsRecord> settings = std::make_unique<shell::SettingsRecord>();
     OwnTrack track{*settings};
     OwnShip ship;
     OwnShipOptions options;
@@ -52,7 +52,7 @@ struct Scene {
         in.sog = 12;
         // An hour of track to the south-west, one point every 6 minutes.
         for (int k = 10; k >= 1; --k) {
-            PastTrackPoint& e = settings->pastTrack[10 - k];
+            shell::PastTrackPoint& e = settings->pastTrack[10 - k];
             const GeoPoint g = view.At(-k * 0.85, -k * 0.85);
             e.lon = g.lon;
             e.lat = g.lat;
@@ -206,7 +206,7 @@ TEST(OwnTrack, TheEquatorAndThePrimeMeridianArePositions) {
     } places[] = {{0, -3}, {2, 0}, {0, 0}};
     for (const auto& place : places) {
         SCOPED_TRACE(testing::Message() << place.lat << " " << place.lon);
-        auto settings = std::make_unique<SettingsRecord>();
+        auto settings = std::make_unique<shell::SettingsRecord>();
         OwnTrack track(*settings);
         FakeView view(place.lat, place.lon, 100);
         QImage image = test::WhiteBitmap(view);

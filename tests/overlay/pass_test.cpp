@@ -89,8 +89,8 @@ TEST_F(PassFixture, WholeBitmapOrientationCopiesEverything) {
 // The table fills to 1901 and 2000 slots and empties again: each alert is
 // raised and cleared once, also while the own position is invalid.
 TEST(TargetCapacity, AlertsFollowTheCountWhateverThePosition) {
-    auto table = std::make_unique<std::array<Arpa_typ, kTargetSlots>>();
-    for (Arpa_typ& t : *table) t.slotInUse = -1;
+    auto table = std::make_unique<std::array<shell::Arpa_typ, shell::kTargetSlots>>();
+    for (shell::Arpa_typ& t : *table) t.slotInUse = -1;
     SpeedVectorPainter vectors;
     TargetPainter painter(*table, vectors);
     TargetLayer layer(*table, painter);

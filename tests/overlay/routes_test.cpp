@@ -26,7 +26,7 @@ using test::FakeView;
 struct RouteScene {
     FakeView view{60, 10, 60};
     QImage image = test::WhiteBitmap(view);
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
     RouteLegPainter legs;
     DirtyRect dirty;
     OverlayColours colours;
@@ -62,7 +62,7 @@ struct RouteScene {
         p.end();
         image.save(test::PicturePath(png));
     }
-    QPoint Screen(const ChartPoint& p) {
+    QPoint Screen(const shell::ChartPoint& p) {
         int32_t x = 0, y = 0;
         view.ToScreen(shell::geometry::ToGeoPoint(p), &x, &y);
         return QPoint(x, y);
@@ -109,8 +109,8 @@ TEST(RoutePicture, LegsLanesTurnsAndWheelOver) {
 TEST(RouteLegs, SmallTurnWheelOverSetsThePassingPoint) {
     RouteScene s;
     // Waypoint 2 turns only 10 degrees from leg 1.
-    const ChartPoint wp1{s.route->wp[1].lon, s.route->wp[1].lat};
-    const ChartPoint wp2 = shell::geometry::RhumbPoint(wp1, 100, 3);
+    const shell::ChartPoint wp1{s.route->wp[1].lon, s.route->wp[1].lat};
+    const shell::ChartPoint wp2 = shell::geometry::RhumbPoint(wp1, 100, 3);
     s.route->wp[2].lon = wp2.lon;
     s.route->wp[2].lat = wp2.lat;
     PrepareRouteGeometry(*s.route);
@@ -155,9 +155,9 @@ TEST(NearRhumb, AgreesWithTheExactRhumbLine) {
         for (double lon : {10.0, 179.99, -179.99}) {
             for (double bearing : {0.0, 45.0, 89.999, 90.0, 135.0, 200.0, 270.0, 359.9}) {
                 for (double nm : {0.01, 0.2, 2.0, 20.0, 24.9}) {
-                    const ChartPoint from{deg2nrm(lon), deg2nrm(lat)};
-                    const ChartPoint nearPoint = overlay::NearRhumbPoint(from, bearing, nm);
-                    const ChartPoint exact = shell::geometry::RhumbPoint(from, bearing, nm);
+                    const shell::ChartPoint from{deg2nrm(lon), deg2nrm(lat)};
+                    const shell::ChartPoint nearPoint = overlay::NearRhumbPoint(from, bearing, nm);
+                    const shell::ChartPoint exact = shell::geometry::RhumbPoint(from, bearing, nm);
                     double apart = 0;
                     InvPosComputation(shell::geometry::ToGeoPoint(nearPoint), shell::geometry::ToGeoPoint(exact), &apart,
                                       nullptr);
@@ -167,9 +167,9 @@ TEST(NearRhumb, AgreesWithTheExactRhumbLine) {
         }
     }
     // Far or near a pole: the exact computation itself.
-    const ChartPoint start{deg2nrm(10), deg2nrm(60)};
+    const shell::ChartPoint start{deg2nrm(10), deg2nrm(60)};
     EXPECT_EQ(overlay::NearRhumbPoint(start, 30, 40), shell::geometry::RhumbPoint(start, 30, 40));
-    const ChartPoint polar{deg2nrm(10), deg2nrm(89)};
+    const shell::ChartPoint polar{deg2nrm(10), deg2nrm(89)};
     EXPECT_EQ(overlay::NearRhumbPoint(polar, 0, 5), shell::geometry::RhumbPoint(polar, 0, 5));
 }
 
@@ -179,15 +179,15 @@ namespace {
 // The chart layer's routes are drawn again exactly when something drawn changed.
 TEST(ChartLayerKey, RouteFingerprintFollowsWhatIsDrawn) {
     RouteScene s;
-    R_typ& route = *s.route;
+    shell::R_typ& route = *s.route;
     const uint64_t before = overlay::RouteFingerprint(route);
     EXPECT_EQ(overlay::RouteFingerprint(route), before);
     route.wp[route.count + 3].lane = 77;  // past the route: not drawn
     route.wp[0].screenX += 5;            // written by the drawing itself
     EXPECT_EQ(overlay::RouteFingerprint(route), before);
-    for (auto change : {+[](R_typ& r) { r.wp[1].lane = 55; }, +[](R_typ& r) { r.wp[2].lat += 1; },
-                        +[](R_typ& r) { r.wp[0].checkFlag = 1; }, +[](R_typ& r) { r.count -= 1; }}) {
-        const auto copy = std::make_unique<R_typ>(route);
+    for (auto change : {+[](shell::R_typ& r) { r.wp[1].lane = 55; }, +[](shell::R_typ& r) { r.wp[2].lat += 1; },
+                        +[](shell::R_typ& r) { r.wp[0].checkFlag = 1; }, +[](shell::R_typ& r) { r.count -= 1; }}) {
+        const auto copy = std::make_unique<shell::R_typ>(route);
         change(*copy);
         EXPECT_NE(overlay::RouteFingerprint(*copy), before);
     }
@@ -212,7 +212,7 @@ TEST(CursorAdvance, JumpsAheadAlongTheLastLeg) {
         {3, 2, 4, 2.0f, 0},       // more points than waypoints
         {3, 2, 1, 2.0f, 0},       // no leg ends at the first
     };
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " " << c.mode << " " << c.pointCount << " " << c.legLength);
         ResetRoute(*route);
@@ -230,7 +230,7 @@ TEST(CursorAdvance, JumpsAheadAlongTheLastLeg) {
             continue;
         }
         ASSERT_TRUE(at);
-        const WP_typ& placed = route->wp[c.pointCount - 1];
+        const shell::WP_typ& placed = route->wp[c.pointCount - 1];
         double distance = 0, bearing = 0;
         InvPosComputation(GeoPoint{placed.lon, placed.lat}, *at, &distance, &bearing);
         EXPECT_NEAR(distance, c.expectedNm, 1e-4);

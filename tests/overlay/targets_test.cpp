@@ -24,7 +24,7 @@ using test::FakeView;
 struct TargetScene {
     FakeView view{60, 10, 100};
     QImage image = test::WhiteBitmap(view);
-    std::unique_ptr<std::array<Arpa_typ, kTargetSlots>> table = std::make_unique<std::array<Arpa_typ, kTargetSlots>>();
+    std::unique_ptr<std::array<shell::Arpa_typ, shell::kTargetSlots>> table = std::make_unique<std::array<shell::Arpa_typ, shell::kTargetSlots>>();
     SpeedVectorPainter vectors;
     TargetPainter painter{*table, vectors};
     TargetLayer layer{*table, painter};
@@ -33,14 +33,14 @@ struct TargetScene {
     OverlayColours colours;
 
     TargetScene() {
-        for (Arpa_typ& t : *table) t.slotInUse = -1;
+        for (shell::Arpa_typ& t : *table) t.slotInUse = -1;
         tv.ownGeo = view.At(0, 0);
         tv.ownScreen = QPoint(400, 300);
         tv.ownCog = 0;
         tv.ownSog = 10;
     }
-    Arpa_typ& Put(int slot, int32_t id, int kind, double eastNm, double northNm) {
-        Arpa_typ& t = (*table)[slot];
+    shell::Arpa_typ& Put(int slot, int32_t id, int kind, double eastNm, double northNm) {
+        shell::Arpa_typ& t = (*table)[slot];
         t.slotInUse = id;
         t.kind = static_cast<uint8_t>(kind);
         const GeoPoint g = view.At(eastNm, northNm);
@@ -67,7 +67,7 @@ struct TargetScene {
 TEST(TargetPicture, AisRadarSartLostAndAton) {
     TargetScene s;
     // An active AIS vessel heading 090 at 12 kn: triangle, vector 1.2 NM east.
-    Arpa_typ& ais = s.Put(0, 257123000, 4, -2, 1.5);
+    shell::Arpa_typ& ais = s.Put(0, 257123000, 4, -2, 1.5);
     ais.ais.heading = 900;
     ais.ais.cog = 900;
     ais.course = 90;
@@ -75,17 +75,17 @@ TEST(TargetPicture, AisRadarSartLostAndAton) {
     ais.active = 1;
     std::strcpy(ais.name, "NORDLYS");
     // A tracked radar target of radar 1 and a lost one.
-    Arpa_typ& radar = s.Put(1, 1001, 0, 2, 1);
+    shell::Arpa_typ& radar = s.Put(1, 1001, 0, 2, 1);
     radar.course = 180;
     radar.speed = 8;
     radar.ais.cog = 1800;
-    Arpa_typ& lost = s.Put(2, 1002, 0, 2, -1.5);
+    shell::Arpa_typ& lost = s.Put(2, 1002, 0, 2, -1.5);
     lost.status = 'L';
     // A SART (MMSI 970..., status 14).
-    Arpa_typ& sart = s.Put(3, 970123456, 4, -2, -1.5);
+    shell::Arpa_typ& sart = s.Put(3, 970123456, 4, -2, -1.5);
     sart.ais.navStatus = 14;
     // An aid to navigation off position.
-    Arpa_typ& aton = s.Put(4, 992571234, 7, 0, 2.5);
+    shell::Arpa_typ& aton = s.Put(4, 992571234, 7, 0, 2.5);
     aton.ais.aisFlags = 2;
     s.vs.vectorMinutes = 6;
     s.tv.targetNames = true;
@@ -114,7 +114,7 @@ TEST(TargetPicture, AisRadarSartLostAndAton) {
 
 TEST(TargetPicture, HoveredTargetShowsTrackDotsAndCpa) {
     TargetScene s;
-    Arpa_typ& t = s.Put(0, 230001003, 4, 1, 1);
+    shell::Arpa_typ& t = s.Put(0, 230001003, 4, 1, 1);
     t.ais.heading = 2250;
     t.course = 225;
     t.speed = 10;
@@ -169,7 +169,7 @@ TEST(TargetPicture, TargetsWaitForTheirButtons) {
 TEST(TargetPicture, AlarmTargetBlinksUntilAcknowledged) {
     const auto inkOf = [](int alarmState, bool blink) {
         TargetScene s;
-        Arpa_typ& t = s.Put(0, 257123000, 4, 0, 1);
+        shell::Arpa_typ& t = s.Put(0, 257123000, 4, 0, 1);
         t.ais.heading = 900;
         t.ais.cog = 900;
         t.course = 90;

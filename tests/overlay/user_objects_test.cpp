@@ -89,7 +89,7 @@ TEST(UserObjects, TheStoresRecordsDrawThroughTheChartPainters) {
     UserObjectCanvas k;
     ChartObjectPainters painters;
     painters.canvas = &k.c;
-    R_typ primary;
+    shell::R_typ primary;
     primary.routeId = 77;
     primary.count = 3;
     primary.wp[1].number = 2;

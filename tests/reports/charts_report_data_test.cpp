@@ -14,7 +14,7 @@ using namespace reports;
 
 struct ChartsData : ::testing::Test {
     testsupport::TempDir home;
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
     ChartsReportPreferences prefs{"ENC", true, true, false};
     std::filesystem::path input = home.path() / "Temp" / "Charts";
 
@@ -27,7 +27,7 @@ struct ChartsData : ::testing::Test {
         const double points[][2] = {{54.5, 10.2}, {-33.9, -18.4}, {59.9, 10.7}};
         const uint16_t lanes[] = {0, 50, 30};
         for (int i = 0; i < 3; ++i) {
-            WP_typ& wp = route->wp[route->count++];
+            shell::WP_typ& wp = route->wp[route->count++];
             wp.lat = deg2nrm(points[i][0]);
             wp.lon = deg2nrm(points[i][1]);
             wp.lane = lanes[i];

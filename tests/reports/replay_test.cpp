@@ -41,13 +41,13 @@ ReplayRecord Own(uint16_t minute, uint16_t speed = 0, uint16_t course = 0, uint1
 struct Writer : ::testing::Test {
     testsupport::TempDir dir;
     ReplayWriter writer{dir.path()};
-    std::vector<Arpa_typ> table = std::vector<Arpa_typ>(kTargetSlots);
+    std::vector<shell::Arpa_typ> table = std::vector<shell::Arpa_typ>(shell::kTargetSlots);
     ReplayClock clock{2015, 3, 9, 14, 25};
     ReplayOwnShip own{{deg2nrm(11.5), deg2nrm(57.5)}, 12.37, 245.66, 250.0};
     ReplayChartView view;
 
     Writer() {
-        for (Arpa_typ& t : table) t.slotInUse = -1;
+        for (shell::Arpa_typ& t : table) t.slotInUse = -1;
         view.centre = {deg2nrm(11.6), deg2nrm(57.4)};
         view.zoomIndex = 7;
     }
@@ -97,7 +97,7 @@ TEST_F(Writer, OffsetRecordFollowsTheViewWithItsValues) {
 
 TEST_F(Writer, TargetsInSlotOrderWithTheirCodes) {
     auto put = [&](int slot, int32_t key, float speed, float course, uint16_t heading, uint8_t navStatus = 0) {
-        Arpa_typ& t = table[std::size_t(slot)];
+        shell::Arpa_typ& t = table[std::size_t(slot)];
         t.slotInUse = key;
         t.lon = deg2nrm(11.7);
         t.lat = deg2nrm(57.6);
@@ -193,7 +193,7 @@ TEST_F(Player, MissingShortOrTruncatedFilesStop) {
 }
 
 struct Apply : ::testing::Test {
-    std::vector<Arpa_typ> table = std::vector<Arpa_typ>(kTargetSlots);
+    std::vector<shell::Arpa_typ> table = std::vector<shell::Arpa_typ>(shell::kTargetSlots);
     targets::TargetInput in;
     sensors::OwnShipState own;
     sensors::InputFlags flags;
@@ -209,7 +209,7 @@ struct Apply : ::testing::Test {
                                           [this] { ++cycles; }}};
 
     Apply() {
-        for (Arpa_typ& t : table) t.slotInUse = -1;
+        for (shell::Arpa_typ& t : table) t.slotInUse = -1;
         in.table = table;
         in.settings.aisRangeNm = 50;
         in.settings.aisRangeReal = 50;
@@ -255,11 +255,11 @@ TEST_F(Apply, TargetsComeBackWhereTheyWere) {
     sink.Apply({600, 265123456, deg2nrm(11.52), deg2nrm(57.51), 123, 2456, 511});
     sink.Apply({600, 265999999, deg2nrm(11.53), deg2nrm(57.52), 123, 2456, 510});
     sink.Apply({600, 266000000, deg2nrm(11.54), deg2nrm(57.53), 123, 2456, 45});
-    const Arpa_typ& noHeading = table[std::size_t(SlotOf(265123456))];
+    const shell::Arpa_typ& noHeading = table[std::size_t(SlotOf(265123456))];
     EXPECT_EQ(noHeading.ais.heading, 4094);
     EXPECT_EQ(noHeading.ais.navStatus, 0);
     EXPECT_EQ(noHeading.lat, deg2nrm(57.51));
-    const Arpa_typ& aircraft = table[std::size_t(SlotOf(265999999))];
+    const shell::Arpa_typ& aircraft = table[std::size_t(SlotOf(265999999))];
     EXPECT_EQ(aircraft.ais.heading, 4094);
     EXPECT_EQ(aircraft.ais.navStatus, 109);
     EXPECT_FLOAT_EQ(aircraft.speed, 12.0f);
@@ -271,8 +271,8 @@ TEST_F(Apply, TargetsComeBackWhereTheyWere) {
 TEST_F(Apply, WrittenMinutePlaysBackIntoTheTable) {
     testsupport::TempDir dir;
     ReplayWriter writer(dir.path());
-    std::vector<Arpa_typ> recorded(kTargetSlots);
-    for (Arpa_typ& t : recorded) t.slotInUse = -1;
+    std::vector<shell::Arpa_typ> recorded(shell::kTargetSlots);
+    for (shell::Arpa_typ& t : recorded) t.slotInUse = -1;
     recorded[0].slotInUse = 265000777;
     recorded[0].lon = deg2nrm(11.55);
     recorded[0].lat = deg2nrm(57.45);

@@ -12,7 +12,7 @@ namespace {
 using namespace reports;
 
 struct RouteData : ::testing::Test {
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
     TReportRouteData data;
 
     RouteData() {
@@ -20,8 +20,8 @@ struct RouteData : ::testing::Test {
         route->mode = 1;
         std::snprintf(route->name, sizeof route->name, "Kiel - Oslo");
     }
-    WP_typ& Add(double lat, double lon, float leg) {
-        WP_typ& wp = route->wp[route->count++];
+    shell::WP_typ& Add(double lat, double lon, float leg) {
+        shell::WP_typ& wp = route->wp[route->count++];
         wp.lat = deg2nrm(lat);
         wp.lon = deg2nrm(lon);
         wp.legLength = leg;
@@ -31,7 +31,7 @@ struct RouteData : ::testing::Test {
 };
 
 TEST_F(RouteData, FileCarriesHeaderWaypointsAndEscapedRemarks) {
-    WP_typ& first = Add(56.25, 11.25, 250.0f);
+    shell::WP_typ& first = Add(56.25, 11.25, 250.0f);
     first.speed = 100;
     first.delay = -5;
     first.name = " \tPilot|VHF 12\r\nCall 1h before \n";

@@ -191,7 +191,7 @@ TEST(RemarkLines, CutAtLineFeedsAnd85Characters) {
 }
 
 struct RoutePrint : ::testing::Test {
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
     RoutePrint() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         route->routeId = 7;
@@ -199,7 +199,7 @@ struct RoutePrint : ::testing::Test {
         std::snprintf(route->name, sizeof route->name, "Kiel - Oslo");
     }
     void Add(double lat, double lon, float leg, float course) {
-        WP_typ& wp = route->wp[route->count++];
+        shell::WP_typ& wp = route->wp[route->count++];
         wp.lat = deg2nrm(lat);
         wp.lon = deg2nrm(lon);
         wp.legLength = leg;

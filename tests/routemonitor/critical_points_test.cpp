@@ -17,7 +17,7 @@ using testing::RecordingAlerts;
 class CriticalPointTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        route = std::make_unique<R_typ>();
+        route = std::make_unique<shell::R_typ>();
         MakeZigZag(*route);
         own.positionValid = true;
         own.sog = 12;
@@ -28,17 +28,17 @@ protected:
             shownNumber = number;
         };
     }
-    ChartPoint Wp(int i) const { return PositionOf(route->wp[i]); }
-    void Activate(const ChartPoint& at) {
+    shell::ChartPoint Wp(int i) const { return PositionOf(route->wp[i]); }
+    void Activate(const shell::ChartPoint& at) {
         own.position = at;
         ActivateRoute(*route, state, results, own, settings, ActivationRequest{}, MonitorHooks{}, {});
     }
-    int Check(const ChartPoint& at) {
+    int Check(const shell::ChartPoint& at) {
         own.position = at;
         return CheckCriticalPoints(*route, state, own, &alerts, hooks, MonitorHooks{});
     }
 
-    std::unique_ptr<R_typ> route;
+    std::unique_ptr<shell::R_typ> route;
     MonitorState state;
     MonitorResults results;
     MonitorSettings settings;
@@ -55,8 +55,8 @@ TEST_F(CriticalPointTest, WaypointAndSeparatePointAlertOnceWithinTheirDistance) 
     route->wp[2].dbId = 41;
     route->wp[2].number = 2;
     route->criticalPointCount = 1;
-    WP_typ& cp = route->wp[kFirstCriticalPointSlot];
-    const ChartPoint cpAt = Offset(Wp(1), 0, 10);
+    shell::WP_typ& cp = route->wp[shell::kFirstCriticalPointSlot];
+    const shell::ChartPoint cpAt = Offset(Wp(1), 0, 10);
     cp.lon = cpAt.lon;
     cp.lat = cpAt.lat;
     cp.warnMode = 1;  // minutes at 12 kn: 5 minutes is 1 NM
@@ -104,7 +104,7 @@ TEST_F(CriticalPointTest, OffTrackAtActivationWithoutQuestionStillChecksCritical
     route->wp[1].warnValue = 5;
     settings.selectWpAccess = false;
     settings.waypointAlarm = true;
-    const ChartPoint off = Offset(Offset(Wp(1), 270, 4), 0, 1.0);  // 1 NM off a 0.2 NM lane, 4 NM before WP1
+    const shell::ChartPoint off = Offset(Offset(Wp(1), 270, 4), 0, 1.0);  // 1 NM off a 0.2 NM lane, 4 NM before WP1
     Activate(off);
     RouteMonitor monitor(state, results);
     for (int i = 0; i < 4; ++i) monitor.Monitor(*route, own, settings, CycleGate{}, &alerts, MonitorHooks{});

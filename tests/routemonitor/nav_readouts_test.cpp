@@ -65,7 +65,7 @@ TEST(NavigationSourcesTest, DeadReckoningStartsFromItsOrigin) {
     own.waterSpeed = 9;
     NavSettings settings;
     settings.drCourseSource = 1;
-    const ChartPoint origin = At(60, 5);
+    const shell::ChartPoint origin = At(60, 5);
     sources.SetDeadReckoningOrigin(origin, 0, settings, own);
     EXPECT_FALSE(own.drOriginSame);
     EXPECT_FLOAT_EQ(own.drCourse, 95);
@@ -85,7 +85,7 @@ TEST(NavigationSourcesTest, DeadReckoningStartsFromItsOrigin) {
 }
 
 TEST(ReadoutsTest, BearingRangeAndTimeTexts) {
-    const ChartPoint from = At(60, 5);
+    const shell::ChartPoint from = At(60, 5);
     const BearingRangeText t = FormatBearingAndRange(from, Offset(from, 45, 3), false, 0);
     EXPECT_EQ(t.bearing, "045.0\xB0");
     EXPECT_EQ(t.range, "3.00");

@@ -8,9 +8,9 @@ using namespace routemonitor;
 
 namespace {
 
-ChartPoint SourcesAt(double lat, double lon) { return ChartPoint{deg2nrm(lon), deg2nrm(lat)}; }
+shell::ChartPoint SourcesAt(double lat, double lon) { return shell::ChartPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
-void SourcesDistance(const ChartPoint& a, const ChartPoint& b, double* nm, double* deg) {
+void SourcesDistance(const shell::ChartPoint& a, const shell::ChartPoint& b, double* nm, double* deg) {
     double d = 0, r = 0;
     InvPosComputation(GeoPoint{a.lon, a.lat}, GeoPoint{b.lon, b.lat}, &d, &r);
     *nm = d;
@@ -18,7 +18,7 @@ void SourcesDistance(const ChartPoint& a, const ChartPoint& b, double* nm, doubl
 }
 
 // Position 1 delivering at `where`, 90 degrees at 10 knots.
-OwnShipSourcesInput Delivering1(const ChartPoint& where, double hours) {
+OwnShipSourcesInput Delivering1(const shell::ChartPoint& where, double hours) {
     OwnShipSourcesInput in;
     in.timeouts = {10, -1, 10, -1};
     in.sensors[0] = SensorFix{where, 1, 90, 10};
@@ -33,7 +33,7 @@ OwnShipSourcesInput Delivering1(const ChartPoint& where, double hours) {
 // and speed, and the sensor takes over again when it returns.
 TEST(OwnShipSourcesTest, SensorLossDeadReckonsByCourseAndSpeedUntilTheSensorReturns) {
     OwnShipSources sources;
-    const ChartPoint a = SourcesAt(54, 10);
+    const shell::ChartPoint a = SourcesAt(54, 10);
     OwnShipSourcesResult r = sources.Step(Delivering1(a, 0));
     EXPECT_EQ(r.primary, 0);
     EXPECT_FALSE(r.deadReckoned);
@@ -62,7 +62,7 @@ TEST(OwnShipSourcesTest, SensorLossDeadReckonsByCourseAndSpeedUntilTheSensorRetu
     EXPECT_FALSE(r.sourcesChanged);
 
     // The sensor is back with a fix of its own.
-    const ChartPoint b = SourcesAt(54.01, 10.07);
+    const shell::ChartPoint b = SourcesAt(54.01, 10.07);
     r = sources.Step(Delivering1(b, 0.26));
     EXPECT_EQ(r.primary, 0);
     EXPECT_FALSE(r.deadReckoned);
@@ -74,7 +74,7 @@ TEST(OwnShipSourcesTest, SensorLossDeadReckonsByCourseAndSpeedUntilTheSensorRetu
 // goes on with the ship meanwhile, so dead reckoning starts where the ship is.
 TEST(OwnShipSourcesTest, SilentSensorRecordAdvancesBeforeItTimesOut) {
     OwnShipSources sources;
-    const ChartPoint a = SourcesAt(54, 10);
+    const shell::ChartPoint a = SourcesAt(54, 10);
     sources.Step(Delivering1(a, 0));
     sources.Step(Delivering1(a, 0.05));  // same fix again: no new fix, still counted valid
     OwnShipSourcesInput lost = Delivering1(a, 0.1);
@@ -142,7 +142,7 @@ TEST(OwnShipSourcesTest, CourseSourceChoice) {
 TEST(OwnShipSourcesTest, DeadReckoningFromAChosenPoint) {
     OwnShipSources sources;
     sources.Step(Delivering1(SourcesAt(54, 10), 0));
-    const ChartPoint ep = SourcesAt(54.02, 10.03);
+    const shell::ChartPoint ep = SourcesAt(54.02, 10.03);
     sources.SetOrigin(ep, -1);
     const DeadReckoningPanel panel = sources.Start(false, 0, false);
     EXPECT_EQ(panel.courseLabel, "COG");
@@ -164,7 +164,7 @@ TEST(OwnShipSourcesTest, DeadReckoningFromAChosenPoint) {
     r = sources.Step(in);
     EXPECT_FLOAT_EQ(r.cog, 100);
     EXPECT_FLOAT_EQ(r.sog, 12);
-    const ChartPoint from = r.position;
+    const shell::ChartPoint from = r.position;
     EXPECT_EQ(sources.Step(in).position, from);  // no time passed: no run
     in.hours = 0.3;
     r = sources.Step(in);
@@ -180,7 +180,7 @@ TEST(OwnShipSourcesTest, DeadReckoningFromAChosenPoint) {
     in.hours = 0.4;
     sources.Step(in);  // course taken now, run at the course before
     in.hours = 0.5;
-    const ChartPoint before = sources.record(kDeadReckoningSource).position;
+    const shell::ChartPoint before = sources.record(kDeadReckoningSource).position;
     r = sources.Step(in);
     SourcesDistance(before, r.position, &nm, &deg);
     EXPECT_NEAR(deg, 180, 0.05);

@@ -14,9 +14,9 @@ using testing::Offset;
 using testing::RecordingAlerts;
 
 // A straight route of n waypoints 1 NM apart along 60 N.
-void MakeLongRoute(R_typ& route, int n) {
+void MakeLongRoute(shell::R_typ& route, int n) {
     ResetRoute(route);
-    ChartPoint p = At(60.0, 5.0);
+    shell::ChartPoint p = At(60.0, 5.0);
     for (int i = 0; i < n; ++i) {
         route.wp[i].lon = p.lon;
         route.wp[i].lat = p.lat;
@@ -30,7 +30,7 @@ void MakeLongRoute(R_typ& route, int n) {
 }
 
 TEST(NextStopTest, FirstDelayElseTheLastWaypoint) {
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     MakeLongRoute(*route, 10);
     MonitorState state;
     state.fromWaypoint = 2;
@@ -43,8 +43,8 @@ TEST(NextStopTest, FirstDelayElseTheLastWaypoint) {
 }
 
 TEST(NextStopTest, TheLastWaypointOfAFullRouteCanBeTheNextStop) {
-    auto route = std::make_unique<R_typ>();
-    MakeLongRoute(*route, kRouteMaxWaypoints);
+    auto route = std::make_unique<shell::R_typ>();
+    MakeLongRoute(*route, shell::kRouteMaxWaypoints);
     MonitorState state;
     state.fromWaypoint = 10;
     EXPECT_EQ(FindNextActiveWaypoint(*route, state), 499);
@@ -56,8 +56,8 @@ TEST(NextStopTest, TheLastWaypointOfAFullRouteCanBeTheNextStop) {
 }
 
 TEST(ActivationTest, AFullRouteIsActivatedWithoutWritingPastIt) {
-    auto route = std::make_unique<R_typ>();
-    MakeLongRoute(*route, kRouteMaxWaypoints);
+    auto route = std::make_unique<shell::R_typ>();
+    MakeLongRoute(*route, shell::kRouteMaxWaypoints);
     route->wp[500].rateOfTurn = 12345;  // the slot after the route
     MonitorState state;
     MonitorResults results;
@@ -87,7 +87,7 @@ TEST(ActivationTest, AFullRouteIsActivatedWithoutWritingPastIt) {
 }
 
 TEST(ActivationTest, RequestedStartWaypointAndActivationOff) {
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     MakeLongRoute(*route, 20);
     MonitorState state;
     MonitorResults results;
@@ -117,7 +117,7 @@ TEST(ActivationTest, RequestedStartWaypointAndActivationOff) {
 }
 
 TEST(ActivationTest, EndOfMonitoringAsksAndClearsTheRouteAlerts) {
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     MakeLongRoute(*route, 5);
     MonitorState state;
     state.monitoring = true;
@@ -138,7 +138,7 @@ TEST(ActivationTest, EndOfMonitoringAsksAndClearsTheRouteAlerts) {
 }
 
 TEST(ActivationTest, CompanionTotalsFollowTheTarget) {
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     MakeLongRoute(*route, 5);
     MonitorState state;
     state.monitoring = true;

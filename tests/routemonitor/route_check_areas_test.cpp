@@ -14,12 +14,12 @@ using testing::MakeZigZag;
 using testing::Offset;
 
 // A two-leg route: the first leg of the given length east, then 10 NM north.
-void MakeTwoLegs(R_typ& route, double firstLeg) {
+void MakeTwoLegs(shell::R_typ& route, double firstLeg) {
     ResetRoute(route);
-    const ChartPoint p0 = At(60.0, 5.0);
-    const ChartPoint p1 = Offset(p0, 90, firstLeg);
-    const ChartPoint p2 = Offset(p1, 0, 10);
-    const ChartPoint points[] = {p0, p1, p2};
+    const shell::ChartPoint p0 = At(60.0, 5.0);
+    const shell::ChartPoint p1 = Offset(p0, 90, firstLeg);
+    const shell::ChartPoint p2 = Offset(p1, 0, 10);
+    const shell::ChartPoint points[] = {p0, p1, p2};
     for (int i = 0; i < 3; ++i) {
         route.wp[i].lon = points[i].lon;
         route.wp[i].lat = points[i].lat;
@@ -43,8 +43,8 @@ std::vector<double> PieceLengths(const std::vector<RouteCheckArea>& areas) {
         // From the middle of the start edge to the middle of the end edge.
         const GeoPoint s0{a.points[0].lon, a.points[0].lat}, s1{a.points[1].lon, a.points[1].lat};
         const GeoPoint e0{a.points[2].lon, a.points[2].lat}, e1{a.points[3].lon, a.points[3].lat};
-        const ChartPoint start{(s0.lon / 2 + s1.lon / 2), (s0.lat / 2 + s1.lat / 2)};
-        const ChartPoint end{(e0.lon / 2 + e1.lon / 2), (e0.lat / 2 + e1.lat / 2)};
+        const shell::ChartPoint start{(s0.lon / 2 + s1.lon / 2), (s0.lat / 2 + s1.lat / 2)};
+        const shell::ChartPoint end{(e0.lon / 2 + e1.lon / 2), (e0.lat / 2 + e1.lat / 2)};
         lengths.push_back(Toward(start, end).distance);
     }
     return lengths;
@@ -55,7 +55,7 @@ TEST(RouteCheckAreasTest, LongLegsAreCutIntoPiecesOfAtMost20Miles) {
         double leg;
         std::vector<double> pieces;
     } cases[] = {{45, {20, 20, 5}}, {15, {15}}, {40, {20, 20}}, {60, {20, 20, 20}}, {20, {20}}};
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     for (const Case& c : cases) {
         MakeTwoLegs(*route, c.leg);
         std::vector<RouteCheckArea> areas;
@@ -72,7 +72,7 @@ TEST(RouteCheckAreasTest, LongLegsAreCutIntoPiecesOfAtMost20Miles) {
 }
 
 TEST(RouteCheckAreasTest, TurnAreasFromTheSecondLegOnAndNothingForTheLast) {
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     MakeZigZag(*route);
     std::vector<RouteCheckArea> areas;
     BuildRouteCheckAreas(*route, 0, areas);
@@ -115,7 +115,7 @@ RouteCheckHooks Hooks(RunLog& log) {
 }
 
 TEST(RouteCheckRunsTest, OneRouteAtATimeThePendingOneStartsWhenResultsAreTaken) {
-    auto primary = std::make_unique<R_typ>(), secondary = std::make_unique<R_typ>();
+    auto primary = std::make_unique<shell::R_typ>(), secondary = std::make_unique<shell::R_typ>();
     MakeZigZag(*primary);
     MakeZigZag(*secondary);
     RunLog log;
@@ -134,7 +134,7 @@ TEST(RouteCheckRunsTest, OneRouteAtATimeThePendingOneStartsWhenResultsAreTaken) 
 }
 
 TEST(RouteCheckRunsTest, ACheckThatNeverEndsIsReportedFailedAfterItsTime) {
-    auto primary = std::make_unique<R_typ>(), secondary = std::make_unique<R_typ>();
+    auto primary = std::make_unique<shell::R_typ>(), secondary = std::make_unique<shell::R_typ>();
     MakeZigZag(*primary);
     MakeZigZag(*secondary);
     RunLog log;
@@ -153,7 +153,7 @@ TEST(RouteCheckRunsTest, ACheckThatNeverEndsIsReportedFailedAfterItsTime) {
 }
 
 TEST(RouteCheckRunsTest, ARouteWithoutIdIsNotChecked) {
-    auto primary = std::make_unique<R_typ>();
+    auto primary = std::make_unique<shell::R_typ>();
     MakeZigZag(*primary);
     primary->routeId = 0;
     RunLog log;

@@ -16,22 +16,22 @@
 
 namespace routemonitor::testing {
 
-inline ChartPoint At(double latDeg, double lonDeg) { return ChartPoint{deg2nrm(lonDeg), deg2nrm(latDeg)}; }
+inline shell::ChartPoint At(double latDeg, double lonDeg) { return shell::ChartPoint{deg2nrm(lonDeg), deg2nrm(latDeg)}; }
 
-inline ChartPoint Offset(const ChartPoint& from, double bearingDeg, double nm) {
+inline shell::ChartPoint Offset(const shell::ChartPoint& from, double bearingDeg, double nm) {
     GeoPoint out;
     RL_DirPosComputation(GeoPoint{from.lon, from.lat}, &out, deg2rad(bearingDeg), nm);
-    return ChartPoint{out.lon, out.lat};
+    return shell::ChartPoint{out.lon, out.lat};
 }
 
 // WP0 at 60N 5E, then 20 NM east, 20 NM north, 20 NM east.
-inline void MakeZigZag(R_typ& route, int laneHundredths = 20, int radiusHundredths = 50, int speedTenths = 100) {
+inline void MakeZigZag(shell::R_typ& route, int laneHundredths = 20, int radiusHundredths = 50, int speedTenths = 100) {
     ResetRoute(route);
-    const ChartPoint p0 = At(60.0, 5.0);
-    const ChartPoint p1 = Offset(p0, 90, 20);
-    const ChartPoint p2 = Offset(p1, 0, 20);
-    const ChartPoint p3 = Offset(p2, 90, 20);
-    const ChartPoint points[] = {p0, p1, p2, p3};
+    const shell::ChartPoint p0 = At(60.0, 5.0);
+    const shell::ChartPoint p1 = Offset(p0, 90, 20);
+    const shell::ChartPoint p2 = Offset(p1, 0, 20);
+    const shell::ChartPoint p3 = Offset(p2, 90, 20);
+    const shell::ChartPoint points[] = {p0, p1, p2, p3};
     for (int i = 0; i < 4; ++i) {
         route.wp[i].lon = points[i].lon;
         route.wp[i].lat = points[i].lat;

@@ -26,7 +26,7 @@ constexpr int64_t kNow = 1'800'000'000;  // 2027-01-15 08:00 UTC
 class RouteMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        route = std::make_unique<R_typ>();
+        route = std::make_unique<shell::R_typ>();
         MakeZigZag(*route);
         own.positionValid = true;
         own.sog = 12;
@@ -35,14 +35,14 @@ protected:
         settings.waypointAlarm = true;
     }
 
-    ChartPoint Wp(int i) const { return PositionOf(route->wp[i]); }
+    shell::ChartPoint Wp(int i) const { return PositionOf(route->wp[i]); }
 
-    ActivationOutcome Activate(const ChartPoint& position) {
+    ActivationOutcome Activate(const shell::ChartPoint& position) {
         own.position = position;
         return ActivateRoute(*route, state, results, own, settings, ActivationRequest{}, hooks, {});
     }
 
-    CycleOutcome Cycle(const ChartPoint& position) {
+    CycleOutcome Cycle(const shell::ChartPoint& position) {
         own.position = position;
         return monitor.Monitor(*route, own, settings, CycleGate{}, &alerts, hooks);
     }
@@ -60,7 +60,7 @@ protected:
         return last;
     }
 
-    std::unique_ptr<R_typ> route;
+    std::unique_ptr<shell::R_typ> route;
     MonitorState state;
     MonitorResults results;
     MonitorSnapshotStore store;
@@ -144,7 +144,7 @@ TEST_F(RouteMonitorTest, NothingElseIsComputedInTheCycleOfAPass) {
 }
 
 TEST_F(RouteMonitorTest, CrossTrackCourseToSteerAndDistanceToGoOnTheFirstLeg) {
-    const ChartPoint mid = Offset(Wp(0), 90, 10);
+    const shell::ChartPoint mid = Offset(Wp(0), 90, 10);
     Activate(mid);
     struct Case {
         double north;  // NM off the track, north is port on an eastbound leg
@@ -195,7 +195,7 @@ TEST_F(RouteMonitorTest, EtaAtActualSpeedAddsDelaysAndShowsDotsWhenStopped) {
 }
 
 TEST_F(RouteMonitorTest, OffTrackAlertHasHysteresisAroundTheLane) {
-    const ChartPoint mid = Offset(Wp(0), 90, 10);
+    const shell::ChartPoint mid = Offset(Wp(0), 90, 10);
     Activate(mid);
     for (int i = 0; i < 6; ++i) Cycle(mid);  // grace countdown runs out
     ASSERT_EQ(state.graceCountdown, 0);
@@ -226,10 +226,10 @@ TEST_F(RouteMonitorTest, ApproachWarningsBeforeTheWheelOverLineThenEscalation) {
     settings.waypointAlarm = false;
     settings.firstWarningSeconds = 120;
     settings.secondWarningSeconds = 30;
-    const ChartPoint start = Offset(Wp(0), 90, 10);
+    const shell::ChartPoint start = Offset(Wp(0), 90, 10);
     Activate(start);
     for (int i = 0; i < 4; ++i) Cycle(start);
-    const ChartPoint wol = Offset(route->wp[1].turnStart, 270, 0.1);  // the wheel-over line, W = 0.1 NM
+    const shell::ChartPoint wol = Offset(route->wp[1].turnStart, 270, 0.1);  // the wheel-over line, W = 0.1 NM
     // 12 kn: 0.5 NM is 150 s, 0.35 NM 105 s, 0.09 NM 27 s.
     Cycle(Offset(wol, 270, 0.5));
     EXPECT_EQ(alerts.Count("raise", alertcode::kApproachFirst), 0);
@@ -262,27 +262,27 @@ TEST_F(RouteMonitorTest, WithTheWheelOverTestOffTheTurnStartAbeamPasses) {
 // the wheel-over point passing abeam ends the leg, also for a ship off the
 // track, which would not reach the (almost parallel) line in time.
 TEST_F(RouteMonitorTest, ASmallTurnIsPassedAtTheWheelOverPointAbeam) {
-    const ChartPoint wp2 = Offset(Wp(1), 100, 20);
+    const shell::ChartPoint wp2 = Offset(Wp(1), 100, 20);
     route->wp[2].lon = wp2.lon;
     route->wp[2].lat = wp2.lat;
     PrepareRouteGeometry(*route);
     settings.wheelOverDistance = 50;
     Activate(Offset(Wp(0), 90, 10));
     for (int i = 0; i < 4; ++i) Cycle(Offset(Wp(0), 90, 10));
-    const ChartPoint wheelOver = Offset(route->wp[1].turnStart, 270, 0.5);
+    const shell::ChartPoint wheelOver = Offset(route->wp[1].turnStart, 270, 0.5);
     EXPECT_FALSE(Cycle(Offset(Offset(wheelOver, 270, 0.05), 0, 0.3)).waypointPassed);
     EXPECT_TRUE(Cycle(Offset(Offset(wheelOver, 90, 0.05), 0, 0.3)).waypointPassed);
     EXPECT_EQ(state.fromWaypoint, 2);
 }
 
 TEST(PassingPointTest, LastLegSmallTurnsAndNoWheelOverLine) {
-    const auto owned = std::make_unique<R_typ>();
-    R_typ& route = *owned;
+    const auto owned = std::make_unique<shell::R_typ>();
+    shell::R_typ& route = *owned;
     MakeZigZag(route);  // turns of 90 degrees at waypoints 1 and 2
     struct Case {
         int target, wheelOver;
         bool set;
-        ChartPoint point;
+        shell::ChartPoint point;
     };
     const Case cases[] = {
         {3, 50, true, PositionOf(route.wp[3])},       // the last leg: the last waypoint
@@ -311,7 +311,7 @@ TEST_F(RouteMonitorTest, APassFartherThanTheLegLengthCountsOnlyRightAfterActivat
 
 TEST_F(RouteMonitorTest, OffTrackAtActivationWithoutQuestionLeavesAlarmsAndPassingDistanceWorking) {
     settings.selectWpAccess = false;
-    const ChartPoint off = Offset(Offset(Wp(0), 90, 2), 0, 1.0);  // 1 NM off a 0.2 NM lane
+    const shell::ChartPoint off = Offset(Offset(Wp(0), 90, 2), 0, 1.0);  // 1 NM off a 0.2 NM lane
     Activate(off);
     for (int i = 0; i < 4; ++i) Cycle(off);
     EXPECT_EQ(state.activationCountdown, 0);
@@ -336,7 +336,7 @@ TEST_F(RouteMonitorTest, OffTrackAtActivationAsksWhenTheSettingSaysSo) {
         ++asked;
         return true;
     };
-    const ChartPoint off = Offset(Offset(Wp(0), 90, 2), 0, 1.0);
+    const shell::ChartPoint off = Offset(Offset(Wp(0), 90, 2), 0, 1.0);
     Activate(off);
     for (int i = 0; i < 5; ++i) Cycle(off);
     EXPECT_EQ(asked, 1);

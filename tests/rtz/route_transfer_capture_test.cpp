@@ -114,7 +114,7 @@ struct CapturingStation {
 
 // The image datagrams of a small route file from the other station.
 std::vector<std::string> ImageOfRoute(const testsupport::TempDir& dir, int32_t number) {
-    auto r = std::make_unique<R_typ>();
+    auto r = std::make_unique<shell::R_typ>();
     MakeRoute(*r, number, "Replayed", 4);
     rtz::RTZManager m(dir.path());
     m.RTYPtoRTZ(r.get());

@@ -95,7 +95,7 @@ protected:
         }
     }
     std::string ReceivedRouteText(const char* routeName, int waypoints, int32_t number = 0) {
-        auto r = std::make_unique<R_typ>();
+        auto r = std::make_unique<shell::R_typ>();
         MakeRoute(*r, number, routeName, waypoints);
         rtz::RTZManager m(imageDir.path());
         EXPECT_TRUE(m.RTYPtoRTZ(r.get()));
@@ -226,7 +226,7 @@ TEST_F(RouteTransferTest, ARouteIsWrittenQueuedSentAndAnnounced) {
 TEST_F(RouteTransferTest, SkippedDatagramsTimeOutsAndTheSentListLimit) {
     BringUp();
     s.transfer->overrides.skipPacket2 = true;
-    auto r = std::make_unique<R_typ>();
+    auto r = std::make_unique<shell::R_typ>();
     MakeRoute(*r, 7, "Long", 30);  // several datagrams
     ASSERT_TRUE(s.transfer->QueueRouteForSend(r.get(), false, 0));
     const size_t before = s.imageSocket->sent.size();
@@ -317,7 +317,7 @@ TEST_F(RouteTransferTest, AnnouncementsAndReportsOfOtherShapes) {
     EXPECT_EQ(FlushSentences(), std::vector<std::string>{"$EIRRT,A,Nobody,26.01.01 00:00:00,,E,N"});
     EXPECT_TRUE(s.Logged("Route file receive error: Nobody"));
     // A report that matches no sent route is logged, not pinned on one.
-    auto r = std::make_unique<R_typ>();
+    auto r = std::make_unique<shell::R_typ>();
     MakeRoute(*r, 8, "Mine", 3);
     ASSERT_TRUE(s.transfer->QueueRouteForSend(r.get(), false, 0));
     SendImages();

@@ -54,7 +54,7 @@ protected:
     }
 
     RTZManager manager{"/nonexistent"};
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
 };
 
 TEST_F(RtzConversion, RouteDefaultsFromTheDefaultWaypointTheMostFrequentValueOrTheSettings) {
@@ -243,7 +243,7 @@ protected:
     }
 
     RTZManager manager{"/nonexistent"};
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
 };
 
 TEST_F(RouteToRtz, DefaultsAndACalculatedSchedule) {

@@ -133,7 +133,7 @@ TEST_F(RtzFiles, TidyWarningsGoToADiagnosticsFile) {
 }
 
 TEST_F(RtzFiles, RouteToFileToRouteKeepsWhatTheRouteSays) {
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     route->routeId = 12;
     std::snprintf(route->name, sizeof route->name, "Kiel \xF8st");
     route->count = 4;
@@ -158,7 +158,7 @@ TEST_F(RtzFiles, RouteToFileToRouteKeepsWhatTheRouteSays) {
         ASSERT_TRUE(manager.RTYPtoRTZ(route.get())) << manager.LastError;
         ASSERT_TRUE(manager.SaveRTZ(Path(name))) << manager.LastError;
         manager.FreeRTZ();
-        auto back = std::make_unique<R_typ>();
+        auto back = std::make_unique<shell::R_typ>();
         ASSERT_TRUE(manager.LoadRTZ(Path(name))) << manager.LastError;
         ASSERT_TRUE(manager.RTZtoRTYP(back.get())) << manager.LastError;
         EXPECT_EQ(back->routeId, 12);
@@ -187,7 +187,7 @@ TEST_F(RtzFiles, RouteToFileToRouteKeepsWhatTheRouteSays) {
     route->wp[2].lat = deg2nrm(44.0);
     ASSERT_TRUE(manager.RTYPtoRTZ(route.get()));
     ASSERT_TRUE(manager.SaveRTZ(Path("gc.rtz")));
-    auto back = std::make_unique<R_typ>();
+    auto back = std::make_unique<shell::R_typ>();
     ASSERT_TRUE(manager.LoadRTZ(Path("gc.rtz")));
     ASSERT_TRUE(manager.RTZtoRTYP(back.get()));
     EXPECT_EQ(back->wp[1].legMode, 1);
@@ -200,14 +200,14 @@ TEST_F(RtzFiles, AFileSavedAgainKeepsTheLineBreaksOfItsNotes) {
     text.replace(text.find("&#13;&#10;"), 10, "\r\n");
     dir.write("raw.rtz", text);
     ASSERT_TRUE(manager.LoadRTZ(Path("raw.rtz"))) << manager.LastError;
-    auto before = std::make_unique<R_typ>();
+    auto before = std::make_unique<shell::R_typ>();
     ASSERT_TRUE(manager.RTZtoRTYP(before.get())) << manager.LastError;
     ASSERT_EQ(before->from, "Oslo");
     for (const char* name : {"again.rtz", "again.rtzp"}) {
         ASSERT_TRUE(manager.SaveRTZ(Path(name))) << manager.LastError;
         RTZManager reader{dir.path()};
         ASSERT_TRUE(reader.LoadRTZ(Path(name))) << reader.LastError;
-        auto after = std::make_unique<R_typ>();
+        auto after = std::make_unique<shell::R_typ>();
         ASSERT_TRUE(reader.RTZtoRTYP(after.get())) << reader.LastError;
         EXPECT_EQ(after->from, "Oslo") << name;
         EXPECT_EQ(after->wp[0].name, before->wp[0].name) << name;

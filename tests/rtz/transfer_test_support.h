@@ -40,7 +40,7 @@ inline QCoreApplication& App() {
 }
 
 // A route of n waypoints 20 NM apart going north, stored and activated.
-inline void MakeRoute(R_typ& r, int32_t id, const char* name, int n) {
+inline void MakeRoute(shell::R_typ& r, int32_t id, const char* name, int n) {
     ResetRoute(r);
     r.routeId = id;
     std::snprintf(r.name, sizeof r.name, "%s", name);
@@ -58,9 +58,9 @@ inline void MakeRoute(R_typ& r, int32_t id, const char* name, int n) {
 class FakeHost : public rtz::RouteTransferHost {
 public:
     explicit FakeHost(rtz::RTZManager& manager) : manager_(manager) {}
-    R_typ* PrimaryRoute() override { return primary.get(); }
-    R_typ* SecondaryRoute() override { return secondary.get(); }
-    R_typ* EditedRoute() override { return edited; }
+    shell::R_typ* PrimaryRoute() override { return primary.get(); }
+    shell::R_typ* SecondaryRoute() override { return secondary.get(); }
+    shell::R_typ* EditedRoute() override { return edited; }
     int SteeredWaypointIndex() const override { return steered; }
     bool RouteMonitoringShown() const override { return monitoring; }
     void SetRouteExchangeReady(bool ready) override { exchangeReady = ready; }
@@ -82,9 +82,9 @@ public:
     }
     void ShowImportedRoute() override { ++shownImported; }
 
-    std::unique_ptr<R_typ> primary = std::make_unique<R_typ>();
-    std::unique_ptr<R_typ> secondary = std::make_unique<R_typ>();
-    R_typ* edited = secondary.get();
+    std::unique_ptr<shell::R_typ> primary = std::make_unique<shell::R_typ>();
+    std::unique_ptr<shell::R_typ> secondary = std::make_unique<shell::R_typ>();
+    shell::R_typ* edited = secondary.get();
     int steered = 0;
     bool monitoring = false;
     bool exchangeReady = false;

@@ -43,7 +43,7 @@ TEST_F(AutopilotTest, TypeTwoWithoutItsAuthorisationFallsBackToHeadingMode) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Track control");
     EXPECT_EQ(shown[0].colours, 1);
-    EXPECT_EQ(sensorTimeouts[16], 20);
+    EXPECT_EQ(shell::sensorTimeouts[16], 20);
     Feed(4, Status('A', 'T', "DEADBEEF"));
     EXPECT_EQ(ownShip.autopilotMode, 'X');
     EXPECT_EQ(shown.back().text, "AP not IECed2");
@@ -96,9 +96,9 @@ TEST_F(AutopilotTest, CurvedEblTurnOnlyWithinItsRange) {
 TEST_F(AutopilotTest, TypeThreeStatusOnlyWithStatusS) {
     inputSettings.tcApType = 3;
     Feed(4, Frame("$PRTNTST,X,T"));
-    EXPECT_EQ(sensorTimeouts[16], -1);
+    EXPECT_EQ(shell::sensorTimeouts[16], -1);
     Feed(4, Frame("$PRTNTST,S,T"));
-    EXPECT_EQ(sensorTimeouts[16], 20);
+    EXPECT_EQ(shell::sensorTimeouts[16], 20);
     EXPECT_EQ(ownShip.autopilotMode, 'T');
     EXPECT_EQ(shown.back().text, "Track");
 }
@@ -109,7 +109,7 @@ TEST_F(AutopilotTest, ReferencePositionsAndIntegrityStatus) {
     Feed(0, Frame("$DNPSR,1,5330.00,N,00959.00,E") + Frame("$DNPET,1,5331.00,N,00958.00,E") +
                 Frame("$DNPSR,1,5399.00,N,00959.00,E"));
     EXPECT_EQ(points, (std::vector<int>{120, 122}));
-    EXPECT_EQ(sensorTimeouts[19], 60);
+    EXPECT_EQ(shell::sensorTimeouts[19], 60);
 
     inputSettings.enableIntegrityMonitor = true;
     Source(kFnIntegrityMonitor, 1, 54);

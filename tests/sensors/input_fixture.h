@@ -46,7 +46,7 @@ protected:
         sensors::ResetSensorSources();
         sensors::ResetAssemblers();
         sensors::ResetInputCounters();
-        for (int32_t& t : sensorTimeouts) t = -1;
+        for (int32_t& t : shell::sensorTimeouts) t = -1;
         sensors::navigationStatusReport = sensors::NavigationStatusReport{};
         sensors::ResetSentenceHandlers();
         sensors::InstallOwnShipHandlers();

@@ -68,7 +68,7 @@ TEST_P(InputStreamTest, NavigationSensorsReachTheOwnShipState) {
     struct {
         int id, seconds;
     } countdowns[] = {{0, 10}, {2, 10}, {4, 10}, {6, 10}, {12, 30}, {13, 30}, {15, 10}};
-    for (auto c : countdowns) EXPECT_EQ(sensorTimeouts[c.id], c.seconds) << "countdown " << c.id;
+    for (auto c : countdowns) EXPECT_EQ(shell::sensorTimeouts[c.id], c.seconds) << "countdown " << c.id;
     EXPECT_TRUE(inputFlags.newFixThisCycle);
     EXPECT_TRUE(inputFlags.positionValid);
 }
@@ -298,14 +298,14 @@ TEST_F(TcpBudgetTest, OneCycleReadsWithinItsBudgetAndKeepsTheRest) {
 // set beside them never opens a sensor connection to the other ECDIS.
 TEST(TcpInputSettings, OnlyTheFirstFourInputsConnect) {
     for (int i = 0; i < kTcpInputCount; ++i) {
-        std::strncpy(SettingsBlock.tcpAdr[i], "127.0.0.1", sizeof SettingsBlock.tcpAdr[i] - 1);
-        SettingsBlock.tcpPort[i] = 40000 + i;
+        std::strncpy(shell::SettingsBlock.tcpAdr[i], "127.0.0.1", sizeof shell::SettingsBlock.tcpAdr[i] - 1);
+        shell::SettingsBlock.tcpPort[i] = 40000 + i;
     }
     ConfigureTcpInputsFromSettings();
     for (int i = 0; i < kTcpInputCount; ++i) EXPECT_EQ(TcpInputAt(i)->Configured(), i < 4) << "input " << i + 1;
     for (int i = 0; i < kTcpInputCount; ++i) {
-        std::memset(SettingsBlock.tcpAdr[i], 0, sizeof SettingsBlock.tcpAdr[i]);
-        SettingsBlock.tcpPort[i] = 0;
+        std::memset(shell::SettingsBlock.tcpAdr[i], 0, sizeof shell::SettingsBlock.tcpAdr[i]);
+        shell::SettingsBlock.tcpPort[i] = 0;
         TcpInputAt(i)->Configure("", 0);
     }
 }

@@ -25,7 +25,7 @@ TEST_F(OwnShipTest, GgaFeedsPositionOneWithQualityAndCountdown) {
     EXPECT_DOUBLE_EQ(p.hdop, static_cast<double>(0.9f));
     EXPECT_EQ(p.talkerIndex, 1);
     EXPECT_EQ(p.navStatus, ' ');
-    EXPECT_EQ(sensorTimeouts[0], 10);
+    EXPECT_EQ(shell::sensorTimeouts[0], 10);
     EXPECT_TRUE(ownShip.ownPositionValid);
     EXPECT_EQ(ownShip.ownPosition.lat, deg2nrm(48.0 + 7.038 / 60.0));
     EXPECT_EQ(ownShip.ownPosition.lon, deg2nrm(11.0 + 31.0 / 60.0));
@@ -73,7 +73,7 @@ TEST_F(OwnShipTest, PositionChecks) {
         Source(kFnPosition1, 0, 1);
         const unsigned flags = Feed(0, Frame(c.body));
         EXPECT_EQ((flags & kResultPosition) != 0, c.taken) << c.why;
-        EXPECT_EQ(sensorTimeouts[0] == 10, c.taken) << c.why;
+        EXPECT_EQ(shell::sensorTimeouts[0] == 10, c.taken) << c.why;
         EXPECT_EQ(ownShip.ownPositionValid, c.taken) << c.why;
         if (!c.taken) { EXPECT_EQ(SlotCounters(0).rejectedValues, 1u) << c.why; }
     }
@@ -109,10 +109,10 @@ TEST_F(OwnShipTest, SourceSelectionByInputAndKind) {
     Source(kFnPosition2, 1, 1);
     EXPECT_EQ(Feed(2, Frame(kGga)), 0u) << "no function on this input";
     EXPECT_EQ(Feed(0, Frame("$GPGLL,4916.45,N,12311.12,W,225444,A,A")), 0u) << "position 1 takes GGA only";
-    EXPECT_EQ(sensorTimeouts[0], -1);
+    EXPECT_EQ(shell::sensorTimeouts[0], -1);
     // Position 2 is stored but is not the own fix while position 1 is selected.
     EXPECT_EQ(Feed(1, Frame(kGga)), 0u);
-    EXPECT_EQ(sensorTimeouts[1], 10);
+    EXPECT_EQ(shell::sensorTimeouts[1], 10);
     EXPECT_EQ(ownShip.positionSource[1].position.lat, deg2nrm(48.0 + 7.038 / 60.0));
     EXPECT_FALSE(ownShip.ownPositionValid);
     ownShip.primaryPositionSource = 1;
@@ -123,7 +123,7 @@ TEST_F(OwnShipTest, SourceSelectionByInputAndKind) {
 TEST_F(OwnShipTest, GllAndGnsQualities) {
     Source(kFnPosition1, 0, 2);
     Feed(0, Frame("$GPGLL,4916.45,N,12311.12,W,225444,V,A"));
-    EXPECT_EQ(sensorTimeouts[0], -1) << "status V stores nothing";
+    EXPECT_EQ(shell::sensorTimeouts[0], -1) << "status V stores nothing";
     EXPECT_EQ(Feed(0, Frame("$GPGLL,4916.45,N,12311.12,W,225444,A,D")), kResultPosition);
     EXPECT_EQ(ownShip.positionSource[0].quality, 2);
     EXPECT_LT(nrm2deg(ownShip.ownPosition.lon), 0.0);
@@ -131,7 +131,7 @@ TEST_F(OwnShipTest, GllAndGnsQualities) {
     SetUp();
     Source(kFnPosition1, 0, 0);
     Feed(0, Frame("$GPGNS,122310.2,3722.425671,N,12258.856215,W,NN,12,0.9,1005.543,6.5,,,S"));
-    EXPECT_EQ(sensorTimeouts[0], -1) << "mode NN: quality 0";
+    EXPECT_EQ(shell::sensorTimeouts[0], -1) << "mode NN: quality 0";
     EXPECT_EQ(Feed(0, Frame("$GPGNS,122310.2,3722.425671,N,12258.856215,W,ND,12,0.9,1005.543,6.5,,,S")),
               kResultPosition);
     EXPECT_EQ(ownShip.positionSource[0].quality, 2);
@@ -148,7 +148,7 @@ TEST_F(OwnShipTest, RmcPositionCourseSpeedAndDate) {
     EXPECT_FLOAT_EQ(p.sog, 22.4f);
     EXPECT_EQ(p.cogSogFlag1, 'P');
     EXPECT_EQ(p.navStatus, 'S');
-    EXPECT_EQ(sensorTimeouts[2], 10);
+    EXPECT_EQ(shell::sensorTimeouts[2], 10);
     EXPECT_EQ(ownShip.utcTime.day, 23);
     EXPECT_EQ(ownShip.utcTime.month, 12);
     EXPECT_EQ(ownShip.utcTime.year, 2026);
@@ -181,8 +181,8 @@ TEST_F(OwnShipTest, RejectedRmcSetsNothingNotEvenTheDate) {
     Feed(0, Frame("$GPRMC,123519,A,4807.038,Q,01131.000,E,022.4,084.4,231226,003.1,W,A"));
     Feed(0, Frame("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,400.0,231226,003.1,W,A"));
     EXPECT_EQ(ownShip.utcTime.day, 0);
-    EXPECT_EQ(sensorTimeouts[0], -1);
-    EXPECT_EQ(sensorTimeouts[2], -1);
+    EXPECT_EQ(shell::sensorTimeouts[0], -1);
+    EXPECT_EQ(shell::sensorTimeouts[2], -1);
     EXPECT_FLOAT_EQ(ownShip.positionSource[0].cog, 0.0f);
     EXPECT_TRUE(clock.sets.empty());
 }
@@ -191,25 +191,25 @@ TEST_F(OwnShipTest, RmcForPositionTwoOfKindFiveAndCourseNeedsAFix) {
     Source(kFnPosition2, 1, 5);
     Feed(1, Frame("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231226,003.1,W,D"));
     EXPECT_EQ(ownShip.positionSource[1].quality, 2);
-    EXPECT_EQ(sensorTimeouts[1], 10);
+    EXPECT_EQ(shell::sensorTimeouts[1], 10);
     // Course and speed only while the matching position source has a fix.
     Source(kFnCogSog1, 2, 11);
     Feed(2, Frame("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231226,003.1,W,A"));
-    EXPECT_EQ(sensorTimeouts[2], -1);
+    EXPECT_EQ(shell::sensorTimeouts[2], -1);
     ownShip.positionSource[0].quality = 1;
     Feed(2, Frame("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,231226,003.1,W,A"));
-    EXPECT_EQ(sensorTimeouts[2], 10);
+    EXPECT_EQ(shell::sensorTimeouts[2], 10);
 }
 
 TEST_F(OwnShipTest, ZdaFromPositionTwoOnlyAfterPositionOneIsLost) {
     Source(kFnPosition1, 0, 1);
     Source(kFnPosition2, 1, 1);
-    sensorTimeouts[0] = 5;
+    shell::sensorTimeouts[0] = 5;
     Feed(1, Frame("$GPZDA,160012.71,11,03,2024,-1,00"));
-    EXPECT_EQ(sensorTimeouts[15], -1);
-    sensorTimeouts[0] = -1;
+    EXPECT_EQ(shell::sensorTimeouts[15], -1);
+    shell::sensorTimeouts[0] = -1;
     Feed(1, Frame("$GPZDA,160012.71,11,03,2024,-1,00"));
-    EXPECT_EQ(sensorTimeouts[15], 10);
+    EXPECT_EQ(shell::sensorTimeouts[15], 10);
     EXPECT_EQ(ownShip.utcTime.hours, 16);
     EXPECT_EQ(ownShip.utcTime.seconds, 12);
     EXPECT_EQ(ownShip.utcTime.year, 2024);
@@ -221,7 +221,7 @@ TEST_F(OwnShipTest, ZdaFromPositionTwoOnlyAfterPositionOneIsLost) {
 
 TEST_F(OwnShipTest, DatumAlertRaisedOnceAndClearedByWgs84) {
     Source(kFnPosition1, 0, 1);
-    sensorTimeouts[0] = 10;
+    shell::sensorTimeouts[0] = 10;
     Feed(0, Frame("$GPDTM,W72,,0.0,N,0.0,E,0.0,W84") + Frame("$GPDTM,W72,,0.0,N,0.0,E,0.0,W84"));
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].key, 1265);
@@ -239,7 +239,7 @@ TEST_F(OwnShipTest, HeadingTalkersRangesAndReversedGyro) {
     EXPECT_FLOAT_EQ(ownShip.heading, 123.4f);
     EXPECT_FLOAT_EQ(ownShip.compassHeading, 123.4f);
     EXPECT_EQ(ownShip.headingAge, 10);
-    EXPECT_EQ(sensorTimeouts[4], 10);
+    EXPECT_EQ(shell::sensorTimeouts[4], 10);
     inputSettings.tcApType = 3;
     EXPECT_EQ(Feed(2, Frame("$HCHDT,200.0,T")), 0u) << "a magnetic compass talker is never taken";
     EXPECT_EQ(Feed(2, Frame("$GPHDT,200.0,T")), kResultHeading);
@@ -262,8 +262,8 @@ TEST_F(OwnShipTest, SecondHeadingOnlyWhileTheFirstIsLive) {
     Feed(3, Frame("$HETHS,105.0,A"));
     EXPECT_FLOAT_EQ(ownShip.heading, 100.0f);
     EXPECT_FLOAT_EQ(ownShip.heading2, 105.0f);
-    EXPECT_EQ(sensorTimeouts[5], 10);
-    sensorTimeouts[4] = -1;
+    EXPECT_EQ(shell::sensorTimeouts[5], 10);
+    shell::sensorTimeouts[4] = -1;
     Feed(3, Frame("$HETHS,106.0,A"));
     EXPECT_FLOAT_EQ(ownShip.heading, 106.0f);
 }
@@ -286,14 +286,14 @@ TEST_F(OwnShipTest, CourseSpeedAndLogSentences) {
     Feed(0, Frame("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A"));
     EXPECT_FLOAT_EQ(ownShip.positionSource[0].cog, 54.7f);
     EXPECT_FLOAT_EQ(ownShip.positionSource[0].sog, 5.5f);
-    EXPECT_EQ(sensorTimeouts[2], 10);
+    EXPECT_EQ(shell::sensorTimeouts[2], 10);
     Feed(0, Frame("$GPVTG,154.7,T,034.4,M,005.5,N,010.2,K,N"));
     EXPECT_FLOAT_EQ(ownShip.positionSource[0].cog, 54.7f) << "mode N is no data";
 
     Source(kFnSpeedLog, 1, 42);
     Feed(1, Frame("$VDVBW,12.0,0.5,A,11.0,0.0,A,0.1,A,0.0,A"));
     EXPECT_FLOAT_EQ(ownShip.waterSpeed, 12.0f);
-    EXPECT_EQ(sensorTimeouts[6], 10);
+    EXPECT_EQ(shell::sensorTimeouts[6], 10);
     EXPECT_EQ(ownShip.groundSpeedLongAge, 0) << "armed by the first non-zero value";
     EXPECT_EQ(ownShip.groundSpeedTransAge, -1) << "still waiting for a non-zero value";
     Feed(1, Frame("$VDVBW,12.0,0.5,A,11.5,0.0,A,0.1,A,0.0,A"));
@@ -307,7 +307,7 @@ TEST_F(OwnShipTest, DepthWithTransducerAndDraught) {
     inputSettings.draught = 50;
     Feed(0, Frame("$SDDPT,10.0,-1.2"));
     EXPECT_NEAR(ownShip.depth, 10.0 - 1.2 + 5.0, 1e-4);
-    EXPECT_EQ(sensorTimeouts[12], 30);
+    EXPECT_EQ(shell::sensorTimeouts[12], 30);
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].key, 1552);
     EXPECT_EQ(raised[0].text, "Sounder position mismatch in Setup/Sounder");
@@ -328,11 +328,11 @@ TEST_F(OwnShipTest, WindTrueAndRelative) {
     Source(kFnWind, 0, 0);
     Feed(0, Frame("$WIMWV,045.0,R,10.0,M,V"));
     EXPECT_FLOAT_EQ(ownShip.windAngleRaw, 45.0f);
-    EXPECT_EQ(sensorTimeouts[13], -1) << "status V keeps only the raw angle";
+    EXPECT_EQ(shell::sensorTimeouts[13], -1) << "status V keeps only the raw angle";
     Feed(0, Frame("$WIMWV,090.0,T,10.0,N,A"));
     EXPECT_FLOAT_EQ(ownShip.trueWindDirection, 90.0f);
     EXPECT_NEAR(ownShip.windSpeedMs, 5.144, 1e-4);
-    EXPECT_EQ(sensorTimeouts[13], 30);
+    EXPECT_EQ(shell::sensorTimeouts[13], 30);
     // Relative wind on a ship lying still: true = heading + relative.
     ownShip.compassHeading = 100.0f;
     Feed(0, Frame("$WIMWV,030.0,R,10.0,M,A"));
@@ -417,7 +417,7 @@ TEST_F(ClockTest, AClockJustBehindMidnightIsNotPutBackADay) {
 
 TEST_F(ClockTest, ADateOutsideTheClocksRangeIsNotApplied) {
     Source(kFnPosition1, 0, 1);
-    sensorTimeouts[15] = 10;  // ZDA is being received
+    shell::sensorTimeouts[15] = 10;  // ZDA is being received
     ownShip.utcTime = SensorUtcTime{10, 0, 0, 1, 1, 2050};
     clock.now = ClockTime{2026, 12, 12, 10, 0, 0};
     Feed(0, Frame("$GPGGA,100000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
@@ -479,7 +479,7 @@ TEST_F(MoreSentencesTest, OsdVhwAndTheLostWaterSpeedAlerts) {
 TEST_F(MoreSentencesTest, CurrentRudderAndBearings) {
     Feed(0, Frame("$IIVDR,10.1,T,12.3,M,1.2,N"));
     EXPECT_DOUBLE_EQ(ownShip.currentSet, static_cast<double>(10.1f));
-    EXPECT_EQ(sensorTimeouts[22], 10);
+    EXPECT_EQ(shell::sensorTimeouts[22], 10);
     Feed(0, Frame("$IIVDR,10.1,M,12.3,M,1.2,N"));
     Feed(0, Frame("$AGRSA,5.0,A,-4.0,V"));
     EXPECT_FLOAT_EQ(ownShip.rudderAngle1, 5.0f);
@@ -504,9 +504,9 @@ TEST_F(MoreSentencesTest, CombinedDataSentenceFeedsLogDepthAndWind) {
     EXPECT_FLOAT_EQ(ownShip.depth, 33.0f);
     EXPECT_FLOAT_EQ(ownShip.trueWindDirection, 270.0f);
     EXPECT_FLOAT_EQ(ownShip.trueWindSpeed, 12.0f);
-    EXPECT_EQ(sensorTimeouts[6], 10);
-    EXPECT_EQ(sensorTimeouts[12], 30);
-    EXPECT_EQ(sensorTimeouts[13], 30);
+    EXPECT_EQ(shell::sensorTimeouts[6], 10);
+    EXPECT_EQ(shell::sensorTimeouts[12], 30);
+    EXPECT_EQ(shell::sensorTimeouts[13], 30);
 }
 
 TEST_F(MoreSentencesTest, TrueWindGivesTheRelativeWind) {

@@ -20,20 +20,20 @@ TEST_F(WatchdogTest, ASensorSendingOnlyBadDataIsReportedLostAfterItsCountdown) {
     Source(kFnPosition1, 0, 1);
     Source(kFnHeading1, 0, 20);
     Feed(0, Frame("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") + Frame("$HEHDT,12.0,T"));
-    EXPECT_EQ(sensorTimeouts[0], 10);
+    EXPECT_EQ(shell::sensorTimeouts[0], 10);
     statusCalls.clear();
     for (int second = 0; second < 10; ++second) {
         Feed(0, Frame("$GPGGA,123519,4807.038,N,01131.000,E,0,08,0.9,545.4,M,46.9,M,,"));  // no fix
         SensorSecondTick();
     }
-    EXPECT_EQ(sensorTimeouts[0], 0);
+    EXPECT_EQ(shell::sensorTimeouts[0], 0);
     ASSERT_FALSE(statusCalls.empty());
     EXPECT_EQ(statusCalls.front().key, 0);
     EXPECT_EQ(statusCalls.front().code, 0) << "position 1 reported lost";
     EXPECT_EQ(ownShip.headingAge, 0);
     EXPECT_FLOAT_EQ(ownShip.heading, 0.0f) << "a heading too old to show is cleared";
     SensorSecondTick();
-    EXPECT_EQ(sensorTimeouts[0], -1);
+    EXPECT_EQ(shell::sensorTimeouts[0], -1);
     const std::size_t calls = statusCalls.size();
     SensorSecondTick();
     EXPECT_EQ(statusCalls.size(), calls) << "lost is reported once";
@@ -51,12 +51,12 @@ TEST_F(WatchdogTest, OwnCourseAndSpeedFollowTheSelectedSource) {
 }
 
 TEST_F(WatchdogTest, SensorTableFromTheSettings) {
-    SettingsBlock.sensorPort[0] = 17;  // an old network entry
-    SettingsBlock.sensorId[0] = 1;
-    SettingsBlock.sensorPort[4] = 3;
-    SettingsBlock.sensorId[4] = 20;
-    SettingsBlock.tcApType = 3;
-    SettingsBlock.sensorPort[28] = 5;
+    shell::SettingsBlock.sensorPort[0] = 17;  // an old network entry
+    shell::SettingsBlock.sensorId[0] = 1;
+    shell::SettingsBlock.sensorPort[4] = 3;
+    shell::SettingsBlock.sensorId[4] = 20;
+    shell::SettingsBlock.tcApType = 3;
+    shell::SettingsBlock.sensorPort[28] = 5;
     auto& f = settingsfile::settingsFileValues.sensors;
     f.sensor_iec_port[0] = 60001;
     f.sensor_iec_sfi[0] = "GP0001";
@@ -77,7 +77,7 @@ TEST_F(WatchdogTest, SensorTableFromTheSettings) {
     EXPECT_EQ(sensorSources[4].queueIndex, -1);
     EXPECT_TRUE(AcceptedFor(kFnPosition1, kNetworkSlot, 2, 1));
     EXPECT_FALSE(AcceptedFor(kFnPosition1, kNetworkSlot, 1, 1));
-    SettingsBlock = SettingsRecord{};
+    shell::SettingsBlock = shell::SettingsRecord{};
     settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
 }
 

@@ -178,7 +178,7 @@ TEST_F(DispatchTest, ReplayIgnoresLiveInputAndBadSlotsChangeNothing) {
 TEST_F(DispatchTest, MonitorControlInputStaysAliveOnAnyByte) {
     Source(kFnMonitorControl, 7, 0);
     Feed(7, "\x02\x10xyz");
-    EXPECT_EQ(sensorTimeouts[18], 30);
+    EXPECT_EQ(shell::sensorTimeouts[18], 30);
 }
 
 TEST_F(DispatchTest, LineNoiseAndEndlessLinesNeverHideTheNextGoodSentence) {

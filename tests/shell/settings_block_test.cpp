@@ -22,15 +22,15 @@ uint32_t BitwiseCrc(const uint8_t* data, std::size_t length, uint32_t crc) {
     return crc;
 }
 
-std::string RecordBytes(const SettingsRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof(r)); }
+std::string RecordBytes(const shell::SettingsRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof(r)); }
 
 void AppendLe32(std::string& s, uint32_t v) {
     for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
 }
 
 // A file image as the program writes it, with every byte of the record set.
-std::string PatternFile(uint32_t crcStart = kSettingsCrcStart, uint32_t finalXor = 0) {
-    std::string bytes(kSettingsRecordSize, '\0');
+std::string PatternFile(uint32_t crcStart = shell::kSettingsCrcStart, uint32_t finalXor = 0) {
+    std::string bytes(shell::kSettingsRecordSize, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
     const uint32_t crc = BitwiseCrc(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), crcStart) ^ finalXor;
     AppendLe32(bytes, crc);
@@ -43,14 +43,14 @@ int32_t ReadLe32(const std::string& s, std::size_t at) {
     return static_cast<int32_t>(v);
 }
 
-void ExpectNewBlock(const SettingsRecord& r) {
-    SettingsRecord expected;
+void ExpectNewBlock(const shell::SettingsRecord& r) {
+    shell::SettingsRecord expected;
     std::memset(&expected, 0, sizeof(expected));
     expected.boatLength = 100;
     expected.boatWidth = 25;
     expected.ntAll = 1;
     expected.ntSelType = 31;
-    expected.mmsi = kNewBlockMmsi;
+    expected.mmsi = shell::kNewBlockMmsi;
     expected.startMarker = 7;
     EXPECT_EQ(RecordBytes(r), RecordBytes(expected));
 }
@@ -60,7 +60,7 @@ TEST(SettingsRecordLayout, ReservedRangesAreTheUnnamedBytes) {
         std::size_t offset, size, memberOffset, memberSize;
     };
 #define RESERVED(first, last, member) \
-    Range { first, (last) - (first) + 1, offsetof(SettingsRecord, member), sizeof(SettingsRecord::member) }
+    Range { first, (last) - (first) + 1, offsetof(shell::SettingsRecord, member), sizeof(shell::SettingsRecord::member) }
     const Range ranges[] = {
         RESERVED(11558, 11567, reserved11558), RESERVED(11580, 11587, reserved11580),
         RESERVED(11636, 11667, reserved11636), RESERVED(12504, 12505, reserved12504),
@@ -85,29 +85,29 @@ TEST(SettingsRecordLayout, ReservedRangesAreTheUnnamedBytes) {
         total += r.size;
     }
     EXPECT_EQ(total, 146u);
-    EXPECT_EQ(sizeof(SettingsRecord), 20028u);
-    EXPECT_EQ(sizeof(SettingsRecord::sensorTxt), 630u);
-    EXPECT_EQ(sizeof(SettingsRecord::aisDestinations), 210u);
-    EXPECT_EQ(sizeof(SettingsRecord::pastTrackEnv), 5760u);
+    EXPECT_EQ(sizeof(shell::SettingsRecord), 20028u);
+    EXPECT_EQ(sizeof(shell::SettingsRecord::sensorTxt), 630u);
+    EXPECT_EQ(sizeof(shell::SettingsRecord::aisDestinations), 210u);
+    EXPECT_EQ(sizeof(shell::SettingsRecord::pastTrackEnv), 5760u);
 }
 
 TEST(SettingsRecordCrc, StartsAt3145WithoutFinalXor) {
-    SettingsRecord r;
+    shell::SettingsRecord r;
     std::memset(&r, 0, sizeof(r));
-    EXPECT_EQ(SettingsRecordCrc(r), 0x34735371u);
-    SetNewBlockValues(r);
+    EXPECT_EQ(shell::SettingsRecordCrc(r), 0x34735371u);
+    shell::SetNewBlockValues(r);
     r.startMarker = 7;
     r.saveMarker = 1234;
-    EXPECT_EQ(SettingsRecordCrc(r), 0xE1D76D97u);
-    EXPECT_EQ(SettingsRecordCrc(r), BitwiseCrc(reinterpret_cast<const uint8_t*>(&r), sizeof(r), kSettingsCrcStart));
+    EXPECT_EQ(shell::SettingsRecordCrc(r), 0xE1D76D97u);
+    EXPECT_EQ(SettingsRecordCrc(r), BitwiseCrc(reinterpret_cast<const uint8_t*>(&r), sizeof(r), shell::kSettingsCrcStart));
 }
 
 TEST(SettingsBlockFile, MissingFileGivesNewBlock) {
     TempDir dir;
-    SettingsRecord r;
+    shell::SettingsRecord r;
     std::memset(&r, 0xAB, sizeof(r));
-    const SettingsLoadReport report = LoadSettingsFile(r, dir.path());
-    EXPECT_EQ(report.result, SettingsLoadResult::Missing);
+    const shell::SettingsLoadReport report = LoadSettingsFile(r, dir.path());
+    EXPECT_EQ(report.result, shell::SettingsLoadResult::Missing);
     EXPECT_FALSE(report.blockSaveHeld);
     ExpectNewBlock(r);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -117,10 +117,10 @@ TEST(SettingsBlockFile, GoodFileLoadsEveryByteIncludingReserved) {
     TempDir dir;
     const std::string image = PatternFile();
     dir.write("dta4.res", image);
-    SettingsRecord r;
-    const SettingsLoadReport report = LoadSettingsFile(r, dir.path());
-    ASSERT_EQ(report.result, SettingsLoadResult::Loaded);
-    std::string expected = image.substr(0, kSettingsRecordSize);
+    shell::SettingsRecord r;
+    const shell::SettingsLoadReport report = LoadSettingsFile(r, dir.path());
+    ASSERT_EQ(report.result, shell::SettingsLoadResult::Loaded);
+    std::string expected = image.substr(0, shell::kSettingsRecordSize);
     std::memcpy(&expected[14136], "\x07\0\0\0", 4);  // set at every load
     EXPECT_EQ(RecordBytes(r), expected);
     EXPECT_EQ(TempDir::read(dir.file("dta4.res")), image);
@@ -128,22 +128,22 @@ TEST(SettingsBlockFile, GoodFileLoadsEveryByteIncludingReserved) {
 
 TEST(SettingsBlockFile, SaveThenLoadRoundTrips) {
     TempDir dir;
-    SettingsRecord r;
+    shell::SettingsRecord r;
     const std::string pattern = PatternFile();
     std::memcpy(&r, pattern.data(), sizeof(r));
     r.mmsi = 211234560;
     std::strcpy(r.name, "MV EXAMPLE");
-    ASSERT_TRUE(WriteSettingsFile(r, dir.path()));
+    ASSERT_TRUE(shell::WriteSettingsFile(r, dir.path()));
 
     const std::string file = TempDir::read(dir.file("dta4.res"));
-    ASSERT_EQ(file.size(), kSettingsFileSize);
+    ASSERT_EQ(file.size(), shell::kSettingsFileSize);
     EXPECT_EQ(ReadLe32(file, 20024), 1234);
-    EXPECT_EQ(static_cast<uint32_t>(ReadLe32(file, kSettingsRecordSize)),
-              BitwiseCrc(reinterpret_cast<const uint8_t*>(file.data()), kSettingsRecordSize, kSettingsCrcStart));
+    EXPECT_EQ(static_cast<uint32_t>(ReadLe32(file, shell::kSettingsRecordSize)),
+              BitwiseCrc(reinterpret_cast<const uint8_t*>(file.data()), shell::kSettingsRecordSize, shell::kSettingsCrcStart));
     EXPECT_FALSE(std::filesystem::exists(dir.file("dta4.res.tmp")));
 
-    SettingsRecord back;
-    ASSERT_EQ(LoadSettingsFile(back, dir.path()).result, SettingsLoadResult::Loaded);
+    shell::SettingsRecord back;
+    ASSERT_EQ(shell::LoadSettingsFile(back, dir.path()).result, shell::SettingsLoadResult::Loaded);
     r.startMarker = 7;
     EXPECT_EQ(RecordBytes(back), RecordBytes(r));
 }
@@ -152,30 +152,30 @@ TEST(SettingsBlockFile, RejectedFilesGiveNewBlockAndAreKeptAside) {
     std::string flipped = PatternFile();
     flipped[500] ^= 0x01;
     std::string badTrailer = PatternFile();
-    badTrailer[kSettingsFileSize - 1] ^= 0x80;
+    badTrailer[shell::kSettingsFileSize - 1] ^= 0x80;
     const struct {
         const char* what;
         std::string bytes;
-        SettingsLoadResult result;
+        shell::SettingsLoadResult result;
     } cases[] = {
-        {"flipped record byte", flipped, SettingsLoadResult::CrcMismatch},
-        {"flipped trailer byte", badTrailer, SettingsLoadResult::CrcMismatch},
-        {"standard CRC-32", PatternFile(0xFFFFFFFFu, 0xFFFFFFFFu), SettingsLoadResult::CrcMismatch},
-        {"20,031 bytes", PatternFile().substr(0, kSettingsFileSize - 1), SettingsLoadResult::Truncated},
-        {"record without trailer", PatternFile().substr(0, kSettingsRecordSize), SettingsLoadResult::Truncated},
-        {"empty file", std::string(), SettingsLoadResult::Truncated},
-        {"one byte extra", PatternFile() + "x", SettingsLoadResult::Oversized},
-        {"twice the size", PatternFile() + PatternFile(), SettingsLoadResult::Oversized},
+        {"flipped record byte", flipped, shell::SettingsLoadResult::CrcMismatch},
+        {"flipped trailer byte", badTrailer, shell::SettingsLoadResult::CrcMismatch},
+        {"standard CRC-32", PatternFile(0xFFFFFFFFu, 0xFFFFFFFFu), shell::SettingsLoadResult::CrcMismatch},
+        {"20,031 bytes", PatternFile().substr(0, shell::kSettingsFileSize - 1), shell::SettingsLoadResult::Truncated},
+        {"record without trailer", PatternFile().substr(0, shell::kSettingsRecordSize), shell::SettingsLoadResult::Truncated},
+        {"empty file", std::string(), shell::SettingsLoadResult::Truncated},
+        {"one byte extra", PatternFile() + "x", shell::SettingsLoadResult::Oversized},
+        {"twice the size", PatternFile() + PatternFile(), shell::SettingsLoadResult::Oversized},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.write("DIDidazo.ini", "[ShipData]\n");  // with or without it, the bytes are not used
         dir.write("dta4.res", c.bytes);
-        SettingsRecord r;
-        const SettingsLoadReport report = LoadSettingsFile(r, dir.path());
+        shell::SettingsRecord r;
+        const shell::SettingsLoadReport report = LoadSettingsFile(r, dir.path());
         EXPECT_EQ(report.result, c.result);
-        EXPECT_STRNE(SettingsLoadResultText(report.result), "");
+        EXPECT_STRNE(shell::SettingsLoadResultText(report.result), "");
         ExpectNewBlock(r);
         EXPECT_EQ(report.keptAs, dir.file("dta4.res.damaged"));
         EXPECT_FALSE(report.blockSaveHeld);
@@ -187,9 +187,9 @@ TEST(SettingsBlockFile, RejectedFilesGiveNewBlockAndAreKeptAside) {
 TEST(SettingsBlockFile, FolderInPlaceOfTheFileIsAReadError) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("dta4.res"));
-    SettingsRecord r;
-    const SettingsLoadReport report = LoadSettingsFile(r, dir.path());
-    EXPECT_EQ(report.result, SettingsLoadResult::ReadError);
+    shell::SettingsRecord r;
+    const shell::SettingsLoadReport report = LoadSettingsFile(r, dir.path());
+    EXPECT_EQ(report.result, shell::SettingsLoadResult::ReadError);
     ExpectNewBlock(r);
     EXPECT_FALSE(report.blockSaveHeld);  // moved aside, so a save can write the file
     EXPECT_TRUE(std::filesystem::is_directory(report.keptAs));
@@ -198,22 +198,22 @@ TEST(SettingsBlockFile, FolderInPlaceOfTheFileIsAReadError) {
 TEST(SettingsBlockFile, EarlierDamagedCopiesAreNotOverwritten) {
     TempDir dir;
     dir.write("dta4.res", "first");
-    SettingsRecord r;
-    EXPECT_EQ(LoadSettingsFile(r, dir.path()).keptAs, dir.file("dta4.res.damaged"));
+    shell::SettingsRecord r;
+    EXPECT_EQ(shell::LoadSettingsFile(r, dir.path()).keptAs, dir.file("dta4.res.damaged"));
     dir.write("dta4.res", "second");
-    EXPECT_EQ(LoadSettingsFile(r, dir.path()).keptAs, dir.file("dta4.res.damaged-2"));
+    EXPECT_EQ(shell::LoadSettingsFile(r, dir.path()).keptAs, dir.file("dta4.res.damaged-2"));
     EXPECT_EQ(TempDir::read(dir.file("dta4.res.damaged")), "first");
     EXPECT_EQ(TempDir::read(dir.file("dta4.res.damaged-2")), "second");
 }
 
 TEST(SettingsBlockFile, SetAsideKeepsTheBytesForTheNextStart) {
     TempDir dir;
-    EXPECT_TRUE(SetSettingsFileAside(dir.path()).empty());
+    EXPECT_TRUE(shell::SetSettingsFileAside(dir.path()).empty());
     dir.write("dta4.res", PatternFile());
-    EXPECT_EQ(SetSettingsFileAside(dir.path()), dir.file("dta4.res.damaged"));
+    EXPECT_EQ(shell::SetSettingsFileAside(dir.path()), dir.file("dta4.res.damaged"));
     EXPECT_EQ(TempDir::read(dir.file("dta4.res.damaged")), PatternFile());
-    SettingsRecord r;
-    EXPECT_EQ(LoadSettingsFile(r, dir.path()).result, SettingsLoadResult::Missing);
+    shell::SettingsRecord r;
+    EXPECT_EQ(LoadSettingsFile(r, dir.path()).result, shell::SettingsLoadResult::Missing);
 }
 
 TEST(SettingsTextFields, LongTextsAreCutAndNeverReachTheNextField) {
@@ -226,35 +226,35 @@ TEST(SettingsTextFields, LongTextsAreCutAndNeverReachTheNextField) {
         {std::string(40, 'B'), std::string(21, 'B')},
     };
     for (const auto& c : cases) {
-        SettingsRecord r;
+        shell::SettingsRecord r;
         std::memset(&r, 0x55, sizeof(r));
         r.mmsi = 211234560;
-        SetTextField(r.name, c.in);
-        EXPECT_EQ(TextField(r.name), c.stored);
+        shell::SetTextField(r.name, c.in);
+        EXPECT_EQ(shell::TextField(r.name), c.stored);
         EXPECT_EQ(r.name[21], '\0');
         EXPECT_EQ(r.mmsi, 211234560);
         EXPECT_EQ(r.aisPersons, 0x55555555);
     }
-    SettingsRecord r;
+    shell::SettingsRecord r;
     std::memset(r.tcpAdr[5], 'x', sizeof(r.tcpAdr[5]));  // no terminating zero in the file
-    EXPECT_EQ(TextField(r.tcpAdr[5]), std::string(15, 'x'));
+    EXPECT_EQ(shell::TextField(r.tcpAdr[5]), std::string(15, 'x'));
 }
 
 TEST(PastTrackRing, WrapsAfterTheLastSlotAndFindsTheNewestPoint) {
-    SettingsRecord r;
-    SetNewBlockValues(r);
-    EXPECT_EQ(PastTrackNewestSlot(r), 0);  // empty ring
+    shell::SettingsRecord r;
+    shell::SetNewBlockValues(r);
+    EXPECT_EQ(shell::PastTrackNewestSlot(r), 0);  // empty ring
 
-    for (int i = 0; i < kPastTrackSlots; ++i) {
-        AppendPastTrackPoint(r, PastTrackPoint{i, -i, 0, 0, 1000 + i}, PastTrackEnvironment{}, false, i % 60);
+    for (int i = 0; i < shell::kPastTrackSlots; ++i) {
+        AppendPastTrackPoint(r, shell::PastTrackPoint{i, -i, 0, 0, 1000 + i}, shell::PastTrackEnvironment{}, false, i % 60);
     }
     EXPECT_EQ(r.pastTrackIndex, 0);
-    EXPECT_EQ(PastTrackNewestSlot(r), kPastTrackSlots - 1);
-    EXPECT_EQ(r.pastTrack[kPastTrackSlots - 1].time, 1000 + 719);
+    EXPECT_EQ(PastTrackNewestSlot(r), shell::kPastTrackSlots - 1);
+    EXPECT_EQ(r.pastTrack[shell::kPastTrackSlots - 1].time, 1000 + 719);
 
-    AppendPastTrackPoint(r, PastTrackPoint{7, 8, 1234, 55, 5000}, PastTrackEnvironment{120, -150, 0, 0}, true, 17);
+    AppendPastTrackPoint(r, shell::PastTrackPoint{7, 8, 1234, 55, 5000}, shell::PastTrackEnvironment{120, -150, 0, 0}, true, 17);
     EXPECT_EQ(r.pastTrackIndex, 1);
-    EXPECT_EQ(PastTrackNewestSlot(r), 0);
+    EXPECT_EQ(shell::PastTrackNewestSlot(r), 0);
     EXPECT_EQ(r.pastTrack[0].time, 5000);
     EXPECT_EQ(r.pastTrackEnv[0].waterTempX100, -150);
     EXPECT_EQ(r.pastTrackRequested[0], 1);
@@ -263,14 +263,14 @@ TEST(PastTrackRing, WrapsAfterTheLastSlotAndFindsTheNewestPoint) {
     // An index from a stored file outside the ring never writes outside it.
     for (int32_t bad : {-1, 720, 100000}) {
         r.pastTrackIndex = bad;
-        AppendPastTrackPoint(r, PastTrackPoint{1, 1, 0, 0, 6000}, PastTrackEnvironment{}, false, 0);
+        AppendPastTrackPoint(r, shell::PastTrackPoint{1, 1, 0, 0, 6000}, shell::PastTrackEnvironment{}, false, 0);
         EXPECT_EQ(r.pastTrackIndex, 1) << bad;
         EXPECT_EQ(r.pastTrack[0].time, 6000);
     }
     r.pastTrackIndex = 720;
-    EXPECT_EQ(PastTrackNewestSlot(r), 719);
+    EXPECT_EQ(shell::PastTrackNewestSlot(r), 719);
     r.pastTrackIndex = -5;
-    EXPECT_EQ(PastTrackNewestSlot(r), 719);
+    EXPECT_EQ(shell::PastTrackNewestSlot(r), 719);
 }
 
 // ---- SaveSettings ----
@@ -278,11 +278,11 @@ TEST(PastTrackRing, WrapsAfterTheLastSlotAndFindsTheNewestPoint) {
 class SaveSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LoadSettingsBlock(dir.path());
-        initialsLoaded = true;
-        SettingsBlock.mmsi = 211234560;
-        SetSettingsSaveHooks(SettingsSaveHooks{
-            [this](SettingsRecord& r) {
+        shell::LoadSettingsBlock(dir.path());
+        shell::initialsLoaded = true;
+        shell::SettingsBlock.mmsi = 211234560;
+        shell::SetSettingsSaveHooks(shell::SettingsSaveHooks{
+            [this](shell::SettingsRecord& r) {
                 calls.push_back("refresh");
                 r.orientationItem = 4;
             },
@@ -296,10 +296,10 @@ protected:
         });
     }
     void TearDown() override {
-        SetSettingsSaveHooks({});
-        initialsLoaded = false;
-        primaryRoute.routeId = 0;
-        primaryRoute.mode = 0;
+        shell::SetSettingsSaveHooks({});
+        shell::initialsLoaded = false;
+        shell::primaryRoute.routeId = 0;
+        shell::primaryRoute.mode = 0;
     }
 
     bool BlockFileExists() const { return std::filesystem::exists(dir.file("dta4.res")); }
@@ -309,13 +309,13 @@ protected:
 };
 
 TEST_F(SaveSettingsTest, WritesBlockThenTheOtherFilesWithRefreshedCopies) {
-    primaryRoute.routeId = 42;
-    primaryRoute.mode = 1;
-    EXPECT_EQ(SaveSettings(false), SettingsSaveResult::Saved);
+    shell::primaryRoute.routeId = 42;
+    shell::primaryRoute.mode = 1;
+    EXPECT_EQ(shell::SaveSettings(false), shell::SettingsSaveResult::Saved);
     EXPECT_EQ(calls, (std::vector<std::string>{"refresh", "ini", "bearings", "chart"}));
 
     const std::string file = TempDir::read(dir.file("dta4.res"));
-    ASSERT_EQ(file.size(), kSettingsFileSize);
+    ASSERT_EQ(file.size(), shell::kSettingsFileSize);
     EXPECT_EQ(ReadLe32(file, 20024), 1234);
     EXPECT_EQ(ReadLe32(file, 14136), 7);
     EXPECT_EQ(ReadLe32(file, 14196), 42);
@@ -323,36 +323,36 @@ TEST_F(SaveSettingsTest, WritesBlockThenTheOtherFilesWithRefreshedCopies) {
     EXPECT_EQ(static_cast<uint8_t>(file[14205]), 4);
 
     calls.clear();
-    EXPECT_EQ(SaveSettings(true), SettingsSaveResult::Saved);
+    EXPECT_EQ(shell::SaveSettings(true), shell::SettingsSaveResult::Saved);
     EXPECT_EQ(calls.back(), "colours");
 }
 
 TEST_F(SaveSettingsTest, GatesStopEverything) {
-    SettingsBlock.mmsi = kNewBlockMmsi;
-    EXPECT_EQ(SaveSettings(true), SettingsSaveResult::NewBlockMmsi);
-    SettingsBlock.mmsi = 211234560;
-    initialsLoaded = false;
-    EXPECT_EQ(SaveSettings(true), SettingsSaveResult::NotReady);
+    shell::SettingsBlock.mmsi = shell::kNewBlockMmsi;
+    EXPECT_EQ(shell::SaveSettings(true), shell::SettingsSaveResult::NewBlockMmsi);
+    shell::SettingsBlock.mmsi = 211234560;
+    shell::initialsLoaded = false;
+    EXPECT_EQ(shell::SaveSettings(true), shell::SettingsSaveResult::NotReady);
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(BlockFileExists());
 }
 
 TEST_F(SaveSettingsTest, SaveDuringSaveIsRefused) {
-    SettingsSaveResult inner = SettingsSaveResult::Saved;
-    SettingsSaveHooks hooks;
+    shell::SettingsSaveResult inner = shell::SettingsSaveResult::Saved;
+    shell::SettingsSaveHooks hooks;
     hooks.writeMainSettings = [&] {
-        inner = SaveSettings(false);
+        inner = shell::SaveSettings(false);
         return true;
     };
-    SetSettingsSaveHooks(hooks);
-    EXPECT_EQ(SaveSettings(false), SettingsSaveResult::Saved);
-    EXPECT_EQ(inner, SettingsSaveResult::Busy);
-    EXPECT_EQ(SaveSettings(false), SettingsSaveResult::Saved);  // the guard is released
+    shell::SetSettingsSaveHooks(hooks);
+    EXPECT_EQ(shell::SaveSettings(false), shell::SettingsSaveResult::Saved);
+    EXPECT_EQ(inner, shell::SettingsSaveResult::Busy);
+    EXPECT_EQ(shell::SaveSettings(false), shell::SettingsSaveResult::Saved);  // the guard is released
 }
 
 TEST_F(SaveSettingsTest, BlockFileFailureLetsTheRestOfTheSaveRun) {
-    SetSettingsFolder(dir.file("no-such-folder"));
-    EXPECT_EQ(SaveSettings(false), SettingsSaveResult::BlockNotWritten);
+    shell::SetSettingsFolder(dir.file("no-such-folder"));
+    EXPECT_EQ(shell::SaveSettings(false), shell::SettingsSaveResult::BlockNotWritten);
     EXPECT_EQ(calls, (std::vector<std::string>{"refresh", "ini", "bearings", "chart"}));
 }
 
@@ -361,13 +361,13 @@ TEST_F(SaveSettingsTest, DamagedFileThatCannotBeSetAsideIsNeverReplaced) {
     for (int n = 1; n <= 999; ++n) {
         dir.write(n == 1 ? "dta4.res.damaged" : "dta4.res.damaged-" + std::to_string(n), "");
     }
-    const SettingsLoadReport report = LoadSettingsBlock(dir.path());
-    EXPECT_EQ(report.result, SettingsLoadResult::Truncated);
+    const shell::SettingsLoadReport report = shell::LoadSettingsBlock(dir.path());
+    EXPECT_EQ(report.result, shell::SettingsLoadResult::Truncated);
     EXPECT_TRUE(report.keptAs.empty());
     EXPECT_TRUE(report.blockSaveHeld);
 
-    SettingsBlock.mmsi = 211234560;
-    EXPECT_EQ(SaveSettings(false), SettingsSaveResult::BlockNotWritten);
+    shell::SettingsBlock.mmsi = 211234560;
+    EXPECT_EQ(shell::SaveSettings(false), shell::SettingsSaveResult::BlockNotWritten);
     EXPECT_EQ(TempDir::read(dir.file("dta4.res")), "damaged");
     EXPECT_EQ(calls.size(), 4u);  // the main settings file is still written
 }

@@ -12,10 +12,10 @@ namespace targets {
 namespace {
 
 TEST(AisList, AisTargetsNearestFirstWithMissingValuesMarked) {
-    auto table = std::make_unique<std::array<Arpa_typ, kTargetSlots>>();
-    for (Arpa_typ& t : *table) t.slotInUse = -1;
-    const auto put = [&](int slot, int kind, int32_t key, float range, const char* name) -> Arpa_typ& {
-        Arpa_typ& t = (*table)[static_cast<std::size_t>(slot)];
+    auto table = std::make_unique<std::array<shell::Arpa_typ, shell::kTargetSlots>>();
+    for (shell::Arpa_typ& t : *table) t.slotInUse = -1;
+    const auto put = [&](int slot, int kind, int32_t key, float range, const char* name) -> shell::Arpa_typ& {
+        shell::Arpa_typ& t = (*table)[static_cast<std::size_t>(slot)];
         t.slotInUse = key;
         t.kind = static_cast<uint8_t>(kind);
         t.range = range;
@@ -30,7 +30,7 @@ TEST(AisList, AisTargetsNearestFirstWithMissingValuesMarked) {
     put(3, 4, 257000001, 4.2f, "FAR AWAY");
     put(7, 0, 1005, 0.2f, "");                        // a radar target: not listed
     put(9, 7, 992570001, 1.1f, "BUOY").speed = 1023;  // an aid: no motion
-    Arpa_typ& near = put(12, 5, 257000002, 0.8f, "");
+    shell::Arpa_typ& near = put(12, 5, 257000002, 0.8f, "");
     near.cpa = 1023;                                   // no CPA
     put(2000, 4, 257000003, 0.1f, "SPARE");            // the spare slot is not a target
 

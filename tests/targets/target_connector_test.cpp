@@ -11,9 +11,9 @@
 namespace targets {
 namespace {
 
-std::vector<Arpa_typ> Table() {
-    std::vector<Arpa_typ> table(6);
-    for (Arpa_typ& t : table) t.slotInUse = -1;
+std::vector<shell::Arpa_typ> Table() {
+    std::vector<shell::Arpa_typ> table(6);
+    for (shell::Arpa_typ& t : table) t.slotInUse = -1;
     table[0].slotInUse = 1005;  // radar 1, number 5
     table[0].kind = 0;
     table[1].slotInUse = 257000111;  // AIS

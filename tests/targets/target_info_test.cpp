@@ -15,7 +15,7 @@ std::string ValueOf(const std::vector<TargetInfoRow>& rows, const std::string& l
 }
 
 TEST(TargetInfo, CaptionsByKindAndRadar) {
-    Arpa_typ t;
+    shell::Arpa_typ t;
     t.slotInUse = 1012;
     t.kind = 0;
     EXPECT_EQ(TargetCaption(t, 3), "Radar 1 target 12");
@@ -27,7 +27,7 @@ TEST(TargetInfo, CaptionsByKindAndRadar) {
 }
 
 TEST(TargetInfo, ValuesNotAvailableShowDashesAndRadarTargetsHaveNoAisRows) {
-    Arpa_typ t;
+    shell::Arpa_typ t;
     t.slotInUse = 1001;
     t.kind = 1;
     t.cpa = 1023;
@@ -43,7 +43,7 @@ TEST(TargetInfo, ValuesNotAvailableShowDashesAndRadarTargetsHaveNoAisRows) {
 }
 
 TEST(TargetInfo, AisRowsAndTheOwnShipWithoutRangeOrCpa) {
-    Arpa_typ t;
+    shell::Arpa_typ t;
     t.slotInUse = 257000001;
     t.kind = 5;
     t.ais.mmsi = 257000001;

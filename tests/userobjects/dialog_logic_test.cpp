@@ -209,11 +209,11 @@ public:
         loaded = true;
         return true;
     }
-    bool ToRoute(R_typ* route, std::string*) override {
+    bool ToRoute(shell::R_typ* route, std::string*) override {
         *route = *source;
         return loaded;
     }
-    bool FromRoute(const R_typ& route, std::string*) override {
+    bool FromRoute(const shell::R_typ& route, std::string*) override {
         saved = route.count;
         return true;
     }
@@ -224,7 +224,7 @@ public:
         return true;
     }
     void Free() override { loaded = false; }
-    const R_typ* source = nullptr;
+    const shell::R_typ* source = nullptr;
     bool loaded = false;
     int saved = 0;
 };
@@ -297,7 +297,7 @@ TEST_F(StoreTest, AnRtzRouteIsStoredAndReplacesTheOneOfItsIdOnlyWhenAsked) {
     AddWaypoint(*source, 60.1, 5.1);
     source->from = "Bergen";
     rtz.source = source.get();
-    R_typ loaded;
+    shell::R_typ loaded;
     EXPECT_FALSE(store->ImportRtzFile("bad.rtz", &loaded));
     EXPECT_EQ(boxes.back().text, "File load failed\nReason:not an RTZ file");
     ASSERT_TRUE(store->ImportRtzFile("good.rtz", &loaded));

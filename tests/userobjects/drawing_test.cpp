@@ -139,7 +139,7 @@ protected:
     FakeViewport view{60.0, 5.0, 2000.0};
     OverlayPainters painters;
     std::unique_ptr<UserObjectPainter> painter;
-    R_typ active;
+    shell::R_typ active;
 };
 
 TEST_F(DrawingTest, AGreatCircleLegOf1000NmLoadsAsFourLegs) {
@@ -220,7 +220,7 @@ TEST_F(DrawingTest, AnAppendedRouteReplacesTheSectionBetweenTheWaypointsItTouche
 
 TEST_F(DrawingTest, NearestWaypointWithinAFifthOfAMile) {
     Load(StoreRoute({{60, 5}, {60 + 0.15 / 60, 5}, {60 + 0.3 / 60, 5}}));
-    const ChartPoint between = StoreToChart(Units(60 + 0.075 / 60), Units(5));
+    const shell::ChartPoint between = StoreToChart(Units(60 + 0.075 / 60), Units(5));
     EXPECT_EQ(painter->NearestRouteWaypoint(between), 0);
     EXPECT_EQ(painter->NearestRouteWaypoint(StoreToChart(Units(60 + 0.55 / 60), Units(5))), -1);
     EXPECT_EQ(painter->NearestRouteWaypoint(StoreToChart(Units(60 + 0.45 / 60), Units(5))), 2);
@@ -253,7 +253,7 @@ TEST_F(DrawingTest, AClickWithinTenPixelsPicksAStoredSymbolAndALegOfARoute) {
     int ax = 0, ay = 0, bx = 0, by = 0;
     view.ToScreen(GeoPoint{deg2nrm(4.9), deg2nrm(59.9)}, &ax, &ay);
     view.ToScreen(GeoPoint{deg2nrm(5.1), deg2nrm(59.9)}, &bx, &by);
-    active = R_typ{};
+    active = shell::R_typ{};
     painter->pick = PickState{};
     painter->pick.mouseX = (ax + bx) / 2;
     painter->pick.mouseY = ay + 8;
@@ -262,7 +262,7 @@ TEST_F(DrawingTest, AClickWithinTenPixelsPicksAStoredSymbolAndALegOfARoute) {
     EXPECT_EQ(active.routeId, route);
     EXPECT_EQ(active.loadPending, 1);
     // A hover picks nothing.
-    active = R_typ{};
+    active = shell::R_typ{};
     painter->pick = PickState{};
     painter->pick.hoverOnly = true;
     painter->pick.mouseX = (ax + bx) / 2;

@@ -58,7 +58,7 @@ protected:
 TEST_F(FilesTest, TheRouteWriterWritesTheLstRecords) {
     auto route = MakeRoute("A route name of exactly forty characters", 7);
     std::snprintf(route->comment, sizeof route->comment, "second");
-    WP_typ& a = AddWaypoint(*route, 60 + 23.5 / 60, 5 + 19.25 / 60);
+    shell::WP_typ& a = AddWaypoint(*route, 60 + 23.5 / 60, 5 + 19.25 / 60);
     a.lane = 20;
     a.turnRadius = 50;
     a.speed = 120;
@@ -66,15 +66,15 @@ TEST_F(FilesTest, TheRouteWriterWritesTheLstRecords) {
     a.warnMode = 1;
     a.warnValue = 5;
     a.name = std::string(200, 'n');
-    WP_typ& b = AddWaypoint(*route, 59.9, 10 + 44.0 / 60);
+    shell::WP_typ& b = AddWaypoint(*route, 59.9, 10 + 44.0 / 60);
     b.legMode = 2;
     b.lane = 20;
     b.name = "first\r\nsecond";
-    WP_typ& c = AddWaypoint(*route, 0, 0);
+    shell::WP_typ& c = AddWaypoint(*route, 0, 0);
     c.delay = 15;
     c.warnMode = 2;
     c.warnValue = 3;
-    WP_typ& cp = route->wp[kFirstCriticalPointSlot];
+    shell::WP_typ& cp = route->wp[shell::kFirstCriticalPointSlot];
     route->criticalPointCount = 1;
     cp.lane = 150;
     cp.index = 1;
@@ -139,13 +139,13 @@ TEST_F(FilesTest, CoordinatesOfPointAndObjectSentencesReadAsTheFilesMeanThem) {
 
 TEST_F(FilesTest, ARouteWrittenAndImportedAgainKeepsItsWaypointsAndTexts) {
     auto route = MakeRoute("Bergen - Oslo", 7);
-    WP_typ& a = AddWaypoint(*route, 60.4, 5.3);
+    shell::WP_typ& a = AddWaypoint(*route, 60.4, 5.3);
     a.legMode = 1;
     a.lane = 25;
     a.warnMode = 1;
     a.warnValue = 4;
     a.name = "Leave the pier";
-    WP_typ& b = AddWaypoint(*route, 59.9, 10.7);
+    shell::WP_typ& b = AddWaypoint(*route, 59.9, 10.7);
     b.lane = 30;
     b.turnRadius = 40;
     b.speed = 95;
@@ -421,13 +421,13 @@ TEST_F(FilesTest, TheCsvTableOfARoute) {
     auto route = MakeRoute("Coast", 0);
     route->defaultSpeed = 0;  // filled with 8.0 kn
     route->routeDate = 45000.5;
-    WP_typ& a = AddWaypoint(*route, 59.5, 10.25);
+    shell::WP_typ& a = AddWaypoint(*route, 59.5, 10.25);
     a.legLength = 10.0f;
     a.turnArc = 0.25f;
     a.legCourse = 90.0f;
     a.lane = 15;
     a.name = "Keep; clear\r\nof rocks";
-    WP_typ& b = AddWaypoint(*route, -0.5, -10.5);
+    shell::WP_typ& b = AddWaypoint(*route, -0.5, -10.5);
     b.legLength = 0;
     const std::string csv = RouteCsvText(*store, *route);
     EXPECT_EQ(route->defaultSpeed, 80);

@@ -308,8 +308,8 @@ TEST_F(StoreTest, LegCrossingTestsDangerLinesZonesAndFields) {
     ASSERT_EQ(store->AddObject(&field), 0);
 
     auto leg = [&](double lat0, double lon0, double lat2, double lon2) {
-        const ChartPoint a = StoreToChart(deg(lat0), deg(lon0)), b = StoreToChart(deg(lat2), deg(lon2));
-        const ChartPoint p[4] = {a, a, b, a};
+        const shell::ChartPoint a = StoreToChart(deg(lat0), deg(lon0)), b = StoreToChart(deg(lat2), deg(lon2));
+        const shell::ChartPoint p[4] = {a, a, b, a};
         return store->LegCrossesUserLines(p, false);
     };
     EXPECT_TRUE(leg(59.9, 5.5, 60.1, 5.5));      // across the danger line

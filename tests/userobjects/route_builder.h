@@ -10,10 +10,10 @@
 
 namespace userobjects::test {
 
-inline ChartPoint Deg(double lat, double lon) { return ChartPoint{deg2nrm(lon), deg2nrm(lat)}; }
+inline shell::ChartPoint Deg(double lat, double lon) { return shell::ChartPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
-inline std::unique_ptr<R_typ> MakeRoute(const std::string& name, int32_t id) {
-    auto r = std::make_unique<R_typ>();
+inline std::unique_ptr<shell::R_typ> MakeRoute(const std::string& name, int32_t id) {
+    auto r = std::make_unique<shell::R_typ>();
     std::snprintf(r->name, sizeof r->name, "%s", name.c_str());
     r->routeId = id;
     r->mode = 1;
@@ -23,8 +23,8 @@ inline std::unique_ptr<R_typ> MakeRoute(const std::string& name, int32_t id) {
     return r;
 }
 
-inline WP_typ& AddWaypoint(R_typ& r, double lat, double lon) {
-    WP_typ& wp = r.wp[r.count++];
+inline shell::WP_typ& AddWaypoint(shell::R_typ& r, double lat, double lon) {
+    shell::WP_typ& wp = r.wp[r.count++];
     wp.lat = deg2nrm(lat);
     wp.lon = deg2nrm(lon);
     wp.forward = 1;

@@ -57,7 +57,7 @@ TEST_F(TrackTest, ATrackRecordsScaledSamplesAndIsClosedWithALastPoint) {
     EXPECT_EQ(r.valueB, 0);  // filled by the next drawing walk
 
     // Without a position nothing is stored.
-    own.position = ChartPoint{};
+    own.position = shell::ChartPoint{};
     EXPECT_FALSE(store->AddTrackPoint());
     EXPECT_EQ(PointCount(id), 3);
 }
@@ -78,7 +78,7 @@ TEST_F(TrackTest, ATrackStartingWhereAnotherStartedGetsItsOwnRecordAndNoOrphanPo
 }
 
 TEST_F(TrackTest, RadarTargetHistoriesOfMoreThanFourPointsAreKept) {
-    Arpa_typ target;
+    shell::Arpa_typ target;
     target.slotInUse = 1001;
     target.kind = 2;
     target.historyCount = 4;

@@ -14,20 +14,20 @@ namespace {
 int32_t ChartAt(int32_t units, double fraction) { return deg2nrm((units + fraction) / kStoreUnitsPerDegree); }
 
 TEST(WaypointRecord, PositionsRoundToTheNearestStoreUnitOnBothSidesOfTheHalf) {
-    R_typ route;
+    shell::R_typ route;
     const struct {
         double fraction;
         int32_t expected;
     } cases[] = {{0.3, 36000000}, {0.45, 36000000}, {0.55, 36000001}, {0.8, 36000001}};
     for (const auto& c : cases) {
-        WP_typ wp;
+        shell::WP_typ wp;
         wp.lat = ChartAt(36000000, c.fraction);
         wp.lon = -ChartAt(6000000, c.fraction);
         const PointRecord p = WaypointPointRecord(route, wp, 7, 2, 0);
         EXPECT_EQ(+p.lat, c.expected) << c.fraction;
         EXPECT_EQ(+p.lon, -(c.expected - 30000000)) << c.fraction;
         // Read back, the position gives the same record again.
-        WP_typ back;
+        shell::WP_typ back;
         back.lat = FromStoreUnits(p.lat);
         back.lon = FromStoreUnits(p.lon);
         EXPECT_EQ(WaypointPointRecord(route, back, 7, 2, 0).lat, p.lat);
@@ -36,11 +36,11 @@ TEST(WaypointRecord, PositionsRoundToTheNearestStoreUnitOnBothSidesOfTheHalf) {
 }
 
 TEST(WaypointRecord, PointOneCarriesTheRouteDefaultsAndTheOthersTheirOwnTurn) {
-    R_typ route;
+    shell::R_typ route;
     route.defaultTurnRadius = 45;
     route.defaultLane = 20;
     route.defaultSpeed = 120;
-    WP_typ wp;
+    shell::WP_typ wp;
     wp.speed = 95;
     wp.lane = 30;
     wp.turnRadius = 60;

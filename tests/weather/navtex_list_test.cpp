@@ -12,7 +12,7 @@ namespace {
 constexpr double kNow = 45000.5;  // the ship's and the computer's present time
 
 struct Ring {
-    std::vector<navtexmsgtyp> slots = std::vector<navtexmsgtyp>(301);
+    std::vector<shell::navtexmsgtyp> slots = std::vector<shell::navtexmsgtyp>(301);
     int32_t newest = -1;
     NavtexFilters filters;
     Ring() {
@@ -22,7 +22,7 @@ struct Ring {
     // Stores a message as the newest; returns its slot.
     int32_t Add(const char* code, double ageDays, std::string text = "TEXT", bool read = false, bool kept = false) {
         newest = (newest + 1) % 300;
-        navtexmsgtyp& m = slots[static_cast<size_t>(newest)];
+        shell::navtexmsgtyp& m = slots[static_cast<size_t>(newest)];
         std::strncpy(m.code, code, 4);
         m.received = ageDays < 0 ? 0 : kNow - ageDays;
         m.freqIndex = 2;
@@ -131,7 +131,7 @@ TEST(NavtexList, PrintPagesAndMasks) {
     EXPECT_EQ(pages[0].size(), 67u);
     EXPECT_EQ(pages[1].front(), "LINE 68");
     EXPECT_TRUE(weather::NavtexPrintPages(" \n \n").empty());
-    NavtexMaskMap masks;
+    shell::NavtexMaskMap masks;
     masks["12"] = {0x7u, 0x5u};
     masks["02"] = {1, 1};  // function 0: left out
     masks["30"] = {1, 1};  // frequency 0: left out

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(WeatherRoutePoints, QuarterHoursWhileOnTheRoute) {
-    R_typ route;
+    shell::R_typ route;
     route.count = 3;
     route.defaultSpeed = 100;  // 10 kn
     // Due north 10 NM, then due east about 10 NM with a 30-minute stop before it.
@@ -41,10 +41,10 @@ TEST(WeatherRoutePoints, QuarterHoursWhileOnTheRoute) {
     EXPECT_LE(points.back().time, departure - 0.5 + (1.5 + 10.0 / 20.0) / 24 + 0.02);
 
     // Fewer than two waypoints, or no speed: no points.
-    R_typ one = route;
+    shell::R_typ one = route;
     one.count = 1;
     EXPECT_EQ(weather::ComputeWeatherRoutePoints(one, departure, departure, departure + 1, &points), 0);
-    R_typ still = route;
+    shell::R_typ still = route;
     still.defaultSpeed = 0;
     still.wp[1].speed = 0;
     EXPECT_EQ(weather::ComputeWeatherRoutePoints(still, departure, departure, departure + 1, &points), 0);

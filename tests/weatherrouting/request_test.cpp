@@ -15,13 +15,13 @@ namespace {
 
 using namespace SWRouting;
 
-std::unique_ptr<R_typ> activeRoute(int count = 4) {
-    auto r = std::make_unique<R_typ>();
+std::unique_ptr<shell::R_typ> activeRoute(int count = 4) {
+    auto r = std::make_unique<shell::R_typ>();
     r->routeId = 17;
     r->count = count;
     r->defaultSpeed = 145;
     for (int i = 0; i < count; ++i) {
-        WP_typ& w = r->wp[i];
+        shell::WP_typ& w = r->wp[i];
         w.lat = deg2nrm(38.0 - i);
         w.lon = deg2nrm(-10.0 - i);
         w.legCourse = 225;
@@ -117,7 +117,7 @@ TEST(RoutingRequest, RefusedCompositions) {
     noName.routeName.clear();
     struct Case {
         const char* what;
-        const R_typ* route;
+        const shell::R_typ* route;
         RequestInputs in;
         std::string error;
     } cases[] = {

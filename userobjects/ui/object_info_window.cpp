@@ -175,7 +175,7 @@ void ObjectInfoWindow::ShowPicture() {
     pictureView_->raise();
 }
 
-void ObjectInfoWindow::ShowItem(const PickedItem& item, R_typ* activeRoute) {
+void ObjectInfoWindow::ShowItem(const PickedItem& item, shell::R_typ* activeRoute) {
     item_ = item;
     model_.Activate(item, activeRoute);
     Fill();

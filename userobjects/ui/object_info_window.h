@@ -30,7 +30,7 @@ public:
     explicit ObjectInfoWindow(ObjectInfoModel& model, QWidget* parent = nullptr);
 
     // Shows what was picked.
-    void ShowItem(const PickedItem& item, R_typ* activeRoute);
+    void ShowItem(const PickedItem& item, shell::R_typ* activeRoute);
     // "Query chart": the chart's objects at the picked position.
     std::function<void(const PickedItem&)> queryChart;
     std::function<void()> redraw;

@@ -216,7 +216,7 @@ void RouteListWindow::SelectClicked(bool reversed) {
     const int index = list_->currentIndex();
     const std::string line = list_->currentText().toStdString();
     if (kind_ == ListKind::kRoutes) {
-        R_typ* route = activeRoute ? activeRoute() : nullptr;
+        shell::R_typ* route = activeRoute ? activeRoute() : nullptr;
         const Rselect_typ* e = painter_.routeList.EntryAt(index);
         if (route && e) {
             route->appendMode = route->count > 0 ? 1 : 0;
@@ -252,7 +252,7 @@ void RouteListWindow::ImportClicked() {
     const FileChoice choice = host_.openFile("Import", host_.programFolder + "/Data", kImportFilters);
     if (choice.path.isEmpty()) return;
     const std::string path = choice.path.toStdString();
-    R_typ* route = activeRoute ? activeRoute() : nullptr;
+    shell::R_typ* route = activeRoute ? activeRoute() : nullptr;
     const std::string lower = choice.path.toLower().toStdString();
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".lst") == 0) {
         CopyContext context;
@@ -266,7 +266,7 @@ void RouteListWindow::ImportClicked() {
             route->loadPending = 1;
         }
     } else if (route) {
-        R_typ imported;
+        shell::R_typ imported;
         if (store_.ImportRtzFile(path, &imported)) {
             route->routeId = imported.routeId;
             route->loadPending = 1;
@@ -278,7 +278,7 @@ void RouteListWindow::ImportClicked() {
 }
 
 void RouteListWindow::AfterRouteImport() {
-    R_typ* route = activeRoute();
+    shell::R_typ* route = activeRoute();
     painter_.env.active = route;
     painter_.env.load.forward = true;
     painter_.env.load.interpolate = true;
@@ -291,7 +291,7 @@ void RouteListWindow::AfterRouteImport() {
 }
 
 void RouteListWindow::ExportClicked() {
-    R_typ* route = activeRoute ? activeRoute() : nullptr;
+    shell::R_typ* route = activeRoute ? activeRoute() : nullptr;
     if (!route || route->routeId == 0) return;
     FileChoice choice = host_.saveFile("Export", host_.programFolder + "/Data", kExportFilters,
                                        ExportFilterIndex(exporter_.rememberedType),

@@ -37,7 +37,7 @@ public:
                     QWidget* parent = nullptr);
 
     // The route the editor works on (the primary or the secondary route).
-    std::function<R_typ*()> activeRoute;
+    std::function<shell::R_typ*()> activeRoute;
     // The main window finishes route editing (OK).
     std::function<void()> finishRouteEditing;
     // A route import or selection: the waypoint list and the data-copy

@@ -65,7 +65,7 @@ std::vector<std::string> TextViewerWindow::Lines() const {
 
 bool TextViewerWindow::SaveClicked() {
     const std::vector<std::string> lines = Lines();
-    R_typ* route = routeFlag_ && editedRoute ? editedRoute() : nullptr;
+    shell::R_typ* route = routeFlag_ && editedRoute ? editedRoute() : nullptr;
     if (route) {
         const QString folder = QFileInfo(path_).absolutePath();
         FileChoice choice = host_.saveFile("Save", folder, kRouteFilters, static_cast<int>(exporter_.rememberedType),

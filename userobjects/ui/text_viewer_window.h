@@ -27,7 +27,7 @@ public:
 
     // Shows the file. routeFlag: the text is the listing of the edited route.
     void ShowFile(const QString& path, int headingLines, bool routeFlag = false, bool encLog = false);
-    std::function<R_typ*()> editedRoute;
+    std::function<shell::R_typ*()> editedRoute;
     // The ENC usage log is archived after it was printed or saved.
     std::function<void()> archiveEncUsageLog;
 

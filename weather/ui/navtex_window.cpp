@@ -182,7 +182,7 @@ void NavtexWindow::RefreshList() {
     grid_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const NavtexRow& row = rows[static_cast<size_t>(r)];
-        const navtexmsgtyp* m = list_.Message(row.slot);
+        const shell::navtexmsgtyp* m = list_.Message(row.slot);
         const std::string cells[] = {row.code, row.time, row.frequency, row.type, row.message};
         for (int c = 0; c < 5; ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
@@ -195,7 +195,7 @@ void NavtexWindow::RefreshList() {
     }
     filling_ = false;
     setWindowTitle(QString::fromStdString(list_.Caption()));
-    const NavtexMaskMap* masks = hooks_.masks ? hooks_.masks() : nullptr;
+    const shell::NavtexMaskMap* masks = hooks_.masks ? hooks_.masks() : nullptr;
     mask_->setEnabled(masks && !masks->empty());
     if (maskText_->isVisible() && masks) maskText_->setPlainText(QString::fromStdString(NavtexMaskReport(*masks)));
 }
@@ -204,7 +204,7 @@ void NavtexWindow::SelectRow(int row) {
     bool opened = false;
     const bool changed = list_.Select(row, filterChanging_, &opened);
     if (!changed) return;
-    const navtexmsgtyp* m = list_.Message(list_.selectedMessage());
+    const shell::navtexmsgtyp* m = list_.Message(list_.selectedMessage());
     if (!m) return;
     memo_->setPlainText(QString::fromStdString(m->text));
     if (m->kept) {
@@ -227,7 +227,7 @@ void NavtexWindow::Keep() {
     const int row = grid_->currentRow();
     if (!list_.ToggleKeep(row)) return;
     const int32_t slot = list_.rows()[static_cast<size_t>(row)].slot;
-    const navtexmsgtyp* m = list_.Message(slot);
+    const shell::navtexmsgtyp* m = list_.Message(slot);
     keep_->setText(m->kept ? "Hide" : "Keep");
     RefreshList();
     keep_->setEnabled(list_.KeepEnabled(slot));
@@ -246,7 +246,7 @@ void NavtexWindow::CentreChart() {
 void NavtexWindow::AddNote(const QString& note) {
     const QString stamp = QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss");
     if (!list_.AddNote(note.toStdString(), stamp.toStdString())) return;
-    const navtexmsgtyp* m = list_.Message(list_.selectedMessage());
+    const shell::navtexmsgtyp* m = list_.Message(list_.selectedMessage());
     memo_->setPlainText(QString::fromStdString(m->text));
     memo_->moveCursor(QTextCursor::End);
     noteEdit_->clear();
@@ -276,7 +276,7 @@ void NavtexWindow::SetAllCaption(QListWidget* list, QPushButton* button) {
 }
 
 void NavtexWindow::ShowMasks(bool down) {
-    const NavtexMaskMap* masks = hooks_.masks ? hooks_.masks() : nullptr;
+    const shell::NavtexMaskMap* masks = hooks_.masks ? hooks_.masks() : nullptr;
     if (!down) {
         maskText_->hide();
         return;

@@ -33,7 +33,7 @@ public:
         std::function<double()> shipNow;        // the ship's present time (OLE date)
         std::function<double()> clockNow;       // the computer's
         std::function<int()> zoneSteps;         // ship's time zone in 10-minute steps
-        std::function<const NavtexMaskMap*()> masks;
+        std::function<const shell::NavtexMaskMap*()> masks;
         std::function<bool()> writeStore;       // writes Navtex.txt; false when it could not
         std::function<void(bool raise)> alert;  // the new-message alert raised or cleared
         std::function<bool()> navtexButtonDown;

@@ -78,7 +78,7 @@ public:
         std::function<std::string()> chooseImportFile;
         std::filesystem::path weatherFolder;  // where "Import" starts looking
         // Planned route 1 or 2 for the route graphs; null when none is loaded.
-        std::function<const R_typ*(int route)> route;
+        std::function<const shell::R_typ*(int route)> route;
         // The download: ready for the data page, and its last error (taken:
         // it is emptied). Without them the data page works on the file list.
         std::function<bool()> downloadReady;

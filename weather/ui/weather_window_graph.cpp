@@ -309,7 +309,7 @@ void WeatherWindow::RefreshRoutePoints() {
     const double now = DateTimeToOle(QDateTime::currentDateTimeUtc());
     for (int r : {1, 2}) {
         std::vector<TWRoutePoint>& points = r == 1 ? route1_ : route2_;
-        const R_typ* route = hooks_.route ? hooks_.route(r) : nullptr;
+        const shell::R_typ* route = hooks_.route ? hooks_.route(r) : nullptr;
         const double set = departures_[static_cast<size_t>(r - 1)];
         const double departure = GraphShown() && set != kDepartureNotSet ? set : now;
         if (!route || ComputeWeatherRoutePoints(*route, departure, from, to, &points) <= 0) points.clear();

@@ -449,7 +449,7 @@ void SWRoutingWindow::ShowRequestPage() {
     const QDateTime departure(now.date(), now.time().addSecs(3600));
     departure_->setDateTime(departure);
     arrival_->setDateTime(QDateTime(now.date().addDays(7), departure.time()));
-    const R_typ* route = host_.activeRoute ? host_.activeRoute() : nullptr;
+    const shell::R_typ* route = host_.activeRoute ? host_.activeRoute() : nullptr;
     routeName_->setText(route ? QString::fromLatin1(route->name, static_cast<qsizetype>(strnlen(route->name, sizeof route->name)))
                               : QString());
     PriorityChanged(priority_->currentIndex());

@@ -42,7 +42,7 @@ class SWRoutingManager;
 namespace ui {
 
 struct RoutingWindowHost {
-    std::function<const R_typ*()> activeRoute;
+    std::function<const shell::R_typ*()> activeRoute;
     // A message on the main window's panel (first line, second line) with "OK" for 60 s.
     std::function<void(const std::string&, const std::string&)> message;
     std::function<void()> redraw;                 // the chart and its overlay

@@ -15,8 +15,8 @@
 
 namespace {
 
-std::vector<ChartPoint> Circle(int n) {
-    std::vector<ChartPoint> ring;
+std::vector<shell::ChartPoint> Circle(int n) {
+    std::vector<shell::ChartPoint> ring;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * M_PI * i / n;
         ring.push_back({static_cast<int32_t>(1e6 * std::cos(a)), static_cast<int32_t>(1e6 * std::sin(a))});
@@ -29,7 +29,7 @@ void BM_IsPointInRing(benchmark::State& state) {
     int32_t x = 0;
     for (auto _ : state) {
         x = (x + 7919) % 2000000 - 1000000;
-        benchmark::DoNotOptimize(chart::manager::IsPointInRing(ChartPoint{x, 1234}, ring.data(), static_cast<int32_t>(ring.size())));
+        benchmark::DoNotOptimize(chart::manager::IsPointInRing(shell::ChartPoint{x, 1234}, ring.data(), static_cast<int32_t>(ring.size())));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -51,7 +51,7 @@ std::vector<uint8_t> AreaBlock(int points) {
     i32(0);
     b.insert(b.end(), 16, 0);
     i32(points);
-    for (const ChartPoint& p : Circle(points)) i32(p.lon), i32(p.lat);
+    for (const shell::ChartPoint& p : Circle(points)) i32(p.lon), i32(p.lat);
     i32(0);
     return b;
 }

@@ -30,7 +30,7 @@ using benchsupport::HeapAllocations;
 constexpr int kSentences = 4096;
 
 struct Fixture {
-    std::vector<Arpa_typ> table = std::vector<Arpa_typ>(kTargetSlots);
+    std::vector<shell::Arpa_typ> table = std::vector<shell::Arpa_typ>(shell::kTargetSlots);
     targets::TargetInput in;
     targets::TargetSentenceRouter router{in};
     std::vector<std::string> sentences;
@@ -38,7 +38,7 @@ struct Fixture {
     // `targets` targets in the table; the sentences update them (known) or
     // come from stations that find no slot in a full table (unknown).
     Fixture(int targets, bool known) {
-        for (Arpa_typ& t : table) t.slotInUse = -1;
+        for (shell::Arpa_typ& t : table) t.slotInUse = -1;
         in.table = table;
         in.own.lon = deg2nrm(11.5);
         in.own.lat = deg2nrm(57.5);
@@ -49,7 +49,7 @@ struct Fixture {
         std::mt19937 random(1);
         std::uniform_real_distribution<double> offset(-0.3, 0.3);
         for (int i = 0; i < targets; ++i) {
-            Arpa_typ& t = table[std::size_t(i)];
+            shell::Arpa_typ& t = table[std::size_t(i)];
             t.slotInUse = 230000000 + i;
             t.ais.mmsi = static_cast<uint32_t>(t.slotInUse);
             t.ais.repeat = 3;

@@ -59,8 +59,8 @@ struct Screen {
 };
 
 void FillTables() {
-    for (int i = 0; i < kAgedTargetSlots; ++i) {
-        Arpa_typ& t = targetTable[i];
+    for (int i = 0; i < shell::kAgedTargetSlots; ++i) {
+        shell::Arpa_typ& t = shell::targetTable[i];
         t.slotInUse = 200000000 + i;
         t.kind = i % 5 == 0 ? 1 : 4;
         t.lon = deg2nrm(10.0 + (i % 50) * 0.01);
@@ -70,7 +70,7 @@ void FillTables() {
         t.refLon = t.lon;
         t.refLat = t.lat;
     }
-    for (R_typ* route : {&primaryRoute, &secondaryRoute}) {
+    for (shell::R_typ* route : {&shell::primaryRoute, &shell::secondaryRoute}) {
         route->count = 500;
         for (int i = 0; i < 500; ++i) {
             route->wp[i].lon = deg2nrm(10.0 + i * 0.002);
@@ -124,13 +124,13 @@ void BM_MainCycleTick(benchmark::State& state) {
     cycles::MainCycleSteps steps;
     steps.alarmIndication = [&] { indication.Cycle(alerts, {}); };
     steps.chartFollowUp = [&] {
-        for (int i = 0; i < kAgedTargetSlots; ++i) {
-            Arpa_typ& t = targetTable[i];
+        for (int i = 0; i < shell::kAgedTargetSlots; ++i) {
+            shell::Arpa_typ& t = shell::targetTable[i];
             if (t.slotInUse != -1) screen.Place(t.lon, t.lat, t.screenX, t.screenY);
         }
-        for (R_typ* route : {&primaryRoute, &secondaryRoute})
+        for (shell::R_typ* route : {&shell::primaryRoute, &shell::secondaryRoute})
             for (int i = 0; i < route->count; ++i) {
-                WP_typ& wp = route->wp[i];
+                shell::WP_typ& wp = route->wp[i];
                 screen.Place(wp.lon, wp.lat, wp.screenX, wp.screenY);
             }
     };
@@ -141,9 +141,9 @@ void BM_MainCycleTick(benchmark::State& state) {
     cycles::OwnShipGate ownShipGate;
     steps.ownShipUpdate = [&] {
         if (!ownShipGate.Tick(true, true)) return;
-        cycles::ExtrapolateTargets(std::span<Arpa_typ>(targetTable, kAgedTargetSlots), false, 0);
-        for (int i = 0; i < kAgedTargetSlots; ++i) {
-            Arpa_typ& t = targetTable[i];
+        cycles::ExtrapolateTargets(std::span<shell::Arpa_typ>(shell::targetTable, shell::kAgedTargetSlots), false, 0);
+        for (int i = 0; i < shell::kAgedTargetSlots; ++i) {
+            shell::Arpa_typ& t = shell::targetTable[i];
             if (t.slotInUse != -1) screen.Place(t.lon, t.lat, t.screenX, t.screenY);
         }
     };
@@ -153,9 +153,9 @@ void BM_MainCycleTick(benchmark::State& state) {
         if (++tick % 10 == 0) {
             cycles::AgeingContext ageing;
             ageing.clockSeconds = tick / 10;
-            cycles::AgeTargets(std::span<Arpa_typ>(targetTable, kAgedTargetSlots), ageing);
+            cycles::AgeTargets(std::span<shell::Arpa_typ>(shell::targetTable, shell::kAgedTargetSlots), ageing);
             // Reports keep coming, the last a second ago.
-            for (int i = 0; i < kAgedTargetSlots; ++i) targetTable[i].ageSeconds = 1;
+            for (int i = 0; i < shell::kAgedTargetSlots; ++i) shell::targetTable[i].ageSeconds = 1;
         }
     };
     bool gate = true;

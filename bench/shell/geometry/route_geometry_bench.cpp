@@ -12,22 +12,22 @@
 namespace {
 
 // A zig-zag route of 500 waypoints, 5 NM legs.
-std::unique_ptr<R_typ> LongRoute() {
-    auto r = std::make_unique<R_typ>();
+std::unique_ptr<shell::R_typ> LongRoute() {
+    auto r = std::make_unique<shell::R_typ>();
     r->routeId = 1;
     r->mode = 1;
     r->defaultSpeed = 120;
     r->defaultLane = 20;
     r->defaultTurnRadius = 40;
-    r->count = kRouteMaxWaypoints;
+    r->count = shell::kRouteMaxWaypoints;
     for (int i = 0; i < r->count; ++i) {
         r->wp[i].lon = deg2nrm(4.0 + i * 0.1);
         r->wp[i].lat = deg2nrm(55.0 + (i % 2) * 0.05);
     }
     for (int i = 0; i + 1 < r->count; ++i) {
         double d = 0, b = 0;
-        shell::geometry::RhumbDistBearing(&d, &b, ChartPoint{r->wp[i + 1].lon, r->wp[i + 1].lat},
-                         ChartPoint{r->wp[i].lon, r->wp[i].lat});
+        shell::geometry::RhumbDistBearing(&d, &b, shell::ChartPoint{r->wp[i + 1].lon, r->wp[i + 1].lat},
+                         shell::ChartPoint{r->wp[i].lon, r->wp[i].lat});
         r->wp[i].legDistance = static_cast<float>(d);
         r->wp[i].legCourse = static_cast<float>(b);
     }
@@ -59,17 +59,17 @@ BENCHMARK(BM_RouteDistanceAndTime);
 
 // A ship moving slowly along a 300 NM leg: the cached piece is reused.
 void BM_SplitRhumbLegWithCache(benchmark::State& state) {
-    const ChartPoint s{deg2nrm(-10.0), deg2nrm(45.0)};
+    const shell::ChartPoint s{deg2nrm(-10.0), deg2nrm(45.0)};
     GeoPoint end;
     RL_DirPosComputation(GeoPoint{s.lon, s.lat}, &end, deg2rad(250.0), 300.0);
-    const ChartPoint e{end.lon, end.lat};
+    const shell::ChartPoint e{end.lon, end.lat};
     shell::geometry::RhumbPieceCache cache;
-    ChartPoint a, b;
+    shell::ChartPoint a, b;
     double along = 0;
     for (auto _ : state) {
         GeoPoint ship;
         RL_DirPosComputation(GeoPoint{s.lon, s.lat}, &ship, deg2rad(250.0), along);
-        shell::geometry::SplitRhumbLeg(s, e, &a, &cache, ChartPoint{ship.lon, ship.lat}, &b);
+        shell::geometry::SplitRhumbLeg(s, e, &a, &cache, shell::ChartPoint{ship.lon, ship.lat}, &b);
         along = std::fmod(along + 0.01, 300.0);
         benchmark::DoNotOptimize(a);
     }

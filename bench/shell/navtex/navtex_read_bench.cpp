@@ -40,7 +40,7 @@ std::string Header(int seqId, long length) {
 
 void Read(benchmark::State& state, const std::string& bytes) {
     const StoreFile store(bytes);
-    std::vector<navtexmsgtyp> ring(kNavtexRingSlots);
+    std::vector<shell::navtexmsgtyp> ring(shell::kNavtexRingSlots);
     for (auto _ : state) {
         const shell::navtex::NavtexReadResult result = shell::navtex::ReadNavtexFile(store.file(), ring);
         benchmark::DoNotOptimize(result);

@@ -43,14 +43,14 @@ TEST(WindingTest, DiagonalEdgesAndTriangles) {
     EXPECT_EQ(WindingTest(0, 0, &ArrayVertexSource, &s), 2);  // on the edge
 }
 
-ChartPoint Deg(double lon, double lat) {
-    return ChartPoint{static_cast<int32_t>(lon * kUnitsPerDegree), static_cast<int32_t>(lat * kUnitsPerDegree)};
+shell::ChartPoint Deg(double lon, double lat) {
+    return shell::ChartPoint{static_cast<int32_t>(lon * kUnitsPerDegree), static_cast<int32_t>(lat * kUnitsPerDegree)};
 }
 
 TEST(IsPointInRing, AcrossTheDateLine) {
-    const std::vector<ChartPoint> ring = {Deg(179, -1), Deg(-179, -1), Deg(-179, 1), Deg(179, 1)};
+    const std::vector<shell::ChartPoint> ring = {Deg(179, -1), Deg(-179, -1), Deg(-179, 1), Deg(179, 1)};
     struct {
-        ChartPoint p;
+        shell::ChartPoint p;
         bool inside;
     } cases[] = {
         {Deg(180, 0), true},    {Deg(-180, 0), true},    {Deg(179.5, 0.5), true}, {Deg(-179.5, -0.5), true},
@@ -58,7 +58,7 @@ TEST(IsPointInRing, AcrossTheDateLine) {
     };
     for (const auto& c : cases) EXPECT_EQ(IsPointInRing(c.p, ring.data(), 4), c.inside) << c.p.lon << "," << c.p.lat;
     // A closed ring (first point repeated) gives the same answers.
-    std::vector<ChartPoint> closed = ring;
+    std::vector<shell::ChartPoint> closed = ring;
     closed.push_back(ring.front());
     EXPECT_TRUE(IsPointInRing(Deg(180, 0), closed.data(), 5));
     EXPECT_FALSE(IsPointInRing(Deg(180, 0), ring.data(), 2));

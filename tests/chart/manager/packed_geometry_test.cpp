@@ -42,16 +42,16 @@ public:
     }
     Packer& NoAttributes() { return I32(0); }
     // Compact edge with its points.
-    Packer& Edge(bool backwards, const std::vector<ChartPoint>& points) {
+    Packer& Edge(bool backwards, const std::vector<shell::ChartPoint>& points) {
         Block().I32(backwards ? 1 : 0);
         bytes.insert(bytes.end(), 16, 0);
         I32(static_cast<int32_t>(points.size()));
-        for (const ChartPoint& p : points) I32(p.lon).I32(p.lat);
+        for (const shell::ChartPoint& p : points) I32(p.lon).I32(p.lat);
         return NoAttributes();
     }
 };
 
-ChartPoint P(int32_t x, int32_t y) { return ChartPoint{x, y}; }
+shell::ChartPoint P(int32_t x, int32_t y) { return shell::ChartPoint{x, y}; }
 
 TEST(PackedGeometry, PointWithAttributes) {
     Packer p;
@@ -79,17 +79,17 @@ TEST(PackedGeometry, LinesJoinEdgesOnce) {
     one.I32(0).I32(2).I32(1).Edge(false, {P(1, 1), P(2, 2)});
     geo_metrics_t m;
     ASSERT_TRUE(ParseGeometryBlock(one.bytes, 2, &m));
-    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<ChartPoint>{P(1, 1), P(2, 2)}));
+    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<shell::ChartPoint>{P(1, 1), P(2, 2)}));
 
     Packer two;
     two.I32(0).I32(2).I32(2).Edge(false, {P(0, 0), P(5, 5), P(10, 0)}).Edge(false, {P(10, 0), P(20, 0)});
     ASSERT_TRUE(ParseGeometryBlock(two.bytes, 2, &m));
-    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<ChartPoint>{P(0, 0), P(5, 5), P(10, 0), P(20, 0)}));
+    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<shell::ChartPoint>{P(0, 0), P(5, 5), P(10, 0), P(20, 0)}));
 
     Packer back;
     back.I32(0).I32(2).I32(2).Edge(true, {P(10, 0), P(5, 5), P(0, 0)}).Edge(true, {P(20, 0), P(10, 0)});
     ASSERT_TRUE(ParseGeometryBlock(back.bytes, 2, &m));
-    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<ChartPoint>{P(0, 0), P(5, 5), P(10, 0), P(20, 0)}));
+    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<shell::ChartPoint>{P(0, 0), P(5, 5), P(10, 0), P(20, 0)}));
 }
 
 TEST(PackedGeometry, AreaRings) {
@@ -107,7 +107,7 @@ TEST(PackedGeometry, AreaRings) {
     auto faces = AreaRingsOf(m);
     ASSERT_EQ(faces.size(), 1u);
     ASSERT_EQ(faces[0].size(), 1u);
-    EXPECT_EQ(faces[0][0], (std::vector<ChartPoint>{P(4, 4), P(3, 3), P(2, 2), P(4, 4)}));
+    EXPECT_EQ(faces[0][0], (std::vector<shell::ChartPoint>{P(4, 4), P(3, 3), P(2, 2), P(4, 4)}));
 }
 
 TEST(PackedGeometry, SoundingsAndFullForm) {
@@ -125,7 +125,7 @@ TEST(PackedGeometry, SoundingsAndFullForm) {
     f.Block().I32(9).I32(9).NoAttributes();  // end node
     f.I32(1).I32(5).I32(5).NoAttributes();   // one interior point
     ASSERT_TRUE(ParseGeometryBlock(f.bytes, 2, &m));
-    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<ChartPoint>{P(1, 2), P(5, 5), P(9, 9)}));
+    EXPECT_EQ(LinePointsOf(m.lines[0]), (std::vector<shell::ChartPoint>{P(1, 2), P(5, 5), P(9, 9)}));
 }
 
 TEST(PackedGeometry, DamagedBlocksGiveNothing) {
@@ -196,9 +196,9 @@ TEST(PackedGeometry, ObjectsOfTheDemoChart) {
         ck::ComPtr<ck::IGeoObject> o;
         uint32_t n = 0;
         if (objects->Next(1, o.Put(), &n) != ck::S_OK || !o) break;
-        ChartPoint pt;
-        std::vector<ChartPoint> line;
-        std::vector<std::vector<std::vector<ChartPoint>>> faces;
+        shell::ChartPoint pt;
+        std::vector<shell::ChartPoint> line;
+        std::vector<std::vector<std::vector<shell::ChartPoint>>> faces;
         std::vector<GeoPoint3D> deep;
         if (GetPointGeometry(o.Get(), &pt)) ++points;
         if (GetLinePoints(o.Get(), &line)) ++lines;
@@ -316,7 +316,7 @@ std::vector<uint8_t> SquareArea(int32_t x0, int32_t y0, int32_t size) {
     return p.bytes;
 }
 
-std::vector<ChartPoint> Zone(int32_t x0, int32_t y0, int32_t size) {
+std::vector<shell::ChartPoint> Zone(int32_t x0, int32_t y0, int32_t size) {
     return {P(x0, y0), P(x0 + size, y0), P(x0 + size, y0 + size), P(x0, y0 + size), P(x0, y0)};
 }
 
@@ -341,7 +341,7 @@ TEST(DangerGeometry, PartsInTheZone) {
     s.I32(6 * kMinute).I32(6 * kMinute).F64(20.0);
     s.NoAttributes();
     auto soundings = BlockObject::Create(6, s.bytes);
-    ChartPoint at;
+    shell::ChartPoint at;
     ASSERT_TRUE(GeometryNearObject(zone, soundings.Get(), 4.0, &at));
     EXPECT_EQ(at, P(5 * kMinute, 5 * kMinute));
     EXPECT_FALSE(GeometryNearObject(zone, soundings.Get(), 3.0, &at));
@@ -366,7 +366,7 @@ TEST(DangerGeometry, PartsInTheZone) {
 
 TEST(DangerGeometry, MeanAcrossTheDateLine) {
     const int32_t east = static_cast<int32_t>(179.5 * 11930464.7);
-    const ChartPoint mean = MeanChartPosition({P(east, 0), P(-east, 2)});
+    const shell::ChartPoint mean = MeanChartPosition({P(east, 0), P(-east, 2)});
     EXPECT_GT(std::abs(static_cast<int64_t>(mean.lon)), static_cast<int64_t>(179.9 * 11930464.7));
     EXPECT_EQ(mean.lat, 1);
 }

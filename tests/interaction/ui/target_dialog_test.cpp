@@ -25,9 +25,9 @@ QString TargetDialogPicture(const char* name) {
 }
 
 struct TargetDialogTest : ::testing::Test {
-    TargetDialogTest() : table(kTargetSlots) {
-        for (Arpa_typ& t : table) t.slotInUse = -1;
-        Arpa_typ& ais = table[7];
+    TargetDialogTest() : table(shell::kTargetSlots) {
+        for (shell::Arpa_typ& t : table) t.slotInUse = -1;
+        shell::Arpa_typ& ais = table[7];
         ais.slotInUse = 257123000;
         ais.kind = 4;
         ais.ais.mmsi = 257123000;
@@ -43,7 +43,7 @@ struct TargetDialogTest : ::testing::Test {
         ais.bearing = 45.0f;
         ais.cpa = 0.42f;
         ais.tcpa = 12.5f;
-        Arpa_typ& radar = table[9];
+        shell::Arpa_typ& radar = table[9];
         radar.slotInUse = 1012;
         radar.kind = 0;
         radar.cpa = 1023;
@@ -58,7 +58,7 @@ struct TargetDialogTest : ::testing::Test {
         hooks.changed = [this] { ++changes; };
         dialog = std::make_unique<TargetDialog>(table, state, hooks);
     }
-    std::vector<Arpa_typ> table;
+    std::vector<shell::Arpa_typ> table;
     targets::TargetDialogState state;
     TargetDialog::Hooks hooks;
     std::unique_ptr<TargetDialog> dialog;

@@ -26,8 +26,8 @@ bool RunServiceOnce(const fs::path& dir) {
     return service.waitForFinished(60000) && service.exitStatus() == QProcess::NormalExit && service.exitCode() == 0;
 }
 
-std::unique_ptr<R_typ> skagerrakRoute() {
-    auto r = std::make_unique<R_typ>();
+std::unique_ptr<shell::R_typ> skagerrakRoute() {
+    auto r = std::make_unique<shell::R_typ>();
     r->routeId = 3;
     r->count = 3;
     r->defaultSpeed = 140;

@@ -25,6 +25,8 @@
 #include "support/demo_database.h"
 #include "support/temp_dir.h"
 
+using namespace pelvo3;
+
 namespace {
 
 bool WaitForScene(chart::view::MapView& view, QSize size) {

@@ -26,6 +26,8 @@
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
+using namespace pelvo3;
+
 class DemoChartWindow : public ::testing::Test {
 protected:
     static bool DemoBuilt() { return std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"); }

@@ -17,7 +17,7 @@ class FreshProgram {
 public:
     explicit FreshProgram(const std::filesystem::path& home) : oldFolder_(std::filesystem::current_path()) {
         ::setenv("PELVO3_HOME", home.c_str(), 1);
-        SettingsBlock = SettingsRecord{};
+        shell::SettingsBlock = shell::SettingsRecord{};
         settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
         sensors::ResetOwnShipState();
         sensors::ResetSensorSources();

@@ -25,6 +25,8 @@
 #include "support/temp_dir.h"
 #include "tools/aiogen/demo_aio_set.h"
 
+using namespace pelvo3;
+
 TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());

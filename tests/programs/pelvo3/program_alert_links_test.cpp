@@ -18,6 +18,8 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 
+using namespace pelvo3;
+
 namespace {
 
 // A PCM wave file: 8-bit mono, `samples` bytes of silence.
@@ -48,14 +50,14 @@ std::string WaveFile(uint32_t samples) {
 class ProgramAlertLinksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsBlock = SettingsRecord{};
+        shell::SettingsBlock = shell::SettingsRecord{};
         settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
-        ResetSensorTimeouts();
-        ClearTargetTable();
+        shell::ResetSensorTimeouts();
+        shell::ClearTargetTable();
     }
     void TearDown() override {
         alerts_.Stop();
-        ClearTargetTable();
+        shell::ClearTargetTable();
     }
     void Start() {
         ProgramAlertsHost host;
@@ -115,9 +117,9 @@ TEST_F(ProgramAlertLinksTest, LostSensorsRaiseTheirAlertsAndMarkTheirTargets) {
         {992, 7, 'I'},        // AtoN: an AIS target too
     };
     for (std::size_t i = 0; i < std::size(targets); ++i) {
-        targetTable[i].slotInUse = targets[i].key;
-        targetTable[i].kind = targets[i].kind;
-        targetTable[i].status = 0;
+        shell::targetTable[i].slotInUse = targets[i].key;
+        shell::targetTable[i].kind = targets[i].kind;
+        shell::targetTable[i].status = 0;
     }
     Start();
     sensors::InputHooks& hooks = sensors::Hooks();
@@ -127,18 +129,18 @@ TEST_F(ProgramAlertLinksTest, LostSensorsRaiseTheirAlertsAndMarkTheirTargets) {
     // Radar 1's targets go; radar 2's and the AIS targets stay.
     hooks.setSensorStatus(7, 1);
     hooks.setSensorStatus(7, 0);
-    EXPECT_EQ(targetTable[0].status, 'L');
-    EXPECT_EQ(targetTable[1].status, 0);
-    EXPECT_EQ(targetTable[2].status, 0);
+    EXPECT_EQ(shell::targetTable[0].status, 'L');
+    EXPECT_EQ(shell::targetTable[1].status, 0);
+    EXPECT_EQ(shell::targetTable[2].status, 0);
 
     // AIS data seen, then silent: the lost-AIS alert and every AIS target.
     EXPECT_FALSE(Has(534));
     hooks.setSensorStatus(11, 1);
     hooks.setSensorStatus(11, 0);
     EXPECT_TRUE(Has(534));
-    EXPECT_EQ(targetTable[2].status, 'L');
-    EXPECT_EQ(targetTable[3].status, 'L');
-    EXPECT_EQ(targetTable[1].status, 0);
+    EXPECT_EQ(shell::targetTable[2].status, 'L');
+    EXPECT_EQ(shell::targetTable[3].status, 'L');
+    EXPECT_EQ(shell::targetTable[1].status, 0);
     EXPECT_EQ(hooks.getSensorStatus(11), 0);
 
     // The sensors' alert calls reach the manager; after the stop they are gone.

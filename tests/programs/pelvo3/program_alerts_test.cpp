@@ -47,6 +47,8 @@
 #include "tests/sensors/test_pty.h"
 #include "tools/s57demo/demo_chart.h"
 
+using namespace pelvo3;
+
 namespace {
 
 // "$...*hh\r\n", framed as the sensor ports frame what they send.
@@ -83,9 +85,9 @@ protected:
         ASSERT_FALSE(alertPort_.slavePath().empty());
         ASSERT_FALSE(gpsPort_.slavePath().empty());
         ::setenv("PELVO3_HOME", home_.path().c_str(), 1);
-        SettingsBlock = SettingsRecord{};
+        shell::SettingsBlock = shell::SettingsRecord{};
         settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
-        ResetSensorTimeouts();
+        shell::ResetSensorTimeouts();
         sensors::ResetOwnShipState();
         sensors::ResetSensorSources();
         sensors::ResetSentenceHandlers();
@@ -171,14 +173,14 @@ TEST_F(ProgramAlertsTest, LostPositionSensorGoesToTheAlertSystemAndItsAcknowledg
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(sensors::ownShip.ownPositionValid);
-    EXPECT_EQ(manager.GetSensorStatus(kTimeoutPosition1), 1);
+    EXPECT_EQ(manager.GetSensorStatus(shell::kTimeoutPosition1), 1);
     EXPECT_EQ(FindAlert(kLostPosition1), nullptr);
 
     // The sensor stays quiet: its countdown runs out one second at a time.
     for (int second = 0; second < 30 && FindAlert(kLostPosition1) == nullptr; ++second) runtime_.Tick1s();
     const alerts::TAlarm* lost = FindAlert(kLostPosition1);
     ASSERT_NE(lost, nullptr);
-    EXPECT_EQ(manager.GetSensorStatus(kTimeoutPosition1), 0);
+    EXPECT_EQ(manager.GetSensorStatus(shell::kTimeoutPosition1), 0);
     EXPECT_EQ(lost->category, 'B');
     const std::string manufacturer = lost->manufacturer;
     const std::string alertId = std::to_string(lost->alertId);
@@ -226,12 +228,12 @@ TEST_F(ProgramAlertsTest, LostPositionSensorGoesToTheAlertSystemAndItsAcknowledg
     // The alert system's heartbeat keeps its link watchdog running; a
     // heartbeat with a status that does not exist is refused and counted.
     ASSERT_TRUE(alertPort_.Send(Sentence("$BAHBT,30.0,A,1")));
-    for (int i = 0; i < 300 && manager.GetSensorStatus(kTimeoutAlertHeartbeat) == 0; ++i) {
+    for (int i = 0; i < 300 && manager.GetSensorStatus(shell::kTimeoutAlertHeartbeat) == 0; ++i) {
         runtime_.Tick100ms();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(manager.GetSensorStatus(kTimeoutAlertHeartbeat), 1);
-    EXPECT_GT(sensorTimeouts[kTimeoutAlertHeartbeat], 0);
+    EXPECT_EQ(manager.GetSensorStatus(shell::kTimeoutAlertHeartbeat), 1);
+    EXPECT_GT(shell::sensorTimeouts[shell::kTimeoutAlertHeartbeat], 0);
     const uint64_t hbtRefusedBefore = manager.Stats().hbtRefused;
     ASSERT_TRUE(alertPort_.Send(Sentence("$BAHBT,30.0,X,2")));
     for (int i = 0; i < 300 && manager.Stats().hbtRefused == hbtRefusedBefore; ++i) {

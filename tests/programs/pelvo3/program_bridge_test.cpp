@@ -29,6 +29,8 @@
 #include "support/temp_dir.h"
 #include "userobjects/object_store.h"
 
+using namespace pelvo3;
+
 TEST(ProgramBridge, CommandsOpenTheBridgeWindowsAndSaveKeepsTheLists) {
     testsupport::TempDir folder;
     ProgramContext context = MakeProgramContext();

@@ -20,6 +20,8 @@
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 
+using namespace pelvo3;
+
 namespace {
 
 TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
@@ -28,14 +30,14 @@ TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
     window.SetContext(&context);
     window.resize(1000, 700);
     window.show();
-    SettingsRecord& b = context.records.settings;
-    const SettingsRecord saved = b;
+    shell::SettingsRecord& b = context.records.settings;
+    const shell::SettingsRecord saved = b;
     b.monBackDay = 255;
     b.monBackDusk = 240;
     b.monBackNight = 85;
     b.monScreentype = 0;
-    const uint8_t scheme = colourScheme;
-    colourScheme = 2;
+    const uint8_t scheme = shell::colourScheme;
+    shell::colourScheme = 2;
 
     ProgramBrilliance brilliance(context, window);
     sensors::output::ConsoleControls console;
@@ -94,7 +96,7 @@ TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
     EXPECT_TRUE(panel->isVisible());
 
     b = saved;
-    colourScheme = scheme;
+    shell::colourScheme = scheme;
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "shell/settings_block.h"
 
+using namespace pelvo3;
+
 namespace {
 
 class FakeCamera : public panels::CameraPanel {
@@ -54,7 +56,7 @@ const GeoPoint kOwn{deg2nrm(10), deg2nrm(54)};
 const std::string kLongName(45, 'N');
 
 struct Rig {
-    ProgramContext context = MakeProgramContext();
+    pelvo3::ProgramContext context = MakeProgramContext();
     FakeCamera camera;
     ProgramCamera control{context};
     std::vector<std::string> boxes;
@@ -231,9 +233,9 @@ TEST(ProgramCamera, TargetBoxCarriesTheAim) {
     rig.control.FollowTargetBox(box, c);
     EXPECT_EQ(rig.control.CameraState().aim, cursor);
 
-    Arpa_typ& target = rig.context.records.targets[5];
-    const Arpa_typ saved = target;
-    target = Arpa_typ{};
+    shell::Arpa_typ& target = rig.context.records.targets[5];
+    const shell::Arpa_typ saved = target;
+    target = shell::Arpa_typ{};
     target.slotInUse = 257000001;
     target.kind = 4;
     view.ToGeo(200, 400, &cursor);

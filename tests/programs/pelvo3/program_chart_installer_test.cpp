@@ -12,6 +12,8 @@
 #include "shell/settings_block.h"
 #include "support/temp_dir.h"
 
+using namespace pelvo3;
+
 TEST(ProgramChartInstaller, LoadFoldersSurviveARestart) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
@@ -25,11 +27,11 @@ TEST(ProgramChartInstaller, LoadFoldersSurviveARestart) {
         installer.Settings().latestChartLoadPath = "/media/charts/ENC_ROOT";
         installer.Settings().latestAioLoadPath = "/media/charts/AIO";
         installer.Stop();
-        SettingsBlock.mmsi = 257123456;  // a fresh block is never saved
+        shell::SettingsBlock.mmsi = 257123456;  // a fresh block is never saved
         SaveProgramState();
     }
-    latestChartLoadPath.clear();
-    latestAioLoadPath.clear();
+    shell::latestChartLoadPath.clear();
+    shell::latestAioLoadPath.clear();
     ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramContext context = MakeProgramContext();
     ProgramChartInstaller installer(context);

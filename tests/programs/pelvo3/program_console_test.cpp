@@ -9,6 +9,8 @@
 #include "programs/pelvo3/program_console.h"
 #include "programs/pelvo3/program_context.h"
 
+using namespace pelvo3;
+
 namespace {
 
 TEST(ProgramConsole, KeyPressAfterIdleTimeResetsTheWatchAlarm) {

@@ -52,6 +52,8 @@
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
+using namespace pelvo3;
+
 using namespace mainwindow;
 
 namespace {
@@ -69,10 +71,10 @@ QString Text(QWidget& window, const char* name) {
 
 class ProgramCyclesTest : public ::testing::Test {
 protected:
-    void SetUp() override { startupGate = false; }
+    void SetUp() override { shell::startupGate = false; }
     void TearDown() override {
         cycles_.Stop();
-        startupGate = false;
+        shell::startupGate = false;
         runtime_.Stop();
         chart_.Stop();
     }
@@ -162,7 +164,7 @@ TEST_F(ProgramCyclesTest, ThePanelLayoutWaitsForTheStartThenPlacesDialogsAndKeep
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(settled());
-    EXPECT_EQ(windowCentreX, (window_.width() + 1) / 2);
+    EXPECT_EQ(shell::windowCentreX, (window_.width() + 1) / 2);
     const QWidget& chart = *window_.centralWidget();
     EXPECT_EQ(replay->frameGeometry().right(), chart.mapToGlobal(QPoint(chart.width() - 1, 0)).x());
     layout.Stop();
@@ -183,10 +185,10 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
     home_.write("deutsch.lng", "[Main]\n");
     Start();
     ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
-    EXPECT_TRUE(startupGate);
+    EXPECT_TRUE(shell::startupGate);
     EXPECT_EQ(cycles_.Languages(), (std::vector<std::string>{"deutsch", "english"}));
     EXPECT_EQ(applied_, "english");
-    EXPECT_EQ(SettingsBlock.draught, 75) << "the saved draught, not the deepest";
+    EXPECT_EQ(shell::SettingsBlock.draught, 75) << "the saved draught, not the deepest";
 
     ASSERT_TRUE(TickUntil([&] { return sensor.TryAccept(0); }));
     const std::string stream = Sentence("$GPGGA,120000.00,5853.000,N,01039.000,E,1,08,0.9,10.0,M,45.0,M,,") +
@@ -225,7 +227,7 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
         shots[scheme].save(QStringLiteral(PELVO3_PNG_DIR "/main_window_") + names[scheme] + ".png");
     }
     EXPECT_NE(shots[0], shots[2]);
-    EXPECT_EQ(colourScheme, 2);
+    EXPECT_EQ(shell::colourScheme, 2);
 
     // On the equator the ship still has its reference position and texts.
     ASSERT_TRUE(sensor.Send(Sentence("$GPGGA,120001.00,0000.000,N,01039.000,E,1,08,0.9,10.0,M,45.0,M,,")));
@@ -251,8 +253,8 @@ TEST_F(ProgramCyclesTest, SupervisionBlanksLostDataAndFillsTheDepthGraph) {
     ship.depth = 12.5f;
     ship.sog = 18.0f;
     ship.windSpeedMs = 7.0f;
-    sensorTimeouts[kTimeoutDepth] = 30;
-    sensorTimeouts[kTimeoutRelativeWind] = 2;
+    shell::sensorTimeouts[shell::kTimeoutDepth] = 30;
+    shell::sensorTimeouts[shell::kTimeoutRelativeWind] = 2;
     settingsfile::settingsFileValues.mainWindow.distance_odometer = 100.0;
     for (int i = 0; i < 25; ++i) cycles_.BlinkTick();
     cycles_.FiveSecondTick();
@@ -290,8 +292,8 @@ TEST_F(ProgramCyclesTest, SupervisionBlanksLostDataAndFillsTheDepthGraph) {
 
     alerts::AlarmManager* manager = context_.alerts->manager();
     ASSERT_NE(manager, nullptr);
-    SettingsBlock.tcApType = 0;
-    SettingsBlock.tcSpeedMin = 3;
+    shell::SettingsBlock.tcApType = 0;
+    shell::SettingsBlock.tcSpeedMin = 3;
     int alarms = 0, warnings = 0, cautions = 0;
     manager->CountAlerts(&alarms, &warnings, &cautions);
     const int before = alarms + warnings + cautions;
@@ -323,7 +325,7 @@ TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
     if (!window_.findChild<QAbstractButton*>("AutoBtn")) (new QToolButton(&window_))->setObjectName("AutoBtn");
     Start();
     ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
-    SettingsRecord& b = context_.records.settings;
+    shell::SettingsRecord& b = context_.records.settings;
     b.connBow = 30;
     b.connStbd = 0;
     b.gpsBow1 = 50;
@@ -336,7 +338,7 @@ TEST_F(ProgramCyclesTest, OwnShipUpdateHandsTheReferencePositionOn) {
     ship.ownPositionValid = true;
     ship.cog = 0.0f;
     ship.sog = 0.5f;  // no latency prediction below a knot
-    Arpa_typ& target = context_.records.targets[5];
+    shell::Arpa_typ& target = context_.records.targets[5];
     target.slotInUse = 257000001;
     target.refLon = target.lon = antenna.lon;
     target.refLat = target.lat = deg2nrm(53.6);
@@ -470,7 +472,7 @@ TEST_F(ProgramCyclesTest, IntegrityLossAndTrackStopAreSupervised) {
     cycles_.StartupTick();
     EXPECT_EQ(link.turnCountdown, 0);
 
-    SettingsBlock.tcApType = 2;
+    shell::SettingsBlock.tcApType = 2;
     context_.records.ownShip.autopilotMode = 'T';
     static bool headingAsked;
     headingAsked = false;
@@ -483,7 +485,7 @@ TEST_F(ProgramCyclesTest, IntegrityLossAndTrackStopAreSupervised) {
     EXPECT_TRUE(AlertActive(*manager, 560));
     context_.records.ownShip.autopilotMode = '-';
     sensors::routeMonitorLink.trackStopDelay = 0;
-    SettingsBlock.tcApType = 0;
+    shell::SettingsBlock.tcApType = 0;
 }
 
 // A type 2 autopilot that confirms track mode on a new leg is sent the
@@ -493,7 +495,7 @@ TEST_F(ProgramCyclesTest, NewLegConfirmedByTheAutopilotSendsTheWaypointAfterTheN
     Start();
     ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
     cycles_.StartupTick();  // maximise; the next runs are the one-second cycle
-    ASSERT_EQ(SettingsBlock.tcApType, 2);
+    ASSERT_EQ(shell::SettingsBlock.tcApType, 2);
     int32_t leg = 3;
     std::vector<std::tuple<unsigned, char, float>> sent;
     cycles_.Supervision().steeredWaypoint = [&leg] { return leg; };
@@ -517,7 +519,7 @@ TEST_F(ProgramCyclesTest, NewLegConfirmedByTheAutopilotSendsTheWaypointAfterTheN
     cycles_.Supervision().steeredWaypoint = nullptr;
     cycles_.Supervision().autopilotSent = nullptr;
     context_.records.primaryRoute.count = 0;
-    SettingsBlock.tcApType = 0;
+    shell::SettingsBlock.tcApType = 0;
 }
 
 // The stored symbol set is the main view's from the start; the S-52 and
@@ -529,14 +531,14 @@ TEST_F(ProgramCyclesTest, SymbolSetFollowsTheSettingAndTheCommands) {
     if (!chartShown_ || !context_.mainView) GTEST_SKIP() << "no chart view";
     chart::view::MapView& view = *context_.mainView;
     EXPECT_EQ(view.presentationName, "Z-Ivi");
-    EXPECT_EQ(SettingsBlock.presMode, 1);
+    EXPECT_EQ(shell::SettingsBlock.presMode, 1);
     window_.SetContext(&context_);
     ASSERT_TRUE(window_.RunCommand("btnS52Click"));
     EXPECT_EQ(view.presentationName, "S52");
-    EXPECT_EQ(SettingsBlock.presMode, 0);
+    EXPECT_EQ(shell::SettingsBlock.presMode, 0);
     ASSERT_TRUE(window_.RunCommand("btnInt1Click"));
     EXPECT_EQ(view.presentationName, "Z-Ivi");
-    EXPECT_EQ(SettingsBlock.presMode, 1);
+    EXPECT_EQ(shell::SettingsBlock.presMode, 1);
 
     // The AIO layer draws with the set; the supplementary-data window
     // learns which set is on and closes.
@@ -577,13 +579,13 @@ TEST_F(ProgramCyclesTest, SymbolSetButtonsAndMagnification) {
     Controls& controls = window_.WindowControls();
     EXPECT_TRUE(controls.IsChecked("btnInt1"));
     EXPECT_FALSE(controls.IsChecked("btnS52"));
-    EXPECT_EQ(SettingsBlock.userChart, 1) << "the start leaves the state byte";
+    EXPECT_EQ(shell::SettingsBlock.userChart, 1) << "the start leaves the state byte";
     EXPECT_EQ(controls.Value("udXfact"), 12);
     EXPECT_EQ(controls.Text("edXfact"), "x1.2");
 
     // The chart takes x1.2 when the countdown ends (at the monitor's 100 %),
     // and keeps drawing with the INT 1 symbols.
-    SettingsBlock.symbolScale = 1.0f;
+    shell::SettingsBlock.symbolScale = 1.0f;
     const auto scale = [this] {
         for (const chart::manager::TMapSymbolization& s : context_.chartManager->Symbolizations()) {
             chartkernel::ComPtr<chartkernel::IGeoPresentation> p;
@@ -604,16 +606,16 @@ TEST_F(ProgramCyclesTest, SymbolSetButtonsAndMagnification) {
     EXPECT_FALSE(controls.IsChecked("btnInt1"));
     EXPECT_EQ(controls.Value("udXfact"), 10) << "S-52 has its own, x1.0";
     EXPECT_EQ(controls.Text("edXfact"), "x1.0");
-    EXPECT_EQ(SettingsBlock.userChart & 0x04, 0);
+    EXPECT_EQ(shell::SettingsBlock.userChart & 0x04, 0);
     // The user display is on (not the standard display): the step is stored.
     if (controls.Has("UserBtn")) controls.SetChecked("UserBtn", true);
     controls.SetChecked("StdBtn", false);
     controls.SetValue("udXfact", 8);  // the mariner steps down
     EXPECT_EQ(controls.Text("edXfact"), "x0.8");
-    EXPECT_EQ(SettingsBlock.userRes, 8) << "kept while the user display is on";
+    EXPECT_EQ(shell::SettingsBlock.userRes, 8) << "kept while the user display is on";
     ASSERT_TRUE(window_.RunCommand("btnInt1Click"));
     EXPECT_EQ(controls.Value("udXfact"), 12) << "INT 1 kept x1.2";
-    EXPECT_EQ(SettingsBlock.userChart & 0x04, 0x04) << "the mariner chose INT 1";
+    EXPECT_EQ(shell::SettingsBlock.userChart & 0x04, 0x04) << "the mariner chose INT 1";
     ASSERT_TRUE(window_.RunCommand("btnS52Click"));
     EXPECT_EQ(controls.Value("udXfact"), 8) << "S-52 kept x0.8";
 }
@@ -650,10 +652,10 @@ TEST_F(ProgramCyclesTest, ExceptionWhileApplyingSettingsSetsTheBlockAside) {
     steps.startupProcedure = [] { return LoadProgramState([](const ProgramStartMessage&) {}); };
     steps.applyLanguage = [](const std::string&) { throw std::runtime_error("bad language"); };
     home_.write("english.lng", "[Main]\n");
-    SettingsRecord stored{};
-    SetNewBlockValues(stored);
+    shell::SettingsRecord stored{};
+    shell::SetNewBlockValues(stored);
     stored.mmsi = 257123450;
-    ASSERT_TRUE(WriteSettingsFile(stored, home_.path()));
+    ASSERT_TRUE(shell::WriteSettingsFile(stored, home_.path()));
     cycles_.Start(std::move(steps));
     cycles_.StartupTick();
     EXPECT_TRUE(cycles_.exitRequested);
@@ -673,9 +675,9 @@ TEST_F(ProgramCyclesTest, LostTargetsBeyondTheLostTargetRangeGoAtOnce) {
     ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
     cycles_.StartupTick();  // maximise; the next runs are the one-second cycle
 
-    for (Arpa_typ& t : context_.records.targets) t.slotInUse = -1;
-    auto lostSoon = [this](int slot, float nm) -> Arpa_typ& {
-        Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(slot)];
+    for (shell::Arpa_typ& t : context_.records.targets) t.slotInUse = -1;
+    auto lostSoon = [this](int slot, float nm) -> shell::Arpa_typ& {
+        shell::Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(slot)];
         t.slotInUse = 211000000 + slot;
         t.kind = 4;
         t.navStatus = 0;  // under way
@@ -691,9 +693,9 @@ TEST_F(ProgramCyclesTest, LostTargetsBeyondTheLostTargetRangeGoAtOnce) {
         bool stays;
     } cases[] = {{2, 5.0f, false}, {2, 1.0f, true}, {0, 5.0f, true}, {5, 5.0f, true}};
     for (const auto& c : cases) {
-        SettingsBlock.aisLost = static_cast<int16_t>(c.lostItem);
+        shell::SettingsBlock.aisLost = static_cast<int16_t>(c.lostItem);
         ApplyRestoredTargetSettings(context_);
-        Arpa_typ& target = lostSoon(600, c.nm);
+        shell::Arpa_typ& target = lostSoon(600, c.nm);
         cycles_.StartupTick();
         EXPECT_EQ(target.slotInUse != -1, c.stays) << "item " << c.lostItem << ", " << c.nm << " NM";
     }

@@ -19,6 +19,8 @@
 #include "shell/sensor_slots.h"
 #include "support/temp_dir.h"
 
+using namespace pelvo3;
+
 namespace {
 
 // The globals behind the context are shared by every test of this program.
@@ -55,7 +57,7 @@ TEST(ProgramDeadReckoning, NmeaPositionTextAdvancesBetweenFixes) {
     gps.sog = 12;
     ship.ownPosition = gps.position;
     ship.ownPositionValid = true;
-    timeouts[kTimeoutPosition1] = timeouts[kTimeoutCogSog1] = 10;
+    timeouts[shell::kTimeoutPosition1] = timeouts[shell::kTimeoutCogSog1] = 10;
     dr.Step();
     hours += 0.05;  // 3 minutes at 12 kn due north: 0.6 NM = 0.6 minutes of latitude
     dr.Step();
@@ -87,13 +89,13 @@ TEST(ProgramDeadReckoning, LostSensorDeadReckonsTheOwnShipUntilItReturns) {
     ship.ownPosition = a;
     ship.ownPositionValid = true;
     ship.fixQuality = 1;
-    timeouts[kTimeoutPosition1] = timeouts[kTimeoutCogSog1] = 10;
+    timeouts[shell::kTimeoutPosition1] = timeouts[shell::kTimeoutCogSog1] = 10;
     EXPECT_EQ(dr.Step(), 0);  // dead reckoning would start from sensor 1
     EXPECT_EQ(ship.primaryPositionSource, 0);
     EXPECT_EQ(ship.ownPosition, a);
 
     // The sensor falls silent: its countdowns run out.
-    timeouts[kTimeoutPosition1] = timeouts[kTimeoutCogSog1] = 0;
+    timeouts[shell::kTimeoutPosition1] = timeouts[shell::kTimeoutCogSog1] = 0;
     hours += 0.1;
     dr.Step();
     EXPECT_EQ(ship.primaryPositionSource, 2);  // no sensor fix becomes the own position now
@@ -112,7 +114,7 @@ TEST(ProgramDeadReckoning, LostSensorDeadReckonsTheOwnShipUntilItReturns) {
     // Back: the sensor's fix is the own position at once.
     const sensors::ChartPosition b{deg2nrm(10.06), deg2nrm(54.001)};
     gps.position = b;
-    timeouts[kTimeoutPosition1] = timeouts[kTimeoutCogSog1] = 10;
+    timeouts[shell::kTimeoutPosition1] = timeouts[shell::kTimeoutCogSog1] = 10;
     hours += 0.01;
     dr.Step();
     EXPECT_EQ(ship.primaryPositionSource, 0);

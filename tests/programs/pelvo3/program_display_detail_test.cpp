@@ -14,8 +14,8 @@ namespace {
 using pelvo3::DisplayDetailOf;
 using pelvo3::WithDisplayDetail;
 
-SettingsRecord Block() {
-    SettingsRecord r;
+shell::SettingsRecord Block() {
+    shell::SettingsRecord r;
     std::memset(&r, 0, sizeof(r));
     return r;
 }
@@ -41,7 +41,7 @@ TEST(DisplayDetail, UserChartBitsReadAndWrite) {
 }
 
 TEST(DisplayDetail, OrientationKeptAndOutOfRangeStartsNorthUp) {
-    SettingsRecord r = Block();
+    shell::SettingsRecord r = Block();
     pelvo3::StoreOrientation(r, 2);
     EXPECT_EQ(r.orientationItem, 2);
     EXPECT_EQ(r.orientationKept, 1);
@@ -55,7 +55,7 @@ TEST(DisplayDetail, OrientationKeptAndOutOfRangeStartsNorthUp) {
 TEST(DisplayDetail, OlderBlockHandsItsDetailOverOnce) {
     // A stored block from before: its byte 14205 held 3, User 2. The display keeps
     // User 2 (INT 1 still on) and the chart starts north up.
-    SettingsRecord older = Block();
+    shell::SettingsRecord older = Block();
     older.orientationItem = 3;
     older.userChart = 0x04;
     EXPECT_TRUE(pelvo3::TakeOverOlderDisplayDetail(older, true));
@@ -70,14 +70,14 @@ TEST(DisplayDetail, OlderBlockHandsItsDetailOverOnce) {
     EXPECT_EQ(pelvo3::StoredDisplayDetail(older), 3);
 
     // New-block values (no stored block): the main settings file's detail stands.
-    SettingsRecord fresh = Block();
+    shell::SettingsRecord fresh = Block();
     fresh.userChart = 0x10;
     EXPECT_FALSE(pelvo3::TakeOverOlderDisplayDetail(fresh, false));
     EXPECT_EQ(pelvo3::StoredDisplayDetail(fresh), 1);
     EXPECT_EQ(fresh.orientationKept, 1);
 
     // A stored block with a value no detail had: north up, detail untouched.
-    SettingsRecord odd = Block();
+    shell::SettingsRecord odd = Block();
     odd.orientationItem = 9;
     odd.userChart = 0x01;
     EXPECT_FALSE(pelvo3::TakeOverOlderDisplayDetail(odd, true));

@@ -41,6 +41,8 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 
+using namespace pelvo3;
+
 using namespace mainwindow;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "support/temp_dir.h"
 #include "tools/s63gen/s63_test_set.h"
 
+using namespace pelvo3;
+
 namespace fs = std::filesystem;
 
 TEST(Pelvo3EncImport, StartsWithTheInstalledCertificatesAndImportsPlainCells) {

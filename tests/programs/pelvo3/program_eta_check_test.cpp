@@ -23,6 +23,8 @@
 #include "programs/pelvo3/program_eta_check.h"
 #include "shell/route_types.h"
 
+using namespace pelvo3;
+
 namespace {
 
 double At(int hour, int minute) {
@@ -36,7 +38,7 @@ protected:
     void SetUp() override {
         window.SetContext(&context);
         context.windows = &window.Windows();
-        R_typ& route = context.records.primaryRoute;
+        shell::R_typ& route = context.records.primaryRoute;
         route.routeId = 7;
         route.count = 4;
         route.defaultSpeed = 120;  // 12 kn
@@ -53,7 +55,7 @@ protected:
     // The primary route is the program's own record: the next test starts without it.
     void TearDown() override {
         check.reset();
-        context.records.primaryRoute = R_typ{};
+        context.records.primaryRoute = shell::R_typ{};
     }
     void Grab(const char* name) {
         QDir().mkpath(PELVO3_PNG_DIR);

@@ -43,6 +43,8 @@
 #include "support/view_wait.h"
 #include "demo_chart_window.h"
 
+using namespace pelvo3;
+
 namespace {
 
 template <class Done>
@@ -60,8 +62,8 @@ class FrameRun : public DemoChartWindow {
 protected:
     void Start(int width, int height, bool trackControl = false) {
         context.records.settings.tcApType = trackControl ? 0 : 3;
-        screenWidth = width;
-        screenHeight = height;
+        shell::screenWidth = width;
+        shell::screenHeight = height;
         ASSERT_NO_FATAL_FAILURE(StartChart(width, height));
         ASSERT_NO_FATAL_FAILURE(StartInteraction());
         overlay->SetConsole(&console);
@@ -80,10 +82,10 @@ protected:
     void TearDown() override {
         if (frame) frame->Stop();
         DemoChartWindow::TearDown();
-        screenWidth = 0;
-        screenHeight = 0;
-        toolbarSwitch = false;
-        sensorTimeouts[kTimeoutRelativeWind] = 0;
+        shell::screenWidth = 0;
+        shell::screenHeight = 0;
+        shell::toolbarSwitch = false;
+        shell::sensorTimeouts[shell::kTimeoutRelativeWind] = 0;
     }
 
     void MoveMouse(int x, int y) {
@@ -189,7 +191,7 @@ TEST_F(FrameRun, PanelsOverTheChartAndTheSensorReadouts) {
     EXPECT_NEAR(InWindow("PanelMessage").center().x(), Chart().center().x(), 2);
 
     // A wind sensor brings its read-out; its + button opens the rose below the depth.
-    sensorTimeouts[kTimeoutRelativeWind] = 5;
+    shell::sensorTimeouts[shell::kTimeoutRelativeWind] = 5;
     frame->ArrangeSensorPanels(0);
     EXPECT_TRUE(Shown("WindPanel"));
     EXPECT_FALSE(Shown("DriftPanel"));
@@ -334,7 +336,7 @@ TEST_F(FrameRun, ALowScreenHidesTheToolBarFromTheStart) {
 // was made; a twin presses its original and follows it.
 TEST_F(FrameRun, TheSideToolBarTwinsTheTopOne) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
-    toolbarSwitch = true;
+    shell::toolbarSwitch = true;
     auto* late = new QToolButton(window.findChild<QToolBar*>("ToolBar1"));
     late->setObjectName("LateBtn");
     late->setCheckable(true);

@@ -57,6 +57,8 @@
 #include "userobjects/ui/object_info_window.h"
 #include "userobjects/object_store.h"
 
+using namespace pelvo3;
+
 // The mouse-button hint panel by its short name.
 namespace mainwindow {}
 using namespace mainwindow;
@@ -104,7 +106,7 @@ protected:
         QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
         QApplication::sendEvent(&window.ChartArea(), &press);
     }
-    QPoint Screen(const WP_typ& wp) { return Screen(GeoPoint{wp.lon, wp.lat}); }
+    QPoint Screen(const shell::WP_typ& wp) { return Screen(GeoPoint{wp.lon, wp.lat}); }
     QPoint Screen(const GeoPoint& g) {
         int32_t x = 0, y = 0;
         context.mainView->ToScreen(g, &x, &y);
@@ -172,7 +174,7 @@ TEST_F(InteractionRun, RoutesSymbolsLinesAndPicksOnTheDemoChart) {
     interaction.Keys()->KeyDown(false, interaction::vk::kPrior, {});
     EXPECT_EQ(display.Zoom().ZoomStep, beforeOut + 1);
     Idle(view);
-    R_typ& route = *context.records.editedRoute;
+    shell::R_typ& route = *context.records.editedRoute;
 
     // The Route button opens the route tool bar; its Draw button starts a
     // new route of five waypoints; a right click finishes it.
@@ -435,7 +437,7 @@ TEST_F(InteractionRun, EveryClickHasOneOwner) {
     tool.click = [&toolClicks](int, int) { return ++toolClicks, true; };
     window.Overlay().AddPointer("test tool", tool);
 
-    R_typ& route = *context.records.editedRoute;
+    shell::R_typ& route = *context.records.editedRoute;
     ClickButton("RouteBtn");
     ClickButton("btnDrawRt");
     Press(300, 300);
@@ -596,7 +598,7 @@ TEST_F(InteractionRun, AnEditedRouteLooksAsOnTheChart) {
     ASSERT_NO_FATAL_FAILURE(Start(false));
     chart::view::MapView& view = *context.mainView;
     Idle(view);
-    R_typ& route = *context.records.editedRoute;
+    shell::R_typ& route = *context.records.editedRoute;
     ClickButton("RouteBtn");
     ClickButton("btnDrawRt");
     for (QPoint p : {QPoint(250, 330), QPoint(450, 250), QPoint(650, 380), QPoint(850, 300)}) Press(p);
@@ -661,7 +663,7 @@ TEST_F(InteractionRun, AnEditedRouteLooksAsOnTheChart) {
     ASSERT_GT(pixelsPerNm, 0);
     Press(Screen(route.wp[2]));
     ASSERT_EQ(interaction->State().movingPoint, 3);
-    const WP_typ third = route.wp[2];
+    const shell::WP_typ third = route.wp[2];
     Press(second + QPoint(0, static_cast<int>(std::max(3.0, 0.1 * pixelsPerNm))));
     EXPECT_TRUE(RunEventsUntil(panelShown));
     EXPECT_TRUE(route.hasOpenWaypoint);

@@ -33,6 +33,8 @@
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
+using namespace pelvo3;
+
 using namespace mainwindow;
 
 TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {

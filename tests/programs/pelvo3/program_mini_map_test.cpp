@@ -30,6 +30,8 @@
 #include "support/view_wait.h"
 #include "support/picture_colours.h"
 
+using namespace pelvo3;
+
 namespace {
 
 using testsupport::ColourNear;
@@ -271,8 +273,8 @@ TEST_F(ProgramMiniMapTest, ChartStopStopsTheMiniView) {
 TEST(MiniMapAcknowledge, LeavesTargetsAlone) {
     for (const bool leave : {true, false}) {
         ProgramContext context = MakeProgramContext();
-        Arpa_typ& lost = context.records.targets[3];
-        const Arpa_typ saved = lost;
+        shell::Arpa_typ& lost = context.records.targets[3];
+        const shell::Arpa_typ saved = lost;
         lost.slotInUse = 1;
         lost.alarmState = 2;
         AcknowledgeRequest request;

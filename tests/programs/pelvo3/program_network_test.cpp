@@ -41,6 +41,8 @@
 #include "userobjects/object_copy.h"
 #include "userobjects/object_store.h"
 
+using namespace pelvo3;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -30,6 +30,8 @@
 #include "shell/settings_block.h"
 #include "support/picture_colours.h"
 
+using namespace pelvo3;
+
 namespace {
 
 namespace orientation = mainwindow::orientation;
@@ -95,14 +97,14 @@ TEST_F(OrientationRun, ListsFunctionKeyAndCommandTurnTheChart) {
     }
 
     // The radars' items select their radar.
-    EXPECT_TRUE(radar1Selected);
+    EXPECT_TRUE(shell::radar1Selected);
     window.WindowControls().SetValue("DispMode", orientation::kRadar2);
     ASSERT_TRUE(window.RunCommand("DispModeChange"));
-    EXPECT_FALSE(radar1Selected);
+    EXPECT_FALSE(shell::radar1Selected);
     EXPECT_TRUE(window.State().radarOrientation);
     window.WindowControls().SetValue("DispMode", orientation::kRadar1);
     ASSERT_TRUE(window.RunCommand("DispModeChange"));
-    EXPECT_TRUE(radar1Selected);
+    EXPECT_TRUE(shell::radar1Selected);
 
     // The side bar's list: the top one follows.
     list2_->setCurrentIndex(orientation::kHeadUp);
@@ -206,7 +208,7 @@ TEST_F(OrientationRun, TurnedChartKeepsShipVectorAndCursorRight) {
     view.SetScale(20000);
     ASSERT_TRUE(testsupport::WaitForChartIdle(view));
 
-    SettingsRecord& b = context.records.settings;
+    shell::SettingsRecord& b = context.records.settings;
     b.boatLength = 100;
     b.boatWidth = 20;
     b.boatVectorMinutes = 6;
@@ -217,8 +219,8 @@ TEST_F(OrientationRun, TurnedChartKeepsShipVectorAndCursorRight) {
     own.cog = 90;
     own.sog = 10;
     context.records.inputFlags.positionValid = true;
-    context.records.sensorTimeouts[kTimeoutHeading1] = 5;
-    context.records.sensorTimeouts[kTimeoutPosition1] = 5;
+    context.records.sensorTimeouts[shell::kTimeoutHeading1] = 5;
+    context.records.sensorTimeouts[shell::kTimeoutPosition1] = 5;
     ProgramOwnShip update(context, window.WindowControls());
     update.headingShown = [this](float heading) { orientation_.OwnShipUpdate(heading, true); };
     overlay->SetOwnShipUpdate(&update);

@@ -47,6 +47,8 @@
 #include "support/view_wait.h"
 #include "support/picture_colours.h"
 
+using namespace pelvo3;
+
 namespace {
 
 using testsupport::ColourNear;
@@ -86,7 +88,7 @@ TEST(TargetDisplayChoicesTest, TargetPageChoicesReachTheDrawing) {
         {1, true, false, true, 0, 1, true, true},      // "All active"
     };
     for (const Case& c : cases) {
-        SettingsRecord settings{};
+        shell::SettingsRecord settings{};
         settingsfile::SettingsFileValues file;
         settings.aisShowCpa = c.showCpa;
         settings.shipoutline = c.outline;
@@ -116,11 +118,11 @@ TEST(TargetTrailSettingsTest, DotsFollowThePastTrackChoice) {
         int dots;
     } cases[] = {{0, 0}, {1, 3}, {3, 12}, {7, 60}, {9, 120}, {13, 120}, {-1, 0}, {99, 120}};
     for (const auto& c : cases) {
-        SettingsRecord settings{};
+        shell::SettingsRecord settings{};
         settings.aisTrack = c.item;
         EXPECT_EQ(TargetTrailSettings(settings, false).dots, c.dots) << c.item;
     }
-    SettingsRecord settings{};
+    shell::SettingsRecord settings{};
     settings.aisTrackLine = 1;
     settings.presMode = 1;
     const overlay::TrailSettings trails = TargetTrailSettings(settings, true);
@@ -162,7 +164,7 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
     ASSERT_TRUE(testsupport::WaitForChartIdle(view));
     context.records.inputFlags.startupCompleted = true;
 
-    SettingsRecord& b = context.records.settings;
+    shell::SettingsRecord& b = context.records.settings;
     b.boatLength = 100;
     b.boatWidth = 20;
     b.connBow = 20;
@@ -177,8 +179,8 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
     own.heading = own.cog = 0;
     own.sog = 0;
     context.records.inputFlags.positionValid = true;
-    context.records.sensorTimeouts[kTimeoutHeading1] = 5;
-    context.records.sensorTimeouts[kTimeoutPosition1] = 5;
+    context.records.sensorTimeouts[shell::kTimeoutHeading1] = 5;
+    context.records.sensorTimeouts[shell::kTimeoutPosition1] = 5;
 
     // The own-ship update as the cycles run it.
     cycles::ShipGeometryInput geometryIn;
@@ -251,8 +253,8 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
     ASSERT_TRUE(interaction.ConnectMainWindow(window));
     std::vector<QPoint> moves;
     overlay.moveCursor = [&moves](QPoint at) { moves.push_back(at); };
-    static R_typ drawn3;
-    ResetRoute(drawn3);
+    static shell::R_typ drawn3;
+    shell::ResetRoute(drawn3);
     drawn3.mode = 2;
     drawn3.count = 3;
     for (int i = 0; i < 3; ++i) {
@@ -299,9 +301,9 @@ TEST(ReadDemoRouteTest, GoodAndBadRouteFiles) {
         {"A;58.9;10.6\nB;58.91\n", false, 0},            // a field missing
         {"A;58.9;10.6\nB;58.91;10.65x\n", false, 0},     // trailing text
     };
-    static R_typ route;
+    static shell::R_typ route;
     for (const Case& c : cases) {
-        ResetRoute(route);
+        shell::ResetRoute(route);
         route.routeId = 42;
         std::string why;
         EXPECT_EQ(ReadDemoRoute(c.text, route, &why), c.ok) << c.text;
@@ -369,7 +371,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     EXPECT_TRUE(monitor.state().monitoring);
     EXPECT_GT(ColourNear(a, first, 6, colours.Of(overlay::Token::SHIPS)), 0);
     // The route's first waypoint, drawn in the route colour.
-    const WP_typ& wp0 = context.records.primaryRoute.wp[0];
+    const shell::WP_typ& wp0 = context.records.primaryRoute.wp[0];
     int32_t rx = 0, ry = 0;
     view.ToScreen(GeoPoint{wp0.lon, wp0.lat}, &rx, &ry);
     const QPoint routeStart = window.ChartArea().mapTo(&window, QPoint(rx, ry));
@@ -391,7 +393,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     EXPECT_EQ(overlay.Readouts().Texts().unit.empty(), false);
 
     // The AIS ship leaving along the fairway: its symbol where it is now.
-    for (const Arpa_typ& t : context.records.targets) {
+    for (const shell::Arpa_typ& t : context.records.targets) {
         if (t.slotInUse != 257123450) continue;
         int32_t tx = 0, ty = 0;
         view.ToScreen(GeoPoint{t.lon, t.lat}, &tx, &ty);
@@ -489,13 +491,13 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     for (int slot = 0; slot < 2000; ++slot)
         if (context.records.targets[static_cast<std::size_t>(slot)].slotInUse == 257123450) aisSlot = slot;
     ASSERT_GE(aisSlot, 0);
-    const Arpa_typ& ais = context.records.targets[static_cast<std::size_t>(aisSlot)];
+    const shell::Arpa_typ& ais = context.records.targets[static_cast<std::size_t>(aisSlot)];
     ASSERT_TRUE(targetSide.ClickAt(ais.screenX + 5, ais.screenY - 5, true, true, true));
     EXPECT_TRUE(targetSide.DialogVisible());
     // The AIS ship, or a radar target tracking it at the same spot.
     const int picked = targetSide.dialog().selectedTarget;
     ASSERT_GE(picked, 0);
-    const Arpa_typ& hit = context.records.targets[static_cast<std::size_t>(picked)];
+    const shell::Arpa_typ& hit = context.records.targets[static_cast<std::size_t>(picked)];
     EXPECT_LT(std::abs(hit.screenX - ais.screenX - 5), 12);
     EXPECT_LT(std::abs(hit.screenY - ais.screenY + 5), 12);
     EXPECT_FALSE(targetSide.Dialog()->idField()->text().isEmpty());

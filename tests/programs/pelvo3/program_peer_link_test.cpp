@@ -15,6 +15,8 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 
+using namespace pelvo3;
+
 namespace {
 
 constexpr int kLinkAlert = 547;
@@ -22,7 +24,7 @@ constexpr int kLinkAlert = 547;
 class ProgramPeerLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsBlock = SettingsRecord{};
+        shell::SettingsBlock = shell::SettingsRecord{};
         settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
         ProgramAlertsHost host;
         host.soundFolder = folder_.path();
@@ -36,8 +38,8 @@ protected:
     void TearDown() override { alerts_.Stop(); }
 
     void SetPeer(const char* address) {
-        std::memset(SettingsBlock.tcpAdr[kSecondStationSlot], 0, sizeof SettingsBlock.tcpAdr[kSecondStationSlot]);
-        std::strncpy(SettingsBlock.tcpAdr[kSecondStationSlot], address, sizeof SettingsBlock.tcpAdr[kSecondStationSlot] - 1);
+        std::memset(shell::SettingsBlock.tcpAdr[shell::kSecondStationSlot], 0, sizeof shell::SettingsBlock.tcpAdr[shell::kSecondStationSlot]);
+        std::strncpy(shell::SettingsBlock.tcpAdr[shell::kSecondStationSlot], address, sizeof shell::SettingsBlock.tcpAdr[shell::kSecondStationSlot] - 1);
     }
     // Two runs of the ten-second step: the first sends a probe, the second
     // takes its answer.
@@ -65,9 +67,9 @@ protected:
 TEST_F(ProgramPeerLinkTest, NoPeerAddressNoCheck) {
     SetPeer("");
     // The third station is not the other ECDIS: its address alone starts no check.
-    std::strncpy(SettingsBlock.tcpAdr[kThirdStationSlot], "x.y.invalid", sizeof SettingsBlock.tcpAdr[kThirdStationSlot] - 1);
+    std::strncpy(shell::SettingsBlock.tcpAdr[shell::kThirdStationSlot], "x.y.invalid", sizeof shell::SettingsBlock.tcpAdr[shell::kThirdStationSlot] - 1);
     TwoRuns();
-    std::memset(SettingsBlock.tcpAdr[kThirdStationSlot], 0, sizeof SettingsBlock.tcpAdr[kThirdStationSlot]);
+    std::memset(shell::SettingsBlock.tcpAdr[shell::kThirdStationSlot], 0, sizeof shell::SettingsBlock.tcpAdr[shell::kThirdStationSlot]);
     EXPECT_FALSE(LinkAlertActive());
     EXPECT_FALSE(link_.Supervision().linkLost);
 }

@@ -39,6 +39,8 @@
 #include "sensors/ui/replay_dialog.h"
 #include "support/temp_dir.h"
 
+using namespace pelvo3;
+
 using namespace mainwindow;
 
 namespace {
@@ -67,13 +69,13 @@ TEST(ProgramReports, RecordedMinutesPlayBackThroughTheReplayDialog) {
     sensors::OwnShipState& own = context.records.ownShip;
     sensors::InputFlags& flags = context.records.inputFlags;
     targets::TargetInput& in = context.sensors.targetRouter.in;
-    for (Arpa_typ& t : context.records.targets) t.slotInUse = -1;
+    for (shell::Arpa_typ& t : context.records.targets) t.slotInUse = -1;
     targets::RebuildTargetIndex(in);
     own.ownPosition = {deg2nrm(11.25), deg2nrm(56.25)};
     own.sog = 10.0f;
     own.cog = 45.0f;
     own.heading = 46.0f;
-    Arpa_typ& target = context.records.targets[4];
+    shell::Arpa_typ& target = context.records.targets[4];
     target.slotInUse = 265000777;
     target.lon = deg2nrm(11.3);
     target.lat = deg2nrm(56.3);
@@ -121,8 +123,8 @@ TEST(ProgramReports, RecordedMinutesPlayBackThroughTheReplayDialog) {
     Controls& controls = window.WindowControls();
     ASSERT_TRUE(window.Commands().Run("btnLogLogClick", context, controls));
     ASSERT_TRUE(window.Commands().Run("btn12hENCClick", context, controls));
-    R_typ* const edited = context.records.editedRoute;
-    R_typ& route = context.records.primaryRoute;
+    shell::R_typ* const edited = context.records.editedRoute;
+    shell::R_typ& route = context.records.primaryRoute;
     route.routeId = 5;
     route.mode = 1;
     route.count = 2;
@@ -147,7 +149,7 @@ TEST(ProgramReports, RecordedMinutesPlayBackThroughTheReplayDialog) {
     ASSERT_TRUE(window.Commands().Run("RtPrintExecute", context, controls));
     EXPECT_FALSE(viewer->isVisible());
     context.records.editedRoute = edited;
-    ResetRoute(route);
+    shell::ResetRoute(route);
     reports.Stop();
 }
 
@@ -255,14 +257,14 @@ TEST(ProgramReports, ARouteSavedAsPdfIsTheGeneratorsReport) {
     ASSERT_NE(exporter, nullptr);
     ASSERT_TRUE(exporter->reportPdf);
 
-    R_typ& route = context.records.primaryRoute;
-    ResetRoute(route);
+    shell::R_typ& route = context.records.primaryRoute;
+    shell::ResetRoute(route);
     route.routeId = 5;
     route.mode = 1;
     route.count = 2;
     route.wp[0].lat = deg2nrm(56.25);
     route.wp[1].lat = deg2nrm(56.5);
-    R_typ* const edited = context.records.editedRoute;
+    shell::R_typ* const edited = context.records.editedRoute;
     context.records.editedRoute = &route;
     Controls& controls = window.WindowControls();
     controls.SetChecked("btnPrintRt", true);

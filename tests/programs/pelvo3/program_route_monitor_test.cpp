@@ -30,6 +30,8 @@
 
 #include <QLabel>
 
+using namespace pelvo3;
+
 namespace {
 
 using routemonitor::testing::MakeZigZag;
@@ -37,10 +39,10 @@ using routemonitor::testing::Offset;
 
 TEST(ProgramRouteMonitorTest, ActivatesTheLoadedRouteAndPublishesForTheOutputs) {
     ProgramContext context = MakeProgramContext();
-    R_typ& route = context.records.primaryRoute;
+    shell::R_typ& route = context.records.primaryRoute;
     MakeZigZag(route);
     sensors::OwnShipState& ship = context.records.ownShip;
-    const ChartPoint position = Offset(Offset(routemonitor::PositionOf(route.wp[0]), 90, 5), 0, 0.1);
+    const shell::ChartPoint position = Offset(Offset(routemonitor::PositionOf(route.wp[0]), 90, 5), 0, 0.1);
     ship.ownPosition = {position.lon, position.lat};
     ship.ownPositionValid = true;
     ship.cog = 90;
@@ -76,11 +78,11 @@ TEST(ProgramRouteMonitorTest, ActivatesTheLoadedRouteAndPublishesForTheOutputs) 
 // reference handed on 0.1 NM south of the fix, the ship is on the track.
 TEST(ProgramRouteMonitorTest, MonitorsTheReferencePositionTheShipIsDrawnAt) {
     ProgramContext context = MakeProgramContext();
-    R_typ& route = context.records.primaryRoute;
+    shell::R_typ& route = context.records.primaryRoute;
     MakeZigZag(route);
     sensors::OwnShipState& ship = context.records.ownShip;
-    const ChartPoint onLeg = Offset(routemonitor::PositionOf(route.wp[0]), 90, 5);
-    const ChartPoint fix = Offset(onLeg, 0, 0.1);
+    const shell::ChartPoint onLeg = Offset(routemonitor::PositionOf(route.wp[0]), 90, 5);
+    const shell::ChartPoint fix = Offset(onLeg, 0, 0.1);
     ship.ownPosition = {fix.lon, fix.lat};
     ship.ownPositionValid = true;
     ship.cog = 90;
@@ -113,8 +115,8 @@ TEST(ProgramRouteMonitorTest, MonitorsTheReferencePositionTheShipIsDrawnAt) {
 // mariner is told it failed.
 TEST(ProgramRouteCheckTest, ACheckWithoutResultsIsReportedFailed) {
     ProgramContext context = MakeProgramContext();
-    R_typ& route = context.records.primaryRoute;
-    const R_typ before = route;
+    shell::R_typ& route = context.records.primaryRoute;
+    const shell::R_typ before = route;
     MakeZigZag(route);
     std::vector<std::string> notices;
     ProgramRouteCheck check(context, [&](const std::string& text) { notices.push_back(text); });
@@ -133,13 +135,13 @@ TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
     ProgramContext context = MakeProgramContext();
     mainwindow::WindowRegistry windows;
     context.windows = &windows;
-    R_typ& route = context.records.primaryRoute;
-    const R_typ before = route;
+    shell::R_typ& route = context.records.primaryRoute;
+    const shell::R_typ before = route;
     MakeZigZag(route);
     sensors::OwnShipState& ship = context.records.ownShip;
     const sensors::OwnShipState shipBefore = ship;
     // Two NM off the first leg.
-    const ChartPoint position = Offset(Offset(routemonitor::PositionOf(route.wp[0]), 90, 5), 0, 2);
+    const shell::ChartPoint position = Offset(Offset(routemonitor::PositionOf(route.wp[0]), 90, 5), 0, 2);
     ship.ownPosition = {position.lon, position.lat};
     ship.ownPositionValid = true;
     ship.cog = 90;
@@ -217,7 +219,7 @@ TEST(ProgramRouteCheckTest, ResultsBecomeRowsAndLegFlags) {
                                                                 record(153, 2, 0, true, true)};  // UWTROC in a turn
     const std::vector<chart::dangers::TDangerObject> areas = {record(112, 0, 1, false, false),   // RESARE, leg 1
                                                               record(alerts::kCheckFailureClass, 2, 1, false, false)};
-    static R_typ route;
+    static shell::R_typ route;
     MakeZigZag(route);
     ASSERT_EQ(route.count, 4);
     route.wp[3].legFlags = alerts::kLegDanger;  // from an earlier check
@@ -251,8 +253,8 @@ TEST(ProgramRouteCheckTest, ResultsBecomeRowsAndLegFlags) {
 // goes and the check is done, well before its 60 s.
 TEST(ProgramRouteCheckTest, AReportedEndTakesTheResults) {
     ProgramContext context = MakeProgramContext();
-    R_typ& route = context.records.primaryRoute;
-    const R_typ before = route;
+    shell::R_typ& route = context.records.primaryRoute;
+    const shell::R_typ before = route;
     MakeZigZag(route);
     route.wp[1].legFlags = alerts::kLegDanger;
     std::vector<std::string> notices;
@@ -299,7 +301,7 @@ TEST(ProgramTargetsTest, SafetyTextsAreShownAndTargetsAssociated) {
     alerts.Stop();
 
     auto& table = context.records.targets;
-    const Arpa_typ radarBefore = table[10], aisBefore = table[11];
+    const shell::Arpa_typ radarBefore = table[10], aisBefore = table[11];
     table[10].slotInUse = 1004;
     table[10].kind = 0;
     table[10].ais.stat.mmsi = 257000222;

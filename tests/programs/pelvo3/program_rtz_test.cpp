@@ -31,6 +31,8 @@
 #include "userobjects/object_store.h"
 #include "userobjects/ui/route_list_window.h"
 
+using namespace pelvo3;
+
 using namespace mainwindow;
 
 using net450::CaptureInput;
@@ -54,7 +56,7 @@ struct CleanRecords {
         ResetRoute(context.records.primaryRoute);
         ResetRoute(context.records.secondaryRoute);
         context.records.editedRoute = &context.records.secondaryRoute;
-        context.records.routeExchange = RouteExchangeState{};
+        context.records.routeExchange = shell::RouteExchangeState{};
     }
     ProgramContext& context;
 };
@@ -219,9 +221,9 @@ TEST(ProgramRtz, ARouteChosenInTheLibraryGoesToTheOtherStationOnceLoaded) {
     ASSERT_TRUE(library->routeChanged);
 
     // A route of the library, stored through its RTZ import.
-    R_typ& edited = context.records.primaryRoute;
+    shell::R_typ& edited = context.records.primaryRoute;
     {
-        auto made = std::make_unique<R_typ>();
+        auto made = std::make_unique<shell::R_typ>();
         MakeRoute(*made, 0, "Skagen - Oslo", 4);
         rtz::RTZManager& manager = *context.rtzManager;
         const std::string file = (folder.path() / "made.rtz").string();
@@ -231,7 +233,7 @@ TEST(ProgramRtz, ARouteChosenInTheLibraryGoesToTheOtherStationOnceLoaded) {
     }
     const int32_t id = edited.routeId;
     const rtz::RouteTransfer& transfer = rtzPart.window()->Transfer();
-    RouteExchangeState& exchange = context.records.routeExchange;
+    shell::RouteExchangeState& exchange = context.records.routeExchange;
 
     // Chosen while no route could be offered: it only loads.
     library->routeChanged();
@@ -269,10 +271,10 @@ TEST(ProgramRtz, RouteMonitoringActivatesReceivedRoutesOffersThemAndAsksBeforeIt
     testsupport::TempDir folder;
     ProgramContext context = MakeProgramContext();
     CleanRecords clean(context);
-    R_typ& primary = context.records.primaryRoute;
+    shell::R_typ& primary = context.records.primaryRoute;
     routemonitor::testing::MakeZigZag(primary);
     sensors::OwnShipState& ship = context.records.ownShip;
-    const ChartPoint start = routemonitor::PositionOf(primary.wp[0]);
+    const shell::ChartPoint start = routemonitor::PositionOf(primary.wp[0]);
     ship.ownPosition = {start.lon, start.lat};
     ship.ownPositionValid = true;
     ship.cog = 90;
@@ -282,7 +284,7 @@ TEST(ProgramRtz, RouteMonitoringActivatesReceivedRoutesOffersThemAndAsksBeforeIt
     ProgramRtz rtzPart(context);
     rtzPart.Start(folder.path(), nullptr, LoopbackCapture());
     const rtz::RouteTransfer& transfer = rtzPart.window()->Transfer();
-    RouteExchangeState& exchange = context.records.routeExchange;
+    shell::RouteExchangeState& exchange = context.records.routeExchange;
 
     // Activated while routes cannot be offered: monitored, not sent.
     monitor.Activate();
@@ -349,7 +351,7 @@ TEST(ProgramRtz, APendingActivationWaitsForTheActivateButtonAndAWaypointErrorDro
     rtzPart.activateEnabled = [&] { return enabled; };
     rtzPart.waypointError = [&] { return error; };
     rtzPart.activate = [&] { ++activations; };
-    RouteExchangeState& state = context.records.routeExchange;
+    shell::RouteExchangeState& state = context.records.routeExchange;
 
     rtzPart.RequestActivation(2);
     rtzPart.Tick100ms();
@@ -424,7 +426,7 @@ TEST(ProgramRtz, TheRunningProgramReceivesARouteImportsItIntoTheLibraryAndAsksFo
     received.ImportClicked();
     EXPECT_TRUE(received.ReceivedList().empty()) << received.RecvStatus();
     EXPECT_EQ(received.RecvStatus(), "Route '41 Bergen - Hirtshals' imported to Kestra route library and activated");
-    const R_typ& edited = context.records.secondaryRoute;
+    const shell::R_typ& edited = context.records.secondaryRoute;
     ASSERT_GT(edited.routeId, 0);
     EXPECT_EQ(edited.loadPending, 1);
     userobjects::ObjectRecord stored;

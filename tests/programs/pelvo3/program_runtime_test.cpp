@@ -39,6 +39,8 @@
 #include "programs/pelvo3/loopback_sensor.h"
 #include "net450/network_groups.h"
 
+using namespace pelvo3;
+
 using namespace mainwindow;
 
 using net450::GroupMulticastAddress;
@@ -115,7 +117,7 @@ TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {
     ASSERT_TRUE(sensor.Send(Sentence("$RATTM,07,2.50,045.0,T,12.0,090.0,T,0.50,10.5,N,TUG,T,,,A")));
     const auto radarTarget = [] {
         for (int i = 0; i < 2000; ++i)
-            if (targetTable[i].slotInUse == 1007) return true;
+            if (shell::targetTable[i].slotInUse == 1007) return true;
         return false;
     };
     EXPECT_TRUE(TickUntil(radarTarget));
@@ -165,11 +167,11 @@ TEST_F(ProgramRuntimeTest, ReceivedRouteTakesTheStandardDefaults) {
                     "\n"
                     "[Setup]\nwp_spd_std=123\nwp_index_std=45\nwp_turn_std=67\n");
     Start();
-    primaryRoute = R_typ{};
-    primaryRoute.count = 2;
-    primaryRoute.defaultSpeed = 99;
-    primaryRoute.defaultLane = 9;
-    primaryRoute.defaultTurnRadius = 8;
+    shell::primaryRoute = shell::R_typ{};
+    shell::primaryRoute.count = 2;
+    shell::primaryRoute.defaultSpeed = 99;
+    shell::primaryRoute.defaultLane = 9;
+    shell::primaryRoute.defaultTurnRadius = 8;
 
     ASSERT_TRUE(TickUntil([&] { return sensor.TryAccept(0); }));
     ASSERT_TRUE(sensor.Send(Sentence("$GPWPL,5730.000,N,01130.000,E,012") +
@@ -184,10 +186,10 @@ TEST_F(ProgramRuntimeTest, ReceivedRouteTakesTheStandardDefaults) {
         changed = runtime_.TakeReceivedRouteChanged();
     }
     ASSERT_TRUE(changed);
-    EXPECT_EQ(primaryRoute.count, 2);
-    EXPECT_EQ(primaryRoute.defaultSpeed, 123);
-    EXPECT_EQ(primaryRoute.defaultLane, 45);
-    EXPECT_EQ(primaryRoute.defaultTurnRadius, 67);
+    EXPECT_EQ(shell::primaryRoute.count, 2);
+    EXPECT_EQ(shell::primaryRoute.defaultSpeed, 123);
+    EXPECT_EQ(shell::primaryRoute.defaultLane, 45);
+    EXPECT_EQ(shell::primaryRoute.defaultTurnRadius, 67);
 }
 
 // A NAVTEX store that could not be read whole keeps its bytes: it is moved
@@ -257,7 +259,7 @@ TEST_F(ProgramRuntimeTest, Net450DatagramsOnLoopbackReachOwnShip) {
 TEST_F(ProgramRuntimeTest, StartsAndStopsWithDefaultSettings) {
     Start();
     EXPECT_EQ(runtime_.OpenedPorts(), 0);
-    for (int i = 0; i < kTcpInputs; ++i) EXPECT_FALSE(sensors::TcpInputAt(i)->Configured()) << i;
+    for (int i = 0; i < shell::kTcpInputs; ++i) EXPECT_FALSE(sensors::TcpInputAt(i)->Configured()) << i;
     ASSERT_NE(runtime_.networkWindow(), nullptr);
     EXPECT_FALSE(runtime_.networkWindow()->isVisible());
     EXPECT_FALSE(runtime_.networkWindow()->testAttribute(Qt::WA_QuitOnClose));

@@ -51,9 +51,9 @@ TEST(Pelvo3Program, DamagedBlockIsSetAsideAndASoundOneWritten) {
     ASSERT_EQ(RunPelvo3(home.path()), 0);
 
     EXPECT_EQ(testsupport::TempDir::read(home.file("dta4.res.damaged")), damaged);
-    SettingsRecord record{};
-    const auto report = LoadSettingsFile(record, home.path());
-    EXPECT_EQ(report.result, SettingsLoadResult::Loaded);
+    shell::SettingsRecord record{};
+    const auto report = shell::LoadSettingsFile(record, home.path());
+    EXPECT_EQ(report.result, shell::SettingsLoadResult::Loaded);
     EXPECT_EQ(record.mmsi, 257123450);
     const auto ini = testsupport::TempDir::read(home.file("DIDidazo.ini"));
     EXPECT_NE(ini.find("mmsi=257123450"), std::string::npos);
@@ -66,8 +66,8 @@ TEST(Pelvo3Program, SettingsSurviveTwoRuns) {
     const auto first = testsupport::TempDir::read(home.file("dta4.res"));
     ASSERT_EQ(first.size(), 20032u);
     ASSERT_EQ(RunPelvo3(home.path()), 0);
-    SettingsRecord record{};
-    EXPECT_EQ(LoadSettingsFile(record, home.path()).result, SettingsLoadResult::Loaded);
+    shell::SettingsRecord record{};
+    EXPECT_EQ(shell::LoadSettingsFile(record, home.path()).result, shell::SettingsLoadResult::Loaded);
     EXPECT_EQ(record.mmsi, 257123450);
     EXPECT_FALSE(std::filesystem::exists(home.file("dta4.res.damaged")));
 }
@@ -138,20 +138,20 @@ TEST(Pelvo3Program, RestoredListItemsSetTheirValuesOnTheNextStart) {
     home.write("DIDidazo.ini",
                "[ShipData]\nmmsi=257123450\nais_active=3\n"
                "[MenuSetup]\nais_range=2\nais_lost=4\nais_track=12\nsafe_fwd=8\nboat_vector=9\n");
-    SettingsRecord stored{};
-    SetNewBlockValues(stored);
+    shell::SettingsRecord stored{};
+    shell::SetNewBlockValues(stored);
     stored.mmsi = 257123450;
     stored.aisRangeNm = 77;
     stored.aisLostTime = 77;
     stored.aisTrackDel = 77;
     stored.safeFwdValue = 7;
     stored.boatVectorMinutes = 77;
-    ASSERT_TRUE(WriteSettingsFile(stored, home.path()));
+    ASSERT_TRUE(shell::WriteSettingsFile(stored, home.path()));
 
     ASSERT_EQ(testsupport::RunPelvo3(home.path(), 8000), 0);
 
-    SettingsRecord record{};
-    ASSERT_EQ(LoadSettingsFile(record, home.path()).result, SettingsLoadResult::Loaded);
+    shell::SettingsRecord record{};
+    ASSERT_EQ(shell::LoadSettingsFile(record, home.path()).result, shell::SettingsLoadResult::Loaded);
     EXPECT_EQ(record.aisRangeNm, 6);
     EXPECT_EQ(record.aisLostTime, 5);
     EXPECT_EQ(record.aisTrackDel, 5);

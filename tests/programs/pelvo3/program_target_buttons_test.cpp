@@ -35,7 +35,7 @@ protected:
     QAbstractButton* Button(const char* name) { return window.findChild<QAbstractButton*>(name); }
     // The target dialog showing the target of `slot`, of that kind and id.
     void ShowInDialog(int slot, uint8_t kind, int32_t id) {
-        Arpa_typ& t = context.records.targets[static_cast<std::size_t>(slot)];
+        shell::Arpa_typ& t = context.records.targets[static_cast<std::size_t>(slot)];
         t.slotInUse = id;
         t.kind = kind;
         targets->dialog().selectedTarget = slot;
@@ -93,14 +93,14 @@ TEST_F(TargetButtonsRun, KeysAndClicksSwitchTheKindsAndCloseItsTargetWindow) {
 }
 
 TEST_F(TargetButtonsRun, RightClickMakesTheRadarActive) {
-    radar1Selected = true;
+    shell::radar1Selected = true;
     RightClick(Button("Arpa2Btn"));
-    EXPECT_FALSE(radar1Selected);
+    EXPECT_FALSE(shell::radar1Selected);
     EXPECT_EQ(Button("Arpa2Btn")->property(pelvo3::kArpaPicture).toInt(), pelvo3::kArpaSelectedPicture);
     EXPECT_EQ(Button("Arpa1Btn")->property(pelvo3::kArpaPicture).toInt(), pelvo3::kArpaPlainPicture);
     EXPECT_TRUE(Button("Arpa2Btn")->isChecked()) << "the right button leaves the display switch alone";
     RightClick(Button("Arpa1Btn"));
-    EXPECT_TRUE(radar1Selected);
+    EXPECT_TRUE(shell::radar1Selected);
     EXPECT_TRUE(Button("Arpa1Btn")->font().bold());
     EXPECT_FALSE(Button("Arpa2Btn")->font().bold());
 }

@@ -32,19 +32,21 @@
 #include "shell/target_types.h"
 #include "support/temp_dir.h"
 
+using namespace pelvo3;
+
 using namespace mainwindow;
 
 namespace {
 
 TEST(ProgramTargetPage, RangesActOnTheTargetTableAndAreStored) {
     ProgramContext context = MakeProgramContext();
-    for (Arpa_typ& t : context.records.targets) t.slotInUse = -1;
+    for (shell::Arpa_typ& t : context.records.targets) t.slotInUse = -1;
     sensors::OwnShipState& ship = context.records.ownShip;
     const GeoPoint own{deg2nrm(10.0), deg2nrm(59.0)};
     ship.ownPosition = {own.lon, own.lat};
     // A sleeping class-A target 8 NM north, one 2 NM north activated by hand.
     auto place = [&](int slot, double nm, bool locked) {
-        Arpa_typ& t = context.records.targets[static_cast<std::size_t>(slot)];
+        shell::Arpa_typ& t = context.records.targets[static_cast<std::size_t>(slot)];
         GeoPoint at;
         RL_DirPosComputation(own, &at, 0.0, nm);
         t.slotInUse = 211000000 + slot;
@@ -57,8 +59,8 @@ TEST(ProgramTargetPage, RangesActOnTheTargetTableAndAreStored) {
         t.ageSeconds = 5;
         return &t;
     };
-    Arpa_typ* far = place(600, 8.0, false);
-    Arpa_typ* near = place(601, 2.0, true);
+    shell::Arpa_typ* far = place(600, 8.0, false);
+    shell::Arpa_typ* near = place(601, 2.0, true);
 
     TargetPageValues v = TargetPageFromSettings(context);
     v.aisRange = 2;   // 6 NM
@@ -90,7 +92,7 @@ TEST(ProgramTargetPage, RangesActOnTheTargetTableAndAreStored) {
 
 TEST(ProgramTargetPage, LostTargetRangeStoredWithItsIndex) {
     ProgramContext context = MakeProgramContext();
-    SettingsRecord& b = context.records.settings;
+    shell::SettingsRecord& b = context.records.settings;
     TargetPageValues v = TargetPageFromSettings(context);
     // item -> range in NM, as the list shows it
     const int ranges[][2] = {{0, 0}, {1, 1}, {3, 3}, {4, 5}, {5, 10}};
@@ -118,7 +120,7 @@ TEST(ProgramTargetPage, LostTargetRangeStoredWithItsIndex) {
 // values that follow from them, the notices of hidden targets and the
 // sleeping targets beyond both ranges.
 TEST(ProgramTargetPage, RestoredItemsActAsAChoiceAtStart) {
-    SettingsBlock = SettingsRecord{};
+    shell::SettingsBlock = shell::SettingsRecord{};
     ProgramContext context = MakeProgramContext();
     testsupport::TempDir folder;
     platform::sound::RecordingSoundSink sound;
@@ -128,10 +130,10 @@ TEST(ProgramTargetPage, RestoredItemsActAsAChoiceAtStart) {
     host.sound = &sound;
     alerts.Start(host);
     context.alerts = &alerts;
-    for (Arpa_typ& t : context.records.targets) t.slotInUse = -1;
+    for (shell::Arpa_typ& t : context.records.targets) t.slotInUse = -1;
     const GeoPoint own{deg2nrm(10.0), deg2nrm(59.0)};
     context.records.ownShip.ownPosition = {own.lon, own.lat};
-    Arpa_typ& far = context.records.targets[700];
+    shell::Arpa_typ& far = context.records.targets[700];
     GeoPoint at;
     RL_DirPosComputation(own, &at, 0.0, 8.0);
     far.slotInUse = 211000700;
@@ -141,7 +143,7 @@ TEST(ProgramTargetPage, RestoredItemsActAsAChoiceAtStart) {
     far.range = 8.0f;
     far.ageSeconds = 5;
 
-    SettingsRecord& b = context.records.settings;
+    shell::SettingsRecord& b = context.records.settings;
     // Items as a settings file holds them; the values beside them are stale.
     b.aisRange = 2;     // 6 NM
     b.aisRangeNm = 77;
@@ -187,7 +189,7 @@ namespace {
 
 TEST(ProgramSetupPage, DraughtVolumeAndSwitchesStored) {
     ProgramContext context = MakeProgramContext();
-    SettingsRecord& s = context.records.settings;
+    shell::SettingsRecord& s = context.records.settings;
     s.draught = 90;
     s.safety = 10;
     s.safetyDepth = 10;
@@ -285,7 +287,7 @@ namespace {
 class ProgramSetupMenusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsBlock = SettingsRecord{};
+        shell::SettingsBlock = shell::SettingsRecord{};
         sensors::ResetOwnShipState();
         context_.windows = &windows_;
         pages_.notice = [this](const std::string& caption, const std::string& text) {
@@ -400,7 +402,7 @@ TEST_F(ProgramSetupMenusTest, FunctionKeysPanelAndStatusExport) {
     program.enable_keypad = false;
     EXPECT_FALSE(FunctionKeysOffered(context_, folder_.path())) << "not without a panel";
 
-    SettingsRecord& s = context_.records.settings;
+    shell::SettingsRecord& s = context_.records.settings;
     s.f1Sel = 4;
     s.f2Sel = 19;
     auto* aux = Control<QComboBox>("cmbAux");
@@ -490,7 +492,7 @@ TEST_F(ProgramSetupMenusTest, LimitedAreaWaitsForTheAreaDrawnOnTheChart) {
 // A look-ahead chosen on the Safety page sets the second chart view's zoom
 // step from its table; other changes on the page leave the step alone.
 TEST(ProgramSafetyPage, LookAheadSetsTheSecondViewZoomStep) {
-    SettingsBlock = SettingsRecord{};
+    shell::SettingsBlock = shell::SettingsRecord{};
     ProgramContext context = MakeProgramContext();
     ProgramViewGroups groups(context);
     ProgramDisplay display(context, groups);

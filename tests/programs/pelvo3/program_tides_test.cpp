@@ -33,6 +33,8 @@
 #include "shell/route_types.h"
 #include <cstdlib>
 
+using namespace pelvo3;
+
 using namespace mainwindow;
 
 TEST(ProgramTides, ManagerStartsAndAMarkerClickOpensTheTideWindow) {
@@ -178,8 +180,8 @@ TEST(ProgramTides, TheWaypointTidePanelFollowsTheSelectedSafeWindowAndTheRoute) 
     EXPECT_TRUE(panel->isHidden());
 
     // A stored three-waypoint route at 10 kn.
-    R_typ& route = context.records.primaryRoute;
-    ResetRoute(route);
+    shell::R_typ& route = context.records.primaryRoute;
+    shell::ResetRoute(route);
     route.routeId = 7;
     route.count = 3;
     route.mode = 1;

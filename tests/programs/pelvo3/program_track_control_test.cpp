@@ -22,6 +22,8 @@
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 
+using namespace pelvo3;
+
 namespace {
 
 using routemonitor::testing::MakeZigZag;
@@ -29,7 +31,7 @@ using routemonitor::testing::Offset;
 
 TEST(ProgramTrackControl, ChecksTheMonitoredLegTellsRefusalsAndSendsInOrder) {
     ProgramContext context = MakeProgramContext();
-    SettingsRecord& settings = context.records.settings;
+    shell::SettingsRecord& settings = context.records.settings;
     settings.tcApType = 2;
     settings.tcCrsDelta = 20;
     settings.tcSpeedMin = 2;
@@ -37,10 +39,10 @@ TEST(ProgramTrackControl, ChecksTheMonitoredLegTellsRefusalsAndSendsInOrder) {
     settings.tcTurnStd = 5;
     settings.tcClassAW = 1;
     for (int32_t& t : context.records.sensorTimeouts) t = 10;
-    R_typ& route = context.records.primaryRoute;
+    shell::R_typ& route = context.records.primaryRoute;
     MakeZigZag(route);
     sensors::OwnShipState& ship = context.records.ownShip;
-    const ChartPoint position = Offset(Offset(routemonitor::PositionOf(route.wp[0]), 90, 5), 0, 0.05);
+    const shell::ChartPoint position = Offset(Offset(routemonitor::PositionOf(route.wp[0]), 90, 5), 0, 0.05);
     ship.ownPosition = {position.lon, position.lat};
     ship.ownPositionValid = true;
     ship.cog = 90;

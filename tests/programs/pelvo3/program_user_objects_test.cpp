@@ -17,6 +17,8 @@
 #include "userobjects/store_geo.h"
 #include "userobjects/ui/object_info_window.h"
 
+using namespace pelvo3;
+
 using namespace mainwindow;
 
 namespace {

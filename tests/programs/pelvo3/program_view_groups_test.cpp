@@ -11,6 +11,8 @@
 #include "shell/settingsfile/display_mode_files.h"
 #include "support/temp_dir.h"
 
+using namespace pelvo3;
+
 namespace {
 
 TEST(ProgramViewGroups, ASwitchedGroupIsWrittenAndReadBack) {

@@ -36,6 +36,8 @@
 #include "weatherrouting/ui/routing_message_panel.h"
 #include "weatherrouting/ui/sw_routing_window.h"
 
+using namespace pelvo3;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,7 +51,7 @@ bool RunServiceOnce(const fs::path& dir) {
 }
 
 // A routed voyage through the demo area, stored so that it can be sent.
-void DemoRoute(R_typ& route, int32_t id) {
+void DemoRoute(shell::R_typ& route, int32_t id) {
     ResetRoute(route);
     route.routeId = id;
     route.count = 3;
@@ -174,7 +176,7 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
     dialog.PriorityBox()->setCurrentIndex(0);
     ASSERT_TRUE(dialog.SendRequest());
     panel.PressYes();
-    ResetRoute(context.records.secondaryRoute);
+    shell::ResetRoute(context.records.secondaryRoute);
     ASSERT_TRUE(RunServiceOnce(exchange));
     routing.TenSecondTick();
     routing.TenSecondTick();

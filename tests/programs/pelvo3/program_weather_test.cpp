@@ -19,6 +19,8 @@
 #include "weather/download/weather_dl_manager.h"
 #include "weather/weather_manager2.h"
 
+using namespace pelvo3;
+
 namespace ws = weatherservice;
 
 namespace {

@@ -36,6 +36,8 @@
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
 
+using namespace pelvo3;
+
 namespace {
 
 std::string DemoForecast() {
@@ -142,9 +144,9 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     EXPECT_EQ(weather.layer()->Passes(), passes);
 
     // The NAVTEX window lists the ring.
-    std::strncpy(navtexRing[0].code, "NA01", 4);
-    navtexRing[0].text = "GALE WARNING";
-    navtexRing[0].received = 0;
+    std::strncpy(shell::navtexRing[0].code, "NA01", 4);
+    shell::navtexRing[0].text = "GALE WARNING";
+    shell::navtexRing[0].received = 0;
     shell::navtex::navtexNewest = 0;
     auto* navtexButton = window.findChild<QToolButton*>("NavtexBtn");
     ASSERT_NE(navtexButton, nullptr);
@@ -154,7 +156,7 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     weather.navtexWindow()->grab().save(out.filePath("navtex-window.png"));
     navtexButton->click();
     EXPECT_FALSE(weather.navtexWindow()->isVisible());
-    navtexRing[0] = navtexmsgtyp{};
+    shell::navtexRing[0] = shell::navtexmsgtyp{};
 
     weather.Stop();
     program.chart.Stop();

@@ -11,6 +11,8 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_state.h"
 
+using namespace pelvo3;
+
 struct ProgramWindow {
     ProgramContext context = MakeProgramContext();
     mainwindow::MainWindow window;

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 struct Viewer : ::testing::Test {
     testsupport::TempDir home;
     testsupport::TempDir stubs;
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
     std::vector<std::pair<std::string, std::string>> messages;
     std::vector<std::string> questions;
     bool answer = true;
@@ -35,7 +35,7 @@ struct Viewer : ::testing::Test {
         route->mode = 1;
         std::snprintf(route->name, sizeof route->name, "Kiel - Oslo");
         for (int i = 0; i < 60; ++i) {
-            WP_typ& wp = route->wp[route->count++];
+            shell::WP_typ& wp = route->wp[route->count++];
             wp.lat = deg2nrm(54.5 + i * 0.05);
             wp.lon = deg2nrm(10.2 + i * 0.01);
             wp.legLength = 3.0f;

@@ -18,7 +18,7 @@ namespace routemonitor {
 namespace {
 
 struct Monitored {
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
     MonitorState state;
     MonitorResults results;
     OwnShipInput own;

@@ -85,7 +85,7 @@ TEST(OutputRequests, AisRequestIsTakenOnce) {
 }
 
 TEST(OutputStateCapture, RouteAndOwnShipValues) {
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     route->routeId = 9;
     route->count = 2;
     route->mode = 1;
@@ -109,10 +109,10 @@ TEST(OutputStateCapture, RouteAndOwnShipValues) {
     std::strcpy(own.positionText, "5930.000,N,01005.000,E");
     own.utcTime = {1, 2, 3, 4, 5, 2026};
     own.conningStatusWord = 0x104;
-    int32_t countdowns[kSensorTimeoutSlots] = {};
-    countdowns[kTimeoutPosition1] = 7;
-    countdowns[kTimeoutTimeDate] = 4;
-    CaptureOwnShip(own, countdowns, kSensorTimeoutSlots, out->ownShip);
+    int32_t countdowns[shell::kSensorTimeoutSlots] = {};
+    countdowns[shell::kTimeoutPosition1] = 7;
+    countdowns[shell::kTimeoutTimeDate] = 4;
+    CaptureOwnShip(own, countdowns, shell::kSensorTimeoutSlots, out->ownShip);
     EXPECT_EQ(out->ownShip.fixQuality, 2);
     EXPECT_STREQ(out->ownShip.positionText, "5930.000,N,01005.000,E");
     EXPECT_EQ(out->ownShip.position1Countdown, 7);
@@ -161,7 +161,7 @@ TEST(OutputStatePublisher, TakesTheOwnShipAndRouteAndPublishesThem) {
     sensors::ResetOwnShipState();
     sensors::ownShip.sog = 7.5f;
     sensors::ownShip.fixQuality = 1;
-    auto route = std::make_unique<R_typ>();
+    auto route = std::make_unique<shell::R_typ>();
     route->routeId = 3;
     route->count = 1;
     OutputStateStore store;
@@ -185,7 +185,7 @@ TEST(OutputSettings, TakenFromTheSourceTableTheBlockAndTheFileValues) {
     sensors::ResetSensorSources();
     sensors::sensorSources[28].port = 6;  // autopilot
     sensors::sensorSources[23].kind = '.';
-    auto block = std::make_unique<SettingsRecord>();
+    auto block = std::make_unique<shell::SettingsRecord>();
     block->portAlarm = 3;
     block->alarmComType = 2;
     block->portXmit[1] = kXmitRmc;

@@ -78,7 +78,7 @@ TEST_F(PortOnPty, OpensWithItsBaudCodeAndStoresABadCodeBack) {
     ASSERT_TRUE(ComPorts().OpenComPort(2));
     EXPECT_EQ(ComPorts()[2].BaudRate(), 4800);
     EXPECT_EQ(portSettings.portBaud[2], 1);
-    EXPECT_EQ(SettingsBlock.portBaud[2], 1);
+    EXPECT_EQ(shell::SettingsBlock.portBaud[2], 1);
 }
 
 TEST_F(PortOnPty, ForwardingPortRunsAtTheMonitorsRate) {

@@ -35,7 +35,7 @@ struct AisFeed : TargetTableFixture {
         for (const std::string& s : sentences) flags |= Feed(s, slot);
         return flags;
     }
-    const Arpa_typ& Target(uint32_t mmsi) const {
+    const shell::Arpa_typ& Target(uint32_t mmsi) const {
         const int slot = SlotOf(static_cast<int32_t>(mmsi));
         EXPECT_GE(slot, 0) << mmsi;
         return table[std::size_t(slot < 0 ? 1999 : slot)];
@@ -94,7 +94,7 @@ TEST_F(AisFeed, PublishedClassAPositionReport) {
     in.own.lon = deg2nrm(-122.4);
     in.own.lat = deg2nrm(47.6);
     EXPECT_EQ(Feed("!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C"), 2u);
-    const Arpa_typ& t = Target(477553000);
+    const shell::Arpa_typ& t = Target(477553000);
     EXPECT_EQ(t.kind, targets::kReportAisDynamic);
     EXPECT_EQ(t.ais.navStatus, 5);
     EXPECT_NEAR(nrm2deg(t.lon), -122.345832, 1e-5);
@@ -119,7 +119,7 @@ TEST_F(AisFeed, PublishedTwoPartStaticReportNamesTheTarget) {
 
     Feed(VdmSentences(ClassAPosition(351759000, -74.02, 40.55)));
     Feed(static5);
-    const Arpa_typ& t = Target(351759000);
+    const shell::Arpa_typ& t = Target(351759000);
     EXPECT_STREQ(t.name, "EVER DIADEM");
     EXPECT_STREQ(t.ais.stat.callSign, "3FOF8");
     EXPECT_STREQ(t.ais.stat.destination, "NEW YORK");
@@ -157,7 +157,7 @@ TEST_F(AisFeed, MessageTypesIntoTheTable) {
     b18.Put(18, 6).Put(0, 2).Put(211000018, 30).Put(0, 8).Put(55, 10).Put(1, 1).PutSigned(Ten000Min(11.55), 28);
     b18.PutSigned(Ten000Min(57.45), 27).Put(2700, 12).Put(511, 9).Put(20, 6).Put(0, 2).Put(0, 8).Put(0, 20);
     EXPECT_EQ(Feed(VdmSentences(b18)), 2u);
-    const Arpa_typ& classB = Target(211000018);
+    const shell::Arpa_typ& classB = Target(211000018);
     EXPECT_EQ(classB.ais.navStatus, 9);
     EXPECT_EQ(classB.ais.heading, 4094);
     EXPECT_EQ(classB.ais.rot, -128);
@@ -169,7 +169,7 @@ TEST_F(AisFeed, MessageTypesIntoTheTable) {
     b19.PutSigned(Ten000Min(57.47), 27).Put(1800, 12).Put(180, 9).Put(10, 6).Put(0, 4).PutText("SEA BREEZE", 20);
     b19.Put(37, 8).Put(12, 9).Put(4, 9).Put(2, 6).Put(3, 6).Put(1, 4).Put(0, 1).Put(0, 1).Put(0, 1).Put(0, 4);
     EXPECT_EQ(Feed(VdmSentences(b19)), 2u);
-    const Arpa_typ& extended = Target(211000019);
+    const shell::Arpa_typ& extended = Target(211000019);
     EXPECT_STREQ(extended.name, "SEA BREEZE");
     EXPECT_EQ(extended.ais.stat.shipType, 37);
     EXPECT_EQ(extended.ais.stat.toBow, 12);
@@ -181,7 +181,7 @@ TEST_F(AisFeed, MessageTypesIntoTheTable) {
     b21.PutSigned(Ten000Min(11.7), 28).PutSigned(Ten000Min(57.7), 27).Put(0, 9).Put(0, 9).Put(0, 6).Put(0, 6);
     b21.Put(1, 4).Put(33, 6).Put(1, 1).Put(0, 8).Put(0, 1).Put(1, 1).Put(0, 1).Put(0, 1);
     EXPECT_EQ(Feed(VdmSentences(b21)), 2u);
-    const Arpa_typ& aton = Target(992650021);
+    const shell::Arpa_typ& aton = Target(992650021);
     EXPECT_EQ(aton.kind, targets::kReportAisOther);
     EXPECT_EQ(aton.ais.navStatus, 10);
     EXPECT_STREQ(aton.name, "GOTA ALV N");
@@ -208,7 +208,7 @@ TEST_F(AisFeed, SarAircraftAndEmergencyDevices) {
     sar.Put(9, 6).Put(0, 2).Put(111265001, 30).Put(300, 12).Put(120, 10).Put(1, 1).PutSigned(Ten000Min(11.4), 28);
     sar.PutSigned(Ten000Min(57.4), 27).Put(1350, 12).Put(5, 6).Put(1, 1).Put(0, 7).Put(1, 1).Put(0, 25);
     EXPECT_EQ(Feed(VdmSentences(sar)), 2u);
-    const Arpa_typ& aircraft = Target(111265001);
+    const shell::Arpa_typ& aircraft = Target(111265001);
     EXPECT_EQ(aircraft.ais.navStatus, 109);
     EXPECT_FLOAT_EQ(aircraft.speed, 120.0f);  // knots as transmitted
     EXPECT_EQ(aircraft.ais.heading, 300);     // altitude
@@ -283,7 +283,7 @@ TEST_F(AisFeed, RangeLimitAndUnavailablePosition) {
 TEST_F(AisFeed, OwnVdoFeedsTheOwnSlotAndOwnShipHook) {
     double lon = 0, lat = 0;
     bool valid = false;
-    in.hooks.ownVdoReport = [&](const AisTargetData&, bool v, double x, double y) {
+    in.hooks.ownVdoReport = [&](const shell::AisTargetData&, bool v, double x, double y) {
         valid = v;
         lon = x;
         lat = y;

@@ -12,10 +12,10 @@ using namespace targets;
 
 struct BadInput : TargetTableFixture {
     TargetSentenceRouter router{in};
-    std::vector<navtexmsgtyp> ring = std::vector<navtexmsgtyp>(301);
+    std::vector<shell::navtexmsgtyp> ring = std::vector<shell::navtexmsgtyp>(301);
     int32_t newest = 299;
-    NavtexMaskMap masks;
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    shell::NavtexMaskMap masks;
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
 
     BadInput() {
         router.sources.accepted = [](int, int, int) { return true; };
@@ -116,7 +116,7 @@ TEST_F(BadInput, RandomNoiseThroughEveryHandler) {
     EXPECT_GT(c.rejectedSentences + c.aisBadFraming + c.navtexRejected + c.routeRejected, 1000u);
     // The table still holds only well-formed targets.
     for (int i = 0; i < 2000; ++i) {
-        const Arpa_typ& t = table[std::size_t(i)];
+        const shell::Arpa_typ& t = table[std::size_t(i)];
         if (t.slotInUse != -1) { EXPECT_LT(std::strlen(t.name), sizeof t.name); }
     }
     // Out-of-range slots do nothing.

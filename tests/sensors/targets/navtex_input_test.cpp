@@ -8,7 +8,7 @@
 using namespace targets;
 
 TEST(NavtexInput, NrmMasks) {
-    NavtexMaskMap masks;
+    shell::NavtexMaskMap masks;
     EXPECT_TRUE(ParseNRM("$CRNRM,2,1,0000FFFF,00000013,R", masks));
     ASSERT_EQ(masks.count("21"), 1u);
     EXPECT_EQ(masks["21"].stations, 0xFFFFu);
@@ -48,7 +48,7 @@ TEST(NavtexInput, UnescapeText) {
 }
 
 TEST(NavtexInput, MessagesAssembledIntoTheRing) {
-    std::vector<navtexmsgtyp> ring(301);
+    std::vector<shell::navtexmsgtyp> ring(301);
     int32_t newest = 299;
     NavtexAssembler a;
     const double now = 37069.7;  // 27 June 2001, shortly after the reception
@@ -59,7 +59,7 @@ TEST(NavtexInput, MessagesAssembledIntoTheRing) {
         a.HandleNRX("$CRNRX,002,001,07,IE69,1,135600,27,06,2001,241,5,A,ZCZC_IE69^0D^0A", 1, now, ring, newest));
     EXPECT_TRUE(a.newMessage);
     ASSERT_EQ(newest, 0);
-    const navtexmsgtyp& m = ring[0];
+    const shell::navtexmsgtyp& m = ring[0];
     EXPECT_STREQ(m.code, "IE69");
     EXPECT_EQ(m.freqIndex, 1);
     EXPECT_EQ(m.badChars, 5);

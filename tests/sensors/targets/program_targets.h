@@ -14,8 +14,8 @@ namespace targettest {
 
 inline void PrepareProgramTargets() {
     targets::InstallTargetHandlers();
-    ClearTargetTable();
-    for (Arpa_typ& t : targetTable) t.ais.mmsi = 0;
+    shell::ClearTargetTable();
+    for (shell::Arpa_typ& t : shell::targetTable) t.ais.mmsi = 0;
     targets::TargetInput& in = targets::ProgramTargetInput();
     targets::RebuildTargetIndex(in);
     in.counters = targets::TargetInputCounters{};
@@ -29,7 +29,7 @@ inline void PrepareProgramTargets() {
 // The slot of the program's table that holds the key, -1 none.
 inline int ProgramSlotOf(int32_t key) {
     for (int i = 0; i < 2000; ++i)
-        if (targetTable[i].slotInUse == key) return i;
+        if (shell::targetTable[i].slotInUse == key) return i;
     return -1;
 }
 

@@ -42,7 +42,7 @@ TEST_F(Parsers, TtmFieldRules) {
         {"$RATTM,16,2.50,045.0,T,12.0,090.0,T,0.50,10.5,N,X,T,,", 0},          // 14 fields
     };
     for (const auto& c : cases) EXPECT_EQ(ParseTTM(in, 0, 1000, c.sentence), c.result) << c.sentence;
-    const Arpa_typ& t = table[std::size_t(SlotOf(1007))];
+    const shell::Arpa_typ& t = table[std::size_t(SlotOf(1007))];
     EXPECT_STREQ(t.name, "TUG ONE");
     EXPECT_FLOAT_EQ(t.cpa, 0.5f);
     EXPECT_FLOAT_EQ(t.tcpa, 10.5f);
@@ -53,7 +53,7 @@ TEST_F(Parsers, TtmFieldRules) {
 
 TEST_F(Parsers, TtmKilometresAndLostReport) {
     ASSERT_EQ(ParseTTM(in, 1, 3000, "$RATTM,21,10.0,180.0,T,20.0,270.0,T,1.0,5.0,K,,Q,,,M"), 2);
-    const Arpa_typ& t = table[std::size_t(SlotOf(3021))];
+    const shell::Arpa_typ& t = table[std::size_t(SlotOf(3021))];
     EXPECT_NEAR(t.range, 5.399568f, 0.01f);
     EXPECT_NEAR(t.speed, 10.799136f, 1e-3);
     EXPECT_EQ(t.status, 'Q');
@@ -81,7 +81,7 @@ TEST_F(Parsers, TlbLabelsInTtdMode) {
     std::vector<std::pair<int32_t, int>> codes;
     in.hooks.setTargetCode = [&](int, int32_t key, int code) { codes.push_back({key, code}); };
     ASSERT_EQ(ParseTTM(in, 0, 1000, "$RATTM,05,2.50,045.0,T,12.0,090.0,T,0.50,10.5,N,,T,,,A"), 2);
-    const Arpa_typ& t = table[std::size_t(SlotOf(1005))];
+    const shell::Arpa_typ& t = table[std::size_t(SlotOf(1005))];
     ParseTLB(in, 0, 1000, "$RATLB,5,PILOT BOAT,6,MMSI=230000006");  // target 6 unknown: code only for codes
     EXPECT_STREQ(t.name, "PILOT BOAT");
     ParseTLB(in, 0, 1000, "$RATLB,5,230000005,7,42");
@@ -98,7 +98,7 @@ TEST_F(Parsers, TlbLabelsInTtdMode) {
 
 TEST_F(Parsers, TllPositionedTargets) {
     EXPECT_EQ(ParseTLL(in, "$RATLL,03,5731.20,N,01133.60,E,BUOY,101500,T,"), 2);
-    const Arpa_typ& t = table[std::size_t(SlotOf(9003))];
+    const shell::Arpa_typ& t = table[std::size_t(SlotOf(9003))];
     EXPECT_NEAR(nrm2deg(t.lat), 57.52, 1e-6);
     EXPECT_NEAR(nrm2deg(t.lon), 11.56, 1e-6);
     EXPECT_STREQ(t.name, "BUOY");

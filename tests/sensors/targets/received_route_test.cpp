@@ -12,7 +12,7 @@ using namespace targets;
 using targettest::WithChecksum;
 
 struct ReceivedRoute : ::testing::Test {
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
     ReceivedRouteState state;
     RouteDefaults defaults{120, 50, 30};
     shell::geometry::TurnContext turns;

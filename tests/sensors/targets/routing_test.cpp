@@ -41,9 +41,9 @@ struct Routing : TargetTableFixture {
     std::map<int, int> config;    // function -> slot
     std::map<int, int> kinds;     // function -> kind
     std::map<int, int> timeouts;  // id -> seconds
-    std::unique_ptr<R_typ> route = std::make_unique<R_typ>();
-    NavtexMaskMap masks;
-    std::vector<navtexmsgtyp> ring = std::vector<navtexmsgtyp>(301);
+    std::unique_ptr<shell::R_typ> route = std::make_unique<shell::R_typ>();
+    shell::NavtexMaskMap masks;
+    std::vector<shell::navtexmsgtyp> ring = std::vector<shell::navtexmsgtyp>(301);
     int32_t newest = 299;
 
     Routing() {
@@ -115,8 +115,8 @@ TEST_F(Routing, AisFragmentsOfDifferentMessagesNeverMix) {
     EXPECT_GE(SlotOf(230000100), 0);
     EXPECT_GE(SlotOf(230000200), 0);
     // A part 2 without its part 1 is dropped, never decoded.
-    for (Arpa_typ& t : table) t.slotInUse = -1;
-    for (Arpa_typ& t : table) t.ais.mmsi = 0;
+    for (shell::Arpa_typ& t : table) t.slotInUse = -1;
+    for (shell::Arpa_typ& t : table) t.ais.mmsi = 0;
     RebuildTargetIndex(in);
     EXPECT_EQ(Feed(kCodeVDM, 2, first[1].substr(0, first[1].find('*'))), 0u);
     EXPECT_EQ(Occupied(), 0);

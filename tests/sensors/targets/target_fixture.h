@@ -24,7 +24,7 @@ using BitWriter = sentencetest::AisBitWriter;
 inline std::string WithChecksum(const std::string& body) { return sentencetest::Sentence(body); }
 
 struct TargetTableFixture : ::testing::Test {
-    std::vector<Arpa_typ> table = std::vector<Arpa_typ>(kTargetSlots);
+    std::vector<shell::Arpa_typ> table = std::vector<shell::Arpa_typ>(shell::kTargetSlots);
     targets::TargetInput in;
 
     // Own ship off Gothenburg: 57.5 N, 11.5 E.
@@ -32,7 +32,7 @@ struct TargetTableFixture : ::testing::Test {
     static constexpr double kOwnLon = 11.5;
 
     TargetTableFixture() {
-        for (Arpa_typ& t : table) t.slotInUse = -1;
+        for (shell::Arpa_typ& t : table) t.slotInUse = -1;
         in.table = table;
         in.own.lon = deg2nrm(kOwnLon);
         in.own.lat = deg2nrm(kOwnLat);

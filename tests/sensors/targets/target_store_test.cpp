@@ -13,7 +13,7 @@ using namespace targets;
 
 struct Store : TargetTableFixture {
     int Ais(uint32_t mmsi, double lon, double lat, int repeat = 0, uint8_t navStatus = 0) {
-        in.aisReport = AisTargetData{};
+        in.aisReport = shell::AisTargetData{};
         in.aisReport.mmsi = mmsi;
         in.aisReport.aisLon = deg2nrm(lon);
         in.aisReport.aisLat = deg2nrm(lat);
@@ -110,7 +110,7 @@ TEST_F(Store, RadarNamesAndLostTargets) {
 
 TEST_F(Store, RadarTargetPositionFromTheAntenna) {
     ASSERT_EQ(Radar(1005, 6.0f, 90.0f), 2);
-    const Arpa_typ& t = table[std::size_t(SlotOf(1005))];
+    const shell::Arpa_typ& t = table[std::size_t(SlotOf(1005))];
     EXPECT_NEAR(t.range, 6.0f, 0.02f);
     EXPECT_NEAR(t.bearing, 90.0f, 0.2f);
     EXPECT_EQ(t.kind, kReportRadar);
@@ -161,14 +161,14 @@ TEST_F(Store, ShipDatabaseFillsNewTargetsAndLearnsStaticData) {
     known.imo = 9000001;
     db.records[230000001] = known;
     ASSERT_EQ(Ais(230000001, 11.6, 57.6), 2);
-    const Arpa_typ& k = table[std::size_t(SlotOf(230000001))];
+    const shell::Arpa_typ& k = table[std::size_t(SlotOf(230000001))];
     EXPECT_STREQ(k.name, "KNOWN SHIP");
     EXPECT_EQ(k.shipDbPending, 1);
 
     ASSERT_EQ(Ais(230000002, 11.6, 57.6), 2);
-    const Arpa_typ& unknown = table[std::size_t(SlotOf(230000002))];
+    const shell::Arpa_typ& unknown = table[std::size_t(SlotOf(230000002))];
     EXPECT_EQ(unknown.ais.stat.epfd, 99);
-    in.aisReport.stat = AisStaticData{};
+    in.aisReport.stat = shell::AisStaticData{};
     std::strcpy(in.aisReport.stat.shipName, "NEW SHIP");
     in.aisReport.stat.imo = 9000002;
     in.radarReport.num = 230000002;
@@ -206,12 +206,12 @@ TEST_F(Store, VesselWatchRaisesAndClears) {
 TEST_F(Store, IndexAgreesWithTheTableThroughMixedSequences) {
     const auto walk = [&](int32_t key, bool byMmsi) {
         for (int i = 0; i < kTargetSearchSlots; ++i) {
-            const Arpa_typ& t = table[std::size_t(i)];
+            const shell::Arpa_typ& t = table[std::size_t(i)];
             if ((byMmsi && t.ais.mmsi == static_cast<uint32_t>(key)) || (!byMmsi && t.slotInUse == key)) return i;
         }
         return -1;
     };
-    const auto any = [](const Arpa_typ&) { return true; };
+    const auto any = [](const shell::Arpa_typ&) { return true; };
     std::mt19937 random(7);
     int full = 0;
     for (int step = 0; step < 7000; ++step) {

@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override {
         ResetSentenceHandlers();
-        ClearTargetTable();
+        shell::ClearTargetTable();
         StreamTest::TearDown();
     }
 };
@@ -58,26 +58,26 @@ TEST_P(TargetStream, AisRadarRouteAndNavtexStreams) {
     std::string bytes = "\x01\x02 line noise \xff";
     for (const std::string& s : sentences) bytes += s + "\r\n";
     bytes += "!AIVDM,1,1,,A,177KQJ5000G?tO`K>RA1wUbN0TKH,0*00\r\n";  // wrong checksum
-    for (auto& m : navtexRing) m = navtexmsgtyp{};
+    for (auto& m : shell::navtexRing) m = shell::navtexmsgtyp{};
     SendAndPump(bytes, static_cast<uint32_t>(sentences.size()));
 
     const int ship = ProgramSlotOf(351759000);
     ASSERT_GE(ship, 0);
-    EXPECT_STREQ(targetTable[ship].name, "EVER DIADEM");
+    EXPECT_STREQ(shell::targetTable[ship].name, "EVER DIADEM");
     const int classB = ProgramSlotOf(211000018);
     ASSERT_GE(classB, 0);
-    EXPECT_STREQ(targetTable[classB].name, "LITTLE WING");
+    EXPECT_STREQ(shell::targetTable[classB].name, "LITTLE WING");
     const int radar = ProgramSlotOf(1007);
     ASSERT_GE(radar, 0);
-    EXPECT_STREQ(targetTable[radar].name, "TUG ONE");
-    EXPECT_NEAR(targetTable[radar].range, 2.5f, 0.02f);
+    EXPECT_STREQ(shell::targetTable[radar].name, "TUG ONE");
+    EXPECT_NEAR(shell::targetTable[radar].range, 2.5f, 0.02f);
     EXPECT_TRUE(inputFlags.targetsChanged);
     EXPECT_EQ(SlotCounters(slot).checksumErrors, 1u);
-    EXPECT_EQ(sensorTimeouts[11], 180);
-    EXPECT_EQ(sensorTimeouts[7], 10);
-    EXPECT_NEAR(nrm2deg(primaryRoute.wp[22].lat), 57.0 + 35.0 / 60.0, 1e-6);
+    EXPECT_EQ(shell::sensorTimeouts[11], 180);
+    EXPECT_EQ(shell::sensorTimeouts[7], 10);
+    EXPECT_NEAR(nrm2deg(shell::primaryRoute.wp[22].lat), 57.0 + 35.0 / 60.0, 1e-6);
     EXPECT_EQ(targets::ProgramTargetRouter().receivedRoute.list[1], 22);
-    EXPECT_EQ(navtexRing[shell::navtex::navtexNewest].text, "ZCZC GA42 GALE WARNING NNNN");
+    EXPECT_EQ(shell::navtexRing[shell::navtex::navtexNewest].text, "ZCZC GA42 GALE WARNING NNNN");
     targets::ProgramTargetRouter().receivedRoute = targets::ReceivedRouteState{};
 }
 

@@ -62,13 +62,13 @@ TEST_F(Ttd, TwoRecordsAndASkippedVersion1Record) {
     const std::string payload = Payload({a, b}, true);
     ASSERT_EQ(payload.size(), 37u);
     EXPECT_EQ(Feed(Sentence(1, 1, "", payload)), 2);
-    const Arpa_typ& ta = table[std::size_t(SlotOf(1012))];
+    const shell::Arpa_typ& ta = table[std::size_t(SlotOf(1012))];
     EXPECT_EQ(ta.status, 'T');
     EXPECT_EQ(ta.ttdFlags & 0x90, 0x90);  // has TTD, acquiring
     EXPECT_EQ(ta.ais.heading, 1200);
     EXPECT_EQ(ta.ais.aisFlags, 7);
     EXPECT_NEAR(ta.range, 2.5f, 0.01f);
-    const Arpa_typ& tb = table[std::size_t(SlotOf(1013))];
+    const shell::Arpa_typ& tb = table[std::size_t(SlotOf(1013))];
     EXPECT_EQ(tb.ttdFlags & 0x2C, 0x2C);  // CPA alarm, through the water
     EXPECT_EQ(in.radar[0].ttdCountdown, 10);
 }
@@ -111,7 +111,7 @@ TEST_F(Ttd, PartsCollectedOutOfOrderAndRepeats) {
     EXPECT_EQ(Occupied(), 3);
 
     // A repeated part 2 does not complete a message whose part 3 is missing.
-    for (Arpa_typ& t : table) t.slotInUse = -1;
+    for (shell::Arpa_typ& t : table) t.slotInUse = -1;
     RebuildTargetIndex(in);
     EXPECT_EQ(Feed(Sentence(3, 1, "5", p1)), 0);
     EXPECT_EQ(Feed(Sentence(3, 2, "5", p2)), 0);

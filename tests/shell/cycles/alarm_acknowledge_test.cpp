@@ -30,7 +30,7 @@ struct FakeAlerts : cycles::AlertActions {
     void HideAlertList() override { log.push_back("hide list"); }
     bool AlertButtonDown() const override { return buttonDown; }
     void PulseDtr() override { log.push_back("dtr"); }
-    void TargetRemoved(const Arpa_typ&) override { log.push_back("target removed"); }
+    void TargetRemoved(const shell::Arpa_typ&) override { log.push_back("target removed"); }
 };
 
 using Log = std::vector<std::string>;
@@ -78,7 +78,7 @@ TEST(AlarmAcknowledge, KeyOpensTheListForSeveralAndTakesTheTopForOne) {
 }
 
 TEST(AlarmAcknowledge, TargetAlarmsAcknowledgedAndLostOnesRemoved) {
-    Arpa_typ targets[3];
+    shell::Arpa_typ targets[3];
     targets[0].slotInUse = 1;
     targets[0].alarmState = 1;
     targets[1].slotInUse = 2;

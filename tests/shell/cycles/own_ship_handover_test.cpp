@@ -76,9 +76,9 @@ TEST(OwnShipForViews, CourseTurnAndClearing) {
 // Between reports a target stands at its report moved by its age; from 13
 // seconds on it keeps where it got to; without speed or course it stays.
 TEST(ExtrapolateTargets, MovesRecentTargetsFromTheirReport) {
-    std::vector<Arpa_typ> targets(5);
+    std::vector<shell::Arpa_typ> targets(5);
     const GeoPoint report{deg2nrm(10.0), deg2nrm(54.0)};
-    for (Arpa_typ& t : targets) {
+    for (shell::Arpa_typ& t : targets) {
         t.slotInUse = 1;
         t.refLon = t.lon = report.lon;
         t.refLat = t.lat = report.lat;

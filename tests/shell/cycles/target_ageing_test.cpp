@@ -10,8 +10,8 @@
 
 namespace {
 
-Arpa_typ Target(uint8_t kind, uint8_t navStatus, float speed, int32_t age) {
-    Arpa_typ t;
+shell::Arpa_typ Target(uint8_t kind, uint8_t navStatus, float speed, int32_t age) {
+    shell::Arpa_typ t;
     t.slotInUse = 1000;
     t.kind = kind;
     t.navStatus = navStatus;
@@ -41,14 +41,14 @@ TEST(TargetAgeing, LostAgesByKind) {
 }
 
 TEST(TargetAgeing, RadarTargetTurnsLostSoonAfterSixtySecondsThenIsRemoved) {
-    auto targets = std::make_unique<Arpa_typ[]>(2);
+    auto targets = std::make_unique<shell::Arpa_typ[]>(2);
     targets[0] = Target(1, 0, 10, 59);
     targets[1].slotInUse = -1;
     cycles::AgeingContext context;
     context.displayRange = 12;
     bool onChart = true;
-    context.onChart = [&onChart](const Arpa_typ&) { return onChart; };
-    std::span<Arpa_typ> span(targets.get(), 2);
+    context.onChart = [&onChart](const shell::Arpa_typ&) { return onChart; };
+    std::span<shell::Arpa_typ> span(targets.get(), 2);
 
     cycles::AgeTargets(span, context);  // age 60: unchanged
     EXPECT_EQ(targets[0].status, 0);
@@ -71,27 +71,27 @@ TEST(TargetAgeing, RadarTargetTurnsLostSoonAfterSixtySecondsThenIsRemoved) {
 }
 
 TEST(TargetAgeing, LostSoonOutOfRangeIsLostAtOnceAndRemoved) {
-    Arpa_typ t = Target(4, 0, 10, 120);
+    shell::Arpa_typ t = Target(4, 0, 10, 120);
     t.range = 30;
     cycles::AgeingContext context;
     context.displayRange = 12;
-    const auto result = cycles::AgeTargets(std::span<Arpa_typ>(&t, 1), context);
+    const auto result = cycles::AgeTargets(std::span<shell::Arpa_typ>(&t, 1), context);
     EXPECT_EQ(result.removed, 1);
     EXPECT_EQ(t.slotInUse, -1);
 }
 
 TEST(TargetAgeing, PausedReplayHoldsTheAge) {
-    Arpa_typ t = Target(4, 0, 10, 500);
+    shell::Arpa_typ t = Target(4, 0, 10, 500);
     cycles::AgeingContext context;
     context.displayRange = 12;
     context.replayPaused = true;
-    cycles::AgeTargets(std::span<Arpa_typ>(&t, 1), context);
+    cycles::AgeTargets(std::span<shell::Arpa_typ>(&t, 1), context);
     EXPECT_EQ(t.ageSeconds, 0);
     EXPECT_EQ(t.status, 0);
 }
 
 TEST(TargetAgeing, DeadReckonedTargetMovesOnAndGoesAfterTwoDays) {
-    Arpa_typ t = Target(3, 0, 12, 0);
+    shell::Arpa_typ t = Target(3, 0, 12, 0);
     t.course = 90;
     t.refLon = deg2nrm(10);
     t.refLat = deg2nrm(58);
@@ -99,8 +99,8 @@ TEST(TargetAgeing, DeadReckonedTargetMovesOnAndGoesAfterTwoDays) {
     cycles::AgeingContext context;
     context.clockSeconds = 1000 + 1800;  // half an hour at 12 kn: 6 NM east
     int moved = 0;
-    context.moved = [&moved](Arpa_typ&) { ++moved; };
-    cycles::AgeTargets(std::span<Arpa_typ>(&t, 1), context);
+    context.moved = [&moved](shell::Arpa_typ&) { ++moved; };
+    cycles::AgeTargets(std::span<shell::Arpa_typ>(&t, 1), context);
     EXPECT_EQ(moved, 1);
     double distance = 0;
     InvPosComputation({t.refLon, t.refLat}, {t.lon, t.lat}, &distance, nullptr);
@@ -108,7 +108,7 @@ TEST(TargetAgeing, DeadReckonedTargetMovesOnAndGoesAfterTwoDays) {
     EXPECT_EQ(t.status, 0);
 
     context.clockSeconds = 1000 + 172801;
-    cycles::AgeTargets(std::span<Arpa_typ>(&t, 1), context);
+    cycles::AgeTargets(std::span<shell::Arpa_typ>(&t, 1), context);
     EXPECT_EQ(t.slotInUse, -1);
 }
 

@@ -11,8 +11,8 @@ namespace {
 using namespace routefixture;
 
 TEST(StepAlongRhumb, WalksInStepsToTheEnd) {
-    const ChartPoint s = Deg(0, 10), e = Along(s, 60, 50);
-    ChartPoint p = s, q = e;
+    const shell::ChartPoint s = Deg(0, 10), e = Along(s, 60, 50);
+    shell::ChartPoint p = s, q = e;
     double d = 0, b = 0;
     ASSERT_TRUE(StepAlongRhumb(s, e, &p, &d, 20, &b, &q));
     EXPECT_NEAR(d, 50, 1e-4);
@@ -29,8 +29,8 @@ TEST(StepAlongRhumb, WalksInStepsToTheEnd) {
 }
 
 TEST(StepAlongRhumb, StepLongerThanTheLegOrNotAdvancing) {
-    const ChartPoint s = Deg(0, 0), e = Along(s, 90, 5);
-    ChartPoint p = s, q = e;
+    const shell::ChartPoint s = Deg(0, 0), e = Along(s, 90, 5);
+    shell::ChartPoint p = s, q = e;
     double d = 1;
     EXPECT_FALSE(StepAlongRhumb(s, e, &p, &d, 20, nullptr, &q));
     EXPECT_EQ(d, 0.0);
@@ -39,7 +39,7 @@ TEST(StepAlongRhumb, StepLongerThanTheLegOrNotAdvancing) {
 }
 
 TEST(SplitRhumbLeg, PieceNearTheReference) {
-    const ChartPoint s = Deg(5, 40);
+    const shell::ChartPoint s = Deg(5, 40);
     struct Case {
         const char* what;
         double legNm;
@@ -54,9 +54,9 @@ TEST(SplitRhumbLeg, PieceNearTheReference) {
         {"reference beside the middle piece", 65, 30, 2, 20, 40},
     };
     for (const auto& c : cases) {
-        const ChartPoint e = Along(s, 30, c.legNm);
-        const ChartPoint ref = Along(Along(s, 30, c.refAlong), 120, c.refAbeam);
-        ChartPoint a, b;
+        const shell::ChartPoint e = Along(s, 30, c.legNm);
+        const shell::ChartPoint ref = Along(Along(s, 30, c.refAlong), 120, c.refAbeam);
+        shell::ChartPoint a, b;
         SplitRhumbLeg(s, e, &a, nullptr, ref, &b);
         EXPECT_NEAR(Distance(s, a), c.startNm, 1e-4) << c.what;
         EXPECT_NEAR(Distance(s, b), c.endNm, 1e-4) << c.what;
@@ -64,9 +64,9 @@ TEST(SplitRhumbLeg, PieceNearTheReference) {
 }
 
 TEST(SplitRhumbLeg, CacheKeepsThePieceUntilTheReferenceMovesOn) {
-    const ChartPoint s = Deg(-30, -20), e = Along(s, 200, 100);
+    const shell::ChartPoint s = Deg(-30, -20), e = Along(s, 200, 100);
     RhumbPieceCache cache;
-    ChartPoint a, b;
+    shell::ChartPoint a, b;
     SplitRhumbLeg(s, e, &a, &cache, Along(s, 200, 25), &b);
     EXPECT_EQ(cache.legStart, s);
     EXPECT_EQ(cache.legEnd, e);
@@ -82,7 +82,7 @@ TEST(SplitRhumbLeg, CacheKeepsThePieceUntilTheReferenceMovesOn) {
     EXPECT_NEAR(Distance(s, a), 40, 1e-4);
     EXPECT_NEAR(Distance(s, b), 60, 1e-4);
     // Another leg does not use the cached piece.
-    const ChartPoint e2 = Along(s, 0, 10);
+    const shell::ChartPoint e2 = Along(s, 0, 10);
     SplitRhumbLeg(s, e2, &a, &cache, Along(s, 200, 55), &b);
     EXPECT_EQ(a, s);
     EXPECT_EQ(b, e2);

@@ -11,7 +11,7 @@ namespace {
 using namespace routefixture;
 
 // North for a degree, then east; radius 0.5 NM, lane 1 NM.
-std::unique_ptr<R_typ> TurningRoute() {
+std::unique_ptr<shell::R_typ> TurningRoute() {
     auto r = MakeRoute({{0, 0}, {0, 1}, {1, 1}});
     r->defaultLane = 100;
     ComputeTurns(*r);
@@ -20,7 +20,7 @@ std::unique_ptr<R_typ> TurningRoute() {
 
 TEST(FindLegNearPoint, LaneEdgeWithinTenPixels) {
     auto r = TurningRoute();
-    const ChartPoint legMiddle = Deg(0, 0.5);
+    const shell::ChartPoint legMiddle = Deg(0, 0.5);
     EXPECT_EQ(FindLegNearPoint(r.get(), Along(legMiddle, 90, 1.05), 50), 0);  // 2.5 px off the edge
     EXPECT_EQ(FindLegNearPoint(r.get(), Along(legMiddle, 90, 3), 50), -1);
     EXPECT_EQ(FindLegNearPoint(r.get(), Along(legMiddle, 90, 1.05), 10), -1);  // lane only 10 px
@@ -41,8 +41,8 @@ TEST(ProjectOntoLeg, DistanceToTheLeg) {
 
 TEST(FindTurnNearPoint, ArcWithinTenPixels) {
     auto r = TurningRoute();
-    const WP_typ& wp = r->wp[1];
-    const ChartPoint onArc = Along(wp.turnCentre, 315, 0.5);
+    const shell::WP_typ& wp = r->wp[1];
+    const shell::ChartPoint onArc = Along(wp.turnCentre, 315, 0.5);
     EXPECT_EQ(FindTurnNearPoint(r.get(), onArc, 100), 1);
     EXPECT_EQ(FindTurnNearPoint(r.get(), Along(wp.turnCentre, 315, 0.8), 100), -1);  // 30 px off
     EXPECT_EQ(FindTurnNearPoint(r.get(), Along(wp.turnCentre, 135, 0.5), 100), -1);  // outside the sector
@@ -53,7 +53,7 @@ TEST(FindTurnNearPoint, ArcWithinTenPixels) {
 
 TEST(TurnRadiusFromPoint, RadiusThroughTheFootOnTheBisector) {
     auto r = TurningRoute();
-    const ChartPoint here = Position(r->wp[1]);
+    const shell::ChartPoint here = Position(r->wp[1]);
     double radius = -1;
     ASSERT_TRUE(TurnRadiusFromPoint(r.get(), Along(here, 135, 0.2), 1, &radius));
     EXPECT_NEAR(radius, 0.2 / (1.41421356 - 1), 2e-3);

@@ -11,7 +11,7 @@ namespace {
 using namespace routefixture;
 
 // Four waypoints with hand-set legs: 10, 1 + 20 and 2 + 30 NM.
-std::unique_ptr<R_typ> TimedRoute() {
+std::unique_ptr<shell::R_typ> TimedRoute() {
     auto r = MakeRoute({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     r->wp[0].legLength = 10;
     r->wp[1].turnArc = 1;
@@ -103,7 +103,7 @@ TEST(RouteDistanceAndTime, InvalidArgumentsGiveFalseAndZeros) {
     r->routeId = 7;
     r->count = 1000000;
     EXPECT_FALSE(RouteDistanceAndTime(r.get(), 0, 999999, &d, &t, {}));
-    EXPECT_TRUE(RouteDistanceAndTime(r.get(), 0, kRouteSlots - 1, &d, &t, {}));
+    EXPECT_TRUE(RouteDistanceAndTime(r.get(), 0, shell::kRouteSlots - 1, &d, &t, {}));
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ using namespace shell::geometry;
 
 namespace {
 
-ChartPoint ChartDeg(double lon, double lat) { return ChartPoint{deg2nrm(lon), deg2nrm(lat)}; }
+shell::ChartPoint ChartDeg(double lon, double lat) { return shell::ChartPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
 TEST(ComputeCpa, SameCourseAndSpeedKeepsThePresentDistance) {
     float t = 99, cpa = 99;
-    const ChartPoint a = ChartDeg(10, 55), b = ChartDeg(10.2, 55.1);
+    const shell::ChartPoint a = ChartDeg(10, 55), b = ChartDeg(10.2, 55.1);
     ComputeCpa(a, 45, 12, b, 45, 12, &t, &cpa);
     double d = 0;
     InvPosComputation(GeoPoint{a.lon, a.lat}, GeoPoint{b.lon, b.lat}, &d, nullptr);
@@ -92,7 +92,7 @@ TEST(IntersectSegments, CodesAndPoints) {
 }
 
 TEST(IntersectGeoSegments, AcrossTheAntimeridian) {
-    ChartPoint out;
+    shell::ChartPoint out;
     EXPECT_EQ(IntersectGeoSegments(ChartDeg(179, 0), ChartDeg(-179, 0), ChartDeg(180, -10), ChartDeg(180, 10), &out),
               1);
     EXPECT_EQ(out.lon, INT32_MIN);  // 180 degrees
@@ -168,7 +168,7 @@ TEST(GeoCrossing, SegmentsIncludingAcross180) {
 }
 
 TEST(GeoCrossing, SegmentAndBox) {
-    const ChartPoint c1 = ChartDeg(0, 0), c2 = ChartDeg(10, 10);
+    const shell::ChartPoint c1 = ChartDeg(0, 0), c2 = ChartDeg(10, 10);
     EXPECT_TRUE(GeoSegmentCrossesBox(ChartDeg(-5, 5), ChartDeg(15, 5), c1, c2));     // through the middle
     EXPECT_FALSE(GeoSegmentCrossesBox(ChartDeg(2, 2), ChartDeg(8, 8), c1, c2));      // wholly inside
     EXPECT_TRUE(GeoSegmentCrossesBox(ChartDeg(5, 5), ChartDeg(5, 20), c2, c1));      // leaving through the top
@@ -177,7 +177,7 @@ TEST(GeoCrossing, SegmentAndBox) {
 }
 
 TEST(GeoCrossing, CircleAndSegment) {
-    const ChartPoint centre = ChartDeg(0, 0), onCircle = ChartDeg(0, 1);                       // 60 NM
+    const shell::ChartPoint centre = ChartDeg(0, 0), onCircle = ChartDeg(0, 1);                       // 60 NM
     EXPECT_TRUE(GeoCircleCrossesSegment(ChartDeg(0, 0.5), ChartDeg(0, 2), centre, onCircle));  // inside to outside
     EXPECT_TRUE(GeoCircleCrossesSegment(ChartDeg(-2, 0), ChartDeg(2, 0), centre, onCircle));   // through, both out
     EXPECT_FALSE(GeoCircleCrossesSegment(ChartDeg(-2, 3), ChartDeg(2, 3), centre, onCircle));  // passes outside
@@ -187,13 +187,13 @@ TEST(GeoCrossing, CircleAndSegment) {
 }
 
 TEST(ClipGeoSegmentToBox, CrossingsAndKeepEnd) {
-    const ChartPoint c1 = ChartDeg(0, 0), c2 = ChartDeg(10, 0), c3 = ChartDeg(10, 10), c4 = ChartDeg(0, 10);
-    ChartPoint first, second;
+    const shell::ChartPoint c1 = ChartDeg(0, 0), c2 = ChartDeg(10, 0), c3 = ChartDeg(10, 10), c4 = ChartDeg(0, 10);
+    shell::ChartPoint first, second;
     EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), ChartDeg(15, 5), c1, false, &second, &first, c4, c3, c2), 2);
     EXPECT_NEAR(nrm2deg(first.lon), 10.0, 1e-6);  // side 2-3 is visited first
     EXPECT_NEAR(nrm2deg(second.lon), 0.0, 1e-6);
     // Keep-end with P2 inside: the crossing between P1 and P2 gives P2.
-    const ChartPoint p2 = ChartDeg(5, 5);
+    const shell::ChartPoint p2 = ChartDeg(5, 5);
     EXPECT_EQ(ClipGeoSegmentToBox(ChartDeg(-5, 5), p2, c1, true, &second, &first, c4, c3, c2), 2);
     EXPECT_NEAR(nrm2deg(first.lon), 10.0, 1e-6);  // beyond P2: the crossing itself
     EXPECT_EQ(second, p2);

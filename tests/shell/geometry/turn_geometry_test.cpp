@@ -24,8 +24,8 @@ TEST(RhumbDistBearing, EqualPointsAndWestwardBearing) {
 TEST(ComputeWheelOver, StarboardTurnOfNinetyDegrees) {
     auto r = MakeRoute({{0, 0}, {0, 1}, {1, 1}});
     ComputeTurns(*r);
-    const WP_typ& wp = r->wp[1];
-    const ChartPoint here = Position(wp);
+    const shell::WP_typ& wp = r->wp[1];
+    const shell::ChartPoint here = Position(wp);
     EXPECT_EQ(wp.noTurn, 0);
     EXPECT_NEAR(Distance(here, wp.turnCentre), 0.7071, 1e-3);
     EXPECT_NEAR(BearingDeg(here, wp.turnCentre), 135.0, 0.01);
@@ -50,7 +50,7 @@ TEST(ComputeWheelOver, StarboardTurnOfNinetyDegrees) {
 TEST(ComputeWheelOver, StraightCourseThroughTheWaypoint) {
     auto r = MakeRoute({{0, 0}, {0, 1}, {0, 2}});
     ComputeTurns(*r);
-    const WP_typ& wp = r->wp[1];
+    const shell::WP_typ& wp = r->wp[1];
     EXPECT_EQ(wp.noTurn, 0);
     EXPECT_NEAR(Distance(Position(wp), wp.turnStart), 0.0, 1e-6);
     EXPECT_NEAR(Distance(Position(wp), wp.turnEnd), 0.0, 1e-6);
@@ -103,7 +103,7 @@ TEST(ComputeWheelOver, NoTurnRules) {
         ctx.trackControl = c.trackControl;
         ctx.minTurnRadius = 60;
         ComputeTurns(*r, ctx);
-        const WP_typ& wp = r->wp[1];
+        const shell::WP_typ& wp = r->wp[1];
         EXPECT_EQ(wp.noTurn != 0, c.expectNoTurn) << c.what;
         if (c.expectNoTurn && !c.trackControl) {
             EXPECT_EQ(wp.turnStart, Position(wp)) << c.what;
@@ -154,13 +154,13 @@ TEST(ComputeWheelOver, WheelOverDistanceOfTheToWaypoint) {
 
 TEST(ComputeWheelOver, IndexesOutsideTheTurnRangeAreIgnored) {
     auto r = MakeRoute({{0, 0}, {0, 1}, {1, 1}});
-    const WP_typ before = r->wp[1];
+    const shell::WP_typ before = r->wp[1];
     ComputeWheelOver(r.get(), -1, {});
     ComputeWheelOver(r.get(), 500, {});
     ComputeLegLength(r.get(), 500);
     ComputeWheelOver(nullptr, 1, {});
     ComputeLegLength(nullptr, 1);
-    EXPECT_EQ(r->wp[500].turnStart, ChartPoint{});
+    EXPECT_EQ(r->wp[500].turnStart, shell::ChartPoint{});
     EXPECT_EQ(r->wp[500].legLength, 0.0f);
     EXPECT_EQ(r->wp[1].turnStart, before.turnStart);
     // A corrupt count does not take the computation past the record.

@@ -14,9 +14,9 @@ using namespace shell::navtex;
 
 namespace {
 
-std::vector<navtexmsgtyp> EmptyRing() { return std::vector<navtexmsgtyp>(kNavtexRingSlots); }
+std::vector<shell::navtexmsgtyp> EmptyRing() { return std::vector<shell::navtexmsgtyp>(shell::kNavtexRingSlots); }
 
-void SetMessage(navtexmsgtyp& m, const char* code, const std::string& text, int32_t seqId = 1) {
+void SetMessage(shell::navtexmsgtyp& m, const char* code, const std::string& text, int32_t seqId = 1) {
     std::memset(m.code, 0, sizeof m.code);
     std::memcpy(m.code, code, std::min<std::size_t>(std::strlen(code), 4));
     m.text = text;
@@ -36,7 +36,7 @@ std::string Record(const std::string& code, const std::string& text, long length
     return header + onDisk;
 }
 
-std::vector<std::string> LoadedTexts(const std::vector<navtexmsgtyp>& ring) {
+std::vector<std::string> LoadedTexts(const std::vector<shell::navtexmsgtyp>& ring) {
     std::vector<std::string> texts;
     for (int slot = 299; slot >= 0 && !ring[slot].text.empty(); --slot) texts.push_back(ring[slot].text);
     return texts;
@@ -49,7 +49,7 @@ using Texts = std::vector<std::string>;
 TEST(NavtexStore, RoundTripKeepsEveryField) {
     testsupport::TempDir dir;
     auto ring = EmptyRing();
-    navtexmsgtyp& m = ring[12];
+    shell::navtexmsgtyp& m = ring[12];
     SetMessage(m, "ZA01", "ZCZC ZA01\r\nGALE WARNING\nNNNN\r\n", -5);
     m.badChars = 3;
     m.received = 45356.123456;
@@ -74,7 +74,7 @@ TEST(NavtexStore, RoundTripKeepsEveryField) {
     EXPECT_TRUE(result.opened);
     EXPECT_EQ(result.loaded, 2);
     EXPECT_EQ(result.damaged, 0);
-    const navtexmsgtyp& back = loaded[299];
+    const shell::navtexmsgtyp& back = loaded[299];
     EXPECT_EQ(back.text, m.text);
     EXPECT_EQ(back.seqId, -5);
     EXPECT_EQ(back.badChars, 3);

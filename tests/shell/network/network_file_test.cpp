@@ -95,7 +95,7 @@ TEST(NetworkFile, StartUpFormFillsTheProgramWideValuesFromTheProgramFolder) {
               "kestra_ip=172.31.3.7\n[RTZ]\nrtz_transfer_enabled=1\n");
     win::SetProgramFolder(dir.path());
     std::string local;
-    Net_cfg_typ record;
+    shell::Net_cfg_typ record;
     ReadNetworkFile([&](const std::string& a) { local = a; }, &record);
     win::SetProgramFolder({});
     EXPECT_EQ(systemFunctionId, "EI0042");

@@ -12,7 +12,7 @@ protected:
 };
 
 TEST_F(BundledDefaultsTest, ReadCleanlyAndMatchAFreshInstallation) {
-    SetNewBlockValues(*block);
+    shell::SetNewBlockValues(*block);
     const SettingsReadResult main = Start();
     EXPECT_TRUE(main.fileFound);
     EXPECT_TRUE(main.issues.empty()) << main.describe();
@@ -21,7 +21,7 @@ TEST_F(BundledDefaultsTest, ReadCleanlyAndMatchAFreshInstallation) {
     EXPECT_EQ(block->menuToolbar, 2);
     EXPECT_EQ(block->alarmComType, 0);
     EXPECT_EQ(block->portAlarm, 255) << "no serial port is the alert contact until the mariner chooses one";
-    EXPECT_EQ(block->mmsi, kNewBlockMmsi);  // saving waits for the real MMSI
+    EXPECT_EQ(block->mmsi, shell::kNewBlockMmsi);  // saving waits for the real MMSI
 
     const SettingsReadResult monitor = ReadMonitorFile(dir.path(), *block, values, 1920, 1080);
     EXPECT_TRUE(monitor.fileFound);

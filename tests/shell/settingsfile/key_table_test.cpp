@@ -177,7 +177,7 @@ TEST_F(KeyTableTest, StartSaveStartKeepsEveryReadWriteValue) {
     ASSERT_TRUE(Save());
 
     // The next run starts from a zero block and fresh values: all comes from the file.
-    *block = SettingsRecord{};
+    *block = shell::SettingsRecord{};
     values = SettingsFileValues{};
     values.chartReport.windowExists = true;
     const SettingsReadResult r = Start();

@@ -10,7 +10,7 @@ namespace {
 class MainSettingsTest : public SettingsFixture {};
 
 TEST_F(MainSettingsTest, EmptyFileWithNewBlockGivesTheFixedDefaults) {
-    SetNewBlockValues(*block);
+    shell::SetNewBlockValues(*block);
     WriteIni("");
     const SettingsReadResult r = Start();
 
@@ -31,7 +31,7 @@ TEST_F(MainSettingsTest, EmptyFileWithNewBlockGivesTheFixedDefaults) {
     EXPECT_EQ(values.mainWindow.route_to_radar_port, 15003);
     EXPECT_EQ(values.mainWindow.udp_from_radar_port, 10028);
     EXPECT_EQ(values.program.harbour_mode_safety_contour, 1000);
-    EXPECT_EQ(routeToRadarLocalIp, "0.0.0.0");
+    EXPECT_EQ(shell::routeToRadarLocalIp, "0.0.0.0");
     EXPECT_EQ(values.sensors.serialPodnPort, -1);
     EXPECT_EQ(block->boatLength, 100);  // from the block
 }
@@ -205,24 +205,24 @@ TEST_F(MainSettingsTest, LimitsAtTheEndOfTheStartUp) {
         const char* key;
         int value;
         int expected;
-        uint8_t* (*field)(SettingsRecord&);
+        uint8_t* (*field)(shell::SettingsRecord&);
     };
     // Byte fields; the 16-bit waypoint defaults follow below.
     const Case cases[] = {
-        {"tc_crs_delta", 0, 5, [](SettingsRecord& b) { return &b.tcCrsDelta; }},
-        {"tc_crs_delta", 61, 60, [](SettingsRecord& b) { return &b.tcCrsDelta; }},
-        {"tc_lane_delta", 9, 5, [](SettingsRecord& b) { return &b.tcLaneDelta; }},
-        {"tc_speed_min", 6, 5, [](SettingsRecord& b) { return &b.tcSpeedMin; }},
-        {"tc_spd_std", 4, 5, [](SettingsRecord& b) { return &b.tcSpdStd; }},
-        {"tc_index_std", 200, 100, [](SettingsRecord& b) { return &b.tcIndexStd; }},
-        {"tc_turn_std", 0, 1, [](SettingsRecord& b) { return &b.tcTurnStd; }},
-        {"tc_radius_min", 0, 1, [](SettingsRecord& b) { return &b.tcRadiusMin; }},
-        {"tc_max_wol", 9, 10, [](SettingsRecord& b) { return &b.tcMaxWol; }},
-        {"tc_rot_max", 1, 2, [](SettingsRecord& b) { return &b.tcRotMax; }},
-        {"tc_rot_max", 36, 35, [](SettingsRecord& b) { return &b.tcRotMax; }},
-        {"tc_heading_diff", 31, 30, [](SettingsRecord& b) { return &b.tcHeadingDiff; }},
-        {"tc_position_diff", 0, 1, [](SettingsRecord& b) { return &b.tcPositionDiff; }},
-        {"tc_position_diff", 50, 50, [](SettingsRecord& b) { return &b.tcPositionDiff; }},
+        {"tc_crs_delta", 0, 5, [](shell::SettingsRecord& b) { return &b.tcCrsDelta; }},
+        {"tc_crs_delta", 61, 60, [](shell::SettingsRecord& b) { return &b.tcCrsDelta; }},
+        {"tc_lane_delta", 9, 5, [](shell::SettingsRecord& b) { return &b.tcLaneDelta; }},
+        {"tc_speed_min", 6, 5, [](shell::SettingsRecord& b) { return &b.tcSpeedMin; }},
+        {"tc_spd_std", 4, 5, [](shell::SettingsRecord& b) { return &b.tcSpdStd; }},
+        {"tc_index_std", 200, 100, [](shell::SettingsRecord& b) { return &b.tcIndexStd; }},
+        {"tc_turn_std", 0, 1, [](shell::SettingsRecord& b) { return &b.tcTurnStd; }},
+        {"tc_radius_min", 0, 1, [](shell::SettingsRecord& b) { return &b.tcRadiusMin; }},
+        {"tc_max_wol", 9, 10, [](shell::SettingsRecord& b) { return &b.tcMaxWol; }},
+        {"tc_rot_max", 1, 2, [](shell::SettingsRecord& b) { return &b.tcRotMax; }},
+        {"tc_rot_max", 36, 35, [](shell::SettingsRecord& b) { return &b.tcRotMax; }},
+        {"tc_heading_diff", 31, 30, [](shell::SettingsRecord& b) { return &b.tcHeadingDiff; }},
+        {"tc_position_diff", 0, 1, [](shell::SettingsRecord& b) { return &b.tcPositionDiff; }},
+        {"tc_position_diff", 50, 50, [](shell::SettingsRecord& b) { return &b.tcPositionDiff; }},
     };
     for (const Case& c : cases) {
         WriteIni(std::string("[Setup]\n") + c.key + "=" + std::to_string(c.value) + "\n");
@@ -309,10 +309,10 @@ TEST_F(MainSettingsTest, HarbourModeKeysFallBackToTheOlderNames) {
 TEST_F(MainSettingsTest, EcdisIdUsesTheFirstCharacterAndTheNcsIdWhenUnset) {
     WriteIni("[Options]\necdis_id=0\nncs_ecdis_id=BX\n");
     Start();
-    EXPECT_EQ(ecdisId, "B");
+    EXPECT_EQ(shell::ecdisId, "B");
     WriteIni("[Options]\necdis_id=AZ\nncs_ecdis_id=B\n");
     Start();
-    EXPECT_EQ(ecdisId, "A");
+    EXPECT_EQ(shell::ecdisId, "A");
 }
 
 TEST_F(MainSettingsTest, CoastalHintSizeOnlyInCoastalMode) {

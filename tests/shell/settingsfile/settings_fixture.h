@@ -20,17 +20,17 @@ namespace settingsfile {
 class SettingsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        block = std::make_unique<SettingsRecord>();
+        block = std::make_unique<shell::SettingsRecord>();
         values = SettingsFileValues{};
         // Program-wide values the file fills, back to their start values.
-        exportId.clear();
-        exportId2.clear();
-        routeToRadarLocalIp = "0.0.0.0";
-        latestChartLoadPath.clear();
-        latestAioLoadPath.clear();
-        ecdisId = "0";
-        chartCopyPath.clear();
-        frameLookSwitch = false;
+        shell::exportId.clear();
+        shell::exportId2.clear();
+        shell::routeToRadarLocalIp = "0.0.0.0";
+        shell::latestChartLoadPath.clear();
+        shell::latestAioLoadPath.clear();
+        shell::ecdisId = "0";
+        shell::chartCopyPath.clear();
+        shell::frameLookSwitch = false;
         host.showMessage = [this](const SettingsMessage& m) { messages.push_back(m); };
         host.antennaOffsetChanged = [this] { ++antennaOffsetCalls; };
     }
@@ -60,7 +60,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    std::unique_ptr<SettingsRecord> block;
+    std::unique_ptr<shell::SettingsRecord> block;
     SettingsFileValues values;
     SettingsFileHost host;
     std::vector<SettingsMessage> messages;

@@ -113,7 +113,7 @@ protected:
     FakeViewport view{59.65, 5.15, 1800.0, 1200, 800};
     OverlayPainters painters;
     std::unique_ptr<UserObjectPainter> painter;
-    R_typ active;
+    shell::R_typ active;
     ui::WindowHost host;
     QString chosenPath, offeredName;
     std::vector<int32_t> routeIds;

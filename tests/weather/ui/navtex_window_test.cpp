@@ -19,10 +19,10 @@ namespace {
 constexpr double kNavtexNow = 45000.5;
 
 struct Station {
-    std::vector<navtexmsgtyp> ring = std::vector<navtexmsgtyp>(301);
+    std::vector<shell::navtexmsgtyp> ring = std::vector<shell::navtexmsgtyp>(301);
     int32_t newest = -1;
     weather::NavtexFilters filters;
-    NavtexMaskMap masks;
+    shell::NavtexMaskMap masks;
     weather::NavtexList list{ring, newest, filters};
     std::vector<bool> alerts;
     std::vector<std::pair<int32_t, int32_t>> centred;
@@ -35,7 +35,7 @@ struct Station {
     }
     void Add(const char* code, std::string text, int32_t lon = 0, int32_t lat = 0) {
         newest = (newest + 1) % 300;
-        navtexmsgtyp& m = ring[static_cast<size_t>(newest)];
+        shell::navtexmsgtyp& m = ring[static_cast<size_t>(newest)];
         std::strncpy(m.code, code, 4);
         m.received = kNavtexNow - 0.1;
         m.freqIndex = 2;
