@@ -9,6 +9,7 @@
 
 #include "alerts/alarm_manager.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "tests/programs/pelvo3/running_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_own_ship.h"
@@ -282,14 +283,9 @@ TEST(ProgramTargetsTest, SafetyTextsAreShownAndTargetsAssociated) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(side.dialog().Messages().back().text, "SECURITE");
     // The station's alarm beeps once through the alert sound as it is shown.
-    testsupport::TempDir soundFolder;
-    platform::sound::RecordingSoundSink sound;
-    ProgramAlerts alerts(context);
-    ProgramAlertsHost host;
-    host.soundFolder = soundFolder.path();
-    host.sound = &sound;
-    alerts.Start(host);
-    context.alerts = &alerts;
+    testsupport::RunningAlerts running(context);
+    ProgramAlerts& alerts = running.alerts;
+    platform::sound::RecordingSoundSink& sound = running.sound;
     const uint64_t played = sound.playCount();
     router.hooks.showAisAlarm(3, "AIS: Tx malfunction");
     EXPECT_EQ(side.dialog().AisAlarmNumber(), 3);

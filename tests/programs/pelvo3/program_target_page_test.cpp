@@ -18,6 +18,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "platform/sound/sound_sink.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "tests/programs/pelvo3/running_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_view_groups.h"
@@ -122,14 +123,8 @@ TEST(ProgramTargetPage, LostTargetRangeStoredWithItsIndex) {
 TEST(ProgramTargetPage, RestoredItemsActAsAChoiceAtStart) {
     shell::SettingsBlock = shell::SettingsRecord{};
     ProgramContext context = MakeProgramContext();
-    testsupport::TempDir folder;
-    platform::sound::RecordingSoundSink sound;
-    ProgramAlerts alerts(context);
-    ProgramAlertsHost host;
-    host.soundFolder = folder.path();
-    host.sound = &sound;
-    alerts.Start(host);
-    context.alerts = &alerts;
+    testsupport::RunningAlerts running(context);
+    ProgramAlerts& alerts = running.alerts;
     for (shell::Arpa_typ& t : context.records.targets) t.slotInUse = -1;
     const GeoPoint own{deg2nrm(10.0), deg2nrm(59.0)};
     context.records.ownShip.ownPosition = {own.lon, own.lat};
@@ -221,14 +216,8 @@ TEST(ProgramSetupPage, AlertSwitchesReachTheManager) {
     f.mainWindow.warning_special = true;
     f.mainWindow.warning_navhazards = false;
     f.mainWindow.warning_repeat_60s = true;
-    testsupport::TempDir folder;
-    platform::sound::RecordingSoundSink sound;
-    ProgramAlerts alerts(context);
-    ProgramAlertsHost host;
-    host.soundFolder = folder.path();
-    host.sound = &sound;
-    alerts.Start(host);
-    context.alerts = &alerts;
+    testsupport::RunningAlerts running(context);
+    ProgramAlerts& alerts = running.alerts;
     ASSERT_NE(alerts.manager(), nullptr);
     SetupPageValues v = SetupPageFromSettings(context);
     EXPECT_TRUE(v.warnSpecialAreas);

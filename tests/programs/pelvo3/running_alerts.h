@@ -1,0 +1,27 @@
+#pragma once
+
+// The program's alerts running on a context, with the alert sounds
+// recorded instead of played: for tests that need the alert manager.
+
+#include "platform/sound/sound_sink.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_context.h"
+#include "support/temp_dir.h"
+
+namespace testsupport {
+
+struct RunningAlerts {
+    explicit RunningAlerts(pelvo3::ProgramContext& context) : alerts(context) {
+        pelvo3::ProgramAlertsHost host;
+        host.soundFolder = soundFolder.path();
+        host.sound = &sound;
+        alerts.Start(host);
+        context.alerts = &alerts;
+    }
+
+    TempDir soundFolder;
+    platform::sound::RecordingSoundSink sound;
+    pelvo3::ProgramAlerts alerts;
+};
+
+}  // namespace testsupport
