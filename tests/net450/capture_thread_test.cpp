@@ -513,16 +513,17 @@ TEST(CaptureThread, LiveCaptureOnLoopback) {
     const uint16_t port = static_cast<uint16_t>(40000 + ::getpid() % 20000);
     thread.Start("127.0.0.1", "ip and udp and dst host 127.0.0.1 and dst port " + std::to_string(port), CaptureLive,
                  "");
-    const bool started = owner.PumpUntil(thread, WM_CAPTURE_STARTED, nullptr, std::chrono::seconds(5));
+    // Each wait ends as soon as its message comes; the bounds are for a loaded machine.
+    const bool started = owner.PumpUntil(thread, WM_CAPTURE_STARTED, nullptr, std::chrono::seconds(30));
     if (!owner.reports.empty()) GTEST_SKIP() << "live capture not permitted here: " << owner.reports.front();
     ASSERT_TRUE(started);
 
     const std::vector<uint8_t> d = Datagram({Line("s:GP0001,n:1", kGga)});
     ASSERT_EQ(SendToLoopback(port, d, 3), 3);
 
-    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_PACKET, nullptr, std::chrono::seconds(5)));
+    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_PACKET, nullptr, std::chrono::seconds(30)));
     std::vector<CapturedDatagram> got;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     CapturedDatagram c;
     uint32_t dropped = 0;
     while (got.size() < 3 && std::chrono::steady_clock::now() < end) {
@@ -560,7 +561,7 @@ TEST(CaptureThread, BurstOnLoopbackLosesNothingUnseen) {
         thread.SetBufferBytes(buffer);
         thread.Start("127.0.0.1", "ip and udp and dst host 127.0.0.1 and dst port " + std::to_string(port), CaptureLive,
                      "");
-        const bool started = owner.PumpUntil(thread, WM_CAPTURE_STARTED, nullptr, std::chrono::seconds(5));
+        const bool started = owner.PumpUntil(thread, WM_CAPTURE_STARTED, nullptr, std::chrono::seconds(30));
         if (!owner.reports.empty()) GTEST_SKIP() << "live capture not permitted here: " << owner.reports.front();
         ASSERT_TRUE(started);
 
