@@ -83,8 +83,8 @@ constexpr int kRadarVideoInput = 0;
 constexpr int kScreenTestSelection[] = {0, 2, 4, 7, 14};
 // The event mark keys: F10 (the button), F11 and F12.
 constexpr int kEventMarkF10 = 121, kEventMarkF11 = 122, kEventMarkF12 = 123;
-// Radar targets of the first radar have keys below this one.
-constexpr int32_t kSecondRadarKeys = 2000;
+// Radar targets of the first radar have keys below this one (the target store keys radar 2 from 3000).
+constexpr int32_t kSecondRadarKeys = 3000;
 constexpr uint8_t kLastRadarKind = 2;
 
 void SendMonitorCommand(ProgramContext& context, int command) {

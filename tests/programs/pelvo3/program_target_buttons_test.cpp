@@ -105,4 +105,22 @@ TEST_F(TargetButtonsRun, RightClickMakesTheRadarActive) {
     EXPECT_FALSE(Button("Arpa2Btn")->font().bold());
 }
 
+// The keypad's target key turns on the next kind that has something to show:
+// a first radar's target keyed 2500 belongs to radar 1 (radar 2 starts at 3000).
+TEST_F(TargetButtonsRun, KeypadTargetKeyTurnsOnTheRadarThatHasTargets) {
+    for (shell::Arpa_typ& t : context.records.targets) t.slotInUse = -1;
+    shell::Arpa_typ& radarTarget = context.records.targets[5];
+    radarTarget.slotInUse = 2500;
+    radarTarget.kind = 1;
+    radarTarget.removal = 0;
+    for (const char* name : {"AisBtn", "Arpa1Btn", "Arpa2Btn"}) Button(name)->click();
+    for (const char* name : {"AisBtn", "Arpa1Btn", "Arpa2Btn"}) ASSERT_FALSE(Button(name)->isChecked()) << name;
+
+    ASSERT_TRUE(interaction->RunCommand("KeypadTargetsCycle"));
+    EXPECT_TRUE(Button("AisBtn")->isChecked());
+    ASSERT_TRUE(interaction->RunCommand("KeypadTargetsCycle"));
+    EXPECT_TRUE(Button("Arpa1Btn")->isChecked());
+    EXPECT_FALSE(Button("Arpa2Btn")->isChecked()) << "radar 2 has no target";
+}
+
 }  // namespace
