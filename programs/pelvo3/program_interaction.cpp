@@ -23,6 +23,7 @@
 #include "interaction/edge_auto_hide.h"
 #include "interaction/edit_overlay.h"
 #include "interaction/route_loading.h"
+#include "mainwindow/commands/data_transfer.h"
 #include "mainwindow/commands/mouse_hint_panel.h"
 #include "interaction/ui/position_dialog.h"
 #include "interaction/ui/screen_test_panel.h"
@@ -45,6 +46,7 @@
 #include "bridge/ui/bearing_list_window.h"
 #include "bridge/ui/calculator_window.h"
 #include "platform/geodesy/geodesy.h"
+#include "platform/keyboard/caps_lock.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_context.h"
@@ -69,6 +71,12 @@
 #include "userobjects/ui/object_info_window.h"
 #include "userobjects/object_info.h"
 
+// The chart click names the data transfer's functions as the Data page does.
+static_assert(interaction::kDataCopyOut == mainwindow::datatransfer::kCopyOut &&
+              interaction::kDataCopyIn == mainwindow::datatransfer::kCopyIn &&
+              interaction::kDataTransfer == mainwindow::datatransfer::kTransfer &&
+              interaction::kDataDelete == mainwindow::datatransfer::kDelete);
+
 // The mouse-button hint panel by its short name.
 namespace mainwindow {}
 using namespace mainwindow;
@@ -78,7 +86,7 @@ namespace pelvo3 {
 namespace {
 
 constexpr const char* kInteractionLayerName = "interaction";
-constexpr const char* kWaypointListName = "TWpDlg";
+constexpr const char* kWaypointListName = kWaypointListWindow;
 constexpr int kInteractionLayerOrder = 600;  // above the routes and targets
 // The Auto buttons' picture, switched by a right click on either: with the
 // second one a click that moves the chart ends the following of the ship.
@@ -200,6 +208,12 @@ public:
     void DataAreaSelected(bool forWeather) override {
         if (owner_.dataAreaSelected) owner_.dataAreaSelected(forWeather);
     }
+    int DataTransferFunction() const override {
+        return owner_.dataTransferFunction ? owner_.dataTransferFunction() : interaction::kDataCopyIn;
+    }
+    void SelectDataTransferEntry(int entry) override {
+        if (owner_.selectDataTransferEntry) owner_.selectDataTransferEntry(entry);
+    }
     void ApplyZoomLevel(int level) override {
         if (!context_.display) return;
         context_.display->Zoom().ZoomStep = level;
@@ -298,7 +312,10 @@ public:
                 case interaction::vk::kTab: key = Qt::Key_Tab; break;
                 case interaction::vk::kReturn: key = Qt::Key_Return; break;
                 case interaction::vk::kEscape: key = Qt::Key_Escape; break;
-                case interaction::vk::kCapital: key = Qt::Key_CapsLock; break;
+                case interaction::vk::kCapital:
+                    // The lock switches with the key going down; its release changes nothing.
+                    if (!up) keyboard::ToggleCapsLock();
+                    return;
                 default: return;
             }
         }
@@ -729,6 +746,8 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     window.Overlay().AddLayer(kInteractionLayerName, kInteractionLayerOrder,
                               [this](QPainter& painter) { PaintLayer(painter); });
     window.ChartArea().installEventFilter(this);
+    // The keyboards' Caps Lock key switches the case of what is typed into the program's fields.
+    keyboard::HonourCapsLock();
     HookAutoButtons();
     window.ChartArea().setFocusPolicy(Qt::StrongFocus);
     window.ChartArea().setMouseTracking(true);
@@ -782,6 +801,7 @@ void ProgramInteraction::Stop() {
 
 void ProgramInteraction::Tick1s() {
     if (service_) service_->Supervise();
+    if (host_) EventMarkTick();
     if (state_.chartMovedSeconds >= 0) ++state_.chartMovedSeconds;
 }
 

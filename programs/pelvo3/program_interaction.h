@@ -43,6 +43,9 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
+// The waypoint list of the route worked on, by its registered name.
+inline constexpr const char* kWaypointListWindow = "TWpDlg";
+
 // The interaction's commands in the main window's command registry (the
 // keys' commands the interaction carries out), and the Auto and Query
 // buttons' clicks bound to theirs.
@@ -79,6 +82,8 @@ public:
     bool RunCommand(const std::string& name);
     bool RunInteractionCommand(std::string_view name) override { return RunCommand(std::string(name)); }
     interaction::ToolbarCommands* Toolbars() { return toolbars_.get(); }
+    // An event mark placed with the bearing from it runs (its lamp on the keypads).
+    bool EventMarkActive() const { return eventMark_.active; }
     // A command code of the bridge function keyboard.
     void HandleFunctionKey(int code);
     // A tool button's state as the interaction keeps it (the window's own
@@ -101,6 +106,10 @@ public:
     // An area was drawn on the chart (its bounds in the state); for the
     // weather window or for the Data page.
     std::function<void(bool forWeather)> dataAreaSelected;
+    // The Data page's function (0 copy out, 1 copy in, 2 transfer, 3
+    // delete) and its choice of entry; empty: copy in, nothing to choose.
+    std::function<int()> dataTransferFunction;
+    std::function<void(int entry)> selectDataTransferEntry;
     // Auto went down: the chart follows the own ship at once, not only at the next main cycle.
     std::function<void()> followNow;
 
@@ -126,6 +135,7 @@ private:
     void TargetDisplayChanged();
     void RadarExecute();
     void EnterAndTab();
+    bool WaypointNameColumnCurrent() const;
     bool ProgramCursorShown() const;
     void QueryAtCursor();
     void KeypadTargetsCycle();
@@ -137,7 +147,11 @@ private:
     void PlaceNames();
     void ScreenTestDisplaySelection();
     void DbObjOk();
-    void ToggleEventMark(int key);
+    mainwindow::eblvrm::MarkAction ToggleEventMark(int key);
+    void EventMarkExecute();
+    void ShowAllMarks();
+    // The one-second countdown of the event-mark button.
+    void EventMarkTick();
     // The waypoint list on or off; refilled from the route worked on while it shows.
     void ToggleWaypointList();
     // The tool bars and the side panel that hide away from their screen edges.
