@@ -936,6 +936,13 @@ void ChartClickHandler::RightClick(bool sender) {
         return;
     }
     if (host_.IsDown("BearingBtn") && !s_.eventMarkBearing) return BearingRightClick();
+    // Deleting area by area: the right button ends it, the transfer goes back to copying in.
+    if (host_.DataTransferFunction() == kDataDelete) {
+        host_.SelectDataTransferEntry(kDataCopyInEntry);
+        host_.SetShown("pnBrgHint", false);
+        s_.pointCount = 0;
+        return;
+    }
     if (host_.IsDown("btnRtIndex")) {
         const PickHit hit = picker_.Pick(userobjects::kRouteLinked, s_.clickPoint);
         if (hit.picked) {

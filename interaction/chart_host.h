@@ -150,6 +150,10 @@ public:
     virtual void SpecifiedPosition(const GeoPoint& /*at*/) {}
     virtual void RestrictionLine(const GeoPoint& /*a*/, const GeoPoint& /*b*/) {}
     virtual void DataAreaSelected(bool /*forWeather*/) {}
+    // The data transfer's function (kDataCopyOut .. kDataDelete), and its
+    // list put on an entry as a click on it would.
+    virtual int DataTransferFunction() const { return kDataCopyIn; }
+    virtual void SelectDataTransferEntry(int /*entry*/) {}
     // Synthesises a key-down (and with up, a key-up) of a virtual key to the focused control.
     virtual void SendKey(int /*virtualKey*/, bool /*up*/ = false) {}
     // Points of the screen readers that the mouse hovers (lights, labels).

@@ -32,6 +32,11 @@ constexpr int kMaxDrawingPoints = 500;
 constexpr int kOwnShipHit = 2048;  // the own ship in the ETA check
 constexpr int kTrackPointPick = 272727;
 
+// The functions of the user-data transfer.
+constexpr int kDataCopyOut = 0, kDataCopyIn = 1, kDataTransfer = 2, kDataDelete = 3;
+// The transfer list's entry of copying in.
+constexpr int kDataCopyInEntry = 1;
+
 // Route edit states of R_typ::mode.
 constexpr int kRouteEmpty = 0, kRouteLoaded = 1, kRouteDrawing = 2, kRouteEditing = 3;
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -342,6 +343,22 @@ void ProgramSettingsPages::AreaDrawn(const DataArea& area) {
     // Delete stays armed for further areas until another function is chosen.
     if (r.function != mainwindow::datatransfer::kDelete) CancelArea();
     Run(r, area);
+}
+
+int ProgramSettingsPages::DataFunction() const {
+    const auto* pages = context_.windows ? context_.windows->Find<mainwindow::SettingsPages>(kWindowName) : nullptr;
+    return pages ? pages->Function() : mainwindow::datatransfer::kCopyIn;
+}
+
+void ProgramSettingsPages::SelectDataEntry(int entry) {
+    auto* pages = context_.windows ? context_.windows->Find<mainwindow::SettingsPages>(kWindowName) : nullptr;
+    const auto* list = pages ? pages->findChild<QWidget*>(QStringLiteral("rgDataData")) : nullptr;
+    if (!list) return;
+    const auto* group = list->findChild<QButtonGroup*>();
+    QAbstractButton* button = group ? group->button(entry) : nullptr;
+    if (!button) return;
+    button->click();
+    if (areaRequest_ && areaRequest_->function != pages->Function()) CancelArea();
 }
 
 void ProgramSettingsPages::CancelArea() {

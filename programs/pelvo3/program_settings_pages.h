@@ -100,6 +100,11 @@ public:
     // An area was drawn on the chart: the request that waits for it runs.
     void AreaDrawn(const DataArea& area);
     bool AreaPending() const { return areaRequest_.has_value(); }
+    // The Data page's function (mainwindow::datatransfer); copy in while the page is not made.
+    int DataFunction() const;
+    // The Data page's function list put on `entry` as a click on it: an
+    // area awaited for another function is given up.
+    void SelectDataEntry(int entry);
 
 private:
     SetupMenuLinks MenuLinks();

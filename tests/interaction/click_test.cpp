@@ -294,6 +294,33 @@ TEST_F(ClickTest, RightClickWithNoModeZoomsOutAroundTheClick) {
     EXPECT_EQ(s.zoomLevel, 20);
 }
 
+// While the data transfer deletes area by area, the right button ends it:
+// the transfer goes back to copying in, the mouse hint goes, the area's
+// corner is dropped, and the chart does not zoom out.
+TEST_F(ClickTest, RightClickEndsDeletingByArea) {
+    s.zoomLevel = 10;
+    host.dataFunction = kDataDelete;
+    host.SetShown("pnBrgHint", true);
+    s.pointCount = 1;
+    Right({600, 400});
+    EXPECT_EQ(host.dataEntries, std::vector<int>{kDataCopyInEntry});
+    EXPECT_FALSE(host.IsShown("pnBrgHint"));
+    EXPECT_EQ(s.pointCount, 0);
+    EXPECT_EQ(s.zoomLevel, 10);
+    // Any other function leaves the right button its zoom.
+    for (const int function : {kDataCopyOut, kDataCopyIn, kDataTransfer}) {
+        host.dataFunction = function;
+        Right({600, 400});
+    }
+    EXPECT_EQ(host.dataEntries.size(), 1u);
+    EXPECT_EQ(s.zoomLevel, 13);
+    // The bearing tool comes first.
+    host.dataFunction = kDataDelete;
+    host.SetDown("BearingBtn", true);
+    Right({600, 400});
+    EXPECT_EQ(host.dataEntries.size(), 1u);
+}
+
 // A click that zooms the chart ends the following of the own ship only with
 // the Auto button's second picture; a middle click always does.
 TEST_F(ClickTest, AutoIsReleasedByAClickOnlyInItsSecondPicture) {

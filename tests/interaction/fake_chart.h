@@ -122,6 +122,8 @@ public:
     bool AskYesNo(const std::string&, const std::string&) override { return yes; }
     void AddBearing(int kind, const GeoPoint&, const GeoPoint&) override { bearings.push_back(kind); }
     bool ToggleLightSectorsAt(int mode, int, int) override { return lightModes.push_back(mode), lightHit; }
+    int DataTransferFunction() const override { return dataFunction; }
+    void SelectDataTransferEntry(int entry) override { dataEntries.push_back(entry); }
     bool PlaceNameClick(const GeoPoint&) override { return placeNameWaits; }
     bool TargetClick(int, int) override { return clickOrder.push_back("target"), targetHit; }
     int SelectedTarget() const override { return selectedTarget; }
@@ -148,6 +150,8 @@ public:
     std::vector<ScreenPoint> lights;
     std::vector<int> bearings, lightModes;
     bool lightHit = false, placeNameWaits = false;
+    int dataFunction = kDataCopyIn;
+    std::vector<int> dataEntries;  // the transfer list's entries chosen
     std::vector<std::string> clickOrder;
     bool targetHit = false, navtexHit = false;
     int selectedTarget = -1;
