@@ -264,8 +264,9 @@ void ProgramCamera::FollowTargetBox(interaction::CameraTargetBox& box, overlay::
 }
 
 void ProgramCamera::DrawLayer(overlay::OverlayCanvas& c) {
-    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
-    if (interaction) FollowTargetBox(interaction->State().cameraBox, c);
+    auto* chart = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    interaction::CameraTargetBox* box = chart ? &chart->State().cameraBox : nullptr;
+    if (box) FollowTargetBox(*box, c);
     if (!state_.on) return;
     // The aim point stays on its chart position while the chart moves.
     if (!(state_.aim == GeoPoint{})) state_.aimScreen = c.ToScreen(state_.aim);
@@ -278,12 +279,17 @@ void ProgramCamera::DrawLayer(overlay::OverlayCanvas& c) {
     GeoPoint own;
     if (!host_.ownPosition || !host_.ownPosition(&own)) return;
     in.ownScreen = c.ToScreen(own);
-    if (interaction) {
-        const interaction::ScreenPoint cursor = interaction->State().cursorPoint;
+    if (chart) {
+        const interaction::ScreenPoint cursor = chart->State().cursorPoint;
         in.cursor = QPoint(cursor.x, cursor.y);
     }
     in.bearing = state_.view.pan;
     in.fieldOfView = state_.view.fieldOfView;
+    // The target the box follows names it; the texts are the program's 8-bit text.
+    if (box && box->partner >= 0 && !box->choosingPartner) {
+        in.text1 = QString::fromLatin1(box->text1.data(), static_cast<qsizetype>(box->text1.size()));
+        in.text2 = QString::fromLatin1(box->text2.data(), static_cast<qsizetype>(box->text2.size()));
+    }
     overlay::DrawCameraView(c, in);
 }
 

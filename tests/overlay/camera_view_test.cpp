@@ -1,6 +1,7 @@
 // The camera layer: the line to the aim point with its "CAM" label (large
-// while the cursor is on the aim point, small otherwise), the field of view
-// of cameras that report it, nothing at the harbour zoom steps.
+// while the cursor is on the aim point, small otherwise), the followed
+// target's texts beside it, the field of view of cameras that report it,
+// nothing at the harbour zoom steps.
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(CameraView, AimLineLabelAndFieldOfView) {
     EXPECT_EQ(large.box.left, 400 - 20);
     EXPECT_EQ(large.box.top, 100 - 16);
     EXPECT_EQ(large.box.bottom, 100 + 30);
-    EXPECT_GT(large.box.right, small.box.right);  // the overlay font is wider than the small one
+    EXPECT_GT(large.box.right, small.box.right);                      // the overlay font is wider than the small one
     EXPECT_GT(test::ColourNear(small.image, 400, 200, 4, ninfo), 0);  // the line to the aim point
 
     // A steered camera of kind 3 shows its field of view, not the aim line.
@@ -69,6 +70,42 @@ TEST(CameraView, AimLineLabelAndFieldOfView) {
     EXPECT_FALSE(DrawCamera(in, kCameraZoomLimit).dirty);
     in.on = false;
     EXPECT_FALSE(DrawCamera(in).dirty);
+}
+
+// The target the camera follows is named beside the aim point, clear of the
+// label, its call sign on the line below; without texts nothing is written
+// there.
+TEST(CameraView, FollowedTargetNamedBesideTheAimPoint) {
+    const QRgb ninfo = OverlayColours().Of(Token::NINFO).rgb();
+    // Text pixels in a strip right of the aim point, of one line of text.
+    const auto strip = [ninfo](const QImage& image, int top) {
+        int n = 0;
+        for (int y = top; y < top + kCameraTextLine; ++y)
+            for (int x = 300 + kCameraTextLeft; x < 300 + 160; ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (ninfo & 0xFFFFFF)) ++n;
+        return n;
+    };
+    for (const bool nearCursor : {true, false}) {
+        SCOPED_TRACE(nearCursor);
+        CameraViewInputs in;
+        in.on = true;
+        in.ownScreen = QPoint(400, 300);
+        in.aim = QPoint(300, 100);
+        in.cursor = nearCursor ? in.aim : QPoint(600, 500);  // the large label, or the small one
+        const CameraDrawn bare = DrawCamera(in);
+        in.text1 = QStringLiteral("NORDLYS");
+        in.text2 = QStringLiteral("LAJB");
+        const CameraDrawn named = DrawCamera(in);
+        named.image.save(test::PicturePath(nearCursor ? "camera_target_texts_near.png" : "camera_target_texts.png"));
+        const int line1 = 100 - 7, line2 = line1 + kCameraTextLine;
+        EXPECT_GT(strip(named.image, line1), strip(bare.image, line1) + 15);  // the name
+        EXPECT_GT(strip(named.image, line2), strip(bare.image, line2) + 10);  // the call sign
+        EXPECT_GT(named.box.right, bare.box.right);
+        EXPECT_GE(named.box.bottom, line2 + kCameraTextLine);
+        // A name alone stands on the first line.
+        in.text2.clear();
+        EXPECT_LE(strip(DrawCamera(in).image, line2 + 2), strip(bare.image, line2 + 2));
+    }
 }
 
 }  // namespace
