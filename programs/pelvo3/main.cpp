@@ -41,6 +41,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_target_buttons.h"
+#include "programs/pelvo3/program_tool_buttons.h"
 #include "programs/pelvo3/program_mini_map.h"
 #include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_targets.h"
@@ -187,6 +188,8 @@ int RunProgram(int argc, char** argv) {
     chartSets.ConnectMainWindow(window);
     // The AIS and radar target buttons, before the frame gives the side bar its twins.
     pelvo3::BuildTargetButtons(window);
+    // The radar picture, conning, bearing, event mark and position buttons beside them.
+    pelvo3::BuildToolButtons(window, context);
     chartSets.notice = ShowNotice;
     chart.openChartSets = [&chartSets](chart::manager::MapManager& charts) {
         chartSets.OpenSelectedChartSets(charts, LoadedProgramFolder());
@@ -336,6 +339,8 @@ int RunProgram(int argc, char** argv) {
             interaction.State().areaSelectActive = on;
             interaction.State().pointCount = 0;
         };
+        interaction.dataTransferFunction = [&settingsPages] { return settingsPages.DataFunction(); };
+        interaction.selectDataTransferEntry = [&settingsPages](int entry) { settingsPages.SelectDataEntry(entry); };
         interaction.dataAreaSelected = [&interaction, &settingsPages](bool forWeather) {
             const auto& s = interaction.State();
             if (!forWeather) settingsPages.AreaDrawn({s.areaSouth, s.areaNorth, s.areaWest, s.areaEast});

@@ -36,6 +36,8 @@
 #include "interaction/function_keys.h"
 #include "interaction/key_handler.h"
 #include "interaction/ui/position_dialog.h"
+#include "interaction/ui/waypoint_list_window.h"
+#include "interaction/waypoint_list.h"
 #include "interaction/virtual_keys.h"
 #include "programs/pelvo3/program_target_buttons.h"
 #include "sensors/own_ship.h"
@@ -44,6 +46,8 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
 #include "userobjects/records.h"
+#include "userobjects/object_painter.h"
+#include "userobjects/ui/mariner_objects_window.h"
 #include "userobjects/ui/route_list_window.h"
 
 namespace pelvo3 {
@@ -60,7 +64,8 @@ constexpr std::string_view kInteractionCommands[] = {
     "FocusDaylight",       "PlaceNames",          "ScreenTestDisplaySelection",
     "DbObjOk",             "RunKeyActionF1",      "ToggleEventMark121",   "ToggleEventMark122",
     "ToggleEventMarkF10",  "ToggleEventMarkF11",  "ToggleEventMarkF12",   "btnPositionClick",
-    "btnEditSymbClick",    "btnEditLineClick",    "EnterServiceMode",     "LeaveServiceMode"};
+    "btnEditSymbClick",    "btnEditLineClick",    "EnterServiceMode",     "LeaveServiceMode",
+    "EventMarkExecute"};
 
 template <std::size_t I>
 void Forward(ProgramContext& context, mainwindow::Controls&) {
@@ -83,6 +88,8 @@ constexpr int kRadarVideoInput = 0;
 constexpr int kScreenTestSelection[] = {0, 2, 4, 7, 14};
 // The event mark keys: F10 (the button), F11 and F12.
 constexpr int kEventMarkF10 = 121, kEventMarkF11 = 122, kEventMarkF12 = 123;
+// Seconds in which a second press of the event-mark button takes the mark back.
+constexpr int kEventMarkTakeBack = 20;
 // Radar targets of the first radar have keys below this one (the target store keys radar 2 from 3000).
 constexpr int32_t kSecondRadarKeys = 3000;
 constexpr uint8_t kLastRadarKind = 2;
@@ -149,6 +156,8 @@ bool ProgramInteraction::RunKeyCommand(const std::string& name) {
         ToggleEventMark(kEventMarkF11);
     } else if (name == "ToggleEventMarkF12") {
         ToggleEventMark(kEventMarkF12);
+    } else if (name == "EventMarkExecute") {
+        EventMarkExecute();
     } else {
         return false;
     }
@@ -173,7 +182,12 @@ void ProgramInteraction::BearingExecute() {
     const bool on = ButtonDown("BearingBtn");
     // A running event mark ends with the bearing it started.
     eventMark_ = {};
+    state_.eventMarkBearing = false;
     HostRef().SetDown("EventMarkBtn", false);
+    // The tool starts afresh from the own ship, its far end at the cursor.
+    state_.bearingOriginSet = false;
+    state_.indexLineMode = 0;
+    state_.secondGeo = state_.cursorGeo;
     if (!on) {
         for (const char* panel : {"CrossPanel", "EtaPanel", "CpaPanel"}) HostRef().SetShown(panel, false);
     }
@@ -229,7 +243,20 @@ void ProgramInteraction::EnterAndTab() {
         }
         return;
     }
+    // The name fields take capitals: the route generation's route name and
+    // the waypoint list's name column.
+    if ((HostRef().IsShown("CRoutesDlg") && focused == "EditRouteName") || WaypointNameColumnCurrent()) {
+        HostRef().SendKey(kCapital);
+        HostRef().SendKey(kCapital, true);
+        return;
+    }
     if (functionKeys_->keypadTextMode == 0) QueryAtCursor();
+}
+
+bool ProgramInteraction::WaypointNameColumnCurrent() const {
+    const auto* list = context_.windows ? context_.windows->Find<interaction::ui::WaypointListWindow>(kWaypointListWindow)
+                                        : nullptr;
+    return list && list->isVisible() && list->grid()->currentColumn() == interaction::kWpName;
 }
 
 // The keypad's target key: the next kind of target shown, or all off.
@@ -346,7 +373,7 @@ void ProgramInteraction::DbObjOk() {
     if (list && list->isVisible()) list->OkClicked();
 }
 
-void ProgramInteraction::ToggleEventMark(int key) {
+mainwindow::eblvrm::MarkAction ProgramInteraction::ToggleEventMark(int key) {
     using mainwindow::eblvrm::MarkAction;
     const sensors::OwnShipState& own = context_.records.ownShip;
     const int selectedMark = toolbars_ ? toolbars_->symbolButtonTag : 0;
@@ -355,7 +382,7 @@ void ProgramInteraction::ToggleEventMark(int key) {
         context_.records.settingsFile.targets.disable_f11_f12_symbol_filter_change);
     userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
     switch (mark.action) {
-        case MarkAction::kNothing: return;
+        case MarkAction::kNothing: return mark.action;
         case MarkAction::kDeleteMark:
             HostRef().SetDown("EventMarkBtn", false);
             if (ButtonDown("BearingBtn")) {
@@ -364,27 +391,73 @@ void ProgramInteraction::ToggleEventMark(int key) {
             }
             if (eventMarkId_ != 0 && store) store->DeleteObject(userobjects::kSymbol, eventMarkId_);
             eventMarkId_ = 0;
-            break;
+            state_.redrawRequested = true;
+            if (window_) window_->Overlay().update();
+            return mark.action;
         case MarkAction::kMarkWithBearing: {
+            const GeoPoint at = HostRef().OwnShipPosition();
             int32_t id = 0;
-            if (!clicks_->editor().SaveMarkObject(HostRef().OwnShipPosition(), mark.symbolType, 0, mark.flag, &id)) return;
+            if (!clicks_->editor().SaveMarkObject(at, mark.symbolType, 0, mark.flag, &id)) return MarkAction::kNothing;
             eventMarkId_ = id;
             if (ButtonDown("AutoBtn")) {
                 HostRef().SetDown("AutoBtn", false);
                 AutoExecute();
             }
             HostRef().Press("BearingBtn", "BearingExecute");
+            // The bearing runs from the mark (man overboard); clicks on the
+            // chart leave it alone until the bearing tool is switched.
             eventMark_.active = true;
+            state_.eventMarkBearing = true;
+            state_.anchorGeo = at;
+            interaction::ScreenPoint screen;
+            if (HostRef().OwnShipScreen(&screen)) state_.anchorScreen = screen;
+            state_.secondGeo = state_.cursorGeo;
             HostRef().SetDown("EventMarkBtn", true);
+            // The own ship stays in sight: Auto no longer follows it.
+            if (chart::view::MapView* view = context_.mainView; view && !view->IsGeoPointVisible(at.lon, at.lat))
+                view->SetCentre(at);
             break;
         }
         case MarkAction::kMarkOnly:
-            clicks_->editor().SaveMarkObject(HostRef().OwnShipPosition(), mark.symbolType, 0, mark.flag);
+            if (!clicks_->editor().SaveMarkObject(HostRef().OwnShipPosition(), mark.symbolType, 0, mark.flag))
+                return MarkAction::kNothing;
             break;
     }
-    if (mark.pressSymbolFilter) HostRef().SetDown("SymbolBtn", true);
+    if (mark.pressSymbolFilter) ShowAllMarks();
     state_.redrawRequested = true;
     if (window_) window_->Overlay().update();
+    return mark.action;
+}
+
+// The event-mark button: a mark with the bearing from it, or, pressed again
+// while its countdown runs, the mark taken back.
+void ProgramInteraction::EventMarkExecute() {
+    const bool clickedDown = ButtonDown("EventMarkBtn");
+    if (ToggleEventMark(kEventMarkF10) == mainwindow::eblvrm::MarkAction::kNothing) {
+        // No position: the click changed nothing, the button neither.
+        HostRef().SetDown("EventMarkBtn", !clickedDown);
+        return;
+    }
+    eventMark_.countdown = ButtonDown("EventMarkBtn") ? kEventMarkTakeBack : -1;
+}
+
+// The new mark is seen: the symbol buttons go down and the mariner objects
+// window shows all objects, not only its selection.
+void ProgramInteraction::ShowAllMarks() {
+    HostRef().SetDown("SymbolBtn", true);
+    auto* objects = context_.windows ? context_.windows->Find<userobjects::ui::MarinerObjectsWindow>(
+                                           mainwindow::windowname::kMarinerObjects)
+                                     : nullptr;
+    if (objects) {
+        objects->FilterSwitched(true);
+    } else if (context_.userObjects && context_.userObjects->painter()) {
+        context_.userObjects->painter()->env.objects.on = false;
+    }
+}
+
+void ProgramInteraction::EventMarkTick() {
+    if (eventMark_.countdown <= 0) return;
+    if (--eventMark_.countdown == 0) HostRef().SetDown("EventMarkBtn", false);
 }
 
 std::vector<std::string> MissingKeyCommands(const mainwindow::CommandRegistry& commands) {

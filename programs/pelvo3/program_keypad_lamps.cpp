@@ -12,6 +12,7 @@
 #include "platform/panels/panel_libraries.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_interaction.h"
 #include "shell/globals.h"
 
 namespace pelvo3 {
@@ -51,7 +52,9 @@ bool EntryFieldHasFocus() {
 cycles::KeypadLampState ProgramKeypadLamps::StateNow(int32_t noticeState) const {
     mainwindow::Controls& c = window_.WindowControls();
     cycles::KeypadLampState s;
-    s.eventMark = c.IsChecked("EventMarkBtn");
+    // Lit while the mark's bearing runs, after the button's take-back time too.
+    const auto* interaction = dynamic_cast<const ProgramInteraction*>(context_.interaction);
+    s.eventMark = interaction && interaction->EventMarkActive();
     s.dayScheme = shell::colourScheme == 0;
     s.standardDisplay = c.IsChecked("StdBtn");
     const QWidget* objects = context_.windows ? context_.windows->Find(mainwindow::windowname::kRouteList) : nullptr;

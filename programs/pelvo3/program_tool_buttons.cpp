@@ -1,0 +1,99 @@
+#include "programs/pelvo3/program_tool_buttons.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "bridge/ui/conning_window.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/program_context.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+namespace pelvo3 {
+
+namespace {
+
+// "Bearing" and "Bearing2" alike: the name without the twin's "2".
+QString Original(const QString& name) { return name.endsWith(QLatin1Char('2')) ? name.chopped(1) : name; }
+
+// The right button on the tool buttons, and the conning button kept with
+// the conning display however that opens or closes. Watched on the
+// application: the frame gives the side bar the twins later.
+class ToolButtonEvents : public QObject {
+public:
+    ToolButtonEvents(mainwindow::MainWindow& window, const ProgramContext& context)
+        : QObject(&window), window_(window), context_(context) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Hide:
+                if (watched->objectName() == QLatin1String(bridgewindow::kConning))
+                    FollowConning(watched, event->type() == QEvent::Show);
+                return false;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) return false;
+                return RightPress(watched);
+            default: return false;
+        }
+    }
+
+private:
+    bool RightPress(QObject* watched) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !window_.isAncestorOf(button)) return false;
+        const QString name = Original(button->objectName());
+        if (name == QLatin1String("BearingBtn")) {
+            window_.RunCommand("BearingBtnClick");
+        } else if (name == QLatin1String("EventMarkBtn")) {
+            if (button->isEnabled()) window_.RunCommand("ToggleEventMarkF12");
+        } else if (name == QLatin1String("RadarBtn")) {
+            // With the picture-in-picture program the bridge tools toggle its picture.
+            if (context_.records.settingsFile.program.ordpip_enabled) return false;
+            window_.RunCommand("ShowVideoInput");
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Down while the display shows the conning (not the anchor watch).
+    void FollowConning(QObject* watched, bool showing) {
+        const auto* conning = dynamic_cast<bridge::ui::ConningWindow*>(watched);
+        if (!conning) return;
+        const bool shown = showing && conning->conningMode;
+        if (auto* button = window_.findChild<QAbstractButton*>(QStringLiteral("ConningBtn")))
+            if (button->isChecked() != shown) button->setChecked(shown);
+    }
+
+    mainwindow::MainWindow& window_;
+    const ProgramContext& context_;
+};
+
+}  // namespace
+
+void BuildToolButtons(mainwindow::MainWindow& window, const ProgramContext& context) {
+    auto* bar = window.findChild<QToolBar*>("ToolBar1");
+    if (!bar || window.findChild<QAbstractButton*>(kToolButtons[0].name)) return;
+    // Beside the target buttons, before the palette list.
+    QAction* before = nullptr;
+    for (QAction* action : bar->actions())
+        if (const QWidget* w = bar->widgetForAction(action); w && w->objectName() == QLatin1String("Daylight"))
+            before = action;
+    for (const ToolButton& b : kToolButtons) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(b.name));
+        button->setText(QLatin1String(b.text));
+        button->setToolTip(QLatin1String(b.hint));
+        button->setCheckable(true);
+        bar->insertWidget(before, button);
+        window.BindClick(b.name, b.command);
+    }
+    qApp->installEventFilter(new ToolButtonEvents(window, context));
+}
+
+}  // namespace pelvo3
