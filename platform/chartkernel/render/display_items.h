@@ -150,6 +150,9 @@ struct DisplayItem {
     bool bold = false;
     bool hittable = true;  // false: decoration a pick does not report
     bool overlay = false;  // drawn for one pass over the chart (highlights), never kept
+    // The symbol magnification it was portrayed at, in thousandths: the
+    // sprite cache keeps its sprites by it.
+    uint16_t magnification = 1000;
     // Labels: their text group and how much they matter inside it (more
     // first); placement leaves out a label that meets one placed before or
     // does not fit the scene.

@@ -175,11 +175,20 @@ Colour DepthAreaColour(double drval1, double drval2, const PortrayalSettings& s)
     return Colour::DEPVS;
 }
 
+double SymbolScaleOfMetric(int32_t metric) {
+    if (metric <= 0) return 1.0;
+    return std::clamp(static_cast<double>(metric) / kOwnSizeSymbolMetric, kLeastSymbolScale, kGreatestSymbolScale);
+}
+
 // ---- Portrayer ------------------------------------------------------------
 
 FeaturePortrayer::FeaturePortrayer(const SceneGeometry& scene, const PortrayalSettings& settings)
     : scene_(scene), settings_(settings) {
     mm_ = scene_.pixelsPerMm();
+    const double m = settings_.symbolScale;
+    symbolScale_ = std::isfinite(m) && m > 0 ? std::clamp(m, kLeastSymbolScale, kGreatestSymbolScale) : 1.0;
+    settings_.symbolScale = symbolScale_;
+    magnification_ = static_cast<uint16_t>(std::lround(symbolScale_ * 1000.0));
     clipArea_ = scene_.pixelArea().adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin);
 }
 
@@ -276,6 +285,7 @@ bool FeaturePortrayer::onScene(const Shape& s) const {
 void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const {
     item.object = objectIndex;
     item.clip = clip_;
+    item.magnification = magnification_;
     if (item.bounds.isNull() && (item.kind == ItemKind::Symbol || item.kind == ItemKind::Text))
         item.bounds = around(item.at, std::max(4.0f, item.size));
     out.Add(std::move(item));
@@ -609,7 +619,7 @@ bool FeaturePortrayer::drawRule(const Shape& s, const ClassPortrayal& row, int32
                 item.symbol = SymbolKind::Islet;
                 item.layer = 2;
                 item.at = anchorPixel(s);
-                item.size = static_cast<float>(std::max(6.0, 2.0 * mm_));
+                item.size = static_cast<float>(sym(std::max(6.0, 2.0 * mm_)));
                 add(out, std::move(item), obj.get(out));
             }
             return true;
@@ -674,7 +684,7 @@ bool FeaturePortrayer::drawRule(const Shape& s, const ClassPortrayal& row, int32
             item.topmark = topmarkOfShape(integer(f, kTOPSHP));
             // Raised to the top of the buoy or beacon it stands on.
             const QPointF at = anchorPixel(s);
-            const double height = std::max(14.0, 5.0 * mm_);
+            const double height = sym(std::max(14.0, 5.0 * mm_));
             item.at = QPointF(at.x(), at.y() - height * 0.8);
             item.size = static_cast<float>(height / 5.0);
             item.bounds = around(item.at, height * 0.3);
@@ -694,7 +704,7 @@ bool FeaturePortrayer::drawRule(const Shape& s, const ClassPortrayal& row, int32
             item.symbol = SymbolKind::Question;
             item.colour = Colour::CHMGD;
             item.at = anchorPixel(s);
-            item.size = static_cast<float>(std::max(8.0, 3.0 * mm_));
+            item.size = static_cast<float>(sym(std::max(8.0, 3.0 * mm_)));
             add(out, std::move(item), obj.get(out));
             return true;
         }
@@ -711,7 +721,7 @@ bool FeaturePortrayer::portrayGeneric(const Shape& s, const ClassPortrayal& row,
     auto lookStroke = [&] {
         DisplayItem item = strokeItem(row.priority, colour, std::max(1.0, look.width * mm_ / 10.0), look.pen);
         item.mark = look.mark;
-        item.size = static_cast<float>(mm_);
+        item.size = static_cast<float>(sym(mm_));
         return item;
     };
     auto symbolAt = [&](const QPointF& at) {
@@ -724,13 +734,13 @@ bool FeaturePortrayer::portrayGeneric(const Shape& s, const ClassPortrayal& row,
         item.priority = row.priority;
         item.colour = colour;
         item.at = at;
-        item.size = static_cast<float>(mm_);
+        item.size = static_cast<float>(sym(mm_));
         if (look.turned) {
             const double orient = number(f, kORIENT, 0.0);
             item.angle1 = static_cast<float>(std::fmod(orient - scene_.rotation().degrees() + 720.0, 360.0));
         }
         if (glyph == kGlyphDaymark) fillColours(f, &item);
-        item.bounds = around(at, std::max(6.0, 3.5 * mm_));
+        item.bounds = around(at, sym(std::max(6.0, 3.5 * mm_)));
         add(out, std::move(item), obj.get(out));
         drawn = true;
     };
@@ -757,7 +767,7 @@ bool FeaturePortrayer::portrayGeneric(const Shape& s, const ClassPortrayal& row,
                 fill.priority = row.priority;
                 fill.colour = look.fill ? look.fillColour : colour;
                 fill.pattern = look.fill ? AreaPattern::None : look.pattern;
-                fill.size = static_cast<float>(mm_);
+                fill.size = static_cast<float>(sym(mm_));
                 if (!emitRings(s, fill, out)) return false;
                 rings = fill;
                 add(out, std::move(fill), obj.get(out));
@@ -840,10 +850,10 @@ void FeaturePortrayer::portrayTexts(const Shape& s, ObjectSlot& obj, DisplayItem
         item.align = t->text.align;
         if (t->text.group == textgroup::kLightDescription) {
             // Beside the flare, a little up.
-            item.at = QPointF(at.x() + 3.0 * mm_, at.y() - 1.0 * mm_);
+            item.at = QPointF(at.x() + sym(3.0 * mm_), at.y() - sym(1.0 * mm_));
         } else if (item.align == TextAlign::Start) {
             // Beside the symbol, under the light description, one below the other.
-            item.at = QPointF(at.x() + 2.5 * mm_, at.y() + size * (1.0 + line));
+            item.at = QPointF(at.x() + sym(2.5 * mm_), at.y() + size * (1.0 + line));
             ++line;
         } else {
             item.at = QPointF(at.x(), at.y() + size * line);
@@ -874,7 +884,7 @@ bool FeaturePortrayer::PortrayHighlight(const Feature& f, const DrawnObject& obj
     item.symbol = SymbolKind::Circle;
     item.layer = 2;
     item.width = 3.0f;
-    item.size = static_cast<float>(std::max(16.0, 6.0 * mm_));
+    item.size = static_cast<float>(sym(std::max(16.0, 6.0 * mm_)));
     if (f.kind == GeometryKind::Sounding) {
         for (uint32_t k = 0; k < s.count; ++k) {
             DisplayItem ring = item;
@@ -901,7 +911,7 @@ void FeaturePortrayer::Finish(DisplayItems& out) {
         text.textGroup = textgroup::kLightDescription;
         text.colour = Colour::CHBLK;
         text.size = static_cast<float>(size);
-        text.at = QPointF(l.at.x() + 3.0 * mm_, l.at.y() - 1.0 * mm_);
+        text.at = QPointF(l.at.x() + sym(3.0 * mm_), l.at.y() - sym(1.0 * mm_));
         text.text = description;
         add(out, std::move(text), l.object);
     }
@@ -924,7 +934,7 @@ bool FeaturePortrayer::portrayDepthArea(const Shape& s, const ClassPortrayal& ro
         DisplayItem hatch = rings;
         hatch.colour = Colour::CHGRD;
         hatch.pattern = AreaPattern::CrossHatch;
-        hatch.size = static_cast<float>(mm_);
+        hatch.size = static_cast<float>(sym(mm_));
         add(out, std::move(hatch), o);
     }
     if (f.classCode == objclass::DRGARE) {
@@ -932,7 +942,7 @@ bool FeaturePortrayer::portrayDepthArea(const Shape& s, const ClassPortrayal& ro
         DisplayItem dots = rings;
         dots.colour = Colour::CHGRF;
         dots.pattern = AreaPattern::Dots;
-        dots.size = static_cast<float>(mm_);
+        dots.size = static_cast<float>(sym(mm_));
         add(out, std::move(dots), o);
         DisplayItem edge = rings;
         edge.kind = ItemKind::Stroke;
@@ -1010,7 +1020,7 @@ bool FeaturePortrayer::portrayContour(const Shape& s, ObjectSlot& obj, DisplayIt
 bool FeaturePortrayer::portraySoundings(const Shape& s, ObjectSlot& obj, DisplayItems& out) {
     const Feature& f = *s.f;
     if (!GroupShown(PortrayalOf(objclass::SOUNDG).viewingGroup)) return false;
-    const float size = static_cast<float>(std::max(10.0, 2.8 * mm_));
+    const float size = static_cast<float>(sym(std::max(10.0, 2.8 * mm_)));
     const QRectF area = scene_.pixelArea().adjusted(-size, -size, size, size);
     bool any = false;
     const size_t n = std::min<size_t>(s.count, f.soundings.size());
@@ -1053,7 +1063,7 @@ bool FeaturePortrayer::portrayDanger(const Shape& s, const ClassPortrayal& row, 
     item.priority = danger ? 8 : row.priority;
     item.colour = Colour::CHBLK;
     item.at = anchorPixel(s);
-    item.size = static_cast<float>(std::max(10.0, 4.0 * mm_));
+    item.size = static_cast<float>(sym(std::max(10.0, 4.0 * mm_)));
     if (dry && row.rule == DrawRule::Wreck)
         item.symbol = SymbolKind::WreckHull;
     else if (danger && !dry)
@@ -1106,7 +1116,7 @@ bool FeaturePortrayer::portrayAid(const Shape& s, const ClassPortrayal& row, Obj
     }
     (void)kCATLAM;
     item.at = anchorPixel(s);
-    item.size = static_cast<float>(std::max(14.0, 5.0 * mm_));
+    item.size = static_cast<float>(sym(std::max(14.0, 5.0 * mm_)));
     item.bounds = QRectF(item.at.x() - item.size * 0.5, item.at.y() - item.size * 1.1, item.size, item.size * 1.2);
     add(out, std::move(item), obj.get(out));
     return true;
@@ -1128,12 +1138,12 @@ bool FeaturePortrayer::portrayLight(const Shape& s, ObjectSlot& obj, DisplayItem
         item.symbol = SymbolKind::LightSector;
         item.angle1 = static_cast<float>(std::fmod(s1 + 180.0 - rot + 720.0, 360.0));
         item.angle2 = static_cast<float>(std::fmod(s2 + 180.0 - rot + 720.0, 360.0));
-        item.size = static_cast<float>(std::max(40.0, 18.0 * mm_));
+        item.size = static_cast<float>(sym(std::max(40.0, 18.0 * mm_)));
         item.width = static_cast<float>(std::max(3.0, 1.0 * mm_));
         item.bounds = around(at, item.size * 1.3);
     } else {
         item.symbol = SymbolKind::LightFlare;
-        item.size = static_cast<float>(std::max(12.0, 5.0 * mm_));
+        item.size = static_cast<float>(sym(std::max(12.0, 5.0 * mm_)));
         item.bounds = around(at + QPointF(item.size * 0.35, item.size * 0.35), item.size * 0.5);
     }
     const uint32_t o = obj.get(out);

@@ -44,7 +44,21 @@ struct PortrayalSettings {
     // the state an update left (one changed again later).
     bool reviewLater = false;
     bool reviewEarlier = false;
+    // Symbol magnification (SymbolScaleOfMetric): point symbols, sounding
+    // figures, the marks of complex lines and area patterns are drawn this
+    // many times their own size; lines and texts keep theirs.
+    double symbolScale = 1.0;
 };
+
+// The symbol metric a presentation is made with (the screen's pixels per
+// metre as its symbols see them) as a symbol magnification. The chart
+// manager's own metric, that of x1.0 on a monitor at 100 %, draws the
+// symbols at their own size; so does a metric of 0 or less (none given).
+// The magnification is held within 0.25 to 4.
+constexpr int32_t kOwnSizeSymbolMetric = 4900;
+constexpr double kLeastSymbolScale = 0.25;
+constexpr double kGreatestSymbolScale = 4.0;
+double SymbolScaleOfMetric(int32_t metric);
 
 class FeaturePortrayer {
 public:
@@ -142,10 +156,16 @@ private:
 
     Shape looseShape(const Feature& f);
 
+    // A size of the symbolisation (symbols, figures, line marks, patterns)
+    // at the magnification.
+    double sym(double pixels) const { return pixels * symbolScale_; }
+
     const SceneGeometry& scene_;
     PortrayalSettings settings_;
     double mm_ = 3.78;  // pixels per millimetre
-    QRectF clipArea_;   // the scene with a margin
+    double symbolScale_ = 1.0;
+    uint16_t magnification_ = 1000;  // the same in thousandths, for the items
+    QRectF clipArea_;                // the scene with a margin
     std::vector<double> contours_;
     std::vector<std::pair<const Feature*, double>> depthAreas_;
     std::vector<const PreparedCell*> cells_;

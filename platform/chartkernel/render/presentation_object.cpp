@@ -24,7 +24,12 @@ class PresentationObject final : public ObjectBase<PresentationObject, IGeoPrese
 public:
     PresentationObject(draw_support::SharedScheme libraryScheme, GUID topic, std::string name, int32_t scaleA,
                        int32_t scaleB)
-        : scheme_(std::move(libraryScheme)), topic_(topic), name_(std::move(name)), scaleA_(scaleA), scaleB_(scaleB) {
+        : scheme_(std::move(libraryScheme)),
+          topic_(topic),
+          name_(std::move(name)),
+          scaleA_(scaleA),
+          scaleB_(scaleB),
+          symbolScale_(SymbolScaleOfMetric(scaleA)) {
         for (int i = 0; i < kColourTokenCount; ++i) indexMap_.push_back(static_cast<int16_t>(i));
     }
 
@@ -115,6 +120,12 @@ public:
     HRESULT drawQueries(IGeoDatabaseQuery* const* queries, int32_t count, GeoCanvas* canvas,
                         const CMDispParams* params);
     HRESULT drawObject(IGeoObject* object, GeoCanvas* canvas, const CMDispParams* params);
+    // The settings the table asks for, at this presentation's symbol magnification.
+    PortrayalSettings settingsOf(const CMDispParams* params) const {
+        PortrayalSettings s = SettingsOf(params);
+        s.symbolScale = symbolScale_;
+        return s;
+    }
 
     // IGeoProperties: property 4 is the presentation library's version,
     // property 5 the highlight switch.
@@ -146,6 +157,8 @@ private:
     std::string name_;
     int32_t scaleA_;
     int32_t scaleB_;
+    // The symbols' magnification: the first of the pair, the metric across.
+    double symbolScale_;
     std::vector<int16_t> indexMap_;
     std::atomic<bool> highlight_{false};
 };
@@ -157,7 +170,8 @@ private:
 constexpr int32_t kScaleBoundaries = 21030;
 
 void AddScaleIndication(const SceneGeometry& scene, const std::vector<std::shared_ptr<const PreparedCell>>& order,
-                        size_t index, uintptr_t database, const QPainterPath& shown, DisplayItems& items) {
+                        size_t index, uintptr_t database, const QPainterPath& shown, double symbolScale,
+                        DisplayItems& items) {
     const PreparedCell& prepared = *order[index];
     const CellData& cell = prepared.cell();
     const uint32_t scale = cell.info.compilationScale;
@@ -183,7 +197,7 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<std::share
         pattern.kind = ItemKind::PathFill;
         pattern.pattern = AreaPattern::Vertical;
         pattern.colour = Colour::CHGRF;
-        pattern.size = static_cast<float>(scene.pixelsPerMm());
+        pattern.size = static_cast<float>(scene.pixelsPerMm() * symbolScale);
         pattern.bounds = shown.boundingRect();
         pattern.first = items.AddPath(shown);
         items.Add(std::move(pattern));
@@ -211,6 +225,7 @@ uint64_t ContentOf(const PortrayalSettings& s, const Work& work) {
     d.MixDouble(s.safetyContour);
     d.MixDouble(s.deepContour);
     d.MixDouble(s.safetyDepth);
+    d.MixDouble(s.symbolScale);
     d.Mix((s.fourShades ? 1u : 0u) | (s.shallowPattern ? 2u : 0u) | (s.applyScamin ? 4u : 0u) |
           (s.reviewLater ? 8u : 0u) | (s.reviewEarlier ? 16u : 0u) | (static_cast<uint32_t>(s.maxCategory) << 8));
     for (const auto& q : work) {
@@ -236,7 +251,7 @@ HRESULT PresentationObject::drawObject(IGeoObject* object, GeoCanvas* canvas, co
     if (!scene) return E_FAIL;
     GUID dataSet;
     if (FAILED(object->GetDataSetId(&dataSet))) dataSet = GUID_NULL;
-    FeaturePortrayer portrayer(*scene, SettingsOf(params));
+    FeaturePortrayer portrayer(*scene, settingsOf(params));
     const DrawnObject drawn{feature->guid, dataSet, feature->classCode, 0};
     DisplayItems& out = canvas->draw->PendingItems();
     const size_t first = out.items().size();
@@ -267,7 +282,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     if (!sceneOrNone) return E_FAIL;
     const SceneGeometry& scene = *sceneOrNone;
 
-    PortrayalSettings settings = SettingsOf(params);
+    const PortrayalSettings settings = settingsOf(params);
     struct QueryCells {
         std::vector<CellDataPtr> cells;  // held while drawing: the prepared forms do not hold them
         std::vector<std::shared_ptr<const PreparedCell>> prepared;
@@ -330,7 +345,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 QPainterPath shown = CoverageOfCell(scene, *cell);
                 if (visible) shown = shown.intersected(*visible);
                 if (scales.size() > 1 && portrayer.GroupShown(kScaleBoundaries))
-                    AddScaleIndication(scene, order, at, q.database, shown, items);
+                    AddScaleIndication(scene, order, at, q.database, shown, settings.symbolScale, items);
                 items.AddDataSet({q.database, cell->cell().info.id, std::move(shown)});
             }
             portrayer.SetClip(visible ? items.AddClip(std::move(*visible)) : int16_t{-1});

@@ -51,17 +51,42 @@ struct TextKeyHash {
     }
 };
 
-struct Cache {
+// The sprites of one symbol magnification.
+struct Sprites {
     std::unordered_map<SymbolKey, Sprite, SymbolKeyHash> symbols;
     std::unordered_map<TextKey, Sprite, TextKeyHash> texts;
     size_t bytes = 0;
+    uint16_t magnification = 1000;
 
+    void clear() {
+        symbols.clear();
+        texts.clear();
+        bytes = 0;
+    }
+};
+
+// The sprites of the magnification drawn last and of the one before it (a
+// view going back and forth draws from both); a third magnification takes
+// the place of the older, so the sizes a mariner stepped through do not
+// stay behind.
+struct Cache {
+    Sprites current;
+    Sprites previous{{}, {}, 0, 0};
+
+    Sprites& of(uint16_t magnification) {
+        if (current.magnification == magnification) return current;
+        std::swap(current, previous);
+        if (current.magnification != magnification) {
+            current.clear();
+            current.magnification = magnification;
+        }
+        return current;
+    }
     void account(const Sprite& s) {
-        bytes += static_cast<size_t>(s.image.sizeInBytes()) + 64;
-        if (bytes > kBudgetBytes) {
-            symbols.clear();
-            texts.clear();
-            bytes = 0;
+        current.bytes += static_cast<size_t>(s.image.sizeInBytes()) + 64;
+        if (current.bytes + previous.bytes > kBudgetBytes) {
+            previous.clear();
+            if (current.bytes > kBudgetBytes) current.clear();
         }
     }
 };
@@ -99,7 +124,8 @@ Sprite cropped(const QImage& canvas, QPointF origin) {
 }  // namespace
 
 const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme) {
-    Cache& c = cache();
+    Cache& cached = cache();
+    Sprites& c = cached.of(item.magnification);
     SymbolKey key{};
     key.symbol = static_cast<uint8_t>(item.symbol);
     key.shape = item.shape;
@@ -131,12 +157,13 @@ const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme) {
         PaintSymbol(p, local, scheme);
     }
     Sprite s = cropped(canvas, local.at);
-    c.account(s);
+    cached.account(s);
     return c.symbols.emplace(key, std::move(s)).first->second;
 }
 
 const Sprite& TextSprite(const DisplayItem& item, ColourScheme scheme) {
-    Cache& c = cache();
+    Cache& cached = cache();
+    Sprites& c = cached.of(item.magnification);
     TextKey key{item.text,
                 item.small,
                 static_cast<int16_t>(std::clamp(std::lround(item.size * 2.0f), 0l, 4000l)),
@@ -180,13 +207,14 @@ const Sprite& TextSprite(const DisplayItem& item, ColourScheme scheme) {
     s.origin = item.align == TextAlign::Start
                    ? baseline
                    : QPointF(2.0 + w / 2.0, baseline.y() - fm.ascent() / 2.0 + fm.descent() / 2.0);
-    c.account(s);
+    cached.account(s);
     return c.texts.emplace(std::move(key), std::move(s)).first->second;
 }
 
 SpriteCacheStatistics ThisThreadSpriteCache() {
     const Cache& c = cache();
-    return {c.symbols.size() + c.texts.size(), c.bytes};
+    return {c.current.symbols.size() + c.current.texts.size() + c.previous.symbols.size() + c.previous.texts.size(),
+            c.current.bytes + c.previous.bytes};
 }
 
 }  // namespace chartkernel

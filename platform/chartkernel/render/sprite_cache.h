@@ -3,7 +3,8 @@
 // Symbols and texts drawn once into small images and then only copied: a
 // chart shows the same buoy, sounding or name pass after pass. Each drawing
 // thread keeps its own cache (no locks); a cache that grows past its budget
-// starts afresh.
+// starts afresh. Sprites are kept by the symbol magnification of their
+// items, for the last two magnifications drawn.
 
 #include <QImage>
 #include <QPointF>

@@ -78,7 +78,7 @@ Pass DrawDatabase(IGeoDatabase* db, GeoPoint centre, uint32_t scale, const PassS
     ComPtr<IPresentationLibrary> library;
     CreatePresentationLibrary(library.Put());
     ComPtr<IUnknown> presentation;
-    library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put());
+    library->CreatePresentation(kDefaultPresentationTopic, "S52", s.symbolMetric, s.symbolMetric, presentation.Put());
     ComPtr<IPresentationCatalogue> catalogue;
     presentation.As(&catalogue);
     ComPtr<IGeoDraw> draw;

@@ -27,6 +27,8 @@ struct PassSettings {
     double rotation = 0.0;
     // Viewing groups switched off (with the groups numbered under them).
     std::vector<int32_t> groupsOff;
+    // The symbol metric the presentation is made with (0: none given, x1.0).
+    int32_t symbolMetric = 0;
 };
 
 struct Pass {

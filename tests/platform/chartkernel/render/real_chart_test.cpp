@@ -164,5 +164,42 @@ TEST_F(RealChart, HiddenObjectsDrawNoText) {
     EXPECT_GT(texts, 10);
 }
 
+// The harbour cell at x0.5, x1.0 and x1.5 (the chart manager's metrics on a
+// monitor at 100 %): each buoy and light flare is drawn in proportion, they
+// cover less and more of the picture, and x1.0 is the picture of a
+// presentation made without a metric.
+TEST_F(RealChart, BuoysAndLightsGrowWithTheSymbolMagnification) {
+    const int32_t metrics[] = {3025, 4900, 7525};
+    std::vector<testing::Pass> passes;
+    for (int32_t metric : metrics) {
+        testing::PassSettings settings;
+        settings.symbolMetric = metric;
+        passes.push_back(Draw("US5MD1MC", 12000, settings));
+    }
+    EXPECT_TRUE(passes[1].image == Draw("US5MD1MC", 12000).image) << "x1.0 draws as before";
+    auto sizes = [](const testing::Pass& pass) {
+        double sum = 0;
+        for (const DisplayItem& item : pass.items().items())
+            if (item.kind == ItemKind::Symbol &&
+                (item.symbol == SymbolKind::Buoy || item.symbol == SymbolKind::LightFlare))
+                sum += item.size;
+        return sum;
+    };
+    auto symbolPixels = [](const testing::Pass& pass) {
+        return pass.PixelsOf(Colour::CHRED) + pass.PixelsOf(Colour::CHGRN) + pass.PixelsOf(Colour::LITRD) +
+               pass.PixelsOf(Colour::LITGN) + pass.PixelsOf(Colour::LITYW);
+    };
+    ASSERT_GT(sizes(passes[1]), 0.0);
+    EXPECT_NEAR(sizes(passes[0]) / sizes(passes[1]), 3025 / 4900.0, 1e-3);
+    EXPECT_NEAR(sizes(passes[2]) / sizes(passes[1]), 7525 / 4900.0, 1e-3);
+    // A symbol's area goes with the square of its size; symbols overlap and
+    // the scene's edge cuts some, so less than that.
+    const int half = symbolPixels(passes[0]), own = symbolPixels(passes[1]), larger = symbolPixels(passes[2]);
+    EXPECT_LT(half, own * 0.7);
+    EXPECT_GT(larger, own * 1.5);
+    testing::SavePicture(passes[0].image, "US5MD1MC_12000_x0.5.png");
+    testing::SavePicture(passes[2].image, "US5MD1MC_12000_x1.5.png");
+}
+
 }  // namespace
 }  // namespace chartkernel
