@@ -2,7 +2,8 @@
 // them) at 1280 x 1024 on one core, as the view's drawing pass runs them:
 // the query of the database, the presentation portraying the cells and the
 // drawing object playing them into the scene. Per set, from overscale to
-// small scale, each a full redraw; a pan by a tenth of the window, which
+// small scale, each a full redraw (and at two scales with the symbols at
+// x0.5 and x1.5 of their size); a pan by a tenth of the window, which
 // keeps the chart layer and paints the strip that came into view; and
 // a zoom in and out by steps; the first draw after the database is opened
 // (cells loaded and prepared); and GDAL's own read of the same cell as the
@@ -92,10 +93,11 @@ struct Pass {
     std::vector<Variant> values{Variant::R4(10.0f), Variant::I4(0), Variant::I4(0xFFF)};
     CMDispParams params{values.data(), ids.data(), 3, 3};
 
-    Pass() {
+    // `symbolMetric`: the symbol metric of the presentation (0: none, x1.0).
+    explicit Pass(int32_t symbolMetric = 0) {
         CreatePresentationLibrary(library.Put());
         ComPtr<IUnknown> presentation;
-        library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put());
+        library->CreatePresentation(kDefaultPresentationTopic, "S52", symbolMetric, symbolMetric, presentation.Put());
         presentation.As(&catalogue);
         library->GetDrawObject(draw.Put());
         CreateGeoProjection(projection.Put());
@@ -154,12 +156,12 @@ struct Pass {
     }
 };
 
-void BM_RealSetRedraw(benchmark::State& state) {
+void redraw(benchmark::State& state, int32_t symbolMetric) {
     RealDatabase& r = real();
     if (!r.missing.empty()) return state.SkipWithError(r.missing.c_str());
     const char* set = kSets[state.range(0)];
     const auto scale = static_cast<uint32_t>(state.range(1));
-    Pass pass;
+    Pass pass(symbolMetric);
     pass.Run(r.db.Get(), scale, r.centres[set]);  // the cells are loaded and prepared once
     for (auto _ : state) pass.Run(r.db.Get(), scale, r.centres[set]);
     uint32_t items = 0;
@@ -178,12 +180,24 @@ void BM_RealSetRedraw(benchmark::State& state) {
                             .arg(scale));
 }
 
+void BM_RealSetRedraw(benchmark::State& state) { redraw(state, 0); }
+
 void Scales(benchmark::internal::Benchmark* b) {
     for (int set = 0; set < 2; ++set)
         for (int64_t scale : {2000, 5000, 12000, 22000, 50000, 80000, 150000, 350000, 700000, 1500000})
             b->Args({set, scale});
 }
 BENCHMARK(BM_RealSetRedraw)->Apply(Scales)->Unit(benchmark::kMillisecond);
+
+// The same redraws with the symbols magnified: the metric of x0.5 and of
+// x1.5 on a monitor at 100 % (larger symbols cover more pixels).
+void BM_RealSetRedrawMagnified(benchmark::State& state) { redraw(state, static_cast<int32_t>(state.range(2))); }
+BENCHMARK(BM_RealSetRedrawMagnified)
+    ->Args({0, 22000, 3025})
+    ->Args({0, 22000, 7525})
+    ->Args({1, 12000, 3025})
+    ->Args({1, 12000, 7525})
+    ->Unit(benchmark::kMillisecond);
 
 // A pan: the view moves a tenth of its width (128 pixels) between passes,
 // back and forth, keeping the chart layer it painted.
