@@ -53,14 +53,6 @@ namespace {
 
 using testsupport::ColourNear;
 
-void Settle(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 // Runs the event loop until the condition holds or ten seconds pass (the
 // overlay paints when the event loop gets to it; a loaded machine is slow).
 template <class Condition>
@@ -160,7 +152,7 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
     mainwindow::MainWindow& window = program.window;
     chart::view::MapView& view = *context.mainView;
     view.SetView(2000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
-    Settle(100);
+    ASSERT_TRUE(SettleUntil([&] { return !window.ChartArea().size().isEmpty(); }));
     ASSERT_TRUE(testsupport::WaitForChartIdle(view));
     context.records.inputFlags.startupCompleted = true;
 
@@ -331,7 +323,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     mainwindow::MainWindow& window = program.window;
     chart::view::MapView& view = *context.mainView;
     view.SetView(30000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
-    Settle(100);  // the chart area at its size
+    ASSERT_TRUE(SettleUntil([&] { return !window.ChartArea().size().isEmpty(); }));
     ASSERT_TRUE(testsupport::WaitForChartIdle(view));
     context.records.inputFlags.startupCompleted = true;
 
@@ -354,8 +346,8 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         for (int i = 0; i < minutes; ++i) demo.SecondTick();
         for (int i = 0; i < 2; ++i) monitor.Tick(routemonitor::CycleGate{});
         overlay.MainTick();
-        Settle(300);
-        // Grabbed once the chart shows the view the overlay draws on.
+        // Grabbed once the chart shows the view the overlay draws on (the
+        // grab paints the overlay at once).
         EXPECT_TRUE(testsupport::WaitForChartIdle(view));
         const QImage image = window.grab().toImage();
         image.save(QStringLiteral(PELVO3_PNG_DIR "/") + name);
@@ -408,16 +400,21 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
 
     // The routes belong to the chart layer: passes that change nothing of
     // them lay the layer drawn last down again; a changed lane draws it anew.
-    const int draws = overlay.RouteLayerDraws();
-    for (int i = 0; i < 3; ++i) {
+    // Each pass is painted at once by a grab, with the chart at rest, so no
+    // pass waits in the event loop to be counted later.
+    auto pass = [&] {
         overlay.MainTick();
-        Settle(120);
-    }
+        EXPECT_TRUE(testsupport::WaitForChartIdle(view));
+        (void)window.grab();
+    };
+    pass();
+    const int draws = overlay.RouteLayerDraws();
+    for (int i = 0; i < 3; ++i) pass();
     EXPECT_EQ(overlay.RouteLayerDraws(), draws);
     context.records.primaryRoute.wp[1].lane = 40;
-    overlay.MainTick();
-    EXPECT_TRUE(SettleUntil([&] { return overlay.RouteLayerDraws() > draws; }));
-    Settle(100);
+    pass();
+    EXPECT_EQ(overlay.RouteLayerDraws(), draws + 1);
+    pass();
     EXPECT_EQ(overlay.RouteLayerDraws(), draws + 1);
 
     // A direction-finder bearing of 090 draws its line east from the own
@@ -503,7 +500,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     EXPECT_FALSE(targetSide.Dialog()->idField()->text().isEmpty());
     if (picked == aisSlot) EXPECT_EQ(targetSide.Dialog()->idField()->text(), "AIS target");
     overlay.MainTick();
-    Settle(200);
+    EXPECT_TRUE(testsupport::WaitForChartIdle(view));
     const QImage selected = window.grab().toImage();
     selected.save(QStringLiteral(PELVO3_PNG_DIR "/overlay_demo_selected.png"));
     const QPoint corner = window.ChartArea().mapTo(&window, QPoint(ais.screenX, ais.screenY));
