@@ -37,6 +37,9 @@ constexpr char kZonesOfConfidence[] = "TDlgZoc";
 constexpr char kSupplementary[] = "TDlgSupplementary";
 constexpr char kPiracy[] = "TPiracyInfo";
 constexpr char kPicture[] = "TObjPicView";
+
+// Reports.
+constexpr char kReport[] = "TFormReport";  // the report viewer
 }  // namespace windowname
 
 }  // namespace mainwindow

@@ -26,8 +26,8 @@ constexpr int kMonitorIndicationOn = 37;
 
 // The running instance the monitor thread's sound links reach; changed
 // only under its lock, so a link never sees an instance being torn down.
-std::mutex runningLock;
-ProgramAlerts* running = nullptr;
+std::mutex runningAlertsLock;
+ProgramAlerts* runningAlerts = nullptr;
 
 enum LostTargets { kLostRadar1, kLostRadar2, kLostAis };
 
@@ -106,6 +106,11 @@ void FillMonitorSettings(const ProgramRecords& records, sensors::output::Monitor
     s.greenLevel = b.monGreenLevel;
     s.blueLevel = b.monBlueLevel;
     s.backMin = records.settingsFile.monitor.BackMin;
+}
+
+void SendMonitorCommand(ProgramContext& context, int command) {
+    alerts::AlarmManager* manager = context.alerts ? context.alerts->manager() : nullptr;
+    if (manager && manager->hooks.monitorCommand) manager->hooks.monitorCommand(command);
 }
 
 ProgramAlerts::ProgramAlerts(ProgramContext& context) : context_(context) {}
@@ -187,8 +192,8 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     sink_ = std::make_unique<alerts::TargetAlertSink>(*manager_);
     InstallHooks();
     {
-        std::lock_guard<std::mutex> lock(runningLock);
-        running = this;
+        std::lock_guard<std::mutex> lock(runningAlertsLock);
+        runningAlerts = this;
     }
     context_.alerts = this;
 }
@@ -250,8 +255,8 @@ void ProgramAlerts::Stop() {
     if (!manager_) return;
     if (context_.alerts == this) context_.alerts = nullptr;
     {
-        std::lock_guard<std::mutex> lock(runningLock);
-        if (running == this) running = nullptr;
+        std::lock_guard<std::mutex> lock(runningAlertsLock);
+        if (runningAlerts == this) runningAlerts = nullptr;
     }
     UninstallHooks();
     // Threads still running must not keep the queues that go now; threads
@@ -308,12 +313,12 @@ std::string ProgramAlerts::lastSoundProblem() const {
 sensors::output::MonitorSoundLinks ProgramAlerts::SoundLinks() {
     sensors::output::MonitorSoundLinks links;
     links.playSound = [](const char* file) {
-        std::lock_guard<std::mutex> lock(runningLock);
-        if (running) running->PlayAlertSound(file);
+        std::lock_guard<std::mutex> lock(runningAlertsLock);
+        if (runningAlerts) runningAlerts->PlayAlertSound(file);
     };
     links.requestWarningRepeat = [] {
-        std::lock_guard<std::mutex> lock(runningLock);
-        if (running && running->manager_) running->manager_->RequestWarningRepeat();
+        std::lock_guard<std::mutex> lock(runningAlertsLock);
+        if (runningAlerts && runningAlerts->manager_) runningAlerts->manager_->RequestWarningRepeat();
     };
     return links;
 }

@@ -37,6 +37,10 @@ alerts::AlertSettings AlertSettingsFrom(const ProgramRecords& records);
 // sources are the program's own and stay as they are.
 void FillMonitorSettings(const ProgramRecords& records, sensors::output::MonitorSettings& settings);
 
+// Hands a monitor command (palette, backlight, picture) to the monitor
+// output of the running alerts; nothing without them.
+void SendMonitorCommand(ProgramContext& context, int command);
+
 // The output threads and the state they read come from the context's
 // output when it runs; without it sentences stay queued (bounded).
 struct ProgramAlertsHost {

@@ -15,8 +15,10 @@
 #include <span>
 
 #include "alerts/alarm_manager.h"
+#include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/clock_labels.h"
 #include "mainwindow/commands/panel_buttons.h"
 #include "mainwindow/commands/window_commands.h"
 #include "mainwindow/depth_graph.h"
@@ -58,14 +60,6 @@ constexpr int kBlinkMs = 200;
 constexpr int kSecondMs = 1000;
 constexpr int kFiveSecondsMs = 5000;
 constexpr int kTenSecondsMs = 10000;
-
-QColor FromColorRef(uint32_t ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
-
-std::string Two(int value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
 
 bool Valid(int slot) { return shell::sensorTimeouts[slot] > 0; }
 
@@ -409,12 +403,12 @@ void ProgramCycles::SetColourScheme(int scheme) {
     // This program's windows only; the desktop keeps its colours.
     const mainwindow::WindowColours& colours = outputs_.Colours();
     QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Window, FromColorRef(colours.buttonFace));
-    palette.setColor(QPalette::Button, FromColorRef(colours.buttonFace));
-    palette.setColor(QPalette::Base, FromColorRef(colours.window));
-    palette.setColor(QPalette::WindowText, FromColorRef(colours.windowText));
-    palette.setColor(QPalette::ButtonText, FromColorRef(colours.windowText));
-    palette.setColor(QPalette::Text, FromColorRef(colours.windowText));
+    palette.setColor(QPalette::Window, chart::view::ColorRefColour(colours.buttonFace));
+    palette.setColor(QPalette::Button, chart::view::ColorRefColour(colours.buttonFace));
+    palette.setColor(QPalette::Base, chart::view::ColorRefColour(colours.window));
+    palette.setColor(QPalette::WindowText, chart::view::ColorRefColour(colours.windowText));
+    palette.setColor(QPalette::ButtonText, chart::view::ColorRefColour(colours.windowText));
+    palette.setColor(QPalette::Text, chart::view::ColorRefColour(colours.windowText));
     QApplication::setPalette(palette);
     if (auto* daylight = window_.findChild<QComboBox*>("Daylight");
         daylight && daylight->currentIndex() != shell::colourScheme) {
@@ -514,9 +508,10 @@ void ProgramCycles::RunIndication() {
 void ProgramCycles::SecondCycleClock(bool) {
     const std::tm& clock = second_->Clock();
     mainwindow::Controls& controls = window_.WindowControls();
-    controls.SetText("TimeDateLabel", Two(clock.tm_mday) + "." + Two(clock.tm_mon + 1) + "." + Two(clock.tm_year));
-    controls.SetText("TimeHrLabel", Two(clock.tm_hour));
-    controls.SetText("TimeMinLabel", Two(clock.tm_min));
+    using mainwindow::TwoDigits;
+    controls.SetText("TimeDateLabel",
+                     TwoDigits(clock.tm_mday) + "." + TwoDigits(clock.tm_mon + 1) + "." + TwoDigits(clock.tm_year));
+    mainwindow::ShowClockTime(controls, clock.tm_hour, clock.tm_min);
     if (shell::SettingsBlock.tcApType != 3) TrackControlMinute();
     if (steps_.minuteTick) steps_.minuteTick();
 }

@@ -16,6 +16,7 @@
 
 #include "chart/manager/map_manager.h"
 #include "chart/manager/map_view_initial_values.h"
+#include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
 #include "alerts/alarm_manager.h"
 #include "display/chart_status.h"
@@ -71,9 +72,6 @@ namespace {
 constexpr int32_t kRouteDateRangeItem = 9;
 // The chart-settings panel, a floating window here.
 constexpr char kChartSettingsWindow[] = "pnCSMain";
-// The supplementary product of the piracy layer.
-constexpr int32_t kPiracyProduct = 229;
-
 
 // The chart views as the zoom sees them. Without a mini view its scale
 // requests succeed without effect.
@@ -1265,8 +1263,7 @@ void ProgramDisplay::DrawLightLabel(QPainter& painter, const display::LightOnScr
         painter.drawRect(r);
         painter.drawText(r, Qt::AlignCenter, q);
     };
-    const auto qcolour = [](uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
-    painter.setPen(QPen(qcolour(overlayColours_.PalSNDG2), 1));
+    painter.setPen(QPen(chart::view::ColorRefColour(overlayColours_.PalSNDG2), 1));
     painter.setBackground(window_ ? window_->palette().color(QPalette::Base) : QColor(Qt::white));
     const int ascent = painter.fontMetrics().ascent();
     box(light.x + 8, light.y - 19 + ascent, display::LightNameAt(namedLights_, light.lon, light.lat));
@@ -1280,8 +1277,7 @@ void ProgramDisplay::DrawLimitLine(QPainter& painter, const display::LightOnScre
     DirPosComputation(GeoPoint{light.lon, light.lat}, &end, deg2rad(bearing / 10.0), light.range / 10.0);
     int32_t x = 0, y = 0;
     if (view->GeoToScreen(end.lat, end.lon, &x, &y) != 0) return;
-    auto qcolour = [](uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
-    QPen pen(colour == 0 ? qcolour(overlayColours_.CHBLK) : QColor(Qt::black), 1, Qt::DashLine);
+    QPen pen(colour == 0 ? chart::view::ColorRefColour(overlayColours_.CHBLK) : QColor(Qt::black), 1, Qt::DashLine);
     painter.setPen(pen);
     painter.drawLine(light.x, light.y, x, y);
     if (colour == 0) return;
@@ -1291,7 +1287,7 @@ void ProgramDisplay::DrawLimitLine(QPainter& painter, const display::LightOnScre
                                      : overlayColours_.CHMGD;
     int32_t dx = 0, dy = 0;
     display::LimitLineOffset(bearing, DrawnRotation(*view), side, &dx, &dy);
-    pen.setColor(qcolour(c));
+    pen.setColor(chart::view::ColorRefColour(c));
     painter.setPen(pen);
     painter.drawLine(light.x + dx, light.y + dy, x + dx, y + dy);
 }
@@ -1301,11 +1297,11 @@ void ProgramDisplay::PaintChartMarks(QPainter& painter) {
     if (!view || !view->IsReady()) return;
     const int scheme = view->State().KernelPalette() >= 4 ? 2 : view->State().KernelPalette() == 3 ? 1 : 0;
     if (scheme != overlayScheme_) ApplyColourScheme(scheme);
-    auto qcolour = [](uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
     painter.save();
     if (zoom_.frame && zoom_.ZoomFramePending) {
         const display::ZoomFrame& f = *zoom_.frame;
-        painter.setPen(QPen(qcolour(f.zoomIn ? overlayColours_.PalDNGHL : overlayColours_.ARPAT), 2));
+        painter.setPen(
+            QPen(chart::view::ColorRefColour(f.zoomIn ? overlayColours_.PalDNGHL : overlayColours_.ARPAT), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(QPoint(f.left, f.top), QPoint(f.right, f.bottom)));
         if (f.cornerLines) {
@@ -1340,7 +1336,7 @@ void ProgramDisplay::PaintChartMarks(QPainter& painter) {
         const int radius =
             display::VisibilityRadius(pixelsPerMile, context_.records.settings.connHeight, slot.height);
         if (radius > 0) {
-            painter.setPen(QPen(qcolour(overlayColours_.LITYW), 1));
+            painter.setPen(QPen(chart::view::ColorRefColour(overlayColours_.LITYW), 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(QPoint(slot.x, slot.y), radius, radius);
             painter.setPen(QPen(Qt::black, 1));
@@ -1366,7 +1362,7 @@ void ProgramDisplay::PaintChartMarks(QPainter& painter) {
                                 : light.colour == 3 ? overlayColours_.LITGN
                                 : light.colour == 4 ? overlayColours_.LITYW
                                                     : overlayColours_.CHMGD;
-        painter.setPen(QPen(qcolour(colour), 6));
+        painter.setPen(QPen(chart::view::ColorRefColour(colour), 6));
         painter.drawEllipse(QRect(QPoint(light.x - 4, light.y - 5), QPoint(light.x + 5, light.y + 4)));
     }
     if (hoveredLight_ >= 0 && static_cast<size_t>(hoveredLight_) < lights_.size())

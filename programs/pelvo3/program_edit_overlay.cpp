@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "chart/view/colorref.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
@@ -29,14 +30,12 @@ constexpr const char* kPanelName = "WpErrPanel";
 
 MainWindow& Main(QMainWindow& window) { return static_cast<MainWindow&>(window); }
 
-QColor FromColourRef(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // The notice colours (UI pair 10), as the other notice panels have them.
 void PaintPanel(QWidget* panel, int colourScheme) {
     const ColourPair pair = MakeWindowColours(colourScheme).ui[10];
     QPalette p = panel->palette();
-    p.setColor(QPalette::Window, FromColourRef(pair.background));
-    p.setColor(QPalette::WindowText, FromColourRef(pair.text));
+    p.setColor(QPalette::Window, chart::view::ColorRefColour(pair.background));
+    p.setColor(QPalette::WindowText, chart::view::ColorRefColour(pair.text));
     panel->setPalette(p);
 }
 

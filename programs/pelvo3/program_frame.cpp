@@ -24,6 +24,7 @@
 #include "alerts/alarm_manager.h"
 #include "bridge/gnss_monitor.h"
 #include "bridge/publications.h"
+#include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "interaction/service_mode.h"
@@ -118,14 +119,12 @@ constexpr std::pair<const char*, mainwindow::CommandHandler> kScrollCommands[] =
     {"btnScrollW", ScrollCommand<0, 1>},  {"btnScrollE", ScrollCommand<2, 1>},  {"btnScrollSW", ScrollCommand<0, 2>},
     {"btnScrollS", ScrollCommand<1, 2>},  {"btnScrollSE", ScrollCommand<2, 2>}, {"btnScrollOff", ScrollOffCommand}};
 
-QColor FromColourRef(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // The notice colours (UI pair 10) on a panel and its labels.
 void PaintNotice(QWidget* panel, const mainwindow::ColourPair& pair) {
     if (!panel) return;
     QPalette p = panel->palette();
-    p.setColor(QPalette::Window, FromColourRef(pair.background));
-    p.setColor(QPalette::WindowText, FromColourRef(pair.text));
+    p.setColor(QPalette::Window, chart::view::ColorRefColour(pair.background));
+    p.setColor(QPalette::WindowText, chart::view::ColorRefColour(pair.text));
     panel->setPalette(p);
 }
 
@@ -433,8 +432,8 @@ void ProgramFrame::ApplyPanelMessage() {
     QPalette palette = window_.palette();
     if (look.style > 0) {
         const mainwindow::ColourPair pair = mainwindow::MakeWindowColours(shell::colourScheme).ui[look.style == 1 ? 10 : 12];
-        palette.setColor(QPalette::Window, FromColourRef(pair.background));
-        palette.setColor(QPalette::WindowText, FromColourRef(pair.text));
+        palette.setColor(QPalette::Window, chart::view::ColorRefColour(pair.background));
+        palette.setColor(QPalette::WindowText, chart::view::ColorRefColour(pair.text));
     }
     bar->setPalette(palette);
     const QPoint chart = window_.ChartArea().mapTo(&window_, QPoint(0, 0));

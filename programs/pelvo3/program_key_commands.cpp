@@ -94,11 +94,6 @@ constexpr int kEventMarkTakeBack = 20;
 constexpr int32_t kSecondRadarKeys = 3000;
 constexpr uint8_t kLastRadarKind = 2;
 
-void SendMonitorCommand(ProgramContext& context, int command) {
-    alerts::AlarmManager* manager = context.alerts ? context.alerts->manager() : nullptr;
-    if (manager && manager->hooks.monitorCommand) manager->hooks.monitorCommand(command);
-}
-
 }  // namespace
 
 void RegisterInteractionCommands(mainwindow::MainWindow& window) {

@@ -12,6 +12,7 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/commands/log_views.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_reports.h"
@@ -29,7 +30,6 @@ namespace pelvo3 {
 
 namespace {
 
-constexpr char kReportWindow[] = "TFormReport";
 constexpr char kTextViewer[] = "TDlgFileEdit";
 
 const shell::R_typ& ActiveRoute(ProgramContext& context) {
@@ -110,7 +110,8 @@ void ShowEncLog(ProgramContext& context, mainwindow::Controls& controls) {
 
 void OpenReport(ProgramContext& context, int kind, bool alongRoute) {
     reports::ui::ReportWindow* window = FindReportWindow(context);
-    if (!window && context.windows) window = context.windows->Get<reports::ui::ReportWindow>(kReportWindow);
+    if (!window && context.windows)
+        window = context.windows->Get<reports::ui::ReportWindow>(mainwindow::windowname::kReport);
     if (!window) return;
     reports::ReportViewer& viewer = window->viewer();
     if (kind == reports::kChartsReport) {
@@ -142,7 +143,7 @@ void PrintRoute(ProgramContext& context, mainwindow::Controls& controls) {
         viewer->hide();
     }
     reports::ui::ReportWindow* window =
-        context.windows ? context.windows->Get<reports::ui::ReportWindow>(kReportWindow) : nullptr;
+        context.windows ? context.windows->Get<reports::ui::ReportWindow>(mainwindow::windowname::kReport) : nullptr;
     if (!window) return;
     const std::string name(route.name, strnlen(route.name, sizeof route.name));
     const std::string second(route.comment, strnlen(route.comment, sizeof route.comment));
@@ -181,7 +182,7 @@ const ReportCommand kReportCommands[] = {
 void RegisterReportWindow(ProgramContext& context, mainwindow::MainWindow& window,
                           const std::filesystem::path& programFolder, const std::filesystem::path& generatorFolder) {
     if (!context.windows) return;
-    context.windows->Register(kReportWindow, [&context, &window, programFolder, generatorFolder] {
+    context.windows->Register(mainwindow::windowname::kReport, [&context, &window, programFolder, generatorFolder] {
         reports::ui::ReportWindowLinks links;
         links.route.kind = reports::ReportKind::Route;
         links.route.programFolder = programFolder;
@@ -232,7 +233,8 @@ void LinkRoutePdfToReport(ProgramContext& context) {
     // A route saved as PDF is the route report of the generator, as shown.
     exporter->reportPdf = [&context](const std::filesystem::path& file, std::string* error) {
         reports::ui::ReportWindow* window =
-            context.windows ? context.windows->Get<reports::ui::ReportWindow>(kReportWindow) : nullptr;
+            context.windows ? context.windows->Get<reports::ui::ReportWindow>(mainwindow::windowname::kReport)
+                            : nullptr;
         if (!window) {
             if (error) *error = "The report viewer is not available.";
             return false;
@@ -248,11 +250,12 @@ void LinkRoutePdfToReport(ProgramContext& context) {
 void UnregisterReportWindow(ProgramContext& context) {
     if (context.userObjects)
         if (userobjects::RouteExporter* exporter = context.userObjects->exporter()) exporter->reportPdf = nullptr;
-    if (context.windows) context.windows->Unregister(kReportWindow);
+    if (context.windows) context.windows->Unregister(mainwindow::windowname::kReport);
 }
 
 reports::ui::ReportWindow* FindReportWindow(ProgramContext& context) {
-    return context.windows ? context.windows->Find<reports::ui::ReportWindow>(kReportWindow) : nullptr;
+    return context.windows ? context.windows->Find<reports::ui::ReportWindow>(mainwindow::windowname::kReport)
+                           : nullptr;
 }
 
 void RegisterReportCommands(mainwindow::MainWindow& window) {

@@ -10,6 +10,7 @@
 
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
+#include "mainwindow/clock_labels.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -24,16 +25,6 @@
 #include "sensors/ui/replay_dialog.h"
 
 namespace pelvo3 {
-
-namespace {
-
-std::string Two(int value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
-
-}  // namespace
 
 ProgramReports::ProgramReports(ProgramContext& context, mainwindow::MainWindow& window)
     : context_(context), window_(window) {
@@ -210,8 +201,7 @@ void ProgramReports::ShowReplayTime(int minuteOfDay) {
         dialog->SetReplayTime(QDate(c.replayYear(), c.replayMonth(), c.replayDay()), QTime(hour, minute));
         controls.SetText("TimeDateLabel", c.DayText());
     }
-    controls.SetText("TimeHrLabel", Two(hour));
-    controls.SetText("TimeMinLabel", Two(minute));
+    mainwindow::ShowClockTime(controls, hour, minute);
 }
 
 bool ProgramReports::CentreOn(const GeoPoint& position) {

@@ -28,7 +28,6 @@ namespace pelvo3 {
 namespace {
 
 constexpr int kSetupChartSetFlags = 20;
-constexpr char kReportWindow[] = "TFormReport";
 constexpr char kRadarWindow[] = "TRadarDlg";
 // Monitor commands: 2 + the palette for the day, dusk and night picture
 // of a screen of type 2; 12 to 18 set every other screen's values.
@@ -39,11 +38,6 @@ constexpr int kMonitorCommandPauseMs = 100;
 
 void Tell(const SetupMenuLinks& links, const std::string& caption, const std::string& text) {
     if (links.notice) links.notice(caption, text);
-}
-
-void SendMonitorCommand(ProgramContext& context, int command) {
-    alerts::AlarmManager* manager = context.alerts ? context.alerts->manager() : nullptr;
-    if (manager && manager->hooks.monitorCommand) manager->hooks.monitorCommand(command);
 }
 
 void ReloadMonitorSettings(ProgramContext& context, const SetupMenuLinks& links) {
@@ -209,7 +203,8 @@ void ToggleRadarSelection(ProgramContext& context, const SetupMenuLinks& links) 
 }
 
 bool ShowEncUpdateStatus(ProgramContext& context) {
-    auto* window = context.windows ? context.windows->Get<reports::ui::ReportWindow>(kReportWindow) : nullptr;
+    auto* window =
+        context.windows ? context.windows->Get<reports::ui::ReportWindow>(mainwindow::windowname::kReport) : nullptr;
     if (!window) return false;
     if (window->isVisible()) window->hide();
     reports::ReportViewer& viewer = window->viewer();

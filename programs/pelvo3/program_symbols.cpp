@@ -22,7 +22,6 @@ namespace pelvo3 {
 namespace {
 
 constexpr int32_t kPaperChartProducts[] = {185, 193, 229};
-constexpr int32_t kPiracyProduct = 229;
 constexpr int32_t kAioProduct = 80;
 
 std::vector<std::string> InstalledNames(chart::manager::MapManager& charts) {

@@ -21,6 +21,9 @@ struct ProgramContext;
 constexpr int kSymbolsS52 = 0;
 constexpr int kSymbolsInt1 = 1;
 
+// The supplementary product of the piracy layer (one of the paper chart's).
+constexpr int32_t kPiracyProduct = 229;
+
 // The presentation name of a symbol set.
 std::string SymbolSetPresentation(int mode);
 

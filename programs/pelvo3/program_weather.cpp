@@ -65,14 +65,14 @@ private:
     ProgramContext& context_;
 };
 
-ProgramWeather* running = nullptr;  // the commands' way to the weather parts
+ProgramWeather* runningWeather = nullptr;  // the commands' way to the weather parts
 
 void WeatherButtonCommand(ProgramContext&, mainwindow::Controls& controls) {
-    controls.SetChecked("WeatherBtn", running && running->WeatherButton());
+    controls.SetChecked("WeatherBtn", runningWeather && runningWeather->WeatherButton());
 }
 
 void NavtexButtonCommand(ProgramContext&, mainwindow::Controls& controls) {
-    controls.SetChecked("NavtexBtn", running && running->NavtexButton());
+    controls.SetChecked("NavtexBtn", runningWeather && runningWeather->NavtexButton());
 }
 
 // The rectangle between two corners picked on the chart (degrees); the
@@ -140,7 +140,7 @@ void ProgramWeather::Start(const weatherdl::WeatherDLEnvironment& environment) {
 void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     if (!display_ || window_) return;
     window_ = &window;
-    running = this;
+    runningWeather = this;
     viewLink_ = std::make_unique<MainViewLink>(context_);
     display_->Init(viewLink_.get());
     layer_ = std::make_shared<weather::WeatherChartLayer>(*display_);
@@ -386,7 +386,7 @@ bool ProgramWeather::NavtexButton() {
 }
 
 void ProgramWeather::Stop() {
-    if (running == this) running = nullptr;
+    if (runningWeather == this) runningWeather = nullptr;
     if (window_) {
         window_->Overlay().Remove(kReadOutLayer);
         window_ = nullptr;
