@@ -335,11 +335,17 @@ TEST(ProgramRtz, RouteMonitoringActivatesReceivedRoutesOffersThemAndAsksBeforeIt
 // (Without a network file nothing goes out on the network.)
 TEST(ProgramRtz, TheProgramRunsTheExchangeFromItsStartWithoutItsWindow) {
     testsupport::TempDir home;
-    ASSERT_EQ(testsupport::RunPelvo3(home.path(), 8000), 0);
-    const std::string log = testsupport::TempDir::read(home.path() / "Log" / "rtz_transfer.log");
-    for (const char* line :
-         {"Route receiver starting", "Route transmitter starting", "Error MCER-203: File '", "Error MCET-203: File '"})
-        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    const std::filesystem::path logFile = home.path() / "Log" / "rtz_transfer.log";
+    const char* const lines[] = {"Route receiver starting", "Route transmitter starting", "Error MCER-203: File '",
+                                 "Error MCET-203: File '"};
+    auto logged = [&] {
+        const std::string log = std::filesystem::exists(logFile) ? testsupport::TempDir::read(logFile) : "";
+        for (const char* line : lines)
+            if (log.find(line) == std::string::npos) return false;
+        return true;
+    };
+    EXPECT_TRUE(testsupport::RunPelvo3Until(home.path(), logged))
+        << (std::filesystem::exists(logFile) ? testsupport::TempDir::read(logFile) : "no transfer log");
 }
 
 TEST(ProgramRtz, APendingActivationWaitsForTheActivateButtonAndAWaypointErrorDropsIt) {
