@@ -2,6 +2,14 @@
 
 set(PELVO_WARNINGS -Wall -Wextra)
 
+# A test's time limit guards against hangs. Sanitized code runs several
+# times slower, the heaviest tests (whole cells, damaged-file sweeps) with it.
+if(PELVO_SANITIZE)
+  set(PELVO_TEST_TIMEOUT 1500)
+else()
+  set(PELVO_TEST_TIMEOUT 300)
+endif()
+
 # Precompiled Qt headers, built once and reused by every Qt target.
 add_library(pelvo_qt_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/qt_pch.cpp)
 target_link_libraries(pelvo_qt_pch PUBLIC Qt6::Widgets)
@@ -44,7 +52,7 @@ function(pelvo_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELVO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    PROPERTIES TIMEOUT ${PELVO_TEST_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELVO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
 # pelvo_program(<name> SOURCES ... DEPS ...): one of the two deliverables.
