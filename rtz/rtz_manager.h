@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -86,7 +87,9 @@ public:
     static std::string EncodeText(std::string_view text);
     static std::string DecodeText(std::string_view text);
 
-    void SetRouteStandards(const RouteStandards& standards) { standards_ = standards; }
+    // Where the settings' standards come from: asked at every conversion, so
+    // a change in the settings reaches the next document. None: all 0.
+    void SetRouteStandards(std::function<RouteStandards()> source) { standards_ = std::move(source); }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     const std::filesystem::path& TempFolder() const { return tempFolder_; }
 
@@ -101,7 +104,7 @@ private:
 
     std::filesystem::path dataFolder_;
     std::filesystem::path tempFolder_;
-    RouteStandards standards_;
+    std::function<RouteStandards()> standards_;
 };
 
 // Creates or replaces the file with the bytes of the text; a failed write

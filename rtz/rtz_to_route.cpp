@@ -360,10 +360,11 @@ bool RTZManager::RTZtoRTYP(shell::R_typ* route, DocumentSlot slot) {
         const int32_t defSpeed = std::min(defaults.speedMin, defaults.speedMax) != 0
                                      ? std::min(defaults.speedMin, defaults.speedMax)
                                      : std::max(defaults.speedMin, defaults.speedMax);
+        const RouteStandards standards = standards_ ? standards_() : RouteStandards{};
         route->defaultTurnRadius = Default(
-            defaults.radius, MostFrequent(list, [](const RTZWpInfo& r) { return r.radius; }), standards_.turnRadius);
-        route->defaultLane = Default(SmallerXtd(defaults), MostFrequent(list, SmallerXtd), standards_.xtd);
-        route->defaultSpeed = Default(defSpeed, MostFrequent(list, WaypointSpeed), standards_.speed);
+            defaults.radius, MostFrequent(list, [](const RTZWpInfo& r) { return r.radius; }), standards.turnRadius);
+        route->defaultLane = Default(SmallerXtd(defaults), MostFrequent(list, SmallerXtd), standards.xtd);
+        route->defaultSpeed = Default(defSpeed, MostFrequent(list, WaypointSpeed), standards.speed);
 
         for (size_t j = 0; j < list.size(); ++j) {
             const RTZWpInfo& r = list[j];

@@ -75,11 +75,18 @@ TEST_F(RtzConversion, RouteDefaultsFromTheDefaultWaypointTheMostFrequentValueOrT
     EXPECT_EQ(route->defaultTurnRadius, 1);
     EXPECT_EQ(route->defaultLane, 1);
     EXPECT_EQ(route->defaultSpeed, 1);
-    manager.SetRouteStandards({80, 10, 5});
+    rtz::RouteStandards standards{80, 10, 5};
+    manager.SetRouteStandards([&standards] { return standards; });
     ASSERT_TRUE(Convert(Document(Waypoints(2))));
     EXPECT_EQ(route->defaultSpeed, 80);
     EXPECT_EQ(route->defaultLane, 10);
     EXPECT_EQ(route->defaultTurnRadius, 5);
+    // Asked at every conversion: a change of the settings reaches the next one.
+    standards = {120, 0, 30};
+    ASSERT_TRUE(Convert(Document(Waypoints(2))));
+    EXPECT_EQ(route->defaultSpeed, 120);
+    EXPECT_EQ(route->defaultLane, 1);
+    EXPECT_EQ(route->defaultTurnRadius, 30);
 
     ASSERT_TRUE(Convert(Document(Waypoints(2), "<defaultWaypoint><leg speedMin=\"12.0\"/></defaultWaypoint>")));
     EXPECT_EQ(route->defaultSpeed, 120);  // min(120, 0) is 0: the larger
