@@ -85,9 +85,6 @@ public:
         *first = *second = *third = 0;
     }
     virtual int MinTurnRadius() const { return 0; }
-    // How a stored route is read into a slot: the defaults of a route that
-    // carries none are the mariner's standard speed, lane and turn radius.
-    virtual userobjects::RouteLoadSettings RouteLoad() const { return {}; }
     // The route is monitored and edited under track control (the editor's
     // backup flag), and whether track control runs in its mode 2.
     virtual bool EditUnderTrackControl() const { return false; }

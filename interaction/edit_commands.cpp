@@ -37,7 +37,7 @@ int64_t EditCommands::Now() const {
 
 bool EditCommands::Reload(shell::R_typ& route, bool forward) {
     const int mode = route.mode;
-    const bool ok = LoadStoredRoute(store_, route, route.routeId, forward, &view_, host_.RouteLoad());
+    const bool ok = LoadStoredRoute(store_, route, route.routeId, forward, &view_);
     route.mode = mode;
     return ok;
 }

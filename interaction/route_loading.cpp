@@ -9,14 +9,6 @@ namespace interaction {
 using userobjects::ObjectRecord;
 using userobjects::PointRecord;
 
-userobjects::RouteLoadSettings RouteLoadWithStandards(int16_t speed, int16_t lane, int16_t turnRadius) {
-    userobjects::RouteLoadSettings settings;
-    if (speed > 0) settings.defaultSpeed = speed;
-    if (lane > 0) settings.defaultLane = lane;
-    if (turnRadius > 0) settings.defaultTurnRadius = turnRadius;
-    return settings;
-}
-
 bool LoadStoredRoute(userobjects::TDbObj& store, shell::R_typ& route, int32_t id, bool forward,
                      chart::view::ChartViewport* view, userobjects::RouteLoadSettings settings, bool append) {
     ObjectRecord rec;

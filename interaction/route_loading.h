@@ -17,13 +17,9 @@ class TDbObj;
 
 namespace interaction {
 
-// The loader's settings with the mariner's standard speed (0.1 kn), cross-track
-// limit and turn radius (0.01 NM) as the defaults of a route that carries
-// none; a standard of 0 or less keeps the loader's own default.
-userobjects::RouteLoadSettings RouteLoadWithStandards(int16_t speed, int16_t lane, int16_t turnRadius);
-
 // False (the slot untouched) when there is no route with that id. With
-// append, the route is joined to the waypoints already in the slot.
+// append, the route is joined to the waypoints already in the slot. A route
+// that carries no defaults gets the store's standards (TDbObj::Standards).
 bool LoadStoredRoute(userobjects::TDbObj& store, shell::R_typ& route, int32_t id, bool forward,
                      chart::view::ChartViewport* view, userobjects::RouteLoadSettings settings = {},
                      bool append = false);

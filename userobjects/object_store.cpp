@@ -74,6 +74,10 @@ bool TDbObj::AskYesNo(const std::string& caption, const std::string& text) const
     return hooks_.askYesNo && hooks_.askYesNo(caption, text);
 }
 
+WaypointStandards TDbObj::Standards() const {
+    return hooks_.waypointStandards ? hooks_.waypointStandards() : WaypointStandards{};
+}
+
 void TDbObj::Fatal(const char* caption, int code) {
     Message(BoxKind::kFatal, caption, "Error:" + std::to_string(code));
 }

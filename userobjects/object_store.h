@@ -21,6 +21,7 @@
 #include "shell/route_types.h"
 #include "userobjects/records.h"
 #include "userobjects/store_files.h"
+#include "userobjects/waypoint_standards.h"
 
 namespace shell {
 struct Arpa_typ;
@@ -42,6 +43,9 @@ struct StoreHooks {
     std::function<std::string(const char* section, const char* key, const char* fallback)> languageText;
     // The current time in seconds since 1970; the clock when empty.
     std::function<int64_t()> now;
+    // The mariner's waypoint standards as they are now, asked at every route
+    // load; when empty (or a standard is 0) the loader's own defaults hold.
+    std::function<WaypointStandards()> waypointStandards;
 };
 
 struct StoreSettings {
@@ -87,6 +91,7 @@ public:
     std::string LanguageText(const char* section, const char* key, const char* fallback) const;
     void Message(BoxKind kind, const std::string& caption, const std::string& text) const;
     bool AskYesNo(const std::string& caption, const std::string& text) const;
+    WaypointStandards Standards() const;
 
     // ---- ids ----
     int32_t NewObjectId(int type);

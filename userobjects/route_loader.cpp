@@ -40,6 +40,13 @@ int32_t ScaleOfNote(const std::string& note) {
 
 }  // namespace
 
+RouteLoadSettings WithStandards(RouteLoadSettings settings, const WaypointStandards& standards) {
+    if (standards.speed > 0) settings.defaultSpeed = standards.speed;
+    if (standards.lane > 0) settings.defaultLane = standards.lane;
+    if (standards.turnRadius > 0) settings.defaultTurnRadius = standards.turnRadius;
+    return settings;
+}
+
 int NearestRouteWaypoint(const shell::R_typ& route, const shell::ChartPoint& position, int first) {
     if (route.routeId == 0) return -1;
     const int n = std::clamp(first, 0, shell::kRouteMaxWaypoints);
@@ -59,7 +66,8 @@ void RouteLoader::Begin(shell::R_typ& route, const ObjectRecord& object, const R
                         chart::view::ChartViewport* view) {
     route_ = &route;
     object_ = object;
-    settings_ = settings;
+    // Every load asks the store, so a change of the standards reaches the next one.
+    settings_ = WithStandards(settings, store_.Standards());
     isPrimary_ = isPrimary;
     view_ = view;
     m_ = route.appendMode ? std::clamp(route.count, 0, shell::kRouteMaxWaypoints) : 0;

@@ -14,6 +14,7 @@
 
 #include "shell/route_types.h"
 #include "userobjects/records.h"
+#include "userobjects/waypoint_standards.h"
 
 namespace chart::view {
 class ChartViewport;
@@ -28,10 +29,16 @@ struct RouteLoadSettings {
     bool interpolate = true;  // great-circle legs split into waypoints
     int32_t checkValue = 0;   // the route-check value in force
     bool checkNonEncBases = false;
-    // The program's route defaults, for a route that carries none.
+    // The loader's own defaults, for a route that carries none. A load
+    // replaces each by the store's standard (TDbObj::Standards) when that
+    // is above 0.
     int16_t defaultTurnRadius = 10, defaultLane = 10, defaultSpeed = 100;
     std::string retourCaption = "Retour";
 };
+
+// The settings with the standards as the defaults of a route that carries
+// none; a standard of 0 or less keeps the default the settings hold.
+RouteLoadSettings WithStandards(RouteLoadSettings settings, const WaypointStandards& standards);
 
 // Waypoint of the route among its first `first` waypoints nearest to the
 // position within 0.2 NM (the first smallest below 9 NM), or -1.

@@ -14,6 +14,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_route_standards.h"
 #include "shell/settings_block.h"
 #include "userobjects/route_loader.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -77,14 +78,14 @@ QWidget* OpenWaypointPanel(QMainWindow& window, int colourScheme) {
 
 void FillDrawnRouteDefaults(shell::R_typ* route, const shell::SettingsRecord& settings) {
     if (!route || route->mode != interaction::kRouteDrawing || route->count < 1) return;
-    // The settings' values, else those the route loader gives a route without any.
-    const userobjects::RouteLoadSettings loader;
-    const auto fill = [](int16_t& value, int16_t standard, int16_t fallback) {
-        if (value == 0) value = standard > 0 ? standard : fallback;
+    // What the route loader gives a stored route without any.
+    const userobjects::RouteLoadSettings d = userobjects::WithStandards({}, WaypointStandardsOf(settings));
+    const auto fill = [](int16_t& value, int16_t fallback) {
+        if (value == 0) value = fallback;
     };
-    fill(route->defaultSpeed, settings.wpSpdStd, loader.defaultSpeed);
-    fill(route->defaultLane, settings.wpIndexStd, loader.defaultLane);
-    fill(route->defaultTurnRadius, settings.wpTurnStd, loader.defaultTurnRadius);
+    fill(route->defaultSpeed, d.defaultSpeed);
+    fill(route->defaultLane, d.defaultLane);
+    fill(route->defaultTurnRadius, d.defaultTurnRadius);
 }
 
 void UpdateOpenWaypointPanel(QMainWindow& window, const shell::R_typ* activeRoute, int colourScheme) {

@@ -267,10 +267,6 @@ public:
             context_.windows->Hide(mainwindow::windowname::kObjectInfo);
     }
     void RefreshRouteTable() override { owner_.RefreshWaypointList(); }
-    userobjects::RouteLoadSettings RouteLoad() const override {
-        const shell::SettingsRecord& settings = context_.records.settings;
-        return interaction::RouteLoadWithStandards(settings.wpSpdStd, settings.wpIndexStd, settings.wpTurnStd);
-    }
     // Screen points come from the picture on screen, which may not yet be
     // turned as far as asked.
     double DrawnChartRotation(const chart::view::ChartViewport& view) const override {

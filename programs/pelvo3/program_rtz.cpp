@@ -11,6 +11,7 @@
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_route_standards.h"
 #include "rtz/rtz_manager.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "shell/settings_block.h"
@@ -66,8 +67,7 @@ void ProgramRtz::Start(const std::filesystem::path& programFolder, QWidget* main
                        std::function<std::unique_ptr<CaptureInput>(CaptureOwner*)> makeCapture) {
     if (manager_) return;
     manager_ = std::make_unique<rtz::RTZManager>(programFolder);
-    const shell::SettingsRecord& settings = context_.records.settings;
-    manager_->SetRouteStandards({settings.wpSpdStd, settings.wpIndexStd, settings.wpTurnStd});
+    manager_->SetRouteStandards([&settings = context_.records.settings] { return RtzRouteStandards(settings); });
     handOff_ = std::make_unique<ManagerHandOff>(*manager_);
     window_ =
         std::make_unique<rtz::TRTZTransferDlg>(*manager_, *this, programFolder, mainWindow, std::move(makeCapture));

@@ -6,6 +6,7 @@
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_standards.h"
 #include "programs/pelvo3/program_sensor_windows.h"
 #include "sensors/input_readers.h"
 #include "sensors/own_ship.h"
@@ -29,8 +30,8 @@ namespace {
 // A route received from other equipment carries the mariner's standard
 // speed, cross-track limit and turn radius, whatever route it replaces.
 targets::RouteDefaults ReceivedRouteDefaults(const ProgramRecords& records) {
-    const shell::SettingsRecord& settings = records.settings;
-    return {settings.wpSpdStd, settings.wpIndexStd, settings.wpTurnStd};
+    const userobjects::WaypointStandards s = WaypointStandardsOf(records.settings);
+    return {s.speed, s.lane, s.turnRadius};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_route_standards.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/output/output_state_capture.h"
@@ -157,6 +158,8 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
         return QMessageBox::question(parent, QString::fromLatin1(caption.c_str()), QString::fromLatin1(text.c_str())) ==
                QMessageBox::Yes;
     };
+    // Every route load asks the settings as they are then.
+    hooks.waypointStandards = [&block = context_.records.settings] { return WaypointStandardsOf(block); };
     uo::StoreSettings settings;
     settings.programFolder = programFolder;
     const auto& file = context_.records.settingsFile;

@@ -17,6 +17,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_standards.h"
 #include "shell/settings_block.h"
 #include "userobjects/object_copy.h"
 #include "userobjects/object_store.h"
@@ -251,11 +252,11 @@ void ProgramWeatherRouting::TenSecondTick() {
     if (!manager_ || !window_ || !poller_ || !store_ || !window_->IsEnabled()) return;
     if (panel_ && panel_->IsShown()) return;  // the answer waits until the panel closes
     // The main settings' waypoint defaults, as the route files carry them.
-    const shell::SettingsRecord& settings = context_.records.settings;
+    const userobjects::WaypointStandards standards = WaypointStandardsOf(context_.records.settings);
     SWRouting::WaypointDefaults defaults;
-    defaults.crossTrack = settings.wpIndexStd;
-    defaults.speed = settings.wpSpdStd;
-    defaults.turnRadius = settings.wpTurnStd;
+    defaults.crossTrack = standards.lane;
+    defaults.speed = standards.speed;
+    defaults.turnRadius = standards.turnRadius;
     poller_->Poll(window_->NavboxDir(), window_->RoutingFolder(), defaults);
 }
 
@@ -296,11 +297,7 @@ void ProgramWeatherRouting::ActivateImportedRoute() {
     // activated route are there for everything that shows it; should the
     // store not answer, the next drawing loads it.
     if (store_) {
-        userobjects::RouteLoadSettings load;
-        load.defaultSpeed = context_.records.settings.wpSpdStd;
-        load.defaultLane = context_.records.settings.wpIndexStd;
-        load.defaultTurnRadius = context_.records.settings.wpTurnStd;
-        if (interaction::LoadStoredRoute(*store_, route, poller_->ImportedRouteId(), true, context_.mainView, load))
+        if (interaction::LoadStoredRoute(*store_, route, poller_->ImportedRouteId(), true, context_.mainView))
             route.modified = 1;
     }
     UpdateRoutingButton();

@@ -74,6 +74,7 @@ public:
     SWRouting::SWRoutingManager* manager() { return manager_.get(); }
     SWRouting::ui::SWRoutingWindow* window() { return window_.get(); }
     SWRouting::ui::RoutingMessagePanel* panel() { return panel_; }
+    SWRouting::ExchangePoller* poller() { return poller_.get(); }
     void PaintResults(QPainter& painter) const;
 
 private:

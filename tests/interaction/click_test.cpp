@@ -651,7 +651,7 @@ TEST_F(ClickTest, ReloadedRoutesTakeTheStandardsOfTheSettings) {
     } const cases[] = {{120, 25, 40, 120, 25, 40}, {0, 0, 0, loader.defaultSpeed, loader.defaultLane, loader.defaultTurnRadius}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "standards " << c.speed << " " << c.lane << " " << c.turn);
-        host.routeLoad = RouteLoadWithStandards(c.speed, c.lane, c.turn);
+        store->hooks().waypointStandards = [c] { return userobjects::WaypointStandards{c.speed, c.lane, c.turn}; };
         const auto expect = [&](const char* how) {
             EXPECT_EQ(route->defaultSpeed, c.wantSpeed) << how;
             EXPECT_EQ(route->defaultLane, c.wantLane) << how;

@@ -87,7 +87,7 @@ TEST_F(EditCommandsTest, DrawEditAndUndo) {
 // Editing reads the stored route again: a route stored without defaults of
 // its own keeps the mariner's standard speed, lane and turn radius.
 TEST_F(EditCommandsTest, EditingKeepsTheStandardsOfTheSettings) {
-    undoHost.routeLoad = RouteLoadWithStandards(120, 25, 40);
+    store->hooks().waypointStandards = [] { return userobjects::WaypointStandards{120, 25, 40}; };
     Draw({{100, 100}, {200, 150}, {300, 100}});
     commands->RtEditExecute(true);
     EXPECT_EQ(route->mode, kRouteEditing);

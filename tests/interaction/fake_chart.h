@@ -136,7 +136,6 @@ public:
     void WeatherGraphAtClick(const GeoPoint& at) override { weatherGraphAt.push_back(at); }
     bool AutoReleasesOnClick() const override { return autoReleases; }
     double DrawnChartRotation(const chart::view::ChartViewport&) const override { return drawnRotation; }
-    userobjects::RouteLoadSettings RouteLoad() const override { return routeLoad; }
     bool ToolClick(ClickTool tool, MouseButton button, int, int) override {
         toolsAsked.emplace_back(tool, button);
         return toolsTaking.count(tool) > 0;
@@ -173,7 +172,6 @@ public:
     std::vector<GeoPoint> dragged, weatherGraphAt;
     bool autoReleases = false;
     double drawnRotation = 0;
-    userobjects::RouteLoadSettings routeLoad;
 };
 
 }  // namespace interaction::test

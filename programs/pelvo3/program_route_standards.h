@@ -1,0 +1,21 @@
+#pragma once
+
+// The mariner's waypoint standards, read from the settings block at every
+// ask. The store hands them to each route load (TDbObj::Standards), the RTZ
+// import to each document it converts, and the drawn and received routes
+// take them, so a change in the settings reaches the next route.
+
+#include "rtz/rtz_manager.h"
+#include "shell/settings_block.h"
+#include "userobjects/waypoint_standards.h"
+
+namespace pelvo3 {
+
+userobjects::WaypointStandards WaypointStandardsOf(const shell::SettingsRecord& settings);
+
+// The last fall-back of an RTZ document's defaults: the standards, or the
+// route loader's own default where a standard is 0, so an imported route
+// gets the lane and turn radius a stored route would.
+rtz::RouteStandards RtzRouteStandards(const shell::SettingsRecord& settings);
+
+}  // namespace pelvo3
