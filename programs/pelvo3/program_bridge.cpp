@@ -950,6 +950,10 @@ void ProgramBridge::ToggleConning(bool anchorWatch) {
         w->raise();
         LayoutPanels();
     }
+    // The conning button is down while the display shows the conning, also
+    // when it turns to the anchor watch while shown.
+    if (window_->WindowControls().Has("ConningBtn"))
+        window_->WindowControls().SetChecked("ConningBtn", w->isVisible() && w->conningMode);
     Redraw();
 }
 

@@ -125,7 +125,9 @@ TEST_F(ToolButtonsRun, ClicksRunTheCommandsOfTheKeysAndTheButtonsShowTheirState)
     interaction->Keys()->KeyDown(false, '5', {});
     EXPECT_TRUE(conning->isVisible());
     EXPECT_TRUE(Button("ConningBtn")->isChecked());
-    window.RunCommand("AnchorWatchClick");  // the same display for the anchor watch
+    window.RunCommand("AnchorWatchClick");  // the same display turns to the anchor watch
+    EXPECT_TRUE(conning->isVisible());
+    EXPECT_FALSE(Button("ConningBtn")->isChecked());
     conning->hide();
     window.RunCommand("AnchorWatchClick");
     EXPECT_TRUE(conning->isVisible());
