@@ -39,6 +39,9 @@ HRESULT CreateInstance(const GUID& clsid, ComPtr<T>* out) {
 // factory makes an object and answers its IUnknown with one reference.
 using KernelClassFactory = HRESULT (*)(IUnknown** out);
 void RegisterKernelClass(const GUID& clsid, KernelClassFactory factory);
+// The factory that makes the class now; null for a class not registered
+// (a stand-in can be put back as it was).
+KernelClassFactory RegisteredKernelClass(const GUID& clsid);
 
 // The folder of the chart area: one sub-folder per chart database. Until it
 // is set it is <program folder>/Charts.

@@ -10,6 +10,7 @@
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/safety_navigation.h"
+#include "platform/chartkernel/status_export.h"
 #include "platform/chartkernel/tide_calculators.h"
 #include "platform/win/program_folder.h"
 
@@ -125,6 +126,11 @@ public:
         if (i < 0) return E_INVALIDARG;
         *folder = (fs::path(ChartArea()) / names_[static_cast<size_t>(i)]).string();
         return S_OK;
+    }
+    HRESULT ExportStatus(const std::u16string& path, const std::atomic<bool>* stop) override {
+        if (path.empty()) return E_INVALIDARG;
+        Refresh();
+        return WriteDatabaseStatusFile(ChartArea(), names_, fs::path(path), stop, nullptr);
     }
 
 private:
@@ -689,6 +695,13 @@ void RegisterKernelClass(const GUID& clsid, KernelClassFactory factory) {
             return;
         }
     reg.emplace_back(clsid, factory);
+}
+
+KernelClassFactory RegisteredKernelClass(const GUID& clsid) {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    for (const auto& entry : Registry())
+        if (entry.first == clsid) return entry.second;
+    return nullptr;
 }
 
 HRESULT CreateInstance(const GUID& clsid, const GUID& iid, void** out) {

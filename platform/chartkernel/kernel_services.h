@@ -5,6 +5,7 @@
 // companion, the update-list provider, the notify manager with its listener
 // interface, and the dataset regions calculator.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,7 +29,10 @@ public:
     virtual HRESULT GetPartCount(int32_t index, int32_t* parts) = 0;  // 9: parts (volumes), 1 for a folder
     CHARTKERNEL_RESERVED_SLOT(10)
     virtual HRESULT GetDefaultIndex(int32_t* index) = 0;  // 11: the first by name, -1 when none
-    CHARTKERNEL_RESERVED_SLOT(12)
+    // 12: writes the status of every installed database to the file `path`
+    // (format in status_export.h); S_FALSE when a database could not be
+    // read, E_ABORT when `stop` (may be null) was set meanwhile.
+    virtual HRESULT ExportStatus(const std::u16string& path, const std::atomic<bool>* stop) = 0;
     CHARTKERNEL_RESERVED_SLOT(13)
     CHARTKERNEL_RESERVED_SLOT(14)
     CHARTKERNEL_RESERVED_SLOT(15)

@@ -136,6 +136,7 @@ inline constexpr SlotRole kSlotRoles[] = {
     {"IInstalledDatabases", 8, "GetName"},
     {"IInstalledDatabases", 9, "GetPartCount"},
     {"IInstalledDatabases", 11, "GetDefaultIndex"},
+    {"IInstalledDatabases", 12, "ExportStatus"},
     {"IInstalledDatabases", 24, "GetFolder"},
 
     {"ISupplementaryProducts", 3, "ListCodes"},

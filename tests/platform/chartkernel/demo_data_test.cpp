@@ -1,3 +1,4 @@
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -233,6 +234,41 @@ TEST_F(DemoDatabaseTest, TruncatedCopyOfADemoCellIsRefusedWithTheDatabaseIntact)
     EXPECT_GT(cell->features.size(), 10u);
     auto wreckArea = RunSafetyQuery(db_.Get(), Square(Geo(58.9040, 10.6601), 0.001), 10.0, 20.0);
     EXPECT_GE(testing::CountClass(wreckArea, objclass::WRECKS), 1);
+}
+
+// The installed databases' status file: every database by name with its
+// cells and their dates; a database whose catalogue cannot be read is named
+// as such while the others are written; a file that cannot be written, or a
+// stopped export, leaves the earlier file as it was.
+TEST_F(DemoDatabaseTest, StatusExportListsEveryInstalledDatabaseWithItsCells) {
+    ComPtr<IInstalledDatabases> installed;
+    ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+    ASSERT_EQ(installed->Create("Empty"), S_OK);
+    const fs::path file = dir_.path() / "DBstatus.dix";
+    ASSERT_EQ(installed->ExportStatus(file.u16string(), nullptr), S_OK);
+    const std::string text = testsupport::TempDir::read(file);
+    for (const char* expected :
+         {"DBSTATUS 1\n", "Databases: 2\n", "\nDatabase: (S57-DEMO)\nCells: 2\n",
+          "Cell;Edition;Update;Issue date;Update date;Usage band;Scale;Producer;Status\n",
+          "\nAA4PELV1;1;0;20261201;20261201;4;45000;", "\nAA5PELV1;1;1;20261201;20261210;5;12000;",
+          "\nDatabase: Empty\nCells: 0\n"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_LT(text.find("(S57-DEMO)"), text.find("Empty")) << "databases by name";
+    EXPECT_LT(text.find("AA4PELV1"), text.find("AA5PELV1")) << "cells by name";
+
+    fs::create_directories(dir_.path() / "Broken");
+    std::ofstream(dir_.path() / "Broken" / "catalogue.db", std::ios::binary) << std::string(4096, 'x');
+    ASSERT_EQ(installed->ExportStatus(file.u16string(), nullptr), S_FALSE);
+    const std::string partial = testsupport::TempDir::read(file);
+    EXPECT_NE(partial.find("\nDatabase: Broken\nCells: unreadable ("), std::string::npos) << partial;
+    EXPECT_NE(partial.find("\nAA5PELV1;"), std::string::npos) << partial;
+
+    EXPECT_EQ(installed->ExportStatus((dir_.path() / "no" / "such" / "x.dix").u16string(), nullptr), KERNEL_E_IO);
+    std::atomic<bool> stop{true};
+    EXPECT_EQ(installed->ExportStatus(file.u16string(), &stop), E_ABORT);
+    EXPECT_EQ(testsupport::TempDir::read(file), partial);
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_EQ(installed->ExportStatus(u"", nullptr), E_INVALIDARG);
 }
 
 }  // namespace
