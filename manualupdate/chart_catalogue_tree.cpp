@@ -239,16 +239,4 @@ bool ExportDatabaseStatus(IGeoDatabase* database, const std::string& path, std::
         path, [database](std::ostream& out, std::string* w) { return WriteDatabaseStatus(out, database, w); }, why);
 }
 
-bool ExportInstalledDatabasesStatus(const std::vector<IGeoDatabase*>& databases, const std::string& path,
-                                    std::string* why) {
-    return WriteStatusFile(
-        path,
-        [&databases](std::ostream& out, std::string* w) {
-            for (IGeoDatabase* database : databases)
-                if (!database || !WriteDatabaseStatus(out, database, w)) return false;
-            return true;
-        },
-        why);
-}
-
 }  // namespace manualupdate

@@ -91,8 +91,5 @@ private:
 // cell (name, edition, update, issue and update dates, usage, producer,
 // status); written through a temporary file. False with the reason.
 bool ExportDatabaseStatus(chartkernel::IGeoDatabase* database, const std::string& path, std::string* why);
-// The same for every installed database, one after the other in one file.
-bool ExportInstalledDatabasesStatus(const std::vector<chartkernel::IGeoDatabase*>& databases, const std::string& path,
-                                    std::string* why);
 
 }  // namespace manualupdate

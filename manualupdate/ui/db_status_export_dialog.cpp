@@ -10,10 +10,6 @@
 
 namespace manualupdate::ui {
 
-namespace {
-constexpr int32_t kFailed = static_cast<int32_t>(0x80004005u);  // E_FAIL
-}  // namespace
-
 DbStatusExportDialog::DbStatusExportDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     setObjectName("dlgDBexport");
@@ -27,9 +23,7 @@ DbStatusExportDialog::DbStatusExportDialog(QWidget* parent)
     column->addWidget(second);
 }
 
-DbStatusExportDialog::~DbStatusExportDialog() {
-    if (thread_.joinable()) thread_.join();
-}
+DbStatusExportDialog::~DbStatusExportDialog() { StopExport(); }
 
 std::string DbStatusExportDialog::FailureText(int32_t result) {
     char text[64];
@@ -38,28 +32,27 @@ std::string DbStatusExportDialog::FailureText(int32_t result) {
 }
 
 bool DbStatusExportDialog::StartExport(Job job) {
-    if (isVisible() || !job) return false;
-    if (thread_.joinable()) thread_.join();
+    if (isVisible() || thread_.Running() || !job) return false;
+    stopping_ = false;
+    const uint64_t run = ++runs_;
     show();
     QPointer<DbStatusExportDialog> self(this);
-    thread_ = std::thread([this, self, job = std::move(job)] {
-        int32_t result = kFailed;
-        // The edge of the export thread: nothing thrown may end the program.
-        win::AtEdge(failures_, "export", [&] { result = job(); });
+    const bool started = thread_.Start(std::move(job), [self, run](int32_t result) {
         // The dialog and the box belong to the main thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, result] {
-                if (self) self->Finished(result);
+            [self, run, result] {
+                if (self && run == self->runs_) self->Finished(result);
             },
             Qt::QueuedConnection);
     });
-    return true;
+    if (!started) hide();
+    return started;
 }
 
 void DbStatusExportDialog::Finished(int32_t result) {
     hide();
-    if (result >= 0) return;
+    if (result >= 0 || stopping_) return;
     const std::string text = FailureText(result);
     if (failed)
         failed(text);
@@ -68,9 +61,15 @@ void DbStatusExportDialog::Finished(int32_t result) {
 }
 
 void DbStatusExportDialog::WaitExported() {
-    if (thread_.joinable()) thread_.join();
+    thread_.Join();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+void DbStatusExportDialog::StopExport() {
+    stopping_ = true;
+    thread_.Stop();
+    hide();
 }
 
 void DbStatusExportDialog::showEvent(QShowEvent* event) {

@@ -12,11 +12,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
-#include "chart/manager/map_manager.h"
 #include "mainwindow/commands/chart_settings_page.h"
-#include "manualupdate/chart_catalogue_tree.h"
+#include "manualupdate/db_export_thread.h"
 #include "mainwindow/commands/position_offset_panel.h"
 #include "mainwindow/commands/settings_pages.h"
 #include "mainwindow/window_names.h"
@@ -198,26 +198,10 @@ SetupMenuLinks ProgramSettingsPages::MenuLinks() {
 }
 
 bool ProgramSettingsPages::ExportDbStatus() {
-    chart::manager::MapManager* charts = context_.chartManager;
-    if (!exportDialog_ || !charts || !charts->IsInitialised()) return false;
-    std::vector<chartkernel::ComPtr<chartkernel::IGeoDatabase>> databases;
-    for (uint32_t i = 0;; ++i) {
-        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
-        if (chartkernel::FAILED(charts->GetBaseByIndex(i, db.Put())) || !db) break;
-        databases.push_back(db);
-    }
-    const std::filesystem::path data = folder_ / "Data";
-    std::error_code ec;
-    std::filesystem::create_directories(data, ec);
-    const std::string path = (data / "DBstatus.dix").string();
-    return exportDialog_->StartExport([databases, path]() -> int32_t {
-        std::vector<chartkernel::IGeoDatabase*> bases;
-        for (const auto& db : databases) bases.push_back(db.Get());
-        std::string why;
-        if (manualupdate::ExportInstalledDatabasesStatus(bases, path, &why)) return 0;
-        std::fprintf(stderr, "database status export: %s\n", why.c_str());
-        return static_cast<int32_t>(0x80004005u);  // E_FAIL
-    });
+    if (!exportDialog_) return false;
+    const std::filesystem::path file = manualupdate::DatabaseStatusFile(folder_);
+    return exportDialog_->StartExport(
+        [file](const std::atomic<bool>& stop) { return manualupdate::ExportDatabaseStatusFile(file, &stop); });
 }
 
 void ProgramSettingsPages::OpenFunctionKeys() {
@@ -298,6 +282,8 @@ void ProgramSettingsPages::Stop() {
         offsetPanel_->shownChanged = nullptr;
     }
     if (keysPanel_) keysPanel_->changed = nullptr;
+    // A running status export is stopped and waited for.
+    if (exportDialog_) exportDialog_->StopExport();
     if (registered_ && context_.windows) context_.windows->Unregister(kWindowName);
     registered_ = false;
 }

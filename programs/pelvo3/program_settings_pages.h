@@ -65,9 +65,9 @@ public:
     // The auxiliary menu's "Function keys": the panel over the chart's right
     // edge on key F1; a choice goes to the settings at once.
     void OpenFunctionKeys();
-    // The auxiliary menu's "Export DB Status": every installed chart
-    // database's status into Data/DBstatus.dix while the wait dialog shows;
-    // nothing without a running chart manager.
+    // The auxiliary menu's "Export DB Status": the chart kernel writes every
+    // installed chart database's status into Data/DBstatus.dix while the
+    // wait dialog shows; false (ignored) while an export runs.
     bool ExportDbStatus();
     manualupdate::ui::DbStatusExportDialog* ExportDialog() const { return exportDialog_; }
     // The Setup page's "Nav. position offset": shows or hides the panel.

@@ -151,16 +151,6 @@ TEST(ChartCatalogueTree, LoadsTheDemoDatabaseOnItsThreadAndExportsItsStatus) {
     std::string text = testsupport::TempDir::read(path);
     EXPECT_NE(text.find("AA5PELV1;1;1;"), std::string::npos) << text;
     EXPECT_FALSE(ExportDatabaseStatus(db.Get(), (dir.path() / "no" / "such" / "x.dix").string(), &error));
-    // Every installed database in one file; a database that cannot be read
-    // leaves the last whole file as it was.
-    ASSERT_TRUE(ExportInstalledDatabasesStatus({db.Get(), db.Get()}, path, &error)) << error;
-    text = testsupport::TempDir::read(path);
-    const auto first = text.find("Database: ");
-    ASSERT_NE(first, std::string::npos) << text;
-    EXPECT_NE(text.find("Database: ", first + 1), std::string::npos) << text;
-    EXPECT_FALSE(ExportInstalledDatabasesStatus({db.Get(), nullptr}, path, &error));
-    EXPECT_EQ(testsupport::TempDir::read(path), text);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     SetChartArea("");
 }
 

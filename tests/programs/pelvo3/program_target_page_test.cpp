@@ -31,6 +31,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/target_types.h"
+#include "support/installed_databases_stand_in.h"
 #include "support/temp_dir.h"
 
 using namespace pelvo3;
@@ -381,7 +382,9 @@ TEST_F(ProgramSetupMenusTest, AuxiliaryMenuAndRadarSelection) {
 
 // The auxiliary menu's function keys (offered in service mode with a
 // keypad or function keyboard) open the assignment panel, whose choice is
-// stored at once; the status export needs a running chart.
+// stored at once; "Export DB Status" has the chart kernel write the
+// installed databases' status below the program folder behind its wait
+// dialog, ignores a second request meanwhile and tells a failure.
 TEST_F(ProgramSetupMenusTest, FunctionKeysPanelAndStatusExport) {
     settingsfile::ProgramFileValues& program = context_.records.settingsFile.program;
     program.enable_keypad = true;
@@ -408,9 +411,34 @@ TEST_F(ProgramSetupMenusTest, FunctionKeysPanelAndStatusExport) {
     EXPECT_EQ(s.f2Sel, 20);
     EXPECT_EQ(s.f1Sel, 4);
 
-    // Without a chart nothing is exported and nothing is said.
+    const std::filesystem::path file = folder_.path() / "Data" / "DBstatus.dix";
+    chartkernel::SetChartArea((folder_.path() / "Charts").string());
+    chartkernel::ComPtr<chartkernel::IInstalledDatabases> installed;
+    ASSERT_EQ(chartkernel::CreateInstance(chartkernel::CLSID_InstalledDatabases, &installed), chartkernel::S_OK);
+    ASSERT_EQ(installed->Create("Harbour"), chartkernel::S_OK);
+    manualupdate::ui::DbStatusExportDialog* dialog = pages_.ExportDialog();
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> failures;
+    dialog->failed = [&failures](const std::string& text) { failures.push_back(text); };
     emit aux->activated(static_cast<int>(AuxMenuEntry::kExportDbStatus));
-    EXPECT_FALSE(pages_.ExportDialog()->Running());
+    EXPECT_TRUE(dialog->Running());
+    dialog->WaitExported();
+    EXPECT_FALSE(dialog->Running());
+    EXPECT_NE(testsupport::TempDir::read(file).find("\nDatabase: Harbour\nCells: 0\n"), std::string::npos);
+    chartkernel::SetChartArea("");
+
+    {
+        // A kernel that fails, held until both requests are in.
+        testsupport::StandInForInstalledDatabases failing;
+        testsupport::InstalledDatabasesStandIn::release = false;
+        emit aux->activated(static_cast<int>(AuxMenuEntry::kExportDbStatus));
+        emit aux->activated(static_cast<int>(AuxMenuEntry::kExportDbStatus));
+        testsupport::InstalledDatabasesStandIn::release = true;
+        dialog->WaitExported();
+        EXPECT_EQ(testsupport::InstalledDatabasesStandIn::exports, 1) << "the second request is ignored";
+    }
+    EXPECT_EQ(failures, std::vector<std::string>{"Database Status Export failed! (HR=0x80004005)"});
+    EXPECT_FALSE(dialog->Running());
     EXPECT_TRUE(notices_.empty());
 }
 
