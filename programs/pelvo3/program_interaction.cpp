@@ -147,6 +147,11 @@ public:
     Host(ProgramInteraction& owner, ProgramContext& context) : owner_(owner), context_(context) {}
     mainwindow::MainWindow* window = nullptr;
 
+    // A keypad in use (the main settings file): Shift+F1 then runs the
+    // action chosen for F1, and "1" steps the day/dusk/night scheme.
+    bool Setting(std::string_view name) const override {
+        return name == "enable_keypad" && context_.records.settingsFile.program.enable_keypad;
+    }
     // The window's lists and up-downs (the orientation list the function key steps).
     int Value(std::string_view c) const override {
         return window && window->WindowControls().Has(c) ? window->WindowControls().Value(c) : 0;

@@ -590,6 +590,40 @@ TEST_F(InteractionRun, TheToolBarHidesAwayFromItsEdge) {
     EXPECT_TRUE(bar->isVisible());
 }
 
+// The keys F1 and F2 carry out the actions stored for them (the function-key
+// panel's choice): the function keyboard's F1 and F2, and Shift+F1 of the
+// keyboard while a keypad is in use; a stored action changed later is the
+// one the next key press runs.
+TEST_F(InteractionRun, TheKeysF1AndF2RunTheActionsStoredForThem) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    auto checked = [this](const char* name) {
+        auto* button = window.findChild<QAbstractButton*>(name);
+        return button && button->isChecked();
+    };
+    shell::SettingsRecord& s = context.records.settings;
+    s.f1Sel = 12;  // "Chart selection 2"
+    s.f2Sel = 13;  // "Chart selection 3"
+    interaction->HandleFunctionKey(12);
+    EXPECT_TRUE(checked("rbFull2"));
+    interaction->HandleFunctionKey(13);
+    EXPECT_TRUE(checked("rbFull3"));
+    s.f1Sel = 11;  // "Chart selection 1"
+    interaction->HandleFunctionKey(12);
+    EXPECT_TRUE(checked("rbFull1"));
+
+    settingsfile::ProgramFileValues& program = context.records.settingsFile.program;
+    const bool keypad = program.enable_keypad;
+    s.f1Sel = 13;
+    program.enable_keypad = false;
+    interaction->Keys()->KeyDown(false, interaction::vk::kF1, {true, false, false});
+    EXPECT_TRUE(checked("rbFull1")) << "without a keypad Shift+F1 runs no action";
+    program.enable_keypad = true;
+    interaction->Keys()->KeyDown(false, interaction::vk::kF1, {true, false, false});
+    EXPECT_TRUE(checked("rbFull3"));
+    program.enable_keypad = keypad;
+}
+
 // A route being changed is drawn as the chart draws it at rest: the legs
 // next to the waypoint that moves keep their turns, lanes and labels. A turn
 // too wide for its legs shows the open-waypoint panel until it fits again.
