@@ -76,6 +76,12 @@ void MirrorToolBarButtons(QToolBar& top, QToolBar& side) {
         twin->setToolTip(original->toolTip());
         twin->setCheckable(original->isCheckable());
         twin->setChecked(original->isChecked());
+        // The picture the original shows now (its marks and font), so the
+        // twin shows it from the start, not from the original's next change.
+        twin->setIcon(original->icon());
+        twin->setFont(original->font());
+        for (const QByteArray& property : original->dynamicPropertyNames())
+            twin->setProperty(property.constData(), original->property(property.constData()));
         side.insertWidget(before, twin);
         QObject::connect(twin, &QToolButton::clicked, original, [original, twin] {
             // A checkable twin was toggled by its own click: the original

@@ -21,7 +21,8 @@ void BuildFramePanels(QMainWindow& window);
 
 // Gives each button of the horizontal tool bar that has none a twin on the
 // vertical one (its name with a "2"): a click on the twin presses the
-// original, and the twin follows the original's state. Buttons added to the
+// original, and the twin follows the original's state. A twin starts with
+// the original's picture (icon, font and marks). Buttons added to the
 // horizontal bar later get theirs on the next call.
 void MirrorToolBarButtons(QToolBar& top, QToolBar& side);
 

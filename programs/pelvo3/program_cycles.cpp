@@ -37,6 +37,7 @@
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_target_buttons.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "sensors/own_ship.h"
@@ -352,6 +353,7 @@ void ProgramCycles::LoadInitialState() {
         shell::SettingsBlock.colourScheme >= 0 && shell::SettingsBlock.colourScheme <= 2 ? shell::SettingsBlock.colourScheme : 0;
     SetColourScheme(scheme);
     if (context_.orientation) context_.orientation->RestoreStored();
+    RestoreTargetButtons(window_, context_.records.settings);
     shell::settingsApplyMarker = -1;
     // The other timers run from the initial state on.
     console_.Start();

@@ -4,6 +4,7 @@
 
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/program_display_detail.h"
+#include "programs/pelvo3/program_target_buttons.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
 #include "shell/network/network_file.h"
@@ -54,6 +55,8 @@ bool LoadProgramState(const ShowStartMessage& show) {
     // The display detail comes from the main settings file; an older block
     // still held it where the orientation is kept now.
     pelvo3::TakeOverOlderDisplayDetail(shell::SettingsBlock, block.result == shell::SettingsLoadResult::Loaded);
+    // A block that does not keep the target buttons yet starts with every target shown.
+    pelvo3::TakeOverTargetButtons(shell::SettingsBlock);
 
     shell::network::ReadNetworkFile({}, &shell::netConfig);
     navtexWriteHeld = shell::navtex::LoadNavtexStore(shell::navtex::NavtexStorePath(programFolder), shell::navtexRing).writeHeld;

@@ -18,6 +18,7 @@
 #include "programs/pelvo3/program_targets.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/globals.h"
+#include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "alerts/alarm_manager.h"
 
@@ -57,8 +58,17 @@ void Repaint(ProgramContext& context) {
     if (context.targets && context.targets->repaint) context.targets->repaint();
 }
 
+// Every change goes into the settings block at once, so the block saved
+// next holds the buttons as shown.
+void Keep(ProgramContext& context, uint8_t shell::SettingsRecord::*field, bool down) {
+    shell::SettingsRecord& block = context.records.settings;
+    block.*field = down ? 1 : 0;
+    block.targetButtonsKept = 1;
+}
+
 void AisCommand(ProgramContext& context, mainwindow::Controls& controls) {
     const bool down = !controls.Has("AisBtn") || controls.IsChecked("AisBtn");
+    Keep(context, &shell::SettingsRecord::aisBtnDown, down);
     if (const shell::Arpa_typ* t = DialogTarget(context); t && t->kind == kAisKind && !down) HideDialog(context);
     // The vessel watch raises its alerts only while AIS targets are shown;
     // switched off, the ones it raised go.
@@ -72,6 +82,7 @@ void AisCommand(ProgramContext& context, mainwindow::Controls& controls) {
 void ArpaCommand(ProgramContext& context, mainwindow::Controls& controls, bool radar1) {
     const char* name = radar1 ? "Arpa1Btn" : "Arpa2Btn";
     const bool down = !controls.Has(name) || controls.IsChecked(name);
+    Keep(context, radar1 ? &shell::SettingsRecord::arpa1BtnDown : &shell::SettingsRecord::arpa2BtnDown, down);
     if (const shell::Arpa_typ* t = DialogTarget(context); t && !down && t->kind < kAisKind) {
         const bool ofRadar1 = t->slotInUse < kRadar2FirstId;
         if (ofRadar1 == radar1) HideDialog(context);
@@ -151,6 +162,38 @@ void ShowActiveRadar(QWidget& window, bool radar1) {
         font.setBold(selected);
         button->setFont(font);
     }
+}
+
+TargetButtonStates StoredTargetButtons(const shell::SettingsRecord& block) {
+    return {block.aisBtnDown != 0, block.arpa1BtnDown != 0, block.arpa2BtnDown != 0};
+}
+
+void StoreTargetButtons(shell::SettingsRecord& block, const TargetButtonStates& states) {
+    block.aisBtnDown = states.ais ? 1 : 0;
+    block.arpa1BtnDown = states.arpa1 ? 1 : 0;
+    block.arpa2BtnDown = states.arpa2 ? 1 : 0;
+    block.targetButtonsKept = 1;
+}
+
+bool TakeOverTargetButtons(shell::SettingsRecord& block) {
+    if (block.targetButtonsKept == 1) return false;
+    StoreTargetButtons(block, TargetButtonStates{});
+    return true;
+}
+
+void RestoreTargetButtons(mainwindow::MainWindow& window, const shell::SettingsRecord& block) {
+    const TargetButtonStates stored = StoredTargetButtons(block);
+    const std::pair<const TargetButton&, bool> wanted[] = {
+        {kButtons[0], stored.ais}, {kButtons[1], stored.arpa1}, {kButtons[2], stored.arpa2}};
+    mainwindow::Controls& controls = window.WindowControls();
+    for (const auto& [button, down] : wanted) {
+        if (!controls.Has(button.name)) continue;
+        const bool changed = controls.IsChecked(button.name) != down;
+        controls.SetChecked(button.name, down);
+        controls.SetChecked(std::string(button.name) + "2", down);
+        if (changed) window.RunCommand(button.command);
+    }
+    ShowActiveRadar(window, shell::radar1Selected);
 }
 
 }  // namespace pelvo3

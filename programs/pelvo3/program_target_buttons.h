@@ -5,7 +5,9 @@
 // on the chart, and the target window goes when the target it shows is of
 // the kind switched off. A right click on an ARPA button makes that radar
 // the active one, marked by the pair's picture; a right click on "Ais"
-// opens the AIS list (the targets glue watches for it). Main thread only.
+// opens the AIS list (the targets glue watches for it). The buttons' states
+// are kept in the settings block and come back at the next start. Main
+// thread only.
 
 #include <string>
 
@@ -13,10 +15,14 @@ namespace mainwindow {
 class Controls;
 class MainWindow;
 }  // namespace mainwindow
+namespace shell {
+struct SettingsRecord;
+}  // namespace shell
 class QWidget;
-struct ProgramContext;
 
 namespace pelvo3 {
+
+struct ProgramContext;
 
 // The picture the ARPA buttons show: the active radar's pair the selected one.
 inline constexpr const char* kArpaPicture = "imageIndex";
@@ -33,5 +39,26 @@ void TargetButtonCommand(ProgramContext& context, mainwindow::Controls& controls
 
 // The ARPA pairs' pictures for the active radar (1 or 2).
 void ShowActiveRadar(QWidget& window, bool radar1);
+
+// The buttons' states as the settings block keeps them ("ais_btn_down",
+// "arpa1_btn_down", "arpa2_btn_down"; any byte but 0 is down).
+struct TargetButtonStates {
+    bool ais = true;
+    bool arpa1 = true;
+    bool arpa2 = true;
+    friend bool operator==(const TargetButtonStates&, const TargetButtonStates&) = default;
+};
+TargetButtonStates StoredTargetButtons(const shell::SettingsRecord& block);
+void StoreTargetButtons(shell::SettingsRecord& block, const TargetButtonStates& states);
+
+// After loading: a block that does not hold the buttons yet (a new one, or
+// one saved before they were kept) starts with every target shown. True
+// when it set them.
+bool TakeOverTargetButtons(shell::SettingsRecord& block);
+
+// The initial state: the buttons and their twins as the block keeps them;
+// each button that changed runs its command, so the targets, the target
+// window and the vessel watch follow.
+void RestoreTargetButtons(mainwindow::MainWindow& window, const shell::SettingsRecord& block);
 
 }  // namespace pelvo3

@@ -7,7 +7,12 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <QToolBar>
+
 #include "demo_chart_window.h"
+#include "mainwindow/frame_panels.h"
+#include "shell/settings_block.h"
+#include "support/temp_dir.h"
 #include "interaction/key_handler.h"
 #include "interaction/ui/target_dialog.h"
 #include "programs/pelvo3/program_target_buttons.h"
@@ -121,6 +126,94 @@ TEST_F(TargetButtonsRun, KeypadTargetKeyTurnsOnTheRadarThatHasTargets) {
     ASSERT_TRUE(interaction->RunCommand("KeypadTargetsCycle"));
     EXPECT_TRUE(Button("Arpa1Btn")->isChecked());
     EXPECT_FALSE(Button("Arpa2Btn")->isChecked()) << "radar 2 has no target";
+}
+
+// The buttons at start from the settings block: a new block and one saved
+// before the buttons were kept start with every target shown; a block
+// saved since brings back what the mariner left, also through the file.
+TEST(TargetButtonsAtStart, NewOldAndSavedBlocks) {
+    using pelvo3::TargetButtonStates;
+    shell::SettingsRecord fresh{};
+    shell::SetNewBlockValues(fresh);
+    shell::SettingsRecord older{};
+    shell::SetNewBlockValues(older);
+    older.arpa1BtnDown = 1;  // whatever such a block held there
+    shell::SettingsRecord saved{};
+    shell::SetNewBlockValues(saved);
+    pelvo3::StoreTargetButtons(saved, TargetButtonStates{false, true, false});
+    struct Case {
+        const char* what;
+        shell::SettingsRecord block;
+        bool takenOver;
+        TargetButtonStates states;
+    } cases[] = {{"new block", fresh, true, {}},
+                 {"saved before", older, true, {}},
+                 {"saved since", saved, false, {false, true, false}}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pelvo3::TakeOverTargetButtons(c.block), c.takenOver);
+        EXPECT_EQ(pelvo3::StoredTargetButtons(c.block), c.states);
+        EXPECT_EQ(c.block.targetButtonsKept, 1);
+        EXPECT_FALSE(pelvo3::TakeOverTargetButtons(c.block)) << "once";
+    }
+
+    testsupport::TempDir home;
+    saved.mmsi = 257123450;
+    ASSERT_TRUE(shell::WriteSettingsFile(saved, home.path()));
+    shell::SettingsRecord loaded{};
+    ASSERT_EQ(shell::LoadSettingsFile(loaded, home.path()).result, shell::SettingsLoadResult::Loaded);
+    EXPECT_FALSE(pelvo3::TakeOverTargetButtons(loaded));
+    EXPECT_EQ(pelvo3::StoredTargetButtons(loaded), (TargetButtonStates{false, true, false}));
+}
+
+// The initial state sets the buttons and their twins as stored and runs the
+// command of each one that changed; every later change is kept in the block.
+TEST(TargetButtonsAtStart, RestoredIntoTheWindowAndKeptOnChange) {
+    pelvo3::ProgramContext context = pelvo3::MakeProgramContext();
+    mainwindow::MainWindow window;
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    pelvo3::BuildTargetButtons(window);
+    shell::SettingsRecord& block = context.records.settings;
+    const shell::SettingsRecord before = block;
+    pelvo3::StoreTargetButtons(block, {false, true, false});
+    auto& router = context.sensors.targetRouter;
+    router.in.settings.aisButtonDown = true;
+
+    pelvo3::RestoreTargetButtons(window, block);
+    mainwindow::Controls& controls = window.WindowControls();
+    EXPECT_FALSE(controls.IsChecked("AisBtn"));
+    EXPECT_TRUE(controls.IsChecked("Arpa1Btn"));
+    EXPECT_FALSE(controls.IsChecked("Arpa2Btn"));
+    EXPECT_FALSE(router.in.settings.aisButtonDown) << "the AIS command ran";
+
+    window.findChild<QAbstractButton*>("Arpa1Btn")->click();
+    window.findChild<QAbstractButton*>("AisBtn")->click();
+    EXPECT_EQ(pelvo3::StoredTargetButtons(block), (pelvo3::TargetButtonStates{true, false, false}));
+    block = before;
+}
+
+// The side bar's twins of the ARPA buttons show the active radar's picture
+// from the moment they are made.
+TEST(TargetButtonsAtStart, TwinsShowTheActiveRadarAtOnce) {
+    const bool radar1 = shell::radar1Selected;
+    shell::radar1Selected = false;
+    pelvo3::ProgramContext context = pelvo3::MakeProgramContext();
+    mainwindow::MainWindow window;
+    window.SetContext(&context);
+    pelvo3::BuildTargetButtons(window);
+    auto* top = window.findChild<QToolBar*>("ToolBar1");
+    auto* side = window.findChild<QToolBar*>("ToolBar2");
+    ASSERT_TRUE(top && side);
+    mainwindow::MirrorToolBarButtons(*top, *side);
+    auto* arpa1 = window.findChild<QAbstractButton*>("Arpa1Btn2");
+    auto* arpa2 = window.findChild<QAbstractButton*>("Arpa2Btn2");
+    ASSERT_TRUE(arpa1 && arpa2);
+    EXPECT_EQ(arpa2->property(pelvo3::kArpaPicture).toInt(), pelvo3::kArpaSelectedPicture);
+    EXPECT_EQ(arpa1->property(pelvo3::kArpaPicture).toInt(), pelvo3::kArpaPlainPicture);
+    EXPECT_TRUE(arpa2->font().bold());
+    EXPECT_FALSE(arpa1->font().bold());
+    shell::radar1Selected = radar1;
 }
 
 }  // namespace
