@@ -51,6 +51,7 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_layout.h"
 #include "programs/pelvo3/program_brilliance.h"
+#include "programs/pelvo3/program_route_bar.h"
 #include "programs/pelvo3/program_eta_check.h"
 #include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_chart_sets.h"
@@ -179,6 +180,7 @@ int RunProgram(int argc, char** argv) {
     ProgramFrame frame(context, window);
     ProgramEtaCheck etaCheck(context, window);
     ProgramBrilliance brilliance(context, window);
+    ProgramRouteBar routeBar(context, window);
     brilliance.SetConsole(&cycles.Console().Controls());
     cycles.Console().openBrilliancePanel = [&brilliance] { brilliance.KnobOpened(); };
     cycles.Console().sendMonitorCommand = [&brilliance](int command) { brilliance.KnobCommand(command); };
@@ -319,6 +321,7 @@ int RunProgram(int argc, char** argv) {
         // its station caches and chart data worker.
         weather.Start(LoadedProgramFolder());
         weather.ConnectMainWindow(window);
+        display.closeOnReset.push_back([&weather] { weather.CloseWindows(); });
         cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
         miniMap.weatherWindow = cycles.OwnShip().weatherWindow;
         cycles.OwnShip().autoFollow = [&follow](const GeoPoint& at, bool lookAhead) {
@@ -467,6 +470,7 @@ int RunProgram(int argc, char** argv) {
     frame.SetSecondCycle(&cycles.SecondHooks());
     etaCheck.SetSecondCycle(&cycles.SecondHooks());
     brilliance.SetSecondCycle(&cycles.SecondHooks());
+    routeBar.SetSecondCycle(&cycles.SecondHooks());
     miniMap.SetSecondCycle(&cycles.SecondHooks());
     weatherRouting.SetSecondCycle(&cycles.SecondHooks());
     cycles.Start(std::move(steps));
@@ -474,6 +478,7 @@ int RunProgram(int argc, char** argv) {
     frame.Start();
     etaCheck.Start();
     brilliance.Start();
+    routeBar.Start();
 
     // Lets tests and scripted runs start the program and have it close itself.
     const int exitAfterMs = qEnvironmentVariableIntValue("PELVO3_EXIT_AFTER_MS");
@@ -485,6 +490,7 @@ int RunProgram(int argc, char** argv) {
     frame.Stop();
     etaCheck.Stop();
     brilliance.Stop();
+    routeBar.Stop();
     shell::startupGate = false;
     reports.Stop();
     settingsPages.Stop();

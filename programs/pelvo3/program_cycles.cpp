@@ -90,6 +90,7 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
       supervision_(context, window),
       keypadLamps_(context, window),
       magnification_(context, window) {
+    ownShip_.repaint = [this] { requests_.overlayRepaint.Set(); };
     outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
     outputs_.dtr = [](bool on) { sensors::PulseAlarmPortDtr(on); };
     outputs_.alertListVisible = [this] {

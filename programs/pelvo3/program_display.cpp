@@ -23,6 +23,7 @@
 #include "display/legend_status.h"
 #include "alerts/ui/route_check_window.h"
 #include "programs/pelvo3/program_display_detail.h"
+#include "programs/pelvo3/program_display_reset.h"
 #include "programs/pelvo3/program_enc_import.h"
 #include "display/defaults_reset.h"
 #include "platform/win/ole_date.h"
@@ -112,8 +113,10 @@ void PresetCommand(ProgramContext& context, mainwindow::Controls&) {
     if (context.display) context.display->SelectBand(kBand);
 }
 // The Std button's own state shows whether the display is the standard one.
-void StdCommand(ProgramContext& context, mainwindow::Controls&) {
-    if (context.display) context.display->SetDisplayMode(kStandardMode);
+// A key stands for the button; the program's own selection resets the
+// display as well (StandardDisplay without a sender).
+void StdCommand(ProgramContext& context, mainwindow::Controls& controls) {
+    StandardDisplay(context, controls, true);
 }
 void UserCommand(ProgramContext& context, mainwindow::Controls&) {
     if (context.display) context.display->SelectUserDisplay();
@@ -168,6 +171,7 @@ void ProgramDisplay::RegisterButtonCommands(mainwindow::MainWindow& window) {
     for (int mode = 0; mode < display::TMapConfigs::kModes && mode < static_cast<int>(std::size(kModeCommands)); ++mode)
         add(std::string(kModeButtons[mode]) + "Click", kModeCommands[mode], kModeButtons[mode]);
     add("StdExecute", StdCommand, "StdBtn");
+    ConnectDisplayReset(window);
     add("UserExecute", UserCommand, "UserBtn");
     add("btnLegendClick", LegendCommand, nullptr);  // the button's own toggle shows the legend
     add("DefBtnClick", DefaultsCommand, "DefBtn");

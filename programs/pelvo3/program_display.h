@@ -159,6 +159,9 @@ public:
     static constexpr const char* kNoticesPointer = "notices";
     // Told after every push (the chart-settings panel refreshes from it).
     std::function<void()> pushed;
+    // The parts whose own windows close when the display is reset (the
+    // weather and NAVTEX windows).
+    std::vector<std::function<void()>> closeOnReset;
 
 private:
     display::DisplayPushSettings PushSettings() const;

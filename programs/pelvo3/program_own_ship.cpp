@@ -24,11 +24,12 @@ void ProgramOwnShip::Handover(const cycles::ReferencePoints& points, const cycle
     const shell::SettingsRecord& settings = context_.records.settings;
     shipPoints_ = cycles::ShipPoints(points.predicted, displayHeading, cycles::ShipPointOffsets(geometry));
     if (headingShown) headingShown(displayHeading);
-    if (autoFollow) {
-        // No input reports the display mode's letter: the list alone decides.
-        const int displayMode = controls_.Has("DispMode") ? controls_.Value("DispMode") : 0;
-        autoFollow(points.reference, cycles::FollowLookAhead(displayMode, ' '));
-    }
+    // No input reports the display mode's letter: the list alone decides.
+    const int displayMode = controls_.Has("DispMode") ? controls_.Value("DispMode") : 0;
+    const bool followed = autoFollow && autoFollow(points.reference, cycles::FollowLookAhead(displayMode, ' '));
+    // The chart stays where it is and the ship moves over it: the overlay
+    // is painted anew (a re-centred chart repaints it once drawn).
+    if (!followed && repaint) repaint();
 
     // The event mark needs way on the ship.
     const bool eventMark = cycles::EventMarkEnabled(ship.sog);

@@ -46,6 +46,8 @@ public:
     // The chart follows the ship from its reference position (with the
     // look-ahead flag); true when it was re-centred.
     std::function<bool(const GeoPoint& reference, bool lookAhead)> autoFollow;
+    // The overlay is to be painted anew: the chart did not follow the ship.
+    std::function<void()> repaint;
     // The heading the display is oriented by (the course without a
     // heading), given before the chart follows the ship.
     std::function<void(float displayHeading)> headingShown;

@@ -385,6 +385,15 @@ bool ProgramWeather::NavtexButton() {
     return true;
 }
 
+void ProgramWeather::CloseWindows() {
+    if (weatherWindow_) weatherWindow_->hide();
+    if (navtexWindow_) navtexWindow_->hide();
+    if (!window_) return;
+    for (const char* button : {"WeatherBtn", "WeatherBtn2", "NavtexBtn", "NavtexBtn2"})
+        window_->WindowControls().SetChecked(button, false);
+    window_->State().navtexWanted = false;
+}
+
 void ProgramWeather::Stop() {
     if (runningWeather == this) runningWeather = nullptr;
     if (window_) {

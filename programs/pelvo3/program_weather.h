@@ -69,6 +69,8 @@ public:
     // The tool buttons: true when the window is shown afterwards.
     bool WeatherButton();
     bool NavtexButton();
+    // The display's reset: both windows hidden, their buttons released.
+    void CloseWindows();
 
     // Null before Start and after Stop.
     weatherdl::WeatherDLManager* download() { return download_.get(); }

@@ -73,6 +73,7 @@ MarinerObjectsWindow::MarinerObjectsWindow(ObjectFilter& filter, QWidget* parent
     editLine_->setToolTip("Store new or edit old ");
     show_ = new QPushButton("Show", this);
     hide_ = new QPushButton("Hide", this);
+    hide_->setObjectName("btnHide");
     show_->setDefault(true);
     grid->addWidget(editSymbol_, 3, 0);
     grid->addWidget(editLine_, 3, 1);
