@@ -62,7 +62,9 @@ void ProgramRouteBar::Start() {
     started_ = true;
     // The bar's edge is its own margin: it hears the mouse without a button
     // down. Moves over its buttons count as moves over the bar.
-    if (auto* bar = window_.findChild<QToolBar*>(kSideToolBar)) bar->setMouseTracking(true);
+    sideBar_ = window_.findChild<QToolBar*>(kSideToolBar);
+    if (!sideBar_) return;
+    sideBar_->setMouseTracking(true);
     qApp->installEventFilter(this);
     if (secondCycle_)
         second_.Attach(*secondCycle_, "route bar fly-out", [this] { flyOut_.SecondTick(editing && editing()); });
@@ -78,9 +80,8 @@ void ProgramRouteBar::Stop() {
 bool ProgramRouteBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseMove && event->type() != QEvent::HoverMove) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget) return false;
-    auto* bar = window_.findChild<QToolBar*>(kSideToolBar);
-    if (!bar || (widget != bar && !bar->isAncestorOf(widget))) return false;
+    QWidget* bar = sideBar_;
+    if (!widget || !bar || (widget != bar && !bar->isAncestorOf(widget))) return false;
     const QPointF local = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->position()
                                                               : static_cast<QHoverEvent*>(event)->position();
     const QPoint onBar = widget->mapTo(bar, local.toPoint());

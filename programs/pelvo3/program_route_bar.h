@@ -9,6 +9,8 @@
 // Main thread only.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 #include "shell/cycles/second_hooks.h"
@@ -65,6 +67,7 @@ private:
     ProgramContext& context_;
     mainwindow::MainWindow& window_;
     RouteBarFlyOut flyOut_;
+    QPointer<QWidget> sideBar_;  // "ToolBar2", made with the window
     cycles::SecondHooks* secondCycle_ = nullptr;
     cycles::SecondHook second_;
     bool started_ = false;
