@@ -36,9 +36,10 @@ public:
     chart::view::ClientRect margins{};
 };
 
-// Waits until the condition holds or the time runs out.
+// Waits until the condition holds or the time runs out (generous: a loaded
+// machine or a sanitizer build draws and checks many times slower).
 template <class F>
-bool WaitFor(F&& condition, int milliseconds = 10000) {
+bool WaitFor(F&& condition, int milliseconds = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
@@ -50,7 +51,7 @@ bool WaitFor(F&& condition, int milliseconds = 10000) {
 // Waits until the view has shown a scene and no pass is pending.
 inline bool WaitUntilSettled(chart::view::MapView& view) {
     return testsupport::WaitForChartIdle(
-        view, [] {}, 10000);
+        view, [] {}, 30000);
 }
 
 inline GeoPoint DegPoint(double latDeg, double lonDeg) { return GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)}; }
