@@ -41,22 +41,14 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
+#include "support/event_wait.h"
 #include "demo_chart_window.h"
 
 using namespace pelvo3;
 
 namespace {
 
-template <class Done>
-bool RunEventsUntil(Done&& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < until) {
-        QApplication::processEvents();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
+using testsupport::RunEventsUntil;
 
 class FrameRun : public DemoChartWindow {
 protected:

@@ -50,6 +50,7 @@
 #include "platform/panels/panel_libraries.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
+#include "support/event_wait.h"
 #include "demo_chart_window.h"
 #include "tools/gribgen/grib_forecast.h"
 #include "weather/ui/weather_window.h"
@@ -73,16 +74,7 @@ using userobjects::PointRecord;
 void Idle(chart::view::MapView& view) { ASSERT_TRUE(testsupport::WaitForChartIdle(view)); }
 
 // Runs the event loop until `done` holds (false after 20 s).
-template <class Done>
-bool RunEventsUntil(Done&& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < until) {
-        QApplication::processEvents();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
+using testsupport::RunEventsUntil;
 
 bool DemoBuilt() { return std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"); }
 

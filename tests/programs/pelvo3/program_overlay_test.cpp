@@ -43,6 +43,7 @@
 #include "shell/sensor_slots.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 #include "support/picture_colours.h"
@@ -53,17 +54,7 @@ namespace {
 
 using testsupport::ColourNear;
 
-// Runs the event loop until the condition holds or ten seconds pass (the
-// overlay paints when the event loop gets to it; a loaded machine is slow).
-template <class Condition>
-bool SettleUntil(Condition&& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
+using testsupport::RunEventsUntil;
 
 // What the mariner chose on the target page reaches the target drawing.
 TEST(TargetDisplayChoicesTest, TargetPageChoicesReachTheDrawing) {
@@ -152,7 +143,7 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
     mainwindow::MainWindow& window = program.window;
     chart::view::MapView& view = *context.mainView;
     view.SetView(2000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
-    ASSERT_TRUE(SettleUntil([&] { return !window.ChartArea().size().isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !window.ChartArea().size().isEmpty(); }));
     ASSERT_TRUE(testsupport::WaitForChartIdle(view));
     context.records.inputFlags.startupCompleted = true;
 
@@ -323,7 +314,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     mainwindow::MainWindow& window = program.window;
     chart::view::MapView& view = *context.mainView;
     view.SetView(30000, deg2nrm(10.62), deg2nrm(58.895), 0, 0);
-    ASSERT_TRUE(SettleUntil([&] { return !window.ChartArea().size().isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !window.ChartArea().size().isEmpty(); }));
     ASSERT_TRUE(testsupport::WaitForChartIdle(view));
     context.records.inputFlags.startupCompleted = true;
 

@@ -35,19 +35,11 @@
 #include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
 #include "userobjects/ui/object_info_window.h"
+#include "support/event_wait.h"
 
 namespace {
 
-template <class Done>
-bool RunEventsUntil(Done&& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < until) {
-        QApplication::processEvents();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
+using testsupport::RunEventsUntil;
 
 class ToolButtonsRun : public DemoChartWindow {
 protected:
