@@ -209,6 +209,9 @@ ProgramBridge::ProgramBridge(ProgramContext& context)
 }
 
 ProgramBridge::~ProgramBridge() {
+    // Connected and never stopped: the bridge windows hold references to
+    // this object's parts and must go first.
+    if (window_) Stop();
     if (context_.bridge == this) context_.bridge = nullptr;
 }
 
