@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <utility>
 
@@ -16,6 +15,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/program_tool_buttons.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
@@ -30,13 +30,7 @@ constexpr int kAisKind = 4;
 constexpr int32_t kRadar2FirstId = 3000;  // radar 2's targets are keyed from 3000
 constexpr int kVesselWatchSlots = 500;
 
-struct TargetButton {
-    const char* name;
-    const char* text;
-    const char* hint;
-    const char* command;
-};
-constexpr TargetButton kButtons[] = {
+constexpr ToolButton kButtons[] = {
     {"AisBtn", "Ais", "AIS targets (right button: AIS list)", "AisExecute"},
     {"Arpa1Btn", "Arpa1", "Radar 1 targets (right button: active radar)", "Arpa1Execute"},
     {"Arpa2Btn", "Arpa2", "Radar 2 targets (right button: active radar)", "Arpa2Execute"},
@@ -132,20 +126,7 @@ void BuildTargetButtons(mainwindow::MainWindow& window) {
     commands.Register("Arpa1Execute", Arpa1Command);
     commands.Register("Arpa2Execute", Arpa2Command);
     // Beside the palette list, before the bar's own "Hide" switch.
-    QAction* before = nullptr;
-    for (QAction* action : bar->actions())
-        if (const QWidget* w = bar->widgetForAction(action); w && w->objectName() == QLatin1String("Daylight"))
-            before = action;
-    for (const TargetButton& b : kButtons) {
-        auto* button = new QToolButton(bar);
-        button->setObjectName(QLatin1String(b.name));
-        button->setText(QLatin1String(b.text));
-        button->setToolTip(QLatin1String(b.hint));
-        button->setCheckable(true);
-        button->setChecked(true);
-        bar->insertWidget(before, button);
-        window.BindClick(b.name, b.command);
-    }
+    AddToolBarButtons(window, kButtons, true);
     qApp->installEventFilter(new ArpaRightClick(window));
     ShowActiveRadar(window, shell::radar1Selected);
 }
@@ -183,7 +164,7 @@ bool TakeOverTargetButtons(shell::SettingsRecord& block) {
 
 void RestoreTargetButtons(mainwindow::MainWindow& window, const shell::SettingsRecord& block) {
     const TargetButtonStates stored = StoredTargetButtons(block);
-    const std::pair<const TargetButton&, bool> wanted[] = {
+    const std::pair<const ToolButton&, bool> wanted[] = {
         {kButtons[0], stored.ais}, {kButtons[1], stored.arpa1}, {kButtons[2], stored.arpa2}};
     mainwindow::Controls& controls = window.WindowControls();
     for (const auto& [button, down] : wanted) {

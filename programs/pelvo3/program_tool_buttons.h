@@ -9,6 +9,8 @@
 // leaves. The right button: the bearing list on "Bearing", a mark without a
 // bearing on "EventMark", the radar's video input on "Overlay". Main thread only.
 
+#include <span>
+
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
@@ -30,6 +32,11 @@ inline constexpr ToolButton kToolButtons[] = {
     {"EventMarkBtn", "EventMark", "Event mark or MOB", "EventMarkExecute"},
     {"btnPosition", "Pos.", "Show position dialog", "btnPositionClick"},
 };
+
+// Adds `buttons` to the top tool bar ("ToolBar1") in their order, before
+// the palette list: checkable, `down` at first, each click bound to its
+// command. False without the bar.
+bool AddToolBarButtons(mainwindow::MainWindow& window, std::span<const ToolButton> buttons, bool down);
 
 // The buttons on the top tool bar, up, after the target buttons. Once;
 // the frame gives the side bar their twins.
