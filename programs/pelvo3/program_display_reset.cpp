@@ -41,7 +41,7 @@ constexpr const char* kClosedWindows[] = {
     mainwindow::windowname::kDangerResults,  mainwindow::windowname::kAlertList,
     bridgewindow::kAutopilot,                mainwindow::windowname::kObjectInspector,
     bridgewindow::kConning,                  mainwindow::windowname::kTextViewer,
-    "TWpDlg",                                bridgewindow::kCalculator,
+    kWaypointListWindow,                     bridgewindow::kCalculator,
     mainwindow::windowname::kObjectInfo,     "TRadarDlg",
     mainwindow::windowname::kReplay,         mainwindow::windowname::kSensorStatus,
     mainwindow::windowname::kTideInfo,       mainwindow::windowname::kTotalTide,
@@ -58,11 +58,6 @@ constexpr const char* kClosedPanels[] = {"pnScroll", "pnChkWp", "CEBLPanel", "F1
 // targets, the radar overlay and the curved EBL are off.
 constexpr const char* kReleasedButtons[] = {"btnLegend", "ConningBtn", "RadarBtn", "AisBtn",    "Arpa1Btn",
                                             "Arpa2Btn",  "ckCEBL",     "btnSupData", "btnPosition"};
-
-// The target buttons run their commands, so the targets, the target window,
-// the vessel watch and the kept button states follow.
-constexpr std::pair<const char*, const char*> kTargetButtons[] = {
-    {"AisBtn", "AisExecute"}, {"Arpa1Btn", "Arpa1Execute"}, {"Arpa2Btn", "Arpa2Execute"}};
 
 // The edit tool bars with the command that finishes their edit: a run ends
 // an edit in progress, the next one closes the bar.
@@ -128,9 +123,11 @@ void ShowBarAndPanel(mainwindow::Controls& controls) {
 }
 
 void ReleaseButtons(ProgramContext& context, mainwindow::Controls& controls) {
+    // The target buttons that were down run their commands, so the targets,
+    // the target window, the vessel watch and the kept button states follow.
     std::vector<std::string> targetCommands;
-    for (const auto& [button, command] : kTargetButtons)
-        if (controls.IsChecked(button)) targetCommands.emplace_back(command);
+    for (const ToolButton& button : kTargetButtons)
+        if (controls.IsChecked(button.name)) targetCommands.emplace_back(button.command);
     for (const char* button : kReleasedButtons) {
         controls.SetChecked(button, false);
         controls.SetChecked(std::string(button) + "2", false);

@@ -15,7 +15,6 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_targets.h"
-#include "programs/pelvo3/program_tool_buttons.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
@@ -29,12 +28,6 @@ namespace {
 constexpr int kAisKind = 4;
 constexpr int32_t kRadar2FirstId = 3000;  // radar 2's targets are keyed from 3000
 constexpr int kVesselWatchSlots = 500;
-
-constexpr ToolButton kButtons[] = {
-    {"AisBtn", "Ais", "AIS targets (right button: AIS list)", "AisExecute"},
-    {"Arpa1Btn", "Arpa1", "Radar 1 targets (right button: active radar)", "Arpa1Execute"},
-    {"Arpa2Btn", "Arpa2", "Radar 2 targets (right button: active radar)", "Arpa2Execute"},
-};
 
 // The target the dialog shows, when it shows one of the table.
 const shell::Arpa_typ* DialogTarget(ProgramContext& context) {
@@ -126,7 +119,7 @@ void BuildTargetButtons(mainwindow::MainWindow& window) {
     commands.Register("Arpa1Execute", Arpa1Command);
     commands.Register("Arpa2Execute", Arpa2Command);
     // Beside the palette list, before the bar's own "Hide" switch.
-    AddToolBarButtons(window, kButtons, true);
+    AddToolBarButtons(window, kTargetButtons, true);
     qApp->installEventFilter(new ArpaRightClick(window));
     ShowActiveRadar(window, shell::radar1Selected);
 }
@@ -165,7 +158,7 @@ bool TakeOverTargetButtons(shell::SettingsRecord& block) {
 void RestoreTargetButtons(mainwindow::MainWindow& window, const shell::SettingsRecord& block) {
     const TargetButtonStates stored = StoredTargetButtons(block);
     const std::pair<const ToolButton&, bool> wanted[] = {
-        {kButtons[0], stored.ais}, {kButtons[1], stored.arpa1}, {kButtons[2], stored.arpa2}};
+        {kTargetButtons[0], stored.ais}, {kTargetButtons[1], stored.arpa1}, {kTargetButtons[2], stored.arpa2}};
     mainwindow::Controls& controls = window.WindowControls();
     for (const auto& [button, down] : wanted) {
         if (!controls.Has(button.name)) continue;

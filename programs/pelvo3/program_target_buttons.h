@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "programs/pelvo3/program_tool_buttons.h"
+
 namespace mainwindow {
 class Controls;
 class MainWindow;
@@ -27,6 +29,14 @@ struct ProgramContext;
 // The picture the ARPA buttons show: the active radar's pair the selected one.
 inline constexpr const char* kArpaPicture = "imageIndex";
 inline constexpr int kArpaSelectedPicture = 36, kArpaPlainPicture = 19;
+
+// The buttons in their order on the tool bar ("Ais" first), each with the
+// command its click runs.
+inline constexpr ToolButton kTargetButtons[] = {
+    {"AisBtn", "Ais", "AIS targets (right button: AIS list)", "AisExecute"},
+    {"Arpa1Btn", "Arpa1", "Radar 1 targets (right button: active radar)", "Arpa1Execute"},
+    {"Arpa2Btn", "Arpa2", "Radar 2 targets (right button: active radar)", "Arpa2Execute"},
+};
 
 // The buttons on the top tool bar, down from the start (every target is
 // drawn), with their commands "AisExecute", "Arpa1Execute" and
