@@ -1,10 +1,10 @@
 #include "platform/chartkernel/status_export.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "platform/chartkernel/chart_catalogue.h"
+#include "platform/win/file_replace.h"
 
 namespace chartkernel {
 
@@ -63,24 +63,8 @@ HRESULT WriteDatabaseStatusFile(const fs::path& chartArea, const std::vector<std
         return E_ABORT;
     }
 
-    fs::path temp = file;
-    temp += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const std::string bytes = text.str();
-        if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            if (error) *error = "cannot write " + temp.string();
-            return KERNEL_E_IO;
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        if (error) *error = "cannot replace " + file.string() + ": " + ec.message();
-        fs::remove(temp, ec);
+    if (!win::ReplaceFileContents(file, text.str())) {
+        if (error) *error = "cannot write " + file.string();
         return KERNEL_E_IO;
     }
     return whole ? S_OK : S_FALSE;

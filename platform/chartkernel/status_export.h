@@ -17,7 +17,8 @@
 // Databases by name, cells by cell name. Dates are yyyymmdd as the cells
 // carry them (0: none), the producer is the agency code, the status
 // "usable" or "unusable" (the kernel's status word is not 0). The file is
-// written through "<file>.tmp" and replaces an earlier one only once whole.
+// written whole beside an earlier one and only then replaces it
+// (win::ReplaceFileContents).
 
 #include <atomic>
 #include <filesystem>
