@@ -415,7 +415,7 @@ void ChartClickHandler::SelectPick(bool sender) {
             // A route picked to add is joined to the waypoints of the route it extends.
             const bool append = s_.routeToExtend != 0 && hit.record.id != s_.routeToExtend;
             s_.routeToExtend = 0;
-            LoadStoredRoute(store_, r, hit.record.id, sender, &view_, {}, append);
+            LoadStoredRoute(store_, r, hit.record.id, sender, &view_, append);
             r.mode = mode == kRouteEmpty ? kRouteLoaded : std::max(mode, kRouteLoaded);
             if (r.mode == kRouteEditing || r.mode == kRouteDrawing) r.mode = kRouteLoaded;
             s_.routeForward = sender;

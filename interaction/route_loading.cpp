@@ -10,7 +10,7 @@ using userobjects::ObjectRecord;
 using userobjects::PointRecord;
 
 bool LoadStoredRoute(userobjects::TDbObj& store, shell::R_typ& route, int32_t id, bool forward,
-                     chart::view::ChartViewport* view, userobjects::RouteLoadSettings settings, bool append) {
+                     chart::view::ChartViewport* view, bool append) {
     ObjectRecord rec;
     if (store.ReadObject(userobjects::kRoute, id, &rec) != 0) return false;
     const std::vector<PointRecord> points = store.Points(id);
@@ -21,6 +21,7 @@ bool LoadStoredRoute(userobjects::TDbObj& store, shell::R_typ& route, int32_t id
         shell::ResetRoute(route);
         route.appendMode = 0;
     }
+    userobjects::RouteLoadSettings settings;
     settings.forward = forward;
     userobjects::RouteLoader loader(store);
     loader.Begin(route, rec, settings, false, view);

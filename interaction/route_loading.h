@@ -21,8 +21,7 @@ namespace interaction {
 // append, the route is joined to the waypoints already in the slot. A route
 // that carries no defaults gets the store's standards (TDbObj::Standards).
 bool LoadStoredRoute(userobjects::TDbObj& store, shell::R_typ& route, int32_t id, bool forward,
-                     chart::view::ChartViewport* view, userobjects::RouteLoadSettings settings = {},
-                     bool append = false);
+                     chart::view::ChartViewport* view, bool append = false);
 
 // Walks a route's stored points and gives every point the number it should
 // have (1, 2, ...; critical points from 501 keep theirs). The first number
