@@ -15,8 +15,6 @@ namespace ck = chartkernel;
 
 namespace {
 
-constexpr int32_t kFailed = static_cast<int32_t>(0x80004005u);  // E_FAIL
-
 // The export yields to the chart drawing and the sensors.
 void LowerThreadPriority() {
     // Raising a thread's own nice value needs no privilege.
@@ -51,7 +49,7 @@ bool DBexportThread::Start(Job job, Done done) {
     stop_ = false;
     thread_ = std::thread([this, job = std::move(job), done = std::move(done)] {
         LowerThreadPriority();
-        int32_t result = kFailed;
+        int32_t result = ck::E_FAIL;
         // The edge of the export thread: nothing thrown may end the program.
         win::AtEdge(failures_, "export", [&] { result = job(stop_); });
         running_ = false;
