@@ -186,9 +186,8 @@ FeaturePortrayer::FeaturePortrayer(const SceneGeometry& scene, const PortrayalSe
     : scene_(scene), settings_(settings) {
     mm_ = scene_.pixelsPerMm();
     const double m = settings_.symbolScale;
-    symbolScale_ = std::isfinite(m) && m > 0 ? std::clamp(m, kLeastSymbolScale, kGreatestSymbolScale) : 1.0;
-    settings_.symbolScale = symbolScale_;
-    magnification_ = static_cast<uint16_t>(std::lround(symbolScale_ * 1000.0));
+    settings_.symbolScale = std::isfinite(m) && m > 0 ? std::clamp(m, kLeastSymbolScale, kGreatestSymbolScale) : 1.0;
+    magnification_ = static_cast<uint16_t>(std::lround(settings_.symbolScale * 1000.0));
     clipArea_ = scene_.pixelArea().adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin);
 }
 

@@ -158,13 +158,12 @@ private:
 
     // A size of the symbolisation (symbols, figures, line marks, patterns)
     // at the magnification.
-    double sym(double pixels) const { return pixels * symbolScale_; }
+    double sym(double pixels) const { return pixels * settings_.symbolScale; }
 
     const SceneGeometry& scene_;
     PortrayalSettings settings_;
-    double mm_ = 3.78;  // pixels per millimetre
-    double symbolScale_ = 1.0;
-    uint16_t magnification_ = 1000;  // the same in thousandths, for the items
+    double mm_ = 3.78;               // pixels per millimetre
+    uint16_t magnification_ = 1000;  // settings_.symbolScale in thousandths, for the items
     QRectF clipArea_;                // the scene with a margin
     std::vector<double> contours_;
     std::vector<std::pair<const Feature*, double>> depthAreas_;
