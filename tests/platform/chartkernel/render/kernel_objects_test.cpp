@@ -6,6 +6,7 @@
 
 #include "fixed_cells_query.h"
 #include "harbour_fixture.h"
+#include "harbour_pass.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/chartkernel/render/render_slots.h"
@@ -38,80 +39,22 @@ public:
     int32_t lastHandle = 0;
 };
 
-struct Pass {
-    QImage image;
-    ComPtr<IDisplayList> list;
-    ComPtr<IGeoDraw> draw;
-};
+using testing::HarbourInit;
+using testing::HarbourPass;
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-
-TGeoProjectionInit harbourInit() {
-    TGeoProjectionInit init;
-    init.scale = 30000;
-    init.centreLon = deg2nrm(10.668);
-    init.centreLat = deg2nrm(58.91);
-    init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
-    return init;
+// One drawing pass the way the view runs it, in a colour scheme.
+HarbourPass drawPass(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t scheme,
+                     IGeoDrawEvents* sink = nullptr, bool finish = true) {
+    testing::HarbourPassSettings settings;
+    settings.scheme = scheme;
+    settings.sink = sink;
+    settings.finish = finish;
+    return testing::DrawHarbourQuery(library, query, settings);
 }
 
-// One drawing pass the way the view runs it: queries drawn by the
-// presentation's catalogue into the canvas's display list, then played.
-Pass drawPass(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t scheme, IGeoDrawEvents* sink = nullptr,
-              bool finish = true) {
-    Pass pass;
-    pass.image = QImage(kWidth, kHeight, QImage::Format_RGB32);
-    pass.image.fill(Qt::black);
-    ComPtr<IGeoProjection> projection;
-    ComPtr<IMapViewport> viewport;
-    EXPECT_EQ(CreateGeoProjection(projection.Put()), S_OK);
-    EXPECT_EQ(CreateMapViewport(viewport.Put()), S_OK);
-    const TGeoProjectionInit init = harbourInit();
-    projection->SetInit(&init);
-    EXPECT_EQ(CreateDisplayList(pass.list.Put()), S_OK);
-    ComPtr<IGeoDraw>& draw = pass.draw;
-    EXPECT_EQ(library->GetDrawObject(draw.Put()), S_OK);
-    uint32_t cookie = 0;
-    if (sink) { EXPECT_EQ(draw->Advise(sink, &cookie), S_OK); }
-
-    ComPtr<IUnknown> presentation;
-    EXPECT_EQ(library->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put()), S_OK);
-    ComPtr<IPresentationCatalogue> catalogue;
-    EXPECT_EQ(presentation.As(&catalogue), S_OK);
-
-    QPainter painter(&pass.image);
-    painter.setTransform(SceneLogicalTransform(kWidth, kHeight));
-    GeoCanvas canvas;
-    canvas.dc = &painter;
-    canvas.left = -(kWidth / 2);
-    canvas.right = kWidth / 2;
-    canvas.top = -(kHeight / 2);
-    canvas.bottom = kHeight / 2;
-    canvas.draw = draw.Get();
-    canvas.projection = projection.Get();
-    canvas.viewport = viewport.Get();
-    canvas.displayList = pass.list.Get();
-
-    int32_t ids[] = {dispprop::kSafetyContour, dispprop::kShallowContour, dispprop::kDeepContour,
-                     dispprop::kSafetyDepth, dispprop::kPalette};
-    Variant values[] = {Variant::R4(8.0f), Variant::R4(2.0f), Variant::R4(20.0f), Variant::R4(8.0f),
-                        Variant::I4(scheme)};
-    CMDispParams params{values, ids, 5, 5};
-    IGeoDatabaseQuery* queries[] = {query};
-    EXPECT_EQ(pass.list->Clear(), S_OK);
-    EXPECT_EQ(catalogue->DrawQueries(queries, 1, &canvas, &params), S_OK);
-    EXPECT_EQ(draw->Play(&canvas, &params), S_OK);
-    if (finish) { EXPECT_EQ(draw->Finish(), S_OK); }
-    if (sink) { EXPECT_EQ(draw->Unadvise(cookie), S_OK); }
-    return pass;
-}
-
+// The pixel a position falls in.
 QPoint pixelOf(double lon, double lat) {
-    MercatorProjection p;
-    p.setInit(harbourInit());
-    const PlanePoint d = p.geoToPlane({deg2nrm(lon), deg2nrm(lat)});
-    const QPointF px = SceneLogicalTransform(kWidth, kHeight).map(QPointF(d.x, d.y));
+    const QPointF px = testing::HarbourPixelOf(lon, lat);
     return QPoint(static_cast<int>(std::floor(px.x())), static_cast<int>(std::floor(px.y())));
 }
 
@@ -134,7 +77,7 @@ TEST_F(KernelObjects, ProjectionAndViewportObjectsConvertBothWays) {
     ComPtr<IMapViewport> viewport;
     ASSERT_EQ(CreateGeoProjection(projection.Put()), S_OK);
     ASSERT_EQ(CreateMapViewport(viewport.Put()), S_OK);
-    const TGeoProjectionInit init = harbourInit();
+    const TGeoProjectionInit init = HarbourInit();
     EXPECT_EQ(projection->SetInit(&init), S_OK);
     TGeoProjectionInit back;
     EXPECT_EQ(projection->GetInit(&back), S_OK);
@@ -197,7 +140,7 @@ TEST_F(KernelObjects, PassThroughThePresentationShowsTheHarbourInDayAndNightColo
                             {harbour::kContour10Lon, 58.900, Colour::DEPSC, 0},
                             {harbour::kRedBuoyLon, harbour::kRedBuoyLat, Colour::CHRED, -7}};
     for (int scheme : {0, 4}) {
-        const Pass pass = drawPass(library.Get(), query.Get(), scheme);
+        const HarbourPass pass = drawPass(library.Get(), query.Get(), scheme);
         for (const Probe& p : probes)
             EXPECT_EQ(at(pass.image, pixelOf(p.lon, p.lat) + QPoint(0, p.dy)), SchemeColour(scheme, p.colour))
                 << ColourTokenName(static_cast<int>(p.colour)) << " scheme " << scheme;
@@ -219,7 +162,7 @@ TEST_F(KernelObjects, PlayFiresEveryStageInOrderThenTheEndEvent) {
 }
 
 TEST_F(KernelObjects, DisplayListFindsTheBuoyAndTheDrawObjectKeepsTheRecord) {
-    const Pass pass = drawPass(library.Get(), query.Get(), 0, nullptr, false);
+    const HarbourPass pass = drawPass(library.Get(), query.Get(), 0, nullptr, false);
     const QPoint buoy = pixelOf(harbour::kRedBuoyLon, harbour::kRedBuoyLat);
     std::vector<DrawnObject> hits;
     EXPECT_EQ(pass.list->HitTest(buoy.x(), buoy.y() - 6, 3, &hits), S_OK);
@@ -275,7 +218,7 @@ TEST_F(KernelObjects, ViewingGroupFilterAttachedToTheQueryHidesItsGroups) {
     EXPECT_EQ(filter->AttachToQuery(query.Get()), S_OK);
     const QPoint land = pixelOf(10.634, 58.91);
     const QPoint buoy = pixelOf(harbour::kRedBuoyLon, harbour::kRedBuoyLat) + QPoint(0, -7);
-    Pass pass = drawPass(library.Get(), query.Get(), 0);
+    HarbourPass pass = drawPass(library.Get(), query.Get(), 0);
     EXPECT_EQ(at(pass.image, land), 0u);  // land not drawn: the black ground shows
     EXPECT_NE(at(pass.image, buoy), SchemeColour(0, Colour::CHRED));
     EXPECT_EQ(filter->DetachFromQuery(query.Get()), S_OK);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "chart_pass.h"
 #include "fixed_cells_query.h"
 #include "harbour_fixture.h"
+#include "harbour_pass.h"
 #include "platform/chartkernel/render/feature_portrayal.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/chartkernel/render/sprite_cache.h"
@@ -25,23 +25,11 @@
 namespace chartkernel {
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-
 // What the magnification steps x0.5, x1.0 and x1.5 hand the chart manager
 // on a monitor at 100 %.
 constexpr int32_t kHalf = 3025;
 constexpr int32_t kOwn = 4900;
 constexpr int32_t kOneAndHalf = 7525;
-
-TGeoProjectionInit harbourInit() {
-    TGeoProjectionInit init;
-    init.scale = 30000;
-    init.centreLon = deg2nrm(10.668);
-    init.centreLat = deg2nrm(58.91);
-    init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
-    return init;
-}
 
 GeoPoint pt(double lon, double lat) { return {deg2nrm(lon), deg2nrm(lat)}; }
 
@@ -76,58 +64,18 @@ CellDataPtr harbourWithCableAndGridiron() {
     return std::make_shared<const CellData>(std::move(cell));
 }
 
-struct Drawn {
-    QImage image;
-    ComPtr<IDisplayList> list;
-    const DisplayItems& items() const { return list->Items(); }
-};
+using testing::HarbourPass;
+using testing::HarbourPixelOf;
 
 // One pass as a view runs it, through a presentation made with the metric
-// pair (m, m). `draw` is the view's drawing object: made when it holds none.
-Drawn drawHarbour(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t metric,
-                  ComPtr<IGeoDraw>* draw = nullptr) {
-    Drawn d;
-    d.image = QImage(kWidth, kHeight, QImage::Format_RGB32);
-    d.image.fill(Qt::black);
-    ComPtr<IGeoProjection> projection;
-    ComPtr<IMapViewport> viewport;
-    CreateGeoProjection(projection.Put());
-    CreateMapViewport(viewport.Put());
-    const TGeoProjectionInit init = harbourInit();
-    projection->SetInit(&init);
-    CreateDisplayList(d.list.Put());
-    ComPtr<IGeoDraw> own;
-    ComPtr<IGeoDraw>& object = draw ? *draw : own;
-    if (!object) library->GetDrawObject(object.Put());
-
-    ComPtr<IUnknown> presentation;
-    EXPECT_EQ(library->CreatePresentation(kDefaultPresentationTopic, "S52", metric, metric, presentation.Put()), S_OK);
-    ComPtr<IPresentationCatalogue> catalogue;
-    EXPECT_EQ(presentation.As(&catalogue), S_OK);
-
-    QPainter painter(&d.image);
-    painter.setTransform(SceneLogicalTransform(kWidth, kHeight));
-    GeoCanvas canvas;
-    canvas.dc = &painter;
-    canvas.left = -(kWidth / 2);
-    canvas.right = kWidth / 2;
-    canvas.top = -(kHeight / 2);
-    canvas.bottom = kHeight / 2;
-    canvas.draw = object.Get();
-    canvas.projection = projection.Get();
-    canvas.viewport = viewport.Get();
-    canvas.displayList = d.list.Get();
-    // Names and light descriptions on, so that labels are drawn too.
-    int32_t ids[] = {dispprop::kSafetyContour, dispprop::kShallowContour, dispprop::kDeepContour,
-                     dispprop::kSafetyDepth,   dispprop::kPalette,        dispprop::kTextFlags};
-    Variant values[] = {Variant::R4(8.0f), Variant::R4(2.0f), Variant::R4(20.0f),
-                        Variant::R4(8.0f), Variant::I4(0),    Variant::I4(0x4 | 0x10)};
-    CMDispParams params{values, ids, 6, 6};
-    IGeoDatabaseQuery* queries[] = {query};
-    EXPECT_EQ(catalogue->DrawQueries(queries, 1, &canvas, &params), S_OK);
-    EXPECT_EQ(object->Play(&canvas, &params), S_OK);
-    EXPECT_EQ(object->Finish(), S_OK);
-    return d;
+// pair (m, m), names and light descriptions on so that labels are drawn
+// too. `draw` is the view's drawing object: made when it holds none.
+HarbourPass drawHarbour(IPresentationLibrary* library, IGeoDatabaseQuery* query, int32_t metric,
+                        ComPtr<IGeoDraw>* draw = nullptr) {
+    testing::HarbourPassSettings settings;
+    settings.symbolMetric = metric;
+    settings.textFlags = 0x4 | 0x10;
+    return testing::DrawHarbourQuery(library, query, settings, draw);
 }
 
 // The box of the pixels of a colour within `radius` of a point.
@@ -140,13 +88,6 @@ QRect extentOf(const QImage& image, Colour token, QPointF around, int radius) {
         for (int x = window.left(); x <= window.right(); ++x)
             if ((image.pixel(x, y) & 0xFFFFFF) == wanted) box |= QRect(x, y, 1, 1);
     return box;
-}
-
-QPointF pixelOf(double lon, double lat) {
-    MercatorProjection p;
-    p.setInit(harbourInit());
-    return SceneLogicalTransform(kWidth, kHeight)
-        .map(QPointF(p.geoToPlane(pt(lon, lat)).x, p.geoToPlane(pt(lon, lat)).y));
 }
 
 // The largest size among the items a test picks out (0 when none).
@@ -166,7 +107,7 @@ protected:
         ASSERT_EQ(CreatePresentationLibrary(library.Put()), S_OK);
         query = testing::FixedCellsQuery::Create(std::vector<CellDataPtr>{harbourWithCableAndGridiron()});
     }
-    Drawn draw(int32_t metric) { return drawHarbour(library.Get(), query.Get(), metric); }
+    HarbourPass draw(int32_t metric) { return drawHarbour(library.Get(), query.Get(), metric); }
 
     ComPtr<IPresentationLibrary> library;
     ComPtr<testing::FixedCellsQuery> query;
@@ -187,9 +128,9 @@ TEST(SymbolScaleOfMetric, OwnSizeAtTheManagersMetricHeldWithinBounds) {
 // metric, about in its proportion; x1.0 is the picture of a presentation
 // made without a metric (every caller before the magnification was drawn).
 TEST_F(SymbolMagnification, TheBuoyGrowsWithTheMetricAndOwnSizeDrawsAsBefore) {
-    const Drawn half = draw(kHalf), own = draw(kOwn), larger = draw(kOneAndHalf);
+    const HarbourPass half = draw(kHalf), own = draw(kOwn), larger = draw(kOneAndHalf);
     EXPECT_TRUE(own.image == draw(0).image) << "x1.0 draws as a presentation without a metric";
-    const QPointF buoy = pixelOf(harbour::kRedBuoyLon, harbour::kRedBuoyLat);
+    const QPointF buoy = HarbourPixelOf(harbour::kRedBuoyLon, harbour::kRedBuoyLat);
     const QRect h = extentOf(half.image, Colour::CHRED, buoy, 40);
     const QRect o = extentOf(own.image, Colour::CHRED, buoy, 40);
     const QRect l = extentOf(larger.image, Colour::CHRED, buoy, 40);
@@ -207,7 +148,7 @@ TEST_F(SymbolMagnification, TheBuoyGrowsWithTheMetricAndOwnSizeDrawsAsBefore) {
 
 // What the metric scales and what it leaves: the items of x1.5 against x1.0.
 TEST_F(SymbolMagnification, SymbolsFiguresMarksAndPatternsScaleLinesAndLabelsDoNot) {
-    const Drawn own = draw(kOwn), larger = draw(kOneAndHalf);
+    const HarbourPass own = draw(kOwn), larger = draw(kOneAndHalf);
     const double factor = kOneAndHalf / 4900.0;
     const struct {
         const char* what;
@@ -249,7 +190,7 @@ TEST_F(SymbolMagnification, SymbolsFiguresMarksAndPatternsScaleLinesAndLabelsDoN
 TEST_F(SymbolMagnification, AViewsNextPassShowsTheNewMagnificationWhole) {
     ComPtr<IGeoDraw> view;
     drawHarbour(library.Get(), query.Get(), kOwn, &view);
-    const Drawn next = drawHarbour(library.Get(), query.Get(), kOneAndHalf, &view);
+    const HarbourPass next = drawHarbour(library.Get(), query.Get(), kOneAndHalf, &view);
     EXPECT_TRUE(next.image == draw(kOneAndHalf).image);
 }
 
