@@ -5,7 +5,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include "shell/cycles/second_hooks.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
+#include "support/mouse_press.h"
 
 using namespace pelvo3;
 
@@ -55,9 +55,7 @@ TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
 
     auto* palette = window.findChild<QComboBox*>("Daylight");
     const auto press = [palette] {
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(3, 3), palette->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(palette, &e);
+        testsupport::PressMouse(palette, Qt::LeftButton);
         if (QWidget* popup = palette->view()->window(); popup->isVisible()) palette->hidePopup();
     };
     press();

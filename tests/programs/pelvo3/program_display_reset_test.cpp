@@ -4,7 +4,6 @@
 // running window.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include "programs/pelvo3/program_target_buttons.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settings_block.h"
+#include "support/mouse_press.h"
 
 namespace {
 
@@ -136,16 +136,10 @@ TEST(DisplayResetWindow, RightButtonOnStdResets) {
     auto* std = window.findChild<QAbstractButton*>("StdBtn");
     ASSERT_NE(std, nullptr);
 
-    QMouseEvent left(QEvent::MouseButtonPress, QPointF(3, 3), std->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(std, &left);
-    QMouseEvent leftUp(QEvent::MouseButtonRelease, QPointF(3, 3), std->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(std, &leftUp);
+    testsupport::PressMouse(std, Qt::LeftButton);
+    testsupport::ReleaseMouse(std, Qt::LeftButton);
     EXPECT_TRUE(controls.IsChecked("ckHide")) << "the left button is the button's own click";
-    QMouseEvent right(QEvent::MouseButtonPress, QPointF(3, 3), std->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(std, &right);
+    testsupport::PressMouse(std, Qt::RightButton);
     EXPECT_FALSE(controls.IsChecked("ckHide"));
     EXPECT_FALSE(controls.IsChecked("AisBtn"));
     EXPECT_EQ(context.records.settings.aisBtnDown, 0);

@@ -51,6 +51,7 @@
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 #include "support/event_wait.h"
+#include "support/mouse_press.h"
 #include "demo_chart_window.h"
 #include "tools/gribgen/grib_forecast.h"
 #include "weather/ui/weather_window.h"
@@ -743,9 +744,7 @@ TEST_F(InteractionRun, BearingHintsAndTheAutoPicture) {
     Press(640, 400);  // no mode: the chart zooms in about the click
     ASSERT_NE(display->Zoom().ZoomStep, zoom);
     EXPECT_TRUE(autoButton->isChecked());
-    QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), autoButton->mapToGlobal(QPointF(5, 5)),
-                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(autoButton, &right);
+    testsupport::PressMouse(autoButton, Qt::RightButton, QPointF(5, 5));
     Idle(*context.mainView);
     Press(640, 400);
     EXPECT_FALSE(autoButton->isChecked());

@@ -44,6 +44,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/event_wait.h"
+#include "support/mouse_press.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 #include "support/picture_colours.h"
@@ -530,11 +531,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         // same list, its left click stays its own.
         auto* toolButton = new QToolButton(&window);
         toolButton->setObjectName("AisBtn");
-        const auto press = [toolButton](Qt::MouseButton button) {
-            QMouseEvent e(QEvent::MouseButtonPress, QPointF(3, 3), toolButton->mapToGlobal(QPointF(3, 3)), button,
-                          button, Qt::NoModifier);
-            QApplication::sendEvent(toolButton, &e);
-        };
+        const auto press = [toolButton](Qt::MouseButton button) { testsupport::PressMouse(toolButton, button); };
         press(Qt::RightButton);
         EXPECT_TRUE(list->isVisible());
         press(Qt::LeftButton);

@@ -4,7 +4,6 @@
 // watch, and a right click on an ARPA button makes its radar the active one.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <QToolBar>
@@ -12,6 +11,7 @@
 #include "demo_chart_window.h"
 #include "mainwindow/frame_panels.h"
 #include "shell/settings_block.h"
+#include "support/mouse_press.h"
 #include "support/temp_dir.h"
 #include "interaction/key_handler.h"
 #include "interaction/ui/target_dialog.h"
@@ -46,11 +46,6 @@ protected:
         targets->dialog().selectedTarget = slot;
         targets->Dialog()->show();
         ASSERT_TRUE(targets->DialogVisible());
-    }
-    void RightClick(QWidget* w) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
     }
 
     std::unique_ptr<ProgramTargets> targets;
@@ -99,12 +94,12 @@ TEST_F(TargetButtonsRun, KeysAndClicksSwitchTheKindsAndCloseItsTargetWindow) {
 
 TEST_F(TargetButtonsRun, RightClickMakesTheRadarActive) {
     shell::radar1Selected = true;
-    RightClick(Button("Arpa2Btn"));
+    testsupport::PressMouse(Button("Arpa2Btn"), Qt::RightButton);
     EXPECT_FALSE(shell::radar1Selected);
     EXPECT_EQ(Button("Arpa2Btn")->property(pelvo3::kArpaPicture).toInt(), pelvo3::kArpaSelectedPicture);
     EXPECT_EQ(Button("Arpa1Btn")->property(pelvo3::kArpaPicture).toInt(), pelvo3::kArpaPlainPicture);
     EXPECT_TRUE(Button("Arpa2Btn")->isChecked()) << "the right button leaves the display switch alone";
-    RightClick(Button("Arpa1Btn"));
+    testsupport::PressMouse(Button("Arpa1Btn"), Qt::RightButton);
     EXPECT_TRUE(shell::radar1Selected);
     EXPECT_TRUE(Button("Arpa1Btn")->font().bold());
     EXPECT_FALSE(Button("Arpa2Btn")->font().bold());

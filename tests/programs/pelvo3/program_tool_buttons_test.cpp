@@ -36,9 +36,11 @@
 #include "userobjects/object_store.h"
 #include "userobjects/ui/object_info_window.h"
 #include "support/event_wait.h"
+#include "support/mouse_press.h"
 
 namespace {
 
+using testsupport::PressMouse;
 using testsupport::RunEventsUntil;
 
 class ToolButtonsRun : public DemoChartWindow {
@@ -55,11 +57,6 @@ protected:
         if (bridge) bridge.reset();
     }
     QAbstractButton* Button(const char* name) { return window.findChild<QAbstractButton*>(name); }
-    void RightPress(QWidget* w) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-    }
     // The own ship in the chart's middle, making way.
     void OwnShipUnderWay(double sog = 8) {
         sensors::OwnShipState& own = context.records.ownShip;
@@ -126,7 +123,7 @@ TEST_F(ToolButtonsRun, ClicksRunTheCommandsOfTheKeysAndTheButtonsShowTheirState)
     EXPECT_FALSE(Button("ConningBtn")->isChecked());
 
     // The right button on Bearing opens the bearing list.
-    RightPress(Button("BearingBtn"));
+    PressMouse(Button("BearingBtn"), Qt::RightButton);
     QWidget* list = window.Windows().Find(bridgewindow::kBearingList);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
@@ -203,7 +200,7 @@ TEST_F(ToolButtonsRun, TheEventMarkMarksTheShipWithItsBearingAndIsTakenBackInTim
     EXPECT_FALSE(mark->isChecked());
 
     // The right button: a mark without a bearing.
-    RightPress(mark);
+    PressMouse(mark, Qt::RightButton);
     EXPECT_EQ(Marks(), before + 3);
     EXPECT_FALSE(interaction->ButtonDown("BearingBtn"));
     EXPECT_FALSE(mark->isChecked());
