@@ -23,6 +23,7 @@
 #include "shell/settingsfile/main_settings.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/demo_database.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 
 using namespace pelvo3;
@@ -30,15 +31,10 @@ using namespace pelvo3;
 namespace {
 
 bool WaitForScene(chart::view::MapView& view, QSize size) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents();
-        if (view.Renderer().SwapCount() >= 1 && view.Renderer().IsIdle() &&
-            view.Renderer().FrontSceneImage().size() == size)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return testsupport::RunEventsUntil([&view, size] {
+        return view.Renderer().SwapCount() >= 1 && view.Renderer().IsIdle() &&
+               view.Renderer().FrontSceneImage().size() == size;
+    });
 }
 
 TEST(Pelvo3Chart, MainWindowShowsTheDemoChartAtTheStartPosition) {

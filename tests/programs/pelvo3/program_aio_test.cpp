@@ -22,10 +22,13 @@
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_window.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
+#include "support/view_wait.h"
 #include "tools/aiogen/demo_aio_set.h"
 
 using namespace pelvo3;
+using testsupport::RunEventsUntil;
 
 TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
     testsupport::TempDir home;
@@ -49,13 +52,8 @@ TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
     EXPECT_TRUE(aio.Layer()->On());
     EXPECT_EQ(aio.Layer()->Cells().size(), 2u);
     const auto passes = aio.Layer()->DrawnPasses();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (aio.Layer()->DrawnPasses() == passes && std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    QApplication::processEvents();
+    RunEventsUntil([&] { return aio.Layer()->DrawnPasses() != passes; });
+    testsupport::WaitForChartIdle(*view);
     QDir().mkpath(QStringLiteral(AIO_PNG_DIR));
     view->Renderer().FrontSceneImage().save(QStringLiteral(AIO_PNG_DIR "/pelvo3_chart_with_notices.png"));
 
@@ -122,11 +120,7 @@ TEST(ProgramAio, AnAioLoadPutsTheOverlayOnOverWhatWasInstalled) {
     EXPECT_EQ(aio.Layer()->Cells().size(), 2u);
     const auto passes = aio.Layer()->DrawnPasses();
     context.mainView->Redraw();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (aio.Layer()->DrawnPasses() == passes && std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    RunEventsUntil([&] { return aio.Layer()->DrawnPasses() != passes; });
     EXPECT_GT(aio.Layer()->DrawnPasses(), passes);  // the overlay draws again
 
     // Released again: off until the next reopen.

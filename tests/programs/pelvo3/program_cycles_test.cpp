@@ -49,6 +49,7 @@
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "support/event_wait.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
@@ -140,12 +141,7 @@ TEST_F(ProgramCyclesTest, ThePanelLayoutWaitsForTheStartThenPlacesDialogsAndKeep
     Start();
     ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
     // The first layout follows the start on its own.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!window_.Layout().Last().ran && std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(window_.Layout().Last().ran);
+    ASSERT_TRUE(testsupport::RunEventsUntil([this] { return window_.Layout().Last().ran; }));
     // A dialog shown now goes to its place at the chart area's right edge
     // (the window may still settle its size: each change lays out again).
     window_.Windows().Register("TReplayDlg", [] {
@@ -159,11 +155,7 @@ TEST_F(ProgramCyclesTest, ThePanelLayoutWaitsForTheStartThenPlacesDialogsAndKeep
         return window_.Layout().Last().centreX == (window_.width() + 1) / 2 &&
                replay->frameGeometry().right() == window_.Layout().ChartAreaOnScreen().right();
     };
-    for (int i = 0; i < 200 && !settled(); ++i) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(settled());
+    EXPECT_TRUE(testsupport::RunEventsUntil(settled));
     EXPECT_EQ(shell::windowCentreX, (window_.width() + 1) / 2);
     const QWidget& chart = *window_.centralWidget();
     EXPECT_EQ(replay->frameGeometry().right(), chart.mapToGlobal(QPoint(chart.width() - 1, 0)).x());
