@@ -60,6 +60,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_symbols.h"
+#include "programs/pelvo3/program_user_display.h"
 #include "sensors/own_ship.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "shell/settings_block.h"
@@ -100,7 +101,6 @@ private:
 constexpr char kMiniMapBox[] = "MiniBox";
 
 constexpr const char* kModeButtons[] = {"rbBase", "rbStd", "rbFull1", "rbFull2", "rbFull3"};
-constexpr int kStandardMode = 1;
 
 // The tool bar's display commands by their handler names; a click on the
 // button runs the same command as a key that stands for it.
@@ -117,9 +117,6 @@ void PresetCommand(ProgramContext& context, mainwindow::Controls&) {
 // display as well (StandardDisplay without a sender).
 void StdCommand(ProgramContext& context, mainwindow::Controls& controls) {
     StandardDisplay(context, controls, true);
-}
-void UserCommand(ProgramContext& context, mainwindow::Controls&) {
-    if (context.display) context.display->SelectUserDisplay();
 }
 void ZoomInCommand(ProgramContext& context, mainwindow::Controls&) {
     if (context.display) context.display->ZoomIn();
@@ -172,7 +169,7 @@ void ProgramDisplay::RegisterButtonCommands(mainwindow::MainWindow& window) {
         add(std::string(kModeButtons[mode]) + "Click", kModeCommands[mode], kModeButtons[mode]);
     add("StdExecute", StdCommand, "StdBtn");
     ConnectDisplayReset(window);
-    add("UserExecute", UserCommand, "UserBtn");
+    add("UserExecute", UserDisplay, "UserBtn");
     add("btnLegendClick", LegendCommand, nullptr);  // the button's own toggle shows the legend
     add("DefBtnClick", DefaultsCommand, "DefBtn");
     add("ToggleStandardPalette", StandardPaletteCommand, nullptr);
@@ -616,8 +613,12 @@ void ProgramDisplay::StopMiniView() {
 
 void ProgramDisplay::SetDisplayMode(int mode) {
     if (mode < 0 || mode >= display::TMapConfigs::kModes) return;
-    if (mode != kStandardMode) lastUserMode_ = mode;
     pelvo3::StoreDisplayDetail(context_.records.settings, mode);
+    ShowDisplayMode(mode);
+}
+
+void ProgramDisplay::ShowDisplayMode(int mode) {
+    if (mode < 0 || mode >= display::TMapConfigs::kModes) return;
     configs_.SetCurrentMode(mode);
     ApplyChartDisplaySettings();
     if (context_.windows)
@@ -628,7 +629,10 @@ void ProgramDisplay::SetDisplayMode(int mode) {
         if (auto* button = window_->findChild<QAbstractButton*>(kModeButtons[mode])) button->setChecked(true);
 }
 
-void ProgramDisplay::SelectUserDisplay() { SetDisplayMode(lastUserMode_); }
+bool ProgramDisplay::ViewsReady() const {
+    const chart::view::MapView* main = context_.mainView;
+    return main && main->IsReady() && (!miniView_ || miniView_->IsReady());
+}
 
 void ProgramDisplay::ZoomIn() {
     if (zoom_.ZoomStep > 0) --zoom_.ZoomStep;

@@ -74,10 +74,15 @@ public:
     void ApplyZoomLevel(bool keepBandData);
     // The mini view to the mini-map zoom step (clamped to the mode's limits).
     void ApplyMiniMapZoom();
-    // Display mode 0 Base, 1 Standard, 2..4 User 1..3: catalogue and tree together.
+    // Display mode 0 Base, 1 Standard, 2..4 User 1..3 as the mariner picks it
+    // with the detail buttons: catalogue and tree together, the button
+    // ticked, and the mode kept as the user display choice.
     void SetDisplayMode(int mode);
-    // "User": back to the display the mariner chose last other than the standard one (User 1 at first).
-    void SelectUserDisplay();
+    // The same, the stored choice left as it is: the standard display of the
+    // Std button, the User button's return to the choice.
+    void ShowDisplayMode(int mode);
+    // The main view, and the mini view while it runs, can take a display change.
+    bool ViewsReady() const;
     // The zoom buttons and the usage-band presets (0 Global .. 7 Plan).
     void ZoomIn();
     void ZoomOut();
@@ -215,7 +220,6 @@ private:
     display::PeriodWords periodWords_;
     std::map<std::string, display::CellEdition> s63Cells_;
     std::optional<std::chrono::steady_clock::time_point> s63CellsRead_;
-    int lastUserMode_ = 2;  // User 1
     bool standardPaletteOn_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "programs/pelvo3/program_display_detail.h"
 
+#include "chart/manager/map_helpers.h"
 #include "mainwindow/commands/chart_orientation.h"
 #include "shell/settings_block.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr uint8_t kUserSettingBits = 0x03;
 constexpr uint8_t kStandardButtonBit = 0x08;
+constexpr uint8_t kInt1Bit = 0x04;
 constexpr uint8_t kStandardBit = 0x10;
 constexpr int kOrientationItems = mainwindow::orientation::kItemCount;
 
@@ -31,6 +33,20 @@ uint8_t WithDisplayDetail(uint8_t userChart, int detail) {
 int StoredDisplayDetail(const shell::SettingsRecord& block) { return DisplayDetailOf(block.userChart); }
 
 void StoreDisplayDetail(shell::SettingsRecord& block, int detail) { block.userChart = WithDisplayDetail(block.userChart, detail); }
+
+int UserDisplayDetail(uint8_t userChart) {
+    if (userChart & kStandardBit) return 1;
+    const int user = userChart & kUserSettingBits;
+    return user == 0 ? 0 : user + 1;
+}
+
+std::vector<std::string> UserDisplayAioBases(uint8_t userChart, const std::vector<std::string>& installed) {
+    std::vector<std::string> bases;
+    if (userChart & kInt1Bit) return bases;
+    for (const std::string& name : installed)
+        if (chart::manager::IsAioBase(name)) bases.push_back(name);
+    return bases;
+}
 
 int StoredOrientation(const shell::SettingsRecord& block) { return block.orientationItem < kOrientationItems ? block.orientationItem : 0; }
 

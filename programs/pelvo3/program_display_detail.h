@@ -12,6 +12,8 @@
 // `orientationKept` byte tells the two apart (0 in those blocks).
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "shell/settings_block.h"
 
@@ -28,6 +30,15 @@ uint8_t WithDisplayDetail(uint8_t userChart, int detail);
 
 int StoredDisplayDetail(const shell::SettingsRecord& block);
 void StoreDisplayDetail(shell::SettingsRecord& block, int detail);
+
+// The user display as the mariner chose it with the detail buttons: bit 4
+// the standard display, otherwise bits 0-1 (0 the base, 1 to 3 the user
+// settings). The standard button's bit 3 is not the mariner's choice here.
+int UserDisplayDetail(uint8_t userChart);
+// The chart databases among the installed ones whose Admiralty Information
+// Overlay comes back with the user display (from the stored product state):
+// the AIO bases, none while the choice holds the INT 1 bit (2).
+std::vector<std::string> UserDisplayAioBases(uint8_t userChart, const std::vector<std::string>& installed);
 
 // The orientation item to start with: the stored one, north up when out of range.
 int StoredOrientation(const shell::SettingsRecord& block);

@@ -204,11 +204,11 @@ void ResetDisplay(ProgramContext& context, mainwindow::Controls& controls) {
 
 void StandardDisplay(ProgramContext& context, mainwindow::Controls& controls, bool sender) {
     if (sender) {
-        if (context.display) context.display->SetDisplayMode(kStandardDisplay);
+        if (context.display) context.display->ShowDisplayMode(kStandardDisplay);
         return;
     }
     UpdateBracket bracket(context.mainView);
-    if (context.display) context.display->SetDisplayMode(kStandardDisplay);
+    if (context.display) context.display->ShowDisplayMode(kStandardDisplay);
     ResetDisplay(context, controls);
 }
 

@@ -25,8 +25,9 @@ struct ProgramContext;
 // end, also when a step fails (the command's edge counts the failure).
 void ResetDisplay(ProgramContext& context, mainwindow::Controls& controls);
 
-// The standard display category; without a sender (the program selects it)
-// the display is reset as well.
+// The standard display category; the mariner's user display choice stays
+// as it is stored, for the User button to bring back. Without a sender (the
+// program selects it) the display is reset as well.
 void StandardDisplay(ProgramContext& context, mainwindow::Controls& controls, bool sender);
 
 // Registers "ResetDisplay" and lets the right button on the Std buttons run it.

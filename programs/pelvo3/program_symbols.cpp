@@ -22,25 +22,12 @@ namespace pelvo3 {
 namespace {
 
 constexpr int32_t kPaperChartProducts[] = {185, 193, 229};
-constexpr int32_t kAioProduct = 80;
-
-std::vector<std::string> InstalledNames(chart::manager::MapManager& charts) {
-    std::vector<std::string> names;
-    const int32_t count = charts.GetInstalledBaseCount();
-    for (int32_t i = 0; i < count; ++i) {
-        std::string name;
-        charts.GetInstalledBaseName(i, &name, nullptr);
-        names.push_back(std::move(name));
-    }
-    return names;
-}
-
 // The products of the set on the chart manager; the piracy window follows
 // the piracy product.
 void SwitchProducts(ProgramContext& context, int mode) {
     chart::manager::MapManager& charts = *context.chartManager;
     bool piracyOn = false;
-    for (const SymbolSetProduct& p : SymbolSetProducts(mode, InstalledNames(charts))) {
+    for (const SymbolSetProduct& p : SymbolSetProducts(mode, InstalledChartBases(charts))) {
         if (!p.restore)
             charts.SetSupplementaryProduct(p.database, p.code, false, false);
         else if (charts.LoadSupplementaryProduct(p.database, p.code) != 0 && p.code == kPiracyProduct)
@@ -104,6 +91,17 @@ void Int1Command(ProgramContext& context, mainwindow::Controls& controls) {
 }
 
 }  // namespace
+
+std::vector<std::string> InstalledChartBases(chart::manager::MapManager& charts) {
+    std::vector<std::string> names;
+    const int32_t count = charts.GetInstalledBaseCount();
+    for (int32_t i = 0; i < count; ++i) {
+        std::string name;
+        charts.GetInstalledBaseName(i, &name, nullptr);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
 
 std::string SymbolSetPresentation(int mode) { return mode == kSymbolsInt1 ? "Z-Ivi" : "S52"; }
 

@@ -12,6 +12,9 @@
 namespace mainwindow {
 class CommandRegistry;
 }  // namespace mainwindow
+namespace chart::manager {
+class MapManager;
+}
 
 namespace pelvo3 {
 
@@ -23,6 +26,12 @@ constexpr int kSymbolsInt1 = 1;
 
 // The supplementary product of the piracy layer (one of the paper chart's).
 constexpr int32_t kPiracyProduct = 229;
+
+// The supplementary product of the Admiralty Information Overlay on the AIO bases.
+constexpr int32_t kAioProduct = 80;
+
+// The names of the chart databases installed with the chart manager.
+std::vector<std::string> InstalledChartBases(chart::manager::MapManager& charts);
 
 // The presentation name of a symbol set.
 std::string SymbolSetPresentation(int mode);

@@ -1,13 +1,20 @@
 // Where the settings keep the display detail and the chart orientation:
 // the detail in the display state byte `user_chart`, the orientation in the
 // block's `orientationItem`, and a block saved before (the detail in that byte)
-// taken over once without turning the chart or losing the detail.
+// taken over once without turning the chart or losing the detail. The User
+// button's display as the byte holds the mariner's choice, kept over a restart.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "programs/pelvo3/program_display_detail.h"
 #include "shell/settings_block.h"
+#include "shell/settingsfile/main_settings.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -83,6 +90,64 @@ TEST(DisplayDetail, OlderBlockHandsItsDetailOverOnce) {
     EXPECT_FALSE(pelvo3::TakeOverOlderDisplayDetail(odd, true));
     EXPECT_EQ(odd.orientationItem, 0);
     EXPECT_EQ(pelvo3::StoredDisplayDetail(odd), 2);
+}
+
+// The stored choice read by the User button: the detail button it ticks and
+// whether the AIO bases bring their overlay back.
+TEST(UserDisplayChoice, DetailAndOverlayFromTheStoredChoice) {
+    const std::vector<std::string> installed{"Demo", "(S63-GB)", "Professional+", "CAES", "World"};
+    const std::vector<std::string> aio{"(S63-GB)", "CAES"};
+    struct Case {
+        uint8_t userChart;
+        int detail;  // 0 base, 1 standard, 2..4 user 1..3
+        bool overlay;
+    } cases[] = {
+        {0x00, 0, true},  {0x01, 2, true},  {0x02, 3, true},  {0x03, 4, true},
+        {0x10, 1, true},  {0x13, 1, true},  // the standard display wins over a user number
+        {0x04, 0, false}, {0x16, 1, false},  // INT 1 chosen: the overlay stays as it is
+        {0x08, 0, true},  {0x0B, 4, true},   // the standard button's bit is no choice of the mariner
+        {0xE1, 2, true},                     // bits above 4 change nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.userChart));
+        EXPECT_EQ(pelvo3::UserDisplayDetail(c.userChart), c.detail);
+        EXPECT_EQ(pelvo3::UserDisplayAioBases(c.userChart, installed), c.overlay ? aio : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(pelvo3::UserDisplayAioBases(0x01, {"Demo", "World"}).empty());
+    // What a detail button stores reads back as that detail.
+    for (int detail = 0; detail < pelvo3::kDisplayDetails; ++detail)
+        EXPECT_EQ(pelvo3::UserDisplayDetail(WithDisplayDetail(0x04, detail)), detail);
+}
+
+// The choice and the user magnification go into the block file and the main
+// settings file ([MenuSetup] user_chart, user_res) and come back at the next
+// start; the main settings file alone is enough when the block file is lost.
+TEST(UserDisplayChoice, SurvivesARestartOfTheSettingsStore) {
+    testsupport::TempDir dir;
+    auto saved = std::make_unique<shell::SettingsRecord>();
+    shell::SetNewBlockValues(*saved);
+    pelvo3::StoreDisplayDetail(*saved, 3);  // User 2
+    saved->userChart |= 0x04;               // INT 1
+    saved->userRes = 12;
+    settingsfile::SettingsFileValues values;
+    ASSERT_TRUE(shell::WriteSettingsFile(*saved, dir.path()));
+    ASSERT_TRUE(settingsfile::WriteMainSettings(dir.path(), *saved, values));
+
+    const auto restart = [&dir] {
+        auto block = std::make_unique<shell::SettingsRecord>();
+        shell::LoadSettingsFile(*block, dir.path());
+        settingsfile::SettingsFileValues read;
+        settingsfile::ReadMainSettings(dir.path(), *block, read, settingsfile::SettingsFileHost{});
+        return block;
+    };
+    for (const bool blockFileLost : {false, true}) {
+        SCOPED_TRACE(blockFileLost);
+        if (blockFileLost) std::filesystem::remove(dir.file("dta4.res"));
+        const auto block = restart();
+        EXPECT_EQ(pelvo3::UserDisplayDetail(block->userChart), 3);
+        EXPECT_EQ(block->userChart & 0x04, 0x04);
+        EXPECT_EQ(block->userRes, 12);
+    }
 }
 
 }  // namespace

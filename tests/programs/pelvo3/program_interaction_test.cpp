@@ -753,7 +753,7 @@ TEST_F(InteractionRun, BearingHintsAndTheAutoPicture) {
 // A key that stands for a tool bar button does what a click on the button
 // does, not only set it down: "3" and Delete select the standard display as
 // a click on Std does; both run the command registered under the button's
-// handler name.
+// handler name. The standard display leaves the mariner's own choice stored.
 TEST_F(InteractionRun, KeysRunWhatTheirButtonsClickRuns) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     ASSERT_NO_FATAL_FAILURE(Start(false));
@@ -764,22 +764,24 @@ TEST_F(InteractionRun, KeysRunWhatTheirButtonsClickRuns) {
     for (const int key : {int('3'), interaction::vk::kDelete, 0}) {
         SCOPED_TRACE(key);
         display->SetDisplayMode(0);
-        ASSERT_EQ(pelvo3::StoredDisplayDetail(context.records.settings), 0);
+        ASSERT_EQ(display->Configs().CurrentMode(), 0);
         if (key != 0) {
             interaction->Keys()->KeyDown(false, key, {});
         } else {
             standard->click();
         }
-        // the button's own state is the display's indicator
-        EXPECT_EQ(pelvo3::StoredDisplayDetail(context.records.settings), 1);
+        EXPECT_EQ(display->Configs().CurrentMode(), 1);
+        EXPECT_EQ(pelvo3::StoredDisplayDetail(context.records.settings), 0) << "the choice stays base";
     }
     // "4" and the User button bring the mariner's own display back.
     display->SetDisplayMode(3);
-    display->SetDisplayMode(1);
+    standard->click();
     interaction->Keys()->KeyDown(false, '4', {});
-    EXPECT_EQ(pelvo3::StoredDisplayDetail(context.records.settings), 3);
-    display->SetDisplayMode(1);
+    EXPECT_EQ(display->Configs().CurrentMode(), 3);
+    standard->click();
+    ASSERT_EQ(display->Configs().CurrentMode(), 1);
     ClickButton("UserBtn");
+    EXPECT_EQ(display->Configs().CurrentMode(), 3);
     EXPECT_EQ(pelvo3::StoredDisplayDetail(context.records.settings), 3);
 }
 
