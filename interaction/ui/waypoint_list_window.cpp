@@ -1,5 +1,6 @@
 #include "interaction/ui/waypoint_list_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -21,8 +22,14 @@ WaypointListWindow::WaypointListWindow(QWidget* parent) : QWidget(parent, Qt::To
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    showInfo_ = new QCheckBox("Info", this);
+    showInfo_->setObjectName("ckShowInfo");
+    connect(showInfo_, &QCheckBox::clicked, this, [this](bool checked) {
+        if (legInfoChanged) legInfoChanged(checked);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(showInfo_);
     layout->addWidget(grid_);
     resize(720, 300);
 }
@@ -43,6 +50,11 @@ void WaypointListWindow::ShowRoute(const shell::R_typ& route) {
     }
     // Fitted when waypoints come or go, not on every move of one.
     if (grown) grid_->resizeColumnsToContents();
+}
+
+void WaypointListWindow::ShowLegInfo(bool checked, bool enabled) {
+    showInfo_->setChecked(checked);
+    showInfo_->setEnabled(enabled);
 }
 
 void WaypointListWindow::SelectWaypoint(int index) {

@@ -9,6 +9,7 @@
 
 #include "shell/route_types.h"
 
+class QCheckBox;
 class QTableWidget;
 
 namespace interaction::ui {
@@ -21,6 +22,11 @@ public:
     // The waypoint's row selected and scrolled to; -1 clears the selection.
     void SelectWaypoint(int index);
     QTableWidget* grid() const { return grid_; }
+    // "Info": the legs' information is shown on the chart. A state set here
+    // is not reported; one the mariner clicks is.
+    void ShowLegInfo(bool checked, bool enabled);
+    QCheckBox* legInfo() const { return showInfo_; }
+    std::function<void(bool)> legInfoChanged;
 
     // The window was closed by the mariner.
     std::function<void()> closed;
@@ -30,6 +36,7 @@ protected:
 
 private:
     QTableWidget* grid_;
+    QCheckBox* showInfo_;
 };
 
 }  // namespace interaction::ui

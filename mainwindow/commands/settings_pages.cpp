@@ -62,6 +62,9 @@ QWidget* SettingsPages::BuildDataPage() {
     middle->addWidget(kinds_);
     copyFrom_ = Named(new QDateEdit(QDate::currentDate().addYears(-1), page), "dtCopyFrom");
     copyFrom_->setDisplayFormat("'from 'dd.MMM.yy");
+    QObject::connect(copyFrom_, &QDateEdit::dateChanged, copyFrom_, [this](const QDate& date) {
+        if (copyFromChanged) copyFromChanged(date);
+    });
     middle->addWidget(copyFrom_);
     layout->addLayout(middle);
 
@@ -103,6 +106,13 @@ void SettingsPages::SetStations(const datatransfer::StationNames& stations) {
     functionGroup_->button(1)->setChecked(true);
     FunctionClicked(1);
 }
+
+void SettingsPages::ShowCopyFrom(const QDate& date) {
+    const QSignalBlocker block(copyFrom_);
+    copyFrom_->setDate(date);
+}
+
+QDate SettingsPages::CopyFrom() const { return copyFrom_->date(); }
 
 void SettingsPages::FunctionClicked(int index) {
     function_ = datatransfer::FunctionOfEntry(index, static_cast<int>(functionGroup_->buttons().size()));

@@ -7,6 +7,7 @@
 // them) to the plain logic of data_transfer.h and safety_settings.h and hand
 // what the mariner chose to the program through the callbacks.
 
+#include <QDate>
 #include <QTabWidget>
 
 #include <array>
@@ -66,6 +67,11 @@ public:
     std::function<datatransfer::PanelInput()> tools;
     std::function<void(const DataRequest&)> execute;
     int Function() const { return function_; }
+    // The date from which objects are copied; a date the mariner picks is
+    // reported, one set here is not.
+    void ShowCopyFrom(const QDate& date);
+    QDate CopyFrom() const;
+    std::function<void(const QDate&)> copyFromChanged;
 
     // Safety page.
     void ShowSafety(const SafetyValues& values);

@@ -34,6 +34,7 @@
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_context.h"
@@ -346,6 +347,7 @@ void ProgramCycles::LoadInitialState() {
     shell::settingsApplyMarker = startup::kApplyingSettingsMarker;
     FillLanguageList();
     ApplyDraughtAndSafety();
+    ApplyInitialSettings(context_);
     magnification_.Restore();
     ApplyStoredSymbolSet(context_);
     // The set's button shows the set the chart draws with.

@@ -53,6 +53,7 @@
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_targets.h"
 #include "interaction/chart_picks.h"
@@ -740,6 +741,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
         context_.windows->Register(kWaypointListName, [this] {
             auto list = std::make_unique<interaction::ui::WaypointListWindow>(window_);
             list->closed = [this] { SetButtonDown("btnCalcRt", false); };
+            ShowLegInfoSetting(*list, context_);
             return list;
         });
     }

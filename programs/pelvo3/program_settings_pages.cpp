@@ -27,6 +27,7 @@
 #include "display/map_config.h"
 #include "display/map_configs.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_target_page.h"
@@ -132,6 +133,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
             return in;
         };
         pages->execute = [this](const mainwindow::DataRequest& r) { Execute(r); };
+        ConnectCopyDate(*pages, context_);
         auto* targets = new mainwindow::TargetSettingsPage;
         targets->Show(TargetPageFromSettings(context_));
         targets->changed = [this](const mainwindow::TargetPageValues& v, mainwindow::TargetChoice choice) {

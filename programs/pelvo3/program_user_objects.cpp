@@ -11,6 +11,7 @@
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_route_standards.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/autopilot_input.h"
@@ -188,6 +189,17 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     InstallSensorHooks();
     RegisterWindows();
     return true;
+}
+
+void ProgramUserObjects::TakeSelectionDates(const shell::SettingsRecord& settings, const cycles::SelectionTimes& times) {
+    if (!store_) return;
+    uo::ObjectFilter& objects = painter_->env.objects;
+    objects.from = times.objectFrom;
+    objects.to = times.objectTo;
+    objects.after = times.objectAfter;
+    trackSettings_->from = DateOfDateTime(settings.trkSelFrom);
+    trackSettings_->to = DateOfDateTime(settings.trkSelTo);
+    trackSettings_->after = DateOfDateTime(settings.trkSelAfter);
 }
 
 void ProgramUserObjects::InstallSensorHooks() {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "mainwindow/window_registry.h"
+#include "shell/cycles/initial_settings.h"
 #include "userobjects/object_store.h"
 
 class QWidget;
@@ -66,6 +67,9 @@ public:
     // Start. The windows are also in the program's window registry under
     // the names of window_names.h.
     bool OpenWindow(const QString& name);
+    // The stored selection dates, brought into range at start: the track
+    // dialog's span and the object selection's dates take them.
+    void TakeSelectionDates(const shell::SettingsRecord& settings, const cycles::SelectionTimes& times);
 
     userobjects::TDbObj* store() { return store_.get(); }
     userobjects::RouteExporter* exporter() { return exporter_.get(); }

@@ -5,7 +5,9 @@
 // to PNG in day, dusk and night colours.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QToolButton>
@@ -18,6 +20,9 @@
 
 #include "aio/aio_chart_host.h"
 #include "aio/aio_view_layer.h"
+#include "interaction/route_loading.h"
+#include "interaction/ui/waypoint_list_window.h"
+#include "mainwindow/commands/settings_pages.h"
 #include "alerts/alarm_manager.h"
 #include "display/ui/supplementary_window.h"
 #include "mainwindow/window_names.h"
@@ -35,12 +40,14 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
+#include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_layout.h"
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_target_page.h"
+#include "programs/pelvo3/program_user_objects.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
@@ -48,10 +55,13 @@
 #include "sensors/sentence_dispatch.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
+#include "shell/text/ship_time.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/event_wait.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
+#include "userobjects/object_painter.h"
+#include "userobjects/object_store.h"
 
 using namespace pelvo3;
 
@@ -87,7 +97,10 @@ protected:
         };
         steps.programFolder = [] { return LoadedProgramFolder(); };
         steps.startupProcedure = [this] {
-            return LoadProgramState([this](const ProgramStartMessage& m) { notices_ += m.text + "\n"; });
+            const bool loaded =
+                LoadProgramState([this](const ProgramStartMessage& m) { notices_ += m.text + "\n"; });
+            if (loaded && afterProcedure_) afterProcedure_();
+            return loaded;
         };
         steps.startChartSide = [this] {
             chart_.viewNotify = cycles_.MainViewNotify();
@@ -126,6 +139,7 @@ protected:
     std::string applied_;
     bool chartShown_ = false;
     cycles::ReplayDeadReckoning replay_;  // what the replay dialog reports
+    std::function<void()> afterProcedure_;  // the parts a test adds to the start-up procedure
     ProgramContext context_ = MakeProgramContext();
     MainWindow window_;
     ChartDisplay chart_{context_};
@@ -694,3 +708,149 @@ TEST_F(ProgramCyclesTest, LostTargetsBeyondTheLostTargetRangeGoAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the start makes of stored settings out of range, with or without
+// track control: the ship's size, the dates, and the waypoint standards,
+// which reach both routes and a route loaded later that carries none.
+class InitialStateTest : public ProgramCyclesTest {
+protected:
+    void StartWith(const std::string& setup) {
+        home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\nboat_length=0\nboat_width=0\nconn_bow=35\n"
+                                    "gps_bow1=12\ngps_stbd1=9\n[Dialogs]\ncopy_after=52001\ntrk_sel_from=0\n"
+                                    "trk_sel_to=45000\ntrk_sel_after=1975-06-01\nobj_sel_from=29220\n"
+                                    "obj_sel_to=52000\nobj_sel_after=45100\n[Setup]\n" +
+                                        setup);
+        afterProcedure_ = [this] {
+            UserObjectsHost host;
+            host.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
+            host.askYesNo = [](const std::string&, const std::string&) { return false; };
+            ASSERT_TRUE(objects_.Start(LoadedProgramFolder(), host));
+        };
+        ResetRoute(context_.records.primaryRoute);
+        ResetRoute(context_.records.secondaryRoute);
+        Start();
+        ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    }
+    void TearDown() override {
+        objects_.Stop();
+        ProgramCyclesTest::TearDown();
+    }
+
+    // A route of three waypoints stored without defaults of its own.
+    shell::R_typ& LoadBareRoute() {
+        userobjects::TDbObj& store = *objects_.store();
+        userobjects::ObjectRecord rec;
+        rec.type = userobjects::kRoute;
+        rec.id = store.NewObjectId(userobjects::kRoute);
+        rec.SetName("Bare");
+        rec.style = 2;
+        EXPECT_EQ(store.AddObject(&rec), 0);
+        for (int i = 0; i < 3; ++i) {
+            userobjects::PointRecord p;
+            p.objectId = rec.id;
+            p.number = static_cast<int16_t>(i + 1);
+            p.lat = 35100000 + i * 6000;
+            p.lon = 6000000 + i * 6000;
+            store.SavePoint(p);
+        }
+        shell::R_typ& route = context_.records.secondaryRoute;
+        EXPECT_TRUE(interaction::LoadStoredRoute(store, route, rec.id, true, nullptr));
+        return route;
+    }
+
+    void ExpectStandards(int16_t speed, int16_t lane, int16_t turn) {
+        const shell::SettingsRecord& b = context_.records.settings;
+        EXPECT_EQ(b.wpSpdStd, speed);
+        EXPECT_EQ(b.wpIndexStd, lane);
+        EXPECT_EQ(b.wpTurnStd, turn);
+        for (const shell::R_typ* route : {&context_.records.primaryRoute, &context_.records.secondaryRoute}) {
+            EXPECT_EQ(route->defaultSpeed, speed);
+            EXPECT_EQ(route->defaultLane, lane);
+            EXPECT_EQ(route->defaultTurnRadius, turn);
+            EXPECT_EQ(route->routeZoomStep, 6);
+        }
+        const shell::R_typ& loaded = LoadBareRoute();
+        ASSERT_EQ(loaded.count, 3);
+        EXPECT_EQ(loaded.defaultSpeed, speed);
+        EXPECT_EQ(loaded.defaultLane, lane);
+        EXPECT_EQ(loaded.defaultTurnRadius, turn);
+    }
+
+    ProgramUserObjects objects_{context_};
+};
+
+TEST_F(InitialStateTest, WithoutTrackControlTheMarinersStandardsAreRaisedAboveZero) {
+    StartWith("tc_ap_type=3\nwp_spd_std=80\nwp_index_std=0\nwp_turn_std=0\ninfo_lane=0\n");
+    ExpectStandards(80, 10, 20);
+    const shell::SettingsRecord& b = context_.records.settings;
+    EXPECT_EQ(b.infoLane, 0);
+    EXPECT_EQ(b.boatLength, 20);
+    EXPECT_EQ(b.boatWidth, 5);
+    EXPECT_EQ(b.connBow, 20);
+    EXPECT_EQ(b.gpsBow1, 12);
+    EXPECT_EQ(b.gpsStbd1, 5);
+
+    EXPECT_EQ(b.copyAfter, 29221);
+    EXPECT_EQ(b.trkSelFrom, 29221);
+    EXPECT_EQ(b.trkSelTo, 45000);
+    EXPECT_EQ(b.trkSelAfter, 29221);
+    EXPECT_EQ(b.objSelFrom, 29221);
+    EXPECT_EQ(b.objSelTo, 52000);
+    EXPECT_EQ(b.objSelAfter, 45100);
+    // The object selection works on the times of those dates.
+    const userobjects::ObjectFilter& objects = objects_.painter()->env.objects;
+    double day = 45100;
+    EXPECT_EQ(objects.after, shell::text::DateToTimeT(day));
+    day = 29221;
+    EXPECT_EQ(objects.from, shell::text::DateToTimeT(day));
+}
+
+TEST_F(InitialStateTest, WithTrackControlItsStandardsAreTheWaypointStandards) {
+    StartWith("tc_ap_type=0\ntc_spd_std=12\ntc_index_std=30\ntc_turn_std=3\nwp_spd_std=80\nwp_index_std=0\n"
+              "wp_turn_std=0\ninfo_lane=0\n");
+    ExpectStandards(120, 30, 30);
+    EXPECT_EQ(context_.records.settings.infoLane, 1);
+}
+
+// The windows that show what the start set: the waypoint list's "Info" is
+// fixed on with track control and the mariner's own without it; the data
+// page's copy date is the stored one, and a date picked is kept.
+TEST(InitialStateWindows, LegInfoAndCopyDateFollowTheSettings) {
+    ProgramContext context = MakeProgramContext();
+    shell::SettingsRecord& b = context.records.settings;
+    const struct {
+        int apType;
+        uint8_t infoLane;
+        bool checked, enabled;
+    } cases[] = {{0, 1, true, false}, {2, 0, true, false}, {3, 0, false, true}, {3, 1, true, true}};
+    for (const auto& c : cases) {
+        b.tcApType = static_cast<uint8_t>(c.apType);
+        context.records.settingsFile.trackControl.trackControlOff = c.apType == 3;
+        b.infoLane = c.infoLane;
+        interaction::ui::WaypointListWindow list;
+        ShowLegInfoSetting(list, context);
+        SCOPED_TRACE(testing::Message() << "autopilot type " << c.apType << ", info " << int(c.infoLane));
+        EXPECT_EQ(list.legInfo()->objectName(), "ckShowInfo");
+        EXPECT_EQ(list.legInfo()->isChecked(), c.checked);
+        EXPECT_EQ(list.legInfo()->isEnabled(), c.enabled);
+        if (c.enabled) {
+            list.legInfo()->click();
+            EXPECT_EQ(b.infoLane, c.checked ? 0 : 1);
+        }
+    }
+
+    mainwindow::SettingsPages pages;
+    b.copyAfter = 0;  // never set
+    ConnectCopyDate(pages, context);
+    EXPECT_EQ(pages.CopyFrom(), QDate(1980, 1, 1));
+    EXPECT_EQ(b.copyAfter, 0) << "shown, not written";
+    pages.findChild<QDateEdit*>("dtCopyFrom")->setDate(QDate(2026, 3, 4));
+    EXPECT_EQ(b.copyAfter, DateTimeOfDate(QDate(2026, 3, 4)));
+    EXPECT_EQ(DateOfDateTime(b.copyAfter), QDate(2026, 3, 4));
+    EXPECT_EQ(DateTimeOfDate(QDate(1980, 1, 1)), 29221);
+}
+
+}  // namespace
+

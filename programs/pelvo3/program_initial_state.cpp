@@ -1,0 +1,73 @@
+#include "programs/pelvo3/program_initial_state.h"
+
+#include <QCheckBox>
+#include <QDate>
+
+#include <cmath>
+
+#include "interaction/ui/waypoint_list_window.h"
+#include "mainwindow/commands/settings_pages.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_settings_pages.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "shell/cycles/initial_settings.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+namespace pelvo3 {
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+}  // namespace
+
+QDate DateOfDateTime(double dateTime) { return kDayZero.addDays(static_cast<qint64>(std::floor(dateTime))); }
+
+double DateTimeOfDate(const QDate& date) { return static_cast<double>(kDayZero.daysTo(date)); }
+
+bool AutopilotFunction(const ProgramContext& context) {
+    return context.records.settings.tcApType != 3 && !context.records.settingsFile.trackControl.trackControlOff;
+}
+
+void ApplyInitialSettings(ProgramContext& context) {
+    shell::SettingsRecord& b = context.records.settings;
+    cycles::StartShipDimensions(b);
+
+    b.copyAfter = cycles::StartDate(b.copyAfter);
+    if (auto* pages = context.windows ? context.windows->Find<mainwindow::SettingsPages>(ProgramSettingsPages::kWindowName)
+                                      : nullptr)
+        pages->ShowCopyFrom(DateOfDateTime(b.copyAfter));
+
+    // Track control sets the standards every route takes, once per start:
+    // the mariner's own standards apply again when it is not fitted.
+    if (AutopilotFunction(context)) cycles::TakeTrackControlStandards(b);
+    if (auto* list = context.windows ? context.windows->Find<interaction::ui::WaypointListWindow>(kWaypointListWindow)
+                                     : nullptr)
+        ShowLegInfoSetting(*list, context);
+    // Raised here, in the settings, every route load and import finds
+    // standards above 0 from now on.
+    cycles::RaiseWaypointStandards(b);
+    cycles::GiveRouteStandards(context.records.primaryRoute, b);
+    cycles::GiveRouteStandards(context.records.secondaryRoute, b);
+
+    const cycles::SelectionTimes times = cycles::StartSelectionDates(b);
+    if (context.userObjects) context.userObjects->TakeSelectionDates(b, times);
+}
+
+void ShowLegInfoSetting(interaction::ui::WaypointListWindow& list, ProgramContext& context) {
+    const bool fixed = AutopilotFunction(context);
+    list.ShowLegInfo(fixed || context.records.settings.infoLane != 0, !fixed);
+    list.legInfoChanged = [&context](bool on) { context.records.settings.infoLane = on ? 1 : 0; };
+}
+
+void ConnectCopyDate(mainwindow::SettingsPages& pages, ProgramContext& context) {
+    pages.ShowCopyFrom(DateOfDateTime(cycles::StartDate(context.records.settings.copyAfter)));
+    pages.copyFromChanged = [&context](const QDate& date) {
+        context.records.settings.copyAfter = cycles::StartDate(DateTimeOfDate(date));
+    };
+}
+
+}  // namespace pelvo3
