@@ -69,7 +69,10 @@ int32_t RouteCheck::StartRouteCheck(bool route1, bool startWorker) {
     checkedRoute1_ = route1;
     int32_t result = 0;
     if (startWorker && !worker_.running()) result = StartWorker() ? 1 : 0;
-    armed_ = true;
+    // A worker started here (result 1) checks these legs at once. Arming it
+    // as well would wake it once more after the next drawing pass, with the
+    // legs already taken, and that empty pass would wipe the dangers found.
+    if (result == 0) armed_ = true;
     host_.Redraw();
     return result;
 }

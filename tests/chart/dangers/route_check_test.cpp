@@ -140,6 +140,25 @@ TEST_F(RouteCheckTest, FailedPassIsReportedAndTheNextCheckStillRuns) {
     check.StopWorker();
 }
 
+TEST_F(RouteCheckTest, AWorkerStartedForTheCheckIsNotWokenAgainWithTheLegsTaken) {
+    RouteCheck check(host_);
+    ASSERT_EQ(check.Init(), chartkernel::S_OK);
+    AddRoute(check, DemoRoute());
+    EXPECT_EQ(check.StartRouteCheck(true), 1);  // started: its first pass is this check
+    EXPECT_FALSE(check.Armed());
+    ASSERT_TRUE(WaitForReports(1));
+    EXPECT_EQ(host_.LastReport().status, DangerCheckStatus::Dangers);
+    check.AfterDrawingPass();  // nothing armed: no second pass empties the set
+    EXPECT_FALSE(check.CopyDangerSet(1).empty());
+    EXPECT_EQ(host_.ReportCount(), 1u);
+
+    // With the worker running, a check waits for the view's next drawing pass.
+    AddRoute(check, DemoRoute());
+    EXPECT_EQ(check.StartRouteCheck(true), 0);
+    EXPECT_TRUE(check.Armed());
+    check.StopWorker();
+}
+
 TEST_F(RouteCheckTest, EmptyLegListClearsAndReportsClean) {
     RouteCheck check(host_);
     ASSERT_EQ(check.Init(), chartkernel::S_OK);
