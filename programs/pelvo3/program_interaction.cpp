@@ -148,10 +148,17 @@ public:
     Host(ProgramInteraction& owner, ProgramContext& context) : owner_(owner), context_(context) {}
     mainwindow::MainWindow* window = nullptr;
 
-    // A keypad in use (the main settings file): Shift+F1 then runs the
-    // action chosen for F1, and "1" steps the day/dusk/night scheme.
+    // The switches the interaction asks for by name, where the program keeps
+    // them: a keypad in use (the main settings file: Shift+F1 then runs the
+    // action chosen for F1, and "1" steps the day/dusk/night scheme), the
+    // wheel zooming the chart (the setup page's box, in the settings block)
+    // and the bearing tool's CPA readout (the main settings file).
     bool Setting(std::string_view name) const override {
-        return name == "enable_keypad" && context_.records.settingsFile.program.enable_keypad;
+        const settingsfile::SettingsFileValues& file = context_.records.settingsFile;
+        if (name == "enable_keypad") return file.program.enable_keypad;
+        if (name == "ckScrollWheel") return context_.records.settings.wheelZoom != 0;
+        if (name == "show_bearing_cpa") return file.targets.show_bearing_cpa;
+        return false;
     }
     // The window's lists and up-downs (the orientation list the function key steps).
     int Value(std::string_view c) const override {

@@ -617,6 +617,23 @@ TEST_F(InteractionRun, TheKeysF1AndF2RunTheActionsStoredForThem) {
     program.enable_keypad = keypad;
 }
 
+// The wheel zooms the chart only while the setup page's "Scrol lWheel zoom"
+// is ticked (kept in the settings block).
+TEST_F(InteractionRun, TheWheelZoomsOnlyWithTheSetupPageSwitch) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    shell::SettingsRecord& s = context.records.settings;
+    const uint8_t wheelZoom = s.wheelZoom;
+    const int level = interaction->State().zoomLevel;
+    s.wheelZoom = 0;
+    interaction->Keys()->Wheel(120, {});
+    EXPECT_EQ(interaction->State().zoomLevel, level) << "the wheel zooms with the switch off";
+    s.wheelZoom = 1;
+    interaction->Keys()->Wheel(120, {});
+    EXPECT_EQ(interaction->State().zoomLevel, level - 1);
+    s.wheelZoom = wheelZoom;
+}
+
 // A route being changed is drawn as the chart draws it at rest: the legs
 // next to the waypoint that moves keep their turns, lanes and labels. A turn
 // too wide for its legs shows the open-waypoint panel until it fits again.
