@@ -657,13 +657,13 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     commands.Register(kPublicationCommands[4], PublicationCommand<4>);
     window.BindClick("txGPS", "txGPSClick");
 
+    // The tools without a button of their own on the main tool bars. The
+    // conning display has "Conning" there and the bearing list the right
+    // button on "Bearing" (program_tool_buttons).
     auto* bar = window.addToolBar("Bridge tools");
     bar->setObjectName("BridgeToolBar");
-    const std::pair<const char*, const char*> buttons[] = {{"Calc", "CalcBtnClick"},
-                                                           {"Bearings", "BearingBtnClick"},
-                                                           {"Conning", "ConningBtnClick"},
-                                                           {"Anchor", "AnchorWatchClick"},
-                                                           {"Screens", "btnScreenshotsClick"}};
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Calc", "CalcBtnClick"}, {"Anchor", "AnchorWatchClick"}, {"Screens", "btnScreenshotsClick"}};
     for (const auto& [text, command] : buttons)
         bar->addAction(text, [this, name = std::string(command)] { window_->RunCommand(name); });
     // The picture-in-picture program's picture: a right press on the radar
