@@ -10,6 +10,7 @@ constexpr char kDangerResults[] = "TAlarmDlg";  // route-check and own-ship chec
 constexpr char kSensorStatus[] = "TSetupPort";  // "Nmea data inputs"
 constexpr char kReplay[] = "TReplayDlg";
 constexpr char kNetworkUtilities[] = "TManage450Win";
+constexpr char kRadarSelection[] = "TRadarDlg";  // the radar picked for the overlay (service mode)
 // User objects.
 constexpr char kRouteList[] = "TDbObj";  // "Select by name/id": routes, tracks, lines
 constexpr char kMarinerObjects[] = "TSymbDlg";

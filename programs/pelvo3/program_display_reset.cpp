@@ -36,13 +36,16 @@ namespace {
 constexpr int kStandardDisplay = 1;
 constexpr int kNorthUp = 0;
 
-// The windows over the chart that the reset closes, by their registered names.
+// The windows over the chart that the reset closes, by their registered
+// names. The registry holds every window the program makes; the reset
+// leaves the others (the route list, the chart catalogue and updates, the
+// reports, ...) as they are.
 constexpr const char* kClosedWindows[] = {
     mainwindow::windowname::kDangerResults,  mainwindow::windowname::kAlertList,
     bridgewindow::kAutopilot,                mainwindow::windowname::kObjectInspector,
     bridgewindow::kConning,                  mainwindow::windowname::kTextViewer,
     kWaypointListWindow,                     bridgewindow::kCalculator,
-    mainwindow::windowname::kObjectInfo,     "TRadarDlg",
+    mainwindow::windowname::kObjectInfo,     mainwindow::windowname::kRadarSelection,
     mainwindow::windowname::kReplay,         mainwindow::windowname::kSensorStatus,
     mainwindow::windowname::kTideInfo,       mainwindow::windowname::kTotalTide,
     bridgewindow::kBearingList,              mainwindow::windowname::kZonesOfConfidence,

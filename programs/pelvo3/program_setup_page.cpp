@@ -28,7 +28,7 @@ namespace pelvo3 {
 namespace {
 
 constexpr int kSetupChartSetFlags = 20;
-constexpr char kRadarWindow[] = "TRadarDlg";
+constexpr const char* kRadarWindow = mainwindow::windowname::kRadarSelection;
 // Monitor commands: 2 + the palette for the day, dusk and night picture
 // of a screen of type 2; 12 to 18 set every other screen's values.
 constexpr int kScreenTypeWithPalettes = 2;
