@@ -85,6 +85,13 @@ void ConningCommand(ProgramContext& c, mainwindow::Controls&) {
 void AnchorWatchCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleConning(true);
 }
+// Any mouse button but the left on the conning buttons (their twins follow the first).
+void ConningMouseDownCommand(ProgramContext& c, mainwindow::Controls& controls) {
+    if (auto* b = BridgeOf(c)) b->ConningButtonPress(controls.Has("ConningBtn") && controls.IsChecked("ConningBtn"));
+}
+void PipVideoCommand(ProgramContext& c, mainwindow::Controls&) {
+    if (auto* b = BridgeOf(c)) b->TogglePipVideo();
+}
 void ScreenshotsCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleScreenshots();
 }
@@ -136,27 +143,6 @@ GeoPoint Offset(const GeoPoint& from, double bearingDeg, double metres) {
 }  // namespace
 
 // The mariner's use of mouse or keyboard anywhere in the program.
-namespace {
-
-// A right-button press on a button, without taking it from the button.
-class RightPress : public QObject {
-public:
-    RightPress(QObject* parent, std::function<void()> pressed) : QObject(parent), pressed_(std::move(pressed)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && pressed_)
-            pressed_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> pressed_;
-};
-
-}  // namespace
-
 class ProgramBridge::ActivityWatch : public QObject {
 public:
     ActivityWatch() {
@@ -646,6 +632,8 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     commands.Register("BearingBtnClick", BearingCommand);
     commands.Register("ConningBtnClick", ConningCommand);
     commands.Register("AnchorWatchClick", AnchorWatchCommand);
+    commands.Register("ConningBtnMouseDown", ConningMouseDownCommand);
+    commands.Register("TogglePipVideo", PipVideoCommand);
     commands.Register("btnScreenshotsClick", ScreenshotsCommand);
     commands.Register("txGPSClick", GnssPanelCommand);
     commands.Register("btnSecSyncLogClick", GnssLogCommand);
@@ -666,14 +654,10 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
         {"Calc", "CalcBtnClick"}, {"Anchor", "AnchorWatchClick"}, {"Screens", "btnScreenshotsClick"}};
     for (const auto& [text, command] : buttons)
         bar->addAction(text, [this, name = std::string(command)] { window_->RunCommand(name); });
-    // The picture-in-picture program's picture: a right press on the radar
-    // overlay button toggles it; without that button the tool bar's "Video" does.
-    if (context_.records.settingsFile.program.ordpip_enabled) {
-        if (QWidget* radar = window.findChild<QWidget*>("RadarBtn"))
-            radar->installEventFilter(new RightPress(radar, [this] { TogglePipVideo(); }));
-        else
-            bar->addAction("Video", [this] { TogglePipVideo(); })->setObjectName("actPipVideo");
-    }
+    // The picture-in-picture program's picture: a right press on either
+    // radar overlay button toggles it; without those buttons the tool bar's "Video" does.
+    if (context_.records.settingsFile.program.ordpip_enabled && !window.findChild<QWidget*>("RadarBtn"))
+        bar->addAction("Video", [this] { window_->RunCommand("TogglePipVideo"); })->setObjectName("actPipVideo");
 
     window.Overlay().AddLayer(kBridgeLayerName, kBridgeLayer, [this](QPainter& p) { PaintChart(p); });
     mainwindow::ChartOverlay::Pointer pointer;
@@ -936,28 +920,47 @@ void ProgramBridge::ToggleGnssPanel() {
 }
 
 void ProgramBridge::ToggleConning(bool anchorWatch) {
-    if (!window_) return;
-    auto* w = window_->Windows().Get<bridge::ui::ConningWindow>(bridgewindow::kConning);
+    auto* w = window_ ? window_->Windows().Get<bridge::ui::ConningWindow>(bridgewindow::kConning) : nullptr;
     if (!w) return;
-    if (w->isVisible() && w->conningMode == !anchorWatch) {
+    if (w->isVisible() && w->conningMode == !anchorWatch)
         w->hide();
-    } else {
-        w->SetAnchorMode(anchorWatch);
-        if (!w->isVisible()) {
-            // Shown afresh: at the main window's bottom, placed by the layout.
-            w->userPlaced = false;
-            const QRect main = window_->frameGeometry();
-            w->move(w->x(), main.top() + main.height() - w->height());
-        }
-        w->show();
-        w->raise();
-        LayoutPanels();
-    }
-    // The conning button is down while the display shows the conning, also
-    // when it turns to the anchor watch while shown.
-    if (window_->WindowControls().Has("ConningBtn"))
-        window_->WindowControls().SetChecked("ConningBtn", w->isVisible() && w->conningMode);
+    else
+        ShowConning(*w, anchorWatch);
+    FollowConningButtons(*w);
     Redraw();
+}
+
+void ProgramBridge::ConningButtonPress(bool buttonsDown) {
+    auto* w = window_ ? window_->Windows().Get<bridge::ui::ConningWindow>(bridgewindow::kConning) : nullptr;
+    if (!w) return;
+    if (!buttonsDown) {
+        ShowConning(*w, true);
+    } else if (w->conningMode) {
+        w->SetAnchorMode(true);  // laid out again where it is
+    } else {
+        w->SetAnchorMode(false);
+        w->hide();
+    }
+    FollowConningButtons(*w);
+    Redraw();
+}
+
+void ProgramBridge::ShowConning(bridge::ui::ConningWindow& w, bool anchorWatch) {
+    w.SetAnchorMode(anchorWatch);
+    if (!w.isVisible()) {
+        // Shown afresh: at the main window's bottom, placed by the layout.
+        w.userPlaced = false;
+        const QRect main = window_->frameGeometry();
+        w.move(w.x(), main.top() + main.height() - w.height());
+    }
+    w.show();
+    w.raise();
+    LayoutPanels();
+}
+
+void ProgramBridge::FollowConningButtons(const bridge::ui::ConningWindow& w) {
+    // Down while the display shows, in either mode; the twin follows.
+    if (window_->WindowControls().Has("ConningBtn")) window_->WindowControls().SetChecked("ConningBtn", w.isVisible());
 }
 
 void ProgramBridge::LayoutPanels() {

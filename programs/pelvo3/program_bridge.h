@@ -88,6 +88,10 @@ public:
     void ToggleCalculator();
     void ToggleBearingList();
     void ToggleConning(bool anchorWatch);
+    // A press with any mouse button but the left on the conning buttons,
+    // down or up: up shows the anchor watch; down turns the conning to the
+    // anchor watch, and the anchor watch to the conning, hidden.
+    void ConningButtonPress(bool buttonsDown);
     void ToggleScreenshots();
     void ToggleGnssPanel();
     void ToggleGnssLog();
@@ -161,6 +165,8 @@ private:
     // moved, an EP mark placed, a bearing re-anchored; true when taken.
     bool ChartClick(int x, int y);
     void Redraw();
+    void ShowConning(bridge::ui::ConningWindow& w, bool anchorWatch);
+    void FollowConningButtons(const bridge::ui::ConningWindow& w);
 
     ProgramContext& context_;
     mainwindow::MainWindow* window_ = nullptr;

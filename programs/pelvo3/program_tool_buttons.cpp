@@ -19,8 +19,8 @@ namespace {
 // "Bearing" and "Bearing2" alike: the name without the twin's "2".
 QString Original(const QString& name) { return name.endsWith(QLatin1Char('2')) ? name.chopped(1) : name; }
 
-// The right button on the tool buttons, and the conning button kept with
-// the conning display however that opens or closes. Watched on the
+// The other mouse buttons on the tool buttons, and the conning button kept
+// with the conning display however that opens or closes. Watched on the
 // application: the frame gives the side bar the twins later.
 class ToolButtonEvents : public QObject {
 public:
@@ -36,36 +36,41 @@ public:
                 return false;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
-                if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) return false;
-                return RightPress(watched);
+                return OtherPress(watched, static_cast<QMouseEvent*>(event)->button());
             default: return false;
         }
     }
 
 private:
-    bool RightPress(QObject* watched) {
+    // A press with any button but the left, the button's own; true when taken.
+    bool OtherPress(QObject* watched, Qt::MouseButton pressed) {
+        if (pressed == Qt::LeftButton) return false;
         auto* button = qobject_cast<QAbstractButton*>(watched);
         if (!button || !window_.isAncestorOf(button)) return false;
         const QString name = Original(button->objectName());
+        if (name == QLatin1String("ConningBtn")) {
+            // Every button but the left: the anchor watch on the display and off again.
+            window_.RunCommand("ConningBtnMouseDown");
+            return true;
+        }
+        if (pressed != Qt::RightButton) return false;
         if (name == QLatin1String("BearingBtn")) {
             window_.RunCommand("BearingBtnClick");
         } else if (name == QLatin1String("EventMarkBtn")) {
             if (button->isEnabled()) window_.RunCommand("ToggleEventMarkF12");
         } else if (name == QLatin1String("RadarBtn")) {
-            // With the picture-in-picture program the bridge tools toggle its picture.
-            if (context_.records.settingsFile.program.ordpip_enabled) return false;
-            window_.RunCommand("ShowVideoInput");
+            // With the picture-in-picture program: its picture on or off.
+            window_.RunCommand(context_.records.settingsFile.program.ordpip_enabled ? "TogglePipVideo"
+                                                                                      : "ShowVideoInput");
         } else {
             return false;
         }
         return true;
     }
 
-    // Down while the display shows the conning (not the anchor watch).
-    void FollowConning(QObject* watched, bool showing) {
-        const auto* conning = dynamic_cast<bridge::ui::ConningWindow*>(watched);
-        if (!conning) return;
-        const bool shown = showing && conning->conningMode;
+    // Down while the display shows, the conning or the anchor watch.
+    void FollowConning(QObject* watched, bool shown) {
+        if (!dynamic_cast<bridge::ui::ConningWindow*>(watched)) return;
         if (auto* button = window_.findChild<QAbstractButton*>(QStringLiteral("ConningBtn")))
             if (button->isChecked() != shown) button->setChecked(shown);
     }

@@ -7,7 +7,9 @@
 // button's command from the command registry, the same command the keys
 // and the function keyboard run, so the button shows the state the command
 // leaves. The right button: the bearing list on "Bearing", a mark without a
-// bearing on "EventMark", the radar's video input on "Overlay". Main thread only.
+// bearing on "EventMark", the radar's video input (or the picture-in-picture
+// program's picture) on "Overlay"; any button but the left on "Conning": the
+// anchor watch. Main thread only.
 
 #include <span>
 

@@ -6,9 +6,11 @@
 // names the target it follows on the chart in every colour scheme.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QToolBar>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -19,14 +21,17 @@
 #include "interaction/ui/waypoint_list_window.h"
 #include "interaction/virtual_keys.h"
 #include "interaction/waypoint_list.h"
+#include "mainwindow/frame_panels.h"
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "overlay/camera_view.h"
 #include "overlay/overlay_colours.h"
+#include "platform/ipc/datagram_socket.h"
 #include "platform/keyboard/caps_lock.h"
 #include "shell/cycles/own_ship_motion.h"
 #include "shell/cycles/ship_offsets.h"
+#include "bridge/ui/conning_window.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_camera.h"
 #include "programs/pelvo3/program_overlay.h"
@@ -41,6 +46,7 @@
 namespace {
 
 using testsupport::PressMouse;
+using testsupport::ReleaseMouse;
 using testsupport::RunEventsUntil;
 
 class ToolButtonsRun : public DemoChartWindow {
@@ -57,6 +63,18 @@ protected:
         if (bridge) bridge.reset();
     }
     QAbstractButton* Button(const char* name) { return window.findChild<QAbstractButton*>(name); }
+    // The side bar's twins of the top bar's buttons, as the frame gives them.
+    void MirrorTwins() {
+        auto* top = window.findChild<QToolBar*>("ToolBar1");
+        auto* side = window.findChild<QToolBar*>("ToolBar2");
+        ASSERT_TRUE(top && side);
+        mainwindow::MirrorToolBarButtons(*top, *side);
+    }
+    void StartBridge() {
+        bridge = std::make_unique<ProgramBridge>(context);
+        bridge->Start(home.path());
+        bridge->ConnectMainWindow(window);
+    }
     // The own ship in the chart's middle, making way.
     void OwnShipUnderWay(double sog = 8) {
         sensors::OwnShipState& own = context.records.ownShip;
@@ -101,9 +119,7 @@ TEST_F(ToolButtonsRun, ClicksRunTheCommandsOfTheKeysAndTheButtonsShowTheirState)
     EXPECT_FALSE(Button("btnPosition")->isChecked());
 
     // The conning display, however it opens or closes.
-    bridge = std::make_unique<ProgramBridge>(context);
-    bridge->Start(home.path());
-    bridge->ConnectMainWindow(window);
+    StartBridge();
     Button("ConningBtn")->click();
     QWidget* conning = window.Windows().Find(bridgewindow::kConning);
     ASSERT_NE(conning, nullptr);
@@ -116,11 +132,12 @@ TEST_F(ToolButtonsRun, ClicksRunTheCommandsOfTheKeysAndTheButtonsShowTheirState)
     EXPECT_TRUE(Button("ConningBtn")->isChecked());
     window.RunCommand("AnchorWatchClick");  // the same display turns to the anchor watch
     EXPECT_TRUE(conning->isVisible());
-    EXPECT_FALSE(Button("ConningBtn")->isChecked());
+    EXPECT_TRUE(Button("ConningBtn")->isChecked());
     conning->hide();
+    EXPECT_FALSE(Button("ConningBtn")->isChecked());
     window.RunCommand("AnchorWatchClick");
     EXPECT_TRUE(conning->isVisible());
-    EXPECT_FALSE(Button("ConningBtn")->isChecked());
+    EXPECT_TRUE(Button("ConningBtn")->isChecked());
 
     // The right button on Bearing opens the bearing list.
     PressMouse(Button("BearingBtn"), Qt::RightButton);
@@ -136,6 +153,86 @@ TEST_F(ToolButtonsRun, ClicksRunTheCommandsOfTheKeysAndTheButtonsShowTheirState)
     Button("RadarBtn")->click();
     EXPECT_TRUE(window.State().videoShown);
     EXPECT_FALSE(Button("RadarBtn")->isChecked());
+}
+
+// Any mouse button but the left on either conning button, from each state
+// of the buttons and the display: the anchor watch shown, the conning
+// turned to the anchor watch in place, or the anchor watch put away with
+// the conning mode back. The twins move together.
+TEST_F(ToolButtonsRun, OtherButtonsOnConningSwitchTheAnchorWatch) {
+    MirrorTwins();
+    StartBridge();
+    auto* conning = window.Windows().Get<::bridge::ui::ConningWindow>(bridgewindow::kConning);
+    ASSERT_NE(conning, nullptr);
+    auto* anchorSwitch = conning->findChild<QCheckBox*>();
+    ASSERT_NE(anchorSwitch, nullptr);
+    struct Case {
+        bool shown, anchor;  // before: the buttons are down while it shows
+        const char* pressed;
+        Qt::MouseButton mouse;
+        bool shownAfter, anchorAfter;
+    } cases[] = {
+        {false, false, "ConningBtn", Qt::RightButton, true, true},
+        {false, true, "ConningBtn2", Qt::MiddleButton, true, true},
+        {true, false, "ConningBtn2", Qt::RightButton, true, true},
+        {true, true, "ConningBtn", Qt::RightButton, false, false},
+        {true, true, "ConningBtn2", Qt::MiddleButton, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pressed << " shown " << c.shown << " anchor " << c.anchor);
+        conning->SetAnchorMode(c.anchor);
+        conning->setVisible(c.shown);
+        Button("ConningBtn")->setChecked(c.shown);
+        PressMouse(Button(c.pressed), c.mouse);
+        EXPECT_EQ(conning->isVisible(), c.shownAfter);
+        EXPECT_EQ(conning->conningMode, !c.anchorAfter);
+        EXPECT_EQ(Button("ConningBtn")->isChecked(), c.shownAfter);
+        EXPECT_EQ(Button("ConningBtn2")->isChecked(), c.shownAfter);
+        if (c.shownAfter) EXPECT_TRUE(anchorSwitch->isVisible()) << "laid out as the anchor watch";
+    }
+
+    // The left button's press does nothing here (its click is the conning switch).
+    window.RunCommand("ConningBtnClick");
+    ASSERT_TRUE(conning->isVisible());
+    for (const char* name : {"ConningBtn", "ConningBtn2"}) {
+        PressMouse(Button(name), Qt::LeftButton);
+        EXPECT_TRUE(conning->isVisible()) << name;
+        EXPECT_TRUE(conning->conningMode) << name;
+        EXPECT_TRUE(Button("ConningBtn")->isChecked()) << name;
+        ReleaseMouse(Button(name), Qt::LeftButton, QPointF(-20, -20));  // let go away from it
+    }
+}
+
+// The vertical twin of "Overlay" takes the right press as the button does:
+// the radar's video input on the monitor, or with the picture-in-picture
+// link its picture on or off.
+TEST_F(ToolButtonsRun, TheOverlayTwinsRightPressIsTheButtons) {
+    MirrorTwins();
+    window.State().videoInputPort[0] = 1;
+    window.State().ecdisVideoSource = 4;
+    PressMouse(Button("RadarBtn2"), Qt::RightButton);
+    EXPECT_TRUE(window.State().videoShown);
+    EXPECT_FALSE(Button("RadarBtn2")->isChecked());
+
+    window.State().videoShown = false;
+    context.records.settingsFile.program.ordpip_enabled = true;
+    std::filesystem::create_directories(home.path() / "Temp");
+    StartBridge();
+    ipc::DatagramSocket peer;
+    ASSERT_TRUE(peer.Bind(home.file("ordpip.sock").string()));
+    ASSERT_TRUE(peer.SendTo(bridge->PipAddress(), ipc::WindowMessage{pip::kHello, 0, 0}));
+    ASSERT_TRUE(peer.SendTo(bridge->PipAddress(), ipc::WindowMessage{pip::kVideoState, 1, 0}));
+    bridge->PumpPip();
+    ASSERT_TRUE(bridge->pip().IsVideoShown());
+    for (const char* name : {"RadarBtn", "RadarBtn2"}) {
+        PressMouse(Button(name), Qt::RightButton);  // shown as last reported: hide it
+        ipc::WindowMessage got;
+        ASSERT_TRUE(peer.Receive(&got)) << name;
+        EXPECT_EQ(got.message, uint32_t{pip::kShowVideo}) << name;
+        EXPECT_EQ(got.wParam, 0) << name;
+        EXPECT_FALSE(peer.Receive(&got)) << name << ": one toggle a press";
+    }
+    EXPECT_FALSE(window.State().videoShown) << "the link's picture, not the monitor's input";
 }
 
 // Way on the ship enables the event mark: 0.2 knots and more.
