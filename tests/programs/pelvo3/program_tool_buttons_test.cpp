@@ -31,6 +31,7 @@
 #include "platform/keyboard/caps_lock.h"
 #include "shell/cycles/own_ship_motion.h"
 #include "shell/cycles/ship_offsets.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "bridge/ui/conning_window.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_camera.h"
@@ -224,13 +225,15 @@ TEST_F(ToolButtonsRun, TheOverlayTwinsRightPressIsTheButtons) {
     ASSERT_TRUE(peer.SendTo(bridge->PipAddress(), ipc::WindowMessage{pip::kVideoState, 1, 0}));
     bridge->PumpPip();
     ASSERT_TRUE(bridge->pip().IsVideoShown());
+    ipc::WindowMessage got;
+    while (peer.Receive(&got)) {}  // the link's greeting and the chart area
     for (const char* name : {"RadarBtn", "RadarBtn2"}) {
         PressMouse(Button(name), Qt::RightButton);  // shown as last reported: hide it
-        ipc::WindowMessage got;
-        ASSERT_TRUE(peer.Receive(&got)) << name;
-        EXPECT_EQ(got.message, uint32_t{pip::kShowVideo}) << name;
-        EXPECT_EQ(got.wParam, 0) << name;
-        EXPECT_FALSE(peer.Receive(&got)) << name << ": one toggle a press";
+        std::vector<ipc::WindowMessage> shows;
+        while (peer.Receive(&got))
+            if (got.message == pip::kShowVideo) shows.push_back(got);
+        ASSERT_EQ(shows.size(), 1u) << name << ": one toggle a press";
+        EXPECT_EQ(shows[0].wParam, 0) << name;
     }
     EXPECT_FALSE(window.State().videoShown) << "the link's picture, not the monitor's input";
 }
