@@ -24,4 +24,23 @@ void NextCursorPanel(Controls& controls, std::string_view plainPanel) {
     for (std::size_t i = 0; i < forms.size(); ++i) controls.SetVisible(forms[i], i == at);
 }
 
+BearingForm NextBearingPanel(Controls& controls, std::string_view plainPanel, eblvrm::TypedBearing& typed) {
+    const std::array<std::string_view, 3> forms = {plainPanel, "BrgPanelX", "BrgPanelY"};
+    // The form on top: the typed one, else the glance, else the plain row.
+    std::size_t shown = 0;
+    for (std::size_t i = forms.size(); i-- > 1 && shown == 0;)
+        if (controls.IsVisible(forms[i])) shown = i;
+    std::size_t at = (shown + 1) % forms.size();
+    for (std::size_t tries = 0; tries < forms.size() && !controls.Has(forms[at]); ++tries) at = (at + 1) % forms.size();
+    for (std::size_t i = 0; i < forms.size(); ++i) controls.SetVisible(forms[i], i == at);
+    const auto form = static_cast<BearingForm>(at);
+    if (form == BearingForm::kTyped && shown != at) {
+        typed = eblvrm::TypedBearing{0.0, 1.0, eblvrm::EblControl::kUpDown};
+        controls.SetValue("udEBL", 0);
+        controls.SetText("edEBL", "0.0\xB0");
+        controls.SetText("edVRM", "1.00");
+    }
+    return form;
+}
+
 }  // namespace mainwindow::readoutcycles

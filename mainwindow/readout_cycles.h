@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "mainwindow/commands/ebl_vrm.h"
+
 namespace mainwindow {
 class Controls;
 }
@@ -21,5 +23,14 @@ void ToggleGpsPanel(Controls& controls);
 // then "CursPanelB", "CursPanelX", "CursPanelY" and back; with none shown
 // the plain panel shows.
 void NextCursorPanel(Controls& controls, std::string_view plainPanel);
+
+// The bearing read-out's forms in turn: the plain row (by the name given),
+// "BrgPanelX" (the values at a glance), "BrgPanelY" (the EBL and VRM typed
+// in) and back; a form the window lacks is passed over. The typed form
+// starts afresh: EBL 0.0 degrees, VRM 1 NM, the up-down as the EBL control
+// pressed last and at 0, the edits saying so. Returns the form now shown;
+// the typed one ends a running event mark's bearing (the mark stays).
+enum class BearingForm { kPlain = 0, kGlance = 1, kTyped = 2 };
+BearingForm NextBearingPanel(Controls& controls, std::string_view plainPanel, eblvrm::TypedBearing& typed);
 
 }  // namespace mainwindow::readoutcycles

@@ -28,6 +28,18 @@ double VrmStep(double vrm, int direction, bool metres);
 // "km", else metres. Negative gives 0; nothing while incomplete.
 std::optional<double> ParseVrmEdit(const std::string& text, bool metres, bool kilometresShown);
 
+// The EBL control the mariner pressed last; the knob moves the EBL only
+// while it was.
+enum class EblControl { kNone = 0, kKnob = 1, kUpDown = 2, kEdit = 3 };
+
+// The typed bearing panel's EBL (degrees) and VRM (NM), and the EBL
+// control pressed last.
+struct TypedBearing {
+    double ebl = 0.0;
+    double vrm = 1.0;
+    EblControl lastPressed = EblControl::kNone;
+};
+
 // The true/relative toggle: relative only while the heading is valid.
 bool ToggleRelative(bool relative, int headingValidSeconds);
 

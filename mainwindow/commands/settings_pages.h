@@ -72,6 +72,9 @@ public:
     void ShowCopyFrom(const QDate& date);
     QDate CopyFrom() const;
     std::function<void(const QDate&)> copyFromChanged;
+    // The kinds and selections offered again: after a click on the page, or
+    // when a tool that opens a kind was switched.
+    void RefreshDataOptions();
 
     // Safety page.
     void ShowSafety(const SafetyValues& values);
@@ -84,7 +87,6 @@ private:
     QWidget* BuildDataPage();
     QWidget* BuildSafetyPage();
     void FunctionClicked(int index);
-    void RefreshDataOptions();
     void ExecuteClicked();
     void ContourEntered(int value);
     void SafetyEdited();

@@ -588,26 +588,14 @@ void ProgramFrame::GpsPanelClick(bool onGpsLabel) {
 }
 
 // The bearing read-out's three forms follow each other on a click: the
-// read-out, the values at a glance, then the typed EBL and VRM; the
-// typed form starts from 0.0 degrees and 1 NM.
-void ProgramFrame::NextBearingPanel() {
-    mainwindow::Controls& controls = window_.WindowControls();
-    if (controls.IsVisible("BrgPanelX")) {
-        controls.SetVisible("BrgPanelX", false);
-        eblBearing_ = 0.0;
-        vrmRange_ = 1.0;
-        if (auto* step = window_.findChild<QSpinBox*>("udEBL")) {
-            const QSignalBlocker block(step);
-            step->setValue(0);
-        }
-        controls.SetText("edEBL", "0.0\xB0");
-        controls.SetText("edVRM", "1.00");
-        controls.SetVisible("BrgPanelY", true);
-    } else if (controls.IsVisible("BrgPanelY")) {
-        controls.SetVisible("BrgPanelY", false);
-    } else {
-        controls.SetVisible("BrgPanelX", true);
-    }
+// read-out, the values at a glance, then the typed EBL and VRM; the typed
+// form starts from 0.0 degrees and 1 NM, and a running event mark's bearing
+// ends there (the mark stays on the chart).
+void ProgramFrame::BrgPanelXClick() {
+    const mainwindow::readoutcycles::BearingForm form = mainwindow::readoutcycles::NextBearingPanel(
+        window_.WindowControls(), ProgramPanelName("BrgPanel"), typedBearing_);
+    if (form == mainwindow::readoutcycles::BearingForm::kTyped)
+        if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) interaction->EndEventMarkBearing();
     ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
     window_.Overlay().update();
 }
@@ -619,14 +607,16 @@ void ProgramFrame::WireBearingEntry() {
     auto* vrmEdit = window_.findChild<QLineEdit*>("edVRM");
     if (!eblStep || !eblEdit || !vrmStep || !vrmEdit) return;
     connect(eblStep, &QSpinBox::valueChanged, this, [this, eblEdit](int tenths) {
-        eblBearing_ = mainwindow::eblvrm::EblFromUpDown(tenths);
-        if (!eblEdit->hasFocus()) eblEdit->setText(QString::asprintf("%.1f", eblBearing_) + QChar(0xB0));
+        typedBearing_.ebl = mainwindow::eblvrm::EblFromUpDown(tenths);
+        typedBearing_.lastPressed = mainwindow::eblvrm::EblControl::kUpDown;
+        if (!eblEdit->hasFocus()) eblEdit->setText(QString::asprintf("%.1f", typedBearing_.ebl) + QChar(0xB0));
         window_.Overlay().update();
     });
     connect(eblEdit, &QLineEdit::textEdited, this, [this, eblStep](const QString& text) {
         const std::optional<double> ebl = mainwindow::eblvrm::ParseEblEdit(text.toLatin1().toStdString());
+        typedBearing_.lastPressed = mainwindow::eblvrm::EblControl::kEdit;
         if (!ebl) return;
-        eblBearing_ = *ebl;
+        typedBearing_.ebl = *ebl;
         const QSignalBlocker block(eblStep);
         eblStep->setValue(static_cast<int>(std::floor(*ebl * 10 + 0.5)));
         window_.Overlay().update();
@@ -634,18 +624,18 @@ void ProgramFrame::WireBearingEntry() {
     // The VRM's up-down only gives a direction; the step depends on the range.
     connect(vrmStep, &QSpinBox::valueChanged, this, [this, vrmStep, vrmEdit](int value) {
         const int direction = value > 250 ? 1 : -1;
-        vrmRange_ = mainwindow::eblvrm::VrmStep(vrmRange_, direction, false);
+        typedBearing_.vrm = mainwindow::eblvrm::VrmStep(typedBearing_.vrm, direction, false);
         {
             const QSignalBlocker block(vrmStep);
             vrmStep->setValue(250);
         }
-        if (!vrmEdit->hasFocus()) vrmEdit->setText(QString::asprintf("%.2f", vrmRange_));
+        if (!vrmEdit->hasFocus()) vrmEdit->setText(QString::asprintf("%.2f", typedBearing_.vrm));
         window_.Overlay().update();
     });
     connect(vrmEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const std::optional<double> vrm =
                 mainwindow::eblvrm::ParseVrmEdit(text.toLatin1().toStdString(), false, false))
-            vrmRange_ = *vrm;
+            typedBearing_.vrm = *vrm;
         window_.Overlay().update();
     });
 }
@@ -685,7 +675,7 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::MouseButtonPress) return false;
     // Taken here, so that the cursor panel around the bearing row does not turn too.
     if (name == QLatin1String("EblPanel") || name == QLatin1String("BrgPanelX") || name == QLatin1String("BrgPanelY")) {
-        NextBearingPanel();
+        BrgPanelXClick();
         return true;
     }
     if (name == QLatin1String("GpsPanel") || name == QLatin1String("GpsPanelX")) {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <string>
 
+#include "mainwindow/commands/ebl_vrm.h"
 #include "mainwindow/message_panel.h"
 #include "mainwindow/toolbar_fit.h"
 #include "shell/cycles/second_hooks.h"
@@ -90,6 +91,11 @@ public:
     void RefreshKeyboardLines();
     // A click on the GPS panel (on its "GPS" label or elsewhere).
     void GpsPanelClick(bool onGpsLabel);
+    // A click on the bearing read-out: its next form (the plain read-out, the
+    // values at a glance, the typed EBL and VRM); the sensor panels are
+    // arranged after it.
+    void BrgPanelXClick();
+    const mainwindow::eblvrm::TypedBearing& TypedBearing() const { return typedBearing_; }
     // A click on the distance log: asked "Zero", it starts again from 0.
     void OdometerClick();
     // The question; a message box near the window centre unless a test sets its own.
@@ -106,7 +112,6 @@ private:
     void PlaceBesideMainPanel(QWidget* panel);
     void PlaceSlavePanel();
     void PlaceStdButton();
-    void NextBearingPanel();
     void WireBearingEntry();
     void MirrorReadouts();
 
@@ -120,9 +125,8 @@ private:
     cycles::SecondHook second_;
     int seconds_ = 0;
     int paintedScheme_ = -1;  // the colour scheme the notice panels were painted in
-    // The typed bearing panel's EBL (degrees) and VRM (NM).
-    double eblBearing_ = 0.0;
-    double vrmRange_ = 1.0;
+    // The typed bearing panel's EBL, VRM and the EBL control pressed last.
+    mainwindow::eblvrm::TypedBearing typedBearing_;
     std::map<std::string, QPointer<QWidget>, std::less<>> widgets_;
     bool lookUpMissing_ = true;  // names not found are searched for again
     bool replayShown_ = false;

@@ -979,10 +979,13 @@ bool ProgramInteraction::RunToolbarCommand(const std::string& name) {
     int n = 0;
     if (name == "RouteExecute") {
         t.RouteExecute(true);
+        RefreshDataPanel();
     } else if (name == "TrackExecute") {
         t.TrackExecute();
+        RefreshDataPanel();
     } else if (name == "SymbolExecute") {
         t.SymbolExecute();
+        RefreshDataPanel();
     } else if (name == "ToolsExecute") {
         t.ToolsExecute();
     } else if (name == "SyChange") {

@@ -84,6 +84,9 @@ public:
     interaction::ToolbarCommands* Toolbars() { return toolbars_.get(); }
     // An event mark placed with the bearing from it runs (its lamp on the keypads).
     bool EventMarkActive() const { return eventMark_.active; }
+    // The event mark's bearing ends (the typed EBL and VRM took over); the
+    // stored mark stays, and so do the button and its countdown.
+    void EndEventMarkBearing();
     // A command code of the bridge function keyboard.
     void HandleFunctionKey(int code);
     // A tool button's state as the interaction keeps it (the window's own
@@ -150,6 +153,8 @@ private:
     mainwindow::eblvrm::MarkAction ToggleEventMark(int key);
     void EventMarkExecute();
     void ShowAllMarks();
+    // The Data page offers the kinds of object the tools now show.
+    void RefreshDataPanel();
     // The one-second countdown of the event-mark button.
     void EventMarkTick();
     // The waypoint list on or off; refilled from the route worked on while it shows.

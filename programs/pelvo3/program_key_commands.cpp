@@ -93,6 +93,8 @@ constexpr int kEventMarkTakeBack = 20;
 // Radar targets of the first radar have keys below this one (the target store keys radar 2 from 3000).
 constexpr int32_t kSecondRadarKeys = 3000;
 constexpr uint8_t kLastRadarKind = 2;
+// The Data page's refresh, registered by the settings pages.
+constexpr std::string_view kUpdateDataPanel = "UpdateDataCopyOptions";
 
 }  // namespace
 
@@ -186,7 +188,11 @@ void ProgramInteraction::BearingExecute() {
     if (!on) {
         for (const char* panel : {"CrossPanel", "EtaPanel", "CpaPanel"}) HostRef().SetShown(panel, false);
     }
-    HostRef().SetShown("BrgPanel", on);
+    // The plain bearing read-out (a row of the cursor read-out) shows
+    // exactly while the tool is on; its other forms go either way.
+    HostRef().SetShown("EblPanel", on);
+    HostRef().SetShown("BrgPanelX", false);
+    HostRef().SetShown("BrgPanelY", false);
     if (window_) window_->Overlay().update();
 }
 
@@ -398,6 +404,8 @@ mainwindow::eblvrm::MarkAction ProgramInteraction::ToggleEventMark(int key) {
                 HostRef().SetDown("AutoBtn", false);
                 AutoExecute();
             }
+            // The bearing command puts the plain bearing read-out back (from
+            // the typed EBL and VRM too): the mark's bearing shows there.
             HostRef().Press("BearingBtn", "BearingExecute");
             // The bearing runs from the mark (man overboard); clicks on the
             // chart leave it alone until the bearing tool is switched.
@@ -419,6 +427,7 @@ mainwindow::eblvrm::MarkAction ProgramInteraction::ToggleEventMark(int key) {
             break;
     }
     if (mark.pressSymbolFilter) ShowAllMarks();
+    RefreshDataPanel();
     state_.redrawRequested = true;
     if (window_) window_->Overlay().update();
     return mark.action;
@@ -448,6 +457,15 @@ void ProgramInteraction::ShowAllMarks() {
     } else if (context_.userObjects && context_.userObjects->painter()) {
         context_.userObjects->painter()->env.objects.on = false;
     }
+}
+
+void ProgramInteraction::EndEventMarkBearing() {
+    eventMark_.active = false;
+    state_.eventMarkBearing = false;
+}
+
+void ProgramInteraction::RefreshDataPanel() {
+    if (window_ && window_->Commands().Has(kUpdateDataPanel)) window_->RunCommand(kUpdateDataPanel);
 }
 
 void ProgramInteraction::EventMarkTick() {

@@ -109,6 +109,8 @@ void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
     // Under the clock, above the stretch that closes the panel.
     column->insertWidget(std::max(0, column->count() - 1), box);
     group_ = box;
+    glanceForm_ = panel->findChild<QWidget*>("BrgPanelX");
+    typedForm_ = panel->findChild<QWidget*>("BrgPanelY");
 }
 
 void OverlayReadouts::CursorAt(int x, int y) {
@@ -162,7 +164,10 @@ void OverlayReadouts::Refresh() {
     ShowReadout(eta_, texts_.eta);
     ShowReadout(cpa_, texts_.cpa);
     ShowReadout(tcpa_, texts_.tcpa);
-    eblRow_->setVisible(texts_.bearingTool);
+    // The bearing row shows while the tool is on, unless a click on it put
+    // another form of the bearing read-out in its place.
+    const bool otherForm = (glanceForm_ && !glanceForm_->isHidden()) || (typedForm_ && !typedForm_->isHidden());
+    if (const bool row = texts_.bearingTool && !otherForm; eblRow_->isHidden() == row) eblRow_->setVisible(row);
     if (texts_.bearingTool) {
         ShowReadout(ebl_, texts_.eblBearing);
         ShowReadout(vrm_, texts_.vrmRange);

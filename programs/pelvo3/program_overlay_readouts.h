@@ -8,6 +8,7 @@
 // main cycle (the own ship moves). The texts are routemonitor's.
 
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 
@@ -52,6 +53,8 @@ private:
     routemonitor::CursorLongitudeShift lonShift_;
     QPoint cursor_{-1, -1};
     routemonitor::ReadoutTexts texts_;
+    // The bearing read-out's other forms (the glance, the typed EBL and VRM).
+    QPointer<QWidget> glanceForm_, typedForm_;
 };
 
 }  // namespace pelvo3

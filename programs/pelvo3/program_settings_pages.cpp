@@ -19,6 +19,7 @@
 #include "manualupdate/db_export_thread.h"
 #include "mainwindow/commands/position_offset_panel.h"
 #include "mainwindow/commands/settings_pages.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_alerts_chart.h"
@@ -28,6 +29,7 @@
 #include "display/map_configs.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_initial_state.h"
+#include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_target_page.h"
@@ -68,6 +70,29 @@ void ToSettings(const mainwindow::SafetyValues& v, shell::SettingsRecord& s) {
     s.autoSafeHaz = v.autoDangers ? 1 : 0;
     s.alarmWp = v.waypointAlarm ? 1 : 0;
     s.rtActivate = v.autoActivate ? 1 : 0;
+}
+
+// The Data page's kinds beyond "All": the stored route worked on, and each
+// kind whose tool is down (the route pick, Track, Symbol) as the chart's
+// interaction keeps the tools.
+mainwindow::datatransfer::PanelInput DataPanelTools(const ProgramContext& context) {
+    mainwindow::datatransfer::PanelInput in;
+    in.activeRouteStored = context.records.editedRoute && context.records.editedRoute->routeId != 0;
+    if (const auto* interaction = dynamic_cast<const ProgramInteraction*>(context.interaction)) {
+        in.routePickDown = interaction->ButtonDown("btnPickRt");
+        in.trackToolDown = interaction->ButtonDown("TrackBtn");
+        in.symbolToolDown = interaction->ButtonDown("SymbolBtn");
+    }
+    return in;
+}
+
+// A tool that opens a kind of object was switched: the Data page offers
+// the kinds again. Nothing before the start is complete, nor while the
+// page was never opened (it reads the tools when it is made).
+void UpdateDataCopyOptionsCommand(ProgramContext& context, mainwindow::Controls&) {
+    if (!context.records.inputFlags.startupCompleted || !context.windows) return;
+    if (auto* pages = context.windows->Find<mainwindow::SettingsPages>(ProgramSettingsPages::kWindowName))
+        pages->RefreshDataOptions();
 }
 
 }  // namespace
@@ -127,11 +152,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         pages->draughtDm = settings.draught;
         pages->ShowSafety(FromSettings(settings));
         pages->safetyChanged = [this](const mainwindow::SafetyValues& v) { ApplySafetyPage(context_, v); };
-        pages->tools = [this] {
-            mainwindow::datatransfer::PanelInput in;
-            in.activeRouteStored = context_.records.editedRoute && context_.records.editedRoute->routeId != 0;
-            return in;
-        };
+        pages->tools = [this] { return DataPanelTools(context_); };
         pages->execute = [this](const mainwindow::DataRequest& r) { Execute(r); };
         ConnectCopyDate(*pages, context_);
         auto* targets = new mainwindow::TargetSettingsPage;
@@ -219,6 +240,8 @@ void ProgramSettingsPages::OpenFunctionKeys() {
 
 void ProgramSettingsPages::ConnectMainWindow(QMainWindow& window) {
     if (offsetPanel_) return;
+    if (auto* main = dynamic_cast<mainwindow::MainWindow*>(&window))
+        main->Commands().Register(kUpdateDataCopyOptions, UpdateDataCopyOptionsCommand);
     exportDialog_ = new manualupdate::ui::DbStatusExportDialog(&window);
     // The chart's mouse-button hints, shared with the other chart tools by name.
     hintPanel_ = window.findChild<mainwindow::MouseHintPanel*>("pnBrgHint");

@@ -48,6 +48,9 @@ class ProgramNetwork;
 class ProgramSettingsPages {
 public:
     static constexpr char kWindowName[] = "ToolDlg";
+    // The main window's command that offers the Data page's kinds again
+    // after a tool was switched (registered by ConnectMainWindow).
+    static constexpr char kUpdateDataCopyOptions[] = "UpdateDataCopyOptions";
 
     ProgramSettingsPages(ProgramContext& context, ProgramNetwork& network);
     ~ProgramSettingsPages();

@@ -13,6 +13,10 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -31,7 +35,9 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "sensors/own_ship.h"
@@ -39,6 +45,7 @@
 #include "shell/globals.h"
 #include "shell/sensor_slots.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "userobjects/object_store.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 #include "support/event_wait.h"
@@ -286,6 +293,100 @@ TEST_F(FrameRun, GpsAndCursorReadoutsChangeFormOnAClick) {
     EXPECT_DOUBLE_EQ(log, 0.0);
     EXPECT_EQ(window.findChild<QLabel*>("iOdometer1")->text(), "0.0");
     EXPECT_TRUE(Shown("GpsPanel"));
+}
+
+// The bearing read-out's forms follow each other on a click; the typed EBL
+// and VRM start from 0.0 degrees and 1 NM and end a running event mark's
+// bearing (the mark stays). The event mark brings the plain read-out back
+// and the Data page then offers the symbols it shows.
+TEST_F(FrameRun, BearingReadoutFormsAndTheEventMark) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(1280, 1024));
+    ProgramNetwork network(context);
+    ProgramSettingsPages settings(context, network);
+    settings.Start(home.path());
+    settings.ConnectMainWindow(window);
+    ASSERT_TRUE(settings.OpenWindow("settings"));
+    auto* data = window.Windows().Find<mainwindow::SettingsPages>(ProgramSettingsPages::kWindowName);
+    ASSERT_NE(data, nullptr);
+    // "to file" with "Display selection": a kind is offered only while its tool is down.
+    settings.SelectDataEntry(0);
+    data->findChild<QRadioButton*>("rbDataShown")->click();
+    const QListWidget* kinds = data->findChild<QListWidget*>("cklDataCopy");
+    const auto offered = [kinds](int kind) { return kinds->item(kind)->flags().testFlag(Qt::ItemIsEnabled); };
+    ASSERT_FALSE(interaction->ButtonDown("SymbolBtn"));
+    EXPECT_FALSE(offered(2));
+    EXPECT_FALSE(offered(3));
+
+    sensors::OwnShipState& own = context.records.ownShip;
+    own.ownPositionValid = true;
+    own.ownPosition.lat = context.mainView->Centre().lat;
+    own.ownPosition.lon = context.mainView->Centre().lon;
+    own.sog = 8;
+    const auto marks = [this] {
+        int n = 0;
+        context.userObjects->store()->ForEachObject(userobjects::kSymbol,
+                                                    [&n](const userobjects::ObjectRecord&) { return ++n, true; });
+        return n;
+    };
+    const int before = marks();
+    const auto press = [this](const char* name) {
+        QWidget* w = Find(name);
+        ASSERT_NE(w, nullptr) << name;
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    const auto forms = [this] {
+        std::string s;
+        for (const char* n : {"EblPanel", "BrgPanelX", "BrgPanelY"})
+            if (Shown(n)) s += s.empty() ? n : std::string("+") + n;
+        return s;
+    };
+
+    ASSERT_TRUE(interaction->RunCommand("ToggleEventMarkF10"));
+    EXPECT_EQ(marks(), before + 1);
+    EXPECT_TRUE(interaction->EventMarkActive());
+    EXPECT_EQ(forms(), "EblPanel");
+    EXPECT_TRUE(offered(2)) << "the mark's symbols are shown: the Data page offers them";
+    EXPECT_TRUE(offered(3));
+
+    press("EblPanel");
+    EXPECT_EQ(forms(), "BrgPanelX");
+    MoveMouse(300, 300);  // the read-out's refresh leaves the form chosen
+    EXPECT_EQ(forms(), "BrgPanelX");
+    EXPECT_TRUE(interaction->EventMarkActive());
+    auto* eblStep = window.findChild<QSpinBox*>("udEBL");
+    eblStep->setValue(1234);
+    window.findChild<QLineEdit*>("edVRM")->setText("6.00");
+    press("BrgPanelX");
+    EXPECT_EQ(forms(), "BrgPanelY");
+    EXPECT_EQ(eblStep->value(), 0);
+    EXPECT_EQ(window.findChild<QLineEdit*>("edEBL")->text(), QString::fromLatin1("0.0\xB0"));
+    EXPECT_EQ(window.findChild<QLineEdit*>("edVRM")->text(), "1.00");
+    EXPECT_DOUBLE_EQ(frame->TypedBearing().ebl, 0.0);
+    EXPECT_DOUBLE_EQ(frame->TypedBearing().vrm, 1.0);
+    EXPECT_EQ(frame->TypedBearing().lastPressed, mainwindow::eblvrm::EblControl::kUpDown);
+    EXPECT_FALSE(interaction->EventMarkActive());
+    EXPECT_FALSE(interaction->State().eventMarkBearing);
+    EXPECT_EQ(marks(), before + 1) << "the mark stays";
+    EXPECT_TRUE(interaction->ButtonDown("BearingBtn"));
+
+    // A new mark while the typed form shows: its bearing in the plain read-out.
+    ASSERT_TRUE(interaction->RunCommand("ToggleEventMarkF10"));
+    EXPECT_EQ(marks(), before + 2);
+    EXPECT_TRUE(interaction->EventMarkActive());
+    EXPECT_EQ(forms(), "EblPanel");
+
+    // The typed form comes round to the plain read-out; the bearing off takes every form away.
+    press("EblPanel");
+    press("BrgPanelX");
+    press("BrgPanelY");
+    EXPECT_EQ(forms(), "EblPanel");
+    press("EblPanel");
+    interaction->SetButtonDown("BearingBtn", false);
+    ASSERT_TRUE(interaction->RunCommand("BearingExecute"));
+    EXPECT_EQ(forms(), "");
 }
 
 // The keyboards are those the console library reports: none without it;
