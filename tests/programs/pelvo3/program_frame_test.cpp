@@ -49,6 +49,7 @@
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 #include "support/event_wait.h"
+#include "support/mouse_press.h"
 #include "demo_chart_window.h"
 
 using namespace pelvo3;
@@ -333,9 +334,7 @@ TEST_F(FrameRun, BearingReadoutFormsAndTheEventMark) {
     const auto press = [this](const char* name) {
         QWidget* w = Find(name);
         ASSERT_NE(w, nullptr) << name;
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
+        testsupport::PressMouse(w, Qt::LeftButton, QPointF(2, 2));
     };
     const auto forms = [this] {
         std::string s;
