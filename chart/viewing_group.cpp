@@ -364,4 +364,18 @@ void TMapViewingGroup::BuildDefaultTree() {
     }
 }
 
+bool TMapViewingGroup::FillEmptyStandardTree() {
+    if (id != 0 || !children.empty()) return false;
+    for (const DefaultGroupRow& row : kDefaultGroups) {
+        if (row.level != 1 || (row.id != 10000 && row.id != 20000 && row.id != 30000)) continue;
+        TMapViewingGroup group;
+        group.id = row.id;
+        group.name = row.name;
+        group.userSelectable = row.id != kDisplayBaseId;
+        group.on = row.id != 30000;
+        children.push_back(std::move(group));
+    }
+    return true;
+}
+
 }  // namespace chart

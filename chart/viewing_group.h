@@ -84,6 +84,12 @@ public:
     // S-52 tree: every group on, all user-selectable but "Display base".
     void BuildDefaultTree();
 
+    // Gives an empty root (id 0; children none) the standard display: "Display
+    // base" and "Standard display" on, "Other" present but off, so the
+    // standard display can be chosen when no viewing-group file gave a tree.
+    // False when there was something to keep.
+    bool FillEmptyStandardTree();
+
     // Whether a group id is one the kernel knows (passed by ApplyToPresentation).
     static bool IsKernelGroup(int32_t groupId);
 

@@ -629,6 +629,12 @@ void ProgramDisplay::ShowDisplayMode(int mode) {
         if (auto* button = window_->findChild<QAbstractButton*>(kModeButtons[mode])) button->setChecked(true);
 }
 
+void ProgramDisplay::SelectStandardDisplay() {
+    constexpr int kStandardMode = 1;
+    viewGroups_.Tables().Tree(kStandardMode).FillEmptyStandardTree();
+    ShowDisplayMode(kStandardMode);
+}
+
 bool ProgramDisplay::ViewsReady() const {
     const chart::view::MapView* main = context_.mainView;
     return main && main->IsReady() && (!miniView_ || miniView_->IsReady());

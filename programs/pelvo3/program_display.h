@@ -81,6 +81,9 @@ public:
     // The same, the stored choice left as it is: the standard display of the
     // Std button, the User button's return to the choice.
     void ShowDisplayMode(int mode);
+    // The Std button's display: the standard mode, its viewing-group tree
+    // filled with the standard categories when no file gave it one.
+    void SelectStandardDisplay();
     // The main view, and the mini view while it runs, can take a display change.
     bool ViewsReady() const;
     // The zoom buttons and the usage-band presets (0 Global .. 7 Plan).

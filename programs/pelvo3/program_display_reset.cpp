@@ -33,7 +33,6 @@ namespace pelvo3 {
 
 namespace {
 
-constexpr int kStandardDisplay = 1;
 constexpr int kNorthUp = 0;
 
 // The windows over the chart that the reset closes, by their registered
@@ -207,11 +206,11 @@ void ResetDisplay(ProgramContext& context, mainwindow::Controls& controls) {
 
 void StandardDisplay(ProgramContext& context, mainwindow::Controls& controls, bool sender) {
     if (sender) {
-        if (context.display) context.display->ShowDisplayMode(kStandardDisplay);
+        if (context.display) context.display->SelectStandardDisplay();
         return;
     }
     UpdateBracket bracket(context.mainView);
-    if (context.display) context.display->ShowDisplayMode(kStandardDisplay);
+    if (context.display) context.display->SelectStandardDisplay();
     ResetDisplay(context, controls);
 }
 

@@ -90,3 +90,30 @@ TEST(DefaultViewingGroupTree, BuildsOnlyOnRootZeroAndReplacesWhatWasThere) {
     Walk(fresh, 0, [&](const chart::TMapViewingGroup&, int) { ++b; });
     EXPECT_EQ(a, b);
 }
+
+// Without a viewing-group file the standard display still has its
+// categories: base and standard on, other present and off. A tree that was
+// given is left as it is.
+TEST(DefaultViewingGroupTree, AnEmptyTreeGetsTheStandardCategoriesOnly) {
+    chart::TMapViewingGroup root;
+    ASSERT_TRUE(root.FillEmptyStandardTree());
+    ASSERT_EQ(root.children.size(), 3u);
+    EXPECT_TRUE(root.IsOn(10000, false));
+    EXPECT_TRUE(root.IsOn(20000, false));
+    EXPECT_TRUE(root.IsOff(30000, true));
+    EXPECT_EQ(Find(root, 20000)->name, "Standard display");
+    EXPECT_FALSE(Find(root, 10000)->userSelectable);
+
+    chart::TMapViewingGroup given;
+    given.BuildDefaultTree();
+    given.SwitchOff(20000, true, false);
+    const size_t groups = given.children.size();
+    EXPECT_FALSE(given.FillEmptyStandardTree());
+    EXPECT_EQ(given.children.size(), groups);
+    EXPECT_TRUE(given.IsOff(20000, true));
+
+    chart::TMapViewingGroup notRoot;
+    notRoot.id = 20000;
+    EXPECT_FALSE(notRoot.FillEmptyStandardTree());
+    EXPECT_TRUE(notRoot.children.empty());
+}
