@@ -1,7 +1,5 @@
 #include "shell/cycles/initial_settings.h"
 
-#include <algorithm>
-
 #include "shell/text/ship_time.h"
 
 namespace cycles {
@@ -11,20 +9,19 @@ namespace {
 constexpr int16_t kUnsetLength = 20;  // m
 constexpr int16_t kUnsetBeam = 5;     // m
 
-int64_t StartTime(double& dateTime) {
-    dateTime = StartDate(dateTime);
-    double day = dateTime;
-    return shell::text::DateToTimeT(day);
-}
+// The settings record is packed: its fields are taken and given by value,
+// never bound to a reference.
+int64_t TimeOf(double dateTime) { return shell::text::DateToTimeT(dateTime); }
+int16_t AtMost(int16_t value, int16_t limit) { return value < limit ? value : limit; }
 
 }  // namespace
 
 void StartShipDimensions(shell::SettingsRecord& s) {
     if (s.boatLength <= 0) s.boatLength = kUnsetLength;
     if (s.boatWidth <= 0) s.boatWidth = kUnsetBeam;
-    s.connBow = std::min(s.connBow, s.boatLength);
-    s.gpsBow1 = std::min(s.gpsBow1, s.boatLength);
-    s.gpsStbd1 = std::min(s.gpsStbd1, s.boatWidth);
+    s.connBow = AtMost(s.connBow, s.boatLength);
+    s.gpsBow1 = AtMost(s.gpsBow1, s.boatLength);
+    s.gpsStbd1 = AtMost(s.gpsStbd1, s.boatWidth);
 }
 
 double StartDate(double dateTime) {
@@ -33,14 +30,20 @@ double StartDate(double dateTime) {
 }
 
 SelectionTimes StartSelectionDates(shell::SettingsRecord& s) {
+    s.trkSelFrom = StartDate(s.trkSelFrom);
+    s.trkSelTo = StartDate(s.trkSelTo);
+    s.trkSelAfter = StartDate(s.trkSelAfter);
+    s.objSelFrom = StartDate(s.objSelFrom);
+    s.objSelTo = StartDate(s.objSelTo);
+    s.objSelAfter = StartDate(s.objSelAfter);
     SelectionTimes t;
-    t.trackFrom = StartTime(s.trkSelFrom);
-    t.trackTo = StartTime(s.trkSelTo);
-    t.trackAfter = StartTime(s.trkSelAfter);
+    t.trackFrom = TimeOf(s.trkSelFrom);
+    t.trackTo = TimeOf(s.trkSelTo);
+    t.trackAfter = TimeOf(s.trkSelAfter);
     t.trackStart = t.trackAfter;
-    t.objectFrom = StartTime(s.objSelFrom);
-    t.objectTo = StartTime(s.objSelTo);
-    t.objectAfter = StartTime(s.objSelAfter);
+    t.objectFrom = TimeOf(s.objSelFrom);
+    t.objectTo = TimeOf(s.objSelTo);
+    t.objectAfter = TimeOf(s.objSelAfter);
     return t;
 }
 

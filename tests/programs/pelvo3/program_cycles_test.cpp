@@ -762,9 +762,9 @@ protected:
 
     void ExpectStandards(int16_t speed, int16_t lane, int16_t turn) {
         const shell::SettingsRecord& b = context_.records.settings;
-        EXPECT_EQ(b.wpSpdStd, speed);
-        EXPECT_EQ(b.wpIndexStd, lane);
-        EXPECT_EQ(b.wpTurnStd, turn);
+        EXPECT_EQ(+b.wpSpdStd, speed);
+        EXPECT_EQ(+b.wpIndexStd, lane);
+        EXPECT_EQ(+b.wpTurnStd, turn);
         for (const shell::R_typ* route : {&context_.records.primaryRoute, &context_.records.secondaryRoute}) {
             EXPECT_EQ(route->defaultSpeed, speed);
             EXPECT_EQ(route->defaultLane, lane);
@@ -785,20 +785,20 @@ TEST_F(InitialStateTest, WithoutTrackControlTheMarinersStandardsAreRaisedAboveZe
     StartWith("tc_ap_type=3\nwp_spd_std=80\nwp_index_std=0\nwp_turn_std=0\ninfo_lane=0\n");
     ExpectStandards(80, 10, 20);
     const shell::SettingsRecord& b = context_.records.settings;
-    EXPECT_EQ(b.infoLane, 0);
-    EXPECT_EQ(b.boatLength, 20);
-    EXPECT_EQ(b.boatWidth, 5);
-    EXPECT_EQ(b.connBow, 20);
-    EXPECT_EQ(b.gpsBow1, 12);
-    EXPECT_EQ(b.gpsStbd1, 5);
+    EXPECT_EQ(+b.infoLane, 0);
+    EXPECT_EQ(+b.boatLength, 20);
+    EXPECT_EQ(+b.boatWidth, 5);
+    EXPECT_EQ(+b.connBow, 20);
+    EXPECT_EQ(+b.gpsBow1, 12);
+    EXPECT_EQ(+b.gpsStbd1, 5);
 
-    EXPECT_EQ(b.copyAfter, 29221);
-    EXPECT_EQ(b.trkSelFrom, 29221);
-    EXPECT_EQ(b.trkSelTo, 45000);
-    EXPECT_EQ(b.trkSelAfter, 29221);
-    EXPECT_EQ(b.objSelFrom, 29221);
-    EXPECT_EQ(b.objSelTo, 52000);
-    EXPECT_EQ(b.objSelAfter, 45100);
+    EXPECT_EQ(+b.copyAfter, 29221);
+    EXPECT_EQ(+b.trkSelFrom, 29221);
+    EXPECT_EQ(+b.trkSelTo, 45000);
+    EXPECT_EQ(+b.trkSelAfter, 29221);
+    EXPECT_EQ(+b.objSelFrom, 29221);
+    EXPECT_EQ(+b.objSelTo, 52000);
+    EXPECT_EQ(+b.objSelAfter, 45100);
     // The object selection works on the times of those dates.
     const userobjects::ObjectFilter& objects = objects_.painter()->env.objects;
     double day = 45100;
@@ -811,7 +811,7 @@ TEST_F(InitialStateTest, WithTrackControlItsStandardsAreTheWaypointStandards) {
     StartWith("tc_ap_type=0\ntc_spd_std=12\ntc_index_std=30\ntc_turn_std=3\nwp_spd_std=80\nwp_index_std=0\n"
               "wp_turn_std=0\ninfo_lane=0\n");
     ExpectStandards(120, 30, 30);
-    EXPECT_EQ(context_.records.settings.infoLane, 1);
+    EXPECT_EQ(+context_.records.settings.infoLane, 1);
 }
 
 // The windows that show what the start set: the waypoint list's "Info" is
@@ -837,7 +837,7 @@ TEST(InitialStateWindows, LegInfoAndCopyDateFollowTheSettings) {
         EXPECT_EQ(list.legInfo()->isEnabled(), c.enabled);
         if (c.enabled) {
             list.legInfo()->click();
-            EXPECT_EQ(b.infoLane, c.checked ? 0 : 1);
+            EXPECT_EQ(+b.infoLane, c.checked ? 0 : 1);
         }
     }
 
@@ -845,9 +845,9 @@ TEST(InitialStateWindows, LegInfoAndCopyDateFollowTheSettings) {
     b.copyAfter = 0;  // never set
     ConnectCopyDate(pages, context);
     EXPECT_EQ(pages.CopyFrom(), QDate(1980, 1, 1));
-    EXPECT_EQ(b.copyAfter, 0) << "shown, not written";
+    EXPECT_EQ(+b.copyAfter, 0) << "shown, not written";
     pages.findChild<QDateEdit*>("dtCopyFrom")->setDate(QDate(2026, 3, 4));
-    EXPECT_EQ(b.copyAfter, DateTimeOfDate(QDate(2026, 3, 4)));
+    EXPECT_EQ(+b.copyAfter, DateTimeOfDate(QDate(2026, 3, 4)));
     EXPECT_EQ(DateOfDateTime(b.copyAfter), QDate(2026, 3, 4));
     EXPECT_EQ(DateTimeOfDate(QDate(1980, 1, 1)), 29221);
 }

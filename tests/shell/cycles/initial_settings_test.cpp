@@ -39,12 +39,12 @@ TEST(StartShipDimensions, AShipNeverMeasuredIsTwentyByFiveAndItsAntennaStaysOnBo
         s.connStbd = 77;  // not touched
         cycles::StartShipDimensions(s);
         SCOPED_TRACE(testing::Message() << c.length << " x " << c.width);
-        EXPECT_EQ(s.boatLength, c.wantLength);
-        EXPECT_EQ(s.boatWidth, c.wantWidth);
-        EXPECT_EQ(s.connBow, c.wantConnBow);
-        EXPECT_EQ(s.gpsBow1, c.wantGpsBow1);
-        EXPECT_EQ(s.gpsStbd1, c.wantGpsStbd1);
-        EXPECT_EQ(s.connStbd, 77);
+        EXPECT_EQ(+s.boatLength, c.wantLength);
+        EXPECT_EQ(+s.boatWidth, c.wantWidth);
+        EXPECT_EQ(+s.connBow, c.wantConnBow);
+        EXPECT_EQ(+s.gpsBow1, c.wantGpsBow1);
+        EXPECT_EQ(+s.gpsStbd1, c.wantGpsStbd1);
+        EXPECT_EQ(+s.connStbd, 77);
     }
 }
 
@@ -70,12 +70,12 @@ TEST(StartSelectionDates, EachDateIsBroughtIntoRangeAndKeptWithItsTime) {
     s.objSelTo = 52000;
     s.objSelAfter = std::numeric_limits<double>::quiet_NaN();
     const cycles::SelectionTimes t = cycles::StartSelectionDates(s);
-    EXPECT_EQ(s.trkSelFrom, 29221);
-    EXPECT_EQ(s.trkSelTo, 45000);
-    EXPECT_EQ(s.trkSelAfter, 29221);
-    EXPECT_EQ(s.objSelFrom, 29221);
-    EXPECT_EQ(s.objSelTo, 52000);
-    EXPECT_EQ(s.objSelAfter, 29221);
+    EXPECT_EQ(+s.trkSelFrom, 29221);
+    EXPECT_EQ(+s.trkSelTo, 45000);
+    EXPECT_EQ(+s.trkSelAfter, 29221);
+    EXPECT_EQ(+s.objSelFrom, 29221);
+    EXPECT_EQ(+s.objSelTo, 52000);
+    EXPECT_EQ(+s.objSelAfter, 29221);
     const auto timeOf = [](double day) { return shell::text::DateToTimeT(day); };
     EXPECT_EQ(t.trackFrom, timeOf(29221));
     EXPECT_EQ(t.trackTo, timeOf(45000));
@@ -115,10 +115,10 @@ TEST(WaypointStandards, TrackControlSetsThemAndTheStartRaisesEachBelowOne) {
         cycles::RaiseWaypointStandards(s);
         SCOPED_TRACE(testing::Message() << "autopilot " << c.autopilot << ", " << c.speed << " " << c.lane << " "
                                         << c.turn);
-        EXPECT_EQ(s.wpSpdStd, c.wantSpeed);
-        EXPECT_EQ(s.wpIndexStd, c.wantLane);
-        EXPECT_EQ(s.wpTurnStd, c.wantTurn);
-        EXPECT_EQ(s.infoLane, c.wantInfo);
+        EXPECT_EQ(+s.wpSpdStd, c.wantSpeed);
+        EXPECT_EQ(+s.wpIndexStd, c.wantLane);
+        EXPECT_EQ(+s.wpTurnStd, c.wantTurn);
+        EXPECT_EQ(+s.infoLane, c.wantInfo);
     }
 }
 
