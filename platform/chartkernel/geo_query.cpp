@@ -85,21 +85,22 @@ public:
             std::vector<DataSetInfo> meeting;
             for (const DataSetInfo& d : all)
                 if (d.status == 0 && (!haveArea_ || CoverMeets(area_, d.cover))) meeting.push_back(d);
+            // An override scale asks for the data of that scale: the cells
+            // that serve it, as the query scale does otherwise.
+            const double servedScale = overrideScale_ > 0 ? static_cast<double>(overrideScale_) : queryScale_;
             for (const DataSetInfo& d : meeting) {
                 if (mode_ == Mode::Bands) {
                     if (d.usageBand >= minBand_ && d.usageBand <= maxBand_) chosen.push_back(d);
                 } else if (mode_ == Mode::Scale) {
-                    if (overrideScale_ > 0) {
-                        if (d.compilationScale >= static_cast<uint32_t>(overrideScale_)) chosen.push_back(d);
-                    } else if (queryScale_ == 0 || queryScale_ <= d.compilationScale * kUnderscaleLimit) {
-                        chosen.push_back(d);
-                    }
+                    if (servedScale == 0 || servedScale <= d.compilationScale * kUnderscaleLimit) chosen.push_back(d);
                 } else {
                     chosen.push_back(d);
                 }
             }
-            if (chosen.empty() && mode_ == Mode::Scale && overrideScale_ <= 0 && !meeting.empty()) {
-                // Zoomed out beyond every cell: the smallest-scale cells still show.
+            if (chosen.empty() && mode_ != Mode::All && !meeting.empty()) {
+                // Zoomed out beyond every cell, or no cell of the bands asked
+                // for: the smallest-scale cells there still show, so that the
+                // best data at hand is drawn at every scale.
                 uint32_t largest = 0;
                 for (const DataSetInfo& d : meeting) largest = std::max(largest, d.compilationScale);
                 for (const DataSetInfo& d : meeting)

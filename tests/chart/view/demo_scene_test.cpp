@@ -8,6 +8,7 @@
 
 #include "platform/chartkernel/render/s52_colours.h"
 #include "tests/chart/view/view_fixture.h"
+#include "tools/s57demo/ocean_chart.h"
 
 using namespace chart::view;
 
@@ -17,7 +18,7 @@ namespace {
 using namespace chartkernel;
 
 class DemoScene : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         std::string why;
         if (!demo_.Open(&why)) GTEST_SKIP() << why;
@@ -125,6 +126,45 @@ TEST_F(DemoScene, RotatedViewStillCoversTheWindow) {
     const Rgb fill = FromColorRef(view.Renderer().BackgroundColour());
     // A corner of the rotated window is chart, not plain fill.
     EXPECT_NE(image.pixel(795, 595) & 0xFFFFFF, fill);
+}
+
+// The band-1 overview cell is the only data at small scales: it is drawn
+// however far the view zooms out, whether the scale was set directly
+// (a small-scale data scale follows) or by fitting the cell.
+TEST(SmallScaleScene, OverviewCellDrawnAtEveryScale) {
+    DemoDatabase ocean;
+    std::string why;
+    if (!ocean.Open(&why, PELVO_OCEAN_ENC_ROOT, 1)) GTEST_SKIP() << why;
+    FakeWindow window(800, 600);
+    MapView view;
+    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    chart::manager::TMapViewInitialValues values = DemoValues(3500000);
+    values.centreLat = deg2nrm(s57demo::ocean::kCentreLat);
+    values.centreLon = deg2nrm(s57demo::ocean::kCentreLon);
+    AttachView(view, ocean.db.Get(), values);
+    ASSERT_TRUE(WaitUntilSettled(view));
+    // Well inside the island, and in the deep water of the cell's south-east.
+    const s57demo::LatLon land = s57demo::oceanPosition(0, -30000);
+    const s57demo::LatLon deep = s57demo::oceanPosition(250000, -200000);
+    const Rgb landColour = SchemeColour(0, Colour::LANDA), deepColour = SchemeColour(0, Colour::DEPDW);
+    for (const double scale : {3500000.0, 10000000.0, 7200003.0, 30000000.0}) {
+        SCOPED_TRACE(scale);
+        view.SetView(scale, values.centreLon, values.centreLat, 0, 0);
+        ASSERT_TRUE(WaitUntilSettled(view));
+        uint32_t dataScale = 0;
+        view.GetView(nullptr, nullptr, nullptr, nullptr, &dataScale);
+        EXPECT_EQ(dataScale, scale > 7200002.0 ? 7200002u : 0u);
+        const QImage image = view.Renderer().FrontSceneImage();
+        ASSERT_FALSE(image.isNull());
+        if (scale == 10000000.0) DemoScene::Save(image, "ocean_view_10m");
+        EXPECT_EQ(DemoScene::PixelAt(view, image, land.lat, land.lon), landColour);
+        if (scale < 30000000.0) EXPECT_EQ(DemoScene::PixelAt(view, image, deep.lat, deep.lon), deepColour);
+    }
+    // A data scale asked for explicitly, of a band no cell has, still draws the cell.
+    view.SetView(2000000.0, values.centreLon, values.centreLat, 0, 2000000);
+    ASSERT_TRUE(WaitUntilSettled(view));
+    const QImage image = view.Renderer().FrontSceneImage();
+    EXPECT_EQ(DemoScene::PixelAt(view, image, land.lat, land.lon), landColour);
 }
 
 }  // namespace

@@ -74,6 +74,18 @@ TEST_F(QueryTest, ScaleAndBandSelectionDrawLessDetailedCellsFirst) {
     ASSERT_EQ(q->SetAreaBands(Around(58.9, 10.7, 0.01), 4, 4, 5), S_OK);
     ASSERT_EQ(q->Execute(), S_OK);
     EXPECT_EQ(Cells(q.Get()), (std::vector<std::string>{"APPROAC1", "HARBOUR1"}));
+    // An override scale selects the cells serving it; beyond every cell, and
+    // for bands no cell has, the smallest-scale cells still show.
+    for (const int32_t overrideScale : {100000, 2000000, 7200002}) {
+        ASSERT_EQ(q->SetArea(Around(58.9, 10.7, 0.01), 10000, overrideScale, overrideScale), S_OK);
+        ASSERT_EQ(q->Execute(), S_OK);
+        EXPECT_EQ(Cells(q.Get()), overrideScale == 100000 ? (std::vector<std::string>{"OVERVIE1", "APPROAC1"})
+                                                          : std::vector<std::string>{"OVERVIE1"})
+            << overrideScale;
+    }
+    ASSERT_EQ(q->SetAreaBands(Around(58.9, 10.7, 0.01), 8, 8, 8), S_OK);
+    ASSERT_EQ(q->Execute(), S_OK);
+    EXPECT_EQ(Cells(q.Get()), (std::vector<std::string>{"OVERVIE1"}));
     // Outside every cell nothing is selected.
     ASSERT_EQ(q->SetArea(Around(10.0, 10.0, 0.01), 10000, 10000, -1), S_OK);
     ASSERT_EQ(q->Execute(), S_OK);
