@@ -1,11 +1,12 @@
 #include "weather/weather_manager2.h"
 
-#include <eccodes.h>
 #include <syslog.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/weatherservice/grib_reader.h"
 #include "platform/weatherservice/weather_classes.h"
@@ -25,16 +26,13 @@ struct WeatherManager2::PendingLoad {
 };
 
 int CountGribMessages(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return -1;
-    int count = 0;
-    int error = 0;
-    while (codes_handle* h = codes_handle_new_from_file(nullptr, file, PRODUCT_GRIB, &error)) {
-        ++count;
-        codes_handle_delete(h);
-    }
-    std::fclose(file);
-    return error == 0 ? count : -1;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return -1;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<ws::GribMessage> messages;
+    std::string why;
+    if (in.bad() || !ws::FindGribMessages(bytes, &messages, &why)) return -1;
+    return static_cast<int>(messages.size());
 }
 
 std::string LoadResultText(HRESULT result) {
@@ -135,11 +133,12 @@ std::unique_ptr<WeatherManager2::PendingLoad> WeatherManager2::RunLoad(ws::Weath
                                                                       const std::string& path) {
     auto load = std::make_unique<PendingLoad>();
     load->path = path;
+    std::string why;
     // The loading thread's edge: whatever escapes the load is counted, logged
     // and answered as a failed load, never let out of the thread.
     try {
         load->result = database.Open("");
-        if (load->result >= 0) load->result = database.LoadForecast(path);
+        if (load->result >= 0) load->result = database.LoadForecast(path, &why);
     } catch (...) {
         const win::CaughtFailure failure = win::CurrentFailure();
         LoadFailures().Add(failure.kind);
@@ -148,6 +147,8 @@ std::unique_ptr<WeatherManager2::PendingLoad> WeatherManager2::RunLoad(ws::Weath
         load->result = E_UNEXPECTED;
     }
     load->message = LoadResultText(load->result);
+    // A damaged file is named with what is wrong with it.
+    if (load->result < 0 && !why.empty()) load->message += " " + why;
     load->database = std::move(database);
     return load;
 }

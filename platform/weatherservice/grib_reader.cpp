@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/win/ole_date.h"
@@ -143,15 +144,89 @@ bool ValidTime(codes_handle* h, double* out) {
 
 using Collected = std::map<int32_t, ForecastParameter>;
 
-HRESULT ReadFile(const fs::path& path, Collected* collected, int* usable) {
+uint64_t BigEndian(std::string_view bytes, size_t at, int count) {
+    uint64_t v = 0;
+    for (int i = 0; i < count; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// The sections between a message's header and its "7777": each states its
+// own length, and together they must fit the message exactly (edition 2) or
+// within it (edition 1, whose data section may be padded).
+bool CheckSections(std::string_view m, int edition, std::string* why) {
+    const size_t end = m.size() - 4;
+    if (edition == 2) {
+        size_t at = 16;
+        while (at < end) {
+            if (end - at < 5) {
+                *why = "a section at byte " + std::to_string(at) + " is cut short";
+                return false;
+            }
+            const uint64_t length = BigEndian(m, at, 4);
+            const int number = static_cast<unsigned char>(m[at + 4]);
+            if (number < 1 || number > 7) {
+                *why = "byte " + std::to_string(at + 4) + " names no section (" + std::to_string(number) + ")";
+                return false;
+            }
+            if (length < 5 || length > end - at) {
+                *why = "section " + std::to_string(number) + " gives a length of " + std::to_string(length) +
+                       ", which does not fit the message";
+                return false;
+            }
+            at += static_cast<size_t>(length);
+        }
+        return true;
+    }
+    // Edition 1: the product section, then a grid and a bitmap section when
+    // its flags say so, then the data section.
+    size_t at = 8;
+    if (end - at < 8) {
+        *why = "the product section is cut short";
+        return false;
+    }
+    const int flags = static_cast<unsigned char>(m[at + 7]);
+    const bool present[] = {true, (flags & 0x80) != 0, (flags & 0x40) != 0, true};
+    const char* names[] = {"product", "grid", "bitmap", "data"};
+    const size_t least[] = {28, 6, 6, 11};
+    for (int s = 0; s < 4; ++s) {
+        if (!present[s]) continue;
+        const uint64_t length = end - at >= 3 ? BigEndian(m, at, 3) : 0;
+        if (length < least[s] || length > end - at) {
+            *why = std::string("the ") + names[s] + " section does not fit the message";
+            return false;
+        }
+        at += static_cast<size_t>(length);
+    }
+    return true;
+}
+
+std::string FileName(const fs::path& path) { return path.filename().string(); }
+
+HRESULT ReadFile(const fs::path& path, Collected* collected, int* usable, std::string* why) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return kLoadFileNotFound;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return kLoadCannotAccess;
-    int error = 0;
-    int messages = 0;
-    while (codes_handle* h = codes_handle_new_from_file(nullptr, file, PRODUCT_GRIB, &error)) {
-        ++messages;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return kLoadCannotAccess;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return kLoadCannotAccess;
+    std::vector<GribMessage> messages;
+    std::string reason;
+    if (!FindGribMessages(bytes, &messages, &reason)) {
+        *why = FileName(path) + ": " + reason + ".";
+        return kLoadWrongFormat;
+    }
+    if (messages.empty()) {
+        *why = FileName(path) + ": no GRIB message in the file.";
+        return kLoadWrongFormat;
+    }
+    for (size_t n = 0; n < messages.size(); ++n) {
+        // The handle reads the checked message where it lies in `bytes`.
+        codes_handle* h = codes_handle_new_from_message(nullptr, bytes.data() + messages[n].offset, messages[n].length);
+        if (!h) {
+            *why = FileName(path) + ": message " + std::to_string(n + 1) + " at byte " +
+                   std::to_string(messages[n].offset) + " cannot be decoded.";
+            return kLoadWrongFormat;
+        }
         const Mapping* m = Find(GetString(h, "shortName"));
         GridField field;
         double time = 0;
@@ -166,8 +241,6 @@ HRESULT ReadFile(const fs::path& path, Collected* collected, int* usable) {
         }
         codes_handle_delete(h);
     }
-    std::fclose(file);
-    if (error != 0 || messages == 0) return kLoadWrongFormat;
     return S_OK;
 }
 
@@ -179,9 +252,72 @@ bool IsGribName(const fs::path& p) {
 
 }  // namespace
 
-HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const ForecastData>* out) {
+bool FindGribMessages(std::string_view bytes, std::vector<GribMessage>* out, std::string* why) {
+    out->clear();
+    size_t at = 0;
+    while ((at = bytes.find("GRIB", at)) != std::string_view::npos) {
+        const std::string where = "message " + std::to_string(out->size() + 1) + " at byte " + std::to_string(at);
+        const size_t left = bytes.size() - at;
+        if (left < 8) {
+            *why = where + " is cut off in its header";
+            return false;
+        }
+        GribMessage m;
+        m.offset = at;
+        m.edition = static_cast<unsigned char>(bytes[at + 7]);
+        uint64_t length = 0;
+        size_t header = 0;
+        if (m.edition == 1) {
+            header = 8;
+            length = BigEndian(bytes, at + 4, 3);
+            // Messages over 8 MB flag a length of another scale there.
+            if (length & 0x800000) {
+                *why = where + " is a GRIB 1 message over 8 MB, which is not read";
+                return false;
+            }
+        } else if (m.edition == 2) {
+            header = 16;
+            if (left < header) {
+                *why = where + " is cut off in its header";
+                return false;
+            }
+            length = BigEndian(bytes, at + 8, 8);
+        } else {
+            *why = where + " is of GRIB edition " + std::to_string(m.edition) + ", not 1 or 2";
+            return false;
+        }
+        if (length < header + 4) {
+            *why = where + " gives a length of " + std::to_string(length) + ", too short for its " +
+                   std::to_string(header) + "-byte header and \"7777\"";
+            return false;
+        }
+        if (length > left) {
+            *why = where + " gives a length of " + std::to_string(length) + ", past the end of the file";
+            return false;
+        }
+        m.length = static_cast<size_t>(length);
+        const std::string_view message = bytes.substr(at, m.length);
+        if (message.substr(m.length - 4) != "7777") {
+            *why = where + " does not end in \"7777\"";
+            return false;
+        }
+        std::string section;
+        if (!CheckSections(message, m.edition, &section)) {
+            *why = where + ": " + section;
+            return false;
+        }
+        out->push_back(m);
+        at += m.length;
+    }
+    return true;
+}
+
+HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const ForecastData>* out, std::string* why) {
     if (!out) return E_INVALIDARG;
     out->reset();
+    std::string reason;
+    if (!why) why = &reason;
+    why->clear();
     if (path.empty()) return kLoadFileNotFound;
     Collected collected;
     int usable = 0;
@@ -194,11 +330,11 @@ HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const Forecast
         if (files.empty()) return kLoadFileNotFound;
         std::sort(files.begin(), files.end());
         for (const fs::path& f : files) {
-            const HRESULT hr = ReadFile(f, &collected, &usable);
+            const HRESULT hr = ReadFile(f, &collected, &usable, why);
             if (hr != S_OK) return hr;
         }
     } else {
-        const HRESULT hr = ReadFile(path, &collected, &usable);
+        const HRESULT hr = ReadFile(path, &collected, &usable, why);
         if (hr != S_OK) return hr;
     }
     auto data = std::make_shared<ForecastData>();
@@ -215,7 +351,10 @@ HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const Forecast
         }
         data->parameters.push_back(std::move(p));
     }
-    if (data->parameters.empty()) return kLoadWrongFormat;
+    if (data->parameters.empty()) {
+        *why = FileName(path) + ": no forecast the weather display shows.";
+        return kLoadWrongFormat;
+    }
     *out = std::move(data);
     return S_OK;
 }

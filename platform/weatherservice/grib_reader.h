@@ -5,9 +5,17 @@
 // does not know, and those on other grids, are passed over; a file that
 // does not read to its end as GRIB is refused as a whole, so a truncated
 // download never shows as a forecast that merely stops early.
+//
+// ecCodes trusts a message's stated length and writes past its buffers when
+// the length is smaller than the message's own header, so every message is
+// framed and checked here first and only checked ones are handed to ecCodes,
+// from memory.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/weatherservice/forecast_data.h"
 #include "platform/weatherservice/service_result.h"
@@ -22,9 +30,26 @@ inline constexpr HRESULT kLoadNoComponent = static_cast<HRESULT>(0xE0000021);
 inline constexpr HRESULT kLoadWrongCyclones = static_cast<HRESULT>(0xE0000024);
 inline constexpr HRESULT kLoadBadCyclonePoints = static_cast<HRESULT>(0xE0000025);
 
+// One message of a GRIB file: where it starts, its stated length, its edition.
+struct GribMessage {
+    size_t offset = 0;
+    size_t length = 0;
+    int edition = 0;
+};
+
+// Frames the messages of a GRIB file's bytes. Each starts with "GRIB"; its
+// length (edition 1: 3 bytes at offset 4, edition 2: 8 bytes at offset 8)
+// covers at least its header (8 and 16 bytes) and its sections, lies within
+// the bytes and ends in "7777". Bytes between messages without the marker
+// (bulletin headers, padding) are passed over, as ecCodes does. False, with
+// why the first damaged message is refused, when one does not check out.
+bool FindGribMessages(std::string_view bytes, std::vector<GribMessage>* out, std::string* why);
+
 // A GRIB file, or a folder whose GRIB files (".grb", ".grib", ".grb2",
 // ".grib2") together make the forecast. S_OK with the data, or one of the
-// load results above with *out left empty.
-HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const ForecastData>* out);
+// load results above with *out left empty; for a damaged file *why (when
+// given) names the file and says what is wrong with it.
+HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const ForecastData>* out,
+                         std::string* why = nullptr);
 
 }  // namespace weatherservice

@@ -24,10 +24,10 @@ HRESULT WeatherDatabase::Open(const std::string& name) {
     return S_OK;
 }
 
-HRESULT WeatherDatabase::LoadForecast(const std::string& path) {
+HRESULT WeatherDatabase::LoadForecast(const std::string& path, std::string* why) {
     if (!opened_) return E_ABORT;
     std::shared_ptr<const ForecastData> data;
-    const HRESULT hr = ReadGribForecast(path, &data);
+    const HRESULT hr = ReadGribForecast(path, &data, why);
     forecast_ = std::move(data);
     return hr;
 }

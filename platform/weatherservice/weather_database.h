@@ -45,8 +45,9 @@ public:
     HRESULT GetTopicId(TopicId* out) const;
     // Made ready for a load; the data loaded stay until a load replaces them.
     HRESULT Open(const std::string& name);
-    // A GRIB file or folder; on failure the forecast held before is gone.
-    HRESULT LoadForecast(const std::string& path);
+    // A GRIB file or folder; on failure the forecast held before is gone and
+    // *why (when given) names a damaged file and what is wrong with it.
+    HRESULT LoadForecast(const std::string& path, std::string* why = nullptr);
     // S_FALSE when the file says no cyclones are in effect.
     HRESULT LoadCyclones(const std::string& path);
     void SetTimeOffset(double days) { timeOffset_ = days; }

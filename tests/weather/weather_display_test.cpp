@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/weatherservice/grib_reader.h"
 #include "platform/weatherservice/weather_classes.h"
 #include "support/temp_dir.h"
 #include "tools/gribgen/depression.h"
@@ -39,13 +40,27 @@ std::vector<int32_t> Ids(const WeatherManager2& m) {
 TEST(WeatherDisplay, LoadTextsAndState) {
     TempDir dir;
     const std::string good = FixtureForecast({gribgen::Field::Pressure});
+    std::vector<weatherservice::GribMessage> messages;
+    std::string why;
+    ASSERT_TRUE(weatherservice::FindGribMessages(good, &messages, &why)) << why;
+    // A GRIB 2 message whose total length (bytes 8-15) is smaller than its
+    // header: ecCodes wrote past its buffer on it.
+    std::string shortLength = good;
+    shortLength.replace(8, 8, std::string("\0\0\0\0\0\0\0\x06", 8));
     struct Case {
         const char* name;
         std::string bytes;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"truncated.grb", good.substr(0, good.size() - 40), "Corrupted or wrong format file."},
-        {"foreign.grb", "PK\x03\x04 a zip, not a forecast", "Corrupted or wrong format file."},
+        {"truncated.grb", good.substr(0, good.size() - 40),
+         "Corrupted or wrong format file. truncated.grb: message " + std::to_string(messages.size()) + " at byte " +
+             std::to_string(messages.back().offset) + " gives a length of " +
+             std::to_string(messages.back().length) + ", past the end of the file."},
+        {"foreign.grb", "PK\x03\x04 a zip, not a forecast",
+         "Corrupted or wrong format file. foreign.grb: no GRIB message in the file."},
+        {"short.grb", shortLength,
+         "Corrupted or wrong format file. short.grb: message 1 at byte 0 gives a length of 6, too short for its "
+         "16-byte header and \"7777\"."},
     };
     RecordingView view;
     WeatherManager2 m;

@@ -135,6 +135,74 @@ TEST(WeatherDatabase, LoadResultsOfBadInput) {
     EXPECT_EQ(db.LoadForecast((dir.path() / "missing.grb").string()), ws::kLoadFileNotFound);
 }
 
+// Damaged messages are refused before ecCodes sees them: a GRIB 2 length
+// below its header made ecCodes write past a heap buffer (a crash), so did
+// the bare 16-byte header.
+TEST(WeatherDatabase, DamagedMessagesAreRefusedWithTheFileAndWhy) {
+    TempDir dir;
+    // One message of a forecast (a time step of one parameter).
+    const std::string forecast = Grib(Plan({gribgen::Field::Pressure}));
+    std::vector<ws::GribMessage> framed;
+    std::string framing;
+    ASSERT_TRUE(ws::FindGribMessages(forecast, &framed, &framing)) << framing;
+    ASSERT_EQ(framed.size(), 3u);  // 0, 6 and 12 hours
+    const std::string good = forecast.substr(0, framed[0].length);
+    ASSERT_EQ(good.substr(0, 4), "GRIB");
+    ASSERT_EQ(good[7], 2);
+    const auto withLength = [&](uint64_t length) {
+        std::string bytes = good;
+        for (int i = 0; i < 8; ++i) bytes[15 - i] = static_cast<char>(length >> (8 * i));
+        return bytes;
+    };
+    std::string noEnd = good;
+    noEnd.back() = 'x';
+    std::string badSection = good;
+    badSection[16] = '\x7f';  // section 1 stating a length of gigabytes
+    std::string edition3 = good;
+    edition3[7] = 3;
+    const std::string sizeText = std::to_string(good.size());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    } cases[] = {
+        {"length6.grb", withLength(6), "gives a length of 6, too short for its 16-byte header and \"7777\""},
+        {"header16.grb", withLength(6).substr(0, 16), "gives a length of 6, too short for its 16-byte header and \"7777\""},
+        {"length16.grb", withLength(16), "gives a length of 16, too short for its 16-byte header and \"7777\""},
+        {"past.grb", withLength(good.size() + 1), "past the end of the file"},
+        {"huge.grb", withLength(~0ull), "past the end of the file"},
+        {"noend.grb", noEnd, "does not end in \"7777\""},
+        {"section.grb", badSection, "section 1 gives a length of"},
+        {"edition3.grb", edition3, "is of GRIB edition 3, not 1 or 2"},
+        {"cut.grb", good.substr(0, 12), "is cut off in its header"},
+        {"edition1.grb", std::string("GRIB\0\0\x05\x01", 8) + "7777", "gives a length of 5, too short for its 8-byte header and \"7777\""},
+        {"second.grb", good + withLength(6), "message 2 at byte " + sizeText + " gives a length of 6"},
+    };
+    for (const Case& c : cases) {
+        ws::WeatherDatabase db;
+        db.Open("");
+        std::string why;
+        EXPECT_EQ(db.LoadForecast(dir.write(c.name, c.bytes).string(), &why), ws::kLoadWrongFormat) << c.name;
+        EXPECT_EQ(why.rfind(std::string(c.name) + ": ", 0), 0u) << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_EQ(db.ParamCount(), 0) << c.name;
+    }
+    // Bytes around the messages without the marker are passed over, as
+    // bulletin headers and padding are.
+    std::vector<ws::GribMessage> messages;
+    std::string why;
+    const std::string padding(2, '\0');
+    ASSERT_TRUE(ws::FindGribMessages("header\r\n" + good + padding + good + padding, &messages, &why)) << why;
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].offset, 8u);
+    EXPECT_EQ(messages[1].offset, 10 + good.size());
+    EXPECT_EQ(messages[1].length, good.size());
+    ws::WeatherDatabase db;
+    db.Open("");
+    EXPECT_EQ(db.LoadForecast(dir.write("framed.grb", "header\r\n" + good + padding).string()), ws::S_OK);
+    EXPECT_EQ(db.ParamCount(), 1);
+}
+
 TEST(WeatherDatabase, AFolderOfFilesMakesOneForecast) {
     TempDir dir;
     dir.write("db/a.grb", Grib(Plan({gribgen::Field::Pressure})));
