@@ -1,5 +1,7 @@
-// A full redraw of the main view over the demo chart set at three scales:
-// from the redraw request to the new scene in front; and the point queries
+// A full redraw of the main view over the demo chart set at three scales
+// (each step changes the scale by one, so the chart layer cannot be reused;
+// the real sets are in map_view_real_bench.cpp): from the change of the view
+// to the new scene in front; and the point queries
 // the main window's timer runs on the shown scene (usage bands, compilation
 // scale, legend records).
 
@@ -20,9 +22,17 @@ void BM_FullRedraw(benchmark::State& state) {
         state.SkipWithError("demo chart set not available");
         return;
     }
-    demo.view.SetView(static_cast<double>(state.range(0)), demo.view.Centre().lon, demo.view.Centre().lat, 0, 0);
+    const GeoPoint centre = demo.view.Centre();
+    const double scale = static_cast<double>(state.range(0));
+    demo.view.SetView(scale, centre.lon, centre.lat, 0, 0);
     demo.RedrawAndWait();
-    for (auto _ : state) demo.RedrawAndWait();
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        const uint64_t swaps = demo.view.Renderer().SwapCount();
+        demo.view.SetView(scale + (odd ? 1 : 0), centre.lon, centre.lat, 0, 0);
+        while (demo.view.Renderer().SwapCount() == swaps) std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
 }
 BENCHMARK(BM_FullRedraw)->Arg(12000)->Arg(45000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,0 +1,123 @@
+#pragma once
+
+// The main view over the two real exchange sets (skipped when the machine
+// lacks them) for the chart view benchmarks: both cells imported once into
+// a database of a temporary chart area, the view attached the way the chart
+// manager attaches one, in a window whose size a benchmark chooses. A step
+// is timed the way a mariner sees it: from the main thread's change of the
+// view to the new scene in front, painted into the window.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "chart/view/map_view.h"
+#include "tests/support/demo_view.h"
+#include "tests/support/real_enc_database.h"
+
+namespace benchview {
+
+inline constexpr const char* kRealSets[] = {"US4MD81M", "US5MD1MC"};
+
+class SizedWindow : public chart::view::MapViewWindow {
+public:
+    chart::view::ClientRect GetClientRect() const override {
+        return chart::view::ClientRect{0, 0, width.load(), height.load()};
+    }
+    std::atomic<int> width{1280};
+    std::atomic<int> height{1024};
+};
+
+struct RealView {
+    RealView() {
+        static int argc = 1;
+        static char name[] = "bench_chart_view";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication app(argc, argv);
+        missing =
+            testsupport::ImportRealEncSets(dir.path().toStdString(), "Real", {kRealSets[0], kRealSets[1]}, &db, &infos);
+        if (!missing.empty()) return;
+        if (view.Init(&window, chart::view::kMapViewMain) != 1) {
+            missing = "view not initialised";
+            return;
+        }
+        chart::manager::TMapViewInitialValues values;
+        const GeoPoint centre = testsupport::RealEncCentre(infos[kRealSets[0]]);
+        values.centreLat = centre.lat;
+        values.centreLon = centre.lon;
+        values.scale = infos[kRealSets[0]].compilationScale;
+        missing = testsupport::AttachDemoView(view, db.Get(), values);
+        if (missing.empty()) WaitForScene(0);
+    }
+    ~RealView() {
+        view.Renderer().StopBackgroundDraw();
+        chartkernel::SetChartArea("");
+    }
+
+    // Waits until a scene after `swaps` is in front and the drawing thread
+    // is idle, then paints the window from it.
+    void WaitForScene(uint64_t swaps) {
+        while (view.Renderer().SwapCount() == swaps || !view.Renderer().IsIdle())
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        if (windowImage.width() != window.width.load() || windowImage.height() != window.height.load())
+            windowImage = QImage(window.width.load(), window.height.load(), QImage::Format_RGB32);
+        QPainter painter(&windowImage);
+        view.Renderer().Paint(&painter);
+    }
+    // Sets the view and answers the seconds until its scene is painted (a
+    // view already there is moved to the next whole scale, so that it draws).
+    double Step(double scale, GeoPoint centre) {
+        double now = 0;
+        int32_t lat = 0, lon = 0;
+        view.GetView(&now, &lon, &lat, nullptr, nullptr);
+        if (std::floor(now) == std::floor(scale) && lat == centre.lat && lon == centre.lon) scale += 1;
+        const uint64_t swaps = view.Renderer().SwapCount();
+        const auto start = std::chrono::steady_clock::now();
+        view.SetView(scale, centre.lon, centre.lat, 0, 0);
+        WaitForScene(swaps);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    void Resize(int w, int h) {
+        if (window.width.load() == w && window.height.load() == h) return;
+        window.width.store(w);
+        window.height.store(h);
+        const uint64_t swaps = view.Renderer().SwapCount();
+        view.Redraw();
+        WaitForScene(swaps);
+    }
+    // The scale at which the set's cell fills the window (the view is left there).
+    double FitScale(const char* set) {
+        const chartkernel::DataSetInfo& info = infos[set];
+        const uint64_t swaps = view.Renderer().SwapCount();
+        view.ShowGeoArea(nrm2deg(info.cover.south), nrm2deg(info.cover.west), nrm2deg(info.cover.north),
+                         nrm2deg(info.cover.east), 1);
+        WaitForScene(swaps);
+        double scale = 0;
+        view.GetView(&scale, nullptr, nullptr, nullptr, nullptr);
+        return scale;
+    }
+
+    QTemporaryDir dir;
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+    std::map<std::string, chartkernel::DataSetInfo> infos;
+    SizedWindow window;
+    chart::view::MapView view;
+    QImage windowImage;
+    std::string missing;
+};
+
+inline RealView& Real() {
+    static RealView real;
+    return real;
+}
+
+}  // namespace benchview
