@@ -1,6 +1,7 @@
 #include "xmlbind/xmlb_context.h"
 
 #include "xmlbind/xmlb_base.h"
+#include "xmlbind/xmlb_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -100,7 +101,15 @@ char* xmlBContext::ReadUntil(const char* terminator, int wantText) {
         Advance();
     }
     if (!wantText || start >= end) return nullptr;
-    return Substring(start, end - start);
+    char* text = Substring(start, end - start);
+    // Content up to an end tag is markup kept as written (extensions): its
+    // references are checked as those of values are. A CDATA section's
+    // content is no markup.
+    if (text && terminator[0] == '<' && !xmlBCheckCharacterReferences(this, text, static_cast<int>(std::strlen(text)), start)) {
+        delete[] text;
+        return nullptr;
+    }
+    return text;
 }
 
 int xmlBContext::MatchStartTag(const char* text) {
@@ -121,7 +130,15 @@ char* xmlBContext::ReadAttributeValue(int maxLength, int quote) {
     int count = GetPos() - start;
     if (maxLength > 0 && count > maxLength)
         SetErrorF("Maximum attribute length exceeded:  %d > %d\n", count, maxLength);
-    return Substring(start, count);
+    char* value = Substring(start, count);
+    // Values keep their references as written and later passes decode them:
+    // one naming a character XML forbids (a NUL cuts the value) is refused
+    // here, where every value passes.
+    if (value && !xmlBCheckCharacterReferences(this, value, static_cast<int>(std::strlen(value)), start)) {
+        delete[] value;
+        return nullptr;
+    }
+    return value;
 }
 
 double xmlBContext::ParseDouble() {

@@ -1,6 +1,8 @@
 #include "xmlbind/xmlb_text.h"
 
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "xmlbind/xmlb_buffer.h"
 #include "xmlbind/xmlb_context.h"
@@ -91,8 +93,96 @@ int xmlBDecodeEntity(xmlBContext* ctx, int badAfterA, int badEntity) {
         case 'q':
             if (!ctx->MatchString("uot;")) ctx->SetErrorF("String expected: %s\n", "uot;");
             return '"';
+        case '#': {
+            // A reference to a character XML does not allow is refused by
+            // name; the others are not taken in element text.
+            char reference[16];
+            int n = 0;
+            const int at = ctx->GetPos();
+            while (n < static_cast<int>(sizeof reference) - 1) {
+                const int c = ctx->CharAt(at + n);
+                if (c == 0) break;
+                reference[n++] = static_cast<char>(c);
+                if (c == ';') break;
+            }
+            uint32_t code = 0;
+            const int length = xmlBCharacterReference(reference, n, &code);
+            if (length == 0 || !xmlBAllowedChar(code)) {
+                ctx->SetPos(at - 2);
+                if (length == 0)
+                    ctx->SetError("Malformed character reference");
+                else
+                    ctx->SetErrorF("Character reference not allowed in XML: &#%.*s", length, reference);
+                return 0;
+            }
+            ctx->SetErrorF("Other character expected (%d)", badEntity);
+            return 0;
+        }
         default: ctx->SetErrorF("Other character expected (%d)", badEntity); return 0;
     }
+}
+
+int xmlBCharacterReference(const char* text, int available, uint32_t* code) {
+    int i = 0;
+    const bool hex = available > 0 && text[0] == 'x';
+    if (hex) ++i;
+    const int digitsStart = i;
+    uint32_t value = 0;
+    for (; i < available && i - digitsStart <= 8; ++i) {
+        const char c = text[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) break;
+        value = value * (hex ? 16u : 10u) + static_cast<uint32_t>(digit);
+    }
+    const int digits = i - digitsStart;
+    if (digits == 0 || digits > 8 || i >= available || text[i] != ';') return 0;
+    *code = value;
+    return i + 1;
+}
+
+bool xmlBAllowedChar(uint32_t code) {
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+int xmlBCheckCharacterReferences(xmlBContext* ctx, const char* value, int length, int valueStart) {
+    // Comments and CDATA sections of kept markup hold no references.
+    const auto skipped = [&](int i) {
+        for (const auto& [open, close] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"}}) {
+            const std::size_t openLength = std::strlen(open);
+            if (std::strncmp(value + i, open, openLength) != 0) continue;
+            const char* end = std::strstr(value + i + openLength, close);
+            return end ? static_cast<int>(end - value + static_cast<std::ptrdiff_t>(std::strlen(close))) : length;
+        }
+        return i;
+    };
+    for (int i = 0; i < length;) {
+        if (value[i] == '<') {
+            const int after = skipped(i);
+            i = after > i ? after : i + 1;
+            continue;
+        }
+        if (value[i] != '&' || i + 1 >= length || value[i + 1] != '#') {
+            ++i;
+            continue;
+        }
+        uint32_t code = 0;
+        const int n = xmlBCharacterReference(value + i + 2, length - i - 2, &code);
+        if (n > 0 && xmlBAllowedChar(code)) {
+            i += n + 2;
+            continue;
+        }
+        ctx->SetPos(valueStart + i);
+        if (n == 0)
+            ctx->SetError("Malformed character reference");
+        else
+            ctx->SetErrorF("Character reference not allowed in XML: &#%.*s", n, value + i + 2);
+        return 0;
+    }
+    return 1;
 }
 
 int xmlBReadBoolean(xmlBContext* ctx, const int codes[5]) {

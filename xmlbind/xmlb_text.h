@@ -4,6 +4,8 @@
 // (and attribute values) on output. The acceptor of every family with element
 // text forwards to these with its own two error numbers.
 
+#include <cstdint>
+
 namespace xmlbind {
 
 class xmlBBuffer;
@@ -20,6 +22,20 @@ char* xmlBReadText(xmlBContext* context, int maxLength, int terminator, int whit
 // The character an entity reference stands for, read from just after '&';
 // 0 (error recorded) for an unknown one.
 int xmlBDecodeEntity(xmlBContext* context, int badAfterA, int badEntity);
+
+// A character reference "&#N;" or "&#xH;" at text (which starts just after
+// "&#"): the length read up to and including the ';' and the code it
+// names; 0 when it is malformed (no digit, no ';', more than eight digits).
+int xmlBCharacterReference(const char* text, int available, uint32_t* code);
+
+// Whether XML 1.0 allows the character in a document: tab, LF, CR,
+// 0x20-0xD7FF, 0xE000-0xFFFD and 0x10000-0x10FFFF.
+bool xmlBAllowedChar(uint32_t code);
+
+// Checks every character reference in a raw value: 1 when all are well
+// formed and name characters XML allows, else 0 with the error recorded at
+// the offending reference (valueStart: the value's position in the text).
+int xmlBCheckCharacterReferences(xmlBContext* context, const char* value, int length, int valueStart);
 
 // A lenient boolean at the position: 1 for "1", "true", "True", "TRUE", "on",
 // "On", "ON", "y", "yes", "Y", "YES" (and "ye", "YE"), 0 for "0", "false",

@@ -74,6 +74,11 @@ bool WriteAnyZip(const fs::path& file, const std::vector<std::pair<std::string, 
     return zipClose(z, nullptr) == ZIP_OK && ok;
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
 class RtzFiles : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return dir.file(name).string(); }
@@ -215,9 +220,8 @@ TEST_F(RtzFiles, AFileSavedAgainKeepsTheLineBreaksOfItsNotes) {
 }
 
 TEST_F(RtzFiles, ControlCharactersXmlForbidsAreLeftOut) {
-    // Tidy turns a reference to one into the raw character.
     std::string text = kGood;
-    text.replace(text.find("One"), 3, "O&#23;n\x01e\te");
+    text.replace(text.find("One"), 3, "On\x01e\te");
     ASSERT_TRUE(LoadText("ctl.rtz", text)) << manager.LastError;
     ASSERT_TRUE(manager.SaveRTZ(Path("ctl-out.rtz"))) << manager.LastError;
     const std::string bytes = testsupport::TempDir::read(dir.file("ctl-out.rtz"));
@@ -259,6 +263,19 @@ TEST_F(RtzFiles, BadFilesGiveAClearErrorAndNoDocument) {
         {"routes.rtz", "<?xml version=\"1.0\"?>\r\n<routes/>",
          "RTZManager::LoadRTZ: XML parser failed to accept rtz file '" + Path("routes.rtz") +
              "', Reason: White space expected after TAG"},
+        // Tidy would turn the reference into a NUL that cuts the text on the next save.
+        {"nul.rtz", Replaced(kGood, "Oslo", "Os&#0;lo"),
+         "RTZManager::LoadRTZ: XML parser failed to accept rtz file '" + Path("nul.rtz") +
+             "', Reason: Character reference not allowed in XML: &#0;"},
+        {"nulhex.rtz", Replaced(kGood, "It's", "It&#x0;s"),
+         "RTZManager::LoadRTZ: XML parser failed to accept rtz file '" + Path("nulhex.rtz") +
+             "', Reason: Character reference not allowed in XML: &#x0;"},
+        {"ctlref.rtz", Replaced(kGood, "One", "O&#23;ne"),
+         "RTZManager::LoadRTZ: XML parser failed to accept rtz file '" + Path("ctlref.rtz") +
+             "', Reason: Character reference not allowed in XML: &#23;"},
+        {"extref.rtz", Replaced(kGood, "<e a='1'/>", "<e a='1'>&#xFFFE;</e>"),
+         "RTZManager::LoadRTZ: XML parser failed to accept rtz file '" + Path("extref.rtz") +
+             "', Reason: Character reference not allowed in XML: &#xFFFE;"},
         {"notzip.rtzp", kGood,
          "RTZManager::LoadRTZ: Error unzipping file '" + Path("notzip.rtzp") +
              "', Reason: RTZManager::UnzipRTZP: "

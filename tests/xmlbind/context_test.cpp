@@ -237,6 +237,70 @@ TEST(XmlbContext, ReadAttributeValueIsRaw) {
     EXPECT_EQ(xmlbtest::messageOf(open.ctx, "never closed"), "Unexpected end of file");
 }
 
+TEST(XmlbContext, ReferencesToCharactersXmlForbidsAreRefused) {
+    // Decimal and hexadecimal; NUL would cut the value where a later pass
+    // decodes it.
+    const struct {
+        const char* value;
+        const char* error;  // null: read
+    } cases[] = {
+        {"a&#0;b", "Character reference not allowed in XML: &#0;"},
+        {"&#x0;", "Character reference not allowed in XML: &#x0;"},
+        {"&#00000000;", "Character reference not allowed in XML: &#00000000;"},
+        {"&#1;", "Character reference not allowed in XML: &#1;"},
+        {"&#x1F;", "Character reference not allowed in XML: &#x1F;"},
+        {"&#xD800;", "Character reference not allowed in XML: &#xD800;"},
+        {"&#xDFFF;", "Character reference not allowed in XML: &#xDFFF;"},
+        {"&#65534;", "Character reference not allowed in XML: &#65534;"},
+        {"&#xFFFF;", "Character reference not allowed in XML: &#xFFFF;"},
+        {"&#x110000;", "Character reference not allowed in XML: &#x110000;"},
+        {"&#xFFFFFFFF;", "Character reference not allowed in XML: &#xFFFFFFFF;"},
+        {"&#4294967296;", "Malformed character reference"},  // wraps to 0 if read
+        {"&#;", "Malformed character reference"},
+        {"&#x;", "Malformed character reference"},
+        {"&#12", "Malformed character reference"},
+        {"&#1a;", "Malformed character reference"},
+        {"&#X41;", "Malformed character reference"},
+        {"&#9;&#10;&#13;&#x20;", nullptr},
+        {"&#xD7FF;&#xE000;&#xfffd;&#x10000;&#1114111;", nullptr},
+        {"R&D &amp; &lt;", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(c.value) + "\"";
+        Ctx ctx(text);
+        char* v = ctx.ctx.ReadAttributeValue(-1, '"');
+        if (!c.error) {
+            ASSERT_NE(v, nullptr) << c.value;
+            EXPECT_STREQ(v, c.value);
+            EXPECT_FALSE(ctx.ctx.ErrorFlag()) << c.value;
+            delete[] v;
+            continue;
+        }
+        EXPECT_EQ(v, nullptr) << c.value;
+        EXPECT_EQ(xmlbtest::messageOf(ctx.ctx, text), c.error) << c.value;
+        EXPECT_EQ(ctx.ctx.ErrorPosition(), static_cast<int>(std::string(c.value).find("&#"))) << c.value;
+    }
+}
+
+TEST(XmlbContext, KeptMarkupHasItsReferencesChecked) {
+    Ctx bad("<e a=\"x\">&#0;</e></extensions>");
+    EXPECT_EQ(bad.ctx.ReadUntil("</extensions>", 1), nullptr);
+    EXPECT_EQ(xmlbtest::messageOf(bad.ctx, "<e a=\"x\">&#0;</e></extensions>"),
+              "Character reference not allowed in XML: &#0;");
+    // Comments and CDATA sections hold text, not references.
+    const std::string kept = "<!--&#0;--><![CDATA[&#1;]]><e>&#x41;</e>";
+    Ctx good(kept + "</extensions>");
+    char* v = good.ctx.ReadUntil("</extensions>", 1);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(std::string(v), kept);
+    delete[] v;
+    // A CDATA section's own end is no markup either.
+    Ctx cdata("&#0;]]>");
+    v = cdata.ctx.ReadUntil("]]>", 1);
+    ASSERT_NE(v, nullptr);
+    delete[] v;
+}
+
 TEST(XmlbContext, SubstringStaysInsideTheText) {
     Ctx c("hello");
     char* s = c.ctx.Substring(1, 3);
