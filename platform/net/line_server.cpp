@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
@@ -19,6 +20,7 @@ struct LineServer::Client {
     int id = 0;
     QTcpSocket* socket = nullptr;
     QTimer* idle = nullptr;
+    QElapsedTimer quiet;  // since the connection or its last chunk
     bool closing = false;  // a picture is going out; the connection ends after it
 };
 
@@ -70,7 +72,7 @@ void LineServer::Accept() {
         std::string reason;
         if (!allowed_.count(peer))
             reason = "not a configured peer";
-        else if (ClientCount() >= kMaxClients)
+        else if (ClientCount() >= kMaxClients && !FreeQuietPlace())
             reason = "too many clients";
         if (!reason.empty()) {
             ++refused_;
@@ -85,6 +87,7 @@ void LineServer::Accept() {
         c.socket = socket;
         // The socket reads no more than one chunk ahead; the rest waits in the system.
         socket->setReadBufferSize(static_cast<qint64>(kMaxLineChunk) + 1);
+        c.quiet.start();
         c.idle = new QTimer(socket);
         c.idle->setSingleShot(true);
         c.idle->start(kIdleLimitMs);
@@ -112,6 +115,7 @@ void LineServer::Read(Client& c) {
     const QByteArray data = c.socket->read(static_cast<qint64>(kMaxLineChunk) + 1);
     if (data.isEmpty()) return;
     c.idle->start(kIdleLimitMs);
+    c.quiet.start();
     if (static_cast<std::size_t>(data.size()) > kMaxLineChunk) {
         // Not a request: drop it and what follows of it.
         ++droppedChunks_;
@@ -126,6 +130,23 @@ void LineServer::Read(Client& c) {
             const auto again = clients_->byId.find(id);
             if (again != clients_->byId.end()) Read(again->second);
         });
+}
+
+bool LineServer::FreeQuietPlace() {
+    // A connection whose picture is going out ends by itself.
+    int quietest = 0;
+    qint64 longest = -1;
+    for (const auto& [id, c] : clients_->byId) {
+        const qint64 quiet = c.quiet.elapsed();
+        if (!c.closing && quiet >= quietLimitMs_ && quiet > longest) {
+            quietest = id;
+            longest = quiet;
+        }
+    }
+    if (longest < 0) return false;
+    ++replaced_;
+    Drop(quietest);
+    return true;
 }
 
 void LineServer::Drop(int client) {

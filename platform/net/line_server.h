@@ -5,7 +5,10 @@
 // bounded number of clients at a time, each chunk handed on as it arrived
 // (at most kMaxLineChunk bytes; a larger one is dropped), pictures sent to
 // one client or to all, each connection closed once its picture has gone
-// out. A client that stays idle past the idle limit is closed. Main thread.
+// out. A client that stays idle past the idle limit is closed; while every
+// place is taken, the client quiet longest (no request for a few seconds)
+// gives its place to a new one, so silent connections cannot lock the
+// remote displays out. Main thread.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +26,8 @@ public:
     static constexpr int kDefaultPort = 2006;
     static constexpr int kMaxClients = 16;
     static constexpr int kIdleLimitMs = 60000;
+    // A client quiet this long gives its place to a new one when all are taken.
+    static constexpr int kQuietLimitMs = 5000;
 
     LineServer();
     ~LineServer();
@@ -36,6 +41,8 @@ public:
 
     // The addresses allowed to talk to the server (IPv4 text); empty: nobody.
     void SetAllowedPeers(std::set<std::string> peers);
+
+    void SetQuietLimit(int ms) { quietLimitMs_ = ms; }
 
     int ClientCount() const;
     bool IsConnected(int client) const;
@@ -54,6 +61,8 @@ public:
 
     uint64_t Refused() const { return refused_; }
     uint64_t DroppedChunks() const { return droppedChunks_; }
+    // Quiet clients closed to make room for a new one.
+    uint64_t Replaced() const { return replaced_; }
 
 private:
     struct Client;
@@ -61,6 +70,7 @@ private:
     void Accept();
     void Read(Client& c);
     void Drop(int client);
+    bool FreeQuietPlace();
     void SendAndClose(Client& c, const std::string& data);
 
     std::unique_ptr<QTcpServer> server_;
@@ -69,6 +79,8 @@ private:
     int nextId_ = 1;
     uint64_t refused_ = 0;
     uint64_t droppedChunks_ = 0;
+    uint64_t replaced_ = 0;
+    int quietLimitMs_ = kQuietLimitMs;
 };
 
 }  // namespace net

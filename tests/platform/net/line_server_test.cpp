@@ -5,6 +5,7 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <clocale>
 #include <memory>
 #include <vector>
@@ -172,6 +173,35 @@ TEST(LineServer, OversizedChunksAreDroppedAndClientsAreBounded) {
     late->write("$PODNQ,1");
     const std::size_t before = s.chunks.size();
     ASSERT_TRUE(nettest::Pump([&] { return s.chunks.size() > before; }));
+}
+
+TEST(LineServer, SilentClientsGiveTheirPlacesToNewOnes) {
+    // Every place taken by a peer that connects and says nothing.
+    Server s;
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < net::LineServer::kMaxClients; ++i) silent.push_back(s.Connect());
+    ASSERT_TRUE(nettest::Pump([&] { return s.server.ClientCount() == net::LineServer::kMaxClients; }));
+
+    // Within the quiet limit they keep their places.
+    auto early = s.Connect();
+    ASSERT_TRUE(nettest::Pump([&] { return s.server.Refused() == 1; }));
+    EXPECT_EQ(s.server.Replaced(), 0u);
+
+    // Past it, a new client takes the place of the one quiet longest and is served.
+    s.server.SetQuietLimit(50);
+    nettest::PumpFor(100);
+    auto late = s.Connect();
+    late->write("$PODNQ,1\r\n");
+    ASSERT_TRUE(nettest::Pump([&] { return !s.chunks.empty(); }));
+    EXPECT_EQ(s.chunks.back().second, "$PODNQ,1\r\n");
+    EXPECT_EQ(s.server.Replaced(), 1u);
+    EXPECT_EQ(s.server.ClientCount(), net::LineServer::kMaxClients);
+    const auto closed = [&] {
+        return std::count_if(silent.begin(), silent.end(),
+                             [](const auto& c) { return c->state() == QAbstractSocket::UnconnectedState; });
+    };
+    ASSERT_TRUE(nettest::Pump([&] { return closed() == 1; }));
+    EXPECT_EQ(s.server.Refused(), 1u);
 }
 
 }  // namespace
