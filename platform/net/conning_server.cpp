@@ -1,6 +1,8 @@
 #include "platform/net/conning_server.h"
+#include "platform/net/peer_address.h"
 #include "platform/net/tcp_listen.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -19,7 +21,16 @@ constexpr qint64 kMaxBacklog = 64 * 1024;
 }  // namespace
 
 struct ConningServer::Clients {
-    std::vector<QTcpSocket*> list;
+    struct Entry {
+        QTcpSocket* socket = nullptr;
+        QElapsedTimer idle;  // since the connection or the last bytes it sent
+    };
+    std::vector<Entry> list;
+    Entry* Find(QTcpSocket* s) {
+        for (Entry& e : list)
+            if (e.socket == s) return &e;
+        return nullptr;
+    }
 };
 
 ConningServer::ConningServer() : clients_(std::make_unique<Clients>()) {}
@@ -35,7 +46,8 @@ bool ConningServer::Listen(const std::string& localAddress, int port, std::strin
 }
 
 void ConningServer::Close() {
-    for (QTcpSocket* c : clients_->list) {
+    for (const auto& e : clients_->list) {
+        QTcpSocket* c = e.socket;
         c->disconnect();
         c->abort();
         c->deleteLater();
@@ -50,19 +62,53 @@ int ConningServer::Port() const { return server_ ? server_->serverPort() : 0; }
 
 int ConningServer::ClientCount() const { return static_cast<int>(clients_->list.size()); }
 
+void ConningServer::SetAllowedPeers(std::set<std::string> peers) { allowed_ = std::move(peers); }
+
+bool ConningServer::FreeIdlePlace() {
+    QTcpSocket* idlest = nullptr;
+    qint64 longest = -1;
+    for (const auto& e : clients_->list) {
+        const qint64 idle = e.idle.elapsed();
+        if (idle >= idleLimitMs_ && idle > longest) {
+            idlest = e.socket;
+            longest = idle;
+        }
+    }
+    if (!idlest) return false;
+    ++replaced_;
+    if (onRefused) onRefused(PeerAddressText(idlest->peerAddress()), "idle, its place given to a new display");
+    Drop(idlest);
+    idlest->abort();
+    return true;
+}
+
 void ConningServer::Accept() {
     while (server_ && server_->hasPendingConnections()) {
         QTcpSocket* client = server_->nextPendingConnection();
         if (!client) break;
-        if (ClientCount() >= kMaxClients) {
+        const std::string peer = PeerAddressText(client->peerAddress());
+        if (!allowed_.count(peer)) {
+            ++refused_;
+            client->abort();
+            client->deleteLater();
+            if (onRefused) onRefused(peer, "not a configured station");
+            continue;
+        }
+        if (ClientCount() >= kMaxClients && !FreeIdlePlace()) {
+            ++refused_;
+            if (onRefused) onRefused(peer, "too many clients");
             client->write(kRefusal, sizeof kRefusal - 1);
             client->disconnectFromHost();
             QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
             continue;
         }
         client->setReadBufferSize(1024);
-        clients_->list.push_back(client);
-        QObject::connect(client, &QTcpSocket::readyRead, client, [client] { client->readAll(); });
+        clients_->list.push_back({client, {}});
+        clients_->list.back().idle.start();
+        QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] {
+            client->readAll();
+            if (Clients::Entry* e = clients_->Find(client)) e->idle.start();
+        });
         QObject::connect(client, &QTcpSocket::disconnected, client, [this, client] { Drop(client); });
         client->write(kBanner, sizeof kBanner - 1);
         if (onClientsChanged) onClientsChanged(ClientCount());
@@ -71,7 +117,7 @@ void ConningServer::Accept() {
 
 void ConningServer::Drop(QTcpSocket* client) {
     auto& list = clients_->list;
-    const auto it = std::find(list.begin(), list.end(), client);
+    const auto it = std::find_if(list.begin(), list.end(), [client](const auto& e) { return e.socket == client; });
     if (it == list.end()) return;
     list.erase(it);
     client->disconnect();
@@ -80,7 +126,8 @@ void ConningServer::Drop(QTcpSocket* client) {
 }
 
 void ConningServer::SendToClients(const char* text, std::size_t length) {
-    const std::vector<QTcpSocket*> list = clients_->list;
+    std::vector<QTcpSocket*> list;
+    for (const auto& e : clients_->list) list.push_back(e.socket);
     for (QTcpSocket* c : list) {
         // A client that does not read is dropped before its backlog grows.
         if (c->state() != QAbstractSocket::ConnectedState || c->bytesToWrite() > kMaxBacklog ||

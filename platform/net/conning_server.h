@@ -1,14 +1,18 @@
 #pragma once
 
-// The heading server for conning displays (TCP, port 2000 by default): at
-// most two clients, each greeted with "Welcome to TcpSrv"; a third gets
-// "Sorry, too many clients" and is closed. Clients send nothing that is
-// used: what they send is read and dropped, so they cannot fill memory.
-// Main thread.
+// The heading server for conning displays (TCP, port 2000 by default):
+// connections only from the configured stations (others are closed at once
+// and counted), at most two clients, each greeted with "Welcome to TcpSrv".
+// When both places are taken, a new display takes the place of the client
+// idle longest (nothing received past the idle limit); with none idle it gets
+// "Sorry, too many clients" and is closed. Clients send nothing that is used:
+// what they send is read and dropped, so they cannot fill memory. Main thread.
 
 #include <cstddef>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 class QTcpServer;
@@ -20,6 +24,7 @@ class ConningServer {
 public:
     static constexpr int kDefaultPort = 2000;
     static constexpr int kMaxClients = 2;
+    static constexpr int kIdleLimitMs = 10000;
 
     ConningServer();
     ~ConningServer();
@@ -31,20 +36,34 @@ public:
     bool IsListening() const;
     int Port() const;
 
+    // The addresses allowed to connect (IPv4 text); empty: nobody.
+    void SetAllowedPeers(std::set<std::string> peers);
+    void SetIdleLimit(int ms) { idleLimitMs_ = ms; }
+
     int ClientCount() const;
     // Sends the text to every connected client; a client whose send fails is dropped.
     void SendToClients(const char* text, std::size_t length);
 
     // A client came or went; the argument is the count afterwards.
     std::function<void(int clients)> onClientsChanged;
+    // A connection was refused or an idle client gave its place: its address and why.
+    std::function<void(const std::string& address, const std::string& reason)> onRefused;
+
+    uint64_t Refused() const { return refused_; }
+    uint64_t Replaced() const { return replaced_; }
 
 private:
     void Accept();
     void Drop(QTcpSocket* client);
+    bool FreeIdlePlace();
 
     std::unique_ptr<QTcpServer> server_;
     struct Clients;
     std::unique_ptr<Clients> clients_;
+    std::set<std::string> allowed_;
+    int idleLimitMs_ = kIdleLimitMs;
+    uint64_t refused_ = 0;
+    uint64_t replaced_ = 0;
 };
 
 }  // namespace net

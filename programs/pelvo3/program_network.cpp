@@ -77,13 +77,17 @@ NetworkConfig ReadNetworkConfig(const ProgramContext& context, const std::filesy
     c.ftpPort = ini.ReadInteger("Setup", "transfer_ftp_port", 21);
     c.linePort = ini.ReadInteger("Setup", "line_server_port", net::LineServer::kDefaultPort);
     c.conningPort = ini.ReadInteger("Setup", "conning_port", net::ConningServer::kDefaultPort);
-    const std::string clients = ini.ReadString("Setup", "remote_view_clients", "");
-    for (std::size_t at = 0; at <= clients.size();) {
-        std::size_t end = clients.find_first_of(", ", at);
-        if (end == std::string::npos) end = clients.size();
-        if (end > at) c.remoteViewClients.insert(clients.substr(at, end - at));
-        at = end + 1;
-    }
+    const auto addressList = [&](const char* key, std::set<std::string>& into) {
+        const std::string list = ini.ReadString("Setup", key, "");
+        for (std::size_t at = 0; at <= list.size();) {
+            std::size_t end = list.find_first_of(", ", at);
+            if (end == std::string::npos) end = list.size();
+            if (end > at) into.insert(list.substr(at, end - at));
+            at = end + 1;
+        }
+    };
+    addressList("remote_view_clients", c.remoteViewClients);
+    addressList("conning_clients", c.conningClients);
     c.routeSync = std::filesystem::exists(programFolder / "SetRtReplicateActive.txt");
     return c;
 }
@@ -129,6 +133,10 @@ bool ProgramNetwork::Start(Host host, std::string* problem) {
         };
 
     conning_.onClientsChanged = [](int clients) { sensors::inputFlags.tcpClientConnected = clients > 0; };
+    conning_.onRefused = [this](const std::string& address, const std::string& reason) {
+        ++counters_.refusals;
+        Log("conning server refused " + address + ": " + reason);
+    };
     sensors::Hooks().forwardHeading = [this](float heading) {
         if (!started_) return;
         ConningSink adapter(conning_);
@@ -213,6 +221,10 @@ void ProgramNetwork::KeepOpen() {
         if (const std::string a = StationAddress(station); !a.empty()) stations.insert(a);
     peers.insert(stations.begin(), stations.end());
     line_.SetAllowedPeers(peers);
+    // Conning displays: those configured for it, and the stations and remote
+    // displays this one already trusts.
+    peers.insert(c.conningClients.begin(), c.conningClients.end());
+    conning_.SetAllowedPeers(peers);
     if (!line_.IsListening() && !line_.Listen(c.localAddress, c.linePort, error)) LogOnce("line", "line server: " + error);
 
     ftp_.SetAllowedPeers(stations);

@@ -60,6 +60,7 @@ struct NetworkConfig {
     int conningPort = 2000;
     bool conning = false;
     std::set<std::string> remoteViewClients;  // remote displays allowed on the line server
+    std::set<std::string> conningClients;     // conning displays allowed on the heading server
     bool routeSync = false;                   // routes are synchronised with the second station
     bool unit3 = false;
 };

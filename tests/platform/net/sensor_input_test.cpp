@@ -7,6 +7,7 @@
 #include <QUdpSocket>
 
 #include <string>
+#include <vector>
 
 #include "platform/net/conning_server.h"
 #include "platform/net/net_test_support.h"
@@ -137,6 +138,7 @@ TEST(ConningServer, TwoClientsGreetedAndTheThirdRefused) {
     net::ConningServer server;
     std::string error;
     ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
+    server.SetAllowedPeers({"127.0.0.1"});
     int changes = 0;
     server.onClientsChanged = [&](int) { ++changes; };
     QTcpSocket a, b, c;
@@ -164,6 +166,55 @@ TEST(ConningServer, TwoClientsGreetedAndTheThirdRefused) {
     a.disconnectFromHost();
     ASSERT_TRUE(nettest::Pump([&] { return server.ClientCount() == 1; }));
     EXPECT_EQ(changes, 3);
+}
+
+TEST(ConningServer, OnlyConfiguredStationsAndIdleClientsGiveWay) {
+    nettest::App();
+    net::ConningServer server;
+    std::string error;
+    ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
+    server.SetAllowedPeers({"127.0.0.1"});
+    std::vector<std::string> refusals;
+    server.onRefused = [&](const std::string& address, const std::string& reason) {
+        refusals.push_back(address + ": " + reason);
+    };
+    const auto port = static_cast<quint16>(server.Port());
+
+    // A host that is not a configured station gets no place, not even a word.
+    QTcpSocket stranger;
+    if (!stranger.bind(QHostAddress("127.0.0.2"))) GTEST_SKIP() << "no second loopback address";
+    stranger.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(nettest::Pump([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(stranger.readAll().isEmpty());
+    EXPECT_EQ(server.ClientCount(), 0);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0], "127.0.0.2: not a configured station");
+
+    // Two idle connections take both places; within the idle limit a display is refused.
+    QTcpSocket a, b, early, display;
+    a.connectToHost(QHostAddress::LocalHost, port);
+    b.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(nettest::Pump([&] { return server.ClientCount() == 2; }));
+    early.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(nettest::Pump([&] { return early.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(early.readAll().startsWith("Sorry, too many clients"));
+
+    // Past it, the new display takes the place of the one idle longest and gets the heading.
+    server.SetIdleLimit(50);
+    nettest::PumpFor(100);
+    b.write("keep");  // b spoke lately: a is the idle one
+    ASSERT_TRUE(nettest::Pump([&] { return server.ClientCount() == 2 && b.bytesToWrite() == 0; }));
+    nettest::PumpFor(20);
+    display.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(nettest::Pump([&] { return display.bytesAvailable() > 0; }));
+    EXPECT_EQ(display.readAll(), "Welcome to TcpSrv\r\n");
+    ASSERT_TRUE(nettest::Pump([&] { return a.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(server.ClientCount(), 2);
+    EXPECT_EQ(server.Replaced(), 1u);
+    const char hdt[] = "$EIHDT,123.4,T*2B\r\n";
+    server.SendToClients(hdt, sizeof hdt - 1);
+    ASSERT_TRUE(nettest::Pump([&] { return display.bytesAvailable() >= static_cast<qint64>(sizeof hdt - 1); }));
+    EXPECT_EQ(display.readAll(), hdt);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "chart/manager/map_manager.h"
@@ -245,6 +246,33 @@ TEST_F(ProgramNetworkTest, LineServerAnswersOnlyConfiguredPeers) {
     stranger.write("$PODNQ,1\r\n");
     ASSERT_TRUE(Pump([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(stranger.readAll().isEmpty());
+    EXPECT_GE(station.network.counters().refusals, 1u);
+}
+
+TEST_F(ProgramNetworkTest, ConningServerTakesOnlyConfiguredDisplays) {
+    testsupport::TempDir folder;
+    folder.write("DIDidazo.ini", "[Setup]\r\nconning_clients=127.0.0.1, 127.0.0.5\r\n");
+    const NetworkConfig read = ReadNetworkConfig(context, folder.path());
+    EXPECT_EQ(read.conningClients, (std::set<std::string>{"127.0.0.1", "127.0.0.5"}));
+
+    Station station(context, "127.0.0.1");
+    station.config.conning = true;
+    station.config.conningPort = FreePort("127.0.0.1");
+    station.config.conningClients = {"127.0.0.1"};
+    station.Start();
+    const auto port = static_cast<quint16>(station.config.conningPort);
+    QTcpSocket display;
+    display.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(Pump([&] { return display.bytesAvailable() > 0; }));
+    EXPECT_EQ(display.readAll(), "Welcome to TcpSrv\r\n");
+
+    // Another host is closed unanswered.
+    QTcpSocket stranger;
+    if (!stranger.bind(QHostAddress("127.0.0.2"))) GTEST_SKIP() << "no second loopback address";
+    stranger.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(Pump([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(stranger.readAll().isEmpty());
+    EXPECT_EQ(station.network.conningServer().ClientCount(), 1);
     EXPECT_GE(station.network.counters().refusals, 1u);
 }
 
