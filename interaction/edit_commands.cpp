@@ -407,8 +407,11 @@ int32_t EditCommands::RtCopyExecute() {
     const bool sync = routeSyncActive && routeSyncActive();
     rec.style = static_cast<int16_t>(sync ? 27 : 2);
     if (sync && store_.armSyncCountdown) store_.armSyncCountdown(30);
+    // The copy is stored whole or not at all, also when the program is killed on the way.
+    userobjects::ObjectSave save(store_, rec.id);
     // A taken first position moves the new route one longitude unit on per collision.
     if (const int rc = store_.AddObject(&rec); rc != 0) {
+        save.Undo();
         host_.Message("Route", "The copy of the route could not be stored (error " + std::to_string(rc) + ").");
         return release(), 0;
     }
@@ -444,7 +447,7 @@ int32_t EditCommands::RtCopyExecute() {
         PointRecord check;
         if (store_.ReadPoint(id, p.number, &check) != 0) {
             // A half-written copy is no route: it goes again.
-            store_.DeleteObject(userobjects::kRoute, id);
+            save.Undo();
             host_.Message("Route", "Waypoint " + std::to_string(number) + " of the copy could not be stored.");
             return release(), 0;
         }
@@ -461,6 +464,10 @@ int32_t EditCommands::RtCopyExecute() {
         if (!text.empty()) store_.WriteInfo(id, number, text.substr(0, userobjects::kInfoTextMax));
     }
     CopyRouteLinkedRecords(r, id, numberOfSlot);
+    if (const int rc = save.Commit(); rc != 0) {
+        host_.Message("Route", "The copy of the route could not be stored (error " + std::to_string(rc) + ").");
+        return release(), 0;
+    }
 
     ObjectRecord stored;
     if (store_.ReadObject(userobjects::kRoute, id, &stored) == 0) host_.ShowObjectQuery(stored);

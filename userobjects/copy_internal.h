@@ -2,6 +2,7 @@
 
 // Shared steps of the object copies (not for other modules).
 
+#include <optional>
 #include <string>
 
 #include "userobjects/object_copy.h"
@@ -17,6 +18,9 @@ struct Run {
     CopyResult result;
     CopyAnswer lastAnswer = CopyAnswer::kYes;
     bool besideMode = false;  // "$PODNAD": colliding objects go beside the stored ones
+    // When set, the object's writes land whole: the store functions below
+    // open it before their first write (see ObjectSave).
+    std::optional<ObjectSave>* save = nullptr;
 };
 
 // Stores an imported object (in store.ObjectBuffer-like rec): an object of

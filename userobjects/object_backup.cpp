@@ -186,6 +186,14 @@ void StoreBlock(Run& run, Block& b) {
     CopyContext& c = run.context;
     ObjectRecord rec = b.rec;
     bool stored = false;
+    // The object with its points and texts lands whole (a replaced one
+    // stays until then).
+    std::optional<ObjectSave> save;
+    run.save = &save;
+    struct Forget {
+        Run& run;
+        ~Forget() { run.save = nullptr; }
+    } forget{run};
     if (rec.type == kRoute) {
         if ((rec.style == 27 || c.fromOtherStation) && c.peerTransferReceiving) {
             stored = ReplaceRouteById(run, &rec);
@@ -202,7 +210,10 @@ void StoreBlock(Run& run, Block& b) {
     } else {
         stored = StoreImportedObject(run, &rec, kFileObject, false);
     }
-    if (!stored) return;  // refused: its points and texts were read past
+    if (!stored) {  // refused: its points and texts were read past
+        if (save) save->Undo();
+        return;
+    }
     CountObject(run.result, rec.type);
     const int32_t id = rec.id;
     {
@@ -227,6 +238,11 @@ void StoreBlock(Run& run, Block& b) {
             l.id = store.NewObjectId(kSymbol);
             store.AddObject(&l);
         }
+    }
+    // Acknowledged only once it is stored for good.
+    if (save && save->Commit() != isam::kOk) {
+        ++run.result.errors;
+        return;
     }
     if (b.crcPresent) {
         if (c.sendToPeer) {

@@ -27,6 +27,7 @@ void CountObject(CopyResult& result, int type) {
 bool StoreImportedObject(Run& run, ObjectRecord* rec, int pool, bool besideMode) {
     TDbObj& store = run.store;
     ObjectRecord stored;
+    const ObjectRecord* replaced = nullptr;
     if (store.engine().Equal(kObjectTypePositionIndex, TypePositionKey(rec->type, rec->lat1, rec->lon1), &stored,
                              sizeof stored) == isam::kOk) {
         if (stored.time == rec->time || besideMode) return false;
@@ -35,9 +36,11 @@ bool StoreImportedObject(Run& run, ObjectRecord* rec, int pool, bool besideMode)
                 run.lastAnswer = run.context.askCopy ? run.context.askCopy(stored, *rec) : CopyAnswer::kNo;
             if (run.lastAnswer == CopyAnswer::kNo || run.lastAnswer == CopyAnswer::kNoToAll) return false;
         }
-        store.DeleteObject(stored.type, stored.id);
+        replaced = &stored;
     }
     if (pool > 0) rec->id = store.NewObjectId(pool);
+    if (run.save) run.save->emplace(store, std::vector<int32_t>{rec->id, replaced ? replaced->id : 0});
+    if (replaced) store.DeleteObject(replaced->type, replaced->id);
     run.result.currentObjectId = rec->id;
     if (rec->type == kRoute && (pool == 0 || pool == kRoute) && run.context.routeSync) {
         rec->style = 27;
@@ -48,6 +51,7 @@ bool StoreImportedObject(Run& run, ObjectRecord* rec, int pool, bool besideMode)
 
 bool ReplaceRouteById(Run& run, ObjectRecord* rec) {
     TDbObj& store = run.store;
+    if (run.save) run.save->emplace(store, rec->id);
     store.DeleteObject(kRoute, rec->id);
     if (run.context.fromOtherStation || run.context.unit3) {
         rec->style = 27;  // to be passed on to the peer

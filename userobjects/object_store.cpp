@@ -6,6 +6,8 @@
 #include <ctime>
 #include <system_error>
 
+#include <syslog.h>
+
 #include "platform/win/program_folder.h"
 #include "shell/geometry/segment_geometry.h"
 #include "userobjects/info_text.h"
@@ -78,6 +80,34 @@ WaypointStandards TDbObj::Standards() const {
     return hooks_.waypointStandards ? hooks_.waypointStandards() : WaypointStandards{};
 }
 
+void TDbObj::WriteFailed(const char* caption, int code) {
+    if (code != isam::kDiskFull) {
+        Message(BoxKind::kWarning, caption, "Error:" + std::to_string(code));
+        RebuildDatabase();
+        return;
+    }
+    // The files are whole: a rebuild would only fail on the same disk and
+    // close the store. What is stored stays shown; writes work again once
+    // there is room.
+    if (diskFullReported_) return;
+    diskFullReported_ = true;
+    const std::filesystem::path folder = settings_.programFolder / "Data_A";
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "The disk is full: no room left for the user objects in %s (%llu bytes free).\n"
+                  "Routes, tracks and other user objects cannot be saved until space is freed on that disk; "
+                  "the stored objects stay shown.",
+                  folder.string().c_str(), ec ? 0ULL : static_cast<unsigned long long>(space.available));
+    syslog(LOG_ERR, "pelvo3 user objects: %s", text);
+    if (hooks_.notice) {
+        hooks_.notice("User objects: disk full", text);
+    } else {
+        Message(BoxKind::kWarning, "User objects: disk full", text);
+    }
+}
+
 void TDbObj::Fatal(const char* caption, int code) {
     Message(BoxKind::kFatal, caption, "Error:" + std::to_string(code));
 }
@@ -125,7 +155,13 @@ bool TDbObj::OpenDatabase() {
             OpenOne(InfoFileDef(f), "db CreateInfo ERROR", "db OpenInfo ERROR") &&
             OpenOne(AisFileDef(f), "db CreateAis", "db OpenAis") &&
             OpenOne(MetFileDef(f), "db CreateMet", "db OpenMet");
-    if (!open_) engine_.CloseAll();
+    if (!open_) {
+        engine_.CloseAll();
+        return false;
+    }
+    // A save that a crash cut short is undone before anything reads the object.
+    std::error_code exists;
+    if (std::filesystem::exists(SaveJournalPath(), exists)) RestoreSaveJournal();
     return open_;
 }
 
@@ -303,8 +339,9 @@ int TDbObj::SavePoint(const PointRecord& point) {
     }
     const int rc = engine_.Add(kPointFile, &point, sizeof point);
     if (rc != isam::kOk) {
-        Message(BoxKind::kWarning, "SavePoint ERROR, Database will be rebuilt!", "Error:" + std::to_string(rc));
-        RebuildDatabase();
+        WriteFailed("SavePoint ERROR, Database will be rebuilt!", rc);
+    } else {
+        diskFullReported_ = false;
     }
     return 1;
 }

@@ -30,6 +30,7 @@ struct Arpa_typ;
 namespace userobjects {
 
 class RtzHandOff;
+class ObjectSave;
 
 enum class BoxKind { kInformation, kWarning, kError, kFatal };
 
@@ -41,6 +42,9 @@ struct StoreHooks {
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
     // A text of the language file; fallback when missing.
     std::function<std::string(const char* section, const char* key, const char* fallback)> languageText;
+    // A notice that does not wait for the mariner (a full disk); the
+    // message box when empty.
+    std::function<void(const std::string& caption, const std::string& text)> notice;
     // The current time in seconds since 1970; the clock when empty.
     std::function<int64_t()> now;
     // The mariner's waypoint standards as they are now, asked at every route
@@ -92,6 +96,13 @@ public:
     void Message(BoxKind kind, const std::string& caption, const std::string& text) const;
     bool AskYesNo(const std::string& caption, const std::string& text) const;
     WaypointStandards Standards() const;
+
+    // A write refused for want of space: the mariner and the log are told
+    // once (until a write succeeds again), where the disk is full; the store
+    // stays open and nothing is rebuilt. Any other failure of the writer
+    // named in caption is shown and the store rebuilt.
+    void WriteFailed(const char* caption, int code);
+    bool DiskFullReported() const { return diskFullReported_; }
 
     // ---- ids ----
     int32_t NewObjectId(int type);
@@ -212,6 +223,18 @@ public:
     std::array<int32_t, 100> ShownTracks{};
 
 private:
+    friend class ObjectSave;
+    // The journal of an object save (see ObjectSave).
+    std::filesystem::path SaveJournalPath() const;
+    bool BeginObjectSave(const std::vector<int32_t>& ids);
+    int EndObjectSave(bool commit);
+    // Puts back the object a journal holds; false when it could not (kept for later).
+    bool RestoreSaveJournal();
+    void RemoveObjectRecords(int32_t id);
+    bool saveOpen_ = false;
+    int saveJournalError_ = 0;
+    bool diskFullReported_ = false;
+
     bool OpenOne(const isam::FileDef& def, const char* createCaption, const char* openCaption);
     std::string ReadText(int file, int index, int32_t id, int sequence, bool* found);
     int WriteText(int file, int index, int32_t id, int sequence, const std::string& text);
@@ -233,6 +256,30 @@ private:
     std::unordered_map<int32_t, std::vector<PointRecord>> pointCache_;
     std::size_t cachedPoints_ = 0;
     uint64_t pointWrites_ = 0;
+};
+
+// The writes of an object (its record, points, texts and route-linked
+// records, e.g. a route saved or imported) land together or not at all:
+// until every file has committed, what the store held of the object before
+// stays in a journal beside the files, and a store opened after a crash in
+// between (or a commit that failed) puts it back. The scope commits when
+// it ends. Scopes do not nest: an inner one leaves the work to the outer.
+class ObjectSave {
+public:
+    ObjectSave(TDbObj& store, int32_t id) : ObjectSave(store, std::vector<int32_t>{id}) {}
+    // Several objects, e.g. a stored one an import replaces and the import.
+    ObjectSave(TDbObj& store, std::vector<int32_t> ids);
+    ~ObjectSave();
+    ObjectSave(const ObjectSave&) = delete;
+    ObjectSave& operator=(const ObjectSave&) = delete;
+    // Engine code; on failure the object is as it was before the scope.
+    int Commit();
+    // Drops the scope's writes: the object is as it was before.
+    void Undo();
+
+private:
+    TDbObj& store_;
+    bool open_ = false;
 };
 
 // Keys in record order.

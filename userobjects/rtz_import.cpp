@@ -34,14 +34,15 @@ bool TDbObj::ImportRtzFile(const std::string& file, shell::R_typ* route) {
     }
     int32_t id = r.routeId;
     ObjectRecord existing;
+    bool replace = false;
     if (id > 0 && id != 65535 && ReadObject(kRoute, id, &existing) == isam::kOk) {
-        if (AskYesNo("RTZ Import", "Replace existing route with the same id number?")) {
-            DeleteObject(kRoute, id);
-        } else {
-            id = 0;
-        }
+        replace = AskYesNo("RTZ Import", "Replace existing route with the same id number?");
+        if (!replace) id = 0;
     }
-    if (id <= 0 || id == 65535 || ReadObjectById(id, &existing) == isam::kOk) id = NewObjectId(kRoute);
+    if (!replace && (id <= 0 || id == 65535 || ReadObjectById(id, &existing) == isam::kOk)) id = NewObjectId(kRoute);
+    // The replaced route stays whole until the new one is stored whole.
+    ObjectSave save(*this, id);
+    if (replace) DeleteObject(kRoute, id);
     ObjectRecord rec;
     rec.type = kRoute;
     rec.id = id;
@@ -55,6 +56,7 @@ bool TDbObj::ImportRtzFile(const std::string& file, shell::R_typ* route) {
         if (armSyncCountdown) armSyncCountdown(30);
     }
     if (AddObject(&rec) != isam::kOk) {
+        save.Undo();
         Message(BoxKind::kError, "Import failed", "The route could not be stored");
         rtz->Free();
         return false;
@@ -79,6 +81,15 @@ bool TDbObj::ImportRtzFile(const std::string& file, shell::R_typ* route) {
             text += wp.name;
             if (!text.empty()) WriteInfo(id, number, text.substr(0, kInfoTextMax));
         }
+    }
+    if (const int rc = save.Commit(); rc != isam::kOk) {
+        if (rc == isam::kDiskFull) {
+            WriteFailed("Import failed", rc);
+        } else {
+            Message(BoxKind::kError, "Import failed", "The route could not be stored");
+        }
+        rtz->Free();
+        return false;
     }
     r.routeId = id;
     r.loadPending = 1;

@@ -32,10 +32,7 @@ void TDbObj::StartTrack() {
     // A track that starts where another one did moves one unit, so that it
     // gets its record and no point is stored without an owner.
     const int rc = AddObject(&ObjectBuffer, false, 100);
-    if (rc != isam::kOk && rc != kDuplicateKey) {
-        Message(BoxKind::kWarning, "StartTrack ERROR, Database will be rebuilt!", "Error:" + std::to_string(rc));
-        RebuildDatabase();
-    }
+    if (rc != isam::kOk && rc != kDuplicateKey) WriteFailed("StartTrack ERROR, Database will be rebuilt!", rc);
     if (rc != isam::kOk) {
         CurrentTrackId = 0;
         return;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -93,7 +94,9 @@ std::string Signature(const FileDef& def) {
     return s;
 }
 
-int MapError(int rc) {
+// With the connection at hand, an I/O error the system gave for want of
+// space reads as a full disk too.
+int MapError(int rc, sqlite3* db = nullptr) {
     switch (rc & 0xFF) {
         case SQLITE_OK:
         case SQLITE_DONE:
@@ -101,11 +104,15 @@ int MapError(int rc) {
         case SQLITE_CONSTRAINT: return kDuplicateKey;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: return kFileDamaged;
+        case SQLITE_FULL: return kDiskFull;
+        case SQLITE_IOERR:
+            if (db && (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EDQUOT)) return kDiskFull;
+            return kIoError;
         default: return kIoError;
     }
 }
 
-int Exec(sqlite3* db, const char* sql) { return MapError(sqlite3_exec(db, sql, nullptr, nullptr, nullptr)); }
+int Exec(sqlite3* db, const char* sql) { return MapError(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
 
 std::string AsideName(const fs::path& data) {
     char stamp[32];
@@ -302,7 +309,7 @@ struct IsamEngine::FileSet {
         sqlite3_bind_int64(s, 1, pos);
         sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
         BindKeys(s, 3, record, pos);
-        return MapError(sqlite3_step(s));
+        return MapError(sqlite3_step(s), db);
     }
 };
 
@@ -584,7 +591,7 @@ int IsamEngine::Rewrite(int dataFile, const void* record, std::size_t length) {
     sqlite3_bind_blob(s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_TRANSIENT);
     set->BindKeys(s, 2, rec, set->currentPos);
     sqlite3_bind_int64(s, static_cast<int>(set->def.indexes.size()) + 2, set->currentPos);
-    const int rc = MapError(sqlite3_step(s));
+    const int rc = MapError(sqlite3_step(s), set->db);
     if (rc != kOk) return rc;
     if (sqlite3_changes(set->db) == 0) return kNoCurrentRecord;
     set->currentData = rec;
@@ -599,7 +606,7 @@ int IsamEngine::Delete(int dataFile) {
     sqlite3_stmt* s = set->remove.get();
     ResetGuard guard{s};
     sqlite3_bind_int64(s, 1, set->currentPos);
-    const int rc = MapError(sqlite3_step(s));
+    const int rc = MapError(sqlite3_step(s), set->db);
     if (rc != kOk) return rc;
     // The deleted record's keys stay the place that next and previous walk from.
     set->currentDeleted = true;
@@ -791,7 +798,15 @@ int IsamEngine::CommitBatch(int dataFile) {
     if (!set) return kFileNotOpen;
     if (!set->inBatch) return kOk;
     set->inBatch = false;
-    return Exec(set->db, "COMMIT");
+    const int rc = Exec(set->db, "COMMIT");
+    if (rc != kOk && !sqlite3_get_autocommit(set->db)) {
+        // Still open: the next writes must not join a transaction that cannot end.
+        Exec(set->db, "ROLLBACK");
+        set->ReadNextPos();
+        set->currentPos = 0;
+        set->currentDeleted = false;
+    }
+    return rc;
 }
 
 int IsamEngine::RollbackBatch(int dataFile) {

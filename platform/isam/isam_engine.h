@@ -46,6 +46,7 @@ enum Code : int {
     kNoCurrentRecord = 100,  // rewrite or delete without a current record
     kKeyNotFound = 101,      // no record at or beyond the key, or the walk ran off the end
     kIoError = 36,           // the disk refused a read or a write
+    kDiskFull = 18,          // no room left on the disk: a want of space, not damage
 };
 
 // Key segment compare modes.
@@ -144,7 +145,8 @@ public:
     int Count(int dataFile, uint64_t* count);
 
     // Writes between Begin and Commit share one transaction (imports,
-    // whole tracks); Rollback drops them. Batches do not nest.
+    // whole tracks); Rollback drops them. Batches do not nest. A commit that
+    // fails (a full disk) drops the batch's writes as Rollback does.
     int BeginBatch(int dataFile);
     int CommitBatch(int dataFile);
     int RollbackBatch(int dataFile);

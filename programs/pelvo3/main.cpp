@@ -143,6 +143,7 @@ int RunProgram(int argc, char** argv) {
     ProgramUserObjects userObjects(context);
     UserObjectsHost objectsHost;
     objectsHost.mainWindow = &window;
+    objectsHost.notice = ShowNotice;
     // Before the runtime: the output threads it starts send on its radar route link.
     ProgramTargets targetSide(context);
     context.targets = &targetSide;

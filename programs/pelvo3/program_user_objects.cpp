@@ -159,6 +159,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
         return QMessageBox::question(parent, QString::fromLatin1(caption.c_str()), QString::fromLatin1(text.c_str())) ==
                QMessageBox::Yes;
     };
+    hooks.notice = host.notice;
     // Every route load asks the settings as they are then.
     hooks.waypointStandards = [&block = context_.records.settings] { return WaypointStandardsOf(block); };
     uo::StoreSettings settings;

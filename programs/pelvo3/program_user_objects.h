@@ -45,6 +45,8 @@ struct UserObjectsHost {
     // Message boxes and questions; empty: the standard boxes.
     std::function<void(userobjects::BoxKind, const std::string& caption, const std::string& text)> message;
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
+    // Notices that must not hold the program (a full disk); empty: a warning box.
+    std::function<void(const std::string& caption, const std::string& text)> notice;
     QWidget* mainWindow = nullptr;
 };
 
