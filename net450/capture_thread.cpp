@@ -209,12 +209,13 @@ void TPCapReceiveThread::CountDropped(uint32_t lost) {
 }
 
 void TPCapReceiveThread::StorePacket(const uint8_t* frame, uint32_t length) {
-    if (!frame || length == 0 || length > kMaxCapturedFrame) return;
-    const uint32_t udp = UdpHeaderOffset(frame, length);
-    if (udp == 0) return;  // not an IPv4 UDP datagram: nothing a reader could use
+    if (!frame || length == 0) return;
+    // Too long for a slot, or not an IPv4 UDP datagram a reader could use:
+    // refused, and counted so that the loss is seen.
+    const uint32_t udp = length > kMaxCapturedFrame ? 0 : UdpHeaderOffset(frame, length);
 
     std::lock_guard<std::mutex> guard(ringLock_);
-    if ((writeSlot_ + 1) % kSlots == readSlot_) {
+    if (udp == 0 || (writeSlot_ + 1) % kSlots == readSlot_) {
         ++droppedCount_;
         return;
     }
@@ -368,15 +369,17 @@ void TPCapReceiveThread::Run(const Settings& s) {
     }
     if (terminated_) return;
 
-    // Datagrams the kernel drops for a full buffer count as lost, like those
-    // the ring refuses. The count starts before the owner hears of the run,
-    // so that no drop of what it then sends is taken for an old one.
-    uint32_t kernelDropsSeen = 0;
+    // Datagrams the kernel or the adapter drops count as lost, like those
+    // the ring refuses. The counts start before the owner hears of the run,
+    // so that no drop of what it then sends is taken for an old one; each
+    // wraps on its own, so each is taken as a difference.
+    capture::KernelDropCounts kernelDropsSeen;
     const bool kernelCounts = source->KernelDrops(kernelDropsSeen);
     const auto takeKernelDrops = [&] {
-        uint32_t now = 0;
+        capture::KernelDropCounts now;
         if (!kernelCounts || !source->KernelDrops(now)) return;
-        if (now != kernelDropsSeen) CountDropped(now - kernelDropsSeen);
+        const uint32_t lost = (now.buffer - kernelDropsSeen.buffer) + (now.interface - kernelDropsSeen.interface);
+        if (lost != 0) CountDropped(lost);
         kernelDropsSeen = now;
     };
     Post(WM_CAPTURE_STARTED);
@@ -401,13 +404,17 @@ void TPCapReceiveThread::Run(const Settings& s) {
                 continue;
             }
             if (dump) dump->Write(packet);
-            if (packet.wireLength > kMaxCapturedFrame || packet.wireLength > packet.capturedLength) continue;
             silent = false;
             if (++storedSinceDrops == kKernelDropsEvery) {
                 takeKernelDrops();
                 storedSinceDrops = 0;
             }
-            StorePacket(packet.data, packet.capturedLength);
+            // A frame cut to the snap length is never read as a whole one:
+            // it is refused and counted, as a long one the ring refuses.
+            if (packet.wireLength > packet.capturedLength)
+                CountDropped(1);
+            else
+                StorePacket(packet.data, packet.capturedLength);
             Post(WM_CAPTURE_PACKET);
         } catch (const std::exception& e) {
             ReportToOwner(ExceptionReport(102, e), true, false);

@@ -104,9 +104,12 @@ class TPCapReceiveThread final : public CaptureInput {
 public:
     static constexpr int kSlots = 8192;  // holds at most kSlots - 1 datagrams
     static constexpr int kReadTimeoutMs = 100;
-    static constexpr int kSnapLength = 65536;
-    // Kernel buffer for bursts: a loopback or offloading adapter takes a
-    // 64 KiB slot per frame, so the library's 2 MB default holds ~30 frames.
+    // The capture keeps what the ring can hold and no more: the kernel sizes
+    // its capture slots by it, so a larger one (64 KiB on a loopback or
+    // offloading adapter) leaves room for only a few hundred frames. A
+    // longer frame arrives cut and is refused.
+    static constexpr int kSnapLength = static_cast<int>(kMaxCapturedFrame);
+    // Kernel buffer for bursts: some 16 000 frames of the snap length.
     static constexpr int kDefaultBufferBytes = 32 << 20;
     // The kernel's drop count is read at every silence and after this many
     // stored datagrams.
@@ -138,7 +141,8 @@ public:
     CaptureOwnerKind OwnerKind() const { return ownerKind_; }
 
     // Stores one captured frame as the capture loop does (public for tests
-    // and for feeding frames from other sources).
+    // and for feeding frames from other sources). A frame the ring cannot
+    // take (too long, not IPv4 UDP, or no room) is counted as dropped.
     void StorePacket(const uint8_t* frame, uint32_t length);
 
 private:

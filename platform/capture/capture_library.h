@@ -31,6 +31,12 @@ struct Packet {
     timeval timestamp{};
 };
 
+// What a live source lost before the capture could read it.
+struct KernelDropCounts {
+    uint32_t buffer = 0;     // passed the filter, found the capture buffer full
+    uint32_t interface = 0;  // dropped by the adapter or its driver
+};
+
 enum NextResult : int { kNextPacket = 1, kNextTimeout = 0, kNextError = -1, kNextEndOfFile = -2 };
 
 // A capture file being written; closed by its destructor.
@@ -53,10 +59,9 @@ public:
     virtual std::string LastError() const = 0;
     // Null on failure (LastError says why).
     virtual std::unique_ptr<CaptureDump> OpenDump(const std::string& fileName) = 0;
-    // Packets that passed the filter but found the kernel's buffer full,
-    // counted since the source was opened (the count wraps at 2^32). False
-    // when the source keeps no such count (capture files).
-    virtual bool KernelDrops(uint32_t& dropped) {
+    // The kernel's loss counts since the source was opened (each wraps at
+    // 2^32). False when the source keeps none (capture files).
+    virtual bool KernelDrops(KernelDropCounts& dropped) {
         (void)dropped;
         return false;
     }

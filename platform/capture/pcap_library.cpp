@@ -88,11 +88,12 @@ public:
         return rc;
     }
     std::string LastError() const override { return pcap_geterr(handle_); }
-    bool KernelDrops(uint32_t& dropped) override {
+    bool KernelDrops(KernelDropCounts& dropped) override {
         if (!live_) return false;
         pcap_stat stats{};
         if (pcap_stats(handle_, &stats) != 0) return false;
-        dropped = stats.ps_drop;
+        dropped.buffer = stats.ps_drop;
+        dropped.interface = stats.ps_ifdrop;
         return true;
     }
     std::unique_ptr<CaptureDump> OpenDump(const std::string& fileName) override {

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -15,6 +16,7 @@
 
 #include "datagram_builder.h"
 #include "frame_builder.h"
+#include "loopback_injector.h"
 #include "net450/capture_drain.h"
 #include "net450/capture_thread.h"
 #include "net450/network_groups.h"
@@ -100,16 +102,18 @@ public:
     std::shared_ptr<capture::CaptureLibrary> pcap = capture::MakePcapLibrary();
 };
 
-// A source that plays a script of read results: 1 a packet, 0 a timeout,
-// -1 an error, 9 throws. Its kernel drops `dropsPerPacket` datagrams beside
-// each packet it hands on.
+// A source that plays a script of read results: 1 a packet, 2 a packet cut
+// to the snap length, 3 a packet too long for the ring but whole, 0 a
+// timeout, -1 an error, 9 throws. Beside each packet it hands on, its
+// kernel drops `drops.buffer` datagrams and its adapter `drops.interface`;
+// both counts start at `start`.
 class ScriptedSource : public capture::CaptureSource {
 public:
-    ScriptedSource(std::vector<int> script, uint32_t dropsPerPacket)
-        : script_(std::move(script)), dropsPerPacket_(dropsPerPacket) {}
-    bool KernelDrops(uint32_t& dropped) override {
-        dropped = kernelDrops_;
-        return dropsPerPacket_ > 0;
+    ScriptedSource(std::vector<int> script, capture::KernelDropCounts drops, capture::KernelDropCounts start)
+        : script_(std::move(script)), drops_(drops), counts_(start) {}
+    bool KernelDrops(capture::KernelDropCounts& dropped) override {
+        dropped = counts_;
+        return drops_.buffer > 0 || drops_.interface > 0;
     }
     int DataLink() const override { return capture::kLinkEthernet; }
     int CompileFilter(const std::string&) override { return 0; }
@@ -118,42 +122,47 @@ public:
         if (step_ >= script_.size()) return capture::kNextError;
         const int r = script_[step_++];
         if (r == 9) throw std::runtime_error("boom");
-        if (r == 1) {
-            kernelDrops_ += dropsPerPacket_;
-            p.data = frame_.data();
-            p.capturedLength = p.wireLength = static_cast<uint32_t>(frame_.size());
-        }
-        return r;
+        if (r < 1) return r;
+        counts_.buffer += drops_.buffer;
+        counts_.interface += drops_.interface;
+        const std::vector<uint8_t>& f = r == 1 ? frame_ : long_;
+        p.data = f.data();
+        p.wireLength = static_cast<uint32_t>(f.size());
+        p.capturedLength = r == 2 ? kMaxCapturedFrame : p.wireLength;
+        return capture::kNextPacket;
     }
     std::string LastError() const override { return "scripted"; }
     std::unique_ptr<capture::CaptureDump> OpenDump(const std::string&) override { return nullptr; }
 
 private:
     std::vector<int> script_;
-    uint32_t dropsPerPacket_;
-    uint32_t kernelDrops_ = 0;
+    capture::KernelDropCounts drops_, counts_;
     size_t step_ = 0;
     std::vector<uint8_t> frame_ = UdpFrame(Datagram({Line("s:GP0001,n:1", kGga)}));
+    std::vector<uint8_t> long_ = UdpFrame(Datagram({Line("s:GP0001,n:1", kGga + std::string(1500, 'x'))}));
 };
 
 class ScriptedSourceLibrary : public capture::CaptureLibrary {
 public:
-    explicit ScriptedSourceLibrary(std::vector<int> script, uint32_t dropsPerPacket = 0)
-        : script_(std::move(script)), dropsPerPacket_(dropsPerPacket) {}
+    explicit ScriptedSourceLibrary(std::vector<int> script, capture::KernelDropCounts drops = {},
+                                   capture::KernelDropCounts start = {})
+        : script_(std::move(script)), drops_(drops), start_(start) {}
     bool ListAdapters(std::vector<capture::Adapter>& out, std::string&) override {
         out = {{"eth9", "", {{127, 0, 0, 1}}}};
         return true;
     }
-    std::unique_ptr<capture::CaptureSource> Open(const std::string&, int, bool, int, int buffer,
+    std::unique_ptr<capture::CaptureSource> Open(const std::string&, int snap, bool, int, int buffer,
                                                  std::string&) override {
         bufferBytes = buffer;
-        return std::make_unique<ScriptedSource>(script_, dropsPerPacket_);
+        snapLength = snap;
+        return std::make_unique<ScriptedSource>(script_, drops_, start_);
     }
     std::atomic<int> bufferBytes{0};
+    std::atomic<int> snapLength{0};
 
 private:
     std::vector<int> script_;
-    uint32_t dropsPerPacket_;
+    capture::KernelDropCounts drops_, start_;
 };
 
 // Binds a library for one test and unbinds it afterwards.
@@ -260,16 +269,18 @@ TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
     CapturedDatagram d;
     uint32_t dropped = 0;
     ASSERT_TRUE(thread.ReadPacket(&d, dropped));
+    EXPECT_EQ(dropped, 2u) << "the 1461-byte frame and the stub, counted by the next read";
     EXPECT_EQ(d.checksumMissing, 1);
     EXPECT_EQ(d.checksumWrong, 0);
     ASSERT_TRUE(thread.ReadPacket(&d, dropped));
     EXPECT_EQ(d.checksumMissing, 0);
     EXPECT_EQ(d.checksumWrong, 1);
-    ASSERT_TRUE(thread.ReadPacket(&d, dropped));  // neither the 1461-byte frame nor the stub: the local one
+    ASSERT_TRUE(thread.ReadPacket(&d, dropped));  // the local one
+    EXPECT_EQ(dropped, 0u);
     EXPECT_EQ(d.checksumMissing, 0);
     EXPECT_EQ(d.checksumWrong, 0);
     EXPECT_FALSE(thread.ReadPacket(&d, dropped));
-    EXPECT_EQ(dropped, 0u);
+    EXPECT_EQ(thread.TakeDropped(), 0u);
 }
 
 TEST(CaptureAdapters, AddressChoice) {
@@ -374,14 +385,17 @@ TEST(CaptureThread, OneIdleMessagePerSilenceAndLoopFaultsEndTheRun) {
     }
 }
 
-// Datagrams the kernel dropped for a full buffer reach the overflow counter,
-// also those of a burst's tail that no datagram follows; the buffer is sized
-// for bursts unless the setting says otherwise.
+// Datagrams the kernel dropped for a full buffer, and those the adapter
+// dropped, reach the overflow counter, also those of a burst's tail that no
+// datagram follows; the counts the source had before the run are not
+// taken, and a count that wraps is still taken as its difference. The
+// buffer is sized for bursts unless the setting says otherwise.
 TEST(CaptureThread, KernelDropsAreCountedAsOverflow) {
-    std::vector<int> script(100, 1);  // 100 packets, the kernel drops 3 beside each
+    std::vector<int> script(100, 1);  // 100 packets, the kernel drops 3 and the adapter 1 beside each
     script.push_back(0);
     script.push_back(-1);
-    auto library = std::make_shared<ScriptedSourceLibrary>(script, 3);
+    auto library = std::make_shared<ScriptedSourceLibrary>(script, capture::KernelDropCounts{3, 1},
+                                                           capture::KernelDropCounts{0xFFFFFF00u, 17});
     BoundLibrary bound(library);
     PumpOwner owner;
     T450Receiver rx;
@@ -390,14 +404,33 @@ TEST(CaptureThread, KernelDropsAreCountedAsOverflow) {
     ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_IDLE, &rx));
     EXPECT_EQ(library->bufferBytes, TPCapReceiveThread::kDefaultBufferBytes);
     EXPECT_EQ(owner.drained, 100);
-    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 300) << "all seen at the silence after the burst";
+    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 400) << "all seen at the silence after the burst";
     ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
 
     thread.SetBufferBytes(8 << 20);
     thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
     ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
     EXPECT_EQ(library->bufferBytes, 8 << 20);
-    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 600);
+    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 800);
+}
+
+// The capture keeps no more of a frame than the ring holds. A frame the
+// snap length cut, and a whole one too long for the ring, are never read:
+// each is counted as dropped, also when nothing follows it.
+TEST(CaptureThread, CutAndOverlongFramesAreRefusedAndCounted) {
+    auto library = std::make_shared<ScriptedSourceLibrary>(std::vector<int>{1, 2, 3, 1, 2, 0, -1});
+    BoundLibrary bound(library);
+    PumpOwner owner;
+    T450Receiver rx;
+    rx.AddQueue(60004, "GP0001");
+    TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
+    thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
+    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+    EXPECT_EQ(library->snapLength, static_cast<int>(kMaxCapturedFrame));
+    EXPECT_EQ(owner.drained, 2);
+    EXPECT_EQ(rx.Statistics().forwarded, 2);
+    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 3);
+    EXPECT_EQ(rx.Statistics().udp_header_error + rx.Statistics().nmea_syntax_error, 0);
 }
 
 TEST(CaptureThread, ReplayOf450DatagramsReachesTheQueues) {
@@ -488,6 +521,7 @@ TEST(CaptureThread, LogToFileWritesEveryCapturedPacket) {
     EXPECT_EQ(owner.seen[0], WM_CAPTURE_STARTED);
     EXPECT_EQ(owner.seen[1], WM_CAPTURE_LOGGING);
     EXPECT_EQ(owner.drained, 1);
+    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 1);  // the long one, refused and counted
 
     std::string error;
     auto source = lib->pcap->Open(capture::kFileSourcePrefix + out, 65536, false, 100, 0, error);
@@ -582,3 +616,70 @@ TEST(CaptureThread, BurstOnLoopbackLosesNothingUnseen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source address of this run's own, so that a run of another program
+// injecting on the loopback device at the same time stays out of the filter.
+std::array<uint8_t, 4> RunSource() {
+    const unsigned pid = static_cast<unsigned>(::getpid());
+    return {10, 45, static_cast<uint8_t>(pid >> 8), static_cast<uint8_t>(pid | 1)};
+}
+
+std::string RunFilter(const std::array<uint8_t, 4>& src) {
+    return "ip and udp and src host " + capture::FormatIpv4(src) + " and dst host 239.192.0.14 and dst port 60014";
+}
+
+}  // namespace
+
+// Frames put on the loopback device as an adapter receives them: a burst of
+// 5000, far more than the kernel's capture buffer held when the capture kept
+// 64 KiB of each frame, arrives whole while the owner does not read; a frame
+// longer than the ring's slots, cut by the capture, is counted, not read.
+TEST(CaptureThread, InjectedBurstIsKeptWholeAndLongFramesCounted) {
+    LoopbackInjector injector;
+    if (!injector.Ready()) GTEST_SKIP() << injector.Problem();
+    BoundLibrary bound(capture::MakePcapLibrary());
+    auto lib = capture::BoundCaptureLibrary();
+    ASSERT_TRUE(lib);
+    if (FindAdapterByAddress(*lib, "127.0.0.1").empty()) GTEST_SKIP() << "no capture adapter carries 127.0.0.1";
+
+    PumpOwner owner;
+    T450Receiver rx;
+    rx.AddQueue(60014, "GP0001");
+    TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
+    // A group of this test's own: the other injecting tests use others.
+    FrameOptions to;
+    to.src = RunSource();
+    to.dst = {239, 192, 0, 14};
+    to.dstPort = 60014;
+    thread.Start("127.0.0.1", RunFilter(to.src), CaptureLive, "");
+    const bool started = owner.PumpUntil(thread, WM_CAPTURE_STARTED, nullptr, std::chrono::seconds(30));
+    if (!owner.reports.empty()) GTEST_SKIP() << "live capture not permitted here: " << owner.reports.front();
+    ASSERT_TRUE(started);
+
+    constexpr int kBurst = 5000;
+    int sent = 0;
+    for (int i = 0; i < kBurst; ++i) {
+        char txt[64];
+        std::snprintf(txt, sizeof txt, "$GPTXT,01,01,02,B%05d", i);
+        sent += injector.Send(UdpFrame(Datagram({Line("s:GP0001,n:1", txt)}), to)) ? 1 : 0;
+        if (i == kBurst / 2) {
+            const std::vector<uint8_t> longFrame =
+                UdpFrame(Datagram({Line("s:GP0001,n:1", kTxt + std::string(1400, 'x'))}), to);
+            ASSERT_GT(longFrame.size(), kMaxCapturedFrame);
+            ASSERT_TRUE(injector.Send(longFrame));
+        }
+    }
+    ASSERT_EQ(sent, kBurst);
+
+    // Until every datagram is taken or counted; generous for a loaded machine.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (owner.drained + rx.Statistics().udp_buffer_overflow < kBurst + 1 && std::chrono::steady_clock::now() < end)
+        owner.PumpUntil(thread, WM_CAPTURE_IDLE, &rx, std::chrono::milliseconds(500));
+    EXPECT_EQ(owner.drained, kBurst);
+    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 1) << "only the long frame";
+    EXPECT_EQ(rx.Statistics().forwarded, kBurst);
+    thread.StopCapture();
+    owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx);
+}
