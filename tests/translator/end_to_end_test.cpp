@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "net450/frame_builder.h"
+#include "net450/loopback_injector.h"
 #include "platform/capture/capture_library.h"
 #include "support/temp_dir.h"
 #include "tcp_client.h"
@@ -362,3 +365,111 @@ TEST(EndToEnd, LiveCaptureOnLoopback) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run's own mark in each sentence, so that lines another program injects
+// into the same group at the same time are told apart.
+std::string RunMark() { return "R" + std::to_string(getpid()) + "S"; }
+
+// The sequence numbers of this run's lines in what a client received.
+std::vector<int> RunSequence(const std::string& data, const std::string& mark) {
+    std::vector<int> seq;
+    for (size_t at = data.find(mark); at != std::string::npos; at = data.find(mark, at + 1))
+        seq.push_back(std::atoi(data.c_str() + at + mark.size()));
+    return seq;
+}
+
+}  // namespace
+
+// Frames put on the loopback device as an adapter receives them, through the
+// kernel's capture buffer, the capture, the checks, the rules and the TCP
+// output to eight clients: 5000 datagrams in bursts, every one of them at
+// every client, in order.
+TEST(EndToEnd, InjectedBurstsReachEveryClientWhole) {
+    net450test::LoopbackInjector injector;
+    if (!injector.Ready()) GTEST_SKIP() << injector.Problem();
+    testsupport::TempDir dir;
+    const int port = PortBase() + 12;
+    dir.write("OrdanTranslator.ini", "[OrdanTranslator]\r\nfirst_output_port=" + std::to_string(port) +
+                                         "\r\n[TTInput]\r\n60016=1\r\n[TTOutput]\r\noutput_1_hi_speed=1\r\n"
+                                         "[Rules]\r\nrule_count=1\r\nrule_0=" +
+                                         Sentence("$PODNNRL,,,,,TXT,1") + "\r\n");
+    dir.write("Network.ini",
+              "[Network]\r\nsystem_function_id=EI0001\r\niec_ip=127.0.0.1\r\nbackup_iec_ip=\r\nkestra_ip=127.0.0.1\r\n");
+    BoundLibrary bound(capture::MakePcapLibrary());
+    auto lib = capture::BoundCaptureLibrary();
+    if (!lib || FindAdapterByAddress(*lib, "127.0.0.1").empty()) GTEST_SKIP() << "no capture adapter carries 127.0.0.1";
+
+    translator_engine engine(dir.path());
+    StartOutputs(engine);
+    ASSERT_TRUE(engine.OutputListening(0)) << engine.StatusText();
+    // One at a time: the output's listen queue is short.
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<TcpClient>(port));
+        ASSERT_TRUE(RunUntil(
+            engine, [&] { return engine.Output(0).ClientCount() == clients.size(); }, std::chrono::seconds(30)));
+    }
+    ASSERT_TRUE(engine.OpenInput(0, "", -1));
+    RunUntil(
+        engine, [&] { return engine.inputOpen || engine.inputAttempts > 0; }, std::chrono::seconds(30));
+    if (!engine.inputOpen) GTEST_SKIP() << "live capture not permitted here: " << engine.StatusText();
+    engine.Tick1s();
+    ASSERT_TRUE(engine.ready) << engine.StatusText();
+
+    // The window's work between bursts: notices, flushes, the clients read.
+    const auto pump = [&] {
+        engine.PumpCaptureMessages();
+        engine.FlushDueOutputs();
+        engine.Tick100ms();
+        for (auto& c : clients) c->ReadSome(0);
+    };
+    FrameOptions to;
+    to.src = {10, 45, 0, 1};
+    to.dst = {239, 192, 0, 16};
+    to.dstPort = 60016;
+    const std::string mark = RunMark();
+    constexpr int kDatagrams = 5000, kBurst = 100;
+    for (int i = 0; i < kDatagrams; ++i) {
+        char body[80];
+        std::snprintf(body, sizeof body, "$GPTXT,01,01,02,%s%05d", mark.c_str(), i);
+        // A text sentence is one of a group: its TAG block says so.
+        const std::string tag = "g:1-1-" + std::to_string(i % 99 + 1) + ",s:GP0001,n:" + std::to_string(i % 999 + 1);
+        ASSERT_TRUE(injector.Send(UdpFrame(Datagram({Line(tag, body)}), to)));
+        if (i % kBurst == kBurst - 1) {
+            const auto pause = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+            while (std::chrono::steady_clock::now() < pause) pump();
+        }
+    }
+    // Generous for a loaded machine; ends as soon as all are in.
+    const auto allIn = [&] {
+        for (auto& c : clients)
+            if (RunSequence(c->data, mark).size() < static_cast<size_t>(kDatagrams)) return false;
+        return true;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!allIn() && std::chrono::steady_clock::now() < end) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    nmea_counters c;
+    engine.manager.GetCounters(-1, c);
+    EXPECT_EQ(c.udp_buffer_overflow, 0) << "lost before the engine";
+    EXPECT_GE(c.forwarded, kDatagrams) << "datagrams " << engine.DatagramsProcessed() << ", ignored " << c.ignored
+                                       << ", checksum errors " << c.udp_checksum_error << ", tag content errors "
+                                       << c.tag_content_error << "; " << engine.StatusText();
+    EXPECT_EQ(c.out_buffer_overflow, 0);
+    EXPECT_EQ(engine.Output(0).SlowClientsDropped(), 0u);
+    for (size_t k = 0; k < clients.size(); ++k) {
+        const std::vector<int> seq = RunSequence(clients[k]->data, mark);
+        int expected = 0;
+        for (const int s : seq) {
+            if (s != expected) break;
+            ++expected;
+        }
+        EXPECT_EQ(expected, kDatagrams) << "client " << k << " received " << seq.size() << "; the first missing or out of order is "
+                                        << expected;
+    }
+}
