@@ -178,6 +178,14 @@ private:
     }
 
     void RouteOrTrack(const std::string& line) {
+        // The route or track with its points and texts lands whole (a
+        // replaced one stays until then).
+        std::optional<ObjectSave> save;
+        run_.save = &save;
+        struct Forget {
+            copy::Run& run;
+            ~Forget() { run.save = nullptr; }
+        } forget{run_};
         ++i_;
         if (run_.options.singleRoute && headerSeen_) return;  // a second route: its lines go on their own
         headerSeen_ = true;

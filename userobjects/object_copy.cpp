@@ -46,7 +46,10 @@ bool StoreImportedObject(Run& run, ObjectRecord* rec, int pool, bool besideMode)
         rec->style = 27;
         if (run.context.armSyncCountdown) run.context.armSyncCountdown(30);
     }
-    return store.AddObjectOnce(*rec) == isam::kOk;
+    const bool added = store.AddObjectOnce(*rec) == isam::kOk;
+    // Not stored: the replaced object comes back.
+    if (!added && run.save && *run.save) (*run.save)->Undo();
+    return added;
 }
 
 bool ReplaceRouteById(Run& run, ObjectRecord* rec) {
@@ -60,7 +63,10 @@ bool ReplaceRouteById(Run& run, ObjectRecord* rec) {
         rec->style = 28;  // synchronised; not sent back
     }
     run.result.currentObjectId = rec->id;
-    if (store.AddObject(rec) != isam::kOk) return false;
+    if (store.AddObject(rec) != isam::kOk) {
+        if (run.save && *run.save) (*run.save)->Undo();
+        return false;
+    }
     const int32_t id = rec->id;
     isam::Batch batch(store.engine(), kObjectFile);
     store.ForEachObject(kRouteLinked, [&](const ObjectRecord& linked) {

@@ -168,8 +168,11 @@ int32_t SimplifyTrack(TDbObj& store, int deviation) {
     route.lon1 = lon(kept.front());
     route.time = now;
     route.style = 2;
-    if (store.AddObject(&route) != isam::kOk) return 0;
-    isam::Batch batch(store.engine(), kPointFile);
+    ObjectSave save(store, id);  // the route lands whole
+    if (store.AddObject(&route) != isam::kOk) {
+        save.Undo();
+        return 0;
+    }
     for (std::size_t j = 0; j < kept.size(); ++j) {
         PointRecord& p = store.PointBuffer;
         p = PointRecord{};
@@ -180,7 +183,7 @@ int32_t SimplifyTrack(TDbObj& store, int deviation) {
         p.time = now;
         store.SavePoint();
     }
-    return id;
+    return save.Commit() == isam::kOk ? id : 0;
 }
 
 }  // namespace userobjects

@@ -279,6 +279,68 @@ TEST_F(StoreTest, AKilledWriterLosesNoCommittedObjectAndLeavesAStoreThatOpens) {
     }
 }
 
+TEST_F(StoreTest, AnObjectSaveCutShortIsUndoneWhenTheStoreOpens) {
+    // Route 10 with two points and a text.
+    const int32_t id = AddObject(kRoute, 100, 100, "Old");
+    AddPoint(id, 1, 100, 100);
+    AddPoint(id, 2, 200, 200);
+    ASSERT_EQ(store->WriteInfo(id, 1, "old text"), 0);
+    const auto journal = dir.path() / "Data_A" / "objsave.jnl";
+    std::string kept;
+    {
+        // A new version of it; the journal as it stands before the commits
+        // is what a crash between them would leave.
+        ObjectSave save(*store, id);
+        ObjectRecord r;
+        ASSERT_EQ(store->ReadObject(kRoute, id, &r), 0);
+        store->DeleteObject(kRoute, id);
+        r.SetName("New");
+        ASSERT_EQ(store->AddObjectOnce(r), 0);
+        for (int n = 1; n <= 3; ++n) AddPoint(id, n, 300 * n, 300);
+        ASSERT_EQ(store->WriteInfo(id, 1, "new text"), 0);
+        ASSERT_TRUE(std::filesystem::exists(journal));
+        kept = testsupport::TempDir::read(journal);
+        ASSERT_EQ(save.Commit(), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(PointCount(id), 3);
+
+    dir.write("Data_A/objsave.jnl", kept);
+    Reopen();
+    ObjectRecord r;
+    ASSERT_EQ(store->ReadObject(kRoute, id, &r), 0);
+    EXPECT_EQ(r.Name(), "Old");
+    EXPECT_EQ(PointCount(id), 2);
+    EXPECT_EQ(store->ReadInfo(id, 1), "old text");
+    EXPECT_FALSE(std::filesystem::exists(journal));
+
+    // Undone in the program itself: the writes are dropped.
+    {
+        ObjectSave save(*store, id);
+        store->DeleteObject(kRoute, id);
+        save.Undo();
+    }
+    EXPECT_EQ(store->ReadObject(kRoute, id, &r), 0);
+    EXPECT_EQ(PointCount(id), 2);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+
+    // A new object cut short leaves nothing behind.
+    {
+        ObjectSave save(*store, 777);
+        kept = testsupport::TempDir::read(journal);
+    }
+    ObjectRecord fresh;
+    fresh.type = kRoute;
+    fresh.id = 777;
+    fresh.lat1 = 5;
+    ASSERT_EQ(store->AddObjectOnce(fresh), 0);
+    AddPoint(777, 1, 5, 5);
+    dir.write("Data_A/objsave.jnl", kept);
+    Reopen();
+    EXPECT_NE(store->ReadObject(kRoute, 777, &r), 0);
+    EXPECT_EQ(PointCount(777), 0);
+}
+
 TEST_F(StoreTest, LegCrossingTestsDangerLinesZonesAndFields) {
     auto deg = [](double d) { return static_cast<int32_t>(d * 600000); };
     // A danger line from (60N, 5E) to (60N, 6E); a line of another style beside it.
