@@ -301,6 +301,18 @@ TEST(XmlbContext, KeptMarkupHasItsReferencesChecked) {
     delete[] v;
 }
 
+TEST(XmlbContext, ElementTextNamesAForbiddenReference) {
+    for (const char* text : {"a&#0;b</e>", "a&#xFFFE;b</e>", "a&#;b</e>"}) {
+        Ctx c(text);
+        EXPECT_EQ(xmlBReadText(&c.ctx, -1, 0, 0, 1, 2), nullptr) << text;
+        const std::string message = xmlbtest::messageOf(c.ctx, text);
+        EXPECT_TRUE(message.rfind("Character reference not allowed in XML: &#", 0) == 0 ||
+                    message == "Malformed character reference")
+            << message;
+        EXPECT_EQ(c.ctx.ErrorPosition(), 1) << text;
+    }
+}
+
 TEST(XmlbContext, SubstringStaysInsideTheText) {
     Ctx c("hello");
     char* s = c.ctx.Substring(1, 3);
