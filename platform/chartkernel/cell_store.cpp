@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace chartkernel {
@@ -117,10 +121,12 @@ public:
     }
     uint32_t U32(const char* what) {
         if (!Need(4, what)) return 0;
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(p_[pos_ + i]) << (8 * i);
+        const uint32_t v = LittleU32(p_ + pos_);
         pos_ += 4;
         return v;
+    }
+    static uint32_t LittleU32(const uint8_t* p) {
+        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
     }
     int32_t I32(const char* what) { return static_cast<int32_t>(U32(what)); }
     uint64_t U64(const char* what) {
@@ -148,6 +154,22 @@ public:
         GUID g = GuidFromBytes(p_ + pos_);
         pos_ += 16;
         return g;
+    }
+    // n points at once (the count already bounded by the bytes left).
+    void Points(GeoPoint* out, uint32_t n, const char* what) {
+        if (!Need(static_cast<size_t>(n) * 8, what)) return;
+        const uint8_t* p = p_ + pos_;
+        for (uint32_t k = 0; k < n; ++k, p += 8) {
+            out[k].lon = static_cast<int32_t>(LittleU32(p));
+            out[k].lat = static_cast<int32_t>(LittleU32(p + 4));
+        }
+        pos_ += static_cast<size_t>(n) * 8;
+    }
+    // n 32-bit numbers at once.
+    void U32s(uint32_t* out, uint32_t n, const char* what) {
+        if (!Need(static_cast<size_t>(n) * 4, what)) return;
+        for (uint32_t k = 0; k < n; ++k) out[k] = LittleU32(p_ + pos_ + 4 * static_cast<size_t>(k));
+        pos_ += static_cast<size_t>(n) * 4;
     }
     GeoPoint Point(const char* what) {
         GeoPoint p;
@@ -251,11 +273,11 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error) {
     uint32_t n = 0;
     if (r.Count(&n, 8, "point count")) {
         f->points.resize(n);
-        for (auto& p : f->points) p = r.Point("points");
+        r.Points(f->points.data(), n, "points");
     }
     if (r.Count(&n, 4, "part count")) {
         f->partSizes.resize(n);
-        for (auto& s : f->partSizes) s = r.U32("parts");
+        r.U32s(f->partSizes.data(), n, "parts");
     }
     if (r.Count(&n, 1, "ring count")) {
         f->ringFlags.resize(n);
@@ -511,32 +533,74 @@ HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string
     return S_OK;
 }
 
+namespace {
+
+// A stored cell's bytes, mapped read-only (the file is only ever replaced by
+// a rename, never rewritten in place) or, where mapping fails, read.
+class StoredBytes {
+public:
+    ~StoredBytes() {
+        if (mapped_) munmap(mapped_, size_);
+    }
+    HRESULT Open(const std::string& path, std::string* error) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (error) *error = "stored cell missing: " + path;
+            return KERNEL_E_NOTFOUND;
+        }
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || st.st_size < 0) {
+            ::close(fd);
+            if (error) *error = "cannot read " + path;
+            return KERNEL_E_IO;
+        }
+        constexpr off_t kMaxStoredCell = 1024LL * 1024 * 1024;
+        if (st.st_size > kMaxStoredCell) {
+            ::close(fd);
+            if (error) *error = path + ": stored cell too large (" + std::to_string(st.st_size) + " bytes)";
+            return KERNEL_E_CORRUPT;
+        }
+        size_ = static_cast<size_t>(st.st_size);
+        if (size_ > 0) {
+            void* m = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (m != MAP_FAILED) {
+                madvise(m, size_, MADV_SEQUENTIAL | MADV_WILLNEED);
+                mapped_ = static_cast<uint8_t*>(m);
+            } else {
+                read_.resize(size_);
+                size_t done = 0;
+                while (done < size_) {
+                    const ssize_t n = ::read(fd, read_.data() + done, size_ - done);
+                    if (n <= 0) {
+                        ::close(fd);
+                        if (error) *error = "cannot read " + path;
+                        return KERNEL_E_IO;
+                    }
+                    done += static_cast<size_t>(n);
+                }
+            }
+        }
+        ::close(fd);
+        return S_OK;
+    }
+    const uint8_t* Data() const { return mapped_ ? mapped_ : read_.data(); }
+    size_t Size() const { return size_; }
+
+private:
+    uint8_t* mapped_ = nullptr;
+    size_t size_ = 0;
+    std::vector<uint8_t> read_;
+};
+
+}  // namespace
+
 HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* error) {
     if (!out) return E_POINTER;
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
-    if (!f) {
-        if (error) *error = "stored cell missing: " + path;
-        return KERNEL_E_NOTFOUND;
-    }
-    std::streamoff size = f.tellg();
-    if (size < 0) {
-        if (error) *error = "cannot read " + path;
-        return KERNEL_E_IO;
-    }
-    constexpr std::streamoff kMaxStoredCell = 1024LL * 1024 * 1024;
-    if (size > kMaxStoredCell) {
-        if (error) *error = path + ": stored cell too large (" + std::to_string(size) + " bytes)";
-        return KERNEL_E_CORRUPT;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    f.seekg(0);
-    if (size > 0 && !f.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        if (error) *error = "cannot read " + path;
-        return KERNEL_E_IO;
-    }
+    StoredBytes bytes;
+    if (HRESULT hr = bytes.Open(path, error); FAILED(hr)) return hr;
     auto cell = std::make_shared<CellData>();
     std::string why;
-    HRESULT hr = DecodeCell(bytes.data(), bytes.size(), cell.get(), &why);
+    HRESULT hr = DecodeCell(bytes.Data(), bytes.Size(), cell.get(), &why);
     if (FAILED(hr)) {
         if (error) *error = path + ": " + why;
         return hr;

@@ -206,6 +206,9 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
             if (f.Number(attr::DRVAL2, &v)) depthValues_.push_back(v);
         }
     }
+    // Shallowest first: the first area that holds a point is its answer.
+    std::stable_sort(depthAreas_.begin(), depthAreas_.end(),
+                     [](const DepthArea& a, const DepthArea& b) { return a.drval1 < b.drval1; });
     std::sort(depthValues_.begin(), depthValues_.end());
     depthValues_.erase(std::unique(depthValues_.begin(), depthValues_.end()), depthValues_.end());
 
@@ -219,6 +222,7 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
     }
     buildIndex();
     buildTexts();
+    buildDepthAreaEdges();
     // Isolated dangers look up the water around them at every pass.
     for (uint32_t i = 0; i < c.features.size(); ++i) {
         const uint16_t code = c.features[i].classCode;
@@ -347,21 +351,92 @@ NBox PreparedCell::BoundsRelativeTo(int32_t referenceLon) const {
     return b;
 }
 
-bool PreparedCell::ShallowestDepthAt(const NPoint& p, double* depth) const {
-    bool found = false;
-    for (const DepthArea& a : depthAreas_) {
-        const NBox& b = boxes_[a.feature];
-        if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1) continue;
-        if (found && a.drval1 >= *depth) continue;
-        const NShape& s = exact_.shapes[a.feature];
-        if (!RingsHold(&exact_.points[s.first], &exact_.parts[s.firstPart], s.partCount, p)) continue;
-        *depth = a.drval1;
-        found = true;
+void PreparedCell::buildDepthAreaEdges() {
+    constexpr uint32_t kBanded = 64;  // points from which an area gets bands
+    depthAreaEdges_.assign(depthAreas_.size(), EdgeBands{});
+    for (size_t a = 0; a < depthAreas_.size(); ++a) {
+        const uint32_t feature = depthAreas_[a].feature;
+        const NShape& s = exact_.shapes[feature];
+        if (s.count < kBanded) continue;
+        const NBox& box = boxes_[feature];
+        EdgeBands& bands = depthAreaEdges_[a];
+        const uint32_t count = std::max<uint32_t>(8, s.count / 16);
+        bands.y0 = box.y0;
+        bands.step = (box.y1 - box.y0) / count;
+        if (!(bands.step > 0)) {
+            depthAreaEdges_[a] = EdgeBands{};
+            continue;
+        }
+        auto bandOf = [&](double y) {
+            const double b = std::floor((y - bands.y0) / bands.step);
+            return static_cast<uint32_t>(std::clamp(b, 0.0, static_cast<double>(count - 1)));
+        };
+        // Two passes: count the edges of each band, then place them.
+        std::vector<uint32_t> fill(count + 1, 0);
+        auto eachEdge = [&](auto&& f) {
+            uint32_t at = s.first;
+            for (uint32_t r = 0; r < s.partCount; ++r) {
+                const uint32_t n = exact_.parts[s.firstPart + r];
+                for (uint32_t i = 0, j = n ? n - 1 : 0; i < n; j = i++) {
+                    const NPoint& pi = exact_.points[at + i];
+                    const NPoint& pj = exact_.points[at + j];
+                    const uint32_t from = bandOf(std::min(pi.y, pj.y)), to = bandOf(std::max(pi.y, pj.y));
+                    for (uint32_t b = from; b <= to; ++b) f(b, at + i, at + j);
+                }
+                at += n;
+            }
+        };
+        eachEdge([&](uint32_t b, uint32_t, uint32_t) { ++fill[b + 1]; });
+        for (uint32_t b = 0; b < count; ++b) fill[b + 1] += fill[b];
+        bands.start = fill;
+        bands.edges.resize(fill[count]);
+        eachEdge([&](uint32_t b, uint32_t i, uint32_t j) { bands.edges[fill[b]++] = {i, j}; });
     }
-    return found;
+}
+
+bool PreparedCell::depthAreaHolds(size_t area, const NPoint& p) const {
+    const EdgeBands& bands = depthAreaEdges_[area];
+    if (bands.start.empty()) {
+        const NShape& s = exact_.shapes[depthAreas_[area].feature];
+        return RingsHold(&exact_.points[s.first], &exact_.parts[s.firstPart], s.partCount, p);
+    }
+    // The same crossing rule as RingsHold, over the edges of p's band only.
+    const auto count = static_cast<uint32_t>(bands.start.size() - 1);
+    const double b = std::floor((p.y - bands.y0) / bands.step);
+    const auto band = static_cast<uint32_t>(std::clamp(b, 0.0, static_cast<double>(count - 1)));
+    bool inside = false;
+    for (uint32_t e = bands.start[band]; e < bands.start[band + 1]; ++e) {
+        const NPoint& a = exact_.points[bands.edges[e].first];
+        const NPoint& c = exact_.points[bands.edges[e].second];
+        if ((a.y > p.y) != (c.y > p.y) && p.x < a.x + (c.x - a.x) * (p.y - a.y) / (c.y - a.y)) inside = !inside;
+    }
+    return inside;
+}
+
+bool PreparedCell::ShallowestDepthAt(const NPoint& p, double* depth) const {
+    for (size_t a = 0; a < depthAreas_.size(); ++a) {  // shallowest first
+        const NBox& b = boxes_[depthAreas_[a].feature];
+        if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1) continue;
+        if (!depthAreaHolds(a, p)) continue;
+        *depth = depthAreas_[a].drval1;
+        return true;
+    }
+    return false;
 }
 
 namespace {
+
+// std::llround without the library call: halves away from zero, exact for
+// the grid numbers of a cell (far below 2^52).
+inline int64_t RoundHalfAway(double v) {
+    auto i = static_cast<int64_t>(v);  // towards zero
+    const double f = v - static_cast<double>(i);
+    if (f >= 0.5)
+        ++i;
+    else if (f <= -0.5)
+        --i;
+    return i;
+}
 
 // Douglas-Peucker over points[first..last] (both kept), marking the kept
 // ones; iterative, so long coastlines do not deepen the stack.
@@ -422,8 +497,8 @@ BandGeometry PreparedCell::simplify(double grid) const {
     auto snapPart = [&](const NPoint* p, uint32_t n, bool area) {
         keys.clear();
         for (uint32_t k = 0; k < n; ++k) {
-            const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(std::llround(p[k].x / grid))) << 32) |
-                               static_cast<uint32_t>(std::llround(p[k].y / grid));
+            const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p[k].x / grid))) << 32) |
+                               static_cast<uint32_t>(RoundHalfAway(p[k].y / grid));
             if (keys.empty() || keys.back() != q) keys.push_back(q);
         }
         if (area && keys.size() > 1 && keys.front() == keys.back()) keys.pop_back();  // rings close implicitly
@@ -567,6 +642,8 @@ size_t PreparedCell::Bytes() const {
                    depthAreas_.capacity() * sizeof(DepthArea) + texts_.capacity() * sizeof(Text) +
                    dangerDepths_.capacity() * sizeof(dangerDepths_[0]) + textStart_.capacity() * sizeof(uint32_t);
     for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
+    for (const EdgeBands& e : depthAreaEdges_)
+        bytes += sizeof(e) + e.start.capacity() * sizeof(uint32_t) + e.edges.capacity() * sizeof(e.edges[0]);
     for (const auto& r : coverage_) bytes += r.capacity() * sizeof(NPoint);
     std::lock_guard lock(bandLock_);
     for (const auto& b : bands_)

@@ -120,8 +120,17 @@ private:
         uint32_t count;
         bool leaf;
     };
+    // The edges of a large depth area by horizontal band, so that a point
+    // test looks only at the edges that cross its band.
+    struct EdgeBands {
+        double y0 = 0.0, step = 1.0;
+        std::vector<uint32_t> start;                       // per band, and one past the last
+        std::vector<std::pair<uint32_t, uint32_t>> edges;  // point indexes into exact_.points
+    };
     void buildIndex();
     void buildTexts();
+    void buildDepthAreaEdges();
+    bool depthAreaHolds(size_t area, const NPoint& p) const;
     BandGeometry simplify(double grid) const;
 
     const CellData* cell_;
@@ -133,6 +142,7 @@ private:
     NBox bounds_;
     std::vector<double> depthValues_;
     std::vector<DepthArea> depthAreas_;
+    std::vector<EdgeBands> depthAreaEdges_;                  // per depth area; empty for small ones
     std::vector<std::pair<uint32_t, double>> dangerDepths_;  // by feature
     std::vector<Text> texts_;
     std::vector<uint32_t> textStart_;  // per feature, and one past the last
