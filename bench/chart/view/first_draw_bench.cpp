@@ -9,6 +9,7 @@
 
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -34,16 +37,30 @@ namespace {
 
 const char* const kSets[] = {"US4MD81M", "US5MD1MC"};
 
+// Wakes the waiting main thread when the view asks for a repaint (after its
+// first swap), so that no polling takes processor time from the drawing.
 class Window : public chart::view::MapViewWindow {
 public:
     chart::view::ClientRect GetClientRect() const override { return chart::view::ClientRect{0, 0, 1280, 1024}; }
+    void RequestRepaint() override {
+        {
+            std::lock_guard lock(mutex);
+            repainted = true;
+        }
+        wake.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool repainted = false;
 };
 
 double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One fresh process: prints "<total ms> <manager ms> <attach ms>".
+// One fresh process: prints "<total ms> <manager ms> <attach ms> <processor
+// ms> <page faults>", the processor time (all threads, user and system) and
+// the faults counted over the same interval.
 int Child(const std::string& area, const std::string& name, int32_t lat, int32_t lon, uint32_t scale) {
     int argc = 1;
     char program[] = "first_draw";
@@ -52,6 +69,8 @@ int Child(const std::string& area, const std::string& name, int32_t lat, int32_t
     QGuiApplication app(argc, argv);
     win::SetProgramFolder(area);
     chartkernel::SetChartArea(area);
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
     chartkernel::RegisterRenderClasses();
     chart::manager::MapManager manager;
@@ -69,8 +88,17 @@ int Child(const std::string& area, const std::string& name, int32_t lat, int32_t
     if (manager.AddView(&view, &values) != 1) return 4;
     view.EndUpdate(false);
     const double attachMs = Since(start);
-    while (view.Renderer().SwapCount() == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
-    std::printf("%.1f %.1f %.1f\n", Since(start), managerMs, attachMs);
+    {
+        std::unique_lock lock(window.mutex);
+        while (view.Renderer().SwapCount() == 0) window.wake.wait_for(lock, std::chrono::milliseconds(1));
+    }
+    const double totalMs = Since(start);
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    auto secs = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    std::printf("%.1f %.1f %.1f %.1f %ld\n", totalMs, managerMs, attachMs,
+                secs(after.ru_utime) - secs(before.ru_utime) + secs(after.ru_stime) - secs(before.ru_stime),
+                after.ru_minflt - before.ru_minflt);
     std::fflush(stdout);
     view.Renderer().StopBackgroundDraw();
     std::_Exit(0);  // the measurement is taken; tearing down is not part of it
@@ -90,8 +118,11 @@ int main(int argc, char** argv) {
         return Child(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
                      static_cast<uint32_t>(std::atol(argv[6])));
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    // $PELVO_FIRST_DRAW_AREA keeps the imported databases there, so that one
+    // child can be run by hand (under a profiler) with the printed command.
     QTemporaryDir dir;
-    const std::string area = dir.path().toStdString();
+    const char* kept = std::getenv("PELVO_FIRST_DRAW_AREA");
+    const std::string area = kept && *kept ? std::string(kept) : dir.path().toStdString();
     struct Set {
         std::string name;
         chartkernel::DataSetInfo info;
@@ -111,7 +142,7 @@ int main(int argc, char** argv) {
     std::printf("first draw in a fresh process (manager start to first scene), %d runs each\n", runs);
     for (const Set& set : sets) {
         const GeoPoint centre = testsupport::RealEncCentre(set.info);
-        std::vector<double> total, manager, attach;
+        std::vector<double> total, manager, attach, cpu, faults;
         for (int run = 0; run < runs; ++run) {
             const std::string lat = std::to_string(centre.lat), lon = std::to_string(centre.lon),
                               scale = std::to_string(set.info.compilationScale);
@@ -135,24 +166,31 @@ int main(int argc, char** argv) {
             close(fds[0]);
             int status = 0;
             waitpid(pid, &status, 0);
-            double t = 0, m = 0, a = 0;
-            if (std::sscanf(out.c_str(), "%lf %lf %lf", &t, &m, &a) != 3) {
+            double t = 0, m = 0, a = 0, c = 0, f = 0;
+            if (std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf", &t, &m, &a, &c, &f) != 5) {
                 std::fprintf(stderr, "%s: run %d failed (status %d)\n", set.name.c_str(), run, status);
                 continue;
             }
             total.push_back(t);
             manager.push_back(m);
             attach.push_back(a);
+            cpu.push_back(c);
+            faults.push_back(f);
         }
+        if (kept && *kept)
+            std::printf("one run: %s --child %s %s %d %d %u\n", argv[0], area.c_str(), set.name.c_str(), centre.lat,
+                        centre.lon, set.info.compilationScale);
         if (total.empty()) continue;
         auto median = [](std::vector<double> v) {
             std::sort(v.begin(), v.end());
             return v[v.size() / 2];
         };
-        std::printf("%s 1:%u: median %.0f ms (min %.0f, max %.0f; manager open %.0f, view attached %.0f) load %s\n",
-                    set.name.c_str(), set.info.compilationScale, median(total),
-                    *std::min_element(total.begin(), total.end()), *std::max_element(total.begin(), total.end()),
-                    median(manager), median(attach), Load().c_str());
+        std::printf(
+            "%s 1:%u: median %.0f ms (min %.0f, max %.0f; manager open %.0f, view attached %.0f; processor %.0f ms, "
+            "%.0f page faults) load %s\n",
+            set.name.c_str(), set.info.compilationScale, median(total), *std::min_element(total.begin(), total.end()),
+            *std::max_element(total.begin(), total.end()), median(manager), median(attach), median(cpu), median(faults),
+            Load().c_str());
     }
     return 0;
 }

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -27,13 +29,32 @@ namespace benchview {
 
 inline constexpr const char* kRealSets[] = {"US4MD81M", "US5MD1MC"};
 
+// A window of a chosen size that wakes a waiting bench when the view asks
+// for a repaint (after each swap), so that no polling takes processor time
+// from the drawing thread.
 class SizedWindow : public chart::view::MapViewWindow {
 public:
     chart::view::ClientRect GetClientRect() const override {
         return chart::view::ClientRect{0, 0, width.load(), height.load()};
     }
+    void RequestRepaint() override {
+        {
+            std::lock_guard lock(mutex);
+            ++repaints;
+        }
+        repainted.notify_all();
+    }
+    // Waits until `done` holds, woken by repaint requests.
+    template <class Done>
+    void WaitUntil(Done done) {
+        std::unique_lock lock(mutex);
+        while (!done()) repainted.wait_for(lock, std::chrono::milliseconds(1));
+    }
     std::atomic<int> width{1280};
     std::atomic<int> height{1024};
+    std::mutex mutex;
+    std::condition_variable repainted;
+    uint64_t repaints = 0;
 };
 
 struct RealView {
@@ -56,18 +77,19 @@ struct RealView {
         values.centreLon = centre.lon;
         values.scale = infos[kRealSets[0]].compilationScale;
         missing = testsupport::AttachDemoView(view, db.Get(), values);
-        if (missing.empty()) WaitForScene(0);
+        if (missing.empty()) {
+            WaitForScene(0);
+            window.WaitUntil([&] { return view.Renderer().IsIdle(); });
+        }
     }
     ~RealView() {
         view.Renderer().StopBackgroundDraw();
         chartkernel::SetChartArea("");
     }
 
-    // Waits until a scene after `swaps` is in front and the drawing thread
-    // is idle, then paints the window from it.
+    // Waits until a scene after `swaps` is in front, then paints the window from it.
     void WaitForScene(uint64_t swaps) {
-        while (view.Renderer().SwapCount() == swaps || !view.Renderer().IsIdle())
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        window.WaitUntil([&] { return view.Renderer().SwapCount() != swaps; });
         if (windowImage.width() != window.width.load() || windowImage.height() != window.height.load())
             windowImage = QImage(window.width.load(), window.height.load(), QImage::Format_RGB32);
         QPainter painter(&windowImage);
@@ -84,7 +106,10 @@ struct RealView {
         const auto start = std::chrono::steady_clock::now();
         view.SetView(scale, centre.lon, centre.lat, 0, 0);
         WaitForScene(swaps);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The pass ends (hand-over to the danger checks) before the next step.
+        window.WaitUntil([&] { return view.Renderer().IsIdle(); });
+        return seconds;
     }
     void Resize(int w, int h) {
         if (window.width.load() == w && window.height.load() == h) return;
@@ -93,6 +118,7 @@ struct RealView {
         const uint64_t swaps = view.Renderer().SwapCount();
         view.Redraw();
         WaitForScene(swaps);
+        window.WaitUntil([&] { return view.Renderer().IsIdle(); });
     }
     // The scale at which the set's cell fills the window (the view is left there).
     double FitScale(const char* set) {
@@ -101,6 +127,7 @@ struct RealView {
         view.ShowGeoArea(nrm2deg(info.cover.south), nrm2deg(info.cover.west), nrm2deg(info.cover.north),
                          nrm2deg(info.cover.east), 1);
         WaitForScene(swaps);
+        window.WaitUntil([&] { return view.Renderer().IsIdle(); });
         double scale = 0;
         view.GetView(&scale, nullptr, nullptr, nullptr, nullptr);
         return scale;
