@@ -12,14 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto path = fuzzfiles::WriteScratch("Navtex.txt", data, size);
-    std::vector<shell::navtexmsgtyp> ring(kNavtexRingSlots);
+    std::vector<shell::navtexmsgtyp> ring(shell::kNavtexRingSlots);
     const shell::navtex::NavtexReadResult read = shell::navtex::ReadNavtexFile(path, ring);
     fuzzfiles::Require(read.opened && read.loaded <= shell::navtex::kNavtexStoredSlots);
     fuzzfiles::Require(read.examined <= 16 * size + 4096);
 
     int32_t newest = shell::navtex::kNavtexStoredSlots - 1;
     fuzzfiles::Require(shell::navtex::WriteNavtexFile(path, ring, newest));
-    std::vector<shell::navtexmsgtyp> again(kNavtexRingSlots);
+    std::vector<shell::navtexmsgtyp> again(shell::kNavtexRingSlots);
     const shell::navtex::NavtexReadResult back = shell::navtex::ReadNavtexFile(path, again);
     for (const shell::navtexmsgtyp& message : ring)
         if (message.text.find("##") != std::string::npos) return 0;

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::vector<uint8_t> bytes(data + 1, data + size);
     if ((data[0] & 1) != 0) {
-        bytes.resize(kSettingsRecordSize, 0);
-        const uint32_t crc = shell::common::Crc32Update(kSettingsCrcStart, bytes.data(), kSettingsRecordSize);
+        bytes.resize(shell::kSettingsRecordSize, 0);
+        const uint32_t crc = shell::common::Crc32Update(shell::kSettingsCrcStart, bytes.data(), shell::kSettingsRecordSize);
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(crc >> (8 * i)));
     }
     const auto& folder = fuzzfiles::ScratchFolder();
@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzfiles::WriteScratch("dta4.res", bytes.data(), bytes.size());
 
     static shell::SettingsRecord block;
-    const SettingsLoadReport report = LoadSettingsFile(block, folder);
-    fuzzfiles::Require((report.result == SettingsLoadResult::Loaded) == ((data[0] & 1) != 0));
+    const shell::SettingsLoadReport report = shell::LoadSettingsFile(block, folder);
+    fuzzfiles::Require((report.result == shell::SettingsLoadResult::Loaded) == ((data[0] & 1) != 0));
 
     static settingsfile::SettingsFileValues values;
     values = settingsfile::SettingsFileValues{};

@@ -65,7 +65,7 @@ std::string RouteText(const shell::R_typ& r) {
                     std::to_string(r.count) + "|" + std::to_string(r.defaultSpeed) + "|" +
                     std::to_string(r.defaultLane) + "|" + std::to_string(r.defaultTurnRadius) + "|" + r.from + "|" +
                     r.to + "|" + r.owner + "|" + r.tags;
-    for (int i = 0; i < r.count && i < kRouteSlots; ++i) {
+    for (int i = 0; i < r.count && i < shell::kRouteSlots; ++i) {
         const shell::WP_typ& w = r.wp[i];
         for (int v : {w.lat, w.lon, int(w.speed), int(w.lane), int(w.turnRadius), int(w.delay), int(w.legMode)})
             t += "|" + std::to_string(v);
@@ -77,7 +77,7 @@ std::string RouteText(const shell::R_typ& r) {
 // The route the document converts into, or "" when it converts into none.
 std::string ConvertedRoute(rtz::RTZManager& m, RTZ::route** doc) {
     static auto route = std::make_unique<shell::R_typ>();
-    ResetRoute(*route);
+    shell::ResetRoute(*route);
     return m.RTZtoRTYP(route.get(), doc) ? RouteText(*route) : std::string();
 }
 
