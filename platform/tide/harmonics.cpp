@@ -91,6 +91,54 @@ bool PlausibleTcdFile(const std::string& path, std::string* why) {
             "is truncated or damaged (length " + std::to_string(size) + ", header says " + std::to_string(length) + ")";
         return false;
     }
+    // The name tables behind the header (after a 4-byte checksum): libtcd
+    // copies each name it reads with strcpy, so a name that fills its slot
+    // without an ending zero reads past libtcd's buffer. The unit tables and
+    // the constituents hold their count of slots, the others 2^bits.
+    struct NameTable {
+        const char* what;
+        const char* count;
+        const char* slotSize;
+        const char* bits;  // null: as many slots as names
+    };
+    constexpr NameTable kTables[] = {
+        {"level unit", "LEVEL UNIT TYPES", "LEVEL UNIT SIZE", nullptr},
+        {"direction unit", "DIRECTION UNIT TYPES", "DIRECTION UNIT SIZE", nullptr},
+        {"restriction", "RESTRICTION TYPES", "RESTRICTION SIZE", "RESTRICTION BITS"},
+        {"time zone", "TZFILES", "TZFILE SIZE", "TZFILE BITS"},
+        {"country", "COUNTRIES", "COUNTRY SIZE", "COUNTRY BITS"},
+        {"datum", "DATUM TYPES", "DATUM SIZE", "DATUM BITS"},
+        {"legalese", "LEGALESE TYPES", "LEGALESE SIZE", "LEGALESE BITS"},
+        {"constituent", "CONSTITUENTS", "CONSTITUENT SIZE", nullptr}};
+    uintmax_t at = static_cast<uintmax_t>(headerSize) + 4;
+    for (const NameTable& t : kTables) {
+        long long count = 0, slotSize = 0, bits = 0;
+        if (!value(t.count, &count) || !value(t.slotSize, &slotSize) || (t.bits && !value(t.bits, &bits)) ||
+            count < 0 || slotSize <= 0 || slotSize > 65536 || bits < 0 || bits > 20 ||
+            (t.bits && count > (1LL << bits))) {
+            *why = "has an invalid header";
+            return false;
+        }
+        const uintmax_t slots = t.bits ? (uintmax_t{1} << bits) : static_cast<uintmax_t>(count);
+        if (slots * static_cast<uintmax_t>(slotSize) > size - std::min(size, at)) {
+            *why = "is truncated or damaged (its name tables run past its end)";
+            return false;
+        }
+        std::string names(static_cast<size_t>(count * slotSize), '\0');
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        in.read(names.data(), static_cast<std::streamsize>(names.size()));
+        if (static_cast<size_t>(in.gcount()) != names.size()) {
+            *why = "cannot be read";
+            return false;
+        }
+        for (long long i = 0; i < count; ++i)
+            if (std::memchr(names.data() + i * slotSize, '\0', static_cast<size_t>(slotSize)) == nullptr) {
+                *why = "is damaged (" + std::string(t.what) + " name " + std::to_string(i + 1) + " has no end)";
+                return false;
+            }
+        at += slots * static_cast<uintmax_t>(slotSize);
+    }
     return true;
 }
 

@@ -68,6 +68,26 @@ TEST_F(Harmonics, TruncatedFileIsRefusedBeforeTheLibrarySeesIt) {
     EXPECT_TRUE(HarmonicsFile::Open(file_->path(), &error)) << error;
 }
 
+// libtcd copies the names of its tables with strcpy: a name filling its
+// slot without an ending zero read past libtcd's buffer.
+TEST_F(Harmonics, ANameWithoutItsEndIsRefusedBeforeTheLibrarySeesIt) {
+    std::string bytes;
+    {
+        std::ifstream in(file_->path(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t datum = bytes.find(std::string("Mean Lower Low Water\0", 21));
+    ASSERT_NE(datum, std::string::npos);
+    testsupport::TempDir dir;
+    const std::string damaged = (dir.path() / "damaged.tcd").string();
+    std::ofstream(damaged, std::ios::binary) << bytes.replace(datum, 70, std::string(70, 'x'));
+    std::string error;
+    EXPECT_FALSE(HarmonicsFile::Open(damaged, &error));
+    EXPECT_NE(error.find("datum name"), std::string::npos) << error;
+    EXPECT_NE(error.find("has no end"), std::string::npos) << error;
+    EXPECT_TRUE(HarmonicsFile::Open(file_->path(), &error)) << error;
+}
+
 TEST_F(Harmonics, StationsFoundByNameAndByPosition) {
     int32_t seattle = file_->FindByName("seattle", StationKind::Height);
     ASSERT_GE(seattle, 0);
