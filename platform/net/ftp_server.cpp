@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/net/ftp_command.h"
 #include "platform/net/upload_name.h"
 
 namespace net {
@@ -29,7 +30,7 @@ struct FtpServer::Session {
     std::string peer;
     QTcpSocket* control = nullptr;
     QTimer* idle = nullptr;
-    std::string line;
+    FtpCommandReader commands{kMaxCommandLine};
     std::string user;
     bool userGiven = false;
     bool loggedIn = false;
@@ -148,34 +149,23 @@ void FtpServer::Reply(Session& s, const std::string& text) {
 
 void FtpServer::ReadControl(Session& s) {
     const int id = s.id;
-    s.line += s.control->readAll().toStdString();
+    const QByteArray bytes = s.control->readAll();
+    s.commands.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     // Talking without logging in does not extend the login limit.
     if (s.loggedIn) s.idle->start(kIdleLimitMs);
     for (;;) {
         const auto it = sessions_.find(id);
         if (it == sessions_.end()) return;  // the session ended inside a command
         Session& live = *it->second;
-        const std::size_t end = live.line.find('\n');
-        if (end == std::string::npos) {
-            if (live.line.size() > kMaxCommandLine) {
-                Reply(live, "500 Command line too long.");
-                live.control->disconnectFromHost();
-            }
-            return;
-        }
-        std::string command = live.line.substr(0, end);
-        live.line.erase(0, end + 1);
-        if (!command.empty() && command.back() == '\r') command.pop_back();
-        if (command.size() > kMaxCommandLine) {
+        FtpCommand command;
+        const FtpLineResult next = live.commands.Next(&command);
+        if (next == FtpLineResult::kNeedMore) return;
+        if (next == FtpLineResult::kTooLong) {
             Reply(live, "500 Command line too long.");
             live.control->disconnectFromHost();
             return;
         }
-        const std::size_t space = command.find(' ');
-        std::string verb = command.substr(0, space);
-        std::transform(verb.begin(), verb.end(), verb.begin(), [](unsigned char c) { return std::toupper(c); });
-        const std::string argument = space == std::string::npos ? std::string() : command.substr(space + 1);
-        Command(live, verb, argument);
+        Command(live, command.verb, command.argument);
         const auto after = sessions_.find(id);
         if (after != sessions_.end() && after->second->flooded) {
             Refuse(after->second->peer, "replies not read");
