@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the harnesses of outside files and requests.
+
+    fuzz/make_corpus.py [BUILD_DIR]
+
+Most seeds are written here from the files' layouts; the tide harmonics file
+and the AIO database come from the project's own tools (tidegen, aiogen) in
+BUILD_DIR (default "build"), the GRIB 1 seed from ecCodes' samples and the
+certificate from openssl. A harness that picks its reader by the first
+byte gets that byte in front of each seed. Run from the repository root;
+the seeds are committed, so CI needs none of these tools.
+"""
+import os
+import shutil
+import sqlite3
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
+
+
+def seed(harness, name, data, selector=None):
+    folder = os.path.join(ROOT, "fuzz", harness, "corpus")
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("latin-1")
+    if selector is not None:
+        data = bytes([selector]) + data
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(data)
+
+
+def run(*args):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# ---- weather: GRIB 1 and 2 ------------------------------------------------
+samples = "/usr/share/eccodes/samples"
+seed("weather", "grib1", open(os.path.join(samples, "regular_ll_sfc_grib1.tmpl"), "rb").read())
+seed("weather", "grib2", open(os.path.join(samples, "regular_ll_sfc_grib2.tmpl"), "rb").read())
+with tempfile.TemporaryDirectory() as tmp:
+    out = os.path.join(tmp, "f.grb")
+    run(os.path.join(BUILD, "tools/gribgen/pelvo_gribgen"), "--area", "60,59,10,11", "--start", "2024-01-01T00",
+        "--period", "6", "--step", "6", "--resolution", "0.5", "--fields", "msl,10u,10v", "--out", out)
+    seed("weather", "forecast", open(out, "rb").read())
+
+# ---- S-63 medium files (selector = reader, second byte = lines skipped) ----
+cell = open(os.path.join(ROOT, "fuzz/files/corpus/iso8211/cell.000"), "rb").read()
+hexline = lambda n, v: " ".join("%02X%02X" % (v, v) for _ in range(n // 2)) + "."
+key_text = "\r\n".join(["// BIG p", hexline(64, 0x97), "// BIG q", hexline(20, 0x89), "// BIG g", hexline(64, 0x05),
+                        "// BIG y", hexline(64, 0x33)]) + "\r\n"
+signature = "// Signature part R:\r\n" + hexline(20, 0x12) + "\r\n// Signature part S:\r\n" + hexline(20, 0x34) + "\r\n"
+s63 = [
+    ("serial", 0, "GBWK05_20   20200131BASE      02.00 01X02\x0b\x0d\x0a"),
+    ("serial_update", 0, "PMWK50_26   20261201UPDATE    02.00 01X01\x0b\x0d\x0a"),
+    ("catalogue", 1, cell),
+    ("cell_header", 2, cell),
+    ("media", 3, "PMDVD_0001  20261201BASE      M01X01\r\nM1,'Weekly DVD','Europe'\r\n"
+                 "M1;B1,20261201,'Base 1','Disc 1',,\r\nM1;B2,20261201,'Base 2','Disc 2',,\r\n"),
+    ("products", 4, ":DATE 20261201 10:30\n:VERSION 2\n:CONTENT FULL\n:ENC\n"
+                    "AA5PELV1.000,20261101,3,20261125,2" + "," * 29 + ",M1;B1\n"),
+    ("status", 5, "GBWEEK10-20  UPDATE      2020-03-06\r\nB1,GB,WEEK05_20,'Base disc 1',20200131\r\n"
+                  "M2,GB,WEEK07-20,Base disc 2,20200214\r\n"),
+    ("key_text", 7, key_text),
+    ("signature", 8, signature + signature + key_text),
+    ("bases", 9, "GB,WEEK05_20,20200131,B,1\r\nPM,WK50_26,20261201,M,2\r\n"),
+]
+for name, selector, data in s63:
+    seed("s63", name, (b"\x00" if isinstance(data, bytes) else "\x00") + data, selector)
+with tempfile.TemporaryDirectory() as tmp:
+    run("openssl", "genpkey", "-genparam", "-algorithm", "DSA", "-pkeyopt", "dsa_paramgen_bits:1024",
+        "-out", os.path.join(tmp, "p.pem"))
+    run("openssl", "genpkey", "-paramfile", os.path.join(tmp, "p.pem"), "-out", os.path.join(tmp, "k.pem"))
+    run("openssl", "req", "-x509", "-new", "-key", os.path.join(tmp, "k.pem"), "-subj", "/CN=IHO", "-days", "3650",
+        "-outform", "DER", "-out", os.path.join(tmp, "c.der"))
+    seed("s63", "certificate", b"\x00" + open(os.path.join(tmp, "c.der"), "rb").read(), 6)
+
+# ---- network requests (0: line server, 1: FTP control stream) --------------
+net = [
+    ("line_centre", 0, "$PODNQ,2,2,5930.000,N,01045.500,E\r\n"),
+    ("line_screenshot", 0, "$PODNQ,1\r\n"),
+    ("line_setup", 0, "$PODNZ,1,2,1,0,800,600,50000,45\r\n"),
+    ("line_display", 0, "$PODNZ,2,1.5,2.5,3.5,4.5,1,2,3,4,5,6,7,8,9,10,11,12,13,14\r\n"),
+    ("line_recentre", 0, "$PODNZ,3,100,200,1,25000\r\n"),
+    ("line_ack", 0, "$PODNZ,8,1001\r\n$PODNZ,8,1002\r\n"),
+    ("ftp_session", 1, "USER pelvo\r\nPASS secret\r\nTYPE I\r\n\xffPASV\r\nSTOR TransferData.zip\r\n"
+                       "STOR route.lst\r\nSTOR ../x\r\nQUIT\r\n"),
+    ("ftp_split", 1, "US\xffER a\r\nPA\xffSS b\nNOOP\r\nMODE S\r\nEPSV\r\n"),
+]
+for name, selector, data in net:
+    seed("net", name, data, selector)
+
+# ---- reports (0 replay, 1 ENC ring, 2 ENC archive, 3 route.rpd, 4 charts) ---
+def replay_record(minute, tag, a, b, c, d, e):
+    return struct.pack("<HIiiHHH", minute, tag, a, b, c, d, e)
+
+replay = b"".join([
+    replay_record(600, 27071947, 6300000, 35400000, 1234, 2700, 120),
+    replay_record(600, 27071948, 6300000, 35400000, 20000, 5, 0),
+    replay_record(600, 12, 6301000, 35401000, 900, 450, 3000),
+    replay_record(600, 257000001 + 99999999, 6302000, 35402000, 1800, 120, 2),
+    replay_record(601, 27071947, 6300100, 35400100, 1234, 2700, 120),
+    replay_record(601, 27071949, 50, -20, 0, 0, 0),
+])
+seed("reports", "replay", b"\x58\x02" + replay, 0)
+
+def enc_slot(afternoon, enc, agency, cell, edition, edition_day, update, update_day):
+    return struct.pack("<BBi8shHhH", afternoon, enc, agency, cell.encode(), edition, edition_day, update, update_day)
+
+ring = bytearray(720 * 22)
+ring[0:22] = enc_slot(0, 1, 550, "GB100001", 3, 45000, 2, 45100)
+ring[22:44] = enc_slot(0, 1, 550, "GB100002", 1, 44000, 0, 0)
+ring[44:66] = enc_slot(0, 0, 999999, "", 0, 0, 0, 0)
+seed("reports", "enc_ring", bytes(ring), 1)
+crc = zlib.crc32(bytes(ring)) ^ 0xFFFFFFFF
+seed("reports", "enc_archive", bytes(ring) + struct.pack("<I", crc), 2)
+seed("reports", "route_rpd", "Bergen - Oslo\n24.05.2024 10:00\n312.4 NM\n1 d 14 h\n"
+     "1|60 23.500 N|005 19.250 E|0.0 NM|||10.0 kn|0.10 NM|0.20 NM|0 min||{FR}Bergen\\nquay 2|\n"
+     "2|59 54.000 N|010 44.000 E|312.4 NM|135.2|12.0 kn|0.10 NM|0.20 NM|0 min|1 d 14 h||\n", 3)
+seed("reports", "charts_chd", "Aurora\n265000001\nDemo\n\n\nofficial\ncoverage\n"
+     "\xffBergen - Oslo\nBergen\nOslo\n0,20\n36230000|3196000|\n35940000|6440000|\n", 4)
+
+# ---- skin pack ----------------------------------------------------------------
+def bmp(width, height):
+    row = (width * 3 + 3) & ~3
+    pixels = b"".join(bytes([(x * 40) & 255, (y * 60) & 255, 128] * 1)[:3] for y in range(height)
+                      for x in range(width))
+    data = b"".join(pixels[y * width * 3:(y + 1) * width * 3] + b"\0" * (row - width * 3) for y in range(height))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return header + info + data
+
+names = ["skin3BM.bmp", "skin3B1.bmp", "skin3B3.bmp", "skin3CM.bmp", "skin3C1.bmp", "skin3C3.bmp"]
+entries = [(n.encode(), bmp(3, 2)) for n in names]
+pack = struct.pack("<II", 161075, len(entries))
+offset = 8 + 8 * len(entries)
+offsets, blocks = [], []
+for name, data in entries:
+    offsets.append(offset)
+    blocks.append(struct.pack("<II", len(data), len(name)) + bytes(c ^ 0xA7 for c in name) + data)
+    offset += 8 + len(name) + len(data)
+seed("bridge", "osv2.dat", pack + b"".join(struct.pack("<q", o) for o in offsets) + b"".join(blocks))
+
+# ---- tide harmonics (tidegen) ------------------------------------------------
+with tempfile.TemporaryDirectory() as tmp:
+    out = os.path.join(tmp, "demo.tcd")
+    run(os.path.join(BUILD, "tools/tidegen/tidegen"), out)
+    seed("tides", "demo.tcd", open(out, "rb").read())
+
+# ---- manual update (0 catalogue, 1 metrics record) ------------------------
+catalogue = """<html><body>
+<UL>
+<li>Aids to navigation
+<ul>
+<li> Beacon
+<TABLE>
+<Tr><TD>acronim<td>BCNLAT<td><td>PL
+<tr><td>Shape<td>BCNSHP<td><td>1-7#3
+<tr><td>Name<td>OBJNAM<td><td>
+</table>
+<li>Port beacon
+<table>
+<tr><td>acronim<td>BCNLAT<td><td>P
+<tr><td>Category<td>CATLAM<td> +<td>1,2,5#1
+<tr><td>Colour<td>COLOUR<td>+<td>#0
+<tr><td>Shape<td>BCNSHP<td><td>4
+</table>
+</ul>
+<li>Buoys
+<ul><li>Lateral buoy
+<table><tr><thead>acronim<td>BOYLAT<td><td>P</table>
+</ul>
+</ul>
+</body></html>
+"""
+seed("manualupdate", "catalogue", catalogue, 0)
+attribute_i4 = struct.pack("<iHi", 36, 3, 2)
+attribute_text = struct.pack("<iHI", 116, 8, 3) + "Bøy".encode("utf-16-le")
+node = b"\x11" * 16 + struct.pack("<ii", 6300000, 35400000) + struct.pack("<I", 2) + attribute_i4 + attribute_text
+seed("manualupdate", "metrics_point", struct.pack("<ii", 0, 1) + node, 1)
+points = b"".join(struct.pack("<ii", 6300000 + i * 1000, 35400000 + i * 500) for i in range(3))
+edge = b"\x22" * 16 + struct.pack("<iiiiiI", 0, 6300000, 35400000, 6302000, 35401000, 3) + points + struct.pack("<I", 0)
+seed("manualupdate", "metrics_line", struct.pack("<iiI", 0, 2, 1) + edge, 1)
+
+# ---- AIO database (0 geometry record, 1 root.cat of aiogen's demo) --------
+def geometry(kind, parts, members=()):
+    out = struct.pack("<iI", kind, len(parts))
+    for part in parts:
+        out += struct.pack("<I", len(part)) + b"".join(struct.pack("<ii", x, y) for x, y in part)
+    out += struct.pack("<I", len(members)) + b"".join(members)
+    return out
+
+ring_part = [(0, 0), (1000, 0), (1000, 1000), (0, 0)]
+seed("aio", "geometry_point", geometry(1, [[(6300000, 35400000)]]), 0)
+seed("aio", "geometry_area", geometry(4, [], [geometry(2, [ring_part])]), 0)
+with tempfile.TemporaryDirectory() as tmp:
+    run(os.path.join(BUILD, "tools/aiogen/aiogen"), tmp)
+    seed("aio", "root.cat", open(os.path.join(tmp, "AIO", "root.cat"), "rb").read(), 1)
+
+# ---- user objects (0 LST, 1 LST as one route, 2 backup zip, 3 sentences) ---
+lst = ("$PODNR,7,Bergen - Oslo,2,1000\r\n"
+       "$PODNP,1,6023.500,N,00519.250,E,10,20,100\r\n"
+       "$PODNP,2,5954.000,N,01044.000,E,20,0,0\r\n"
+       "$PODNT,1,{FR}Bergen\r\n"
+       "$PODNS,3,5957.000,N,01040.000,E,buoy\r\n")
+seed("userobjects", "objects_lst", lst, 0)
+seed("userobjects", "route_lst", lst, 1)
+with tempfile.TemporaryDirectory() as tmp:
+    archive = os.path.join(tmp, "b.zip")
+    with zipfile.ZipFile(archive, "w") as z:
+        z.writestr("rorivi.dat", b"\x01\x00\x00\x00" + b"\x00" * 60)
+    seed("userobjects", "backup_zip", open(archive, "rb").read(), 2)
+seed("userobjects", "sentences", "$PODNS,1,5957.000,N,01040.000,E,3,buoy\n$PODNP,1,5957.100,N,01040.100,E\n"
+     "$PODNS,100,1\n", 3)
