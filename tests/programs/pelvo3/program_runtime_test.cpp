@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include <QCoreApplication>
 
 #include "net450/datagram_builder.h"
+#include "net450/frame_builder.h"
+#include "net450/loopback_injector.h"
 #include "net450/ui/manage450_win.h"
 #include "platform/geodesy/geodesy.h"
 #include "mainwindow/window_names.h"
@@ -253,6 +256,70 @@ TEST_F(ProgramRuntimeTest, Net450DatagramsOnLoopbackReachOwnShip) {
     ASSERT_TRUE(reached) << input.StatusCaption() << "; checksum errors " << counts.udp_checksum_error << ", forwarded "
                          << counts.forwarded;
     EXPECT_NEAR(nrm2deg(sensors::ownShip.ownPosition.lat), 53.5, 1e-6);
+    EXPECT_NEAR(nrm2deg(sensors::ownShip.ownPosition.lon), 10.5, 1e-6);
+}
+
+// The same input with frames put on the loopback device as an adapter
+// receives them, through the kernel's capture buffer: 2000 position
+// datagrams in bursts, every one accepted, none lost or counted as lost,
+// and own ship ends at the last position sent.
+TEST_F(ProgramRuntimeTest, Net450InjectedBurstsReachOwnShipWhole) {
+    net450test::LoopbackInjector injector;
+    if (!injector.Ready()) GTEST_SKIP() << injector.Problem();
+    home_.write("Network.ini", "[Network]\r\nsystem_function_id=EI0001\r\niec_ip=127.0.0.1\r\n");
+    home_.write("DIDidazo.ini",
+                "[NmeaPort]\n"
+                "sensor_port_1=19\nsensor_id_1=1\nsensor_iec_port_1=60015\nsensor_iec_sfi_1=GP0001\n");
+    Start();
+    const NetworkInputController& input = runtime_.networkWindow()->Controller();
+    if (!input.CaptureLibraryBound()) GTEST_SKIP() << "no capture library";
+    const auto step = [&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runtime_.Tick100ms();
+    };
+    // Generous bounds for a loaded machine; each wait ends when its goal holds.
+    const auto runFor = [&](auto done, std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            step();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    const bool connected = runFor([&] { return input.InputReady() || input.InputFailures() > 0; },
+                                  std::chrono::seconds(30));
+    if (input.InputFailures() > 0 && input.StatusCaption().find("TTE-RECV-105") != std::string::npos)
+        GTEST_SKIP() << "live capture not permitted here:" << input.StatusCaption();
+    ASSERT_TRUE(connected && input.InputReady()) << input.StatusCaption();
+
+    const net450::T450Receiver& receiver = runtime_.networkWindow()->Controller().Receiver();
+    const int32_t before = receiver.Statistics().forwarded;
+    net450test::FrameOptions to;
+    to.src = {10, 45, 0, 2};
+    to.dst = {239, 192, 0, 15};
+    to.dstPort = 60015;
+    constexpr int kDatagrams = 2000, kBurst = 100;
+    const auto minutes = [](int seq) { return 30.0 + seq / 1000.0; };
+    for (int i = 0; i < kDatagrams; ++i) {
+        char gga[96];
+        std::snprintf(gga, sizeof gga, "$GPGGA,%02d%02d%02d.%02d,53%06.3f,N,01030.000,E,1,08,0.9,10.0,M,45.0,M,,",
+                      i / 360000 % 24, i / 6000 % 60, i / 100 % 60, i % 100, minutes(i));
+        ASSERT_TRUE(injector.Send(net450test::UdpFrame(
+            net450test::Datagram({net450test::Line("s:GP0001,n:" + std::to_string(i % 999 + 1), gga)}), to)));
+        if (i % kBurst == kBurst - 1) step();
+    }
+    const bool allIn = runFor([&] { return receiver.Statistics().forwarded - before >= kDatagrams; },
+                              std::chrono::seconds(60));
+    EXPECT_TRUE(allIn) << "accepted " << receiver.Statistics().forwarded - before << " of " << kDatagrams;
+    EXPECT_GE(receiver.Statistics().forwarded - before, kDatagrams);
+    EXPECT_EQ(receiver.Statistics().udp_buffer_overflow, 0);
+    EXPECT_EQ(receiver.Statistics().out_buffer_overflow, 0);
+    const double lastLat = 53.0 + minutes(kDatagrams - 1) / 60.0;
+    runFor([&] { return std::abs(nrm2deg(sensors::ownShip.ownPosition.lat) - lastLat) < 5e-6; },
+           std::chrono::seconds(10));
+    EXPECT_TRUE(sensors::ownShip.ownPositionValid);
+    EXPECT_NEAR(nrm2deg(sensors::ownShip.ownPosition.lat), lastLat, 5e-6) << "half the step between two fixes";
     EXPECT_NEAR(nrm2deg(sensors::ownShip.ownPosition.lon), 10.5, 1e-6);
 }
 
