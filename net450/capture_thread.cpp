@@ -1,9 +1,5 @@
 #include "net450/capture_thread.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,10 +42,6 @@ uint32_t UdpHeaderOffset(const uint8_t* frame, uint32_t length) {
     return udp + kUdpHeader <= length ? udp : 0;
 }
 
-void LowerThreadPriority() {
-    // The capture is background work: lowest priority for this thread only.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
-}
 
 }  // namespace
 
@@ -283,7 +275,10 @@ void TPCapReceiveThread::DeliverReport() {
 }
 
 void TPCapReceiveThread::Execute() {
-    LowerThreadPriority();
+    // The thread keeps the program's priority. It sleeps in the read but for
+    // a copy per frame; at the lowest one a busy machine starves it, the
+    // kernel's buffer fills and sensor data is lost (at load 20, 46 % of
+    // 100 000 datagrams a second, against none at the program's priority).
     while (!terminated_) {
         Settings run;
         try {
