@@ -107,7 +107,7 @@ void AlarmManager::RaiseAlert(int32_t key, int32_t code, const std::string& text
     a.raiseTime = a.lastChangeTime = a.silenceTime = a.lastRepeatTime = a.silenceEndTime = now;
 
     a.priority = PriorityClassOfCode(code);
-    const bool tc2 = program.trackControlEnabled && settings.tcApType >= 2;
+    const bool tc2 = program.TrackControl() && settings.tcApType >= 2;
     if (!legacyMode) {
         switch (code) {
             case 260:
@@ -116,9 +116,9 @@ void AlarmManager::RaiseAlert(int32_t key, int32_t code, const std::string& text
             case 273:
             case 281: a.priority = 2; break;
             case 262:
-            case 271: a.priority = program.trackControlEnabled ? 3 : 2; break;
+            case 271: a.priority = program.TrackControl() ? 3 : 2; break;
             case 268:
-            case 272: a.priority = (tc2 && program.steeringMode == 'T') ? 2 : 1; break;
+            case 272: a.priority = (tc2 && program.Steering() == 'T') ? 2 : 1; break;
             case 536:
             case 548: a.priority = 1; break;
             default: break;

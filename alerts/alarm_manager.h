@@ -16,6 +16,7 @@
 
 #include "alerts/alarm.h"
 #include "alerts/alert_queue.h"
+#include "shell/common/hook_slots.h"
 #include "shell/sensor_slots.h"
 
 namespace alerts {
@@ -37,31 +38,47 @@ struct AlertSettings {
     int tcNp5000UpdateState = 0;         // tc_np5000_update_state
 };
 
-// Program state the manager reads; the main window keeps it current.
+// Program state the manager reads, asked for when it is needed: track
+// control enabled, the steering mode ('T' track steering), standby, the
+// sensors' data-valid countdowns still running (by sensor number).
+#define PELVO_ALERT_PROGRAM_INPUTS(HOOK)  \
+    HOOK(trackControlEnabled, bool())     \
+    HOOK(steeringMode, char())            \
+    HOOK(standbyMode, bool())             \
+    HOOK(sensorCountdownRunning, bool(int sensor))
+
 struct AlertProgramState {
-    bool trackControlEnabled = false;
-    char steeringMode = ' ';  // 'T' track steering
-    bool standbyMode = false;
+    PELVO_HOOK_MEMBERS(PELVO_ALERT_PROGRAM_INPUTS)
     bool aisReceived = false;  // AIS data seen since start-up
-    // Sensor data-valid countdowns still running, by sensor number.
-    std::function<bool(int sensor)> sensorCountdownRunning;
+
+    // The inputs as the manager reads them; an empty one reads as off.
+    bool TrackControl() const { return trackControlEnabled && trackControlEnabled(); }
+    char Steering() const { return steeringMode ? steeringMode() : ' '; }
+    bool Standby() const { return standbyMode && standbyMode(); }
+    bool CountdownRunning(int sensor) const { return sensorCountdownRunning && sensorCountdownRunning(sensor); }
 };
 
-// The neighbours the manager drives. Every hook may be left empty.
+// The neighbours the manager drives: ship time in days; the monitor's
+// commands (37 indication on, 38 off); a lost AIS sensor acknowledged; the
+// route monitor's pending critical point acknowledged; radar 1 or 2 lost;
+// a lost position's validity and mode letter reset.
+#define PELVO_ALERT_HOOKS(HOOK)                                 \
+    HOOK(now, double())                                         \
+    HOOK(monitorCommand, void(int command))                     \
+    HOOK(setAlarmSoundState, void(bool alarms, bool warnings))  \
+    HOOK(restartWarningSoundTimer, void())                      \
+    HOOK(setSensorTimeout, void(int id, int seconds))           \
+    HOOK(ackAisTargetAlarms, void())                            \
+    HOOK(criticalPointAcknowledged, void())                     \
+    HOOK(targetAlarmAcknowledged, void(int slot))               \
+    HOOK(markRadarTargetsLost, void(int radar))                 \
+    HOOK(markAisTargetsLost, void())                            \
+    HOOK(positionLost, void(int position))                      \
+    HOOK(trackControlStopped, void(bool stopped))               \
+    HOOK(backupNavigatorChanged, void())
+
 struct AlertHooks {
-    std::function<double()> now;                      // ship time, days
-    std::function<void(int command)> monitorCommand;  // 37 indication on, 38 off
-    std::function<void(bool alarms, bool warnings)> setAlarmSoundState;
-    std::function<void()> restartWarningSoundTimer;
-    std::function<void(int id, int seconds)> setSensorTimeout;
-    std::function<void()> ackAisTargetAlarms;         // lost AIS sensor acknowledged
-    std::function<void()> criticalPointAcknowledged;  // route monitor's pending point
-    std::function<void(int slot)> targetAlarmAcknowledged;
-    std::function<void(int radar)> markRadarTargetsLost;  // 1 or 2
-    std::function<void()> markAisTargetsLost;
-    std::function<void(int position)> positionLost;  // validity and mode letter reset
-    std::function<void(bool stopped)> trackControlStopped;
-    std::function<void()> backupNavigatorChanged;
+    PELVO_HOOK_MEMBERS(PELVO_ALERT_HOOKS)
 };
 
 // The chart view's danger results as the chart-area check reads them.

@@ -57,7 +57,7 @@ void AlarmManager::StateChanged() {
                 }
             }
         }
-        if (!a.acknowledged && !a.silenced && !program.standbyMode) {
+        if (!a.acknowledged && !a.silenced && !program.Standby()) {
             if (a.priority > 2)
                 soundingAlarm = true;
             else if (a.priority == 2)
@@ -116,7 +116,7 @@ void AlarmManager::Tick() {
             tickCountdown = 28;
             SendAlc();
             char hbt[48];
-            std::snprintf(hbt, sizeof hbt, "$EIHBT,28.0,%c,%d", (replayMode || program.standbyMode) ? 'V' : 'A',
+            std::snprintf(hbt, sizeof hbt, "$EIHBT,28.0,%c,%d", (replayMode || program.Standby()) ? 'V' : 'A',
                           hbtSequenceId);
             QueueAlarmAndIns(AppendChecksum(hbt));
             hbtSequenceId = (hbtSequenceId + 1) % 10;
@@ -212,9 +212,9 @@ void AlarmManager::Tick() {
     else if (listChanged)
         StateChanged();
 
-    if (program.trackControlEnabled && settings.tcApType > 2 && trackControlStopCountdown >= 0) {
+    if (program.TrackControl() && settings.tcApType > 2 && trackControlStopCountdown >= 0) {
         --trackControlStopCountdown;
-        if (trackControlStopCountdown == 0 && program.steeringMode == 'T' && sensorStatus[0] == 0 &&
+        if (trackControlStopCountdown == 0 && program.Steering() == 'T' && sensorStatus[0] == 0 &&
             sensorStatus[1] == 0) {
             trackControlStoppedFlag = true;
             if (hooks.trackControlStopped) hooks.trackControlStopped(true);

@@ -137,7 +137,7 @@ void AlarmManager::BuildAlertTable(bool legacy) {
     escalationInterval = 30.0 / 86400.0;
     remoteAlertLink = false;
 
-    const bool tcTitles = program.trackControlEnabled && settings.tcApType >= 3;
+    const bool tcTitles = program.TrackControl() && settings.tcApType >= 3;
     char buf[64];
     alertTable.reserve(std::size(kAlertRows));
     for (const AlertRow& r : kAlertRows) {

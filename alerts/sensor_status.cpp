@@ -115,11 +115,11 @@ struct SensorRuleState {
 
 SensorRuleState RuleState(const AlertProgramState& program, const AlertSettings& settings, bool legacyMode) {
     SensorRuleState s{};
-    s.trackControl = program.trackControlEnabled;
+    s.trackControl = program.TrackControl();
     s.apType = settings.tcApType;
     s.tc2 = s.trackControl && s.apType >= 2;
     s.bamCodes = !legacyMode || s.tc2;
-    s.trackSteering = program.steeringMode == 'T';
+    s.trackSteering = program.Steering() == 'T';
     return s;
 }
 
@@ -132,7 +132,7 @@ int32_t KeyOf(const SensorAlertRow& row, int32_t code) {
 void AlarmManager::SensorLost(const SensorAlertRow& row) {
     const SensorRuleState s = RuleState(program, settings, legacyMode);
     auto running = [this](int slot) {
-        return program.sensorCountdownRunning ? program.sensorCountdownRunning(slot) : false;
+        return program.CountdownRunning(slot);
     };
     auto raise = [&](int32_t code) { RaiseAlert(KeyOf(row, code), code, row.text ? row.text : std::string()); };
     auto raiseOther = [this](int32_t code) { RaiseAlert(code + 1000, code); };

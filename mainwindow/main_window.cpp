@@ -32,6 +32,7 @@ bool MainWindow::BindClick(std::string_view control, std::string handler) {
     auto* button =
         findChild<QAbstractButton*>(QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size())));
     if (!button) return false;
+    clickCommands_.push_back(handler);
     connect(button, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] { RunCommand(handler); });
     return true;
 }

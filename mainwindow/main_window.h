@@ -7,7 +7,9 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "mainwindow/command_registry.h"
 #include "mainwindow/main_window_layout.h"
@@ -39,7 +41,9 @@ public:
     ChartOverlay& Overlay() { return *overlay_; }
     MainWindowState& State() { return state_; }
     CommandRegistry& Commands() { return commands_; }
+    const CommandRegistry& Commands() const { return commands_; }
     WindowRegistry& Windows() { return windows_; }
+    const WindowRegistry& Windows() const { return windows_; }
     Controls& WindowControls() { return controls_; }
     // Where the panels and dialogs go around the chart area.
     MainWindowLayout& Layout() { return *layout_; }
@@ -49,6 +53,9 @@ public:
     bool RunCommand(std::string_view name);
     // A click on the named button runs the named command.
     bool BindClick(std::string_view control, std::string handler);
+    // The commands clicks were bound to, in order (the wiring report checks
+    // each has its handler).
+    const std::vector<std::string>& ClickCommands() const { return clickCommands_; }
 
 private:
     MainWindowState state_;
@@ -58,6 +65,7 @@ private:
     chart::view::MapViewWidget* chartArea_ = nullptr;
     ChartOverlay* overlay_ = nullptr;
     pelvo3::ProgramContext* context_ = nullptr;
+    std::vector<std::string> clickCommands_;
     std::unique_ptr<MainWindowLayout> layout_;
 };
 

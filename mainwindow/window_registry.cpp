@@ -23,7 +23,10 @@ void WindowRegistry::Unregister(std::string_view name) {
 
 QWidget* WindowRegistry::Get(std::string_view name) {
     const auto it = entries_.find(name);
-    if (it == entries_.end()) return nullptr;
+    if (it == entries_.end()) {
+        askedUnknown_.emplace(name);
+        return nullptr;
+    }
     Entry& entry = it->second;
     if (!entry.window) {
         entry.window = entry.make();
@@ -73,6 +76,19 @@ std::vector<QWidget*> WindowRegistry::MadeWindows() const {
     for (const std::string& name : madeOrder_)
         if (QWidget* window = Find(name)) made.push_back(window);
     return made;
+}
+
+std::vector<std::string> WindowRegistry::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : entries_) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> WindowRegistry::UnknownAsked() const {
+    std::vector<std::string> unknown;
+    for (const std::string& name : askedUnknown_)
+        if (!IsRegistered(name)) unknown.push_back(name);
+    return unknown;
 }
 
 }  // namespace mainwindow

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,11 @@ public:
     // made again on its next use.
     void CloseAll();
 
+    // The registered names, and the names asked for (Get, Find, Show, Hide)
+    // that were not registered at the time and still are not.
+    std::vector<std::string> Names() const;
+    std::vector<std::string> UnknownAsked() const;
+
 private:
     struct Entry {
         Factory make;
@@ -61,6 +67,7 @@ private:
     };
     std::map<std::string, Entry, std::less<>> entries_;
     std::vector<std::string> madeOrder_;
+    mutable std::set<std::string, std::less<>> askedUnknown_;
 };
 
 }  // namespace mainwindow

@@ -81,4 +81,15 @@ void TurnStandbyOff(Standby& standby, CheckSettings& s) {
     saved = StandbySaved{};
 }
 
+StandbyLimitCheck CheckStandbyLimits(bool on, double speedKn, double maxSpeedKn, int maxMinutes, double minutesOn) {
+    StandbyLimitCheck check;
+    if (maxSpeedKn > 0) {
+        const bool tooFast = speedKn > maxSpeedKn;
+        check.switchEnabled = !tooFast;
+        if (tooFast && on) check.end = true;
+    }
+    if (maxMinutes >= 1 && on && minutesOn > maxMinutes) check.end = true;
+    return check;
+}
+
 }  // namespace mainwindow::safetysettings

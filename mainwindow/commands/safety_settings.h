@@ -65,4 +65,14 @@ struct Standby {
 bool TurnStandbyOn(Standby& standby, CheckSettings& settings, int safetyContour, double maxSpeed, double speed);
 void TurnStandbyOff(Standby& standby, CheckSettings& settings);
 
+// The main cycle's standby limits: above the maximum speed (knots, 0 none)
+// standby ends and its switch is disabled, at or below it the switch is
+// enabled again; beyond the maximum time (minutes, below 1 none) since it
+// began, standby ends.
+struct StandbyLimitCheck {
+    bool end = false;
+    std::optional<bool> switchEnabled;
+};
+StandbyLimitCheck CheckStandbyLimits(bool on, double speedKn, double maxSpeedKn, int maxMinutes, double minutesOn);
+
 }  // namespace mainwindow::safetysettings

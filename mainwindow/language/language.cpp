@@ -48,15 +48,23 @@ void Language::FillList(TextTargets& targets, std::string_view list) const {
     targets.SetSelectedIndex("", list, index_);
 }
 
-bool Language::Apply(TextTargets& targets, const LanguageInputs& inputs, const LanguageHooks& hooks) {
+bool Language::Apply(TextTargets& targets) {
+    return Apply(targets, hooks.inputs ? hooks.inputs() : LanguageInputs{}, hooks);
+}
+
+void Language::ApplyToDialogs(TextTargets& targets) {
+    ApplyToDialogs(targets, hooks.inputs ? hooks.inputs() : LanguageInputs{}, hooks);
+}
+
+bool Language::Apply(TextTargets& targets, const LanguageInputs& inputs, const LanguageHooks& given) {
     const win::IniFile file(SelectedFile());
-    ApplyLanguageFile(file, targets, inputs, hooks, texts_);
+    ApplyLanguageFile(file, targets, inputs, given, texts_);
     return file.existed();
 }
 
-void Language::ApplyToDialogs(TextTargets& targets, const LanguageInputs& inputs, const LanguageHooks& hooks) {
+void Language::ApplyToDialogs(TextTargets& targets, const LanguageInputs& inputs, const LanguageHooks& given) {
     const win::IniFile file(SelectedFile());
-    ApplyLanguageToDialogs(file, targets, inputs, hooks, texts_);
+    ApplyLanguageToDialogs(file, targets, inputs, given, texts_);
 }
 
 std::string Language::MessageText(std::string_view caption, int number) const {

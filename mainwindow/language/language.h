@@ -51,9 +51,16 @@ public:
     // Applies the chosen file to the windows and the message texts. False
     // when the file is missing: the texts then stay as they were, apart from
     // the lists and messages that fall back to "!" or their English text.
-    bool Apply(TextTargets& targets, const LanguageInputs& inputs = {}, const LanguageHooks& hooks = {});
+    // The one-argument forms read the program's state and give the texts
+    // through `hooks`.
+    bool Apply(TextTargets& targets);
+    bool Apply(TextTargets& targets, const LanguageInputs& inputs, const LanguageHooks& given = {});
     // Gives dialogs made since the last Apply their texts.
-    void ApplyToDialogs(TextTargets& targets, const LanguageInputs& inputs = {}, const LanguageHooks& hooks = {});
+    void ApplyToDialogs(TextTargets& targets);
+    void ApplyToDialogs(TextTargets& targets, const LanguageInputs& inputs, const LanguageHooks& given = {});
+
+    // The program's side of Apply.
+    LanguageHooks hooks;
 
     const LngTextTable& texts() const { return texts_; }
     std::string Text(std::string_view section, std::string_view key) const { return texts_.Get(section, key); }

@@ -15,6 +15,7 @@
 #include "mainwindow/language/lng_text.h"
 #include "mainwindow/language/text_targets.h"
 #include "mainwindow/language/translation_rows.h"
+#include "shell/common/hook_slots.h"
 
 namespace win {
 class IniFile;
@@ -45,18 +46,25 @@ struct LanguageInputs {
     int safetyContourMetres = 0;
 };
 
-// Where the texts that have owners outside the windows go. Each may be empty.
+// Where the texts that have owners outside the windows go, and where the
+// program's state comes from. Each may be empty:
+// - chartSettingsTexts: the chart-settings tables and panel read their own
+//   sections of the file;
+// - noticeText: a chart notice's text (empty hint: the hint stays);
+// - languageChanged: the sensor whose countdown marks a change is reset (-1);
+// - refreshWindow: a shown window whose layout depends on its texts is laid out again;
+// - speedPanelColours: the ETA speed panel's colours, planned-speed pair or the system's;
+// - inputs: the program's state as the file is applied (Language::Apply).
+#define PELVO_LANGUAGE_HOOKS(HOOK)                                                          \
+    HOOK(chartSettingsTexts, void(const win::IniFile& file))                                \
+    HOOK(noticeText, void(int notice, const std::string& text, const std::string& hint))    \
+    HOOK(languageChanged, void())                                                           \
+    HOOK(refreshWindow, void(std::string_view window))                                      \
+    HOOK(speedPanelColours, void(bool planned))                                             \
+    HOOK(inputs, LanguageInputs())
+
 struct LanguageHooks {
-    // The chart-settings tables and panel read their own sections of the file.
-    std::function<void(const win::IniFile& file)> chartSettingsTexts;
-    // A chart notice's text (empty hint: the hint stays).
-    std::function<void(int notice, const std::string& text, const std::string& hint)> noticeText;
-    // The language changed: the sensor whose countdown marks it is reset (-1).
-    std::function<void()> languageChanged;
-    // A shown window whose layout depends on its texts is laid out again.
-    std::function<void(std::string_view window)> refreshWindow;
-    // The ETA speed panel's colours: planned-speed pair or the system's.
-    std::function<void(bool planned)> speedPanelColours;
+    PELVO_HOOK_MEMBERS(PELVO_LANGUAGE_HOOKS)
 };
 
 class ApplyContext {

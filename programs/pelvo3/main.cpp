@@ -46,6 +46,7 @@
 #include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_runtime.h"
+#include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
@@ -63,6 +64,7 @@
 #include "weather/ui/weather_window.h"
 #include "programs/pelvo3/program_track_control.h"
 #include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/program_wiring.h"
 #include "shell/globals.h"
 #include "shell/network/network_settings.h"
 #include "shell/settingsfile/main_settings.h"
@@ -182,6 +184,9 @@ int RunProgram(int argc, char** argv) {
     ProgramEtaCheck etaCheck(context, window);
     ProgramBrilliance brilliance(context, window);
     ProgramRouteBar routeBar(context, window);
+    // Standby: its switches, read by the alerts and the chart-area check.
+    ProgramStandby standby(context, window);
+    standby.Connect();
     brilliance.SetConsole(&cycles.Console().Controls());
     cycles.Console().openBrilliancePanel = [&brilliance] { brilliance.KnobOpened(); };
     cycles.Console().sendMonitorCommand = [&brilliance](int command) { brilliance.KnobCommand(command); };
@@ -475,6 +480,18 @@ int RunProgram(int argc, char** argv) {
     miniMap.SetSecondCycle(&cycles.SecondHooks());
     weatherRouting.SetSecondCycle(&cycles.SecondHooks());
     cycles.Start(std::move(steps));
+    // For the wiring test: once the initial state is in, what the program left unbound.
+    cycles::SecondHook wiringReport;
+    if (const QString file = qEnvironmentVariable("PELVO3_WIRING_FILE"); !file.isEmpty())
+        wiringReport.Attach(cycles.SecondHooks(), "wiring report", [&cycles, &language, &window, file, written = false]() mutable {
+            if (written || !shell::initialsLoaded) return;
+            written = true;
+            WiringReport report;
+            cycles.ReportWiring(report);
+            report.AddHooks("LanguageHooks", language.hooks);
+            ReportRegistries(window, report);
+            report.Write(file.toStdString());
+        });
     panelLayout.Start();
     frame.Start();
     etaCheck.Start();

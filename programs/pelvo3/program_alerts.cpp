@@ -8,6 +8,7 @@
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/program_standby.h"
 #include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
@@ -158,6 +159,9 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     manager_->program.sensorCountdownRunning = [timeouts = records.sensorTimeouts](int sensor) {
         return sensor >= 0 && static_cast<size_t>(sensor) < timeouts.size() && timeouts[sensor] > 0;
     };
+    manager_->program.trackControlEnabled = [&records] { return !records.settingsFile.trackControl.trackControlOff; };
+    manager_->program.steeringMode = [&records] { return records.ownShip.autopilotMode; };
+    manager_->program.standbyMode = [this] { return context_.standby && context_.standby->On(); };
     manager_->stateChangeCallback = [this](int, int, int, int, const std::string&) {
         if (onStateChange) onStateChange();
     };

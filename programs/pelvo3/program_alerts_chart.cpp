@@ -6,7 +6,9 @@
 #include "chart/view/map_view_danger_checks.h"
 #include "chart/view/map_view.h"
 #include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_standby.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 
@@ -83,11 +85,14 @@ void MarkFailedCheck(chart::dangers::DangerCheckStatus status, std::vector<alert
 int32_t LookAheadSeconds(int index) { return ByIndex(kLookAheadSeconds, index); }
 double ZoneHalfWidthNm(int index) { return ByIndex(kHalfWidthNm, index); }
 
-ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramRecords& records) {
+ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramContext& context) {
     ChartAlertSwitches s;
-    s.checkNonEncBases = records.settings.agWorld != 0;
-    // Standby and the anchor watch window belong to the main window's
-    // panels; until they exist both stay off.
+    s.checkNonEncBases = context.records.settings.agWorld != 0;
+    s.standbyMode = context.standby && context.standby->On();
+    if (context.bridge) {
+        s.anchorWatchWindow = context.bridge->AnchorWatchWindowShown();
+        s.anchorAlertRaised = context.bridge->anchorWatch().alertActive;
+    }
     return s;
 }
 

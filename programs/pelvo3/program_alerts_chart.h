@@ -52,8 +52,8 @@ struct ChartAlertSwitches {
     bool anchorAlertRaised = false;
 };
 
-// The switches as the settings hold them now.
-ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramRecords& records);
+// The switches as the settings, standby and the anchor watch hold them now.
+ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramContext& context);
 
 class ChartAlertCheck {
 public:

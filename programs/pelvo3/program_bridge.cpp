@@ -919,6 +919,10 @@ void ProgramBridge::ToggleGnssPanel() {
     if (gnss_ && gnss_->enabled) gnss_->ShowPanel(!gnss_->panel.visible);
 }
 
+bool ProgramBridge::AnchorWatchWindowShown() const {
+    return anchor_.mode == 2 && window_ && window_->Windows().Find(bridgewindow::kConning) != nullptr;
+}
+
 void ProgramBridge::ToggleConning(bool anchorWatch) {
     auto* w = window_ ? window_->Windows().Get<bridge::ui::ConningWindow>(bridgewindow::kConning) : nullptr;
     if (!w) return;

@@ -109,6 +109,10 @@ public:
     bridge::BearingList& bearings() { return bearings_; }
     bridge::LopPage& lops() { return lops_; }
     bridge::AnchorWatch& anchorWatch() { return anchor_; }
+    const bridge::AnchorWatch& anchorWatch() const { return anchor_; }
+    // The anchor watch is on and its window has been made (the chart-area
+    // check then waits for three crossings).
+    bool AnchorWatchWindowShown() const;
     bridge::ZUderidSyncManager* gnss() { return gnss_.get(); }
     bridge::AutopilotPanel& autopilot() { return autopilot_; }
     pip::OrdPIPManager& pip() { return pip_; }

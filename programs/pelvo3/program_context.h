@@ -75,6 +75,7 @@ class ProgramWeatherRouting;
 class ProgramTargets;
 class ProgramOverlay;
 class ProgramOrientation;
+class ProgramStandby;
 
 // The program-wide records, written on the main thread.
 struct ProgramRecords {
@@ -128,6 +129,7 @@ struct ProgramContext {
     ProgramTargets* targets = nullptr;                // target association, selection and the target dialog
     ProgramOverlay* overlay = nullptr;                // the overlay pass and the function keyboard's EBLs and VRMs
     ProgramOrientation* orientation = nullptr;        // the chart orientation lists and command
+    ProgramStandby* standby = nullptr;                // standby (harbour) mode and its switch
 };
 
 // A context over the program-wide records, with no part running.

@@ -40,7 +40,9 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_target_buttons.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_symbols.h"
+#include "programs/pelvo3/program_wiring.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
 #include "sensors/ports/port_startup.h"
@@ -256,6 +258,9 @@ void ProgramCycles::MakeCycles() {
         if (steps_.sensorTick) steps_.sensorTick();
     };
     tick.ownShipUpdate = [this] { OwnShipUpdate(); };
+    tick.standbyLimits = [this] {
+        if (context_.standby) context_.standby->LimitsStep();
+    };
     tick.chartSetList = [this] {
         if (steps_.chartSetList) steps_.chartSetList();
     };
@@ -423,6 +428,20 @@ void ProgramCycles::SetColourScheme(int scheme) {
     if (context_.mainView) context_.mainView->SetColourScheme(shell::colourScheme);
     requests_.coloursChanged.Set();
     requests_.overlayRepaint.Set();
+}
+
+void ProgramCycles::ReportWiring(WiringReport& report) const {
+    report.AddHooks("ProgramStartSteps", steps_);
+    report.AddHooks("StartupSteps", startup_ ? startup_->Steps() : cycles::StartupSteps{});
+    const cycles::SecondCycleSteps second = second_ ? second_->Steps() : cycles::SecondCycleSteps{};
+    report.AddHooks("SecondCycleSteps", second);
+    report.Add("SecondCycleSteps", "hooks", second.hooks != nullptr);
+    report.AddHooks("MainCycleSteps", main_ ? main_->Steps() : cycles::MainCycleSteps{});
+    report.AddHooks("TenSecondSteps", ten_ ? ten_->Steps() : cycles::TenSecondSteps{});
+    report.AddHooks("ChartEvents", chartEvents_);
+    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+    report.AddHooks("AlertHooks", manager ? manager->hooks : alerts::AlertHooks{});
+    report.AddHooks("AlertProgramState", manager ? manager->program : alerts::AlertProgramState{});
 }
 
 void ProgramCycles::MainTick() {
@@ -677,6 +696,7 @@ void ProgramCycles::CompareSensors() {
 }
 
 chart::view::MapViewNotify ProgramCycles::MainViewNotify() {
+    chartEvents_.MarkConnected(cycles::ChartEvents::Source::kMainView);
     return [this](int32_t code, int32_t value, void*, int32_t extra, const std::string& text) {
         return chartEvents_.MainViewEvent(code, value, extra, 0, text.c_str());
     };

@@ -50,43 +50,47 @@ class SplashWindow;
 namespace pelvo3 {
 
 struct ProgramContext;
+class WiringReport;
 
-// The parts of the start the program hands over.
+// The parts of the start the program hands over:
+// - startupProcedure: false when the program cannot run at all;
+// - startChartSide: alert manager, chart manager and views, sensors, outputs, weather;
+// - languages: the language files of the program folder, by name, in list
+//   order (without it the folder's "*.lng" files are listed by name);
+// - applyLanguage: the language file named (without ".lng"); empty: the default texts;
+// - notice: a start-up notice (shown without holding the start);
+// - programFolder: once the procedure has prepared it;
+// - save: the hourly and the countdown saves, settings and NAVTEX store;
+// - sensorSecond, sensorTick: the per-second and 100 ms work of the sensor
+//   side, the outputs and the alerts;
+// - minuteTick (after the clock labels), hourTick (at the hourly refresh);
+// - mainViewDrawn: the main view finished a drawing (chart markers follow it);
+// - ownShipSources: the own-ship block's choice of position source, dead
+//   reckoning among them; the sensor record dead reckoning started from, -1 none;
+// - replayDeadReckoning: a replay's dead reckoning between its records
+//   (without it a replayed ship stands still between them);
+// - blinkTick: every 200 ms, the flash rhythms of the chart's lights;
+// - chartSetList: the installed chart databases changed.
+#define PELVO_PROGRAM_START_STEPS(HOOK)                                              \
+    HOOK(startupProcedure, bool())                                                   \
+    HOOK(startChartSide, void())                                                     \
+    HOOK(languages, std::vector<std::string>())                                      \
+    HOOK(applyLanguage, void(const std::string&))                                    \
+    HOOK(notice, void(const std::string& caption, const std::string& text))          \
+    HOOK(programFolder, std::filesystem::path())                                     \
+    HOOK(save, void())                                                               \
+    HOOK(sensorSecond, void())                                                       \
+    HOOK(sensorTick, void())                                                         \
+    HOOK(minuteTick, void())                                                         \
+    HOOK(hourTick, void())                                                           \
+    HOOK(mainViewDrawn, void())                                                      \
+    HOOK(ownShipSources, int32_t())                                                  \
+    HOOK(replayDeadReckoning, cycles::ReplayDeadReckoning())                         \
+    HOOK(blinkTick, void())                                                          \
+    HOOK(chartSetList, void())
+
 struct ProgramStartSteps {
-    // The start-up procedure; false when the program cannot run at all.
-    std::function<bool()> startupProcedure;
-    // Alert manager, chart manager and views, sensors and outputs, weather.
-    std::function<void()> startChartSide;
-    // The language files of the program folder, by name, in list order;
-    // without it the folder's "*.lng" files are listed by name.
-    std::function<std::vector<std::string>()> languages;
-    // Applying the language file named (without ".lng"); empty: the default texts.
-    std::function<void(const std::string&)> applyLanguage;
-    // A start-up notice for the mariner (shown without holding the start).
-    std::function<void(const std::string& caption, const std::string& text)> notice;
-    // The program folder, once the procedure has prepared it.
-    std::function<std::filesystem::path()> programFolder;
-    // The hourly and the countdown saves: settings and NAVTEX store.
-    std::function<void()> save;
-    // The per-second work of the sensor side and the alerts.
-    std::function<void()> sensorSecond;
-    // The 100 ms work of the sensor side: inputs, outputs, chart alerts.
-    std::function<void()> sensorTick;
-    // Once a minute, after the clock labels; at the hourly refresh.
-    std::function<void()> minuteTick;
-    std::function<void()> hourTick;
-    // The main view finished a drawing (chart markers follow it).
-    std::function<void()> mainViewDrawn;
-    // The own-ship block's choice of position source, dead reckoning among
-    // them; returns the sensor record dead reckoning started from, -1 none.
-    std::function<int32_t()> ownShipSources;
-    // A replay's dead reckoning between its records; without it a replayed
-    // ship stands still between them.
-    std::function<cycles::ReplayDeadReckoning()> replayDeadReckoning;
-    // Every 200 ms: the flash rhythms of the chart's lights.
-    std::function<void()> blinkTick;
-    // The installed chart databases changed: the chart-set list again.
-    std::function<void()> chartSetList;
+    PELVO_HOOK_MEMBERS(PELVO_PROGRAM_START_STEPS)
 };
 
 class ProgramCycles {
@@ -138,6 +142,9 @@ public:
 
     // Day 0, dusk 1, night 2: the chart, the alert box and this program's windows.
     void SetColourScheme(int scheme);
+    // The hook slots of the cycles, of the start and of the chart events,
+    // and the alert manager's (an absent manager: all of them unbound).
+    void ReportWiring(WiringReport& report) const;
     // The language files of the program folder, as the language list shows them.
     const std::vector<std::string>& Languages() const { return languages_; }
 

@@ -146,7 +146,7 @@ void ProgramRuntime::Tick100ms() {
     if (networkWindow_) PublishNetworkQueues();
     sensors::RunInputStep();
     sensors::TickAlarmPortDtr();
-    chartAlerts_.TakeResults(alerts_.manager(), ChartAlertSwitchesFrom(context_.records));
+    chartAlerts_.TakeResults(alerts_.manager(), ChartAlertSwitchesFrom(context_));
     output_.Tick100ms();
 }
 

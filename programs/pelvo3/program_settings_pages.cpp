@@ -32,6 +32,7 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_setup_page.h"
+#include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_target_page.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "shell/globals.h"
@@ -111,6 +112,8 @@ void ApplyRestoredSafetySettings(shell::SettingsRecord& s) {
 void ApplySafetyPage(ProgramContext& context, const mainwindow::SafetyValues& values) {
     const bool lookAheadChanged = values.lookAheadIndex != context.records.settings.safeFwd;
     ToSettings(values, context.records.settings);
+    // The page's "Standby Mode" is the program's standby.
+    if (context.standby && values.standby != context.standby->On()) context.standby->Set(values.standby);
     if (context.chartAlerts) context.chartAlerts->ApplySettings();
     if (lookAheadChanged) TakeLookAheadZoomStep(context);
 }
@@ -150,7 +153,9 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         stations.thirdName = shell::exportId2;
         pages->SetStations(stations);
         pages->draughtDm = settings.draught;
-        pages->ShowSafety(FromSettings(settings));
+        mainwindow::SafetyValues safety = FromSettings(settings);
+        safety.standby = context_.standby && context_.standby->On();
+        pages->ShowSafety(safety);
         pages->safetyChanged = [this](const mainwindow::SafetyValues& v) { ApplySafetyPage(context_, v); };
         pages->tools = [this] { return DataPanelTools(context_); };
         pages->execute = [this](const mainwindow::DataRequest& r) { Execute(r); };

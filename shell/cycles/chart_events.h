@@ -22,6 +22,19 @@ public:
     // Progress texts for the splash (main thread).
     std::function<void(std::string_view)> splashText;
 
+    // Where the events come from: the program marks each source it handed
+    // the matching callback to.
+    enum class Source { kChartManager, kMainView, kMiniView };
+    void MarkConnected(Source source) { connected_[static_cast<int>(source)] = true; }
+    // The wiring report's view: the splash hook and each source, whether set.
+    template <class Visit>
+    void ForEachHook(Visit&& visit) const {
+        visit("splashText", static_cast<bool>(splashText));
+        visit("chartManagerEvent", connected_[0]);
+        visit("mainViewEvent", connected_[1]);
+        visit("miniViewEvent", connected_[2]);
+    }
+
     int32_t ChartManagerEvent(int32_t event, int32_t value, int32_t value2, int32_t value3, const char* text);
     int32_t MainViewEvent(int32_t event, int32_t value, int32_t value2, int32_t value3, const char* text);
     int32_t MiniViewEvent(int32_t event, int32_t value, int32_t value2, int32_t value3, const char* text);
@@ -36,6 +49,7 @@ public:
 private:
     CycleRequests& requests_;
     std::atomic<bool> chartReady_{false};
+    bool connected_[3] = {false, false, false};
 };
 
 }  // namespace cycles

@@ -12,34 +12,35 @@
 #include <functional>
 #include <string_view>
 
+#include "shell/common/hook_slots.h"
 #include "shell/cycles/countdown.h"
 #include "shell/cycles/second_hooks.h"
 
 namespace cycles {
 
+// Seconds since 1970 come from `now` (the program's clock, a test's fake);
+// the managers' ticks are the blinker, report viewer and chart loader; the
+// minute jobs are the clock labels and, from the second minute on, the
+// chart views' dates, TCP reconnects, ENC usage and the watchdog; the
+// console keep-alive counts 1..32000; the chart-update panel shows its
+// number from 6 on; an empty radar status text hides the line.
+#define PELVO_SECOND_CYCLE_STEPS(HOOK)                  \
+    HOOK(now, std::time_t())                            \
+    HOOK(managerTicks, void())                          \
+    HOOK(ageTargets, void())                            \
+    HOOK(minuteJobs, void(bool firstMinute))            \
+    HOOK(sensorTimeouts, void())                        \
+    HOOK(alertTick, void())                             \
+    HOOK(saveSettings, void()) /* countdown ends */     \
+    HOOK(viewRedraw, void())                            \
+    HOOK(overlayRedraw, void())                         \
+    HOOK(hideMessagePanel, void())                      \
+    HOOK(keepAlive, void(int))                          \
+    HOOK(chartTimerPanel, void(bool shown, int value))  \
+    HOOK(radarStatus, void(std::string_view))
+
 struct SecondCycleSteps {
-    // Seconds since 1970; the program's clock, a test's fake.
-    std::function<std::time_t()> now;
-    // The managers' per-second ticks (blinker, report viewer, chart loader).
-    std::function<void()> managerTicks;
-    std::function<void()> ageTargets;
-    // Once a minute: the clock labels; from the second minute on also the
-    // dates of the chart views, TCP reconnects, ENC usage, the watchdog.
-    std::function<void(bool firstMinute)> minuteJobs;
-    std::function<void()> sensorTimeouts;
-    std::function<void()> alertTick;
-    // Countdown ends.
-    std::function<void()> saveSettings;
-    std::function<void()> viewRedraw;
-    std::function<void()> overlayRedraw;
-    std::function<void()> hideMessagePanel;
-    // Console keep-alive with its counter 1..32000; absent when the
-    // console library is not loaded.
-    std::function<void(int)> keepAlive;
-    // The chart-update timer's panel: shown with the number from 6 on.
-    std::function<void(bool shown, int value)> chartTimerPanel;
-    // The radar overlay's status line; empty text hides it.
-    std::function<void(std::string_view)> radarStatus;
+    PELVO_HOOK_MEMBERS(PELVO_SECOND_CYCLE_STEPS)
     // The other parts' work of the second, after all of the above; not
     // owned (the list outlives the cycle).
     SecondHooks* hooks = nullptr;
@@ -50,6 +51,7 @@ public:
     explicit SecondCycle(SecondCycleSteps steps) : steps_(std::move(steps)) {}
 
     void Tick();
+    const SecondCycleSteps& Steps() const { return steps_; }
 
     // The clock of this run.
     std::time_t ClockSeconds() const { return clockSeconds_; }

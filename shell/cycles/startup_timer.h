@@ -13,22 +13,28 @@
 #include <functional>
 #include <string_view>
 
+#include "shell/common/hook_slots.h"
+
 namespace cycles {
 
+// The start-up procedure returns true when it ran to its end (start-up
+// completed); what follows the initial state is the cursors, language,
+// palette, views, route restore and servers.
+#define PELVO_STARTUP_STEPS(HOOK)          \
+    HOOK(startupProcedure, bool())         \
+    HOOK(navtexEnabled, bool())            \
+    HOOK(readNavtex, void())               \
+    HOOK(startChartSide, void())           \
+    HOOK(loadInitialState, void())         \
+    HOOK(afterInitialState, void())        \
+    HOOK(isMaximised, bool())              \
+    HOOK(maximise, void())                 \
+    HOOK(closeSplash, void())              \
+    HOOK(splash, void(std::string_view))   \
+    HOOK(secondCycle, void())
+
 struct StartupSteps {
-    // True when it ran to its end (start-up completed).
-    std::function<bool()> startupProcedure;
-    std::function<bool()> navtexEnabled;
-    std::function<void()> readNavtex;
-    std::function<void()> startChartSide;
-    std::function<void()> loadInitialState;
-    // Cursors, language, palette, views, route restore, servers.
-    std::function<void()> afterInitialState;
-    std::function<bool()> isMaximised;
-    std::function<void()> maximise;
-    std::function<void()> closeSplash;
-    std::function<void(std::string_view)> splash;
-    std::function<void()> secondCycle;
+    PELVO_HOOK_MEMBERS(PELVO_STARTUP_STEPS)
 };
 
 class StartupTimer {
@@ -39,6 +45,7 @@ public:
         : steps_(std::move(steps)), gate_(gate), exitRequested_(exitRequested) {}
 
     void Tick();
+    const StartupSteps& Steps() const { return steps_; }
 
     bool StartupDone() const { return startupDone_; }
     bool StartupCompleted() const { return startupCompleted_; }

@@ -9,19 +9,27 @@
 #include <cstdint>
 #include <functional>
 
+#include "shell/common/hook_slots.h"
 #include "shell/cycles/countdown.h"
 
 namespace cycles {
 
+// The panels and lists step keeps the keypads, lists and the monitor's
+// keep-alive; the link supervision is the link to the other station; the
+// hourly refresh redraws the charts and saves settings and NAVTEX; the day
+// of the year and whether the own ship's position is known decide the
+// new track of the day.
+#define PELVO_TEN_SECOND_STEPS(HOOK) \
+    HOOK(panelsAndLists, void())     \
+    HOOK(routeAutosave, void())      \
+    HOOK(linkSupervision, void())    \
+    HOOK(hourlyRefresh, void())      \
+    HOOK(dayOfYear, int())           \
+    HOOK(positionKnown, bool())      \
+    HOOK(newTrackDay, void())
+
 struct TenSecondSteps {
-    std::function<void()> panelsAndLists;  // keypads, lists, monitor keep-alive
-    std::function<void()> routeAutosave;
-    std::function<void()> linkSupervision;  // the link to the other station
-    std::function<void()> hourlyRefresh;    // charts redrawn, settings and NAVTEX saved
-    // Day of the year of the clock; the own ship's position is known.
-    std::function<int()> dayOfYear;
-    std::function<bool()> positionKnown;
-    std::function<void()> newTrackDay;
+    PELVO_HOOK_MEMBERS(PELVO_TEN_SECOND_STEPS)
 };
 
 class TenSecondCycle {
@@ -30,6 +38,7 @@ public:
 
     // `chartUpdateRunning`: the one-second cycle's chart-update timer is on.
     void Tick(bool chartUpdateRunning);
+    const TenSecondSteps& Steps() const { return steps_; }
 
     // Set on every run; read and cleared by its readers.
     bool tenSecondFlag = false;

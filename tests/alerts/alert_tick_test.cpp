@@ -94,8 +94,8 @@ TEST_F(AlertFixture, CommandQueueEmptiedWithoutRemoteLink) {
 TEST_F(AlertFixture, TrackControlStopsWhenAllPositionsStayLost) {
     settings.tcApType = 3;
     auto m = Make(false, 0);
-    m->program.trackControlEnabled = true;
-    m->program.steeringMode = 'T';
+    m->program.trackControlEnabled = [] { return true; };
+    m->program.steeringMode = [] { return 'T'; };
     m->program.sensorCountdownRunning = [](int) { return false; };
     m->SetSensorStatus(shell::kTimeoutPosition1, true);
     m->SetSensorStatus(shell::kTimeoutPosition2, true);

@@ -71,7 +71,7 @@ TEST_F(AlertFixture, EachSensorSlotRaisesItsOwnAlertWhenLostAndClearsItOnReturn)
     for (const Case& c : cases) {
         settings.tcApType = c.apType;
         auto m = Make(c.legacy, 0);
-        m->program.trackControlEnabled = c.trackControl;
+        m->program.trackControlEnabled = [on = c.trackControl] { return on; };
         m->program.aisReceived = true;
         m->SetSensorStatus(c.slot, true);
         m->SetSensorStatus(c.slot, false);
@@ -87,8 +87,8 @@ TEST_F(AlertFixture, EachSensorSlotRaisesItsOwnAlertWhenLostAndClearsItOnReturn)
 TEST_F(AlertFixture, AutopilotDataLostDuringTrackSteeringStopsTrackControl) {
     settings.tcApType = 1;
     auto m = Make(true, 0);
-    m->program.trackControlEnabled = true;
-    m->program.steeringMode = 'T';
+    m->program.trackControlEnabled = [] { return true; };
+    m->program.steeringMode = [] { return 'T'; };
     m->remoteAlertLink = true;
     m->SetSensorStatus(shell::kTimeoutAutopilot, true);
     m->SetSensorStatus(shell::kTimeoutAutopilot, false);

@@ -79,4 +79,29 @@ TEST(SafetySettings, StandbySavesAndRestores) {
     EXPECT_EQ(s.lookAheadIndex, 3);
 }
 
+TEST(SafetySettings, StandbyLimitsEndStandbyAndHoldTheSwitch) {
+    struct Case {
+        bool on;
+        double speed, maxSpeed;
+        int maxMinutes;
+        double minutesOn;
+        bool end;
+        std::optional<bool> enabled;
+    };
+    const Case cases[] = {
+        {true, 6.0, 5.0, 0, 0, true, false},     // too fast: ends, switch disabled
+        {false, 6.0, 5.0, 0, 0, false, false},   // too fast while off: only disabled
+        {false, 5.0, 5.0, 0, 0, false, true},    // at the limit: enabled again, stays off
+        {true, 9.0, 0.0, 0, 0, false, {}},       // no speed limit
+        {true, 1.0, 0.0, 30, 31, true, {}},      // beyond the time
+        {true, 1.0, 0.0, 30, 30, false, {}},     // at the time
+        {true, 1.0, 0.0, 0, 9999, false, {}},    // no time limit
+    };
+    for (const Case& c : cases) {
+        const auto check = CheckStandbyLimits(c.on, c.speed, c.maxSpeed, c.maxMinutes, c.minutesOn);
+        EXPECT_EQ(check.end, c.end) << c.speed << " " << c.minutesOn;
+        EXPECT_EQ(check.switchEnabled, c.enabled) << c.speed << " " << c.minutesOn;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,114 @@
+// Standby of the running program: its switch on the main window runs the
+// registered command, the alert manager and the chart-area check read it,
+// the check's look-ahead and sector go to the harbour values and come back
+// when it ends, and the main cycle's limits end it above the maximum speed.
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "alerts/alarm_manager.h"
+#include "mainwindow/main_window.h"
+#include "platform/sound/sound_sink.h"
+#include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_alerts_chart.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_runtime.h"
+#include "programs/pelvo3/program_standby.h"
+#include "programs/pelvo3/program_state.h"
+#include "sensors/own_ship.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "support/temp_dir.h"
+
+using namespace pelvo3;
+
+namespace {
+
+class ProgramStandbyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+        context_.windows = &window_.Windows();
+        window_.SetContext(&context_);
+        RuntimeHost host;
+        host.programFolder = QString::fromStdString(home_.path().string());
+        host.sound = &sound_;
+        runtime_.Start(host);
+        ASSERT_NE(runtime_.alerts().manager(), nullptr);
+        standby_.Connect();
+        context_.records.settings.safeFwd = 8;     // 5 min.
+        context_.records.settings.safeSector = 7;  // 0.1 NM
+        context_.records.settings.alarmLane = 1;
+    }
+    void TearDown() override { runtime_.Stop(); }
+
+    QAbstractButton& Switch() { return *window_.findChild<QAbstractButton*>("ckNoAlarm"); }
+
+    testsupport::TempDir home_;
+    FreshProgram fresh_{home_.path()};
+    platform::sound::RecordingSoundSink sound_;
+    ProgramContext context_ = MakeProgramContext();
+    mainwindow::MainWindow window_;
+    ProgramRuntime runtime_{context_};
+    ProgramStandby standby_{context_, window_};
+};
+
+TEST_F(ProgramStandbyTest, TheSwitchSilencesTheChartChecksAndItsEndRestoresThem) {
+    alerts::AlarmManager& manager = *runtime_.alerts().manager();
+    EXPECT_FALSE(manager.program.Standby());
+    EXPECT_FALSE(ChartAlertSwitchesFrom(context_).standbyMode);
+
+    Switch().click();
+    EXPECT_TRUE(standby_.On());
+    EXPECT_TRUE(manager.program.Standby());
+    EXPECT_TRUE(ChartAlertSwitchesFrom(context_).standbyMode);
+    EXPECT_EQ(context_.records.settings.safeFwd, 0);
+    EXPECT_EQ(context_.records.settings.safeFwdValue, 1);
+    EXPECT_EQ(context_.records.settings.safeSector, 0);
+
+    Switch().click();
+    EXPECT_FALSE(standby_.On());
+    EXPECT_FALSE(manager.program.Standby());
+    EXPECT_EQ(context_.records.settings.safeFwd, 8);
+    EXPECT_EQ(context_.records.settings.safeFwdValue, 300);
+    EXPECT_EQ(context_.records.settings.safeSector, 7);
+}
+
+TEST_F(ProgramStandbyTest, AboveTheMaximumSpeedStandbyIsRefusedOrEnded) {
+    context_.records.settingsFile.program.harbourModeMaxSpeed = 3.0;
+    context_.records.ownShip.sog = 5.0f;
+    Switch().click();
+    EXPECT_FALSE(standby_.On());
+    EXPECT_FALSE(Switch().isChecked());
+
+    context_.records.ownShip.sog = 2.0f;
+    Switch().click();
+    ASSERT_TRUE(standby_.On());
+    context_.records.ownShip.sog = 4.0f;
+    standby_.LimitsStep();
+    EXPECT_FALSE(standby_.On());
+    EXPECT_FALSE(Switch().isChecked());
+    EXPECT_FALSE(Switch().isEnabled());
+    EXPECT_EQ(context_.records.settings.safeFwd, 8);
+    context_.records.ownShip.sog = 3.0f;
+    standby_.LimitsStep();
+    EXPECT_TRUE(Switch().isEnabled());
+    EXPECT_FALSE(standby_.On());
+}
+
+TEST_F(ProgramStandbyTest, StandbyEndsAfterItsMaximumTime) {
+    context_.records.settingsFile.program.harbourModeMaxTime = 30;
+    static std::time_t now = 1'000'000;
+    standby_.clock = [](std::time_t*) { return now; };
+    Switch().click();
+    ASSERT_TRUE(standby_.On());
+    now += 30 * 60;
+    standby_.LimitsStep();
+    EXPECT_TRUE(standby_.On());
+    now += 1;
+    standby_.LimitsStep();
+    EXPECT_FALSE(standby_.On());
+}
+
+}  // namespace
