@@ -24,8 +24,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
 
 
-def seed(harness, name, data, selector=None):
-    folder = os.path.join(ROOT, "fuzz", harness, "corpus")
+def seed(harness, name, data, selector=None, corpus="corpus"):
+    folder = os.path.join(ROOT, "fuzz", harness, corpus)
     os.makedirs(folder, exist_ok=True)
     if isinstance(data, str):
         data = data.encode("latin-1")
@@ -94,6 +94,10 @@ net = [
 ]
 for name, selector, data in net:
     seed("net", name, data, selector)
+# Whole connections (0: conning server, 1: line server), arrivals cut at 0xFF.
+seed("net", "conning_talk", "hello\r\n\xff$PODNQ,1\r\n", 0, "corpus_servers")
+seed("net", "line_requests", "$PODNQ,1\r\n\xff$PODNZ,1,2,1,0,800,600,50000,45\r\n\xff$PODNZ,8,1001\r\n", 1,
+     "corpus_servers")
 
 # ---- reports (0 replay, 1 ENC ring, 2 ENC archive, 3 route.rpd, 4 charts) ---
 def replay_record(minute, tag, a, b, c, d, e):
@@ -213,7 +217,7 @@ seed("userobjects", "route_lst", lst, 1)
 with tempfile.TemporaryDirectory() as tmp:
     archive = os.path.join(tmp, "b.zip")
     with zipfile.ZipFile(archive, "w") as z:
-        z.writestr("rorivi.dat", b"\x01\x00\x00\x00" + b"\x00" * 60)
+        z.writestr(zipfile.ZipInfo("rorivi.dat", date_time=(2024, 6, 1, 12, 0, 0)), b"\x01\x00\x00\x00" + b"\x00" * 60)
     seed("userobjects", "backup_zip", open(archive, "rb").read(), 2)
 seed("userobjects", "sentences", "$PODNS,1,5957.000,N,01040.000,E,3,buoy\n$PODNP,1,5957.100,N,01040.100,E\n"
      "$PODNS,100,1\n", 3)
