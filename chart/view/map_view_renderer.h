@@ -150,7 +150,6 @@ private:
     std::atomic<bool> sceneChanged_{false};
     mutable ordan::util::CritSection passTableLock_;
     std::vector<std::pair<int32_t, chartkernel::Variant>> passTable_;
-    QImage composition_;
     // Runs BK_Execute; a body that failed while the view still wants
     // drawing runs again after a pause, a limited number of times.
     std::unique_ptr<win::WorkerThread> thread_;

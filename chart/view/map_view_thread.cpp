@@ -55,7 +55,6 @@ void MapViewRenderer::MakeLocks() { sceneSwapLock_ = std::make_unique<ordan::uti
 void MapViewRenderer::ReleaseLocks() { sceneSwapLock_.reset(); }
 
 void MapViewRenderer::ReleaseKernelObjects() {
-    composition_ = QImage();
     threadDraw_ = nullptr;
     threadProjection_ = nullptr;
     threadViewport_ = nullptr;
@@ -222,7 +221,8 @@ void MapViewRenderer::MarkReady() {
 
 // ---- state snapshot -----------------------------------------------------------------------
 
-bool MapViewRenderer::SceneMatchesState(const chart::manager::Scene& scene, const ClientRect& client, const ViewSnapshot& s) {
+bool MapViewRenderer::SceneMatchesState(const chart::manager::Scene& scene, const ClientRect& client,
+                                        const ViewSnapshot& s) {
     return scene.IsCurrent(client.Width(), client.Height(), s.Parameters());
 }
 
@@ -452,42 +452,39 @@ void MapViewRenderer::PresentScene(QPainter* dc) {
     ordan::util::cLock lock(view_.queryLock_.get());
     if (!front_.image || !dc) return;
     const int32_t w = front_.width, h = front_.height;
+    // The front scene goes to the window as it is and the highlights and the
+    // marker are drawn over it there: the scene itself stays unmarked.
+    dc->save();
+    dc->resetTransform();
     if (view_.clearBeforePresent_) dc->fillRect(QRect(0, 0, w, h), MapViewColourOf(BackgroundColour()));
-    if (composition_.size() != front_.image->size()) composition_ = QImage(front_.image->size(), QImage::Format_RGB32);
-    {
-        QPainter comp(&composition_);
-        comp.drawImage(0, 0, *front_.image);
-        dangersShown_ = false;
-        ClientRect logical;
-        int32_t ox = 0, oy = 0;
-        CentredClientRect(ClientRect{0, 0, w, h}, &logical, &ox, &oy);
-        SetupSceneDC(&comp, ox, oy);
-        GeoCanvas canvas = view_.canvas_;
-        canvas.dc = &comp;
-        canvas.left = logical.left;
-        canvas.top = logical.top;
-        canvas.right = logical.right;
-        canvas.bottom = logical.bottom;
-        if (!drawing_.load() && view_.state_.OwnShip().set && view_.dangers_.GroundingHighlightMask() != 0) {
-            if (auto plugin = view_.dangers_.DangerPluginRef()) {
-                try {
-                    comp.save();
-                    dangersShown_ = plugin->DrawPresentDangers(view_, comp, canvas);
-                    comp.restore();
-                } catch (const std::exception&) {}
-            }
-        }
-        if (markerPainter_) {
+    dc->drawImage(0, 0, *front_.image);
+    dangersShown_ = false;
+    ClientRect logical;
+    int32_t ox = 0, oy = 0;
+    CentredClientRect(ClientRect{0, 0, w, h}, &logical, &ox, &oy);
+    SetupSceneDC(dc, ox, oy);
+    GeoCanvas canvas = view_.canvas_;
+    canvas.dc = dc;
+    canvas.left = logical.left;
+    canvas.top = logical.top;
+    canvas.right = logical.right;
+    canvas.bottom = logical.bottom;
+    if (!drawing_.load() && view_.state_.OwnShip().set && view_.dangers_.GroundingHighlightMask() != 0) {
+        if (auto plugin = view_.dangers_.DangerPluginRef()) {
             try {
-                comp.save();
-                markerPainter_(view_, comp, canvas);
-                comp.restore();
+                dc->save();
+                dangersShown_ = plugin->DrawPresentDangers(view_, *dc, canvas);
+                dc->restore();
             } catch (const std::exception&) {}
         }
     }
-    dc->save();
-    dc->resetTransform();
-    dc->drawImage(0, 0, composition_);
+    if (markerPainter_) {
+        try {
+            dc->save();
+            markerPainter_(view_, *dc, canvas);
+            dc->restore();
+        } catch (const std::exception&) {}
+    }
     dc->restore();
 }
 

@@ -19,6 +19,18 @@ MapViewWidget::~MapViewWidget() { timer_.stop(); }
 
 ClientRect MapViewWidget::GetClientRect() const { return ClientRect{0, 0, width_.load(), height_.load()}; }
 
+void MapViewWidget::RequestRepaint() {
+    // One queued call while a request is pending; the owner stops the view's
+    // thread before the widget goes, and Qt drops calls queued for it then.
+    if (!repaint_.exchange(true))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (repaint_.exchange(false)) update();
+            },
+            Qt::QueuedConnection);
+}
+
 void MapViewWidget::OnTimer() {
     if (repaint_.exchange(false) || view_) update();
 }

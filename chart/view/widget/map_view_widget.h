@@ -1,9 +1,11 @@
 #pragma once
 
 // A window that shows a chart view's scene: it is the view's panel (client
-// size, repaint requests) and paints the front scene. The view's drawing
-// thread only raises a flag; the widget's own timer turns it into a paint,
-// so nothing reaches the widget from another thread.
+// size, repaint requests) and paints the front scene. A repaint request
+// from the view's drawing thread raises a flag and posts one queued call
+// (Qt's thread-safe event queue) that turns it into a paint on the widget's
+// own thread, so a new scene shows at once rather than at the next tick of
+// the widget's timer; nothing else reaches the widget from another thread.
 
 #include <QTimer>
 #include <QWidget>
@@ -24,7 +26,7 @@ public:
     MapView* View() const { return view_; }
 
     ClientRect GetClientRect() const override;
-    void RequestRepaint() override { repaint_.store(true); }
+    void RequestRepaint() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -19,19 +19,25 @@ namespace {
 using draw_support::ContextHandle;
 using draw_support::SchemeOf;
 
-// What one pass portrayed, kept by the scene after the pass.
+// What one pass portrayed, kept by the scene after the pass: the objects'
+// identifiers sorted, without repeats.
 class DrawnRecordObject final : public ObjectBase<DrawnRecordObject, IDrawnRecord> {
 public:
-    explicit DrawnRecordObject(std::set<GUID> objects) : objects_(std::move(objects)) {}
+    explicit DrawnRecordObject(std::vector<GUID> objects) : objects_(std::move(objects)) {
+        std::sort(objects_.begin(), objects_.end());
+        objects_.erase(std::unique(objects_.begin(), objects_.end()), objects_.end());
+    }
     int32_t WasDrawn(IGeoObject* object) override {
         GUID guid;
         if (!object || FAILED(object->GetGuid(&guid))) return 0;
         return Contains(guid) ? 1 : 0;
     }
-    bool Contains(const GUID& object) const override { return objects_.count(object) != 0; }
+    bool Contains(const GUID& object) const override {
+        return std::binary_search(objects_.begin(), objects_.end(), object);
+    }
 
 private:
-    std::set<GUID> objects_;
+    std::vector<GUID> objects_;
 };
 
 // An RGNDATA block as a path of its rectangles; false when the header or
@@ -136,7 +142,7 @@ public:
         for (auto& sink : sinks) sink->Invoke(kDrawEventEnd, nullptr, 0);
         {
             std::lock_guard lock(mutex_);
-            for (const DrawnObject& o : pending_.objects()) drawn_.insert(o.object);
+            for (const DrawnObject& o : pending_.objects()) drawn_.push_back(o.object);
         }
         if (canvas->displayList)
             canvas->displayList->Items().TakeFrom(pending_);
@@ -214,12 +220,13 @@ public:
     // The objects portrayed since the last Finish, played or still pending.
     HRESULT GetDrawnRecord(IDrawnRecord** out) override {
         if (!out) return E_POINTER;
-        std::set<GUID> objects;
+        std::vector<GUID> objects;
         {
             std::lock_guard lock(mutex_);
+            objects.reserve(drawn_.size() + pending_.objects().size());
             objects = drawn_;
         }
-        for (const DrawnObject& o : pending_.objects()) objects.insert(o.object);
+        for (const DrawnObject& o : pending_.objects()) objects.push_back(o.object);
         *out = DrawnRecordObject::Create(std::move(objects)).Detach();
         return S_OK;
     }
@@ -243,7 +250,7 @@ private:
     DisplayItems pending_;
     ChartLayerCache layer_;
     size_t lastPainted_ = 0;
-    std::set<GUID> drawn_;
+    std::vector<GUID> drawn_;  // played since the last Finish, with repeats
 };
 
 }  // namespace

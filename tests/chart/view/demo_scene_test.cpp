@@ -158,7 +158,7 @@ TEST(SmallScaleScene, OverviewCellDrawnAtEveryScale) {
         ASSERT_FALSE(image.isNull());
         if (scale == 10000000.0) DemoScene::Save(image, "ocean_view_10m");
         EXPECT_EQ(DemoScene::PixelAt(view, image, land.lat, land.lon), landColour);
-        if (scale < 30000000.0) EXPECT_EQ(DemoScene::PixelAt(view, image, deep.lat, deep.lon), deepColour);
+        if (scale < 30000000.0) { EXPECT_EQ(DemoScene::PixelAt(view, image, deep.lat, deep.lon), deepColour); }
     }
     // A data scale asked for explicitly, of a band no cell has, still draws the cell.
     view.SetView(2000000.0, values.centreLon, values.centreLat, 0, 2000000);

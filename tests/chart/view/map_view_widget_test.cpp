@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <thread>
 
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/chartkernel/render/s52_colours.h"
@@ -46,6 +47,36 @@ TEST(MapViewWidget, ShowsTheMainViewOverTheDemoSet) {
     EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, SchemeColour(0, Colour::LANDA));
     EXPECT_EQ(image.pixel(450, 325) & 0xFFFFFF, view.Renderer().FrontSceneImage().pixel(450, 325) & 0xFFFFFF);
     view.Renderer().StopBackgroundDraw();
+}
+
+// A repaint request from the drawing thread reaches the widget through its
+// event queue as one queued call, without waiting for the widget's timer
+// (posted events are handled here; the timer is not).
+TEST(MapViewWidget, RepaintRequestFromAnotherThreadIsQueuedToTheWidget) {
+    class CountingWidget : public chart::view::MapViewWidget {
+    public:
+        int calls = 0;
+
+    protected:
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::MetaCall) ++calls;
+            return chart::view::MapViewWidget::event(e);
+        }
+    };
+    CountingWidget widget;
+    widget.resize(300, 200);
+    QCoreApplication::sendPostedEvents();
+    widget.calls = 0;
+    std::thread drawing([&] {
+        widget.RequestRepaint();
+        widget.RequestRepaint();  // still pending: no second call
+    });
+    drawing.join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(widget.calls, 1);
+    widget.RequestRepaint();  // handled: the next request queues again
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(widget.calls, 2);
 }
 
 }  // namespace
