@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/resource.h>
+
 #include "bench/chart/view/real_view.h"
 
 namespace {
@@ -37,7 +39,31 @@ RealView* Prepared(benchmark::State& state) {
     return &real;
 }
 
+// Processor time of the whole process and of the calling thread, in ms.
+double ProcessMs(int who) {
+    struct rusage u {};
+    getrusage(who, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// Counts the other threads' processor time per step (the drawing thread's
+// pass): a step that takes much longer than that waited for a processor.
+class OtherThreadsTime {
+public:
+    OtherThreadsTime() : process_(ProcessMs(RUSAGE_SELF)), thread_(ProcessMs(RUSAGE_THREAD)) {}
+    void Report(benchmark::State& state) const {
+        const double others = (ProcessMs(RUSAGE_SELF) - process_) - (ProcessMs(RUSAGE_THREAD) - thread_);
+        if (state.iterations() > 0) state.counters["pass_cpu_ms"] = others / static_cast<double>(state.iterations());
+    }
+
+private:
+    double process_, thread_;
+};
+
 void Label(benchmark::State& state, double scale) {
+    uint32_t items = 0;
+    if (auto list = Real().view.Renderer().FrontDisplayList()) list->GetCount(&items);
+    state.counters["items"] = items;
     const int size = static_cast<int>(state.range(1));
     state.SetLabel(std::string(kRealSets[state.range(0)]) + " " + std::to_string(kSizes[size][0]) + "x" +
                    std::to_string(kSizes[size][1]) + " 1:" + std::to_string(static_cast<long>(scale)));
@@ -58,10 +84,12 @@ void BM_ViewFullRedraw(benchmark::State& state) {
     const GeoPoint centre = real->view.Centre();  // the fit's centre: the cell's middle
     real->Step(scale, centre);
     bool odd = false;
+    const OtherThreadsTime cpu;
     for (auto _ : state) {
         odd = !odd;
         state.SetIterationTime(real->Step(scale + (odd ? 1 : 0), centre));
     }
+    cpu.Report(state);
     Label(state, scale);
 }
 
@@ -85,6 +113,7 @@ void BM_ViewPan(benchmark::State& state) {
     real->Step(scale, centre);
     const int w = real->window.width.load(), h = real->window.height.load();
     int step = w / 10, steps = 0;
+    const OtherThreadsTime cpu;
     for (auto _ : state) {
         if (++steps % 10 == 0) step = -step;
         int32_t lat = 0, lon = 0;
@@ -92,6 +121,7 @@ void BM_ViewPan(benchmark::State& state) {
         centre = GeoPoint{lon, lat};
         state.SetIterationTime(real->Step(scale, centre));
     }
+    cpu.Report(state);
     Label(state, scale);
 }
 BENCHMARK(BM_ViewPan)->ArgsProduct({{0, 1}, {0, 1}, {4, 16}})->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -106,11 +136,13 @@ void BM_ViewZoomStep(benchmark::State& state) {
     const double compilation = real->infos[set].compilationScale;
     double scale = compilation / 2.0, factor = 1.25;
     real->Step(scale, centre);
+    const OtherThreadsTime cpu;
     for (auto _ : state) {
         if (scale * factor > compilation * 2.0 || scale * factor < compilation / 2.0) factor = 1.0 / factor;
         scale *= factor;
         state.SetIterationTime(real->Step(scale, centre));
     }
+    cpu.Report(state);
     Label(state, compilation);
 }
 BENCHMARK(BM_ViewZoomStep)->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);
