@@ -1,9 +1,14 @@
 #include "platform/tide/harmonics.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <tcd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -144,6 +149,38 @@ bool PlausibleTcdFile(const std::string& path, std::string* why) {
 
 bool g_libtcdBroken = false;
 
+// libtcd stops the whole process (a failed assertion) on some damaged
+// station records, and no read of it can be told to fail instead. So a
+// child process reads the file through libtcd first, every record; a file
+// the child does not read to its end within the time limit is refused.
+bool LibtcdReadsTheWholeFile(const std::string& path) {
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // Only libtcd and _exit here: nothing of the parent's state runs on.
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        if (devnull >= 0) ::dup2(devnull, STDERR_FILENO);  // libtcd's complaints
+        if (!open_tide_db(name.data())) _exit(2);
+        const DB_HEADER_PUBLIC h = get_tide_db_header();
+        if (h.number_of_records > 1000000) _exit(3);
+        static TIDE_RECORD record;
+        for (NV_INT32 i = 0; i < static_cast<NV_INT32>(h.number_of_records); ++i) read_tide_record(i, &record);
+        _exit(0);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 3000; ++waited) {  // 30 s
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0 && errno != EINTR) return false;
+        usleep(10000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
+
 bool OpenInLibtcd(const std::string& path) {
     if (!path.empty() && g_openInLibtcd == path) return true;
     if (g_libtcdBroken) return false;
@@ -273,6 +310,10 @@ std::shared_ptr<HarmonicsFile> HarmonicsFile::Open(const std::string& path, std:
     std::shared_ptr<HarmonicsFile> file(new HarmonicsFile());
     file->path_ = path;
     std::lock_guard<std::mutex> lock(LibtcdLock());
+    if (g_openInLibtcd != path && !LibtcdReadsTheWholeFile(path)) {
+        *error = "tide harmonics file \"" + path + "\" is damaged (its stations cannot be read)";
+        return nullptr;
+    }
     if (!OpenInLibtcd(path)) {
         *error = "tide harmonics file \"" + path + "\" cannot be read";
         return nullptr;

@@ -88,6 +88,29 @@ TEST_F(Harmonics, ANameWithoutItsEndIsRefusedBeforeTheLibrarySeesIt) {
     EXPECT_TRUE(HarmonicsFile::Open(file_->path(), &error)) << error;
 }
 
+// libtcd stops the process (a failed assertion) on some damaged station
+// records: four bytes of the demo file's third record set to zero did it.
+TEST(TideFile, AStationRecordLibtcdCannotReadIsRefusedWithoutAStop) {
+    std::string bytes;
+    {
+        std::ifstream in(PELVO_DEMO_TIDE_FILE, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string notes = "Invented for tests and the demo; not for navigation.";
+    size_t fourth = 0;
+    for (int i = 0; i < 4; ++i) {
+        fourth = bytes.find(notes, i ? fourth + 1 : 0);
+        ASSERT_NE(fourth, std::string::npos);
+    }
+    testsupport::TempDir dir;
+    const std::string damaged = (dir.path() / "damaged.tcd").string();
+    std::ofstream(damaged, std::ios::binary) << bytes.replace(fourth - 45, 4, std::string(4, '\0'));
+    std::string error;
+    EXPECT_FALSE(HarmonicsFile::Open(damaged, &error));
+    EXPECT_NE(error.find("its stations cannot be read"), std::string::npos) << error;
+    EXPECT_TRUE(HarmonicsFile::Open(PELVO_DEMO_TIDE_FILE, &error)) << error;
+}
+
 TEST_F(Harmonics, StationsFoundByNameAndByPosition) {
     int32_t seattle = file_->FindByName("seattle", StationKind::Height);
     ASSERT_GE(seattle, 0);
