@@ -152,6 +152,13 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
         MarkTargetsLost(records.targets, radar == 2 ? kLostRadar2 : kLostRadar1);
     };
     hooks.markAisTargetsLost = [&records] { MarkTargetsLost(records.targets, kLostAis); };
+    // The back-up navigator call goes out with the composer's next pass.
+    hooks.backupNavigatorChanged = [this] {
+        if (!manager_ || !context_.output) return;
+        context_.output->backupNavigator().Set(manager_->BackupNavigatorAlarm());
+        manager_->LatchBackupNavigatorAlarm();
+        sensors::output::TriggerComOut();
+    };
 
     const auto& values = records.settingsFile;
     manager_ = std::make_unique<alerts::AlarmManager>(values.alerts.alarm_legacy_mode, std::move(hooks),

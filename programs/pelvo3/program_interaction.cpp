@@ -43,6 +43,8 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_edit_overlay.h"
+#include "bridge/ui/autopilot_window.h"
+#include "platform/instruments/instruments.h"
 #include "bridge/ui/bearing_list_window.h"
 #include "bridge/ui/calculator_window.h"
 #include "platform/geodesy/geodesy.h"
@@ -162,10 +164,23 @@ public:
     }
     // The window's lists and up-downs (the orientation list the function key steps).
     int Value(std::string_view c) const override {
+        if (c == kAutopilotKnob) return AutopilotKnob() ? AutopilotKnob()->Position() : 0;
         return window && window->WindowControls().Has(c) ? window->WindowControls().Value(c) : 0;
     }
     void SetValue(std::string_view c, int value) override {
+        if (c == kAutopilotKnob) {
+            // Turned like the mariner turns it: the panel hears the change.
+            if (instruments::Knob* knob = AutopilotKnob()) knob->SetPosition(value);
+            return;
+        }
         if (window && window->WindowControls().Has(c)) window->WindowControls().SetValue(c, value);
+    }
+    // The autopilot panel's knob, the function keyboard's F12 and F13 turn it.
+    static constexpr std::string_view kAutopilotKnob = "ApKnob";
+    instruments::Knob* AutopilotKnob() const {
+        auto* panel = context_.windows ? context_.windows->Find<bridge::ui::AutopilotWindow>(bridgewindow::kAutopilot)
+                                       : nullptr;
+        return panel ? panel->KnobWidget() : nullptr;
     }
     bool IsDown(std::string_view b) const override {
         if (window && window->WindowControls().Has(b)) return window->WindowControls().IsChecked(b);
@@ -180,7 +195,11 @@ public:
         }
     }
     // The interaction's short names of the program's registered windows.
-    static std::string_view Registered(std::string_view w) { return w == "WpDlg" ? kWaypointListName : w; }
+    static std::string_view Registered(std::string_view w) {
+        if (w == "WpDlg") return kWaypointListName;
+        if (w == "AutopilotPanel") return bridgewindow::kAutopilot;
+        return w;
+    }
     bool IsShown(std::string_view w) const override {
         if (w == "PosDlg") return owner_.dialog_ && owner_.dialog_->isVisible();
         if (w == "VideoInput") return window && window->State().videoShown;

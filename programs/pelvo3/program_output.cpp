@@ -23,6 +23,7 @@ void ProgramOutput::Start() {
     links.outputLock = &ports.OutputLock();
     links.radar = radarLink_;
     links.acr = acrSource_;
+    links.backupNavigator = &backupNavigator_;
     threads_ = std::make_unique<sensors::output::OutputThreads>(store_, requests_, ports_, links);
     // The threads read the store from their first run on.
     Publish();

@@ -5,11 +5,13 @@
 // into the sensor input. Main thread only, except what the threads
 // themselves read under the store's lock.
 
+#include <atomic>
 #include <memory>
 
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/monitor_frame.h"
 #include "sensors/output/monitor_reply.h"
+#include "sensors/output/output_links.h"
 #include "sensors/output/output_publisher.h"
 #include "sensors/output/output_state.h"
 #include "sensors/output/output_threads.h"
@@ -61,6 +63,24 @@ public:
     // The ACR sentence source the composer asks each cycle; set before Start.
     void SetAcrSource(sensors::output::AcrSentenceSource* acr) { acrSource_ = acr; }
 
+    // The back-up navigator alarm as the composer reads it on its thread:
+    // the alert manager sets it (main thread), the composer latches it and
+    // sends the call when what it reported changes.
+    class BackupNavigatorState : public sensors::output::BackupNavigatorAlarm {
+    public:
+        void Set(bool on) { alarm_.store(on); }
+        bool Reported() override { return latched_.load(); }
+        bool Latch() override {
+            latched_.store(alarm_.load());
+            return latched_.load();
+        }
+
+    private:
+        std::atomic<bool> alarm_{false};
+        std::atomic<bool> latched_{false};
+    };
+    BackupNavigatorState& backupNavigator() { return backupNavigator_; }
+
 private:
     void Publish();
 
@@ -75,6 +95,7 @@ private:
     int ticksToComOut_ = 0;
     sensors::output::RadarRouteLink* radarLink_ = nullptr;
     sensors::output::AcrSentenceSource* acrSource_ = nullptr;
+    BackupNavigatorState backupNavigator_;
 };
 
 }  // namespace pelvo3

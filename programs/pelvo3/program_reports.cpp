@@ -8,12 +8,14 @@
 
 #include <cstdio>
 
+#include "alerts/alarm_manager.h"
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
 #include "mainwindow/clock_labels.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_report_windows.h"
 #include "reports/enc_usage_log.h"
@@ -25,6 +27,10 @@
 #include "sensors/ui/replay_dialog.h"
 
 namespace pelvo3 {
+
+namespace {
+constexpr char kReplayCommand[] = "btnReplayClick";
+}  // namespace
 
 ProgramReports::ProgramReports(ProgramContext& context, mainwindow::MainWindow& window)
     : context_(context), window_(window) {
@@ -50,6 +56,12 @@ void ProgramReports::Start(const std::filesystem::path& programFolder, const std
     LinkRoutePdfToReport(context_);
     BuildLogPage();
     if (!window_.Commands().Has("RtPrintExecute")) RegisterReportCommands(window_);
+    if (!window_.Commands().Has(kReplayCommand)) {
+        window_.Commands().Register(kReplayCommand, [](ProgramContext& context, mainwindow::Controls& controls) {
+            if (context.reports) context.reports->SetReplay(controls.IsChecked("btnReplay"));
+        });
+        window_.BindClick("btnReplay", kReplayCommand);
+    }
     RefreshLogButtons();
 }
 
@@ -177,6 +189,29 @@ cycles::ReplayDeadReckoning ProgramReports::ReplayDeadReckoningState() {
     state.speedSeconds = c.speedMultiplier();
     return state;
 }
+
+void ProgramReports::SetReplay(bool on) {
+    ClearTargets();
+    if (context_.windows) {
+        if (on)
+            context_.windows->Show(mainwindow::windowname::kReplay);
+        else
+            context_.windows->Hide(mainwindow::windowname::kReplay);
+    }
+    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+    if (on) {
+        if (manager) manager->SetReplayMode(true);
+        window_.WindowControls().SetVisible("pnDR", false);
+    } else {
+        StopReplay();
+        if (manager) manager->SetReplayMode(false);
+    }
+    context_.records.inputFlags.replayMode = on;
+    window_.WindowControls().SetChecked("btnReplay", on);
+    if (overlayRedraw) overlayRedraw();
+}
+
+bool ProgramReports::Replaying() const { return context_.records.inputFlags.replayMode; }
 
 void ProgramReports::StopReplay() {
     player_.Stop();

@@ -52,6 +52,13 @@ public:
     void RefreshLogButtons();
     reports::ui::LogPage* logPage();
 
+    // The mariner's "Replay situation": the targets go, the replay window
+    // shows while it is on, the alerts and the sensor input are in replay
+    // mode (live sentences are not taken); off stops the replay and gives
+    // both back to the live ship.
+    void SetReplay(bool on);
+    bool Replaying() const;
+
     // The replay dialog's reader.
     sensors::ui::ReplayHooks ReplayDialogHooks();
     // Whether the replayed own ship is dead-reckoned between its records,

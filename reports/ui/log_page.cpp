@@ -45,6 +45,10 @@ LogPage::LogPage(QWidget* parent) : QGroupBox(" Log ", parent) {
     route->setCheckable(true);
     grid->addWidget(route, 2, 1, 1, 2);
     grid->addWidget(Button("btnEncUpdateStatus", "ENC Update Status", this), 3, 0, 1, 3);
+    // Down while a recorded situation is replayed.
+    QPushButton* replay = Button("btnReplay", "Replay situation", this);
+    replay->setCheckable(true);
+    grid->addWidget(replay, 4, 0, 1, 3);
     QObject::connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (dayChanged) dayChanged(day);
     });

@@ -17,6 +17,10 @@
 #include <QTreeWidget>
 #include <chrono>
 #include <gtest/gtest.h>
+
+#include "bridge/ui/autopilot_window.h"
+#include "platform/instruments/instruments.h"
+#include "programs/pelvo3/program_bridge.h"
 #include <stdexcept>
 #include <thread>
 
@@ -615,6 +619,34 @@ TEST_F(InteractionRun, TheKeysF1AndF2RunTheActionsStoredForThem) {
     interaction->Keys()->KeyDown(false, interaction::vk::kF1, {true, false, false});
     EXPECT_TRUE(checked("rbFull3"));
     program.enable_keypad = keypad;
+}
+
+// While the autopilot panel shows, the function keyboard's F12 and F13
+// turn its knob instead of running the stored actions.
+TEST_F(InteractionRun, F12AndF13TurnTheAutopilotKnob) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    ProgramBridge bridge(context);
+    bridge.Start(home.path());
+    bridge.ConnectMainWindow(window);
+    ASSERT_TRUE(window.Windows().Show(bridgewindow::kAutopilot));
+    auto* panel = window.Windows().Find<bridge::ui::AutopilotWindow>(bridgewindow::kAutopilot);
+    ASSERT_NE(panel, nullptr);
+    const int start = panel->KnobWidget()->Position();
+    interaction->HandleFunctionKey(12);
+    EXPECT_EQ(panel->KnobWidget()->Position(), start - 1);
+    interaction->HandleFunctionKey(13);
+    EXPECT_EQ(panel->KnobWidget()->Position(), start);
+    interaction->HandleFunctionKey(12);
+    EXPECT_EQ(panel->KnobWidget()->Position(), start - 1);
+    // With the panel hidden the keys run their stored actions again.
+    window.Windows().Hide(bridgewindow::kAutopilot);
+    context.records.settings.f2Sel = 12;  // "Chart selection 2"
+    interaction->HandleFunctionKey(13);
+    EXPECT_EQ(panel->KnobWidget()->Position(), start - 1);
+    auto* selection = window.findChild<QAbstractButton*>("rbFull2");
+    EXPECT_TRUE(selection && selection->isChecked());
+    bridge.Stop();
 }
 
 // The wheel zooms the chart only while the setup page's "Scrol lWheel zoom"

@@ -2,6 +2,8 @@
 // registered command, the alert manager and the chart-area check read it,
 // the check's look-ahead and sector go to the harbour values and come back
 // when it ends, and the main cycle's limits end it above the maximum speed.
+// A replay the mariner starts puts the alerts and the sensor input in
+// replay mode; the back-up navigator call reaches the output composer.
 #include <QAbstractButton>
 #include <QApplication>
 
@@ -13,10 +15,15 @@
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_state.h"
+#include "mainwindow/window_names.h"
 #include "sensors/own_ship.h"
+#include "sensors/ports/port.h"
+#include "sensors/sentence_dispatch.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
@@ -109,6 +116,65 @@ TEST_F(ProgramStandbyTest, StandbyEndsAfterItsMaximumTime) {
     now += 1;
     standby_.LimitsStep();
     EXPECT_FALSE(standby_.On());
+}
+
+TEST_F(ProgramStandbyTest, AReplayStartedByTheMarinerStopsLiveInputAndShowsReplay) {
+    ProgramReports reports(context_, window_);
+    reports.Start(home_.path(), home_.path());
+    alerts::AlarmManager& manager = *runtime_.alerts().manager();
+    auto* replay = window_.findChild<QAbstractButton*>("btnReplay");
+    ASSERT_NE(replay, nullptr);
+
+    const auto feed = [] {
+        std::string gga = "$GPGGA,120000,5730.000,N,01130.000,E,1,08,1.0,10.0,M,0.0,M,,";
+        sensors::AppendNmeaChecksum(gga);
+        gga.copy(sensors::ReadBuffer(2), gga.size());
+        sensors::ParseInput(2, 0, static_cast<int>(gga.size()));
+        return sensors::SlotCounters(2).sentences;
+    };
+    sensors::ResetInputCounters();
+    ASSERT_EQ(feed(), 1u);
+
+    replay->click();
+    EXPECT_TRUE(context_.records.inputFlags.replayMode);
+    EXPECT_TRUE(manager.ReplayMode());
+    alerts::AlarmManager::DisplayedAlert shown;
+    manager.GetDisplayedAlert(&shown);
+    EXPECT_EQ(shown.title, "  Replay !");
+    QWidget* dialog = window_.Windows().Find(mainwindow::windowname::kReplay);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(feed(), 1u) << "live input taken during a replay";
+
+    replay->click();
+    EXPECT_FALSE(context_.records.inputFlags.replayMode);
+    EXPECT_FALSE(manager.ReplayMode());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(feed(), 2u);
+    reports.Stop();
+}
+
+TEST_F(ProgramStandbyTest, TheBackupNavigatorCallReachesTheOutputComposer) {
+    alerts::AlarmManager& manager = *runtime_.alerts().manager();
+    ASSERT_NE(context_.output, nullptr);
+    static double now = 46000.0;
+    manager.hooks.now = [] { return now; };
+    const auto find = [&manager](int code) -> const alerts::TAlarm* {
+        for (const alerts::TAlarm& a : manager.Alerts())
+            if (a.code == code) return &a;
+        return nullptr;
+    };
+    manager.RaiseAlert(1285, 285);
+    ASSERT_NE(find(285), nullptr);
+    ASSERT_EQ(find(285)->priority, 3);
+    EXPECT_FALSE(context_.output->backupNavigator().Latch());
+    now += 31.0 / 86400.0;
+    manager.StateChanged();
+    EXPECT_TRUE(manager.BackupNavigatorAlarm());
+    EXPECT_TRUE(context_.output->backupNavigator().Latch()) << "the composer is told";
+    manager.AcknowledgeAlert(1285, 285);
+    EXPECT_FALSE(manager.BackupNavigatorAlarm());
+    EXPECT_FALSE(context_.output->backupNavigator().Latch());
 }
 
 }  // namespace
