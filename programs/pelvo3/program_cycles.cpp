@@ -272,6 +272,11 @@ void ProgramCycles::MakeCycles() {
     };
     tick.alarmContact = [this] { indication_.MainCycleTick(); };
     tick.chartFollowUp = [this] { ChartFollowUp(); };
+    // Another kind of drawing of the main view: the chart behind the overlay again.
+    tick.otherDraw = [this](uint8_t) {
+        window_.ChartArea().update();
+        requests_.overlayRepaint.Set();
+    };
     // The automatic range: while a radar turns the chart and Auto is down,
     // the zoom step is applied again when asked (the orientation changed or
     // the radar's range did), so the radar range fills half the chart.
