@@ -41,8 +41,8 @@ void PaintCrossTrackBar(QPainter& p, const QRect& box, double share, const QColo
 }
 
 void PaintMonitorPanel(QPainter& p, const QRect& box, const std::string& routeName,
-                       const routemonitor::MonitorPanelTexts& t, bool offTrack) {
-    const QColor face(236, 236, 236), text(Qt::black), xteFill(214, 51, 132);
+                       const routemonitor::MonitorPanelTexts& t, bool offTrack, const MonitorPanelColours& colours) {
+    const QColor face = colours.face, text = colours.text, xteFill = colours.crossTrack;
     p.fillRect(box, face);
     p.setPen(text);
     QFont font = p.font();
@@ -59,10 +59,19 @@ void PaintMonitorPanel(QPainter& p, const QRect& box, const std::string& routeNa
         y += m.height() + 4;
     };
     line("Route", routeName);
+    if (t.noPosition) {
+        // No figures without a position: only that it is missing.
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(colours.alarm);
+        p.drawText(QRect(box.x() + 6, y, box.width() - 12, m.height() + 4), Qt::AlignCenter,
+                   QString::fromLatin1(routemonitor::kNoPositionText));
+        return;
+    }
     line(QString::fromLatin1(t.toCaption.empty() ? "To" : t.toCaption.c_str()), t.wpEta);
     line("XTE", t.crossTrack + " " + t.crossTrackUnit);
     PaintCrossTrackBar(p, QRect(box.x() + 6, y, box.width() - 12, 10), t.crossTrackBar, face,
-                       offTrack ? QColor(220, 0, 0) : xteFill, text);
+                       offTrack ? colours.alarm : xteFill, text);
     y += 16;
     line(QString::fromLatin1(t.ctsCaption.empty() ? "CTS" : t.ctsCaption.c_str()), t.cts);
     PaintCourseDeviationArrow(p, QRect(box.x() + 6, y, 45, 45), t.deviationDegrees * M_PI / 180, face, text);

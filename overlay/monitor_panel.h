@@ -26,8 +26,17 @@ void PaintCrossTrackBar(QPainter& p, const QRect& box, double share, const QColo
 // whole half when the lane is 0.
 double CrossTrackShare(double crossTrack, int laneHundredths);
 
+// The panel's colours: those of the windows in the colour scheme in use.
+struct MonitorPanelColours {
+    QColor face{236, 236, 236};
+    QColor text{Qt::black};
+    QColor crossTrack{214, 51, 132};
+    QColor alarm{220, 0, 0};
+};
+
 // The whole panel in `box`; `offTrack` paints the bar in the alarm colour.
 void PaintMonitorPanel(QPainter& p, const QRect& box, const std::string& routeName,
-                       const routemonitor::MonitorPanelTexts& texts, bool offTrack);
+                       const routemonitor::MonitorPanelTexts& texts, bool offTrack,
+                       const MonitorPanelColours& colours = {});
 
 }  // namespace overlay

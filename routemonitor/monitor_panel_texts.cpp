@@ -134,3 +134,26 @@ MonitorPanelTexts BuildPanelTexts(const shell::R_typ& route, MonitorState& state
 }
 
 }  // namespace routemonitor
+
+namespace routemonitor {
+
+MonitorPanelTexts NoPositionPanelTexts(const shell::R_typ& route, const MonitorState& state,
+                                       const PanelOptions& options) {
+    MonitorPanelTexts t;
+    t.noPosition = true;
+    const int last = std::clamp(route.count, 1, shell::kRouteMaxWaypoints) - 1;
+    const int target = std::max(state.fromWaypoint, 1);
+    const int stop = std::min(state.toWaypoint, shell::kRouteMaxWaypoints - 1);
+    t.wpEta = stop == last ? options.finalWaypointText : Format("wp %d", stop + 1);
+    t.etaLabel = stop == last ? std::string("FINAL WP ETA") : Format("WP %d ETA", stop + 1);
+    const bool wol = options.trackControlAvailable || options.trackCourseAsCts || state.inTurn;
+    t.ctsCaption = Format(wol ? "To WOL %d " : "To WOP %d ", target + 1);
+    t.toCaption = Format("To %d", target + 1);
+    for (std::string* figure : {&t.distanceToGo, &t.cts, &t.ctsShort, &t.nextCourse, &t.rateOfTurn, &t.distanceToWol,
+                                &t.distanceBeyondWol, &t.timeToGo, &t.timeToGoClock, &t.eta, &t.crossTrack,
+                                &t.deviation})
+        *figure = "---";
+    return t;
+}
+
+}  // namespace routemonitor

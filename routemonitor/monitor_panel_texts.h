@@ -33,6 +33,9 @@ struct MonitorPanelTexts {
     // The waypoint information (notes of the target or the next stop).
     bool waypointInfoChanged = false;
     std::string waypointInfo;
+    // Monitoring has no valid own position: every figure is "---" and the
+    // panels say the position is missing.
+    bool noPosition = false;
     // Painting: the deviation in degrees and the bar's share of half the bar (-1..1).
     float deviationDegrees = 0;
     float crossTrackBar = 0;
@@ -56,5 +59,13 @@ void FormatCrossTrack(double nm, std::string& text, std::string& unit);
 MonitorPanelTexts BuildPanelTexts(const shell::R_typ& route, MonitorState& state, const MonitorResults& results,
                                   const OwnShipInput& own, const MonitorSettings& settings,
                                   const PanelOptions& options);
+
+// The texts while monitoring has no valid own position: the captions of the
+// target and the next stop stay, every figure is "---".
+MonitorPanelTexts NoPositionPanelTexts(const shell::R_typ& route, const MonitorState& state,
+                                       const PanelOptions& options);
+
+// What the panels show in place of the figures while the position is missing.
+inline constexpr const char* kNoPositionText = "NO POSITION";
 
 }  // namespace routemonitor

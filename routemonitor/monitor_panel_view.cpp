@@ -29,6 +29,13 @@ void MonitorPanelModel::Update(const shell::R_typ& route, const MonitorState& st
     const int last = std::clamp(route.count, 1, shell::kRouteMaxWaypoints) - 1;
     v.finalStop = std::min(state.toWaypoint, shell::kRouteMaxWaypoints - 1) == last;
     v.offTrack = state.offTrackAlert;
+    if (t.noPosition) {
+        v.noPosition = true;
+        v.offTrack = false;
+        v.rows = {{"Position", kNoPositionText}};
+        view_ = std::move(v);
+        return;
+    }
     v.crossTrackBar = t.crossTrackBar;
     v.deviationDegrees = t.deviationDegrees;
     v.rows = {

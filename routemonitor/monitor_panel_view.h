@@ -29,6 +29,7 @@ struct MonitorPanelView {
     float deviationDegrees = 0;  // course over ground minus the leg's course
     bool offTrack = false;
     bool finalStop = false;  // the next stop is the last waypoint
+    bool noPosition = false;  // no valid own position: one row says so, no figures
 };
 
 class MonitorPanelModel {

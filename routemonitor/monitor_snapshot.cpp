@@ -23,6 +23,7 @@ MonitorSnapshot MakeSnapshot(const shell::R_typ& route, const MonitorState& stat
     s.toWaypoint = state.toWaypoint;
     s.inTurn = state.inTurn;
     s.finalPassed = state.finalPassed;
+    s.positionLost = state.positionLost;
     s.sentenceResendCounter = state.sentenceResendCounter;
     s.autopilotTurnCounter = state.autopilotTurnCounter;
     s.results = results;

@@ -20,6 +20,7 @@ struct MonitorSnapshot {
     int32_t toWaypoint = -1;
     bool inTurn = false;
     bool finalPassed = false;
+    bool positionLost = false;  // no valid own position: the results are not the ship's
     int32_t sentenceResendCounter = 0;
     int32_t autopilotTurnCounter = 0;
     MonitorResults results;

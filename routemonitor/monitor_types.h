@@ -72,6 +72,8 @@ struct MonitorState {
     int32_t arrivalMinute = -1;
     bool waypointInfoShown = false;
     int32_t lastCriticalPoint = -1;
+    // No valid own position in the last cycle: nothing was computed.
+    bool positionLost = false;
 };
 
 // What one monitoring cycle computed.

@@ -30,7 +30,9 @@ void StoreRatesOfTurn(shell::R_typ& route) {
     }
 }
 
-int ChooseTarget(const shell::R_typ& route, const OwnShipInput& own) {
+}  // namespace
+
+int ChooseTargetWaypoint(const shell::R_typ& route, const OwnShipInput& own) {
     double best = 99999.9;
     int target = 0;
     const int n = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
@@ -46,7 +48,19 @@ int ChooseTarget(const shell::R_typ& route, const OwnShipInput& own) {
     return target;
 }
 
-}  // namespace
+void ChooseLegAgain(const shell::R_typ& route, MonitorState& state, const OwnShipInput& own,
+                    const MonitorHooks& hooks) {
+    state.fromWaypoint = std::max(ChooseTargetWaypoint(route, own), 1);
+    state.inTurn = state.turnStartPassed = false;
+    state.finalPassed = false;
+    state.firstWarning = state.secondWarning = state.finalWarning = false;
+    state.graceCountdown = 5;
+    // A stop chosen for the old leg may lie behind the new one or far ahead of it.
+    state.toWaypoint = FindNextActiveWaypoint(route, state);
+    state.toWaypointShown = -1;
+    if (hooks.requestRedraw) hooks.requestRedraw(redraw::kNextStop);
+    if (hooks.resetRouteSentenceTimer) hooks.resetRouteSentenceTimer();
+}
 
 ActivationOutcome ActivateRoute(shell::R_typ& route, MonitorState& state, MonitorResults& results, const OwnShipInput& own,
                                 const MonitorSettings& settings, ActivationRequest request, const MonitorHooks& hooks,
@@ -91,7 +105,7 @@ ActivationOutcome ActivateRoute(shell::R_typ& route, MonitorState& state, Monito
         switchOn();
     }
 
-    int target = ChooseTarget(route, own);
+    int target = ChooseTargetWaypoint(route, own);
     if (request.requestedStartWaypoint >= 0 && !request.ignoreRequestedStart)
         target = std::max(target, request.requestedStartWaypoint);
     outcome.requestedStartWaypoint = -1;

@@ -52,6 +52,19 @@ ActivationOutcome ActivateRoute(shell::R_typ& route, MonitorState& state, Monito
                                 const MonitorSettings& settings, ActivationRequest request, const MonitorHooks& hooks,
                                 const ActivationHooks& activationHooks);
 
+// The waypoint activation steers to first: of the waypoints whose incoming
+// leg points within 90 degrees of the steering course (the first always),
+// the nearest to the own ship; the lower index of equal distances.
+int ChooseTargetWaypoint(const shell::R_typ& route, const OwnShipInput& own);
+
+// The own position jumped (or came back after being lost) while monitoring:
+// the leg is chosen again from the new position as activation chooses it,
+// the turn, final and approach flags start clear, the next stop is found
+// again from the new target and the cross-track alert waits its grace
+// cycles. Nothing is asked and nothing is sent but the route sentences.
+void ChooseLegAgain(const shell::R_typ& route, MonitorState& state, const OwnShipInput& own,
+                    const MonitorHooks& hooks);
+
 // Ends monitoring: confirm may ask the mariner (false keeps everything).
 // Clears the route's id and state and the route alerts.
 bool EndRouteMonitoring(shell::R_typ& route, MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts,

@@ -40,6 +40,7 @@ CycleOutcome RouteMonitor::Monitor(shell::R_typ& route, const OwnShipInput& own,
     if (!gate.programRunning || gate.routeChangePending || gate.redrawPending) return outcome;
     if (!state_.monitoring || route.count < 2) return outcome;
     outcome.ran = true;
+    state_.positionLost = false;
     results_.distanceToGo = 0;
     results_.timeToGo = 0;
     FillRouteDefaults(route);
@@ -79,6 +80,18 @@ CycleOutcome RouteMonitor::Monitor(shell::R_typ& route, const OwnShipInput& own,
     CourseDifferenceAlert(route, settings, own, alerts);
     Publish(route);
     return outcome;
+}
+
+void RouteMonitor::PositionLost(const shell::R_typ& route, const MonitorSettings& settings, RouteAlerts* alerts) {
+    state_.positionLost = true;
+    OwnShipInput none;
+    none.positionValid = false;
+    OffTrackAlert(route, settings, none, alerts);
+    if (state_.courseDifferenceAlert) {
+        state_.courseDifferenceAlert = false;
+        if (alerts) alerts->Clear(alertcode::kCourseDifferenceInstance, alertcode::kCourseDifference);
+    }
+    Publish(route);
 }
 
 void RouteMonitor::Publish(const shell::R_typ& route) {

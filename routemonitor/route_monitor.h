@@ -42,6 +42,11 @@ public:
     CycleOutcome Monitor(shell::R_typ& route, const OwnShipInput& own, const MonitorSettings& settings,
                          const CycleGate& gate, RouteAlerts* alerts, const MonitorHooks& hooks);
 
+    // A cycle without a valid own position: nothing is computed, the
+    // cross-track and course-difference alerts are cleared (their checks
+    // cannot run) and the state is published as without a position.
+    void PositionLost(const shell::R_typ& route, const MonitorSettings& settings, RouteAlerts* alerts);
+
     // Publishes the current state and results (also after activation).
     void Publish(const shell::R_typ& route);
 

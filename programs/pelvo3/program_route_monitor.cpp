@@ -126,6 +126,8 @@ void ProgramRouteMonitor::Activate() {
     };
     const routemonitor::ActivationOutcome out = routemonitor::ActivateRoute(
         context_.records.primaryRoute, state_, results_, OwnShip(), Settings(), request, hooks_, activation);
+    // The leg was chosen from this position: jumps are measured from it.
+    jumps_.Restart(OwnShip());
     monitor_.Publish(context_.records.primaryRoute);
     if (out.monitoringSwitchedOn && onMonitoringStarted) onMonitoringStarted();
 }
@@ -147,17 +149,40 @@ void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {
     }
     const routemonitor::OwnShipInput own = OwnShip();
     const routemonitor::MonitorSettings settings = Settings();
+    if (state_.monitoring && route.count >= 2 && gate.programRunning && !gate.routeChangePending) {
+        // Without a valid position no figure is the ship's: the panels say
+        // the position is missing and show none.
+        if (!own.positionValid) {
+            jumps_.Step(own);
+            const bool wasLost = state_.positionLost;
+            monitor_.PositionLost(route, settings, Alerts());
+            const routemonitor::PanelOptions options = PanelOptionsNow(settings);
+            texts_ = routemonitor::NoPositionPanelTexts(route, state_, options);
+            panel_.Update(route, state_, texts_, options);
+            if (!wasLost && hooks_.requestRedraw) hooks_.requestRedraw(routemonitor::redraw::kNextStop);
+            if (panelUpdated) panelUpdated();
+            return;
+        }
+        // After a jump the leg the ship was on says nothing about where it is.
+        if (jumps_.Step(own)) routemonitor::ChooseLegAgain(route, state_, own, hooks_);
+    }
     const routemonitor::CycleOutcome out = monitor_.Monitor(route, own, settings, gate, Alerts(), hooks_);
     if (out.ran && !out.waypointPassed) {
-        routemonitor::PanelOptions options;
-        options.trackControlAvailable = settings.trackControlAvailable;
-        options.trackCourseAsCts = settings.trackCourseAsCts;
-        options.finalWaypointText = finalWaypointText;
-        options.speedToGoDisplay = speedToGoDisplay;
+        const routemonitor::PanelOptions options = PanelOptionsNow(settings);
         texts_ = routemonitor::BuildPanelTexts(route, state_, results_, own, settings, options);
         panel_.Update(route, state_, texts_, options);
+        if (panelUpdated) panelUpdated();
     }
     if (!state_.monitoring && panel_.view().monitoring) panel_.Clear();
+}
+
+routemonitor::PanelOptions ProgramRouteMonitor::PanelOptionsNow(const routemonitor::MonitorSettings& settings) const {
+    routemonitor::PanelOptions options;
+    options.trackControlAvailable = settings.trackControlAvailable;
+    options.trackCourseAsCts = settings.trackCourseAsCts;
+    options.finalWaypointText = finalWaypointText;
+    options.speedToGoDisplay = speedToGoDisplay;
+    return options;
 }
 
 void ProgramRouteMonitor::TenSecondTick() {
@@ -173,7 +198,8 @@ bool ProgramRouteMonitor::EndMonitoring(const std::function<bool()>& confirm) {
 }
 
 void CopyMonitorSnapshot(const routemonitor::MonitorSnapshot& from, sensors::output::RouteMonitorOutput& to) {
-    to.monitoring = from.monitoring;
+    // Without a valid position the results are not the ship's: no route sentences.
+    to.monitoring = from.monitoring && !from.positionLost;
     to.toWaypoint = from.fromWaypoint;  // the output names the leg by its destination
     to.turnFlag = from.inTurn;
     to.courseToSteer = from.results.courseToSteer;

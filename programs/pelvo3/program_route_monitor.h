@@ -10,6 +10,7 @@
 #include "routemonitor/critical_points.h"
 #include "routemonitor/monitor_panel_texts.h"
 #include "routemonitor/monitor_panel_view.h"
+#include "routemonitor/position_jump.h"
 #include "routemonitor/route_activation.h"
 #include "routemonitor/route_monitor.h"
 #include "sensors/output/output_state.h"
@@ -64,6 +65,9 @@ public:
     // activation counts as none until it is activated.
     routemonitor::AcrRouteData AcrRoute() const;
     routemonitor::MonitorHooks& hooks() { return hooks_; }
+    // The panel texts and view changed in this cycle (the monitoring window
+    // shows them at once, as the chart's panel does when it paints next).
+    std::function<void()> panelUpdated;
     // Monitoring was switched on by an activation (the route is checked then).
     std::function<void()> onMonitoringStarted;
     routemonitor::CriticalPointHooks& criticalPointHooks() { return criticalHooks_; }
@@ -72,6 +76,7 @@ private:
     routemonitor::OwnShipInput OwnShip() const;
     routemonitor::MonitorSettings Settings() const;
     routemonitor::RouteAlerts* Alerts();
+    routemonitor::PanelOptions PanelOptionsNow(const routemonitor::MonitorSettings& settings) const;
     // Which route was activated last: a different one is activated anew.
     struct RouteSignature {
         int32_t id = 0, count = 0;
@@ -89,6 +94,8 @@ private:
     routemonitor::MonitorPanelTexts texts_;
     routemonitor::MonitorPanelModel panel_;
     routemonitor::MonitorHooks hooks_;
+    // A jump of the own position chooses the leg again.
+    routemonitor::PositionJumpWatch jumps_;
     routemonitor::CriticalPointHooks criticalHooks_;
     class AlertBinding;
     std::unique_ptr<AlertBinding> alerts_;

@@ -16,7 +16,12 @@ namespace {
 // The panel's texts are Latin-1 (the degree sign).
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-const QColor kFace(236, 236, 236), kText(Qt::black), kCrossTrack(214, 51, 132), kOffTrack(220, 0, 0);
+const QColor kCrossTrack(214, 51, 132), kOffTrack(220, 0, 0);
+
+// The window's face and text are those of the colour scheme in use (the
+// program's palette), so the panel darkens with the chart at dusk and night.
+QColor Face(const QWidget& w) { return w.palette().color(QPalette::Window); }
+QColor Text(const QWidget& w) { return w.palette().color(QPalette::WindowText); }
 
 class CrossTrackBar : public QWidget {
 public:
@@ -27,8 +32,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        overlay::PaintCrossTrackBar(p, rect(), view_.crossTrackBar, kFace, view_.offTrack ? kOffTrack : kCrossTrack,
-                                    kText);
+        overlay::PaintCrossTrackBar(p, rect(), view_.crossTrackBar, Face(*this),
+                                    view_.offTrack ? kOffTrack : kCrossTrack, Text(*this));
     }
 
 private:
@@ -45,7 +50,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        overlay::PaintCourseDeviationArrow(p, rect(), view_.deviationDegrees * M_PI / 180, kFace, kText);
+        overlay::PaintCourseDeviationArrow(p, rect(), view_.deviationDegrees * M_PI / 180, Face(*this), Text(*this));
     }
 
 private:
@@ -71,10 +76,6 @@ MonitorPanelWindow::MonitorPanelWindow(QWidget* parent) : QWidget(parent, Qt::To
     arrow_ = new DeviationArrow(view_, this);
     layout->addWidget(arrow_, 0, Qt::AlignHCenter);
     layout->addStretch();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kFace);
-    palette.setColor(QPalette::WindowText, kText);
-    setPalette(palette);
     setAutoFillBackground(true);
     resize(240, 300);
 }
@@ -102,6 +103,9 @@ void MonitorPanelWindow::Show(const MonitorPanelView& view) {
         captions_[i]->setText(Latin1(view_.rows[i].caption));
         values_[i]->setText(Latin1(view_.rows[i].value));
     }
+    // Without a position there is no cross-track distance nor deviation to draw.
+    bar_->setVisible(!view_.noPosition);
+    arrow_->setVisible(!view_.noPosition);
     bar_->update();
     arrow_->update();
 }

@@ -4,6 +4,7 @@
 
 #include "route_fixture.h"
 #include "routemonitor/route_activation.h"
+#include "routemonitor/position_jump.h"
 #include "routemonitor/route_monitor.h"
 
 namespace routemonitor {
@@ -161,3 +162,42 @@ TEST(ActivationTest, CompanionTotalsFollowTheTarget) {
 
 }  // namespace
 }  // namespace routemonitor
+
+// How far the own position may move before it counts as a jump: what the
+// speed could cover with a margin, never less than 0.5 NM.
+TEST(PositionJumpWatchTest, AJumpIsMoreThanTheSpeedCouldCover) {
+    struct Case {
+        double sog;
+        int64_t seconds;
+        double reach;
+    } cases[] = {
+        {0, 0, 0.5},        // the floor: whole-second clock, standing ship
+        {10, 1, 0.5},       // a second at 10 kn
+        {10, 60, 20.0 / 60},  // a replayed minute: under the floor still
+        {20, 3600, 35.0},   // an hour at 20 kn: 1.5 x 20 + 5
+        {10, -30, 0.5},     // a clock gone back gives no time
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(routemonitor::PositionJumpWatch::ReachNm(c.sog, c.seconds), std::max(c.reach, 0.5), 1e-9)
+            << c.sog << " kn " << c.seconds << " s";
+
+    routemonitor::PositionJumpWatch watch;
+    routemonitor::OwnShipInput own;
+    own.position = routemonitor::testing::At(60, 5);
+    own.positionValid = true;
+    own.sog = 10;
+    own.now = 1000;
+    watch.Restart(own);
+    own.now = 1060;
+    own.position = routemonitor::testing::Offset(own.position, 90, 0.3);
+    EXPECT_FALSE(watch.Step(own));
+    own.now = 1061;
+    own.position = routemonitor::testing::Offset(own.position, 90, 0.6);
+    EXPECT_TRUE(watch.Step(own));
+    // Lost and back again: nobody knows where the ship went meanwhile.
+    own.positionValid = false;
+    EXPECT_FALSE(watch.Step(own));
+    own.positionValid = true;
+    EXPECT_TRUE(watch.Step(own));
+    EXPECT_FALSE(watch.Step(own));
+}

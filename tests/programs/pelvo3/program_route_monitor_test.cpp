@@ -112,6 +112,94 @@ TEST(ProgramRouteMonitorTest, MonitorsTheReferencePositionTheShipIsDrawnAt) {
     monitor.Stop();
 }
 
+// With no valid own position (no source at all) the route is activated but
+// nothing is computed for a ship at 0 N 0 E: the panels say the position is
+// missing and show no figures, no route sentence goes out, and the leg is
+// chosen from the first valid position that comes.
+TEST(ProgramRouteMonitorTest, ShowsNoFiguresWithoutAValidPosition) {
+    ProgramContext context = MakeProgramContext();
+    shell::R_typ& route = context.records.primaryRoute;
+    MakeZigZag(route);
+    sensors::OwnShipState& ship = context.records.ownShip;
+    ship.ownPosition = {0, 0};
+    ship.ownPositionValid = false;
+
+    ProgramRouteMonitor monitor(context);
+    monitor.Start();
+    int panelUpdates = 0;
+    monitor.panelUpdated = [&panelUpdates] { ++panelUpdates; };
+    monitor.Tick(routemonitor::CycleGate{});
+    ASSERT_TRUE(monitor.state().monitoring);
+    monitor.Tick(routemonitor::CycleGate{});
+    EXPECT_EQ(panelUpdates, 1);
+    const routemonitor::MonitorPanelView& view = monitor.panelView();
+    EXPECT_TRUE(view.monitoring);
+    EXPECT_TRUE(view.noPosition);
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].value, routemonitor::kNoPositionText);
+    const routemonitor::MonitorPanelTexts& texts = monitor.panelTexts();
+    EXPECT_TRUE(texts.noPosition);
+    for (const std::string& figure : {texts.crossTrack, texts.distanceToGo, texts.distanceToWol, texts.eta,
+                                      texts.timeToGo, texts.cts, texts.deviation})
+        EXPECT_EQ(figure, "---");
+    EXPECT_EQ(texts.crossTrackUnit, "");
+    sensors::output::RouteMonitorOutput out;
+    CopyMonitorSnapshot(monitor.snapshots().Read(), out);
+    EXPECT_FALSE(out.monitoring);
+
+    // A fix on the third leg: monitoring picks that leg and shows figures.
+    const shell::ChartPoint onThird = Offset(routemonitor::PositionOf(route.wp[2]), 90, 5);
+    ship.ownPosition = {onThird.lon, onThird.lat};
+    ship.ownPositionValid = true;
+    ship.cog = 90;
+    ship.sog = 10;
+    monitor.Tick(routemonitor::CycleGate{});
+    EXPECT_EQ(monitor.state().fromWaypoint, 3);
+    EXPECT_FALSE(monitor.panelView().noPosition);
+    EXPECT_EQ(monitor.panelView().rows.front().caption, "XTE");
+    EXPECT_EQ(monitor.panelTexts().crossTrackUnit, "m");
+    CopyMonitorSnapshot(monitor.snapshots().Read(), out);
+    EXPECT_TRUE(out.monitoring);
+    monitor.Stop();
+}
+
+// A jump of the own position (a replay starting over, a GNSS glitch) makes
+// monitoring choose the leg again as activation does; moves the ship's speed
+// can explain keep the leg.
+TEST(ProgramRouteMonitorTest, ChoosesTheLegAgainAfterAJumpOfTheOwnPosition) {
+    ProgramContext context = MakeProgramContext();
+    shell::R_typ& route = context.records.primaryRoute;
+    MakeZigZag(route);
+    sensors::OwnShipState& ship = context.records.ownShip;
+    const auto place = [&ship](const shell::ChartPoint& p, float cog) {
+        ship.ownPosition = {p.lon, p.lat};
+        ship.ownPositionValid = true;
+        ship.cog = cog;
+        ship.sog = 10;
+    };
+    shell::ChartPoint onLast = Offset(routemonitor::PositionOf(route.wp[2]), 90, 10);
+    place(onLast, 90);
+    ProgramRouteMonitor monitor(context);
+    monitor.Start();
+    monitor.Tick(routemonitor::CycleGate{});
+    monitor.Tick(routemonitor::CycleGate{});
+    ASSERT_EQ(monitor.state().fromWaypoint, 3);
+    // 0.2 NM on along the leg within the same second: no jump, same leg.
+    place(Offset(onLast, 90, 0.2), 90);
+    monitor.Tick(routemonitor::CycleGate{});
+    EXPECT_EQ(monitor.state().fromWaypoint, 3);
+    EXPECT_EQ(monitor.panelTexts().ctsCaption, "To WOL 4 ");
+
+    // The replay starts over on the first leg.
+    place(Offset(routemonitor::PositionOf(route.wp[0]), 90, 2), 90);
+    monitor.Tick(routemonitor::CycleGate{});
+    EXPECT_EQ(monitor.state().fromWaypoint, 1);
+    EXPECT_NEAR(monitor.snapshots().Read().results.crossTrack, 0.0, 0.01);
+    EXPECT_EQ(monitor.panelTexts().ctsCaption, "To WOL 2 ");
+    EXPECT_FALSE(monitor.state().offTrackAlert);
+    monitor.Stop();
+}
+
 // Without a chart view to run it the check never ends: after its time the
 // mariner is told it failed.
 TEST(ProgramRouteCheckTest, ACheckWithoutResultsIsReportedFailed) {

@@ -126,16 +126,33 @@ TEST(MonitorPanelWindowTest, ShowsTheRowsTheBarAndTheArrow) {
     EXPECT_TRUE(window.value(finalRow)->isVisible());
 
     // Half the lane to port: the left quarter of the bar is in the alarm
-    // colour (off track), the right half is the face.
+    // colour (off track), the right half is the face of the colour scheme.
     const QRect bar = window.crossTrackBar()->geometry();
     const QColor left = image.pixelColor(bar.x() + bar.width() * 3 / 8, bar.center().y());
     const QColor right = image.pixelColor(bar.x() + bar.width() * 3 / 4, bar.center().y());
     EXPECT_EQ(left, QColor(220, 0, 0));
-    EXPECT_EQ(right, QColor(236, 236, 236));
+    EXPECT_EQ(right, window.palette().color(QPalette::Window));
     // The arrow turned 12 degrees to starboard: its tip right of the top centre.
     const QRect arrow = window.deviationArrow()->geometry();
     const int tipX = arrow.x() + 22 + static_cast<int>(17 * std::sin(12 * M_PI / 180));
-    EXPECT_EQ(image.pixelColor(tipX, arrow.y() + 22 - 17), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(tipX, arrow.y() + 22 - 17), window.palette().color(QPalette::WindowText));
+}
+
+// Without a position the window shows that it has none: one row, no
+// cross-track bar and no deviation arrow.
+TEST(MonitorPanelWindowTest, WithoutAPositionShowsNoFigures) {
+    Monitored m;
+    MonitorPanelModel model;
+    model.Update(*m.route, m.state, NoPositionPanelTexts(*m.route, m.state, m.options), m.options);
+    ASSERT_TRUE(model.view().noPosition);
+    ui::MonitorPanelWindow window;
+    window.Show(model.view());
+    window.show();
+    ASSERT_NE(window.value(0), nullptr);
+    EXPECT_EQ(window.value(0)->text(), kNoPositionText);
+    EXPECT_EQ(window.value(1), nullptr);
+    EXPECT_FALSE(window.crossTrackBar()->isVisible());
+    EXPECT_FALSE(window.deviationArrow()->isVisible());
 }
 
 }  // namespace
