@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/geodesy/geodesy.h"
+#include "platform/win/ini_file.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -15,6 +16,7 @@
 #include "reports/replay_record.h"
 #include "routemonitor/route_math.h"
 #include "sensors/own_ship.h"
+#include "shell/settings_block.h"
 #include "sensors/targets/target_sentence_router.h"
 
 namespace pelvo3 {
@@ -102,6 +104,12 @@ bool ProgramDemo::Start(const std::filesystem::path& folder, std::string* why) {
         return false;
     }
     context_.records.primaryRoute = *route;
+    // The demo ship's MMSI from the voyage's own settings, where none is set
+    // yet: the demo keeps what the mariner does in it.
+    const win::IniFile ship(folder / "demo_ship.ini");
+    const int mmsi = ship.ReadInteger("ShipData", "mmsi", 0);
+    if (context_.records.settings.mmsi == shell::kNewBlockMmsi && mmsi > 0 && mmsi != shell::kNewBlockMmsi)
+        context_.records.settings.mmsi = mmsi;
     running_ = true;
     return true;
 }

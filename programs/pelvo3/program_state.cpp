@@ -72,10 +72,11 @@ bool LoadProgramState(const ShowStartMessage& show) {
     return true;
 }
 
-void SaveProgramState() {
-    if (programFolder.empty()) return;
-    shell::SaveSettings(false);
+shell::SettingsSaveResult SaveProgramState() {
+    if (programFolder.empty()) return shell::SettingsSaveResult::NotReady;
+    const shell::SettingsSaveResult result = shell::SaveSettings(false);
     if (!navtexWriteHeld) shell::navtex::WriteNavtexFile(shell::navtex::NavtexStorePath(programFolder), shell::navtexRing, shell::navtex::navtexNewest);
+    return result;
 }
 
 }  // namespace pelvo3

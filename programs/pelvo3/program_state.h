@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/settings_block.h"
+
 namespace pelvo3 {
 
 struct ProgramStartMessage {
@@ -23,8 +25,8 @@ using ShowStartMessage = std::function<void(const ProgramStartMessage&)>;
 bool LoadProgramState(const ShowStartMessage& show);
 
 // Writes the settings (block and main settings file, under their gates) and
-// the NAVTEX store.
-void SaveProgramState();
+// the NAVTEX store. What became of the settings.
+shell::SettingsSaveResult SaveProgramState();
 
 std::filesystem::path LoadedProgramFolder();
 

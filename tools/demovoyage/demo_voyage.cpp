@@ -129,6 +129,12 @@ bool WriteDemoVoyage(const std::filesystem::path& folder, std::string* error) {
         }
         if (!out) return fail("cannot write " + (folder / "demo_route.csv").string());
     }
+    {
+        // The demo ship's own settings: its MMSI, so that the demo keeps what is done in it.
+        std::ofstream out(folder / "demo_ship.ini", std::ios::trunc);
+        out << "[ShipData]\nmmsi=" << kDemoShipMmsi << "\n";
+        if (!out) return fail("cannot write " + (folder / "demo_ship.ini").string());
+    }
     std::ofstream out(folder / "Replay" / reports::ReplayDayFileName(kYear, kMonth, kDay),
                       std::ios::binary | std::ios::trunc);
     for (const reports::ReplayRecord& r : DemoReplay()) {

@@ -7,6 +7,7 @@
 // Recorded as a replay day file (one set of records a minute) and the route
 // as "name;latitude;longitude" lines (degrees).
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,12 +24,14 @@ struct DemoWaypoint {
 constexpr int kYear = 2026, kMonth = 12, kDay = 1;
 constexpr int kFirstMinute = 8 * 60;  // 08:00
 constexpr int kMinutes = 30;
+// The demo ship's own MMSI (made up), in the voyage's settings "demo_ship.ini".
+constexpr int32_t kDemoShipMmsi = 219000001;
 
 std::vector<DemoWaypoint> DemoRoute();
 // Every record of the voyage, minute by minute.
 std::vector<reports::ReplayRecord> DemoReplay();
 
-// Writes <folder>/demo_route.csv and <folder>/Replay/261201.rpl. False with
+// Writes <folder>/demo_route.csv, <folder>/demo_ship.ini and <folder>/Replay/261201.rpl. False with
 // the reason in *error.
 bool WriteDemoVoyage(const std::filesystem::path& folder, std::string* error);
 

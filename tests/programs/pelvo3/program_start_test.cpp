@@ -42,6 +42,19 @@ TEST(Pelvo3Program, FreshFolderIsSeededAndNothingIsSavedWithoutMmsi) {
     EXPECT_FALSE(std::filesystem::exists(home.file("dta4.res")));
 }
 
+// Each save held back by the new block's MMSI says so in the log (the console).
+TEST(Pelvo3Program, ASaveHeldBackForTheMmsiIsLogged) {
+    testsupport::TempDir home;
+    QProcess process;
+    process.setProcessEnvironment(Pelvo3Environment(home.path(), 200));
+    process.start(PELVO3_EXE, {"/NOSPLASH"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(said.contains("settings not saved")) << said.toStdString();
+    EXPECT_TRUE(said.contains("mmsi=")) << "how to set it";
+    EXPECT_FALSE(std::filesystem::exists(home.file("dta4.res")));
+}
+
 TEST(Pelvo3Program, DamagedBlockIsSetAsideAndASoundOneWritten) {
     testsupport::TempDir home;
     home.write("DIDidazo.ini", "[ShipData]\r\nmmsi=257123450\r\nboat_length=120\r\n");
@@ -72,7 +85,8 @@ TEST(Pelvo3Program, SettingsSurviveTwoRuns) {
     EXPECT_FALSE(std::filesystem::exists(home.file("dta4.res.damaged")));
 }
 
-// While one instance runs, a second start ends at once, without a window.
+// While one instance runs, a second start ends at once, without a window,
+// and says why.
 TEST(Pelvo3Program, SecondInstanceEndsAtOnce) {
     testsupport::TempDir home;
     QProcess first;
@@ -90,6 +104,9 @@ TEST(Pelvo3Program, SecondInstanceEndsAtOnce) {
     second.start(PELVO3_EXE, {});
     ASSERT_TRUE(second.waitForFinished(20000)) << "the second instance did not end";
     EXPECT_EQ(second.exitCode(), 0);
+    // It says on the console why it stops.
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_TRUE(said.contains("already running")) << said.toStdString();
 
     first.terminate();
     first.waitForFinished(20000);

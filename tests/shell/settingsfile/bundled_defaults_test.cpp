@@ -22,6 +22,7 @@ TEST_F(BundledDefaultsTest, ReadCleanlyAndMatchAFreshInstallation) {
     EXPECT_EQ(block->alarmComType, 0);
     EXPECT_EQ(block->portAlarm, 255) << "no serial port is the alert contact until the mariner chooses one";
     EXPECT_EQ(block->mmsi, shell::kNewBlockMmsi);  // saving waits for the real MMSI
+    EXPECT_EQ(block->userChart & 0x10, 0x10) << "the standard display at first start";
 
     const SettingsReadResult monitor = ReadMonitorFile(dir.path(), *block, values, 1920, 1080);
     EXPECT_TRUE(monitor.fileFound);

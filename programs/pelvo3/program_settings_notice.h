@@ -1,0 +1,42 @@
+#pragma once
+
+// Settings are not kept while the ship's MMSI is the new block's: nothing
+// is saved then, and the mariner is told. The main window shows it in its
+// status bar (with how to set the MMSI) until the MMSI is set, and every
+// skipped save says so in the log (the console). Main thread only.
+
+#include <string>
+
+class QLabel;
+
+namespace mainwindow {
+class MainWindow;
+}
+
+namespace pelvo3 {
+
+struct ProgramContext;
+
+// The text the main window shows while settings are not kept.
+std::string SettingsNotKeptText();
+
+// Writes the settings as SaveProgramState does; a save held back by the
+// new block's MMSI is logged. True when the settings were written.
+bool SaveProgramStateTold();
+
+class ProgramSettingsNotice {
+public:
+    explicit ProgramSettingsNotice(ProgramContext& context) : context_(context) {}
+
+    // The status bar's lasting label, shown while saving waits for the MMSI.
+    void ConnectMainWindow(mainwindow::MainWindow& window);
+    // Once a second: the label follows the MMSI.
+    void SecondTick();
+    bool Shown() const;
+
+private:
+    ProgramContext& context_;
+    QLabel* label_ = nullptr;
+};
+
+}  // namespace pelvo3
