@@ -590,6 +590,7 @@ void ChartLoader::ReleaseDatabase(const std::string& name) {
 void ChartLoader::RestoreDatabase() {
     if (display_ && !releasedDatabase_.empty()) display_->ReopenChartDatabase(releasedDatabase_);
     releasedDatabase_.clear();
+    if (display_) display_->ChartDatabasesChanged();
 }
 
 void ChartLoader::SetLatestChartPath(const std::string& path) {

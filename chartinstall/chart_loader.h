@@ -56,6 +56,9 @@ public:
     virtual void ReopenChartDatabase(const std::string& name) = 0;
     virtual bool IsDatabaseOpen(const std::string& name) const = 0;
     virtual void HideChartDialogs() = 0;
+    // A load or removal ended: the installed databases may have changed, so
+    // the main window's chart-set list is built again.
+    virtual void ChartDatabasesChanged() {}
 
 protected:
     ~ChartDisplayLink() = default;

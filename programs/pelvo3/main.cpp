@@ -30,6 +30,7 @@
 #include "programs/pelvo3/program_camera.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
+#include "programs/pelvo3/program_settings_notice.h"
 #include "programs/pelvo3/program_chart_installer.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
@@ -108,10 +109,12 @@ public:
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
 
-    // A second instance ends silently; a running setup program stops the start.
+    // A second instance ends and says why; a running setup program stops the start.
     // PELVO3_RUNTIME_DIR names another runtime folder (tests run side by side).
     const QString runtimeFolder = qEnvironmentVariable("PELVO3_RUNTIME_DIR");
     if (startup::SingleInstance::IsRunning(startup::kSetupInstanceName, runtimeFolder)) {
+        std::fprintf(stderr, "pelvo3: the setup program is running; this start stops. %s\n",
+                     startup::kSetupRunningText);
         QMessageBox box(QMessageBox::Warning, startup::kSetupRunningCaption, startup::kSetupRunningText,
                         QMessageBox::Ok);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -119,7 +122,12 @@ int RunProgram(int argc, char** argv) {
         return 0;
     }
     startup::SingleInstance instance(startup::kInstanceName, runtimeFolder);
-    if (instance.Acquire() == startup::SingleInstance::Claim::AlreadyRunning) return 0;
+    if (instance.Acquire() == startup::SingleInstance::Claim::AlreadyRunning) {
+        // Only one runs on a workstation; the one running keeps its window.
+        std::fprintf(stderr, "pelvo3: %s is already running on this workstation; this second start stops.\n",
+                     startup::kInstanceName);
+        return 0;
+    }
 
     std::unique_ptr<mainwindow::SplashWindow> splash;
     if (!startup::HasNoSplashOption(Arguments(argc, argv))) {
@@ -221,6 +229,7 @@ int RunProgram(int argc, char** argv) {
     ProgramNetwork network(context);
     ProgramCamera camera(context);
     ProgramSettingsPages settingsPages(context, network);
+    ProgramSettingsNotice settingsNotice(context);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
     reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     chart.viewNotify = cycles.MainViewNotify();
@@ -271,6 +280,7 @@ int RunProgram(int argc, char** argv) {
         routeMonitor.Start();
         routeMonitor.onMonitoringStarted = [&routeCheck] { routeCheck.RequestCheck(1); };
         monitorWindow.Start(&window);
+        routeMonitor.panelUpdated = [&monitorWindow] { monitorWindow.Tick(); };
         routeMonitor.hooks().requestRedraw = [&cycles](int) { cycles.Requests().overlayRepaint.Set(); };
         routeMonitor.hooks().resetRouteSentenceTimer = [&runtime] { runtime.output().requests().routeOutputCountdown = 0; };
         routeMonitor.hooks().setChartScale = [&context](uint32_t scale) {
@@ -313,6 +323,9 @@ int RunProgram(int argc, char** argv) {
         // The AIO overlay comes on when an AIO database is installed.
         aio.Start(LoadedProgramFolder(), window);
         chartInstaller.SetAio(&aio);
+        // A load that ended may have installed a database: the chart-set list
+        // is built again and lists it with the default mark, open.
+        chartInstaller.databasesChanged = [&cycles] { cycles.Requests().chartSetListDirty.Set(); };
         chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
             if (splash) splash->SetInfoText(QString::fromStdString(text));
         });
@@ -386,6 +399,8 @@ int RunProgram(int argc, char** argv) {
             std::string why;
             if (!demoVoyage.Start(demo.toStdString(), &why)) window.statusBar()->showMessage(QString::fromStdString(why));
         }
+        // Settings that are not kept say so where the mariner looks.
+        settingsNotice.ConnectMainWindow(window);
     };
     // The language files: the list, and the texts of the window and its dialogs.
     language::Language language;
@@ -422,7 +437,7 @@ int RunProgram(int argc, char** argv) {
     };
     steps.save = [&bridgeTools] {
         bridgeTools.Save();
-        SaveProgramState();
+        SaveProgramStateTold();
     };
     steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide, &reports, &display, &routeCheck,
                           &cycles, &network, &bridgeTools, &chartInstaller] {
@@ -440,8 +455,9 @@ int RunProgram(int argc, char** argv) {
         chartInstaller.SecondTick();
     };
     steps.minuteTick = [&tides] { tides.MinuteTick(); };
-    steps.sensorSecond = [second = steps.sensorSecond, &interaction, &demoVoyage, &trackControl] {
+    steps.sensorSecond = [second = steps.sensorSecond, &interaction, &demoVoyage, &trackControl, &settingsNotice] {
         second();
+        settingsNotice.SecondTick();
         trackControl.SecondTick();
         interaction.Tick1s();
         demoVoyage.SecondTick();
@@ -529,6 +545,7 @@ int RunProgram(int argc, char** argv) {
     tides.Stop();
     routeExchange.Stop();
     routeMonitor.onMonitoringStarted = nullptr;
+    routeMonitor.panelUpdated = nullptr;
     routeMonitor.Stop();
     targetSide.Stop();
     weather.Stop();
@@ -538,7 +555,7 @@ int RunProgram(int argc, char** argv) {
     display.Save();
     chart.Stop();
     // Settings that failed while being applied are not written back.
-    if (!cycles.StartFailed()) SaveProgramState();
+    if (!cycles.StartFailed()) SaveProgramStateTold();
     // A start-up procedure that could not run ends the program as a failure.
     return cycles.exitRequested && !cycles.StartupCompleted() ? 1 : result;
 }

@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstring>
 
+#include "chart/view/colorref.h"
+#include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
+#include "shell/globals.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_alerts_chart.h"
@@ -17,6 +20,24 @@ namespace {
 double DayNow() {
     using namespace std::chrono;
     return 25569.0 + duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
+}
+
+// The list's colours in the scheme in use: the alarm and warning pairs of
+// the alert box, the plain rows in the window colours.
+alerts::ui::AlertColours ListColours(int scheme) {
+    const mainwindow::WindowColours w = mainwindow::MakeWindowColours(scheme);
+    const auto pair = [](const mainwindow::ColourPair& p) {
+        return alerts::ui::ColourPair{chart::view::ColorRefColour(p.background), chart::view::ColorRefColour(p.text)};
+    };
+    alerts::ui::AlertColours c;
+    c.alarm[0] = pair(w.alarmA);
+    c.alarm[1] = pair(w.alarmB);
+    c.warning[0] = pair(w.ui[0]);
+    c.warning[1] = pair(w.ui[1]);
+    c.acknowledgedAlarm = pair(w.ui[7]);
+    c.acknowledgedWarning = pair(w.ui[8]);
+    c.plain = {chart::view::ColorRefColour(w.window), chart::view::ColorRefColour(w.windowText)};
+    return c;
 }
 
 }  // namespace
@@ -80,7 +101,10 @@ alerts::ui::AlertListWindow* ProgramAlertWindows::madeAlertList() const {
 }
 
 void ProgramAlertWindows::OnAlertsChanged() {
-    if (auto* list = madeAlertList(); list && list->isVisible()) list->FillGrid();
+    if (auto* list = madeAlertList(); list && list->isVisible()) {
+        list->colours = ListColours(shell::colourScheme);
+        list->FillGrid();
+    }
 }
 
 void ProgramAlertWindows::TakeOwnShipResults(std::vector<alerts::RouteCheckRecord>& first,
@@ -93,6 +117,7 @@ void ProgramAlertWindows::TakeOwnShipResults(std::vector<alerts::RouteCheckRecor
 void ProgramAlertWindows::ShowAlertList() {
     alerts::ui::AlertListWindow* list = alertList();
     if (!list) return;
+    list->colours = ListColours(shell::colourScheme);
     list->FillGrid();
     list->show();
     list->raise();

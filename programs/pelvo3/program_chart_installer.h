@@ -78,6 +78,11 @@ public:
     void ReopenChartDatabase(const std::string& name) override;
     bool IsDatabaseOpen(const std::string& name) const override;
     void HideChartDialogs() override {}
+    void ChartDatabasesChanged() override {
+        if (databasesChanged) databasesChanged();
+    }
+    // The installed databases may have changed (a load or removal ended).
+    std::function<void()> databasesChanged;
 
 private:
     void PollVolumes();

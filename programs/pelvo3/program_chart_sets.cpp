@@ -77,13 +77,21 @@ void ShowNonEncCheckLock(const ProgramContext& context, QWidget* pages) {
     if (QCheckBox* box = NonEncCheckBox(context, pages)) box->setEnabled(!NonEncCheckLocked(context));
 }
 
+namespace {
+
+mainwindow::chartsets::ChartSetList ListedFrom(chart::manager::MapManager& charts) {
+    mainwindow::chartsets::ChartSetList list =
+        mainwindow::chartsets::RebuildChartSetList({}, InstalledBases(charts), false, "", kVolumeControlBeside);
+    for (mainwindow::chartsets::Item& item : list.items) item.checked = charts.HasBase(item.name);
+    return list;
+}
+
+}  // namespace
+
 mainwindow::chartsets::ChartSetList ListedChartSets(const ProgramContext& context) {
     chart::manager::MapManager* charts = context.chartManager;
     if (!charts) return {};
-    mainwindow::chartsets::ChartSetList list =
-        mainwindow::chartsets::RebuildChartSetList({}, InstalledBases(*charts), false, "", kVolumeControlBeside);
-    for (mainwindow::chartsets::Item& item : list.items) item.checked = charts->HasBase(item.name);
-    return list;
+    return ListedFrom(*charts);
 }
 
 namespace {
@@ -145,13 +153,18 @@ mainwindow::SetupPage* ProgramChartSets::Page() const {
 
 void ProgramChartSets::RebuildChartSetList(bool defaultMark) {
     chart::manager::MapManager* charts = context_.chartManager;
+    if (!charts) return;
     mainwindow::SetupPage* page = Page();
-    if (!charts || !page) return;
-    mainwindow::SetupPageValues values = page->Values();
-    std::vector<mainwindow::chartsets::Item> current;
-    for (std::size_t i = 0; i < values.chartSets.size(); ++i)
-        current.push_back({values.chartSets[i], shell::text::StripBracketSuffix(values.chartSets[i]),
-                           i < values.chartSetOn.size() && values.chartSetOn[i]});
+    std::vector<mainwindow::chartsets::Item> current = listed_;
+    mainwindow::SetupPageValues values;
+    if (page) {
+        // The page holds the mariner's latest marks.
+        values = page->Values();
+        current.clear();
+        for (std::size_t i = 0; i < values.chartSets.size(); ++i)
+            current.push_back({values.chartSets[i], shell::text::StripBracketSuffix(values.chartSets[i]),
+                               i < values.chartSetOn.size() && values.chartSetOn[i]});
+    }
     const mainwindow::chartsets::ChartSetList list = mainwindow::chartsets::RebuildChartSetList(
         current, InstalledBases(*charts), defaultMark, "", kVolumeControlBeside);
     values.chartSets.clear();
@@ -160,16 +173,19 @@ void ProgramChartSets::RebuildChartSetList(bool defaultMark) {
         values.chartSets.push_back(item.label);
         values.chartSetOn.push_back(item.checked);
     }
-    QListWidget* widget = ChartSetListWidget(context_);
-    if (widget) widget->setUpdatesEnabled(false);
-    page->Show(values);
-    if (widget) {
-        widget->setFixedHeight(list.height);
-        widget->setVisible(list.visible);
-        widget->setUpdatesEnabled(true);
+    if (page) {
+        QListWidget* widget = ChartSetListWidget(context_);
+        if (widget) widget->setUpdatesEnabled(false);
+        page->Show(values);
+        if (widget) {
+            widget->setFixedHeight(list.height);
+            widget->setVisible(list.visible);
+            widget->setUpdatesEnabled(true);
+        }
     }
     // A set installed since is opened with its mark.
     ApplyChartSetMarks(context_, values.chartSets, values.chartSetOn);
+    listed_ = ListedChartSets(context_).items;
     LayoutChartSetPanel();
 }
 
@@ -237,6 +253,8 @@ void ProgramChartSets::OpenSelectedChartSets(chart::manager::MapManager& charts,
 
     for (const auto& [name, on] : start.selection) RememberSelection(values, name, on);
     if (start.lockNonEncCheck) SetNonEncCheck(context_, true);
+    // What the list shows from now on: a database installed later is new to it.
+    listed_ = ListedFrom(charts).items;
 
     using Kind = mainwindow::chartsets::ChartSetStartMessage::Kind;
     for (const mainwindow::chartsets::ChartSetStartMessage& message : start.messages) {

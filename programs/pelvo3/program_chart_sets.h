@@ -61,9 +61,13 @@ public:
     // Start-up notices (caption, text) and the language file's numbered texts.
     std::function<void(const std::string& caption, const std::string& text)> notice;
     std::function<std::string(std::string_view section, int number)> messageText;
-    // The main cycle's rebuild (default mark true); nothing without the
-    // chart manager or before the Setup page was made.
+    // The main cycle's rebuild (default mark true): a database installed
+    // since the last rebuild gets the default mark and is opened with it,
+    // the mariner's marks stay by name. Nothing without the chart manager;
+    // the Setup page shows the list when it was made.
     void RebuildChartSetList(bool defaultMark);
+    // The list as last built (labels, names and marks), page or not.
+    const std::vector<mainwindow::chartsets::Item>& Listed() const { return listed_; }
     // After a drawing of the main view: a list disabled while a change was
     // made is enabled again.
     void EnableList();
@@ -76,6 +80,8 @@ private:
 
     ProgramContext& context_;
     mainwindow::MainWindow* window_ = nullptr;
+    // The list's items as last built, for the rebuilds before the page is made.
+    std::vector<mainwindow::chartsets::Item> listed_;
 };
 
 }  // namespace pelvo3

@@ -129,9 +129,10 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
             questions.confirmExit = [this](const std::string& text) {
                 return QMessageBox::question(&window_, "Kestra", QString::fromStdString(text)) == QMessageBox::Yes;
             };
+            // No is the default: two presses of Enter end the program, never the computer.
             questions.confirmSwitchOff = [this] {
-                return QMessageBox::question(&window_, "Kestra", "Do you really want to switch off Kestra computer ?") ==
-                       QMessageBox::Yes;
+                return QMessageBox::question(&window_, "Kestra", "Do you really want to switch off Kestra computer ?",
+                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
             };
             questions.recordSwitchOff = [this] {
                 const std::filesystem::path folder =
@@ -411,26 +412,44 @@ void ProgramCycles::FillLanguageList() {
     if (steps_.applyLanguage) steps_.applyLanguage(languages_[static_cast<std::size_t>(index)]);
 }
 
+QPalette SchemePalette(const mainwindow::WindowColours& colours) {
+    const QColor face = chart::view::ColorRefColour(colours.buttonFace);
+    const QColor base = chart::view::ColorRefColour(colours.window);
+    const QColor text = chart::view::ColorRefColour(colours.windowText);
+    // Every role the styles draw with, menus, lists, tool tips and the
+    // bevels included, so nothing keeps a day colour or draws text in the
+    // colour of its own background.
+    QPalette palette(text, face, face.lighter(130), face.darker(160), face.darker(120), text, text.lighter(115), base,
+                     face);
+    palette.setColor(QPalette::AlternateBase, face);
+    palette.setColor(QPalette::ToolTipBase, face);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Highlight, QColor::fromRgb((text.red() + face.red()) / 2, (text.green() + face.green()) / 2,
+                                                          (text.blue() + face.blue()) / 2));
+    palette.setColor(QPalette::HighlightedText, base);
+    palette.setColor(QPalette::PlaceholderText, text.darker(150));
+    const QColor dimmed = QColor::fromRgb((text.red() + 2 * face.red()) / 3, (text.green() + 2 * face.green()) / 3,
+                                          (text.blue() + 2 * face.blue()) / 3);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, dimmed);
+    return palette;
+}
+
 void ProgramCycles::SetColourScheme(int scheme) {
     shell::colourScheme = static_cast<uint8_t>(std::clamp(scheme, 0, 2));
     shell::SettingsBlock.colourScheme = static_cast<int8_t>(shell::colourScheme);
     outputs_.SetScheme(shell::colourScheme);
     // This program's windows only; the desktop keeps its colours.
     const mainwindow::WindowColours& colours = outputs_.Colours();
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Window, chart::view::ColorRefColour(colours.buttonFace));
-    palette.setColor(QPalette::Button, chart::view::ColorRefColour(colours.buttonFace));
-    palette.setColor(QPalette::Base, chart::view::ColorRefColour(colours.window));
-    palette.setColor(QPalette::WindowText, chart::view::ColorRefColour(colours.windowText));
-    palette.setColor(QPalette::ButtonText, chart::view::ColorRefColour(colours.windowText));
-    palette.setColor(QPalette::Text, chart::view::ColorRefColour(colours.windowText));
-    QApplication::setPalette(palette);
+    QApplication::setPalette(SchemePalette(colours));
     if (auto* daylight = window_.findChild<QComboBox*>("Daylight");
         daylight && daylight->currentIndex() != shell::colourScheme) {
         const QSignalBlocker block(daylight);
         daylight->setCurrentIndex(shell::colourScheme);
     }
     if (context_.mainView) context_.mainView->SetColourScheme(shell::colourScheme);
+    if (chart::view::MapView* mini = context_.display ? context_.display->MiniView() : nullptr)
+        mini->SetColourScheme(shell::colourScheme);
     requests_.coloursChanged.Set();
     requests_.overlayRepaint.Set();
 }

@@ -7,6 +7,7 @@
 // logic (shell/cycles); this class only wires them to the program's parts
 // and the window's controls.
 
+#include <QPalette>
 #include <QTimer>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "mainwindow/exit_command.h"
 #include "mainwindow/main_window_indication.h"
+#include "mainwindow/window_colours.h"
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_console.h"
 #include "programs/pelvo3/program_keypad_lamps.h"
@@ -88,6 +90,10 @@ class WiringReport;
     HOOK(replayDeadReckoning, cycles::ReplayDeadReckoning())                         \
     HOOK(blinkTick, void())                                                          \
     HOOK(chartSetList, void())
+
+// The program's palette in a colour scheme's window colours: every role the
+// styles draw with (menus, lists, tool tips, bevels, disabled text).
+QPalette SchemePalette(const mainwindow::WindowColours& colours);
 
 struct ProgramStartSteps {
     PELVO_HOOK_MEMBERS(PELVO_PROGRAM_START_STEPS)

@@ -597,6 +597,8 @@ bool ProgramDisplay::StartMiniView(chart::view::MapViewWidget& box) {
     miniBox_ = &box;
     zoom_.MiniMapScale = static_cast<int32_t>(values.scale);
     display::ApplyMiniMapDisplaySettings(*miniView_, configs_.Current(), PushSettings());
+    // The mini map darkens with the main chart.
+    miniView_->SetColourScheme(context_.records.settings.colourScheme);
     return true;
 }
 

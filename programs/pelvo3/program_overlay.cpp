@@ -1,5 +1,8 @@
 #include "programs/pelvo3/program_overlay.h"
 
+#include "chart/view/colorref.h"
+#include "mainwindow/window_colours.h"
+
 #include <QCursor>
 #include <QPainter>
 
@@ -226,7 +229,12 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
                                      ? "Temporary route"
                                      : std::string(route.name, strnlen(route.name, sizeof route.name));
         const QRect box(c.measures.Width() - 216, 8, 208, 236);
-        overlay::PaintMonitorPanel(c.p, box, name, monitor->panelTexts(), monitor->state().offTrackAlert);
+        // In the windows' colours of the scheme, as the monitoring window.
+        const mainwindow::WindowColours scheme = mainwindow::MakeWindowColours(context_.records.settings.colourScheme);
+        overlay::MonitorPanelColours colours;
+        colours.face = chart::view::ColorRefColour(scheme.buttonFace);
+        colours.text = chart::view::ColorRefColour(scheme.windowText);
+        overlay::PaintMonitorPanel(c.p, box, name, monitor->panelTexts(), monitor->state().offTrackAlert, colours);
         c.dirty.Add(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
     });
     // The depth unit at the chart's lower right.

@@ -10,6 +10,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -44,6 +47,7 @@
 #include "programs/pelvo3/program_layout.h"
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_runtime.h"
+#include "programs/pelvo3/program_settings_notice.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_target_page.h"
@@ -146,6 +150,61 @@ protected:
     ProgramRuntime runtime_{context_};
     ProgramCycles cycles_{context_, window_, nullptr};
 };
+
+// The exit button's second question has No as its default: answering the
+// first with Yes and the second with Enter (its default button) ends the
+// program and leaves the bridge computer on.
+TEST_F(ProgramCyclesTest, TheSwitchOffQuestionDefaultsToNo) {
+    Start();
+    auto* exit = window_.findChild<QAbstractButton*>("ExitBtn");
+    ASSERT_NE(exit, nullptr);
+    std::vector<QString> asked;
+    bool switchOffDefaultIsNo = false;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        asked.push_back(box->text());
+        if (asked.size() == 1) {
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        QAbstractButton* byEnter = box->defaultButton();
+        switchOffDefaultIsNo = byEnter && byEnter == box->button(QMessageBox::No);
+        (byEnter ? byEnter : box->button(QMessageBox::Yes))->click();
+    });
+    answer.start();
+    exit->click();
+    answer.stop();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], "Do you really want to switch off Kestra computer ?");
+    EXPECT_TRUE(switchOffDefaultIsNo);
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(home_.path() / "Log" / "switch_off.log"));
+}
+
+// While the MMSI is the new block's nothing is saved, and the main window
+// says so in its status bar with how to set it, until the MMSI is set.
+TEST(ProgramSettingsNoticeTest, TheWindowSaysSettingsAreNotKeptUntilTheMmsiIsSet) {
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    context.records.settings.mmsi = shell::kNewBlockMmsi;
+    ProgramSettingsNotice notice(context);
+    notice.ConnectMainWindow(window);
+    const auto* label = window.findChild<QLabel*>("lbSettingsNotSaved");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(label->text().contains("not saved"));
+    EXPECT_TRUE(label->text().contains("mmsi=")) << "how to set it";
+    EXPECT_TRUE(label->text().contains("[ShipData]"));
+    context.records.settings.mmsi = 257123450;
+    notice.SecondTick();
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(notice.Shown());
+}
 
 TEST_F(ProgramCyclesTest, ThePanelLayoutWaitsForTheStartThenPlacesDialogsAndKeepsTheCentre) {
     ProgramLayout layout(context_, window_, cycles_, nullptr);
