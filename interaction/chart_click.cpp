@@ -178,6 +178,7 @@ void ChartClickHandler::LeftClick(bool sender) {
     }
     const bool bearingTool = host_.IsDown("BearingBtn") && !s_.eventMarkBearing;
     if (bearingTool) return BearingLeftClick();
+    if (host_.ToolClick(ClickTool::kRendezvous, MouseButton::kLeft, s_.clickPoint.x, s_.clickPoint.y)) return;
     if (host_.PlaceNameClick(s_.cursorGeo)) return;
 
     const shell::R_typ* r = s_.editedRoute;
@@ -854,6 +855,7 @@ bool ChartClickHandler::DefaultLeftClick(bool sender) {
         }
     }
     const int x = s_.clickPoint.x, y = s_.clickPoint.y;
+    if (host_.ToolClick(ClickTool::kCurvedEbl, MouseButton::kLeft, x, y)) return true;
     if (host_.ToolClick(ClickTool::kTideStations, MouseButton::kLeft, x, y)) return false;
     if (host_.ToolClick(ClickTool::kManualUpdate, MouseButton::kLeft, x, y)) return false;
     if (host_.ToolClick(ClickTool::kOtherTools, MouseButton::kLeft, x, y)) return false;

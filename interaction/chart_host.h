@@ -29,6 +29,8 @@ enum class ClickTool {
     kAioFeatures,    // the notice overlay's features (query pick)
     kTideStations,   // tide and stream stations, chart tide objects
     kManualUpdate,   // the vertices of a manual chart update
+    kCurvedEbl,      // the curved EBL's handles, taken and let go
+    kRendezvous,     // rendezvous points of a target on the route, held and let go
     kOtherTools,     // tools the chart click does not know by name (default click)
 };
 

@@ -392,6 +392,49 @@ void BuildPublications(QMainWindow& window, QWidget* mainPanel) {
     }
 }
 
+// The curved EBL's panel (its title cycles the mode) and its switch in the
+// main panel's column.
+void BuildCurvedEbl(QMainWindow& window, QWidget* mainPanel) {
+    QFrame* panel = Floating(&window, "CEBLPanel");
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(1);
+    auto* title = Named(new QPushButton(QStringLiteral("Curved EBL - Off"), panel), "lblCEBLtop");
+    title->setFlat(true);
+    title->setToolTip(QStringLiteral("Click for the next mode"));
+    grid->addWidget(title, 0, 0, 1, 3);
+    struct Entry {
+        const char* caption;
+        const char* edit;
+        const char* upDown;
+        int maximum, step;
+        bool wraps;
+    };
+    int row = 1;
+    for (const Entry& e : {Entry{"Course", "edCEBLcrs", "udCEBLcrs", 3599, 10, true},
+                           Entry{"Turn", "edCEBLturn", "udCEBLturn", 1000, 5, false},
+                           Entry{"Dist", "edCEBLdist", "udCEBLdist", 100, 5, false}}) {
+        grid->addWidget(new QLabel(QString::fromLatin1(e.caption), panel), row, 0);
+        auto* edit = Named(new QLineEdit(panel), e.edit);
+        edit->setFixedWidth(80);
+        grid->addWidget(edit, row, 1);
+        auto* upDown = Named(new QSpinBox(panel), e.upDown);
+        upDown->setRange(0, e.maximum);
+        upDown->setSingleStep(e.step);
+        upDown->setWrapping(e.wraps);
+        upDown->setFixedWidth(18);
+        grid->addWidget(upDown, row, 2);
+        ++row;
+    }
+    Fit(panel, 170);
+    if (auto* panelColumn = mainPanel ? qobject_cast<QBoxLayout*>(mainPanel->layout()) : nullptr) {
+        auto* box = Named(new QCheckBox(QStringLiteral("Curved EBL"), mainPanel), "ckCEBL");
+        box->setToolTip(QStringLiteral("Show Curved EBL"));
+        panelColumn->insertWidget(1, box);
+    }
+}
+
 // The scroll pad over the chart's centre: eight arrows and "AUTO".
 void BuildScrollPad(QMainWindow& window) {
     QFrame* pad = Floating(&window, "pnScroll");
@@ -559,6 +602,7 @@ void BuildFramePanels(QMainWindow& window) {
     BuildKeyboardLines(window);
     BuildBearingTool(window);
     BuildPublications(window, panel);
+    BuildCurvedEbl(window, panel);
     BuildScrollPad(window);
     BuildEtaCheck(window);
     BuildBrilliance(window);

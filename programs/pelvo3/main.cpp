@@ -28,6 +28,7 @@
 #include "programs/pelvo3/program_chart_catalogue.h"
 #include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_camera.h"
+#include "programs/pelvo3/program_curved_ebl.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_settings_notice.h"
@@ -228,6 +229,8 @@ int RunProgram(int argc, char** argv) {
     };
     ProgramNetwork network(context);
     ProgramCamera camera(context);
+    ProgramCurvedEbl curvedEbl(context);
+    curvedEbl.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
@@ -356,6 +359,8 @@ int RunProgram(int argc, char** argv) {
         interaction.ConnectMainWindow(window);
         // The on-chart camera control: its switch, the camera layer.
         camera.ConnectMainWindow(window);
+        // The curved EBL: its panel from [CEBL], the curve and its handles.
+        curvedEbl.ConnectMainWindow(window);
         // The Data page's limited area is drawn with the chart's area tool.
         settingsPages.armAreaSelect = [&interaction](bool on) {
             interaction.State().areaSelectActive = on;
@@ -530,6 +535,7 @@ int RunProgram(int argc, char** argv) {
     settingsPages.Stop();
     network.Stop();
     camera.Stop();
+    curvedEbl.Stop();
     aio.Stop();
     weatherRouting.Stop();
     trackControl.Stop();

@@ -443,6 +443,10 @@ public:
             case ClickTool::kManualUpdate:
                 if (button == interaction::MouseButton::kLeft) return overlay.ClickPointer(kManualUpdatePointer, x, y);
                 return button == interaction::MouseButton::kRight && ManualUpdateRightClick(x, y);
+            case ClickTool::kCurvedEbl:
+                return button == interaction::MouseButton::kLeft && overlay.ClickPointer(kCurvedEblPointer, x, y);
+            case ClickTool::kRendezvous:
+                return button == interaction::MouseButton::kLeft && overlay.ClickPointer(kRendezvousPointer, x, y);
             case ClickTool::kOtherTools:
                 for (const std::string& name : overlay.PointerNames())
                     if (!IsRoutedPointer(name) && overlay.ClickPointer(name, x, y)) return true;
@@ -551,9 +555,11 @@ private:
     static constexpr const char* kAioPointer = "aio";
     static constexpr const char* kTidePointer = "tides";
     static constexpr const char* kManualUpdatePointer = "manualupdate";
+    static constexpr const char* kCurvedEblPointer = "curved ebl";
+    static constexpr const char* kRendezvousPointer = "rendezvous";
     static bool IsRoutedPointer(const std::string& name) {
-        for (const char* routed :
-             {kDisplayPointer, kBridgePointer, kWeatherPointer, kAioPointer, kTidePointer, kManualUpdatePointer})
+        for (const char* routed : {kDisplayPointer, kBridgePointer, kWeatherPointer, kAioPointer, kTidePointer,
+                                   kManualUpdatePointer, kCurvedEblPointer, kRendezvousPointer})
             if (name == routed) return true;
         return false;
     }

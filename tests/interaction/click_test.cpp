@@ -514,7 +514,7 @@ TEST_F(ClickTest, OtherToolsGetTheClickAtTheirPlaceInTheChain) {
     StartRouteDraw();
     Click({300, 300});
     EXPECT_EQ(route->count, 1);
-    EXPECT_EQ(host.toolsAsked, (Asked{{ClickTool::kWindowPicks, L}}));
+    EXPECT_EQ(host.toolsAsked, (Asked{{ClickTool::kWindowPicks, L}, {ClickTool::kRendezvous, L}}));
     EXPECT_TRUE(host.lightModes.empty());
     // A pick armed in a tool window comes before the drawing.
     host.toolsAsked.clear();
@@ -525,17 +525,31 @@ TEST_F(ClickTest, OtherToolsGetTheClickAtTheirPlaceInTheChain) {
     route->mode = kRouteLoaded;
     s.editActive = false;
 
-    // The default click: tides, then the manual update, then unknown tools,
-    // then the light sectors, then the zoom.
+    // Rendezvous points come before the editing modes; the default click:
+    // the curved EBL's handles, tides, then the manual update, then unknown
+    // tools, then the light sectors, then the zoom.
     const struct {
         ClickTool taking;
         Asked asked;
     } chain[] = {
-        {ClickTool::kTideStations, {{ClickTool::kWindowPicks, L}, {ClickTool::kTideStations, L}}},
+        {ClickTool::kRendezvous, {{ClickTool::kWindowPicks, L}, {ClickTool::kRendezvous, L}}},
+        {ClickTool::kCurvedEbl,
+         {{ClickTool::kWindowPicks, L}, {ClickTool::kRendezvous, L}, {ClickTool::kCurvedEbl, L}}},
+        {ClickTool::kTideStations,
+         {{ClickTool::kWindowPicks, L},
+          {ClickTool::kRendezvous, L},
+          {ClickTool::kCurvedEbl, L},
+          {ClickTool::kTideStations, L}}},
         {ClickTool::kManualUpdate,
-         {{ClickTool::kWindowPicks, L}, {ClickTool::kTideStations, L}, {ClickTool::kManualUpdate, L}}},
+         {{ClickTool::kWindowPicks, L},
+          {ClickTool::kRendezvous, L},
+          {ClickTool::kCurvedEbl, L},
+          {ClickTool::kTideStations, L},
+          {ClickTool::kManualUpdate, L}}},
         {ClickTool::kOtherTools,
          {{ClickTool::kWindowPicks, L},
+          {ClickTool::kRendezvous, L},
+          {ClickTool::kCurvedEbl, L},
           {ClickTool::kTideStations, L},
           {ClickTool::kManualUpdate, L},
           {ClickTool::kOtherTools, L}}},
