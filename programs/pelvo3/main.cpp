@@ -46,6 +46,7 @@
 #include "programs/pelvo3/program_tool_buttons.h"
 #include "programs/pelvo3/program_mini_map.h"
 #include "programs/pelvo3/program_rtz.h"
+#include "programs/pelvo3/program_radar.h"
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_standby.h"
@@ -158,6 +159,8 @@ int RunProgram(int argc, char** argv) {
     // Before the runtime: the output threads it starts send on its radar route link.
     ProgramTargets targetSide(context);
     context.targets = &targetSide;
+    ProgramRadar radar(context, window);
+    context.radar = &radar;
     ProgramEncImport encImport;
     context.encImport = &encImport;
     ChartDisplay chart(context);
@@ -295,6 +298,7 @@ int RunProgram(int argc, char** argv) {
         viewGroups.Start(LoadedProgramFolder());
         display.Start();
         display.ConnectMainWindow(window);
+        radar.Start();
         miniMap.ConnectMainWindow(window);
         miniMap.mainMoved = [&interaction] { interaction.State().chartMovedSeconds = 0; };
         // The anti-grounding check of the main chart feeds the chart-area alerts.
@@ -481,6 +485,12 @@ int RunProgram(int argc, char** argv) {
         chartSets.EnableList();
     };
     steps.chartSetList = [&chartSets] { chartSets.RebuildChartSetList(true); };
+    // The radar overlay: its events on the status line, a lost radar switched off by the main cycle.
+    radar.setStatus = [&cycles](int32_t status) {
+        if (cycles::SecondCycle* second = cycles.Second()) second->radarOverlayStatus = status;
+    };
+    radar.requestOff = [&cycles] { cycles.Requests().radarOff.Set(); };
+    steps.radarOff = [&radar] { radar.RadarOff(); };
     steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow, &follow, &camera] {
         runtime.Tick100ms();
         camera.Poll();
@@ -500,6 +510,8 @@ int RunProgram(int argc, char** argv) {
     routeBar.SetSecondCycle(&cycles.SecondHooks());
     miniMap.SetSecondCycle(&cycles.SecondHooks());
     weatherRouting.SetSecondCycle(&cycles.SecondHooks());
+    cycles::SecondHook radarSecond;
+    radarSecond.Attach(cycles.SecondHooks(), "radar", [&radar] { radar.Second(); });
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.
     cycles::SecondHook wiringReport;

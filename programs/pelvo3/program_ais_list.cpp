@@ -8,12 +8,6 @@
 
 namespace pelvo3 {
 
-namespace {
-
-constexpr int kRefreshMs = 10000;  // the ten-second cycle
-
-}  // namespace
-
 AisListWindow::AisListWindow(std::span<const shell::Arpa_typ> table, std::function<void(int slot)> choose, QWidget* parent)
     : QDialog(parent, Qt::Tool), table_(table), choose_(std::move(choose)) {
     setObjectName("AisListDlg");
@@ -36,10 +30,6 @@ AisListWindow::AisListWindow(std::span<const shell::Arpa_typ> table, std::functi
         const int slot = SlotOfRow(row);
         if (slot >= 0 && choose_) choose_(slot);
     });
-    connect(&refresh_, &QTimer::timeout, this, [this] {
-        if (isVisible()) Refresh();
-    });
-    refresh_.start(kRefreshMs);
 }
 
 void AisListWindow::Toggle() {

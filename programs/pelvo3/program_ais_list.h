@@ -1,11 +1,10 @@
 #pragma once
 
 // The AIS target list window: the AIS ships and aids of the target table,
-// nearest first, refreshed every ten seconds while it shows; choosing a row
+// nearest first, refreshed by the ten-second cycle while it shows; choosing a row
 // shows that target in the target dialog. The rows are targets::AisListRows.
 
 #include <QDialog>
-#include <QTimer>
 
 #include <functional>
 #include <span>
@@ -31,7 +30,6 @@ private:
     std::span<const shell::Arpa_typ> table_;
     std::function<void(int slot)> choose_;
     QTableWidget* rows_ = nullptr;
-    QTimer refresh_;
 };
 
 }  // namespace pelvo3

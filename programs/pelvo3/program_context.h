@@ -74,6 +74,7 @@ class ProgramBridge;
 class ProgramWeatherRouting;
 class ProgramTargets;
 class ProgramOverlay;
+class ProgramRadar;
 class ProgramOrientation;
 class ProgramStandby;
 
@@ -128,6 +129,7 @@ struct ProgramContext {
     interaction::CommandSink* interaction = nullptr;  // the chart's clicks, keys and edit commands
     ProgramTargets* targets = nullptr;                // target association, selection and the target dialog
     ProgramOverlay* overlay = nullptr;                // the overlay pass and the function keyboard's EBLs and VRMs
+    ProgramRadar* radar = nullptr;                    // the radar overlay and the radar selection window
     ProgramOrientation* orientation = nullptr;        // the chart orientation lists and command
     ProgramStandby* standby = nullptr;                // standby (harbour) mode and its switch
 };

@@ -39,6 +39,7 @@
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_target_buttons.h"
+#include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_symbols.h"
@@ -259,6 +260,9 @@ void ProgramCycles::MakeCycles() {
         if (steps_.sensorTick) steps_.sensorTick();
     };
     tick.ownShipUpdate = [this] { OwnShipUpdate(); };
+    tick.radarOff = [this] {
+        if (steps_.radarOff) steps_.radarOff();
+    };
     tick.standbyLimits = [this] {
         if (context_.standby) context_.standby->LimitsStep();
     };
@@ -313,6 +317,7 @@ void ProgramCycles::MakeCycles() {
     ten.panelsAndLists = [this] {
         // The watch alarm hears from the bridge every ten seconds as well.
         if (context_.output) context_.output->requests().watchAlarmEvent.store(true);
+        if (context_.targets) context_.targets->TenSecondTick();
     };
     ten.linkSupervision = [this] {
         peerLink_.Tick();

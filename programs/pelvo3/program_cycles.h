@@ -72,7 +72,8 @@ class WiringReport;
 // - replayDeadReckoning: a replay's dead reckoning between its records
 //   (without it a replayed ship stands still between them);
 // - blinkTick: every 200 ms, the flash rhythms of the chart's lights;
-// - chartSetList: the installed chart databases changed.
+// - chartSetList: the installed chart databases changed;
+// - radarOff: the radar overlay is switched off (its radar was lost).
 #define PELVO_PROGRAM_START_STEPS(HOOK)                                              \
     HOOK(startupProcedure, bool())                                                   \
     HOOK(startChartSide, void())                                                     \
@@ -89,7 +90,8 @@ class WiringReport;
     HOOK(ownShipSources, int32_t())                                                  \
     HOOK(replayDeadReckoning, cycles::ReplayDeadReckoning())                         \
     HOOK(blinkTick, void())                                                          \
-    HOOK(chartSetList, void())
+    HOOK(chartSetList, void())                                                       \
+    HOOK(radarOff, void())
 
 // The program's palette in a colour scheme's window colours: every role the
 // styles draw with (menus, lists, tool tips, bevels, disabled text).

@@ -32,6 +32,7 @@
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_radar.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "interaction/function_keys.h"
 #include "interaction/key_handler.h"
@@ -202,9 +203,13 @@ void ProgramInteraction::TargetDisplayChanged() {
     if (window_) window_->Overlay().update();
 }
 
-// Without a radar overlay of its own the program shows the radar's picture
+// With the radar overlay the button switches it; without one the program shows the radar's picture
 // on the monitor's video input; the button does not stay down.
 void ProgramInteraction::RadarExecute() {
+    if (context_.radar) {
+        context_.radar->RadarButton(ButtonDown("RadarBtn"));
+        return;
+    }
     if (!ButtonDown("RadarBtn")) return;
     HostRef().SetDown("RadarBtn", false);
     ShowVideoInput(kRadarVideoInput);

@@ -186,4 +186,8 @@ void ProgramTargets::Tick1s() {
     routemonitor::KeepSocketsOpen(set);
 }
 
+void ProgramTargets::TenSecondTick() {
+    if (aisList_ && aisList_->isVisible()) aisList_->Refresh();
+}
+
 }  // namespace pelvo3

@@ -41,6 +41,8 @@ public:
     void ConnectMainWindow(QWidget& window);
     // The one-second upkeep of the radar route link; the target dialog's values.
     void Tick1s();
+    // The ten-second cycle: the AIS target list is refreshed while it shows.
+    void TenSecondTick();
 
     // A click on the chart at (x, y) with the target display buttons: the
     // target under it selected and shown; false when none was there.
