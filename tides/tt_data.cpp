@@ -12,6 +12,9 @@ namespace tides {
 
 namespace {
 
+// Of a minute: about 60 microseconds.
+constexpr double kMinuteTolerance = 1e-6;
+
 // Removes each point equal to the one before it, then orders by x.
 template <class T, class Key>
 void DropRepeatsAndSort(std::vector<T>* v, Key key) {
@@ -357,8 +360,14 @@ void TTSafeInterval::GetStrings(const TTTimeBase& base, std::string* from, std::
     from->clear();
     to->clear();
     duration->clear();
-    double shownStart = std::floor(base.ToDisplayTime(start, station) * 1440.0) / 1440.0;
-    double shownEnd = std::floor(base.ToDisplayTime(end, station) * 1440.0) / 1440.0;
+    // Whole minutes, with a tolerance far below a second: a date-time that
+    // lands a hair below its minute (as most exact minutes do in days since
+    // 1899) must not show the minute before.
+    const auto minuteOf = [&](TDateTime t) {
+        return std::floor(base.ToDisplayTime(t, station) * 1440.0 + kMinuteTolerance) / 1440.0;
+    };
+    double shownStart = minuteOf(start);
+    double shownEnd = minuteOf(end);
     auto text = [](double t) {
         win::SystemTime st;
         if (!win::DecodeDateTime(t, &st)) return std::string();

@@ -5,6 +5,7 @@
 #include "tides/tide_test_support.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/win/ole_date.h"
@@ -113,6 +114,28 @@ TEST_F(TideData, SafeWindowsCrossingsAndTexts) {
     EXPECT_EQ(from, "...");
     EXPECT_EQ(to, "...");
     EXPECT_EQ(duration, "24:00");
+}
+
+TEST_F(TideData, SafeWindowTextsKeepExactMinutes) {
+    // Every start at a whole minute of a day, each window 5 h 07 min long: a
+    // date-time that lands a hair below its minute must not show the one before.
+    const double day = At(2026, 3, 5, 0);
+    TTTimeBase utc;
+    utc.timeBase = TTTimeBase::kUtc;
+    std::string from, to, duration;
+    int wrong = 0;
+    for (int m = 0; m < 1440; ++m) {
+        TTSafeInterval w;
+        w.start = day + m / 1440.0;
+        w.end = w.start + (5 * 60 + 7) / 1440.0;
+        w.GetStrings(utc, &from, &to, &duration, 0, 0);
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "05.03  %02d:%02d", m / 60, m % 60);
+        if (duration != "5:07" || from != expected) {
+            if (++wrong <= 3) ADD_FAILURE() << m << ": " << from << " " << duration;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(TideData, GraphMarksAHeightAtTheLimitUnsafeLikeTheWindows) {
