@@ -948,8 +948,7 @@ bool ManualUpdateManager::ApplyUpdate(int32_t operation, std::vector<GeoPoint>* 
     ComPtr<IManualUpdate> mu;
     if (FAILED(host_->GetManualUpdate(database_, &mu)) || !mu) {
         host_->ShowMessage("Couldn't update the object: the chart database is not available");
-        DiscardEdit();
-        return true;
+        return false;
     }
     GUID dataset;
     if (operation == kMuAdd) {
@@ -962,12 +961,12 @@ bool ManualUpdateManager::ApplyUpdate(int32_t operation, std::vector<GeoPoint>* 
     GUID updateKey;
     auto failed = [&](const std::string& message) {
         // Nothing of a failed update is written: the staged parts go too.
-        mu->Discard();
+        // The edit stays open so the mariner's work is not lost with it.
         std::string why;
         mu->GetLastError(&why);
+        mu->Discard();
         host_->ShowMessage(why.empty() ? message : message + ": " + why);
-        DiscardEdit();
-        return true;
+        return false;
     };
     if (FAILED(mu->Update(datasetArg, tree_->root.id, operation, withObject ? &object : nullptr, &updateKey)))
         return failed("Couldn't update the object");

@@ -193,11 +193,12 @@ public:
     std::string ListValueText(int32_t code, const std::string& value) const;
 
     // Writes the edit with the vertices (add and modify metrics); false when
-    // the mariner cancelled or the geometry was refused (the edit stays).
+    // the mariner cancelled, the geometry was refused or the chart kernel did
+    // not write it (the edit stays, so it can be saved again or discarded).
     bool SaveEdit(std::vector<GeoPoint>* vertices, VertexKind kind, GUID* outKey);
     void DiscardEdit();
 
-    // Every change to a chart database ends here.
+    // Every change to a chart database ends here; true only when written.
     bool ApplyUpdate(int32_t operation, std::vector<GeoPoint>* vertices, VertexKind kind, GUID* outKey);
 
 private:

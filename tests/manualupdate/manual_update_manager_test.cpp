@@ -291,12 +291,19 @@ TEST_F(ManualUpdateManagerTest, RefusedInputLeavesTheDatabaseUnchanged) {
     host_->cancelRespondent = false;
     ASSERT_TRUE(manager_->StartNewObject("Wreck", {}, VertexKind::Point, true));
     std::vector<GeoPoint> far{{deg2nrm(-120.0), deg2nrm(-60.0)}};
-    EXPECT_TRUE(manager_->SaveEdit(&far, VertexKind::Point, &key));
+    // The kernel refuses it: not reported as written, and the edit stays.
+    EXPECT_FALSE(manager_->SaveEdit(&far, VertexKind::Point, &key));
     EXPECT_TRUE(key.IsNull());
     EXPECT_NE(host_->messages.back().find("Couldn't update the object"), std::string::npos);
+    EXPECT_TRUE(manager_->Editing());
+    std::vector<GeoPoint> inside{Harbour(9, 9)};
+    EXPECT_TRUE(manager_->SaveEdit(&inside, VertexKind::Point, &key));
+    EXPECT_FALSE(key.IsNull());
+    EXPECT_FALSE(manager_->Editing());
 
     manager_->RefreshHistory();
-    EXPECT_TRUE(manager_->History().empty());
+    ASSERT_EQ(manager_->History().size(), 1u);
+    EXPECT_EQ(manager_->History()[0]->children.size(), 1u);  // only the corrected one
 }
 
 }  // namespace
