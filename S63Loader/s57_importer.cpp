@@ -287,7 +287,17 @@ void S57Importer::OnImportPhase(const std::string& phase) {
     }
 }
 
-void S57Importer::OnImportLog(int32_t kind, const std::string& fileName, const std::string& text, int32_t* answer) {
+std::string S57Importer::ShownPaths(std::string text) const {
+    if (shownSourceFolder.empty() || sourceFolder_.empty() || shownSourceFolder == sourceFolder_) return text;
+    for (size_t at = text.find(sourceFolder_); at != std::string::npos;
+         at = text.find(sourceFolder_, at + shownSourceFolder.size()))
+        text.replace(at, sourceFolder_.size(), shownSourceFolder);
+    return text;
+}
+
+void S57Importer::OnImportLog(int32_t kind, const std::string& fileName, const std::string& kernelText,
+                              int32_t* answer) {
+    const std::string text = ShownPaths(kernelText);
     int32_t ignored = 0;
     if (!answer) answer = &ignored;
     try {

@@ -94,6 +94,9 @@ public:
     std::function<void(const std::string&, bool, bool)> OnLogLine;  // text, timestamped, indented
     std::function<void(const std::string&, int, int)> OnMessage;
     std::function<void(const std::string&)> OnStatus;
+    // The mariner's folder the cell in the source folder was copied from
+    // (ending in '/'): the kernel's texts name it instead of the work copy.
+    std::string shownSourceFolder;
 
     // Set once by the program.
     S63Manager* manager = nullptr;
@@ -108,6 +111,8 @@ private:
     void NotifyStatus(const std::string& text);
     void ShowError(const std::string& text);
     bool AppendFileLog(const std::string& fileName, const std::string& text);
+    // The text with the source folder's paths shown as the mariner's.
+    std::string ShownPaths(std::string text) const;
 
     chartkernel::ComPtr<chartkernel::ICatalogManager> catalog_;
     chartkernel::ComPtr<chartkernel::ICatalogManager2> catalog2_;

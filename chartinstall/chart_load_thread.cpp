@@ -82,8 +82,15 @@ void ChartLoadThread::CopyCharts(const std::string& source, const std::string& c
 
 // ---- importer reports ----------------------------------------------------------
 
-int ChartLoadThread::AskImportError(const std::string&, const std::string&) {
-    return 2;  // a run never asks: the file is skipped
+int ChartLoadThread::AskImportError(const std::string& message, const std::string& displayName) {
+    const s63loader::S63Manager* m = services_.manager;
+    const std::string report =
+        ImportErrorReportText(message, displayName, m && !m->currentCell.fileName.empty() ? m->currentCell.fileName : "");
+    int answer = 1;
+    Synchronize([&] {
+        if (services_.window) answer = services_.window->AskImportError(report);
+    });
+    return answer;
 }
 
 void ChartLoadThread::FileLoaded(const std::string& displayName) {
@@ -162,7 +169,8 @@ void ChartLoadThread::Run() {
     InstallManagerHooks();
     InstallImporterHooks();
     Synchronize([&] {
-        importer.noPrompt = true;  // a run never asks the mariner
+        // Without a window nobody is asked; the window says whether it asks.
+        importer.noPrompt = !services_.window;
         if (services_.window) services_.window->ShowRunStarted();
     });
     if (flags) flags->stop = false;
@@ -249,7 +257,10 @@ void ChartLoadThread::Run() {
     CellStateMap cells;
     bool stateRead = false;
     const std::string& db = m.databaseName;
-    if (loadedCount_ > 0 && status >= 0 && db.size() > 2 && db.compare(0, 2, "(S") == 0) {
+    // Every database's state is read, whatever its name ("Demo" as well as
+    // "(S57 ...)"): the summary is built from it, and without it every
+    // loaded cell would be reported as unreadable.
+    if (loadedCount_ > 0 && status >= 0 && !db.empty()) {
         Message("Updating chart database state...");
         if (services_.progress)
             services_.progress->SetProgress(total, total, kWait, "Updating chart database state...");
@@ -342,9 +353,15 @@ void ChartLoadThread::RunCellLoop(s63loader::S63_CD* set, int32_t* status) {
                 continue;
             }
         }
-        if (*status == 0 &&
-            !services_.importer->ImportFolder(m.tempFolder, m.databaseName, file, m.databaseFolder, verification))
-            break;
+        if (*status != 0) continue;
+        // The kernel reads the work copy; its texts name the mariner's file.
+        const std::string source = m.currentCell.filePath;
+        const size_t slash = source.rfind('/');
+        services_.importer->shownSourceFolder = slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
+        const bool imported =
+            services_.importer->ImportFolder(m.tempFolder, m.databaseName, file, m.databaseFolder, verification);
+        services_.importer->shownSourceFolder.clear();
+        if (!imported) break;
     }
 }
 

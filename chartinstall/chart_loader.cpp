@@ -356,7 +356,9 @@ void ChartLoader::WaitForJob() {
 // ---- the jobs' main-thread steps ------------------------------------------------------
 
 void ChartLoader::ShowRunStarted() {
-    if (importer_) importer_->noPrompt = true;
+    // The mariner is asked about a file's errors; an unattended load takes
+    // the kernel's proposal.
+    if (importer_) importer_->noPrompt = unattended_;
     log_.Clear();
     processing_ = ProcessingState{};
     processing_.label = "Initiating...";
@@ -433,6 +435,8 @@ void ChartLoader::ClearPendingFinalize() {
 }
 
 void ChartLoader::ShowError(const std::string& text) { view_->Inform(text, kCaption); }
+
+int ChartLoader::AskImportError(const std::string& report) { return view_ ? view_->AskImportError(report) : 1; }
 
 void ChartLoader::ShowCm93Begin(const std::string&) {
     log_.Clear();

@@ -77,6 +77,8 @@ public:
     // A Yes/No (or OK/Cancel) question; an information box.
     virtual bool Ask(const std::string& text, const std::string& caption) = 0;
     virtual void Inform(const std::string& text, const std::string& caption) = 0;
+    // The import error report placed over this window: 1 Continue, 2 Skip, 3 Stop.
+    virtual int AskImportError(const std::string& report) = 0;
     virtual void ShowWindow() = 0;
     virtual void CloseWindow() = 0;
     virtual bool IsWindowVisible() const = 0;
@@ -210,6 +212,7 @@ public:
     std::string PendingFinalizeName() const override { return pendingFinalizeName_; }
     void ClearPendingFinalize() override;
     void ShowError(const std::string& text) override;
+    int AskImportError(const std::string& report) override;
     void ShowCm93Begin(const std::string& title) override;
     void ShowCm93End() override;
 

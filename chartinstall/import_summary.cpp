@@ -1,5 +1,6 @@
 #include "chartinstall/import_summary.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "platform/win/ole_date.h"
@@ -48,6 +49,39 @@ std::string Format(const char* format, Args... args) {
 }
 
 }  // namespace
+
+std::string ImportErrorReportText(const std::string& kernelText, const std::string& displayName,
+                                  const std::string& cellFile) {
+    static const char* const kInsignificant[] = {
+        "error: [lg0101]  meaningless value of 'watlev' in <underwater/awash rock>",
+        "error: [lg0063] (t1553) value of 'scamin' is above compilation scale (object is invisible)",
+    };
+    const bool norwegian = displayName.compare(0, 2, "NO") == 0;
+    std::string report = "Chart: " + (cellFile.empty() ? displayName : cellFile) + "\n";
+    int suppressed = 0;
+    size_t start = 0;
+    while (start < kernelText.size()) {
+        size_t end = kernelText.find('\n', start);
+        if (end == std::string::npos) end = kernelText.size();
+        std::string line = kernelText.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find("Chart:") != std::string::npos || line.find("Loading chart") != std::string::npos) continue;
+        if (norwegian) {
+            std::string lower = line;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            bool skip = false;
+            for (const char* warning : kInsignificant) skip = skip || lower.find(warning) != std::string::npos;
+            if (skip) {
+                ++suppressed;
+                continue;
+            }
+        }
+        report += line + "\n";
+    }
+    if (suppressed > 0) report += Format("(%d insignificant warnings were supressed)\n", suppressed);
+    return report;
+}
 
 std::string SummaryDateText(double date) {
     win::SystemTime t;

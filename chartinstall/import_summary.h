@@ -30,6 +30,14 @@ struct SummaryInput {
 
 std::vector<std::string> BuildImportSummary(const SummaryInput& input);
 
+// The import error report of one file, as the mariner reads it: "Chart: "
+// and the cell's file name (`cellFile`, else the display name), then the
+// kernel's lines without its "Chart:" and "Loading chart" lines; for a
+// Norwegian cell (display name "NO...") the two insignificant warnings are
+// left out and counted.
+std::string ImportErrorReportText(const std::string& kernelText, const std::string& displayName,
+                                  const std::string& cellFile);
+
 // "dd.mm.yyyy" of a date (days since 30 December 1899).
 std::string SummaryDateText(double date);
 

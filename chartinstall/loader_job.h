@@ -47,6 +47,9 @@ public:
     virtual void ClearPendingFinalize() = 0;
     // A system-modal message box "Kestra Chart Loading".
     virtual void ShowError(const std::string& text) = 0;
+    // The import error report over the loader window, modal: 1 Continue,
+    // 2 Skip, 3 Stop.
+    virtual int AskImportError(const std::string& report) = 0;
     // The processing page of a CM93 job: set up (not stoppable) and ended.
     virtual void ShowCm93Begin(const std::string& title) = 0;
     virtual void ShowCm93End() = 0;

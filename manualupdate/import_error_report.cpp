@@ -1,5 +1,6 @@
 #include "manualupdate/import_error_report.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,14 +11,20 @@ namespace manualupdate {
 
 TFormCCErrorReport::TFormCCErrorReport(QWidget* parent) : QDialog(parent) {
     setObjectName("FormCCErrorReport");
-    setWindowTitle("Import Error Report");
+    setWindowTitle("Error Report");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Errors were found while loading the chart:", this));
+    auto* caption = new QLabel("S63/S57 Import Errors Report", this);
+    caption->setObjectName("LblCCErrorCaption");
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    layout->addWidget(caption);
+    CheckBoxIgnoreErrors = new QCheckBox("Ignore S-57 Errors / Warnings", this);
+    CheckBoxIgnoreErrors->setObjectName("CheckBoxIgnoreErrors");
     MemoCCError = new QPlainTextEdit(this);
     MemoCCError->setObjectName("MemoCCError");
     MemoCCError->setReadOnly(true);
     MemoCCError->setLineWrapMode(QPlainTextEdit::NoWrap);
-    layout->addWidget(MemoCCError);
     auto* buttons = new QHBoxLayout;
     BtnCCErrorContinue = new QPushButton("Continue", this);
     BtnCCErrorContinue->setObjectName("BtnCCErrorContinue");
@@ -25,9 +32,11 @@ TFormCCErrorReport::TFormCCErrorReport(QWidget* parent) : QDialog(parent) {
     BtnCCErrorSkip->setObjectName("BtnCCErrorSkip");
     BtnCCErrorStop = new QPushButton("Stop", this);
     BtnCCErrorStop->setObjectName("BtnCCErrorStop");
+    buttons->addWidget(CheckBoxIgnoreErrors);
     buttons->addStretch();
     for (QPushButton* button : {BtnCCErrorContinue, BtnCCErrorSkip, BtnCCErrorStop}) buttons->addWidget(button);
     layout->addLayout(buttons);
+    layout->addWidget(MemoCCError);
     BtnCCErrorSkip->setDefault(true);
     connect(BtnCCErrorContinue, &QPushButton::clicked, this, [this] { done(1); });
     connect(BtnCCErrorSkip, &QPushButton::clicked, this, [this] { done(2); });
@@ -47,6 +56,7 @@ void TFormCCErrorReport::EnableButtons(bool continueEnabled, bool skipEnabled) {
 }
 
 int TFormCCErrorReport::Ask(const std::string& message) {
+    if (CheckBoxIgnoreErrors->isChecked()) return BtnCCErrorContinue->isEnabled() ? 1 : 3;
     SetMessage(QString::fromLatin1(message.c_str()));
     const int result = exec();
     // Escape and closing the window answer Skip, the cancel button's.

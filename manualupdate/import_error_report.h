@@ -9,6 +9,7 @@
 
 #include "S63Loader/s57_importer.h"
 
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -22,8 +23,12 @@ public:
     void SetMessage(const QString& text);
     void EnableButtons(bool continueEnabled, bool skipEnabled) override;
     // Shows the message modally; the button chosen (1, 2, 3).
+    // Once "Ignore S-57 Errors / Warnings" is ticked the errors are no
+    // longer shown: the file is continued (Stop when that is all the kernel
+    // leaves).
     int Ask(const std::string& message) override;
 
+    QCheckBox* CheckBoxIgnoreErrors = nullptr;
     QPlainTextEdit* MemoCCError = nullptr;
     QPushButton* BtnCCErrorContinue = nullptr;
     QPushButton* BtnCCErrorSkip = nullptr;

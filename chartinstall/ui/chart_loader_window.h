@@ -43,6 +43,8 @@ public:
     std::function<bool(const std::string&, const std::string&)> askHook;
     std::function<void(const std::string&, const std::string&)> informHook;
     std::function<std::string()> chooseCertificateHook;
+    // The import error report (1 Continue, 2 Skip, 3 Stop); Continue when unset.
+    std::function<int(const std::string&)> importErrorHook;
     // Hides and shows the chart catalogue window around a cell deletion.
     std::function<void(bool)> chartCatalogueVisibleHook;
 
@@ -69,6 +71,7 @@ public:
     void SetCaption(const std::string& caption) override;
     bool Ask(const std::string& text, const std::string& caption) override;
     void Inform(const std::string& text, const std::string& caption) override;
+    int AskImportError(const std::string& report) override { return importErrorHook ? importErrorHook(report) : 1; }
     void ShowWindow() override;
     void CloseWindow() override;
     bool IsWindowVisible() const override;

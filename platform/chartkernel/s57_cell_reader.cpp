@@ -1,6 +1,7 @@
 #include "platform/chartkernel/s57_cell_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <utility>
 
 #include <cpl_error.h>
 #include <gdal.h>
@@ -25,17 +27,27 @@ namespace chartkernel {
 namespace fs = std::filesystem;
 
 std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath) {
-    std::vector<std::string> out;
-    fs::path base(baseCellPath);
-    for (int n = 1; n < 1000; ++n) {
-        char ext[8];
-        std::snprintf(ext, sizeof ext, ".%03d", n);
-        fs::path update = base;
-        update.replace_extension(ext);
-        std::error_code ec;
-        if (!fs::is_regular_file(update, ec)) break;
-        out.push_back(update.string());
+    const fs::path base(baseCellPath);
+    const std::string stem = base.stem().string();
+    std::vector<std::pair<int, std::string>> numbered;
+    std::error_code ec;
+    for (fs::directory_iterator it(base.parent_path().empty() ? fs::path(".") : base.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        const std::string ext = p.extension().string();
+        if (p.stem().string() != stem || ext.size() != 4) continue;
+        if (!std::isdigit(static_cast<unsigned char>(ext[1])) || !std::isdigit(static_cast<unsigned char>(ext[2])) ||
+            !std::isdigit(static_cast<unsigned char>(ext[3])))
+            continue;
+        const int n = (ext[1] - '0') * 100 + (ext[2] - '0') * 10 + (ext[3] - '0');
+        std::error_code kind;
+        if (n == 0 || !it->is_regular_file(kind)) continue;
+        numbered.emplace_back(n, p.string());
     }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::string> out;
+    out.reserve(numbered.size());
+    for (auto& [n, path] : numbered) out.push_back(std::move(path));
     return out;
 }
 

@@ -15,8 +15,9 @@
 
 namespace chartkernel {
 
-// The update files next to a base cell (NAME.001, NAME.002 ... in sequence,
-// stopping at the first gap).
+// The update files next to a base cell (NAME.001 to NAME.999) in number
+// order, gaps included: the reader refuses the first one after a gap, so a
+// missing update is told instead of passed over.
 std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath);
 
 // What became of the update files beside a cell when it was read.

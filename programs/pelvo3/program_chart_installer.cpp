@@ -66,6 +66,12 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     window_->setWindowFlag(Qt::Window);
     chartinstall::ChartLoader& loader = window_->Loader();
     loader.SetDisplayLink(this);
+    errorReport_ = std::make_unique<manualupdate::TFormCCErrorReport>(window_.get());
+    window_->importErrorHook = [this](const std::string& report) {
+        // Over the loader window, whose progress it interrupts.
+        errorReport_->move(window_->geometry().center() - errorReport_->rect().center());
+        return errorReport_->Ask(report);
+    };
     window_->chartCatalogueVisibleHook = [this](bool visible) {
         if (context_.windows)
             visible ? context_.windows->Show(mainwindow::windowname::kChartCatalogue)
@@ -93,6 +99,8 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     start.splash = splash;
     start.makeAdmin = [] { return std::make_unique<chartinstall::KernelMediaAdmin>(); };
     loader.InitComponents(start);
+    // An import outside a load (no loading thread) asks through it too.
+    if (s63loader::S57Importer* importer = loader.Importer()) importer->errorReport = errorReport_.get();
     window_->ApplyFolderListFonts();
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) volumes_.insert(volume.rootPath().toStdString());
     volumeTimer_.setInterval(5000);
@@ -107,6 +115,8 @@ void ProgramChartInstaller::Stop() {
     // The settings are saved after the installer stopped: the last load's folders go with them.
     if (window_) KeepSettings();
     if (window_) window_->hide();
+    if (window_ && window_->Loader().Importer()) window_->Loader().Importer()->errorReport = nullptr;
+    errorReport_.reset();
     window_.reset();
     syncLink_.reset();
     if (sync_) sync_->Close();

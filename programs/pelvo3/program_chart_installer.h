@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chartinstall/chart_loader.h"
+#include "manualupdate/import_error_report.h"
 
 namespace mainwindow {
 struct WindowColours;
@@ -95,6 +96,8 @@ private:
     std::unique_ptr<bridge::SyncManager> sync_;
     std::unique_ptr<SyncAdapter> syncLink_;
     std::unique_ptr<chartinstall::ChartLoaderWindow> window_;
+    // The import error report a load asks through, over the loader window.
+    std::unique_ptr<manualupdate::TFormCCErrorReport> errorReport_;
     QTimer volumeTimer_;
     std::set<std::string> volumes_;
     bool offering_ = false;

@@ -12,6 +12,8 @@
 #include "S63Loader/s63_fixtures.h"
 #include "chartinstall/maintenance_threads.h"
 #include "loader_test_support.h"
+#include "tools/s57demo/catalog_writer.h"
+#include "tools/s57demo/demo_chart.h"
 
 namespace fs = std::filesystem;
 using namespace chartinstall;
@@ -101,6 +103,119 @@ TEST(ChartLoadThread, PlainS57FolderGoesToItsDatabaseAndTheOutdatedList) {
     // A plain S-57 set is never registered as a BASE medium.
     EXPECT_TRUE(b.manager.installedBases.entries.empty());
     EXPECT_TRUE(Has(b.Screen(), "Import completed"));
+}
+
+TEST(ChartLoadThread, ImportIntoADatabaseOfAnyNameSummarisesTheCellsItHolds) {
+    // The demo's database is "Demo": its state is read like any other's, so
+    // the summary names editions instead of claiming the state was unreadable.
+    LoaderBench b;
+    ASSERT_EQ(b.manager.medium.ReadMedium(s63test::DemoEncRoot(), true, false, false), 0);
+    b.manager.selectedDatabase = "Demo";
+    ChartLoadThread load(b.Services(), b.LogPath(), "");
+    RunJob(load);
+    EXPECT_EQ(load.LoadedCount(), 3);
+    const std::vector<std::string> screen = b.Screen();
+    EXPECT_TRUE(Has(screen, "Import completed"));
+    for (const std::string& line : screen) EXPECT_FALSE(Contains(line, "could not be read")) << line;
+    EXPECT_TRUE(std::any_of(screen.begin(), screen.end(),
+                            [](const std::string& l) { return l.rfind("Cell: AA5PELV1  (Edition", 0) == 0; }));
+    EXPECT_FALSE(fs::exists(b.dir.file("S63SYS/Demo contents.csv")));
+}
+
+namespace {
+
+// A plain S-57 set of one file of the harbour cell: update `number`, or a
+// base cell of the bytes given under the name `cell`.
+std::string OneFileSet(LoaderBench& b, const std::string& folder, int number, const std::string& bytes = "",
+                       const std::string& cell = "AA5PELV1") {
+    const s57demo::DemoCellLayout* harbour = nullptr;
+    for (const auto& c : s57demo::demoCells())
+        if (c.name == "AA5PELV1") harbour = &c;
+    EXPECT_NE(harbour, nullptr);
+    s57demo::CellHeader header = s57demo::buildDemoCell(*harbour).header();
+    char ext[8];
+    std::snprintf(ext, sizeof ext, "%03d", number);
+    header.update = std::to_string(number);
+    header.issueDate = "20261215";
+    const fs::path root = b.dir.file(folder + "/ENC_ROOT");
+    fs::create_directories(root / cell);
+    const fs::path file = root / cell / (cell + "." + ext);
+    std::string error;
+    if (number == 0)
+        b.dir.write(fs::relative(file, b.dir.path()).string(), bytes);
+    else
+        EXPECT_TRUE(s57demo::S57Update(header).write(file.string(), &error)) << error;
+    std::vector<s57demo::CatalogEntry> entries;
+    entries.push_back({"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""});
+    s57demo::CatalogEntry entry;
+    entry.file = cell + "\\" + cell + "." + ext;
+    entry.implementation = "BIN";
+    entry.crc = s57demo::fileCrc(file.string());
+    entry.comment = "VERSION=1.0,EDTN=" + header.edition + ",UPDN=" + header.update + ",UADT=20261215,ISDT=20261215";
+    entries.push_back(entry);
+    EXPECT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
+    return root.string();
+}
+
+// The log of the last run only.
+std::string LastRun(const LoaderBench& b) {
+    const std::string log = b.LogText();
+    const size_t at = log.rfind("Starting import of");
+    return at == std::string::npos ? std::string() : log.substr(at);
+}
+
+}  // namespace
+
+TEST(ChartLoadThread, AnUpdateAfterAGapIsRefusedAndLogged) {
+    LoaderBench b;
+    ASSERT_EQ(b.manager.medium.ReadMedium(s63test::DemoEncRoot(), true, false, false), 0);
+    b.manager.selectedDatabase = "(S57 DEMO)";
+    {
+        ChartLoadThread load(b.Services(), b.LogPath(), "");
+        RunJob(load);
+        ASSERT_EQ(load.LoadedCount(), 3);
+    }
+    b.Screen();
+    // The database holds update 1: update 3 misses its predecessor.
+    const std::string set = OneFileSet(b, "gap", 3);
+    ASSERT_EQ(b.manager.medium.ReadMedium(set, true, false, false), 0);
+    {
+        ChartLoadThread load(b.Services(), b.LogPath(), "");
+        RunJob(load);
+    }
+    std::string run = LastRun(b);
+    EXPECT_TRUE(Contains(run, "AA5PELV1.003")) << run;
+    EXPECT_TRUE(Contains(run, "out of sequence")) << run;
+
+    // A base cell that is no cell: its error names the mariner's file, never
+    // the loader's work copy.
+    const std::string bad = OneFileSet(b, "bad", 0, std::string(200, 'x'), "AA5BADCL");
+    ASSERT_EQ(b.manager.medium.ReadMedium(bad, true, false, false), 0);
+    ChartLoadThread load(b.Services(), b.LogPath(), "");
+    RunJob(load);
+    run = LastRun(b);
+    EXPECT_EQ(load.NotLoadedFiles().size(), 1u);
+    EXPECT_TRUE(Contains(run, bad + "/AA5BADCL/AA5BADCL.000")) << run;
+    EXPECT_FALSE(Contains(run, "pelvo3-enc-")) << run;
+    // The mariner was asked through the import error report, named by the cell.
+    const auto asked = std::find_if(b.window.calls.begin(), b.window.calls.end(), [](const std::string& c) {
+        return c.rfind("import error: Chart: AA5BADCL.000\n", 0) == 0;
+    });
+    ASSERT_NE(asked, b.window.calls.end());
+    EXPECT_TRUE(Contains(*asked, "Critical Errors found")) << *asked;
+    EXPECT_TRUE(Contains(*asked, bad + "/AA5BADCL/AA5BADCL.000")) << *asked;
+}
+
+TEST(ChartLoadThread, TheMarinersStopAtAnImportErrorEndsTheRun) {
+    LoaderBench b;
+    const std::string bad = OneFileSet(b, "bad", 0, std::string(200, 'x'), "AA5BADCL");
+    ASSERT_EQ(b.manager.medium.ReadMedium(bad, true, false, false), 0);
+    b.manager.selectedDatabase = "(S57 DEMO)";
+    b.window.importErrorAnswer = 3;
+    ChartLoadThread load(b.Services(), b.LogPath(), "");
+    RunJob(load);
+    EXPECT_TRUE(Contains(b.LogText(), "(Import was stopped)")) << b.LogText();
+    EXPECT_EQ(load.LoadedCount(), 0);
 }
 
 TEST(ChartLoadThread, AbortStopsTheCellsButFinalizesAndSaysSo) {

@@ -45,6 +45,11 @@ public:
         return answer;
     }
     void Inform(const std::string& text, const std::string&) override { informed.push_back(text); }
+    int AskImportError(const std::string& report) override {
+        importErrors.push_back(report);
+        return 2;
+    }
+    std::vector<std::string> importErrors;
     void ShowWindow() override {
         visible = true;
         if (loader) loader->FormShow();

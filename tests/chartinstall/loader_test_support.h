@@ -30,12 +30,17 @@ public:
     std::string PendingFinalizeName() const override { return pendingName; }
     void ClearPendingFinalize() override { pendingName.clear(); }
     void ShowError(const std::string& text) override { Add("error: " + text); }
+    int AskImportError(const std::string& report) override {
+        Add("import error: " + report);
+        return importErrorAnswer;
+    }
     void ShowCm93Begin(const std::string& title) override { Add("begin: " + title); }
     void ShowCm93End() override { Add("cm93 end"); }
 
     bool Saw(const std::string& call) const;
     std::vector<std::string> calls;
     std::string pendingName;
+    int importErrorAnswer = 1;
 
 private:
     void Add(const std::string& call) {

@@ -1,7 +1,14 @@
 // The chart installer of the running program keeps the remembered load
 // folders in the settings file, so the update monitor has them after a restart.
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include "S63Loader/s57_importer.h"
+#include "chartinstall/ui/chart_loader_window.h"
+#include "manualupdate/import_error_report.h"
 
 #include "mainwindow/window_colours.h"
 #include "programs/pelvo3/fresh_program.h"
@@ -38,6 +45,29 @@ TEST(ProgramChartInstaller, LoadFoldersSurviveARestart) {
     installer.Start(LoadedProgramFolder(), nullptr, [](const std::string&) {});
     EXPECT_EQ(installer.Settings().latestChartLoadPath, "/media/charts/ENC_ROOT");
     EXPECT_EQ(installer.Settings().latestAioLoadPath, "/media/charts/AIO");
+    installer.Stop();
+}
+
+// A load's question about a file's errors shows the import error report
+// over the loader window, and the button pressed is the answer.
+TEST(ProgramChartInstaller, ImportErrorsAreAskedThroughTheErrorReport) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramContext context = MakeProgramContext();
+    ProgramChartInstaller installer(context);
+    installer.Start(LoadedProgramFolder(), nullptr, [](const std::string&) {});
+    chartinstall::ChartLoader& loader = installer.Window()->Loader();
+    ASSERT_NE(loader.Importer(), nullptr);
+    EXPECT_NE(loader.Importer()->errorReport, nullptr);
+    auto* report = installer.Window()->findChild<manualupdate::TFormCCErrorReport*>("FormCCErrorReport");
+    ASSERT_NE(report, nullptr);
+    QTimer::singleShot(0, report->BtnCCErrorStop, &QPushButton::click);
+    EXPECT_EQ(loader.AskImportError("Chart: AA5BADCL.000\nCritical Errors found:\n"), 3);
+    EXPECT_TRUE(report->MemoCCError->toPlainText().startsWith("Chart: AA5BADCL.000"));
+    // An interactive load asks; nothing is asked when no window does.
+    loader.ShowRunStarted();
+    EXPECT_FALSE(loader.Importer()->noPrompt);
     installer.Stop();
 }
 
