@@ -1,6 +1,9 @@
 #include "chartinstall/setup_manager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include "chartinstall/installer_edges.h"
 
@@ -89,6 +92,26 @@ int SetupManager::ExamineSource() {
         break;
     }
     return status_;
+}
+
+int SetupManager::ExamineSourceFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    SetSourcePath(folder);
+    if (ExamineSource() != -1) return Status();
+    // A medium often holds its database one level down.
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->is_directory(kind) && !it->is_symlink(kind)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    if (names.size() > 5) names.resize(5);
+    for (const std::string& name : names) {
+        SetSourcePath((fs::path(folder) / name).string());
+        if (ExamineSource() != -1) break;
+    }
+    return Status();
 }
 
 int SetupManager::CheckSignature() {

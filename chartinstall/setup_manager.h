@@ -42,6 +42,10 @@ public:
     // -1 nothing on the source, 1 not installed, 2 this edition installed,
     // 3 newer than the installed one, 4 older.
     int ExamineSource();
+    // The source path becomes `folder` and it is examined; when it holds no
+    // database, its first five sub-folders in name order are tried in turn.
+    // Links and anything outside the folder are never examined.
+    int ExamineSourceFolder(const std::string& folder);
     int CheckSignature();  // 0, 1, 3, 7, 9 or 10
     int Install();         // 0 to 7
     int Update();          // 0 to 7

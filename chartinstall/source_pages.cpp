@@ -124,23 +124,7 @@ SourcePageView SourceDetector::Detect(const std::string& folder) {
 void SourceDetector::Cm93Page(SourcePageView* v, const std::string& folder) {
     SetupManager* setup = c_.setup;
     if (setup) {
-        setup->SetSourcePath(folder);
-        if (setup->ExamineSource() == -1) {
-            // The database may lie one level down; the first entries the
-            // folder search gives count ("." and ".." among them).
-            std::vector<std::string> entries;
-            if (fs::path(folder).lexically_normal() != fs::path("/")) entries = {".", ".."};
-            std::vector<std::string> names;
-            std::error_code ec;
-            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-                names.push_back(it->path().filename().string());
-            std::sort(names.begin(), names.end());
-            entries.insert(entries.end(), names.begin(), names.end());
-            for (size_t i = 0; i < entries.size() && i < 5; ++i) {
-                setup->SetSourcePath(folder + "/" + entries[i]);
-                if (setup->ExamineSource() != -1) break;
-            }
-        }
+        setup->ExamineSourceFolder(folder);
         FillCm93(v);
     }
     if (setup && setup->Status() > 0) {

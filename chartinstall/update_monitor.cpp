@@ -177,21 +177,7 @@ void ChartUpdateMonitor::CheckMedia(const std::string& folder, MonitorResult* r)
 
 void ChartUpdateMonitor::CheckCm93(const std::string& folder, MonitorResult* r) {
     SetupManager setup(s_.makeAdmin());
-    setup.SetSourcePath(folder);
-    if (setup.ExamineSource() == -1) {
-        std::vector<std::string> entries;
-        if (fs::path(folder).lexically_normal() != fs::path("/")) entries = {".", ".."};
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            names.push_back(it->path().filename().string());
-        std::sort(names.begin(), names.end());
-        entries.insert(entries.end(), names.begin(), names.end());
-        for (size_t i = 0; i < entries.size() && i < 5; ++i) {
-            setup.SetSourcePath(folder + "/" + entries[i]);
-            if (setup.ExamineSource() != -1) break;
-        }
-    }
+    setup.ExamineSourceFolder(folder);
     r->detailText = setup.FoundName();
     if (setup.Status() == 1 || setup.Status() == 3)
         r->statusText = "New issue [" + std::to_string(setup.FoundEdition()) + "]";

@@ -67,6 +67,27 @@ TEST(SetupManager, ExaminesInstallsUpdatesAndRemoves) {
     EXPECT_TRUE(t.setup.Databases().empty());
 }
 
+TEST(SetupManager, ASourceFolderIsSearchedOneLevelDownButNeverOutside) {
+    Cm93Bench t;
+    // The database one level down is found from the folder above it.
+    t.Medium("holder/disc", 5);
+    EXPECT_EQ(t.setup.ExamineSourceFolder(t.b.dir.file("holder").string()), 1);
+    EXPECT_EQ(t.setup.FoundName(), "World");
+    // A medium beside the chosen folder is not reached through its parent.
+    t.Medium("outer", 5);
+    fs::create_directories(t.b.dir.file("outer/empty"));
+    EXPECT_EQ(t.setup.ExamineSourceFolder(t.b.dir.file("outer/empty").string()), -1);
+    // Nor through a link that leads out of it.
+    fs::create_directories(t.b.dir.file("links"));
+    fs::create_directory_symlink(t.b.dir.file("outer"), t.b.dir.file("links/disc"));
+    EXPECT_EQ(t.setup.ExamineSourceFolder(t.b.dir.file("links").string()), -1);
+    // Only the first five sub-folders in name order are tried.
+    for (const char* name : {"a", "b", "c", "d", "e"}) fs::create_directories(t.b.dir.file(std::string("deep/") + name));
+    t.Medium("deep/f", 5);
+    EXPECT_EQ(t.setup.ExamineSourceFolder(t.b.dir.file("deep").string()), -1);
+    EXPECT_EQ(t.setup.ExamineSourceFolder(t.b.dir.file("missing").string()), -1);
+}
+
 TEST(SetupManager, DamagedAndUnlistedMediaAreRefused) {
     Cm93Bench t;
     EXPECT_EQ(t.Examine(t.Medium("damaged", 5, MediumDamage::kChangedFile)), 1);

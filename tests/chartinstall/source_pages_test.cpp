@@ -166,14 +166,17 @@ TEST(SourceDetection, MediaS57AndCm93Pages) {
     EXPECT_FALSE(installed.installOffered);
 }
 
-TEST(SourceDetection, Cm93DatabaseCountsOnlyAmongTheFirstFiveEntries) {
+TEST(SourceDetection, Cm93DatabaseCountsOnlyAmongTheFirstFiveSubFolders) {
     DetectBench t;
-    // "." and ".." come first; then a, b, c: the fourth and fifth tries.
     for (const char* name : {"a", "b", "c", "d"}) fs::create_directories(t.b.dir.file(std::string("disc/") + name));
-    loadertest::BuildKernelMedium(t.b.dir.file("disc/c").string(), "World", 5);
+    t.b.dir.write("disc/0.txt", "a file is no folder to search");
+    loadertest::BuildKernelMedium(t.b.dir.file("disc/e").string(), "World", 5);  // the fifth sub-folder
     EXPECT_EQ(SourceDetector(t.Context()).Detect(t.b.dir.file("disc").string()).page, SourcePage::CM93);
 
-    fs::remove_all(t.b.dir.file("disc/c"));
-    loadertest::BuildKernelMedium(t.b.dir.file("disc/e").string(), "World", 5);  // the sixth entry
+    fs::remove_all(t.b.dir.file("disc/e"));
+    fs::create_directories(t.b.dir.file("disc/e"));
+    loadertest::BuildKernelMedium(t.b.dir.file("disc/f").string(), "World", 5);  // the sixth
     EXPECT_EQ(SourceDetector(t.Context()).Detect(t.b.dir.file("disc").string()).page, SourcePage::NoSource);
+    // A medium beside the chosen folder is never reached through "..".
+    EXPECT_EQ(SourceDetector(t.Context()).Detect(t.b.dir.file("disc/a").string()).page, SourcePage::NoSource);
 }
