@@ -84,7 +84,7 @@ std::array<uint32_t, 12> StatusCounts(const RTZ450Receiver* rx) {
     v = {n(c.udp_buffer_overflow) + rx->dropped_packets,
          n(c.udp_checksum_error) + rx->checksum_errors,
          n(c.udp_header_error) + rx->header_errors,
-         rx->image_block_errors,
+         rx->image_block_errors + rx->dropped_files,  // an image that gave no file is a bad image too
          n(c.tag_checksum_error),
          n(c.tag_syntax_error),
          n(c.tag_framing_error),

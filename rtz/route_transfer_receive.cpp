@@ -134,14 +134,14 @@ void RouteTransfer::ReadCapturedPackets() {
         const uint32_t room = scratch_.length - scratch_.payloadOffset;
         const uint32_t length = scratch_.payloadLength < room ? scratch_.payloadLength : room;
         bool rejected = false;
-        const bool taken = receiver_->ProcessDatagram(
+        receiver_->ProcessDatagram(
             static_cast<int>(scratch_.destinationPort),
             reinterpret_cast<const uint8_t*>(scratch_.frame) + scratch_.payloadOffset, static_cast<int>(length), lost,
             scratch_.checksumMissing || scratch_.checksumWrong, rejected);
-        if (!taken) {
-            const std::string e = receiver_->TakeLastError();
-            if (!e.empty()) SetRecvStatus(e, true);
-        }
+        // A datagram that completed an image may still have lost its file:
+        // the error is read whatever the datagram's own outcome.
+        const std::string e = receiver_->TakeLastError();
+        if (!e.empty()) SetRecvStatus(e, true);
     }
 }
 
@@ -151,7 +151,11 @@ void RouteTransfer::OnRouteFileReceived() {
     std::string file;
     while (receiver_->TakeReceivedFile(file)) {
         try {
-            if (!FileExists(file)) continue;
+            if (!FileExists(file)) {
+                ++receiver_->dropped_files;
+                SetRecvStatus("Route file receive error: '" + file + "' is gone", true);
+                continue;
+            }
             RouteTransferRoute r;
             r.fileName = file;
             r.received = true;
@@ -184,8 +188,10 @@ void RouteTransfer::OnRouteFileReceived() {
                 SetRecvStatus("Route file receive error: " + r.errorText, true);
             else
                 SetRecvStatus("Route file received: " + r.name, true);
-        } catch (const std::exception&) {
-            continue;  // this file is dropped; the next one is taken
+        } catch (const std::exception& e) {
+            // This file is dropped, said and counted; the next one is taken.
+            ++receiver_->dropped_files;
+            SetRecvStatus("Route file receive error: '" + file + "': " + e.what(), true);
         }
     }
     RefreshActivePage();
@@ -343,7 +349,7 @@ void RouteTransfer::ResetCountsClicked() {
     if (!receiver_) return;
     receiver_->sentence_receiver.ResetStatistics();
     receiver_->dropped_packets = receiver_->header_errors = receiver_->image_block_errors = receiver_->checksum_errors =
-        0;
+        receiver_->dropped_files = 0;
     ShowCounts();
 }
 

@@ -319,12 +319,20 @@ void RTZ450Receiver::FlushImage() {
     fragments_.clear();
 }
 
+bool RTZ450Receiver::DropFile(const std::string& why) {
+    ++dropped_files;
+    last_error_ = why;
+    return false;
+}
+
 bool RTZ450Receiver::WriteImageFile() {
     if (completed_.empty()) return false;
+    const std::string block = std::to_string(completed_.front().blockId);
     try {
         Descriptor d;
         const udp_packet& first = completed_.front().packet;
-        if (!ReadDescriptor(first, d) || d.device != image_device || d.channel != image_channel) return false;
+        if (!ReadDescriptor(first, d) || d.device != image_device || d.channel != image_channel)
+            return DropFile("Error MCER-951: route image " + block + " dropped: its first datagram is not readable");
         std::string bytes;
         bytes.append(reinterpret_cast<const char*>(first.data) + d.dataOffset,
                      static_cast<size_t>(first.length - d.dataOffset));
@@ -333,20 +341,16 @@ bool RTZ450Receiver::WriteImageFile() {
             bytes.append(reinterpret_cast<const char*>(p.data) + image::kHeaderBytes,
                          static_cast<size_t>(p.length - image::kHeaderBytes));
         }
-        if (bytes.empty()) return false;
+        if (bytes.empty()) return DropFile("Error MCER-951: route image " + block + " dropped: it holds no data");
         std::string name = receive_folder + "ReceivedRoute" + std::to_string(completed_.front().blockId);
         if (d.mime == "application/xml" && d.info == "RTZ/1.0\r\n") name += ".rtz";
         if (d.mime == "application/zip" && d.info == "RTZP/1.0\r\n") name += ".rtzp";
         std::lock_guard<std::mutex> guard(lock_);
-        if (!WriteTextFile(name, bytes)) {
-            last_error_ = "Error MCER-951: cannot write '" + name + "'";
-            return false;
-        }
+        if (!WriteTextFile(name, bytes)) return DropFile("Error MCER-951: cannot write '" + name + "'");
         received_files_.push_back(name);
         return true;
     } catch (const std::exception& e) {
-        last_error_ = std::string("Error MCER-951: ") + e.what();
-        return false;
+        return DropFile("Error MCER-951: route image " + block + " dropped: " + e.what());
     }
 }
 

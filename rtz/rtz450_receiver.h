@@ -65,6 +65,8 @@ public:
     uint32_t header_errors = 0;
     uint32_t image_block_errors = 0;
     uint32_t checksum_errors = 0;
+    // Complete images that did not become a route file (each with its error).
+    uint32_t dropped_files = 0;
 
     net450::T450Receiver sentence_receiver;
 
@@ -86,6 +88,8 @@ private:
     bool SortAndTest(std::vector<Fragment>& f, uint32_t maxSequence) const;
     void Complete();
     bool WriteImageFile();
+    // A complete image that gives no file: counted, and the reason kept.
+    bool DropFile(const std::string& why);
 
     std::vector<Fragment> fragments_;
     std::vector<Fragment> completed_;

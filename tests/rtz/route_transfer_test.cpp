@@ -56,8 +56,9 @@ protected:
         s.RunPosted();
         s.transfer->ReceiveStep();
     }
-    void DeliverImage(const std::string& fileText, const std::string& name = "in.rtz") {
+    void DeliverImage(const std::string& fileText, const std::string& name = "in.rtz", uint32_t blockId = 0) {
         rtz::RTZ450Sender other;
+        if (blockId) other.next_block_id = blockId;
         other.system_function_id = kOther;
         other.destination_sfi = kOwn;
         other.PrepareTransfer(imageDir.write(name, fileText).string());
@@ -401,6 +402,22 @@ TEST_F(RouteTransferTest, BadReceivedFilesAreListedRejected) {
     EXPECT_EQ(s.transfer->ReceivedList()[0].errorText.substr(0, 42), "RTZ error: RTZManager::LoadRTZ: XML parser");
     for (int i = 0; i < 4; ++i) DeliverImage(ReceivedRouteText("More", 3), "m" + std::to_string(i) + ".rtz");
     EXPECT_EQ(s.transfer->ReceivedList().size(), 5u);
+}
+
+TEST_F(RouteTransferTest, AReceivedRouteThatCannotBeKeptIsLoggedAndCounted) {
+    BringUp();
+    // A folder stands where the received file would be written.
+    std::filesystem::create_directories(s.dir.file("Data/RTZ_Transfer_Temp/ReceivedRoute77.rtz"));
+    DeliverImage(ReceivedRouteText("Risor", 3, 18), "in.rtz", 77);
+    EXPECT_TRUE(s.transfer->ReceivedList().empty());
+    EXPECT_TRUE(s.Logged("Error MCER-951: cannot write"));
+    EXPECT_TRUE(s.Logged("ReceivedRoute77.rtz"));
+    EXPECT_EQ(s.transfer->Receiver()->dropped_files, 1u);
+    EXPECT_EQ(rtz::StatusCounts(s.transfer->Receiver())[3], 1u);
+    // The next one arrives as usual.
+    DeliverImage(ReceivedRouteText("Risor", 3, 18), "in.rtz", 78);
+    ASSERT_EQ(s.transfer->ReceivedList().size(), 1u);
+    EXPECT_TRUE(s.Logged("Route file received: 18 Risor"));
 }
 
 TEST_F(RouteTransferTest, HeartbeatsAreWatched) {

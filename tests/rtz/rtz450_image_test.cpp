@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,22 @@ TEST_F(Rtz450Receiving, ImagesInAnyOrderWithRepeatsAreWrittenOnce) {
     std::vector<udp_packet> one = ImageOf(10, "b.RTZP");
     Feed(one[0]);
     EXPECT_EQ(Received(), dir.path().string() + "/ReceivedRoute8.rtzp");
+}
+
+TEST_F(Rtz450Receiving, AnImageThatCannotBecomeAFileIsCountedAndSaysWhy) {
+    // Something already stands where the file goes.
+    std::filesystem::create_directories(dir.file("ReceivedRoute7.rtz"));
+    std::vector<udp_packet> im = ImageOf(3000);
+    for (const udp_packet& p : im) Feed(p);
+    EXPECT_EQ(Received(), "");
+    EXPECT_EQ(notified, 0);
+    EXPECT_EQ(rx.dropped_files, 1u);
+    EXPECT_NE(rx.TakeLastError().find("Error MCER-951: cannot write '" + dir.path().string() + "/ReceivedRoute7.rtz'"),
+              std::string::npos);
+    // The next image is written as usual.
+    for (const udp_packet& p : ImageOf(100)) Feed(p);
+    EXPECT_EQ(Received(), dir.path().string() + "/ReceivedRoute8.rtz");
+    EXPECT_EQ(rx.dropped_files, 1u);
 }
 
 TEST_F(Rtz450Receiving, LostAndBrokenDatagramsAreCounted) {
