@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -59,7 +61,49 @@ Widget* Named(Widget* widget, const char* name) {
     return widget;
 }
 
-QString DegreesText(int32_t nrm) { return QString::number(nrm2deg(nrm), 'f', 6); }
+// The vertex grid's cell editors: degrees and minutes through an edit mask
+// (optional digits stay blank, so the text keeps its 14 places).
+class VertexCellDelegate : public QStyledItemDelegate {
+public:
+    VertexCellDelegate(ManualUpdateWindow* window, QObject* parent) : QStyledItemDelegate(parent), window_(window) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.column() != 1 && index.column() != 2) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* edit = new QLineEdit(parent);
+        edit->setInputMask(index.column() == 1 ? QStringLiteral(" 09\u00B0 09.000' >A; ")
+                                               : QStringLiteral("009\u00B0 09.000' >A; "));
+        return edit;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(index.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            window_->CommitVertexCell(index.row() + 1, index.column(), edit->displayText());
+    }
+
+private:
+    ManualUpdateWindow* window_;
+};
+
+// Insert, Delete, Down and Enter in the vertex grid.
+class VertexKeyFilter : public QObject {
+public:
+    VertexKeyFilter(ManualUpdateWindow* window, QObject* parent) : QObject(parent), window_(window) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Insert && key != Qt::Key_Delete && key != Qt::Key_Down && key != Qt::Key_Return &&
+            key != Qt::Key_Enter)
+            return false;
+        const int rows = window_->VertexGrid()->rowCount();
+        window_->VertexGridKey(key);
+        // Down moves on as usual unless it added a row.
+        return key != Qt::Key_Down || window_->VertexGrid()->rowCount() != rows;
+    }
+
+private:
+    ManualUpdateWindow* window_;
+};
 
 }  // namespace
 
@@ -196,15 +240,22 @@ void ManualUpdateWindow::BuildControls() {
     // Metrics page.
     auto* metrics = new QWidget;
     auto* metricsLayout = new QGridLayout(metrics);
-    vertexGrid_ = new QTableWidget(0, 2, metrics);
-    vertexGrid_->setObjectName("GridMUVertices");
-    vertexGrid_->setHorizontalHeaderLabels({"Latitude", "Longitude"});
-    vertexGrid_->horizontalHeader()->setStretchLastSection(true);
-    metricsLayout->addWidget(vertexGrid_, 0, 0, 1, 4);
-    metricsLayout->addWidget(MakeButton("BtnMUVertexAdd", "Add vertex", metrics), 1, 0);
-    metricsLayout->addWidget(MakeButton("BtnMUVertexDelete", "Delete vertex", metrics), 1, 1);
-    metricsLayout->addWidget(MakeButton("BtnMUMetricsSave", "Save", metrics), 1, 2);
-    metricsLayout->addWidget(MakeButton("BtnMUMetricsCancel", "Cancel", metrics), 1, 3);
+    // One row a vertex and the append row "*"; the headings are the grid's.
+    vertexGrid_ = new QTableWidget(1, 3, metrics);
+    vertexGrid_->setObjectName("GridMUMetrics");
+    vertexGrid_->setHorizontalHeaderLabels({"Point", "Lat", "Lon"});
+    vertexGrid_->verticalHeader()->hide();
+    vertexGrid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    vertexGrid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    vertexGrid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    vertexGrid_->setColumnWidth(0, 40);
+    vertexGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    vertexGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    vertexGrid_->setItemDelegate(new VertexCellDelegate(this, vertexGrid_));
+    vertexGrid_->installEventFilter(new VertexKeyFilter(this, vertexGrid_));
+    metricsLayout->addWidget(vertexGrid_, 0, 0, 1, 2);
+    metricsLayout->addWidget(MakeButton("BtnMUMetricsSave", "Save", metrics), 1, 0);
+    metricsLayout->addWidget(MakeButton("BtnMUMetricsCancel", "Cancel", metrics), 1, 1);
     pages_->addTab(metrics, "Metrics");
     // Add page.
     auto* add = new QWidget;
@@ -279,14 +330,8 @@ void ManualUpdateWindow::BuildControls() {
         if (!StoreShownValue()) return;
         ShowAttributeValue(row);
     });
-    connect(vertexGrid_, &QTableWidget::cellChanged, this, [this] {
-        if (!filling_) ReadVertexGrid();
-    });
-    connect(vertexGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (filling_) return;
-        selectedVertex_ = row;
-        followsMouse_ = false;
-        Repaint();
+    connect(vertexGrid_, &QTableWidget::cellPressed, this, [this](int row, int column) {
+        if (!filling_) VertexGridPressed(row + 1, column);
     });
     const std::pair<const char*, void (ManualUpdateWindow::*)()> handlers[] = {
         {"BtnMUHighlight", &ManualUpdateWindow::Highlight},
@@ -333,19 +378,6 @@ void ManualUpdateWindow::BuildControls() {
         auto h = handler;
         connect(Button(name), &QPushButton::clicked, this, [this, h] { (this->*h)(); });
     }
-    connect(Button("BtnMUVertexAdd"), &QPushButton::clicked, this, [this] {
-        GeoPoint p = vertices_.empty() ? GeoPoint{} : vertices_[selectedVertex_ >= 0 ? selectedVertex_ : vertices_.size() - 1];
-        vertices_.insert(vertices_.begin() + (selectedVertex_ >= 0 ? selectedVertex_ + 1 : vertices_.size()), p);
-        followsMouse_ = false;
-        FillVertexGrid();
-    });
-    connect(Button("BtnMUVertexDelete"), &QPushButton::clicked, this, [this] {
-        if (selectedVertex_ < 0 || selectedVertex_ >= static_cast<int>(vertices_.size())) return;
-        vertices_.erase(vertices_.begin() + selectedVertex_);
-        selectedVertex_ = std::min(selectedVertex_, static_cast<int>(vertices_.size()) - 1);
-        followsMouse_ = false;
-        FillVertexGrid();
-    });
     for (int page = 1; page < pages_->count(); ++page) pages_->setTabEnabled(page, false);
     ApplyButtons();
 }
@@ -466,9 +498,11 @@ void ManualUpdateWindow::EditAttributes() {
 }
 
 void ManualUpdateWindow::EditMetrics() {
-    if (!manager_.EditMetrics(manager_.CurrentObjectKey(), &vertices_, &kind_)) return;
-    selectedVertex_ = vertices_.empty() ? -1 : 0;
-    followsMouse_ = false;
+    std::vector<GeoPoint> vertices;
+    if (!manager_.EditMetrics(manager_.CurrentObjectKey(), &vertices, &kind_)) return;
+    // A line or area ends with the place of the next vertex.
+    if (kind_ != VertexKind::Point) vertices.push_back(GeoPoint{});
+    metrics_.SetVertices(std::move(vertices), kind_);
     FillVertexGrid();
     Button("BtnMUMetricsSave")->setText("Save");
     pages_->setTabEnabled(kMetricsPage, true);
@@ -525,9 +559,7 @@ void ManualUpdateWindow::AddOk() {
     }
     if (!manager_.StartNewObject(containers::TrimSpaces(entry), containers::TrimSpaces(part), kind_, true))
         return;
-    vertices_.clear();
-    selectedVertex_ = -1;
-    followsMouse_ = false;
+    metrics_.SetVertices({}, kind_);
     FillVertexGrid();
     Button("BtnMUMetricsSave")->setText("Continue");
     pages_->setTabEnabled(kMetricsPage, true);
@@ -589,9 +621,7 @@ void ManualUpdateWindow::NoticeContinue() {
     const int database = databases_->findText(FromCp(choice.database));
     if (database >= 0) databases_->setCurrentIndex(database);
     filling_ = false;
-    vertices_.clear();
-    selectedVertex_ = -1;
-    followsMouse_ = false;
+    metrics_.SetVertices({}, kind_);
     FillVertexGrid();
     Button("BtnMUMetricsSave")->setText("Continue");
     pages_->setTabEnabled(kNoticePage, false);
@@ -600,12 +630,11 @@ void ManualUpdateWindow::NoticeContinue() {
 }
 
 void ManualUpdateWindow::SaveMetrics() {
-    followsMouse_ = false;
-    ReadVertexGrid();
-    // Unset vertices (both coordinates 0) are dropped before saving.
-    vertices_.erase(std::remove_if(vertices_.begin(), vertices_.end(),
-                                   [](const GeoPoint& p) { return p.lon == 0 && p.lat == 0; }),
-                    vertices_.end());
+    metrics_.ClearSelection();
+    vertexGrid_->setCurrentIndex(QModelIndex());  // an open cell editor is committed
+    // Unset vertices go; an area is stored clockwise.
+    metrics_.DropUnset();
+    metrics_.OrientArea();
     if (manager_.EditMode() == 1) {
         // A new object: its attributes come next, and it is written from there.
         FillComplexTree();
@@ -615,7 +644,7 @@ void ManualUpdateWindow::SaveMetrics() {
         return;
     }
     GUID key;
-    bool written = manager_.SaveEdit(&vertices_, kind_, &key);
+    bool written = manager_.SaveEdit(&metrics_.Vertices(), kind_, &key);
     if (!written && manager_.Editing()) {
         FillVertexGrid();
         return;  // refused: the page stays for a correction
@@ -626,7 +655,7 @@ void ManualUpdateWindow::SaveMetrics() {
 void ManualUpdateWindow::SaveAttributes() {
     if (!StoreShownValue()) return;
     GUID key;
-    bool written = manager_.SaveEdit(&vertices_, kind_, &key);
+    bool written = manager_.SaveEdit(&metrics_.Vertices(), kind_, &key);
     if (!written && manager_.Editing()) return;
     AfterWrite(written, key);
 }
@@ -635,9 +664,7 @@ void ManualUpdateWindow::Cancel() {
     attrStack_->setCurrentIndex(0);
     complexPanel_->hide();
     manager_.DiscardEdit();
-    vertices_.clear();
-    selectedVertex_ = -1;
-    followsMouse_ = false;
+    metrics_.SetVertices({}, kind_);
     rows_.clear();
     shownRow_ = -1;
     for (int page = 1; page < pages_->count(); ++page) pages_->setTabEnabled(page, false);
@@ -884,26 +911,83 @@ void ManualUpdateWindow::CancelListValue() { attrStack_->setCurrentIndex(0); }
 
 void ManualUpdateWindow::FillVertexGrid() {
     filling_ = true;
-    vertexGrid_->setRowCount(static_cast<int>(vertices_.size()));
-    for (int i = 0; i < static_cast<int>(vertices_.size()); ++i) {
-        vertexGrid_->setItem(i, 0, new QTableWidgetItem(DegreesText(vertices_[i].lat)));
-        vertexGrid_->setItem(i, 1, new QTableWidgetItem(DegreesText(vertices_[i].lon)));
-    }
-    if (selectedVertex_ >= 0 && selectedVertex_ < vertexGrid_->rowCount()) vertexGrid_->setCurrentCell(selectedVertex_, 0);
+    const int rows = metrics_.RowCount() - 1;  // the headings are the grid's own
+    vertexGrid_->setRowCount(rows);
+    for (int row = 1; row <= rows; ++row)
+        for (int column = 0; column < 3; ++column) {
+            auto* item = new QTableWidgetItem(FromCp(metrics_.CellText(row, column)));
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (column > 0 && row < rows) flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            if (column == 0) item->setTextAlignment(Qt::AlignCenter);
+            vertexGrid_->setItem(row - 1, column, item);
+        }
+    if (metrics_.HasSelected()) vertexGrid_->setCurrentCell(metrics_.Selected(), 0);
+    Button("BtnMUMetricsSave")->setEnabled(metrics_.SaveEnabled());
     filling_ = false;
     Repaint();
 }
 
-void ManualUpdateWindow::ReadVertexGrid() {
-    for (int i = 0; i < vertexGrid_->rowCount() && i < static_cast<int>(vertices_.size()); ++i) {
-        bool okLat = false, okLon = false;
-        double lat = vertexGrid_->item(i, 0) ? vertexGrid_->item(i, 0)->text().toDouble(&okLat) : 0;
-        double lon = vertexGrid_->item(i, 1) ? vertexGrid_->item(i, 1)->text().toDouble(&okLon) : 0;
-        // A value that is not a position keeps the vertex where it was.
-        if (okLat && std::fabs(lat) <= 90.0) vertices_[i].lat = deg2nrm(lat);
-        if (okLon && std::fabs(lon) <= 180.0) vertices_[i].lon = deg2nrm(lon);
-    }
+void ManualUpdateWindow::SelectVertexRow(int row) {
+    if (row < 1 || row > static_cast<int>(metrics_.Vertices().size())) return;
+    vertexGrid_->setCurrentCell(row - 1, 1);
+}
+
+void ManualUpdateWindow::CommitVertexCell(int row, int column, const QString& text) {
+    const std::string shown = metrics_.CommitCell(row, column, ToCp(text));
+    filling_ = true;
+    if (QTableWidgetItem* item = vertexGrid_->item(row - 1, column)) item->setText(FromCp(shown));
+    filling_ = false;
+    Button("BtnMUMetricsSave")->setEnabled(metrics_.SaveEnabled());
     Repaint();
+}
+
+void ManualUpdateWindow::VertexGridPressed(int row, int column) {
+    const int n = static_cast<int>(metrics_.Vertices().size());
+    if (row != n + 1) return;
+    // The append row: another vertex to type, once the last one reads well.
+    const auto text = [&](int r, int c) {
+        const QTableWidgetItem* item = vertexGrid_->item(r - 1, c);
+        return item ? ToCp(item->text()) : std::string();
+    };
+    if (!metrics_.IsRowValid(n, text(n, 1), text(n, 2))) return;
+    if (!metrics_.Append(GeoPoint{})) return;
+    FillVertexGrid();
+    vertexGrid_->setCurrentCell(n, column > 0 ? column : 1);
+}
+
+void ManualUpdateWindow::VertexGridKey(int key) {
+    const int row = vertexGrid_->currentRow() + 1;
+    const int n = static_cast<int>(metrics_.Vertices().size());
+    switch (key) {
+        case Qt::Key_Insert:
+            if (metrics_.Insert(row, GeoPoint{})) {
+                FillVertexGrid();
+                SelectVertexRow(row);
+            }
+            break;
+        case Qt::Key_Delete:
+            if (metrics_.Delete(row)) {
+                FillVertexGrid();
+                SelectVertexRow(std::max(1, row - 1));
+            }
+            break;
+        case Qt::Key_Down:
+            if (row == n) VertexGridPressed(n + 1, 1);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (vertexGrid_->currentColumn() == 1) {
+                vertexGrid_->setCurrentCell(row - 1, 2);
+            } else if (row >= n) {
+                VertexGridPressed(n + 1, 1);
+            } else if (metrics_.Insert(row + 1, GeoPoint{})) {
+                FillVertexGrid();
+                SelectVertexRow(row + 1);
+            }
+            break;
+        default: break;
+    }
 }
 
 void ManualUpdateWindow::FillObjectTypes() {
@@ -921,53 +1005,17 @@ void ManualUpdateWindow::FillObjectTypes() {
 
 bool ManualUpdateWindow::IsMetricsPageActive() const { return isVisible() && pages_->currentIndex() == kMetricsPage; }
 
-bool ManualUpdateWindow::MetricsMapClick(int button, const GeoPoint& position, int32_t tolerance) {
+bool ManualUpdateWindow::MetricsMapClick(int button, const GeoPoint& position, int x, int y) {
     if (!IsMetricsPageActive()) return false;
-    if (button == 1) {  // right: the selected vertex goes
-        if (selectedVertex_ < 0 || selectedVertex_ >= static_cast<int>(vertices_.size())) return false;
-        vertices_.erase(vertices_.begin() + selectedVertex_);
-        selectedVertex_ = std::min(selectedVertex_, static_cast<int>(vertices_.size()) - 1);
-        followsMouse_ = false;
-        FillVertexGrid();
-        return true;
-    }
-    if (button != 0) return false;
-    // The vertex that follows the mouse is dropped where the click is.
-    if (HasSelectedVertex()) {
-        vertices_[selectedVertex_] = position;
-        followsMouse_ = false;
-        FillVertexGrid();
-        return true;
-    }
-    for (int i = 0; i < static_cast<int>(vertices_.size()); ++i)
-        if (std::abs(lonDelta(vertices_[i].lon, position.lon)) <= tolerance &&
-            std::abs(vertices_[i].lat - position.lat) <= tolerance) {
-            // Picked: it follows the mouse until the next left click.
-            selectedVertex_ = i;
-            followsMouse_ = true;
-            FillVertexGrid();
-            return true;
-        }
-    if (kind_ == VertexKind::Point) {
-        vertices_.assign(1, position);
-        selectedVertex_ = 0;
-    } else {
-        int at = selectedVertex_ >= 0 ? selectedVertex_ + 1 : static_cast<int>(vertices_.size());
-        vertices_.insert(vertices_.begin() + at, position);
-        selectedVertex_ = at;
-    }
+    if (!metrics_.MapClick(button, position, x, y, screen_)) return false;
     FillVertexGrid();
     return true;
 }
 
-bool ManualUpdateWindow::HasSelectedVertex() const {
-    return followsMouse_ && IsMetricsPageActive() && selectedVertex_ >= 0 &&
-           selectedVertex_ < static_cast<int>(vertices_.size());
-}
+bool ManualUpdateWindow::HasSelectedVertex() const { return IsMetricsPageActive() && metrics_.HasSelected(); }
 
 void ManualUpdateWindow::MetricsMapDrag(const GeoPoint& position) {
-    if (!HasSelectedVertex()) return;
-    vertices_[selectedVertex_] = position;
+    if (!IsMetricsPageActive() || !metrics_.Drag(position)) return;
     FillVertexGrid();
 }
 

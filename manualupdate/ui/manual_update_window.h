@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "manualupdate/manual_update_manager.h"
+#include "manualupdate/metrics_vertices.h"
 
 class QComboBox;
 class QDateEdit;
@@ -49,19 +50,27 @@ public:
     // An object picked on the chart.
     void ObjectPicked(const std::string& database, const GUID& key);
 
-    // The chart while the Metrics page shows: a left click on no vertex adds
-    // one after the selected vertex (a point object moves), on a vertex
-    // picks it, and it follows the mouse (MetricsMapDrag) until the next
-    // left click drops it; a right click deletes the selected vertex. True
-    // when taken.
-    bool MetricsMapClick(int button, const GeoPoint& position, int32_t tolerance);
+    // The chart while the Metrics page shows (MetricsVertices::MapClick):
+    // `position` clicked at screen x, y of the main chart view, button 0
+    // left, 1 right. True when taken.
+    bool MetricsMapClick(int button, const GeoPoint& position, int x, int y);
+    // The main chart view's conversions, for reaching vertices in pixels.
+    void SetScreenMapping(ScreenMapping mapping) { screen_ = std::move(mapping); }
     // A vertex picked on the chart follows the mouse.
     bool HasSelectedVertex() const;
     void MetricsMapDrag(const GeoPoint& position);
     bool IsMetricsPageActive() const;
-    const std::vector<GeoPoint>& Vertices() const { return vertices_; }
+    const std::vector<GeoPoint>& Vertices() const { return metrics_.Vertices(); }
     VertexKind GeometryKind() const { return kind_; }
-    int SelectedVertex() const { return selectedVertex_; }
+    int SelectedVertex() const { return metrics_.Selected(); }
+    // A cell of the vertex grid typed (row 1 is the first vertex, column 1
+    // latitude, 2 longitude): stored when it reads a position, and shown
+    // normalised either way.
+    void CommitVertexCell(int row, int column, const QString& text);
+    // The grid's keys: Insert, Delete, Down and Enter at the current cell.
+    void VertexGridKey(int key);
+    // A press in the grid's append row adds a vertex to type.
+    void VertexGridPressed(int row, int column);
 
     // Prompts the manager's host shows through the window.
     // The window caption the language file set last; "Manual Update" before.
@@ -150,7 +159,7 @@ private:
     // The date editor's S-57 text ("" when not set).
     std::string DateEditorText() const;
     void FillVertexGrid();
-    void ReadVertexGrid();
+    void SelectVertexRow(int row);
     void FillObjectTypes();
     void PrepareNoticePage();
     void AfterWrite(bool written, const GUID& key);
@@ -201,10 +210,9 @@ private:
     std::vector<AttributeRow> rows_;
     int shownRow_ = -1;
     std::string shownText_;  // the value as shown, to store only what was edited
-    std::vector<GeoPoint> vertices_;
+    MetricsVertices metrics_;
+    ScreenMapping screen_;
     VertexKind kind_ = VertexKind::Point;
-    int selectedVertex_ = -1;
-    bool followsMouse_ = false;  // the selected vertex was picked on the chart
     bool filling_ = false;
 };
 

@@ -594,7 +594,7 @@ private:
         manualupdate::ui::ManualUpdateWindow* update = ManualUpdateWindow();
         GeoPoint at;
         if (!update || !context_.mainView || !context_.mainView->ToGeo(x, y, &at)) return false;
-        if (!update->MetricsMapClick(1, at, 0)) return false;
+        if (!update->MetricsMapClick(1, at, x, y)) return false;
         if (window) window->Overlay().update();
         return true;
     }

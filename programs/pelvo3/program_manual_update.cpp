@@ -68,6 +68,20 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
                          made->SetOverlayRepaint([this] {
                              if (mainWindow_) mainWindow_->Overlay().update();
                          });
+                         // Vertices are reached within pixels of the main chart view.
+                         made->SetScreenMapping(
+                             {[this](const GeoPoint& p, int* x, int* y) {
+                                  chart::view::MapView* view = context_.mainView;
+                                  int32_t sx = 0, sy = 0;
+                                  if (!view || view->GeoToScreen(p.lat, p.lon, &sx, &sy) != 0) return false;
+                                  *x = sx;
+                                  *y = sy;
+                                  return true;
+                              },
+                              [this](int x, int y, GeoPoint* out) {
+                                  chart::view::MapView* view = context_.mainView;
+                                  return view && view->ToGeo(x, y, out);
+                              }});
                          respondentDialog_ = new manualupdate::ui::RespondentDialog(respondents_.get(), made.get());
                          return made;
                      });
@@ -118,6 +132,7 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
         QPolygon line;
         painter.setPen(QPen(Qt::magenta, 2));
         for (size_t i = 0; i < vertices.size(); ++i) {
+            if (manualupdate::MetricsVertices::IsUnset(vertices[i])) continue;  // not placed yet
             int32_t x = 0, y = 0;
             view->GeoToScreen(vertices[i].lat, vertices[i].lon, &x, &y);
             line << QPoint(x, y);
@@ -133,10 +148,9 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
     pointer.click = [this](int x, int y) {
         chart::view::MapView* view = context_.mainView;
         if (!window_ || !view || !window_->IsMetricsPageActive()) return false;
-        int32_t lat = 0, lon = 0, lat2 = 0, lon2 = 0;
-        view->ScreenToGeo(x, y, &lat, &lon);
-        view->ScreenToGeo(x + 6, y, &lat2, &lon2);
-        return window_->MetricsMapClick(0, GeoPoint{lon, lat}, std::abs(lonDelta(lon, lon2)));
+        GeoPoint at;
+        if (!view->ToGeo(x, y, &at)) return false;
+        return window_->MetricsMapClick(0, at, x, y);
     };
     window.Overlay().AddPointer(kLayerName, pointer);
 }

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -101,8 +102,8 @@ TEST_F(WindowTest, AddsAnObjectThroughItsPagesAndShowsTheHistory) {
     window_->AddOk();
     ASSERT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kMetricsPage);
     // A click on the chart places the point; the metrics page continues to the attributes.
-    ASSERT_TRUE(window_->MetricsMapClick(0, Harbour(200, 200), 10));
-    EXPECT_EQ(window_->VertexGrid()->rowCount(), 1);
+    ASSERT_TRUE(window_->MetricsMapClick(0, Harbour(200, 200), 0, 0));
+    EXPECT_EQ(window_->VertexGrid()->rowCount(), 2);  // the point and the append row
     Grab(*window_, "metrics_page");
     window_->SaveMetrics();
     ASSERT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kAttributesPage);
@@ -136,6 +137,55 @@ TEST_F(WindowTest, AddsAnObjectThroughItsPagesAndShowsTheHistory) {
     EXPECT_TRUE(window_->HistoryTree()->topLevelItem(0)->child(0)->text(0).endsWith("(Removed from display)"));
 }
 
+TEST_F(WindowTest, VertexGridInDegreesAndMinutes) {
+    window_->StartAdd();
+    QTreeWidgetItem* area =
+        window_->ObjectTypes()->findItems("Restricted area", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(area, nullptr);
+    window_->ObjectTypes()->setCurrentItem(area);
+    window_->findChild<QRadioButton*>("RadioMUAddArea")->setChecked(true);
+    window_->AddOk();
+    ASSERT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kMetricsPage);
+    QTableWidget* grid = window_->VertexGrid();
+    QPushButton* save = window_->findChild<QPushButton*>("BtnMUMetricsSave");
+    EXPECT_EQ(grid->objectName(), "GridMUMetrics");
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Lat");
+    ASSERT_EQ(grid->rowCount(), 2);  // the vertex to type and the append row
+    EXPECT_EQ(grid->item(1, 0)->text(), "*");
+    EXPECT_FALSE(save->isEnabled());
+
+    // Three vertices typed as the cell editors deliver them.
+    const char* typed[][2] = {{" 59° 24.250' N", " 10° 39.500' E"},
+                              {" 59° 24.250' N", " 10° 40.125' E"},
+                              {" 59° 23.  7' N", " 10° 40.125' E"}};
+    for (int v = 0; v < 3; ++v) {
+        if (v > 0) window_->VertexGridPressed(v + 1, 1);  // the append row
+        window_->CommitVertexCell(v + 1, 1, QString::fromUtf8(typed[v][0]));
+        window_->CommitVertexCell(v + 1, 2, QString::fromUtf8(typed[v][1]));
+    }
+    ASSERT_EQ(window_->Vertices().size(), 3u);
+    EXPECT_EQ(grid->item(2, 1)->text(), QString::fromUtf8(" 59° 23.007' N"));  // shown normalised
+    EXPECT_NEAR(nrm2deg(window_->Vertices()[0].lat), 59.404175, 1e-6);
+    EXPECT_TRUE(save->isEnabled());
+    // A latitude beyond the pole keeps the vertex and shows it again.
+    window_->CommitVertexCell(1, 1, QString::fromUtf8(" 95° 00.000' N"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QString::fromUtf8(" 59° 24.250' N"));
+    // Down on the last vertex adds one to type; an area of three keeps them.
+    grid->setCurrentCell(2, 0);
+    window_->VertexGridKey(Qt::Key_Down);
+    EXPECT_EQ(window_->Vertices().size(), 4u);
+    EXPECT_EQ(grid->rowCount(), 5);
+    grid->setCurrentCell(3, 0);
+    window_->VertexGridKey(Qt::Key_Delete);
+    EXPECT_EQ(window_->Vertices().size(), 3u);
+    grid->setCurrentCell(1, 0);
+    window_->VertexGridKey(Qt::Key_Delete);
+    EXPECT_EQ(window_->Vertices().size(), 3u);
+    window_->resize(700, 420);
+    Grab(*window_, "vertex_grid");
+    window_->Cancel();
+}
+
 TEST_F(WindowTest, NoticePageNamesTheChartOfAnAddedObject) {
     window_->StartAdd();
     QTreeWidgetItem* wreck = window_->ObjectTypes()->findItems("Wreck", Qt::MatchExactly | Qt::MatchRecursive).value(0);
@@ -167,7 +217,7 @@ TEST_F(WindowTest, ComplexObjectPanelAddsAndDeletesParts) {
     ASSERT_NE(beacon, nullptr);
     window_->ObjectTypes()->setCurrentItem(beacon);
     window_->AddOk();
-    ASSERT_TRUE(window_->MetricsMapClick(0, Harbour(260, 180), 10));
+    ASSERT_TRUE(window_->MetricsMapClick(0, Harbour(260, 180), 0, 0));
     window_->SaveMetrics();
     ASSERT_TRUE(window_->ComplexTree()->isVisible());
     ASSERT_EQ(window_->ComplexTree()->topLevelItemCount(), 1);
@@ -200,7 +250,7 @@ TEST_F(WindowTest, DateAndListEditorsOfTheAttributesPage) {
     ASSERT_NE(buoy, nullptr);
     window_->ObjectTypes()->setCurrentItem(buoy);
     window_->AddOk();
-    ASSERT_TRUE(window_->MetricsMapClick(0, Harbour(150, 150), 10));
+    ASSERT_TRUE(window_->MetricsMapClick(0, Harbour(150, 150), 0, 0));
     window_->SaveMetrics();
     ASSERT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kAttributesPage);
     auto rowOf = [&](const QString& name) {

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -491,9 +492,10 @@ TEST_F(InteractionRun, EveryClickHasOneOwner) {
     EXPECT_FALSE(interaction->ButtonDown("QueryBtn"));
 }
 
-// A manual update's vertex: a click on it picks it, it follows the mouse
-// over the chart and the next click drops it there.
-TEST_F(InteractionRun, AManualUpdateVertexIsDraggedOverTheChart) {
+// A manual update's area on the chart: clicks place its vertices, a click on
+// its closing edge inserts one there, which follows the mouse until the next
+// click drops it; a click on a vertex picks it the same way.
+TEST_F(InteractionRun, AManualUpdateAreaIsDrawnAndItsVerticesDraggedOverTheChart) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     ASSERT_NO_FATAL_FAILURE(Start(false));
     chart::view::MapView& view = *context.mainView;
@@ -504,28 +506,37 @@ TEST_F(InteractionRun, AManualUpdateVertexIsDraggedOverTheChart) {
     update->SetCatalogueFolders(PELVO_DEFAULTS_DIR, "");
     ASSERT_TRUE(manualUpdate.OpenWindow("manualupdate"));
     update->StartAdd();
-    QTreeWidgetItem* wreck = update->ObjectTypes()->findItems("Wreck", Qt::MatchExactly | Qt::MatchRecursive).value(0);
-    ASSERT_NE(wreck, nullptr);
-    update->ObjectTypes()->setCurrentItem(wreck);
+    QTreeWidgetItem* area =
+        update->ObjectTypes()->findItems("Restricted area", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(area, nullptr);
+    update->ObjectTypes()->setCurrentItem(area);
+    update->findChild<QRadioButton*>("RadioMUAddArea")->setChecked(true);
     update->AddOk();
     ASSERT_TRUE(update->IsMetricsPageActive());
     Idle(view);
 
-    const QPoint placed(300, 300), moved(420, 360), elsewhere(500, 200);
-    Press(placed);  // the wreck's position
-    ASSERT_EQ(update->Vertices().size(), 1u);
-    EXPECT_FALSE(update->HasSelectedVertex());
-    Press(placed);  // picked
-    ASSERT_TRUE(update->HasSelectedVertex());
     const int zoom = display->Zoom().ZoomStep;
+    for (const QPoint& p : {QPoint(300, 300), QPoint(460, 300), QPoint(460, 420)}) Press(p);
+    ASSERT_EQ(update->Vertices().size(), 4u);  // three and the next to come
+    EXPECT_FALSE(update->HasSelectedVertex());
+    // On the closing edge, from the last vertex back to the first.
+    Press(QPoint(380, 360));
+    ASSERT_EQ(update->Vertices().size(), 5u);
+    ASSERT_TRUE(update->HasSelectedVertex());
+    const QPoint moved(360, 390), elsewhere(520, 200);
     SendMouse(QEvent::MouseMove, moved.x(), moved.y(), Qt::NoButton);
-    const QPoint followed = Screen(update->Vertices()[0]);
-    EXPECT_LE((followed - moved).manhattanLength(), 2);
+    const auto inserted = [&] { return update->Vertices()[static_cast<size_t>(update->SelectedVertex())]; };
+    EXPECT_LE((Screen(inserted()) - moved).manhattanLength(), 2);
     Press(moved);  // dropped, and the chart neither zoomed nor moved
     EXPECT_FALSE(update->HasSelectedVertex());
     EXPECT_EQ(display->Zoom().ZoomStep, zoom);
     SendMouse(QEvent::MouseMove, elsewhere.x(), elsewhere.y(), Qt::NoButton);
     EXPECT_LE((Screen(update->Vertices()[0]) - moved).manhattanLength(), 2);
+    // A vertex within reach is picked and moved the same way.
+    Press(QPoint(465, 295));
+    ASSERT_TRUE(update->HasSelectedVertex());
+    Press(QPoint(480, 280));
+    EXPECT_LE((Screen(update->Vertices()[2]) - QPoint(480, 280)).manhattanLength(), 2);
     update->Cancel();
     manualUpdate.Stop();
 }
