@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "manualupdate/containers/text.h"
+#include "platform/chartkernel/s57_cell_reader.h"
 
 namespace manualupdate {
 
@@ -18,7 +19,8 @@ std::string KernelUpdatesCaption(const std::string& email) {
                                   email.empty() ? kDefaultOrderAddress : email.c_str());
 }
 
-KernelUpdateResult ApplyCellUpdates(IGeoDatabase* database, const std::string& baseCellPath) {
+KernelUpdateResult ApplyCellUpdates(IGeoDatabase* database, const std::string& baseCellPath,
+                                    const KernelUpdateEvents& events) {
     KernelUpdateResult r;
     std::error_code ec;
     if (!database) {
@@ -34,6 +36,35 @@ KernelUpdateResult ApplyCellUpdates(IGeoDatabase* database, const std::string& b
         r.message = "The chart database takes no updates.";
         return r;
     }
+    const std::string cell = std::filesystem::path(baseCellPath).stem().string();
+    const auto report = [&](int32_t state, const std::string& message) {
+        return events.progress ? events.progress(state, message, cell) : 0;
+    };
+    // The updates are read first: one the cell does not take is put to the
+    // mariner before anything changes in the database.
+    report(kUpdatesReading, "Reading the updates of " + cell);
+    CellData read;
+    UpdateOutcome outcome;
+    std::string error;
+    if (FAILED(ReadS57Cell(baseCellPath, &read, &error, &outcome))) {
+        r.message = "The cell could not be read: " + error;
+        return r;
+    }
+    if (!outcome.refusedFile.empty()) {
+        const std::string question = containers::FormatText(
+            "%s cannot be applied: %s. Continue with the cell at its %d update(s) before it?",
+            std::filesystem::path(outcome.refusedFile).filename().string().c_str(), outcome.why.c_str(),
+            outcome.applied);
+        const int32_t answer = report(kUpdatesQuestion, question);
+        if (answer == 1) {
+            r.message = "The cell was skipped; the database is unchanged.";
+            return r;
+        }
+        if (answer != 0) {
+            r.message = "The updates were stopped; the database is unchanged.";
+            return r;
+        }
+    }
     GUID id;
     HRESULT hr = import->ImportCell(baseCellPath, &id);
     import->GetImportLog(&r.log);
@@ -44,6 +75,11 @@ KernelUpdateResult ApplyCellUpdates(IGeoDatabase* database, const std::string& b
     r.applied = true;
     r.complete = hr == S_OK;
     r.message = r.complete ? "The cell was updated." : "The cell was updated in part: " + database->LastError();
+    report(kUpdatesDone, r.message);
+    if (events.notify) {
+        events.notify(0, "");
+        events.notify(1, r.complete ? std::string() : database->LastError());
+    }
     return r;
 }
 

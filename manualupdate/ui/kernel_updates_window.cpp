@@ -3,13 +3,50 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "manualupdate/ui/qt_text.h"
 
 namespace manualupdate::ui {
+
+TUpdateMsgDlg::TUpdateMsgDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("UpdateMsgDlg");
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    auto* layout = new QVBoxLayout(this);
+    txInfo = new QLabel(this);
+    txInfo->setObjectName("txInfo");
+    txInfo->setWordWrap(true);
+    txInfo->setMinimumWidth(420);
+    layout->addWidget(txInfo);
+    auto* buttons = new QHBoxLayout;
+    Button1 = new QPushButton("Continue", this);
+    Button2 = new QPushButton("Skip", this);
+    Button3 = new QPushButton("Stop", this);
+    buttons->addStretch();
+    for (QPushButton* b : {Button1, Button2, Button3}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, [this] { done(1); });
+    connect(Button2, &QPushButton::clicked, this, [this] { done(2); });
+    connect(Button3, &QPushButton::clicked, this, [this] { done(3); });
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int32_t TUpdateMsgDlg::Ask(const QString& text) {
+    txInfo->setText(text);
+    const int result = exec();
+    // Escape and the close box answer Skip, the cancel button's.
+    return result == 1 ? 0 : result == 3 ? 2 : 1;
+}
 
 KernelUpdatesWindow::KernelUpdatesWindow(KernelUpdatesHooks hooks, QWidget* parent)
     : QWidget(parent), hooks_(std::move(hooks)) {
@@ -24,6 +61,7 @@ KernelUpdatesWindow::KernelUpdatesWindow(KernelUpdatesHooks hooks, QWidget* pare
     apply->setObjectName("BtnApplyUpdates");
     log_ = new QPlainTextEdit(this);
     log_->setReadOnly(true);
+    question_ = new TUpdateMsgDlg(this);
     layout->addWidget(databases_, 0, 0, 1, 3);
     layout->addWidget(path_, 1, 0);
     layout->addWidget(browse, 1, 1);
@@ -58,15 +96,30 @@ KernelUpdateResult KernelUpdatesWindow::Apply(const std::string& baseCellPath) {
     std::string database = ToCp(databases_->currentText());
     chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
     if (hooks_.openDatabase && !database.empty()) db = hooks_.openDatabase(database);
-    KernelUpdateResult r = ApplyCellUpdates(db.Get(), baseCellPath);
     log_->clear();
+    KernelUpdateEvents events;
+    events.progress = [this](int32_t state, const std::string& message, const std::string& dataset) -> int32_t {
+        if (state != kUpdatesDone) log_->appendPlainText(FromCp(dataset + ": " + message));  // the result follows
+        if ((state == kUpdatesQuestion || state == 8) && !message.empty()) return question_->Ask(FromCp(message));
+        return 0;
+    };
+    events.notify = [this, database](int32_t code, const std::string& text) {
+        if (code == 0) {
+            // The charts show the updated cell at once.
+            workedOn_ = database;
+            if (hooks_.reloadDatabase) hooks_.reloadDatabase(database);
+            if (hooks_.reloaded) hooks_.reloaded();
+        } else if (code == 1) {
+            const std::string remark = text.empty() ? "No Remark" : text;
+            if (hooks_.showRemark)
+                hooks_.showRemark(remark);
+            else
+                QMessageBox::information(this, QStringLiteral("ZIvi Update"), FromCp(remark));
+        }
+    };
+    KernelUpdateResult r = ApplyCellUpdates(db.Get(), baseCellPath, events);
     log_->appendPlainText(FromCp(r.message));
     for (const std::string& line : r.log) log_->appendPlainText(FromCp(line));
-    if (r.applied) {
-        workedOn_ = database;
-        if (hooks_.reloadDatabase) hooks_.reloadDatabase(database);
-        if (hooks_.reloaded) hooks_.reloaded();
-    }
     return r;
 }
 

@@ -5,12 +5,15 @@
 // once and kept; hiding it reloads an S-57 database it worked on. It drives
 // nothing by simulated input.
 
+#include <QDialog>
 #include <QWidget>
 #include <functional>
 
 #include "manualupdate/kernel_updates.h"
 
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -22,7 +25,23 @@ struct KernelUpdatesHooks {
     std::function<void(const std::string&)> reloadDatabase;
     // After the updated database was reloaded: tells the mariner so.
     std::function<void()> reloaded;
+    // The remark on a result ("No Remark" when empty); a message box
+    // "ZIvi Update" when unset.
+    std::function<void(const std::string&)> showRemark;
     std::string orderAddress;  // "UpdatesEMAIL"
+};
+
+// The updates' question: Continue (0, the default), Skip (1, also Escape)
+// or Stop (2).
+class TUpdateMsgDlg : public QDialog {
+public:
+    explicit TUpdateMsgDlg(QWidget* parent = nullptr);
+    int32_t Ask(const QString& text);
+
+    QLabel* txInfo = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
 };
 
 class KernelUpdatesWindow : public QWidget {
@@ -35,6 +54,7 @@ public:
     QComboBox* Databases() const { return databases_; }
     QLineEdit* CellPath() const { return path_; }
     QPlainTextEdit* Log() const { return log_; }
+    TUpdateMsgDlg* Question() const { return question_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +65,7 @@ private:
     QComboBox* databases_;
     QLineEdit* path_;
     QPlainTextEdit* log_;
+    TUpdateMsgDlg* question_;
     std::string workedOn_;
 };
 

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -407,13 +408,14 @@ namespace manualupdate::ui {
 namespace {
 
 TEST_F(WindowTest, KernelUpdatesWindowAppliesUpdateFilesAndReloads) {
-    std::vector<std::string> reloaded;
+    std::vector<std::string> reloaded, remarks;
     KernelUpdatesHooks hooks;
     hooks.databaseNames = [] { return std::vector<std::string>{"(S57-DEMO)"}; };
     hooks.openDatabase = [this](const std::string&) { return db_; };
     hooks.reloadDatabase = [&](const std::string& name) { reloaded.push_back(name); };
     int told = 0;
     hooks.reloaded = [&] { ++told; };
+    hooks.showRemark = [&](const std::string& text) { remarks.push_back(text); };
     KernelUpdatesWindow window(hooks);
     EXPECT_TRUE(window.windowTitle().contains("send email update orders to"));
     window.show();
@@ -426,8 +428,40 @@ TEST_F(WindowTest, KernelUpdatesWindowAppliesUpdateFilesAndReloads) {
     EXPECT_TRUE(r.applied) << r.message;
     EXPECT_EQ(reloaded, std::vector<std::string>{"(S57-DEMO)"});
     EXPECT_EQ(told, 1);  // the mariner is told once the reloaded database is there
+    EXPECT_EQ(remarks, std::vector<std::string>{"No Remark"});
+
+    // An update after a gap: the question box asks before anything changes.
+    const fs::path cell = dir_.path() / "updates";
+    fs::create_directories(cell);
+    fs::copy_file(base, cell / "AA5PELV1.000");
+    fs::copy_file(base.parent_path() / "AA5PELV1.001", cell / "AA5PELV1.001");
+    fs::copy_file(base.parent_path() / "AA5PELV1.001", cell / "AA5PELV1.003");
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        asked = window.Question()->txInfo->text();
+        window.Question()->grab().save(QString(MANUALUPDATE_PNG_DIR) + "/kernel_updates_question.png");
+        window.Question()->Button2->click();  // Skip
+    });
+    KernelUpdateResult skipped = window.Apply((cell / "AA5PELV1.000").string());
+    EXPECT_TRUE(asked.startsWith("AA5PELV1.003 cannot be applied")) << asked.toStdString();
+    EXPECT_FALSE(skipped.applied);
+    EXPECT_EQ(reloaded.size(), 1u);
+    QTimer::singleShot(0, window.Question()->Button1, &QPushButton::click);  // Continue
+    KernelUpdateResult partial = window.Apply((cell / "AA5PELV1.000").string());
+    EXPECT_TRUE(partial.applied) << partial.message;
+    EXPECT_FALSE(partial.complete);
+    ASSERT_EQ(remarks.size(), 2u);
+    EXPECT_NE(remarks[1].find("AA5PELV1.003 refused"), std::string::npos) << remarks[1];
+    window.resize(900, 320);
+    Grab(window, "kernel_updates");
+    // Escape answers Skip; Stop is the third answer.
+    QTimer::singleShot(0, window.Question(), &QDialog::reject);
+    EXPECT_EQ(window.Question()->Ask("?"), 1);
+    QTimer::singleShot(0, window.Question()->Button3, &QPushButton::click);
+    EXPECT_EQ(window.Question()->Ask("?"), 2);
+
     window.hide();  // an S-57 database worked on is reloaded again
-    EXPECT_EQ(reloaded.size(), 2u);
+    EXPECT_EQ(reloaded.size(), 3u);
 }
 
 }  // namespace
