@@ -107,6 +107,13 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
         else
             QMessageBox::warning(mainWindow_, QStringLiteral("Z-Ivi"), manualupdate::ui::FromCp(text));
     };
+    // The remark on an update's result, captioned "ZIvi Update".
+    updates.showRemark = [this](const std::string& text) {
+        if (showWarning)
+            showWarning("ZIvi Update", text);
+        else
+            QMessageBox::information(mainWindow_, QStringLiteral("ZIvi Update"), manualupdate::ui::FromCp(text));
+    };
     updates.orderAddress = registry_->ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "UpdatesEMAIL");
     windows.Register(mainwindow::windowname::kKernelUpdates, [this, updates]() -> std::unique_ptr<QWidget> {
         auto made = std::make_unique<manualupdate::ui::KernelUpdatesWindow>(updates, mainWindow_);

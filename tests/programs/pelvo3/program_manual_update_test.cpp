@@ -103,9 +103,10 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     const manualupdate::KernelUpdateResult applied =
         kernelUpdates->Apply((BundledDemoEncRoot() / "AA5PELV1" / "AA5PELV1.000").string());
     if (applied.applied) {
-        ASSERT_EQ(warnings.size(), 1u);
+        ASSERT_EQ(warnings.size(), 2u);
         EXPECT_EQ(warnings[0].first, "Z-Ivi");
         EXPECT_EQ(warnings[0].second, "The chart database was updated and reloaded.");
+        EXPECT_EQ(warnings[1], (std::pair<std::string, std::string>{"ZIvi Update", "No Remark"}));
     } else {
         EXPECT_TRUE(warnings.empty()) << applied.message;
     }
