@@ -901,6 +901,8 @@ void ChartLoader::UpdateSyncCaption() {
         state = "(OrdSync locked by chart loader)";
     else if (sync_->IsLockedByService())
         state = "(OrdSync locked by service)";
+    else if (sync_->ServiceMayLock())
+        state = "(OrdSync connected (service may lock))";
     else
         state = "(OrdSync connected)";
     caption_ = "Chart Loader " + state;

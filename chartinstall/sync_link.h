@@ -12,6 +12,8 @@ public:
     virtual bool IsConnected() const = 0;
     virtual bool IsLockedByChartLoader() const = 0;
     virtual bool IsLockedByService() const = 0;
+    // The service may take the chart-database lock (as the peer last reported).
+    virtual bool ServiceMayLock() const = 0;
     virtual void PostChartLoaderLock(bool lock) = 0;
     virtual void PostServiceMayLock(bool allowed) = 0;
 

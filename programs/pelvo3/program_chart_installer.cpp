@@ -41,6 +41,7 @@ public:
     bool IsConnected() const override { return sync_.IsConnected(); }
     bool IsLockedByChartLoader() const override { return sync_.IsLockedByChartLoader(); }
     bool IsLockedByService() const override { return sync_.IsLockedByService(); }
+    bool ServiceMayLock() const override { return sync_.ServiceMayLock(); }
     void PostChartLoaderLock(bool lock) override { sync_.PostChartLoaderLock(lock); }
     void PostServiceMayLock(bool allowed) override { sync_.PostServiceMayLock(allowed); }
 

@@ -244,6 +244,7 @@ struct ManagerLink : SyncLink {
     bool IsConnected() const override { return sync.IsConnected(); }
     bool IsLockedByChartLoader() const override { return sync.IsLockedByChartLoader(); }
     bool IsLockedByService() const override { return sync.IsLockedByService(); }
+    bool ServiceMayLock() const override { return sync.ServiceMayLock(); }
     void PostChartLoaderLock(bool lock) override { sync.PostChartLoaderLock(lock); }
     void PostServiceMayLock(bool allowed) override { sync.PostServiceMayLock(allowed); }
 };
@@ -278,6 +279,10 @@ TEST(ChartLoader, TheLockWaitAgainstThePeerProgram) {
     peer.Send(bridge::SyncManager::kHello, 0);
     sync.Tick();
     ASSERT_TRUE(sync.IsConnected());
+    EXPECT_EQ(f.loader.Caption(), "Chart Loader (OrdSync connected (service may lock))");
+    // The peer reports that its service may not lock: the caption says so at once.
+    peer.Send(bridge::SyncManager::kServiceMayLockReport, 0);
+    sync.Tick();
     EXPECT_EQ(f.loader.Caption(), "Chart Loader (OrdSync connected)");
 
     // The load asks the peer for the lock and waits; the grant starts it.

@@ -55,12 +55,13 @@ public:
     bool IsConnected() const override { return connected; }
     bool IsLockedByChartLoader() const override { return loaderLock; }
     bool IsLockedByService() const override { return serviceLock; }
+    bool ServiceMayLock() const override { return serviceMayLock; }
     void PostChartLoaderLock(bool lock) override {
         loaderLock = lock;
         posts.push_back(lock ? "lock" : "unlock");
     }
     void PostServiceMayLock(bool allowed) override { posts.push_back(allowed ? "service may" : "service may not"); }
-    bool connected = true, loaderLock = true, serviceLock = false;
+    bool connected = true, loaderLock = true, serviceLock = false, serviceMayLock = false;
     std::vector<std::string> posts;
 };
 
