@@ -93,6 +93,18 @@ QLineF AcrossCanvas(const QPainter& p, QPointF a, QPointF b) {
     return QLineF(a + d * low, a + d * high);
 }
 
+// The observation time (" hh:mm" shown as "hhmm") above and the value
+// below the middle of the line, placed by its unextended ends.
+void LopLabels(QPainter& p, const LopSlotView& view, QPoint a, QPoint f) {
+    std::string time = view.time;
+    time.erase(std::remove(time.begin(), time.end(), ':'), time.end());
+    while (!time.empty() && time.front() == ' ') time.erase(time.begin());
+    const QPoint middle = (a + f) / 2 + QPoint(6, 0);
+    const QFontMetrics metrics = p.fontMetrics();
+    if (!time.empty()) p.drawText(middle + QPoint(0, -metrics.descent() - 2), QString::fromLatin1(time.c_str()));
+    if (!view.value.empty()) p.drawText(middle + QPoint(0, metrics.ascent() + 2), QString::fromLatin1(view.value.c_str()));
+}
+
 }  // namespace
 
 void DrawLops(QPainter& p, const LopTable& table, const std::array<LopSlotView, kLopSlots>& views,
@@ -114,6 +126,7 @@ void DrawLops(QPainter& p, const LopTable& table, const std::array<LopSlotView, 
         } else {
             StrokeCircle(p, QPointF(a), Radius(a, f));
         }
+        LopLabels(p, views[i], a, f);
     }
     p.restore();
 }

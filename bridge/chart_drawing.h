@@ -31,7 +31,7 @@ struct ChartColours {
 
 // The ticked lines of position, advanced when they have moved; bearing lines
 // with an arrow or (placed by the operator) a circle at the anchor, range
-// lines as circles.
+// lines as circles; each with its observation time and value beside it.
 // With `extend` ("Extend LOPs") bearing lines run across the whole canvas.
 void DrawLops(QPainter& p, const LopTable& table, const std::array<LopSlotView, kLopSlots>& views,
               const ToScreenFn& toScreen, const ChartColours& colours, bool extend = false);

@@ -597,6 +597,7 @@ void EditCommands::LiOkExecute() {
     }
     host_.SetDown("btnLiOk", false);
     host_.SetDown("btnLiList", false);
+    host_.SetShown("LineList", false);
     if (s_.editActive) {
         s_.editActive = false;
         s_.deleteMode = 0;

@@ -20,6 +20,7 @@ namespace mainwindow {
     NAME(kPastTracks, "TTrackDlg") \
     NAME(kObjectInfo, "TQueryDlg") \
     NAME(kTextViewer, "TDlgFileEdit") \
+    NAME(kPointList, "TListDlg") /* the points of the line or route being drawn */ \
     /* Tides. */ \
     NAME(kTotalTide, "TTotalTideWin") /* the tide window */ \
     NAME(kTideInfo, "TTideWin") /* the chart-kernel tide window */ \

@@ -34,17 +34,6 @@ void DrawAnchorSymbol(QPainter* p, QPoint centre, int32_t density) {
     p->restore();
 }
 
-void DrawAnchorWatch(OverlayCanvas& c, const GeoPoint& anchor, double radiusNm, bool outside) {
-    const QPoint centre = c.ToScreen(anchor);
-    const int q = c.measures.pixelsPerMetre / 1000;
-    c.p.setPen(QPen(c.colours.Of(outside ? Token::DNGHL : Token::UINFB), std::max(2, static_cast<int>(q * 0.6))));
-    c.p.setBrush(Qt::NoBrush);
-    const int r = static_cast<int>(radiusNm * c.measures.pixelsPerNm);
-    c.p.drawEllipse(centre, r, r);
-    DrawAnchorSymbol(&c.p, centre, c.measures.pixelsPerMetre);
-    c.dirty.AddAround(centre.x(), centre.y(), r + 4);
-}
-
 void DrawNorthArrow(OverlayCanvas& c) {
     static constexpr double kPoints[6][2] = {{7, 0}, {32, 90}, {7, 180}, {7, 0}, {32, 270}, {42, 270}};
     QPoint pts[6];

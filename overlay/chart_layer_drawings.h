@@ -17,10 +17,6 @@ namespace overlay {
 // (pixels per metre); pen and brush restored afterwards.
 void DrawAnchorSymbol(QPainter* p, QPoint centre, int32_t pixelsPerMetre);
 
-// The anchor watch: a circle of the radius around the anchor (DNGHL when
-// the ship is outside it, else UINFB) and the anchor symbol.
-void DrawAnchorWatch(OverlayCanvas& c, const GeoPoint& anchor, double radiusNm, bool outside);
-
 // The north arrow at (50, 50), turned by the chart rotation (INT 1 only).
 void DrawNorthArrow(OverlayCanvas& c);
 

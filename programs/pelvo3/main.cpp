@@ -50,6 +50,7 @@
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_standby.h"
+#include "programs/pelvo3/program_scale_indicator.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
@@ -177,6 +178,7 @@ int RunProgram(int argc, char** argv) {
     ProgramViewGroups viewGroups(context);
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
+    ProgramScaleIndicator scaleIndicator(context);
     chart.writeCalibratedPalettes = [&display](chart::manager::MapManager& manager) { display.WritePalettes(manager); };
     ProgramRtz routeExchange(context);
     ProgramRouteMonitor routeMonitor(context);
@@ -299,6 +301,7 @@ int RunProgram(int argc, char** argv) {
         display.Start();
         display.ConnectMainWindow(window);
         radar.Start();
+        scaleIndicator.ConnectMainWindow(window);
         miniMap.ConnectMainWindow(window);
         miniMap.mainMoved = [&interaction] { interaction.State().chartMovedSeconds = 0; };
         // The anti-grounding check of the main chart feeds the chart-area alerts.
@@ -333,6 +336,7 @@ int RunProgram(int argc, char** argv) {
         // A load that ended may have installed a database: the chart-set list
         // is built again and lists it with the default mark, open.
         chartInstaller.databasesChanged = [&cycles] { cycles.Requests().chartSetListDirty.Set(); };
+        chartInstaller.volumesChanged = [&interaction] { interaction.VolumesChanged(); };
         chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
             if (splash) splash->SetInfoText(QString::fromStdString(text));
         });
@@ -478,8 +482,9 @@ int RunProgram(int argc, char** argv) {
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.replayDeadReckoning = [&reports] { return reports.ReplayDeadReckoningState(); };
     steps.blinkTick = [&display] { display.LightRhythmTick(); };
-    steps.mainViewDrawn = [&tides, &display, &chartSets, &miniMap] {
+    steps.mainViewDrawn = [&tides, &display, &chartSets, &miniMap, &scaleIndicator] {
         display.OnMainViewRedrawn();
+        scaleIndicator.Update(false);
         miniMap.MainChartRedrawn();
         tides.OnMainViewRedrawn();
         chartSets.EnableList();
@@ -557,6 +562,7 @@ int RunProgram(int argc, char** argv) {
     interaction.Stop();
     bridgeTools.Stop();
     overlay.Stop();
+    scaleIndicator.Stop();
     orientation.Stop();
     miniMap.Stop();
     display.StopMiniView();  // before the chart manager goes

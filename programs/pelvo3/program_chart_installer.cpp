@@ -224,7 +224,9 @@ void ProgramChartInstaller::PollVolumes() {
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) now.insert(volume.rootPath().toStdString());
     for (const std::string& root : now)
         if (!volumes_.count(root)) VolumeArrived(root);
+    const bool changed = now != volumes_;
     volumes_ = std::move(now);
+    if (changed && volumesChanged) volumesChanged();
 }
 
 bool ProgramChartInstaller::ReleaseChartDatabase(const std::string& name) {

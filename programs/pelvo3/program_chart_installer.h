@@ -62,6 +62,10 @@ public:
     void HourTick();
     // A volume mounted at `root`: the remembered folders are looked for on it.
     void VolumeArrived(const std::string& root);
+    // A volume mounted or removed (the service-mode marker may have come or gone).
+    std::function<void()> volumesChanged;
+    // Looks for volumes mounted or removed since the last look (every few seconds by itself).
+    void PollVolumes();
     // The chart catalogue's "Remove Dataset": the cell is deleted on the
     // loader's deletion thread, the catalogue hidden meanwhile. False with
     // the reason when the loader is missing or busy.
@@ -86,7 +90,6 @@ public:
     std::function<void()> databasesChanged;
 
 private:
-    void PollVolumes();
     std::string Moved(const std::string& path, const std::string& root) const;
 
     ProgramContext& context_;

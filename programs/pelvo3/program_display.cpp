@@ -1,4 +1,5 @@
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_settings_pages.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -212,7 +213,8 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
     });
     // "Display not real time": the viewing range stretched to today, kept.
     notices_.SetAction(display::notice::kNotRealTime, [this] {
-        if (!window_ || !display::ExtendViewingDateRange(configs_.Current(), win::NowLocalDateTime(), std::nullopt))
+        if (!window_ || !display::ExtendViewingDateRange(configs_.Current(), win::NowLocalDateTime(),
+                                                       RoutesTimeSpan(context_.records.primaryRoute, context_.records.secondaryRoute)))
             return false;
         configs_.changed = true;
         ApplyChartDisplaySettings();
@@ -468,6 +470,12 @@ void ProgramDisplay::RegisterWindows() {
         panel->config = [this] { return &configs_.Current(); };
         panel->int1Presentation = [this] { return context_.records.settings.presMode == 1; };
         panel->now = [] { return win::NowLocalDateTime(); };
+        panel->routeSpan = [this] { return RoutesTimeSpan(context_.records.primaryRoute, context_.records.secondaryRoute); };
+        // A route on screen that is neither drawn nor edited is checked again.
+        panel->routeRecheck = [this] {
+            for (shell::R_typ* route : {&context_.records.primaryRoute, &context_.records.secondaryRoute})
+                if (route->routeId != 0 && route->count >= 2 && route->mode < 2) route->modified = 1;
+        };
         panel->LoadTexts(periodWords_);
         panel->UpdatePanel();
         return panel;
@@ -506,6 +514,25 @@ void ProgramDisplay::Start() {
     ApplyChartDisplaySettings();
 }
 
+std::optional<display::DayRange> RoutesTimeSpan(const shell::R_typ& primary, const shell::R_typ& secondary) {
+    std::optional<display::DayRange> span;
+    for (const shell::R_typ* route : {&primary, &secondary}) {
+        const int count = std::clamp(route->count, 0, shell::kRouteMaxWaypoints);
+        if (route->routeId == 0 || count < 2 || route->routeDate <= 0) continue;
+        // The route's time is its departure; the ETAs count from it.
+        int32_t last = 0;
+        for (int i = 0; i < count; ++i) last = std::max(last, route->wp[i].etaSeconds);
+        const double departure = route->routeDate, arrival = route->routeDate + last / 86400.0;
+        if (!span) {
+            span = display::DayRange{departure, arrival};
+        } else {
+            span->start = std::min(span->start, departure);
+            span->stop = std::max(span->stop, arrival);
+        }
+    }
+    return span;
+}
+
 display::DisplayPushSettings ProgramDisplay::PushSettings() const {
     const shell::SettingsRecord& b = context_.records.settings;
     const settingsfile::SettingsFileValues& f = context_.records.settingsFile;
@@ -531,6 +558,7 @@ void ProgramDisplay::ApplyChartDisplaySettings() {
     if (!view || !view->IsReady()) return;
     const int mode = configs_.CurrentMode();
     chart::TMapViewingGroup& tree = viewGroups_.Tables().Tree(mode);
+    ForceAutoDangerDisplay();
     const display::PushResult result =
         display::ApplyChartDisplaySettings(*view, MiniView(), configs_.Current(), tree, mode, PushSettings());
     lightsOptionOn_ = display::LightsOptionOn(configs_.Current());
@@ -545,6 +573,21 @@ void ProgramDisplay::ApplyChartDisplaySettings() {
             userButton->setChecked(!result.indicator.down);
     }
     if (pushed) pushed();
+}
+
+// "Always show safe hazards": the automatic danger display is on, and the
+// mariner cannot switch it off.
+void ProgramDisplay::ForceAutoDangerDisplay() {
+    shell::SettingsRecord& b = context_.records.settings;
+    if (!b.alwaysShowSafeHazards) return;
+    b.autoSafeHaz = 1;
+    // The box is on the settings pages, a window of its own once made.
+    QWidget* pages = context_.windows ? context_.windows->Find(ProgramSettingsPages::kWindowName) : nullptr;
+    if (auto* box = pages ? pages->findChild<QAbstractButton*>("ckSafeHazards") : nullptr) {
+        const QSignalBlocker block(box);
+        box->setChecked(true);
+        box->setEnabled(false);
+    }
 }
 
 void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {
@@ -692,7 +735,8 @@ void ProgramDisplay::SecondTick() {
     if (auto* panel = ChartSettingsPanel())
         panel->UpdateDateRange();
     else
-        display::UpdateDateDependentRange(configs_.Current(), win::NowLocalDateTime(), std::nullopt);
+        display::UpdateDateDependentRange(configs_.Current(), win::NowLocalDateTime(),
+                                          RoutesTimeSpan(context_.records.primaryRoute, context_.records.secondaryRoute));
     if (pending > 0) configs_.applyCountdown = std::min(pending, configs_.applyCountdown);
     UpdateBrightnessNotice();
     // The target vectors as the mariner set them.

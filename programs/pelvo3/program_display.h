@@ -24,6 +24,7 @@
 #include "display/legend_status.h"
 #include "display/piracy_info.h"
 #include "display/chart_settings_periods.h"
+#include "shell/route_types.h"
 #include "display/light_sectors.h"
 #include "display/overlay_colours.h"
 #include "display/notice_manager.h"
@@ -53,6 +54,10 @@ class MapViewWidget;
 
 namespace pelvo3 {
 
+// The first departure and the last arrival of the two routes (their times
+// and ETAs); none while neither route has a time.
+std::optional<display::DayRange> RoutesTimeSpan(const shell::R_typ& primary, const shell::R_typ& secondary);
+
 struct ProgramContext;
 class ProgramViewGroups;
 
@@ -71,6 +76,8 @@ public:
     void ConnectMainWindow(mainwindow::MainWindow& window);
 
     void ApplyChartDisplaySettings();
+    // Checks and locks the automatic danger display while the settings ask for it.
+    void ForceAutoDangerDisplay();
     void ApplyZoomLevel(bool keepBandData);
     // The mini view to the mini-map zoom step (clamped to the mode's limits).
     void ApplyMiniMapZoom();

@@ -35,6 +35,7 @@
 #include "manualupdate/ui/manual_update_window.h"
 #include "mainwindow/commands/edit_toolbars.h"
 #include "mainwindow/window_names.h"
+#include "userobjects/ui/point_list_window.h"
 #include "mainwindow/window_registry.h"
 #include "mainwindow/main_window.h"
 #include "alerts/alarm_manager.h"
@@ -198,6 +199,7 @@ public:
     static std::string_view Registered(std::string_view w) {
         if (w == "WpDlg") return kWaypointListName;
         if (w == "AutopilotPanel") return bridgewindow::kAutopilot;
+        if (w == "LineList") return mainwindow::windowname::kPointList;
         return w;
     }
     bool IsShown(std::string_view w) const override {
@@ -778,6 +780,33 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
         });
     }
 
+    // The points of the line or route being drawn, typed in by position.
+    if (context_.windows && context_.userObjects && context_.userObjects->store() &&
+        !context_.windows->IsRegistered(mainwindow::windowname::kPointList)) {
+        context_.windows->Register(mainwindow::windowname::kPointList, [this] {
+            SyncPointList();
+            auto list = std::make_unique<userobjects::ui::PointListWindow>(*context_.userObjects->store(),
+                                                                           pointListTarget_, window_);
+            list->setAttribute(Qt::WA_QuitOnClose, false);
+            list->renumber = [this](int number, bool insert) {
+                Sync();
+                clicks_->editor().RenumberRouteWpsInDb(number, insert);
+                if (window_) window_->Overlay().update();
+            };
+            list->redraw = [this] {
+                state_.redrawRequested = true;
+                if (window_) window_->Overlay().update();
+            };
+            // At the top of the chart, right of the line tool bar.
+            if (window_) {
+                const QWidget* bar = window_->findChild<QWidget*>("LineBar");
+                const int right = bar && bar->isVisible() ? bar->geometry().right() + 1 : 0;
+                list->move(window_->ChartArea().mapToGlobal(QPoint(right, 0)));
+            }
+            return list;
+        });
+    }
+
     window.Overlay().AddLayer(kInteractionLayerName, kInteractionLayerOrder,
                               [this](QPainter& painter) { PaintLayer(painter); });
     window.ChartArea().installEventFilter(this);
@@ -828,10 +857,18 @@ void ProgramInteraction::Stop() {
             list->closed = nullptr;
         context_.windows->Unregister(kWaypointListName);
     }
+    if (context_.windows) context_.windows->Unregister(mainwindow::windowname::kPointList);
     delete screenTest_;
     screenTest_ = nullptr;
     dialog_.reset();
     window_ = nullptr;
+}
+
+void ProgramInteraction::VolumesChanged() {
+    if (!service_) return;
+    // The chart loader follows the remembered folders onto the new volume itself.
+    service_->CheckServiceModeAndWatchdog();
+    if (keys_) keys_->serviceMode = service_->serviceMode;
 }
 
 void ProgramInteraction::Tick1s() {
@@ -866,8 +903,10 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
         c.RtOkExecute(true);
     else if (name == "RtDelExecute")
         c.RtDelExecute(true);
-    else if (name == "RtSelectExecute")
+    else if (name == "RtSelectExecute") {
         c.RtSelectExecute(true);
+        ShowRouteListForPick();
+    }
     else if (name == "btnRtBackExecute")
         c.btnRtBackExecute();
     else if (name == "btnRtUndoClick")
@@ -896,8 +935,10 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
         c.Rt2Execute();
     else if (name == "RtSwapExecute")
         c.RtSwapExecute();
-    else if (name == "RtAddExecute")
+    else if (name == "RtAddExecute") {
         c.RtAddExecute(true);
+        ShowRouteListForPick();
+    }
     else if (name == "RtCopyExecute")
         c.RtCopyExecute();
     else if (RunToolbarCommand(name)) {
@@ -965,6 +1006,17 @@ void ProgramInteraction::AutoHideEdges(QPoint at) {
     if (changes.slavePanelToTop && slavePanel) slavePanel->move(slavePanel->x(), layout.toolBar1Height);
 }
 
+// A stored route is picked on the chart or by name: the route list opens
+// with the routes while the pick lasts and goes when it ends.
+void ProgramInteraction::ShowRouteListForPick() {
+    if (!context_.userObjects) return;
+    if (state_.selectMode == 2) {
+        context_.userObjects->OpenWindow(QStringLiteral("routes"));
+    } else if (context_.windows) {
+        context_.windows->Hide(mainwindow::windowname::kRouteList);
+    }
+}
+
 void ProgramInteraction::ToggleWaypointList() {
     if (!context_.windows || !context_.windows->IsRegistered(kWaypointListName)) return;
     const QWidget* shown = context_.windows->Find(kWaypointListName);
@@ -978,7 +1030,24 @@ void ProgramInteraction::ToggleWaypointList() {
     SetButtonDown("btnCalcRt", show);
 }
 
+void ProgramInteraction::SyncPointList() {
+    userobjects::PointListTarget& t = pointListTarget_;
+    t.route = state_.lineEditMode < 2;
+    t.activeRoute = context_.records.editedRoute;
+    t.selectedLine = &state_.editedObjectId;
+    t.lineColourCode = state_.lineColour;
+    t.newObjectPointCount = &state_.pointCount;  // the points of the object being drawn so far
+    t.routeSync = context_.userObjects && context_.userObjects->store() && context_.userObjects->store()->routeSync;
+}
+
 void ProgramInteraction::RefreshWaypointList() {
+    SyncPointList();
+    if (auto* points = context_.windows ? context_.windows->Find<userobjects::ui::PointListWindow>(
+                                              mainwindow::windowname::kPointList)
+                                        : nullptr;
+        points && points->isVisible())
+        points->Refill();
+
     auto* list = context_.windows ? context_.windows->Find<interaction::ui::WaypointListWindow>(kWaypointListName)
                                   : nullptr;
     const shell::R_typ* route = context_.records.editedRoute;

@@ -29,6 +29,7 @@
 #include "mainwindow/commands/ebl_vrm.h"
 #include "platform/win/caught_failure.h"
 #include "shell/geometry/route_geometry.h"
+#include "userobjects/point_list.h"
 
 namespace mainwindow {
 class CommandRegistry;
@@ -68,6 +69,8 @@ public:
     void Stop();
     // The one-second supervision of the watchdog.
     void Tick1s();
+    // A volume arrived or was removed: service mode and the watchdog are checked again.
+    void VolumesChanged();
 
     interaction::InteractionState& State() { return state_; }
     interaction::ChartClickHandler* Clicks() { return clicks_.get(); }
@@ -159,9 +162,12 @@ private:
     void EventMarkTick();
     // The waypoint list on or off; refilled from the route worked on while it shows.
     void ToggleWaypointList();
+    void ShowRouteListForPick();
     // The tool bars and the side panel that hide away from their screen edges.
     void AutoHideEdges(QPoint inWindow);
     void RefreshWaypointList();
+    // The point list's object as the edit stands now, its rows refilled while it shows.
+    void SyncPointList();
     // A right click on either Auto button switches their picture.
     void HookAutoButtons();
     void SwitchAutoPicture();
@@ -186,6 +192,7 @@ private:
     QTimer keypadPoll_;
     qint64 watchdogPid_ = 0;
     win::EdgeFailures paintFailures_{"editing overlays"};
+    userobjects::PointListTarget pointListTarget_;
     bool bearingHintShown_ = false;  // the bearing tool as the hint panel last followed it
     // The event mark of the keys and the keypads: on while its bearing runs;
     // the stored mark a second press within the countdown deletes.

@@ -15,6 +15,9 @@
 #include "alerts/alarm_manager.h"
 #include "interaction/edit_overlay.h"
 #include "chart/view/map_view.h"
+#include "chart/view/pelvo_map_grid.h"
+#include "display/map_config.h"
+#include "programs/pelvo3/program_display.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/commands/ebl_vrm.h"
@@ -199,17 +202,23 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
                    [this](OverlayCanvas& c) { DrawPickedPosition(c); });
     // NAVTEX positions over the routes, under the own ship and the targets.
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "navtex", [this](OverlayCanvas& c) { DrawNavtex(c); });
+    // The lat/long grid with its labels and the scale bar at the lower left.
+    pass_.SetLayer(overlay::kLayerRouteTimePositions, "grid", [this](OverlayCanvas& c) { DrawGrid(c); });
     // The activated targets' trails of history dots, under the targets.
     pass_.SetLayer(overlay::kLayerRouteTimePositions, "target trails", [this](OverlayCanvas& c) {
-        const overlay::TrailSettings trails =
+        overlay::TrailSettings trails =
             TargetTrailSettings(context_.records.settings, context_.records.inputFlags.replayMode);
+        const overlay::TargetButtons buttons = TargetButtonsDown();
+        trails.ais = buttons.ais;
+        trails.arpa1 = buttons.arpa1;
+        trails.arpa2 = buttons.arpa2;
         if (trails.dots == 0) return;
         overlay::DrawTargetTrails(c, context_.records.targets, trails);
     });
     pass_.SetLayer(
         overlay::kLayerTargets, "targets",
         [this](OverlayCanvas& c) {
-            targets_.Draw(c, targetView_, vectorSettings_, overlay::TargetButtons{}, noMotionData_);
+            targets_.Draw(c, targetView_, vectorSettings_, TargetButtonsDown(), noMotionData_);
         },
         [this](OverlayCanvas&) { targets_.CountOnly(); });
     // The label under the mouse written again on top, readable where labels overlap.
@@ -584,6 +593,59 @@ void ProgramOverlay::FillInputs() {
         legs.wheelOverTime = wo.tm_hour * 100 + wo.tm_min;
     }
     legs_.ownShip = ship_.geo;
+}
+
+namespace {
+
+uint32_t ColorRef(const QColor& colour) {
+    return static_cast<uint32_t>(colour.red()) | static_cast<uint32_t>(colour.green()) << 8 |
+           static_cast<uint32_t>(colour.blue()) << 16;
+}
+
+}  // namespace
+
+// The graticule while the display settings' lat/long grid is on (never over
+// the base display, only north up), and the scale bar always.
+void ProgramOverlay::DrawGrid(overlay::OverlayCanvas& c) {
+    chart::view::MapView* view = context_.mainView;
+    if (!view || &c.view != static_cast<chart::view::ChartViewport*>(view)) return;
+    chart::view::MapGridInputs in;
+    if (context_.display) in.gridLines = context_.display->Configs().Current().GetBool(display::cfg::kGridLines);
+    if (window_) {
+        const mainwindow::Controls& controls = window_->WindowControls();
+        in.baseDisplaySelected = controls.Has("rbBase") && controls.IsChecked("rbBase");
+        in.displayMode = controls.Has("DispMode") ? controls.Value("DispMode") : 0;
+    }
+    in.chartArea = chart::view::ClientRect{0, 0, c.measures.Width() - 1, c.measures.Height() - 1};
+    if (!view->ScreenRectToGeo(&in.chartArea, &in.chartAreaGeo)) in.gridLines = false;
+    const overlay::OverlayColours& colours = c.colours;
+    in.gridColour = ColorRef(colours.Of(overlay::Token::CHGRD));
+    in.smallSegment = ColorRef(colours.Of(overlay::Token::SCLBR));
+    in.largeSegment = ColorRef(colours.Of(overlay::Token::SCLBR));
+    in.smallFrame = ColorRef(colours.Of(overlay::Token::CHWHT));
+    in.labelColour = ColorRef(colours.Of(overlay::Token::CHBLK));
+    in.windowColour = colours.Of(overlay::Token::CHWHT);
+    view->SetOverlayFontScale(static_cast<float>(c.measures.textScale));
+    QFont font = c.p.font();
+    font.setFamily(QStringLiteral("Arial Narrow"));
+    font.setPixelSize(std::max(1, c.measures.OverlayPointSize()));
+    c.p.save();
+    c.p.setFont(font);
+    chart::view::DrawMapGrid(in, view, c.p);
+    c.p.restore();
+    c.dirty.Add(0, 0, c.measures.Width(), c.measures.Height());
+}
+
+// The AIS and radar target buttons as the window shows them; without the
+// interaction (no window yet) every kind of target is drawn.
+overlay::TargetButtons ProgramOverlay::TargetButtonsDown() const {
+    overlay::TargetButtons buttons;
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    if (!interaction) return buttons;
+    buttons.ais = interaction->ButtonDown("AisBtn");
+    buttons.arpa1 = interaction->ButtonDown("Arpa1Btn");
+    buttons.arpa2 = interaction->ButtonDown("Arpa2Btn");
+    return buttons;
 }
 
 const interaction::InteractionState* ProgramOverlay::EditState() const {

@@ -126,6 +126,7 @@ private:
     void DrawIndexLine(overlay::OverlayCanvas& c);
     void DrawWeatherLegs(overlay::OverlayCanvas& c);
     void DrawNorthArrow(overlay::OverlayCanvas& c);
+    void DrawGrid(overlay::OverlayCanvas& c);
     void RegisterKeyboardLineCommands(mainwindow::MainWindow& window);
     void SyncKeyboardLines();
     void DrawKeyboardLines(overlay::OverlayCanvas& c, bool rings);
@@ -140,6 +141,7 @@ private:
     overlay::ChartLayerKey RouteLayerKey(const overlay::OverlayCanvas& c) const;
     // The chart interaction's editing state; null without the interaction.
     const interaction::InteractionState* EditState() const;
+    overlay::TargetButtons TargetButtonsDown() const;
     static constexpr uint64_t kNoRoutes = 0;
     static constexpr uint64_t kNoObjects = 0;
 

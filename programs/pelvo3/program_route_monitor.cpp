@@ -8,6 +8,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "routemonitor/route_math.h"
+#include "programs/pelvo3/program_weather_routing.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
@@ -123,6 +124,10 @@ void ProgramRouteMonitor::Activate() {
     activation.queueRouteForSend = [this](int waypointNumber) {
         if (context_.rtzTransfer)
             context_.rtzTransfer->QueueRouteForSend(&context_.records.primaryRoute, true, waypointNumber);
+    };
+    // The weather-routing results follow the routes at once, not at the next second.
+    activation.loadRoutingResult = [this] {
+        if (context_.weatherRouting) context_.weatherRouting->LoadRoutingResult();
     };
     const routemonitor::ActivationOutcome out = routemonitor::ActivateRoute(
         context_.records.primaryRoute, state_, results_, OwnShip(), Settings(), request, hooks_, activation);

@@ -1,5 +1,7 @@
 #include "programs/pelvo3/program_settings_pages.h"
 
+#include <QAbstractButton>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -153,9 +155,13 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         stations.thirdName = shell::exportId2;
         pages->SetStations(stations);
         pages->draughtDm = settings.draught;
+        // "Always show safe hazards" keeps the automatic danger display on.
+        if (settings.alwaysShowSafeHazards) settings.autoSafeHaz = 1;
         mainwindow::SafetyValues safety = FromSettings(settings);
         safety.standby = context_.standby && context_.standby->On();
         pages->ShowSafety(safety);
+        if (settings.alwaysShowSafeHazards)
+            if (auto* box = pages->findChild<QAbstractButton*>("ckSafeHazards")) box->setEnabled(false);
         pages->safetyChanged = [this](const mainwindow::SafetyValues& v) { ApplySafetyPage(context_, v); };
         pages->tools = [this] { return DataPanelTools(context_); };
         pages->execute = [this](const mainwindow::DataRequest& r) { Execute(r); };

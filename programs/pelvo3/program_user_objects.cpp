@@ -1,5 +1,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 
+#include "interaction/command_sink.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -297,7 +299,14 @@ void ProgramUserObjects::RegisterWindows() {
     };
     windows.Register(mainwindow::windowname::kRouteList, [this, keep] {
         auto w = std::make_unique<uo::ui::RouteListWindow>(*store_, *painter_, *exporter_, *windowHost_);
-        w->activeRoute = [this] { return &context_.records.primaryRoute; };
+        // The slot being edited: the primary route unless route 2 is chosen.
+        w->activeRoute = [this] {
+            return context_.records.editedRoute ? context_.records.editedRoute : &context_.records.primaryRoute;
+        };
+        // Its OK finishes the edit as the route bar's OK does.
+        w->finishRouteEditing = [this] {
+            if (context_.interaction) context_.interaction->RunInteractionCommand("RtOkExecute");
+        };
         w->routeChanged = [this] {
             mainwindow::RequestRouteOffer(context_.records.routeExchange);
             // Loaded already by the window's own drawing: offered now.

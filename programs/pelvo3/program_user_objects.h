@@ -77,6 +77,8 @@ public:
     userobjects::RouteExporter* exporter() { return exporter_.get(); }
     userobjects::UserObjectPainter* painter() { return painter_.get(); }
     userobjects::OverlayPainters* painters() { return painters_.get(); }
+    // The file dialogs and redraws the windows ask for; scripted runs answer them.
+    userobjects::ui::WindowHost* windowHost() { return windowHost_.get(); }
 
 private:
     userobjects::OwnShipSample OwnShip() const;

@@ -1,5 +1,7 @@
 #include "programs/pelvo3/program_weather.h"
 
+#include "sensors/own_ship.h"
+
 #include <QMainWindow>
 #include <QPainter>
 #include <QToolBar>
@@ -59,7 +61,13 @@ public:
         *out = context_.mainView->Centre();
         return true;
     }
-    bool OwnShipPosition(GeoPoint*) const override { return false; }
+    // The own ship's position while it has one ("Vessel Pos" of the graph).
+    bool OwnShipPosition(GeoPoint* out) const override {
+        const sensors::OwnShipState& own = context_.records.ownShip;
+        if (!out || !own.ownPositionValid) return false;
+        *out = GeoPoint{own.ownPosition.lon, own.ownPosition.lat};
+        return true;
+    }
 
 private:
     ProgramContext& context_;

@@ -207,7 +207,7 @@ void ProgramWeatherRouting::SwapRoutes() {
 void ProgramWeatherRouting::SecondTick() {
     if (!manager_ || !window_) return;
     if (panel_) panel_->Tick();
-    LoadSlotResults();
+    LoadRoutingResult();
     UpdateRoutingButton();
 }
 
@@ -306,7 +306,8 @@ void ProgramWeatherRouting::ActivateImportedRoute() {
 
 // The result slots follow the routes in the route slots: a routed route's
 // kept answer is loaded for it, and a slot whose route left is emptied.
-void ProgramWeatherRouting::LoadSlotResults() {
+void ProgramWeatherRouting::LoadRoutingResult() {
+    if (!manager_ || !window_) return;
     for (int slot : {1, 2}) {
         const shell::R_typ& route = slot == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
         if (route.loadPending) continue;

@@ -64,6 +64,9 @@ public:
     void Route(int slot);  // route 1 or 2 made active
     void SwapRoutes();     // primary and secondary exchanged
     void ActivateImportedRoute();
+    // The results of the routes in the two slots: a slot whose route changed
+    // takes that route's routing response, or none.
+    void LoadRoutingResult();
 
     // Asks the main window to repaint the chart and its overlay.
     std::function<void()> requestRedraw;
@@ -79,7 +82,6 @@ public:
 
 private:
     void Message(const std::string& line1, const std::string& line2);
-    void LoadSlotResults();
     bool ImportRoute(const std::filesystem::path& routeFile);
     void Redraw();
     void UpdateRoutingButton();

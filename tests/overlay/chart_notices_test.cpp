@@ -85,41 +85,6 @@ TEST(NavtexMarkers, ShownWithTheSettingAndButtonAndAtCloseRangeOnlyWithoutTheWin
 }  // namespace
 }  // namespace overlay
 
-#include "overlay/lines_of_position.h"
-
-namespace overlay {
-namespace {
-
-TEST(LinesOfPosition, BearingLineWithTimeAndDistanceCircle) {
-    test::FakeView view(60, 10, 100);
-    QImage image = test::WhiteBitmap(view);
-    QPainter p(&image);
-    DirtyRect dirty;
-    const OverlayColours colours;
-    OverlayCanvas c{p, view, view.Measures(), colours, dirty, true};
-    LinesOfPosition lines;
-    lines.slot[0] = LopSlot{view.At(-3, 0), view.At(1, 0), 90, false};
-    lines.slot[3] = LopSlot{view.At(0, 1), view.At(0.5, 1), 0, false};
-    lines.shown = {true, false, false, true, false, false};
-    lines.values[0] = "047.5";
-    lines.times[0] = " 12:34";
-    lines.extend = true;
-    DrawLinesOfPosition(c, lines, 0);
-    p.end();
-    image.save(test::PicturePath("overlay_lines_of_position.png"));
-    const QRgb ninfo = colours.Of(Token::NINFO).rgb();
-    // Extended across the whole chart; the circle of 50 pixels around its start.
-    EXPECT_GT(ColourNear(image, 10, 300, 1, ninfo), 0);
-    EXPECT_GT(ColourNear(image, 790, 300, 1, ninfo), 0);
-    EXPECT_GT(ColourNear(image, 400 + 50, 200, 1, ninfo), 0);
-    int32_t sx = 0, sy = 0;
-    view.ToScreen(lines.slot[3].start, &sx, &sy);
-    EXPECT_EQ(lines.screenStart[3], QPoint(sx, sy));
-}
-
-}  // namespace
-}  // namespace overlay
-
 #include "overlay/small_drawers.h"
 
 namespace overlay {

@@ -94,7 +94,7 @@ TEST(MiniMap, ZoomClicksStayWithinTheModeLimits) {
 namespace overlay {
 namespace {
 
-TEST(ChartLayerDrawings, TrailsNorthArrowAndAnchorWatch) {
+TEST(ChartLayerDrawings, TrailsAndNorthArrow) {
     FakeView view(60, 10, 100);
     QImage image = test::WhiteBitmap(view);
     QPainter p(&image);
@@ -117,7 +117,6 @@ TEST(ChartLayerDrawings, TrailsNorthArrowAndAnchorWatch) {
     s.dots = 3;
     DrawTargetTrails(c, *table, s);
     DrawNorthArrow(c);
-    DrawAnchorWatch(c, view.At(2, -1.5), 0.5, true);
     p.end();
     image.save(test::PicturePath("overlay_chart_layer.png"));
     const QRgb arpat = colours.Of(Token::ARPAT).rgb();
@@ -128,8 +127,6 @@ TEST(ChartLayerDrawings, TrailsNorthArrowAndAnchorWatch) {
     EXPECT_GT(ColourNear(image, 50, 50 - 20, 3, colours.Of(Token::DNGHL).rgb()) +
                   ColourNear(image, 50, 50 - 20, 3, colours.Of(Token::UINFB).rgb()),
               0);
-    // The anchor circle of 0.5 NM in DNGHL (the ship is outside it).
-    EXPECT_GT(ColourNear(image, 600 + 50, 450, 2, colours.Of(Token::DNGHL).rgb()), 0);
 }
 
 }  // namespace

@@ -74,6 +74,32 @@ TEST(ChartDrawing, RangeCirclesShowWhereTheyCrossTheCanvas) {
     }
 }
 
+// A line of position carries its observation time ("1234") and its value
+// beside its middle, in the line's colour.
+TEST(ChartDrawing, LinesOfPositionCarryTimeAndValue) {
+    const ChartColours colours;
+    LopTable table;
+    std::array<LopSlotView, kLopSlots> views;
+    table.slot[0].anchor = Deg(1, 0.6);
+    table.slot[0].farPoint = Deg(1, 1.4);
+    table.slot[0].anchorMark = 1;
+    views[0].shown = true;
+    const auto drawn = [&] {
+        QImage img = Blank();
+        QPainter p(&img);
+        DrawLops(p, table, views, Screen, colours);
+        p.end();
+        // Above and below the line's middle (100, 100), clear of the line itself.
+        return std::pair{Count(img, colours.lop, QRect(104, 80, 40, 17)), Count(img, colours.lop, QRect(104, 103, 40, 17))};
+    };
+    EXPECT_EQ(drawn(), (std::pair{0, 0})) << "no texts, no labels";
+    views[0].time = " 12:34";
+    views[0].value = "047.5";
+    const auto [above, below] = drawn();
+    EXPECT_GT(above, 0) << "the time";
+    EXPECT_GT(below, 0) << "the value";
+}
+
 TEST(ChartDrawing, ExtendedAndDraggedLinesOfPosition) {
     const ChartColours colours;
     LopTable table;

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -62,6 +63,9 @@
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
 #include "userobjects/ui/object_info_window.h"
+#include "userobjects/ui/point_list_window.h"
+#include "userobjects/ui/route_list_window.h"
+#include "shell/text/text_formats.h"
 #include "userobjects/object_store.h"
 
 using namespace pelvo3;
@@ -909,3 +913,71 @@ TEST_F(InteractionRun, AutoFollowsAtOnceFromItsButtonAndItsKey) {
 }
 
 }  // namespace
+
+// The route tool bar's Pick button opens the route list ("Select by
+// name/id") with the stored routes; a route chosen there is loaded and
+// exported from it, and its OK ends the pick and closes it.
+TEST_F(InteractionRun, ThePickButtonOpensTheRouteListWhichLoadsAndExports) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    const std::filesystem::path exported = home.path() / "picked.lst";
+    context.userObjects->windowHost()->saveFile = [&exported](const QString&, const QString&, const QString&, int,
+                                                             const QString&) {
+        return userobjects::ui::FileChoice{QString::fromStdString(exported.string()), 1};  // "Ordan LST file"
+    };
+    shell::R_typ& route = *context.records.editedRoute;
+    ClickButton("RouteBtn");
+    ClickButton("btnDrawRt");
+    for (QPoint p : {QPoint(200, 200), QPoint(400, 260), QPoint(600, 220)}) Press(p.x(), p.y());
+    Press(700, 500, Qt::RightButton);
+    ASSERT_NE(route.routeId, 0);
+    const int32_t stored = route.routeId;
+    auto* list = context.windows->Find<userobjects::ui::RouteListWindow>(windowname::kRouteList);
+    EXPECT_TRUE(!list || !list->isVisible());
+
+    ClickButton("btnPickRt");
+    list = context.windows->Find<userobjects::ui::RouteListWindow>(windowname::kRouteList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_GE(list->list()->count(), 1);
+    EXPECT_EQ(route.routeId, 0) << "the slot waits for the route picked";
+    list->list()->setCurrentIndex(0);
+    list->SelectClicked();
+    EXPECT_EQ(route.routeId, stored);
+    EXPECT_TRUE(list->exportButton()->isEnabled());
+    EXPECT_TRUE(list->grab().save(PELVO3_PNG_DIR "/route_list.png"));
+    list->ExportClicked();
+    EXPECT_TRUE(std::filesystem::exists(exported)) << exported;
+    list->OkClicked();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_NE(interaction->State().selectMode, 2);
+}
+
+// The line tool bar's list button shows the points of the line being drawn,
+// a typed row is stored as a point, and finishing the line hides the list.
+TEST_F(InteractionRun, TheListButtonShowsThePointsOfTheLineBeingDrawn) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    interaction->RunCommand("LiDrawExecute");
+    for (QPoint p : {QPoint(200, 600), QPoint(300, 650), QPoint(400, 600)}) Press(p.x(), p.y());
+    ClickButton("btnLiList");
+    auto* points = context.windows->Find<userobjects::ui::PointListWindow>(windowname::kPointList);
+    ASSERT_NE(points, nullptr);
+    ASSERT_TRUE(points->isVisible());
+    QTableWidget* grid = points->grid();
+    ASSERT_EQ(grid->rowCount(), 4) << "three points and the empty row for the next";
+    EXPECT_FALSE(grid->item(0, 1)->text().isEmpty());
+    // A fourth point typed into the empty row.
+    const int32_t line = interaction->State().editedObjectId;
+    ASSERT_NE(line, 0);
+    GeoPoint at;
+    ASSERT_TRUE(context.mainView->ToGeo(500, 650, &at));
+    grid->item(3, 1)->setText(QString::fromStdString(shell::text::FormatLatLon(static_cast<int32_t>(nrm2deg(at.lat) * 600000), false)));
+    grid->item(3, 2)->setText(QString::fromStdString(shell::text::FormatLatLon(static_cast<int32_t>(nrm2deg(at.lon) * 600000), true)));
+    EXPECT_TRUE(points->CommitRow(4));
+    EXPECT_EQ(Points(line).size(), 4u);
+    EXPECT_EQ(grid->rowCount(), 5);
+    EXPECT_TRUE(points->grab().save(PELVO3_PNG_DIR "/point_list.png"));
+    interaction->RunCommand("LiOkExecute");
+    EXPECT_FALSE(points->isVisible());
+}

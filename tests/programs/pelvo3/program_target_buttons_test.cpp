@@ -9,10 +9,14 @@
 #include <QToolBar>
 
 #include "demo_chart_window.h"
+#include "chart/view/widget/map_view_widget.h"
+#include <QMouseEvent>
 #include "mainwindow/frame_panels.h"
 #include "shell/settings_block.h"
 #include "support/mouse_press.h"
 #include "support/temp_dir.h"
+#include "support/picture_colours.h"
+#include "overlay/overlay_colours.h"
 #include "interaction/key_handler.h"
 #include "interaction/ui/target_dialog.h"
 #include "programs/pelvo3/program_target_buttons.h"
@@ -103,6 +107,55 @@ TEST_F(TargetButtonsRun, RightClickMakesTheRadarActive) {
     EXPECT_TRUE(shell::radar1Selected);
     EXPECT_TRUE(Button("Arpa1Btn")->font().bold());
     EXPECT_FALSE(Button("Arpa2Btn")->font().bold());
+}
+
+// Each button takes its own kind of target off the chart and brings it back:
+// an AIS ship, a target of radar 1 and one of radar 2 (keyed from 3000)
+// drawn by the overlay pass of the running window.
+TEST_F(TargetButtonsRun, EachButtonHidesAndShowsItsTargetsOnTheChart) {
+    for (shell::Arpa_typ& t : context.records.targets) t.slotInUse = -1;
+    context.records.inputFlags.positionValid = true;
+    struct Placed {
+        const char* button;
+        int slot;
+        uint8_t kind;
+        int32_t id;
+        QPoint at;
+    } placed[] = {{"AisBtn", 3, 4, 257000001, {200, 200}},
+                  {"Arpa1Btn", 4, 1, 1004, {400, 300}},
+                  {"Arpa2Btn", 5, 1, 3005, {600, 400}}};
+    for (const Placed& p : placed) {
+        shell::Arpa_typ& t = context.records.targets[static_cast<std::size_t>(p.slot)];
+        t.slotInUse = p.id;
+        t.kind = p.kind;
+        t.removal = 0;
+        t.course = t.speed = 0;
+        t.ais.heading = 4095;
+        t.ais.cog = 3600;
+        GeoPoint at;
+        ASSERT_TRUE(context.mainView->ToGeo(p.at.x(), p.at.y(), &at));
+        t.lon = at.lon;
+        t.lat = at.lat;
+        t.screenX = p.at.x();
+        t.screenY = p.at.y();
+    }
+    const QColor arpat = overlay::OverlayColours(0).Of(overlay::Token::ARPAT);
+    const auto drawn = [&](const QPoint& at) {
+        overlay->MainTick();
+        const QImage image = window.ChartArea().grab().toImage();
+        return testsupport::ColourNear(image, at, 12, arpat) > 0;
+    };
+    for (const Placed& p : placed) ASSERT_TRUE(drawn(p.at)) << p.button << ": shown while its button is down";
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.button);
+        Button(p.button)->click();
+        ASSERT_FALSE(Button(p.button)->isChecked());
+        for (const Placed& other : placed)
+            EXPECT_EQ(drawn(other.at), &other == &p ? false : true) << other.button;
+        Button(p.button)->click();
+        EXPECT_TRUE(drawn(p.at)) << "back with its button";
+    }
+    window.ChartArea().grab().save(PELVO3_PNG_DIR "/target_buttons_all_on.png");
 }
 
 // The keypad's target key turns on the next kind that has something to show:
