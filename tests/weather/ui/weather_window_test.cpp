@@ -84,8 +84,10 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
     ASSERT_TRUE(window.Load(bad.string()));
     EXPECT_EQ(window.StatusText(), "\n\n\nLoading weather data file...");
     ASSERT_TRUE(WaitForLoadEnd(manager));
-    EXPECT_EQ(window.StatusText(),
-              "No weather data has been loaded.\n\nWeather Data error: Corrupted or wrong format file.\n");
+    // The kernel's text, then the file's name and why it was refused.
+    EXPECT_TRUE(window.StatusText().startsWith(
+        "No weather data has been loaded.\n\nWeather Data error: Corrupted or wrong format file. bad.grb"))
+        << window.StatusText().toStdString();
     EXPECT_FALSE(manager.IsDataLoaded());
     EXPECT_EQ(window.PageShown(), weather::WeatherWindow::kNoPage);
 
