@@ -336,7 +336,7 @@ int RunProgram(int argc, char** argv) {
         // A load that ended may have installed a database: the chart-set list
         // is built again and lists it with the default mark, open.
         chartInstaller.databasesChanged = [&cycles] { cycles.Requests().chartSetListDirty.Set(); };
-        chartInstaller.volumesChanged = [&interaction] { interaction.VolumesChanged(); };
+        interaction.WatchVolumes(chartInstaller);
         chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
             if (splash) splash->SetInfoText(QString::fromStdString(text));
         });

@@ -222,6 +222,10 @@ bool ProgramChartInstaller::DeleteDatabaseCell(const std::string& database, cons
 void ProgramChartInstaller::PollVolumes() {
     std::set<std::string> now;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) now.insert(volume.rootPath().toStdString());
+    VolumesNow(std::move(now));
+}
+
+void ProgramChartInstaller::VolumesNow(std::set<std::string> now) {
     for (const std::string& root : now)
         if (!volumes_.count(root)) VolumeArrived(root);
     const bool changed = now != volumes_;

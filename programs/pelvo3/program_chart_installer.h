@@ -66,6 +66,10 @@ public:
     std::function<void()> volumesChanged;
     // Looks for volumes mounted or removed since the last look (every few seconds by itself).
     void PollVolumes();
+    // The mounted volumes' roots as now found: the new ones are looked at, and
+    // any change is passed on.
+    void VolumesNow(std::set<std::string> now);
+    const std::set<std::string>& Volumes() const { return volumes_; }
     // The chart catalogue's "Remove Dataset": the cell is deleted on the
     // loader's deletion thread, the catalogue hidden meanwhile. False with
     // the reason when the loader is missing or busy.

@@ -41,6 +41,7 @@
 #include "alerts/alarm_manager.h"
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/registry.h"
+#include "programs/pelvo3/program_chart_installer.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_edit_overlay.h"
@@ -862,6 +863,10 @@ void ProgramInteraction::Stop() {
     screenTest_ = nullptr;
     dialog_.reset();
     window_ = nullptr;
+}
+
+void ProgramInteraction::WatchVolumes(ProgramChartInstaller& installer) {
+    installer.volumesChanged = [this] { VolumesChanged(); };
 }
 
 void ProgramInteraction::VolumesChanged() {

@@ -43,6 +43,7 @@ class ScreenTestPanel;
 namespace pelvo3 {
 
 struct ProgramContext;
+class ProgramChartInstaller;
 
 // The waypoint list of the route worked on, by its registered name.
 inline constexpr const char* kWaypointListWindow = "TWpDlg";
@@ -71,6 +72,8 @@ public:
     void Tick1s();
     // A volume arrived or was removed: service mode and the watchdog are checked again.
     void VolumesChanged();
+    // Binds the installer's volume watch to VolumesChanged.
+    void WatchVolumes(ProgramChartInstaller& installer);
 
     interaction::InteractionState& State() { return state_; }
     interaction::ChartClickHandler* Clicks() { return clicks_.get(); }

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <chrono>
+#include <fstream>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "bridge/ui/autopilot_window.h"
@@ -39,6 +41,7 @@
 #include "manualupdate/ui/manual_update_window.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_chart_installer.h"
 #include "programs/pelvo3/program_console.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
@@ -980,4 +983,34 @@ TEST_F(InteractionRun, TheListButtonShowsThePointsOfTheLineBeingDrawn) {
     EXPECT_TRUE(points->grab().save(PELVO3_PNG_DIR "/point_list.png"));
     interaction->RunCommand("LiOkExecute");
     EXPECT_FALSE(points->isVisible());
+}
+
+// A volume mounted or removed makes the program look for the service-mode
+// marker again: a marker that came with a stick puts it in service mode,
+// and the mode ends with the stick.
+TEST_F(InteractionRun, AVolumeMountedOrRemovedChecksServiceModeAgain) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    interaction::ServiceMode* service = interaction->Service();
+    ASSERT_NE(service, nullptr);
+    ASSERT_FALSE(service->serviceMode);
+    ProgramChartInstaller installer(context);
+    interaction->WatchVolumes(installer);
+    std::set<std::string> volumes = {"/"};
+    installer.VolumesNow(volumes);
+    const std::filesystem::path marker = home.path() / interaction::kServiceMarkerName;
+    ASSERT_EQ(service->MarkerPath(), marker);
+
+    std::ofstream(marker) << "service mode\n";
+    EXPECT_FALSE(service->serviceMode) << "nothing looked yet";
+    installer.VolumesNow(volumes);
+    EXPECT_FALSE(service->serviceMode) << "no volume came or went";
+    volumes.insert("/media/usb0");
+    installer.VolumesNow(volumes);
+    EXPECT_TRUE(service->serviceMode) << "looked again when the volume came";
+
+    std::filesystem::remove(marker);
+    volumes.erase("/media/usb0");
+    installer.VolumesNow(volumes);
+    EXPECT_FALSE(service->serviceMode) << "looked again when the volume went";
 }

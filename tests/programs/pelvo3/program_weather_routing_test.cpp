@@ -28,6 +28,7 @@
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
@@ -164,7 +165,15 @@ TEST(ProgramWeatherRouting, RequestAnswerImportActivationColouringAndComparison)
     EXPECT_GE(context.records.primaryRoute.count, 2);
     EXPECT_EQ(context.records.primaryRoute.mode, 1);
     EXPECT_EQ(context.records.primaryRoute.routeId, imported);
-    // Its kept answer follows into result slot 1, and the button shows a result is at hand.
+    // Its kept answer follows into result slot 1 as the route is activated
+    // (no second of the cycle in between), and the button shows a result is at hand.
+    {
+        ProgramRouteMonitor monitor(context);
+        monitor.Start();
+        monitor.Activate();
+        EXPECT_TRUE(routing.manager()->HasRoute(1)) << "loaded by the activation";
+        monitor.Stop();
+    }
     routing.SecondTick();
     ASSERT_TRUE(routing.manager()->HasRoute(1)) << routing.manager()->GetLastError() << " " << panel.Line1();
     EXPECT_EQ(ButtonImage(window), 19);

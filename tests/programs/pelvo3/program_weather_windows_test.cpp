@@ -15,6 +15,8 @@
 #include <thread>
 #include <gtest/gtest.h>
 
+#include "sensors/own_ship.h"
+
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
@@ -82,6 +84,18 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     weather::WeatherManager2* display = weather.display();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->IsInitialised());
+    // The graph's "Vessel Pos" asks the manager for the own ship's position:
+    // none before a fix, then the fix.
+    {
+        GeoPoint at;
+        context.records.ownShip.ownPositionValid = false;
+        EXPECT_FALSE(display->GetOwnShipPosition(&at));
+        context.records.ownShip.ownPosition = sensors::ChartPosition{deg2nrm(10.62), deg2nrm(58.9)};
+        context.records.ownShip.ownPositionValid = true;
+        ASSERT_TRUE(display->GetOwnShipPosition(&at));
+        EXPECT_EQ(at, (GeoPoint{deg2nrm(10.62), deg2nrm(58.9)}));
+        context.records.ownShip.ownPositionValid = false;
+    }
 
     auto* weatherButton = window.findChild<QToolButton*>("WeatherBtn");
     ASSERT_NE(weatherButton, nullptr);
