@@ -13,6 +13,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
+#include "overlay/marks.h"
 #include "overlay/overlay_pass.h"
 #include "overlay/weather_drawings.h"
 #include "platform/geodesy/geodesy.h"
@@ -89,6 +90,21 @@ weather::DegreeRect CornersRect(double lon1, double lat1, double lon2, double la
     double west = std::min(lon1, lon2), east = std::max(lon1, lon2);
     if (east - west > 180.0) std::swap(west, east);
     return {west, std::min(lat1, lat2), east, std::max(lat1, lat2)};
+}
+
+// The area dragged from the first corner: the corner held inside the model's
+// coverage, then drawn in towards the first corner (the aspect kept) until
+// the area is within the model's largest.
+weather::DegreeRect DraggedArea(const weather::WeatherWindow& window, double lon1, double lat1, GeoPoint corner) {
+    const weather::DegreeRect& coverage = window.ModelCoverage();
+    corner.lat = std::clamp(corner.lat, deg2nrm(coverage.south), deg2nrm(coverage.north));
+    if (coverage.west < coverage.east && coverage.east - coverage.west < 360.0) {
+        // In degrees: 180 east has no chart unit of its own.
+        const double lon = std::clamp(nrm2deg(corner.lon), coverage.west, coverage.east);
+        corner.lon = deg2nrm(std::min(lon, 179.999999));
+    }
+    const GeoPoint limited = overlay::LimitAreaSize(GeoPoint{deg2nrm(lon1), deg2nrm(lat1)}, corner, window.MaxAreaSqDeg());
+    return CornersRect(lon1, lat1, nrm2deg(limited.lon), nrm2deg(limited.lat));
 }
 
 }  // namespace
@@ -283,7 +299,7 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
             areaCorner_ = {true, nrm2deg(lon), nrm2deg(lat), 0, 0};
             return true;
         }
-        weatherWindow_->SetCoverageArea(CornersRect(areaCorner_.west, areaCorner_.south, nrm2deg(lon), nrm2deg(lat)));
+        weatherWindow_->SetCoverageArea(DraggedArea(*weatherWindow_, areaCorner_.west, areaCorner_.south, GeoPoint{lon, lat}));
         areaCorner_.shown = false;
         weatherWindow_->SetAreaSelectMode(true);
         return true;
@@ -293,7 +309,8 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
         if (weatherWindow_ && weatherWindow_->AreaSelecting() && areaCorner_.shown && context_.mainView) {
             int32_t lat = 0, lon = 0;
             if (context_.mainView->ScreenToGeo(x, y, &lat, &lon) >= 0)
-                weatherWindow_->SetCoverageArea(CornersRect(areaCorner_.west, areaCorner_.south, nrm2deg(lon), nrm2deg(lat)));
+                weatherWindow_->SetCoverageArea(
+                    DraggedArea(*weatherWindow_, areaCorner_.west, areaCorner_.south, GeoPoint{lon, lat}));
             return true;
         }
         if (weatherWindow_ && !weatherWindow_->AreaSelecting()) areaCorner_.shown = false;

@@ -223,6 +223,9 @@ public:
     void SetCoverageArea(const DegreeRect& rect);
     void SetAreaSelectMode(bool picked);
     bool AreaSelecting() const { return areaSelecting_; }
+    // The chosen model's coverage and its largest area (square degrees).
+    const DegreeRect& ModelCoverage() const { return modelCoverage_; }
+    double MaxAreaSqDeg() const { return maxAreaSqDeg_; }
     QPushButton* mapCoverageButton() const { return mapCoverage_; }
     QLabel* cornerLabel(int i) const { return i >= 0 && i < 4 ? corners_[static_cast<size_t>(i)] : nullptr; }
 

@@ -32,6 +32,7 @@
 #include "shell/navtex/navtex_store.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
+#include "support/view_wait.h"
 #include "tools/gribgen/grib_forecast.h"
 #include "weather/ui/navtex_window.h"
 #include "weather/ui/weather_chart_layer.h"
@@ -193,4 +194,55 @@ TEST(ProgramWeather, NavtexFiltersKeptWithTheMainSettings) {
     LoadNavtexFilters(stored, &again);
     EXPECT_EQ(again.area, filters.area);
     EXPECT_EQ(again.type, filters.type);
+}
+
+// A download area picked on a small-scale chart stays anchored at its first
+// corner and is drawn in to the model's largest area, its aspect kept.
+TEST(ProgramWeatherWindows, AnAreaPickedOnTheChartIsLimitedToTheModelsLargest) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramWindow program;
+    std::string why;
+    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ProgramContext& context = program.context;
+    mainwindow::MainWindow& window = program.window;
+    ProgramWeather weather(context);
+    weather.Start(LoadedProgramFolder());
+    weather.ConnectMainWindow(window);
+    chart::view::MapView& view = *context.mainView;
+    view.SetCentre(GeoPoint{deg2nrm(10.0), deg2nrm(50.0)});
+    ASSERT_TRUE(view.SetScale(40000000));
+    ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+    ASSERT_GT(view.Scale(), 1e7);
+
+    window.findChild<QToolButton*>("WeatherBtn")->click();
+    weather::WeatherWindow& page = *weather.weatherWindow();
+    ASSERT_TRUE(page.isVisible());
+    const double maximum = page.MaxAreaSqDeg();
+    ASSERT_GT(maximum, 0);
+    page.mapCoverageButton()->click();
+    ASSERT_TRUE(page.AreaSelecting());
+
+    const QPoint first(300, 200), second(700, 500);
+    GeoPoint a, b;
+    ASSERT_TRUE(view.ToGeo(first.x(), first.y(), &a));
+    ASSERT_TRUE(view.ToGeo(second.x(), second.y(), &b));
+    const double w = nrm2deg(b.lon) - nrm2deg(a.lon), h = nrm2deg(a.lat) - nrm2deg(b.lat);
+    ASSERT_GT(w * h, 2 * maximum) << "the pick spans more than the model allows";
+
+    window.Overlay().Click(first.x(), first.y());
+    window.Overlay().MouseMove(second.x(), second.y());
+    window.Overlay().Click(second.x(), second.y());
+    const weather::DegreeRect area = page.downloadArea();
+    ASSERT_FALSE(area.Empty());
+    EXPECT_LE(area.Width() * area.Height(), maximum * 1.0001);
+    EXPECT_GE(area.Width() * area.Height(), maximum * 0.999);
+    // Anchored at the first click (north-west corner), aspect of the pick.
+    EXPECT_NEAR(area.west, nrm2deg(a.lon), 1e-3);
+    EXPECT_NEAR(area.north, nrm2deg(a.lat), 1e-3);
+    EXPECT_NEAR(area.Width() / area.Height(), w / h, 1e-3);
+
+    weather.Stop();
+    program.chart.Stop();
 }
