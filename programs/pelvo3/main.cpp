@@ -364,6 +364,7 @@ int RunProgram(int argc, char** argv) {
         targetSide.ConnectMainWindow(window);
         targetSide.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
         // The chart's clicks, mouse, keys and edit commands.
+        interaction.serviceModeChecked = [&manualUpdate](bool on) { manualUpdate.SetServiceMode(on); };
         interaction.ConnectMainWindow(window);
         // The on-chart camera control: its switch, the camera layer.
         camera.ConnectMainWindow(window);

@@ -739,7 +739,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     };
     service_ = std::make_unique<interaction::ServiceMode>(serviceSettings, hooks);
     service_->CheckServiceModeAndWatchdog();
-    keys_->serviceMode = service_->serviceMode;
+    ServiceModeChecked();
 
     interaction::ui::PositionDialog::Hooks dialogHooks;
     dialogHooks.chartCentre = [this] { return context_.mainView ? context_.mainView->Centre() : GeoPoint{}; };
@@ -873,7 +873,13 @@ void ProgramInteraction::VolumesChanged() {
     if (!service_) return;
     // The chart loader follows the remembered folders onto the new volume itself.
     service_->CheckServiceModeAndWatchdog();
+    ServiceModeChecked();
+}
+
+void ProgramInteraction::ServiceModeChecked() {
+    if (!service_) return;
     if (keys_) keys_->serviceMode = service_->serviceMode;
+    if (serviceModeChecked) serviceModeChecked(service_->serviceMode);
 }
 
 void ProgramInteraction::Tick1s() {
@@ -955,9 +961,11 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
         dialog_->setVisible(show);
         host_->SetDown("btnPosition", show);
     } else if (name == "EnterServiceMode") {
-        if (service_) keys_->serviceMode = service_->EnterServiceMode();
+        if (service_) service_->EnterServiceMode();
+        ServiceModeChecked();
     } else if (name == "LeaveServiceMode") {
-        if (service_) keys_->serviceMode = !service_->LeaveServiceMode();
+        if (service_) service_->LeaveServiceMode();
+        ServiceModeChecked();
     } else if (RunKeyCommand(name)) {
     } else {
         return false;

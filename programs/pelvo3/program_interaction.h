@@ -121,11 +121,16 @@ public:
     std::function<void(int entry)> selectDataTransferEntry;
     // Auto went down: the chart follows the own ship at once, not only at the next main cycle.
     std::function<void()> followNow;
+    // Service mode was checked (at start, on a volume change, by the service
+    // command): whether it is on.
+    std::function<void(bool on)> serviceModeChecked;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The keys and the hook follow the flag after each check.
+    void ServiceModeChecked();
     class Host;
     interaction::ChartHost& HostRef() const;
     void Sync();

@@ -87,6 +87,7 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
                      });
     // Made at start-up, shown when opened.
     window_ = windows.Get<manualupdate::ui::ManualUpdateWindow>(mainwindow::windowname::kManualUpdate);
+    if (window_) window_->SetServiceMode(serviceMode_);
     // The chart kernel's updates window, made once too.
     manualupdate::ui::KernelUpdatesHooks updates;
     updates.databaseNames = [this] { return DatabaseNames(); };
@@ -173,6 +174,15 @@ void ProgramManualUpdate::Stop() {
     respondentDialog_ = nullptr;
     mainWindow_ = nullptr;
     manager_.reset();
+}
+
+void ProgramManualUpdate::SetServiceMode(bool on) {
+    const bool changed = on != serviceMode_;
+    serviceMode_ = on;
+    if (!window_) return;
+    window_->SetServiceMode(on);
+    // An open window's buttons follow at once.
+    if (changed && window_->isVisible()) window_->RebuildHistory();
 }
 
 bool ProgramManualUpdate::OpenWindow(const QString& name) {

@@ -48,6 +48,9 @@ public:
     // "kernelupdates" the chart kernel's updates window; false for another name.
     bool OpenWindow(const QString& name);
     manualupdate::ui::ManualUpdateWindow* Window() const { return window_; }
+    // The program's service mode, copied to the window after each check:
+    // only in it may the updates of a whole dataset or object be rejected.
+    void SetServiceMode(bool on);
     manualupdate::ManualUpdateManager* Manager() const { return manager_.get(); }
     // Text `number` of a section of the language file in use ("Error:" and
     // the number when it has none); set by the program.
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<manualupdate::ManualUpdateManager> manager_;
     manualupdate::ui::ManualUpdateWindow* window_ = nullptr;  // owned by the window registry
     manualupdate::ui::RespondentDialog* respondentDialog_ = nullptr;
+    bool serviceMode_ = false;
 };
 
 }  // namespace pelvo3

@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include "demo_chart_window.h"
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
@@ -157,4 +161,80 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     manualUpdate.Stop();
     EXPECT_FALSE(window.Windows().IsRegistered(windowname::kManualUpdate));
     program.chart.Stop();
+}
+
+// Service mode reaches the window where the program checks it: only then may
+// a whole dataset's updates be rejected from its history node.
+class ManualUpdateServiceMode : public DemoChartWindow {};
+
+TEST_F(ManualUpdateServiceMode, ServiceModeLetsTheMarinerRejectADatasetsUpdates) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(StartChart(1000, 700));
+    // The object catalogue the program folder is seeded with.
+    std::filesystem::copy_file(std::filesystem::path(PELVO_DEFAULTS_DIR) / "ManUpdate.htm", home.path() / "ManUpdate.htm");
+    ProgramManualUpdate manualUpdate(context);
+    manualUpdate.Start(home.path(), window);
+    // As the program starts them: the interaction checks service mode and tells the manual updates.
+    interaction = std::make_unique<ProgramInteraction>(context);
+    interaction->serviceModeChecked = [&manualUpdate](bool on) { manualUpdate.SetServiceMode(on); };
+    ASSERT_TRUE(interaction->ConnectMainWindow(window));
+    ASSERT_FALSE(interaction->Service()->serviceMode);
+
+    auto* mu = manualUpdate.Window();
+    ASSERT_NE(mu, nullptr);
+    std::vector<std::string> questions, messages;
+    mu->SetPromptAnswers([&messages](const std::string& m) { messages.push_back(m); },
+                         [&questions](const std::string& q) {
+                             questions.push_back(q);
+                             return true;
+                         });
+    ASSERT_TRUE(window.RunCommand("SetupManualUpdate"));
+    ASSERT_TRUE(mu->isVisible());
+
+    // An object of the chart hidden: the history holds its dataset.
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+    ASSERT_EQ(context.chartManager->GetBaseByIndex(0, db.Put()), chartkernel::S_OK);
+    chartkernel::ComPtr<chartkernel::IGeoObjectIterator> objects;
+    ASSERT_EQ(db->FindObjectsAt(context.mainView->Centre(), 1 << 24, objects.Put()), chartkernel::S_OK);
+    chartkernel::GUID key;
+    for (chartkernel::ComPtr<chartkernel::IGeoObject> o; objects->Next(1, o.Put(), nullptr) == chartkernel::S_OK;
+         o = nullptr) {
+        chartkernel::GUID candidate;
+        o->GetGuid(&candidate);
+        if (manualUpdate.Manager()->GetEditState(candidate) == manualupdate::EditState::Editable) {
+            key = candidate;
+            break;
+        }
+    }
+    ASSERT_FALSE(key.IsNull()) << "no editable object at the chart's centre";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    mu->ObjectPicked("Demo", key);
+    mu->Button("BtnMUShowHideObject")->click();
+    ASSERT_EQ(mu->HistoryTree()->topLevelItemCount(), 1);
+    QTreeWidgetItem* dataset = mu->HistoryTree()->topLevelItem(0);
+    mu->HistoryTree()->setCurrentItem(dataset);
+    EXPECT_FALSE(mu->Button("BtnMUReject")->isEnabled());
+
+    // The service command: the open window's Reject comes on for the dataset.
+    ASSERT_TRUE(interaction->RunCommand("EnterServiceMode"));
+    ASSERT_TRUE(interaction->Service()->serviceMode);
+    ASSERT_EQ(mu->HistoryTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(mu->HistoryTree()->currentItem(), mu->HistoryTree()->topLevelItem(0));
+    ASSERT_TRUE(mu->Button("BtnMUReject")->isEnabled());
+    mu->Button("BtnMUReject")->click();
+    ASSERT_FALSE(questions.empty());
+    EXPECT_EQ(questions.back(), "Reject all updates from the DataSet?");
+    EXPECT_EQ(mu->HistoryTree()->topLevelItemCount(), 0);
+    EXPECT_NE(manualUpdate.Manager()->GetEditState(key), manualupdate::EditState::HiddenUpdate);
+
+    // Left again: a new dataset node cannot be rejected.
+    mu->ObjectPicked("Demo", key);
+    mu->Button("BtnMUShowHideObject")->click();
+    ASSERT_TRUE(interaction->RunCommand("LeaveServiceMode"));
+    ASSERT_EQ(mu->HistoryTree()->topLevelItemCount(), 1);
+    mu->HistoryTree()->setCurrentItem(mu->HistoryTree()->topLevelItem(0));
+    EXPECT_FALSE(mu->Button("BtnMUReject")->isEnabled());
+    interaction->Stop();
+    interaction.reset();
+    manualUpdate.Stop();
 }
