@@ -6,10 +6,54 @@
 
 namespace chartinstall {
 
+std::u16string SencStageText(int32_t stage) {
+    static const char16_t* const kTexts[] = {
+        u"Reading source ENC database CATALOG.031",
+        u"Processing source ENC database CATALOG.031",
+        u"Processing source NavStick database",
+        u"Processing source ENC database",
+        u"Processing old SENC database",
+        u"Forming list of SENC updates",
+        u"Reading internal ENC database CATALOG.031",
+        u"Processing internal ENC database CATALOG.031",
+        u"Updating internal ENC database",
+        u"Updating internal ENC database CATALOG.031",
+        u"Saving internal ENC database CATALOG.031",
+        u"Updating list of SENC updates",
+        u"Generating temporary CATALOG.031",
+        u"Saving temporary CATALOG.031",
+        nullptr,
+        nullptr,
+        u"Generating temporary cells_to_delete.json",
+        u"Saving temporary cells_to_delete.json",
+        u"Running S-57 to SENC converter tool",
+        u"Running Make SENC tool",
+        u"Forming a list of cells to delete from SENC",
+        u"Forming a list of updates to delete from SENC",
+        u"Saving a list of SENC cells CRCs",
+        u"Copying SENC database",
+        u"Reading source AIO database CATALOG.031",
+        u"Processing source AIO database CATALOG.031",
+    };
+    constexpr int32_t kCount = static_cast<int32_t>(sizeof kTexts / sizeof kTexts[0]);
+    if (stage < 0 || stage >= kCount || !kTexts[stage]) return u"Unknown stage";
+    return kTexts[stage];
+}
+
 bool SENCBuilderEventsListener::OnProgress(const chartsdk::SencProgress& progress) {
     std::lock_guard<std::mutex> guard(lock_);
+    if (progress.stage != progress_.stage) messages_.push_back({4, 0, false, SencStageText(progress.stage)});
+    const int32_t source = progress_.source, sources = progress_.sources;
     progress_ = progress;
+    progress_.source = source;
+    progress_.sources = sources;
     return !cancel_;
+}
+
+void SENCBuilderEventsListener::SetSourceIndex(int32_t index, int32_t count) {
+    std::lock_guard<std::mutex> guard(lock_);
+    progress_.source = index;
+    progress_.sources = count;
 }
 
 void SENCBuilderEventsListener::OnMessage(const chartsdk::SencMessage& message) {
@@ -81,6 +125,19 @@ int32_t Validate(const SencJob& job) {
     return chartsdk::ValidateSencDatabase(folder, job.validation.get());
 }
 
+// One source after the other into the database, each announced to the sink.
+int32_t BuildFromSources(const SencJob& job) {
+    if (job.sources.empty()) return chartsdk::kSencWrongArgument;
+    const int32_t count = static_cast<int32_t>(job.sources.size());
+    for (int32_t i = 0; i < count; ++i) {
+        if (job.listener) job.listener->SetSourceIndex(i + 1, count);
+        const int32_t r = chartsdk::BuildSencDatabase({job.sources[static_cast<size_t>(i)]}, job.database,
+                                                      job.listener.get());
+        if (r != 0) return r;
+    }
+    return 0;
+}
+
 // The SDK keeps the ENC sources it was given below its ENC storage root.
 int32_t FromEncStorage(const SencJob& job) {
     const std::string storage = GetSDKConfigString("enc_storage", "root_path", "");
@@ -138,8 +195,10 @@ void TProcessSENCThread::Run() {
             running_ = true;
         }
         const int32_t result = AtInstallerEdge("SENC worker job", static_cast<int32_t>(0x80000003u), [&]() -> int32_t {
+            // Which source of how many: the sink counts them, not the builder.
+            if (job.listener && job.kind != 1 && job.kind != 5) job.listener->SetSourceIndex(1, 1);
             switch (job.kind) {
-                case 1: return chartsdk::BuildSencDatabase(job.sources, job.database, job.listener.get());
+                case 1: return BuildFromSources(job);
                 case 2: return chartsdk::ProcessSencDatabase(job.database, job.listener.get());
                 case 3: return FromEncStorage(job);
                 case 4:

@@ -17,10 +17,17 @@
 
 namespace chartinstall {
 
+// The text of a builder stage ("Unknown stage" for a code without one).
+std::u16string SencStageText(int32_t stage);
+
+// A build's sink: each change of stage adds its text as a status message;
+// the counters follow every report, except which source of how many, which
+// the job sets before each source.
 class SENCBuilderEventsListener : public chartsdk::SencBuildEvents {
 public:
     bool OnProgress(const chartsdk::SencProgress& progress) override;
     void OnMessage(const chartsdk::SencMessage& message) override;
+    void SetSourceIndex(int32_t index, int32_t count);
 
     chartsdk::SencProgress Progress() const;
     // Moves the collected messages out.

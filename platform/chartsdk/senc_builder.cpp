@@ -127,6 +127,12 @@ bool ReadSencCatalogue(const std::string& folder, std::vector<SencDataset>* data
     return true;
 }
 
+// The builder's stage codes (their texts are the events sink's).
+constexpr int32_t kStageSource = 3;      // processing the source ENC database
+constexpr int32_t kStageConverter = 18;  // the S-57 to SENC converter
+constexpr int32_t kStageMakeSenc = 19;   // the catalogue and geodatabase
+constexpr int32_t kStageCopy = 23;       // a ready database copied in
+
 int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::string& name, SencBuildEvents* events) {
     const std::string folder = WorkspaceFolder(name);
     if (folder.empty() || sources.empty()) return kSencWrongArgument;
@@ -142,8 +148,7 @@ int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::st
     size_t total = 0;
     for (size_t s = 0; s < sources.size(); ++s) {
         p.source = static_cast<int32_t>(s + 1);
-        p.stage = 1;
-        message(4, 0, false, "Reading sources");
+        p.stage = kStageSource;
         std::error_code ec;
         for (fs::recursive_directory_iterator it(sources[s], ec), end; !ec && it != end; it.increment(ec)) {
             const std::string file = it->path().filename().string();
@@ -184,9 +189,8 @@ int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::st
     };
     for (size_t s = 0; s < sources.size(); ++s) {
         p.source = static_cast<int32_t>(s + 1);
-        p.stage = 2;
+        p.stage = kStageConverter;
         p.steps = static_cast<int32_t>(cells[s].size());
-        message(4, 0, false, "Converting cells");
         for (size_t i = 0; i < cells[s].size(); ++i) {
             const Cell& cell = cells[s][i];
             p.step = static_cast<int32_t>(i + 1);
@@ -218,8 +222,8 @@ int32_t BuildSencDatabase(const std::vector<std::string>& sources, const std::st
     }
 
     // Stage 3: the catalogue, then the database replaced in one step.
-    p.stage = 3;
-    message(4, 0, false, "Writing catalogue");
+    p.stage = kStageMakeSenc;
+    if (!progress(p)) return fail(kSencStopped);
     if (!WriteCatalogue(staging, datasets)) return fail(kSencWriteFailed);
     // The geodatabase the overlay reads, over the same datasets.
     std::vector<std::string> names;
@@ -244,8 +248,7 @@ int32_t ProcessSencDatabase(const std::string& name, SencBuildEvents* events) {
     if (!ReadSencCatalogue(folder, &datasets)) return kSencNotFound;
     SencProgress p;
     p.source = p.sources = 1;
-    p.stage = 3;
-    if (events) events->OnMessage({4, 0, false, Text("Writing catalogue")});
+    p.stage = kStageMakeSenc;
     if (events && !events->OnProgress(p)) return kSencStopped;
     const fs::path target(folder);
     const fs::path staging = target.string() + ".building";
@@ -278,6 +281,10 @@ int32_t InstallSencDatabase(const std::string& source, const std::string& name, 
     const std::string folder = WorkspaceFolder(name);
     if (folder.empty()) return kSencWrongArgument;
     if (const int32_t r = ValidateSencDatabase(source, events); r != 0) return r;
+    SencProgress p;
+    p.source = p.sources = 1;
+    p.stage = kStageCopy;
+    if (events && !events->OnProgress(p)) return kSencStopped;
     const fs::path staging = folder + ".building";
     std::error_code ec;
     fs::remove_all(staging, ec);

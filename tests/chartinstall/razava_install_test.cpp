@@ -61,6 +61,10 @@ TEST(RazavaInstall, AioSetBuildsIntoTheAioWorkspace) {
     EXPECT_EQ(t.bar, 100);
     EXPECT_EQ(t.restored, 1);
     EXPECT_TRUE(t.Has("Starting import of AIO"));
+    // The builder's stages, each told once on the processing page.
+    EXPECT_EQ(std::count(t.lines.begin(), t.lines.end(), "Processing source ENC database"), 1);
+    EXPECT_EQ(std::count(t.lines.begin(), t.lines.end(), "Running S-57 to SENC converter tool"), 1);
+    EXPECT_TRUE(t.Has("Running Make SENC tool"));
     std::vector<chartsdk::SencDataset> datasets;
     ASSERT_TRUE(chartsdk::ReadSencCatalogue(chartsdk::WorkspaceFolder("AIO"), &datasets));
     ASSERT_EQ(datasets.size(), 2u);
@@ -110,6 +114,60 @@ TEST(RazavaInstall, AbortStopsTheBuildAndKeepsTheInstalledDatabase) {
     std::vector<chartsdk::SencDataset> datasets;
     ASSERT_TRUE(chartsdk::ReadSencCatalogue(chartsdk::WorkspaceFolder("AIO"), &datasets));
     EXPECT_EQ(datasets.size(), 2u);  // as before the stopped build
+}
+
+TEST(RazavaInstall, BuilderSinkTellsEachStageOnceAndCountsTheJobsSources) {
+    SENCBuilderEventsListener sink;
+    chartsdk::SencProgress p;  // stage 0, as the sink starts
+    EXPECT_TRUE(sink.OnProgress(p));
+    EXPECT_TRUE(sink.TakeMessages().empty());
+    sink.SetSourceIndex(2, 3);
+    p.source = p.sources = 1;  // the builder's own count is not the job's
+    p.stage = 18;
+    p.steps = 5;
+    for (int step = 1; step <= 2; ++step) {
+        p.step = step;
+        p.percent = 40;
+        EXPECT_TRUE(sink.OnProgress(p));
+    }
+    for (int32_t stage : {26, 14, 0}) {
+        p.stage = stage;
+        sink.OnProgress(p);
+    }
+    std::vector<std::u16string> texts;
+    for (const auto& m : sink.TakeMessages()) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Running S-57 to SENC converter tool", u"Unknown stage",
+                                                   u"Unknown stage", u"Reading source ENC database CATALOG.031"}));
+    EXPECT_TRUE(sink.TakeMessages().empty());
+    const chartsdk::SencProgress got = sink.Progress();
+    EXPECT_EQ(got.source, 2);
+    EXPECT_EQ(got.sources, 3);
+    EXPECT_EQ(got.step, 2);
+    EXPECT_EQ(got.steps, 5);
+    EXPECT_EQ(got.percent, 40);
+    EXPECT_EQ(SencStageText(23), u"Copying SENC database");
+    EXPECT_EQ(SencStageText(-1), u"Unknown stage");
+
+    // A build of two sources announces each, and each source's stages.
+    RazavaBench t;
+    const std::string first = loadertest::BuildAioSet(t.b.dir.file("aio1").string());
+    const std::string second = loadertest::BuildAioSet(t.b.dir.file("aio2").string());
+    TProcessSENCThread worker;
+    SencJob job;
+    job.kind = 1;
+    job.sources = {first, second};
+    job.database = "AIO";
+    job.listener = std::make_shared<SENCBuilderEventsListener>();
+    ASSERT_TRUE(worker.SetJob(job));
+    for (int i = 0; i < 2000 && !worker.IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(worker.IsDone());
+    EXPECT_EQ(worker.GetResult(), 0);
+    EXPECT_EQ(job.listener->Progress().source, 2);
+    EXPECT_EQ(job.listener->Progress().sources, 2);
+    int converter = 0;
+    for (const auto& m : job.listener->TakeMessages())
+        converter += m.kind == 4 && m.text == u"Running S-57 to SENC converter tool";
+    EXPECT_EQ(converter, 2);
 }
 
 TEST(RazavaInstall, ResultTextsPercentagesAndSafeNames) {
