@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFont>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,7 +85,10 @@ ChartLoaderWindow::ChartLoaderWindow(LoaderSettings* settings, QWidget* parent)
       loader_(std::make_unique<ChartLoader>(this, settings)),
       caller_(std::make_unique<MainThreadCaller>(this)) {
     setWindowTitle("Chart Loader");
-    resize(1015, 399);
+    // Over the chart and every other window while it is open.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(LoaderWindowSize::kWidth, LoaderWindowSize::kHeight);
+    ApplySizeRules();
     loader_->SetSynchronize(caller_->Function());
     main_ = new QStackedWidget(this);
     tabs_ = new QTabWidget(main_);
@@ -102,7 +106,15 @@ ChartLoaderWindow::ChartLoaderWindow(LoaderSettings* settings, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(main_);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 1) RefreshLogs();
+        if (index == 1) {
+            // The logs may be read in a taller window.
+            size_.FreeHeight();
+            ApplySizeRules();
+            RefreshLogs();
+            return;
+        }
+        size_.FixHeight();
+        SetSizeAndDock(LoaderWindowSize::kWidth, LoaderWindowSize::kHeight);
         if (index == 2) RefreshCertificates();
     });
     SetColourScheme(1);  // the window starts with the day colours
@@ -663,6 +675,35 @@ void ChartLoaderWindow::ShowMainPage(MainPage page) {
                            : page == MainPage::Processing ? 1
                            : page == MainPage::Finalize   ? 2
                                                           : 3);
+    if (page == MainPage::Main && tabs_->currentWidget() == loadChartsTab_) {
+        size_.FixHeight();
+        SetSizeAndDock(LoaderWindowSize::kWidth, LoaderWindowSize::kHeight);
+    } else if (page == MainPage::Processing) {
+        // The running log may be read in a taller window.
+        size_.FreeHeight();
+        SetSizeAndDock(LoaderWindowSize::kWidth, LoaderWindowSize::kHeight);
+    }
+}
+
+void ChartLoaderWindow::SetSizeAndDock(int width, int height) {
+    size_.BeginProgramSizing();
+    ApplySizeRules();
+    resize(width, height);
+    size_.EndProgramSizing(height);
+    ApplySizeRules();
+    Dock();
+}
+
+void ChartLoaderWindow::ApplySizeRules() {
+    const int minimum = size_.MinimumHeight();
+    const int maximum = std::min(size_.MaximumHeight(), QWIDGETSIZE_MAX);
+    const bool program = minimum == 0;
+    setMinimumSize(program ? 0 : LoaderWindowSize::kWidth, minimum);
+    setMaximumSize(program ? QWIDGETSIZE_MAX : LoaderWindowSize::kWidth, maximum);
+}
+
+void ChartLoaderWindow::Dock() {
+    if (dockAt) move(dockAt(height()));
 }
 
 void ChartLoaderWindow::ShowSubPage(SubPage page) {
@@ -811,6 +852,7 @@ QString ChartLoaderWindow::ProcessingText() const { return processing_->toPlainT
 
 void ChartLoaderWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    Dock();
     loader_->FormShow();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chartinstall/chart_loader.h"
+#include "chartinstall/loader_window_size.h"
 #include "chartinstall/ui/main_thread_caller.h"
 
 class QCheckBox;
@@ -47,6 +48,13 @@ public:
     std::function<int(const std::string&)> importErrorHook;
     // Hides and shows the chart catalogue window around a cell deletion.
     std::function<void(bool)> chartCatalogueVisibleHook;
+
+    // Where the window's top-left corner goes for a height: at the main
+    // window's lower edge, under its chart; left where it is when unset.
+    std::function<QPoint(int height)> dockAt;
+    // Sizes the window as the program does and docks it.
+    void SetSizeAndDock(int width, int height);
+    const LoaderWindowSize& SizeRules() const { return size_; }
 
     void SelectFolder(const std::string& folder);
     // The main window switched its colour scheme: 1 day, 2 dusk, 3 night,
@@ -87,6 +95,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The size rules as the window's minimum and maximum.
+    void ApplySizeRules();
+    void Dock();
     QWidget* BuildLoadCharts();
     QWidget* BuildProcessing();
     QWidget* BuildFinalize();
@@ -172,6 +183,7 @@ private:
     QPlainTextEdit *certCrt_ = nullptr, *certTxt_ = nullptr;
     QLabel *certMatch_ = nullptr, *certHelp_ = nullptr, *certNoSelection_ = nullptr;
     QWidget* certPanel_ = nullptr;
+    LoaderWindowSize size_;
     std::vector<QCheckBox*> fullVerify_, ignoreErrors_;  // one of each per page
     SourcePageView shown_;
     // Good and bad marks (the certificate texts), by the colour scheme.

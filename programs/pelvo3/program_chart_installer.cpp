@@ -10,6 +10,8 @@
 #include "chart/manager/map_manager.h"
 #include "chartinstall/kernel_media.h"
 #include "chartinstall/ui/chart_loader_window.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -65,6 +67,12 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     settings_.chartCopyPath = shell::chartCopyPath;
     window_ = std::make_unique<chartinstall::ChartLoaderWindow>(&settings_, mainWindow);
     window_->setWindowFlag(Qt::Window);
+    // At the main window's lower edge, from the left of its chart.
+    if (auto* main = dynamic_cast<mainwindow::MainWindow*>(mainWindow))
+        window_->dockAt = [main](int height) {
+            const QRect frame = main->geometry();
+            return QPoint(main->ChartArea().mapToGlobal(QPoint(0, 0)).x(), frame.top() + frame.height() - height);
+        };
     chartinstall::ChartLoader& loader = window_->Loader();
     loader.SetDisplayLink(this);
     errorReport_ = std::make_unique<manualupdate::TFormCCErrorReport>(window_.get());
