@@ -12,18 +12,21 @@
 namespace interaction {
 
 enum WaypointColumn { kWpNumber, kWpName, kWpLatitude, kWpLongitude, kWpCourse, kWpDistance, kWpLane, kWpTurn,
-                      kWpColumns };
+                      kWpRot, kWpSpeed, kWpEta, kWpColumns };
 
 inline constexpr std::array<const char*, kWpColumns> kWaypointColumnTitles = {
-    "WP", "Name", "Latitude", "Longitude", "Course", "Dist NM", "Lane NM", "Turn NM"};
+    "WP", "Name", "Latitude", "Longitude", "Course", "Dist NM", "Lane NM", "Turn NM", "ROT", "Kn", "ETA"};
 
 struct WaypointRow {
     std::array<std::string, kWpColumns> cells;
 };
 
 // One row per waypoint (at most the route's 500 plotted waypoints). The
-// last waypoint has no leg; a lane or turn of 0 is the route's default,
-// shown as "(x.xx)".
-std::vector<WaypointRow> WaypointRows(const shell::R_typ& route);
+// last waypoint has no leg; a lane, turn or speed of 0 is the route's
+// default, shown in brackets. With a departure (OLE date-time, ship time)
+// and a timed route the ETAs are shown as "dd/mm hh:mm".
+std::vector<WaypointRow> WaypointRows(const shell::R_typ& route, double departure = 0);
+// The row of one waypoint; an index outside the route gives an empty row.
+WaypointRow WaypointRowOf(const shell::R_typ& route, int index, double departure = 0);
 
 }  // namespace interaction

@@ -21,6 +21,9 @@ namespace mainwindow {
     NAME(kObjectInfo, "TQueryDlg") \
     NAME(kTextViewer, "TDlgFileEdit") \
     NAME(kPointList, "TListDlg") /* the points of the line or route being drawn */ \
+    /* Route planning. */ \
+    NAME(kSearchPattern, "TSarDlg") /* search-and-rescue patterns and grids */ \
+    NAME(kEtaList, "TEtaList") \
     /* Tides. */ \
     NAME(kTotalTide, "TTotalTideWin") /* the tide window */ \
     NAME(kTideInfo, "TTideWin") /* the chart-kernel tide window */ \

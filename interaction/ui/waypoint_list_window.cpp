@@ -2,10 +2,17 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "interaction/ui/onscreen_keyboard.h"
 #include "interaction/waypoint_list.h"
 
 namespace interaction::ui {
@@ -27,34 +34,109 @@ WaypointListWindow::WaypointListWindow(QWidget* parent) : QWidget(parent, Qt::To
     connect(showInfo_, &QCheckBox::clicked, this, [this](bool checked) {
         if (legInfoChanged) legInfoChanged(checked);
     });
+    showLanes_ = new QCheckBox("Lane", this);
+    showLanes_->setObjectName("ckShowLanes");
+    showLanes_->setChecked(true);
+    connect(showLanes_, &QCheckBox::clicked, this, [this](bool checked) {
+        if (lanesChanged) lanesChanged(checked);
+    });
+
+    auto* indexLabel = new QLabel("WP", this);
+    indexLabel->setObjectName("txIdx");
+    udIdx_ = new QSpinBox(this);
+    udIdx_->setObjectName("udIdx");
+    udIdx_->setRange(0, 0);
+    connect(udIdx_, &QSpinBox::valueChanged, this, [this](int number) {
+        if (filling_) return;
+        SelectWaypoint(number - 1);
+        if (indexChanged) indexChanged(number - 1);
+    });
+
+    ckArrival_ = new QCheckBox("Arrive WP", this);
+    ckArrival_->setObjectName("ckArrival");
+    ckArrival_->setToolTip("Required arrival time at the waypoint: the speed to go");
+    udArrWp_ = new QSpinBox(this);
+    udArrWp_->setObjectName("udArrWp");
+    udArrWp_->setRange(1, 1);
+    dtpArrival_ = new QDateTimeEdit(this);
+    dtpArrival_->setObjectName("dtpArrival");
+    dtpArrival_->setTimeSpec(Qt::UTC);
+    dtpArrival_->setDisplayFormat("dd.MM.yyyy HH:mm 'UTC'");
+    // Until one is set, the next whole hour.
+    const qint64 hour = (QDateTime::currentSecsSinceEpoch() / 3600 + 1) * 3600;
+    dtpArrival_->setDateTime(QDateTime::fromSecsSinceEpoch(hour, Qt::UTC));
+    connect(ckArrival_, &QCheckBox::clicked, this, [this] { ArrivalEdited(); });
+    connect(udArrWp_, &QSpinBox::valueChanged, this, [this] { ArrivalEdited(); });
+    connect(dtpArrival_, &QDateTimeEdit::dateTimeChanged, this, [this] { ArrivalEdited(); });
+
+    btnKbd_ = new QToolButton(this);
+    btnKbd_->setObjectName("btnKbd");
+    btnKbd_->setText("Kbd");
+    btnKbd_->setToolTip("On-screen keyboard");
+    btnKbd_->setFocusPolicy(Qt::NoFocus);
+    keyboard_ = new OnScreenKeyboard(this, this);
+    connect(btnKbd_, &QToolButton::clicked, this, [this] { ToggleKeyboard(); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(showInfo_);
+    top->addWidget(showLanes_);
+    top->addSpacing(12);
+    top->addWidget(indexLabel);
+    top->addWidget(udIdx_);
+    top->addSpacing(12);
+    top->addWidget(ckArrival_);
+    top->addWidget(udArrWp_);
+    top->addWidget(dtpArrival_);
+    top->addStretch(1);
+    top->addWidget(btnKbd_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(showInfo_);
+    layout->addLayout(top);
     layout->addWidget(grid_);
-    resize(720, 300);
+    resize(860, 300);
 }
 
-void WaypointListWindow::ShowRoute(const shell::R_typ& route) {
-    const std::vector<WaypointRow> rows = WaypointRows(route);
-    const bool grown = static_cast<int>(rows.size()) != grid_->rowCount();
-    grid_->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        for (int c = 0; c < kWpColumns; ++c) {
-            const QString text = QString::fromLatin1(rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c)]);
-            if (QTableWidgetItem* item = grid_->item(r, c)) {
-                if (item->text() != text) item->setText(text);
-            } else {
-                grid_->setItem(r, c, new QTableWidgetItem(text));
-            }
+void WaypointListWindow::SetRow(int r, const WaypointRow& row) {
+    for (int c = 0; c < kWpColumns; ++c) {
+        const QString text = QString::fromLatin1(row.cells[static_cast<std::size_t>(c)]);
+        if (QTableWidgetItem* item = grid_->item(r, c)) {
+            if (item->text() != text) item->setText(text);
+        } else {
+            grid_->setItem(r, c, new QTableWidgetItem(text));
         }
     }
+}
+
+void WaypointListWindow::ShowRoute(const shell::R_typ& route, double departure) {
+    const std::vector<WaypointRow> rows = WaypointRows(route, departure);
+    const int n = static_cast<int>(rows.size());
+    const bool grown = n != grid_->rowCount();
+    grid_->setRowCount(n);
+    for (int r = 0; r < n; ++r) SetRow(r, rows[static_cast<std::size_t>(r)]);
+    filling_ = true;
+    udIdx_->setMaximum(std::max(n, udIdx_->minimum()));
+    udArrWp_->setMaximum(std::max(n, 1));
+    filling_ = false;
     // Fitted when waypoints come or go, not on every move of one.
     if (grown) grid_->resizeColumnsToContents();
+}
+
+void WaypointListWindow::RefreshRow(const shell::R_typ& route, int index, double departure) {
+    if (index < 0 || index >= grid_->rowCount() || index >= std::clamp(route.count, 0, shell::kRouteMaxWaypoints))
+        return;
+    SetRow(index, WaypointRowOf(route, index, departure));
 }
 
 void WaypointListWindow::ShowLegInfo(bool checked, bool enabled) {
     showInfo_->setChecked(checked);
     showInfo_->setEnabled(enabled);
+}
+
+void WaypointListWindow::SetIndexMinimum(int minimum) {
+    filling_ = true;
+    udIdx_->setMinimum(minimum);
+    udIdx_->setMaximum(std::max(udIdx_->maximum(), minimum));
+    filling_ = false;
 }
 
 void WaypointListWindow::SelectWaypoint(int index) {
@@ -66,9 +148,36 @@ void WaypointListWindow::SelectWaypoint(int index) {
     grid_->scrollToItem(grid_->item(index, 0));
 }
 
+void WaypointListWindow::ShowRequiredArrival(int index, int64_t when) {
+    filling_ = true;
+    ckArrival_->setChecked(index >= 0);
+    if (index >= 0) {
+        udArrWp_->setMaximum(std::max(udArrWp_->maximum(), index + 1));
+        udArrWp_->setValue(index + 1);
+        dtpArrival_->setDateTime(QDateTime::fromSecsSinceEpoch(when, Qt::UTC));
+    }
+    filling_ = false;
+}
+
+void WaypointListWindow::ArrivalEdited() {
+    if (filling_ || !arrivalChanged) return;
+    if (!ckArrival_->isChecked()) {
+        arrivalChanged(-1, 0);
+        return;
+    }
+    arrivalChanged(udArrWp_->value() - 1, dtpArrival_->dateTime().toSecsSinceEpoch());
+}
+
+void WaypointListWindow::ToggleKeyboard() { keyboard_->Toggle(); }
+
 void WaypointListWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (closed) closed();
+}
+
+void WaypointListWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    keyboard_->hide();
 }
 
 }  // namespace interaction::ui

@@ -1,24 +1,41 @@
 #pragma once
 
-// The waypoint list: the route's waypoints in a table beside the chart,
-// refilled whenever the route changes while it shows.
+// The waypoint editor: the route's waypoints in a table beside the chart
+// (position, leg, lane, turn, rate of turn, speed, ETA), refilled whenever
+// the route changes while it shows; the lane and leg-information switches,
+// the index up-down that picks a waypoint, the required arrival at a
+// waypoint (the speed to go), and the on-screen keyboard.
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 #include "shell/route_types.h"
 
 class QCheckBox;
+class QDateTimeEdit;
+class QSpinBox;
 class QTableWidget;
+class QToolButton;
+
+namespace interaction {
+struct WaypointRow;
+}
 
 namespace interaction::ui {
+
+class OnScreenKeyboard;
 
 class WaypointListWindow : public QWidget {
 public:
     explicit WaypointListWindow(QWidget* parent = nullptr);
 
-    void ShowRoute(const shell::R_typ& route);
+    // The whole table; `departure` (OLE date-time) times the ETAs, 0 none.
+    void ShowRoute(const shell::R_typ& route, double departure = 0);
+    // One row again (position, leg, lane, turn, rate of turn); rows outside
+    // the route are ignored.
+    void RefreshRow(const shell::R_typ& route, int index, double departure = 0);
     // The waypoint's row selected and scrolled to; -1 clears the selection.
     void SelectWaypoint(int index);
     QTableWidget* grid() const { return grid_; }
@@ -27,16 +44,49 @@ public:
     void ShowLegInfo(bool checked, bool enabled);
     QCheckBox* legInfo() const { return showInfo_; }
     std::function<void(bool)> legInfoChanged;
+    // "Lane": the route lanes are drawn.
+    QCheckBox* lanes() const { return showLanes_; }
+    std::function<void(bool)> lanesChanged;
+
+    // The index up-down: a waypoint number picks its row. Its minimum is 1
+    // with the autopilot function, else 0 (no waypoint).
+    QSpinBox* index() const { return udIdx_; }
+    void SetIndexMinimum(int minimum);
+    std::function<void(int waypoint)> indexChanged;  // index from 0, -1 none
+
+    // The required arrival: the check box, the waypoint number and the time
+    // (UTC). Reported as an index from 0 (-1 none) and seconds since 1970.
+    void ShowRequiredArrival(int index, int64_t when);
+    QCheckBox* arrival() const { return ckArrival_; }
+    QSpinBox* arrivalWaypoint() const { return udArrWp_; }
+    QDateTimeEdit* arrivalTime() const { return dtpArrival_; }
+    std::function<void(int index, int64_t when)> arrivalChanged;
+
+    // The on-screen keyboard (btnKbd).
+    void ToggleKeyboard();
+    OnScreenKeyboard* keyboard() const { return keyboard_; }
 
     // The window was closed by the mariner.
     std::function<void()> closed;
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
+    void hideEvent(class QHideEvent* event) override;
 
 private:
+    void SetRow(int r, const WaypointRow& row);
+    void ArrivalEdited();
+
     QTableWidget* grid_;
     QCheckBox* showInfo_;
+    QCheckBox* showLanes_;
+    QSpinBox* udIdx_;
+    QCheckBox* ckArrival_;
+    QSpinBox* udArrWp_;
+    QDateTimeEdit* dtpArrival_;
+    QToolButton* btnKbd_;
+    OnScreenKeyboard* keyboard_;
+    bool filling_ = false;
 };
 
 }  // namespace interaction::ui

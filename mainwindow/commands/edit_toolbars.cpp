@@ -46,6 +46,7 @@ constexpr Button kRouteButtons[] = {
     {"btnRtBack", "Reverse", "Reverse the route", "btnRtBackExecute", false},
     {"btnCopyRt", "Copy", "Store a copy of the route", "RtCopyExecute", true},
     {"btnCalcRt", "WPs", "Waypoint list", "RtCalcExecute", true},
+    {"btnSar", "SAR", "Search pattern", "RtSarExecute", true},
     {"btnDelRt", "Delete", "Delete the route", "RtDelExecute", true},
     {"btnRtUndo", "Undo", "Undo the last route operation", "btnRtUndoClick", false},
     {"btnRtIndex", "Index", "Parallel index lines", "btnRtIndexExecute", true},

@@ -29,6 +29,7 @@
 #include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_camera.h"
 #include "programs/pelvo3/program_curved_ebl.h"
+#include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_settings_notice.h"
@@ -236,6 +237,12 @@ int RunProgram(int argc, char** argv) {
     ProgramCamera camera(context);
     ProgramCurvedEbl curvedEbl(context);
     curvedEbl.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
+    ProgramRoutePlanning routePlanning(context);
+    routePlanning.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
+    routePlanning.storeSarObject = [&interaction](const std::vector<GeoPoint>& points, bool route) {
+        return interaction.StoreSarObject(points, route);
+    };
+    monitorWindow.etaRowClicked = [&routePlanning] { routePlanning.ToggleEtaList(); };
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
@@ -361,6 +368,8 @@ int RunProgram(int argc, char** argv) {
         tides.ConnectMainWindow(window);
         // Own ship, targets and routes over the chart, repainted every main cycle.
         overlay.ConnectMainWindow(window);
+        // Waypoint editor, ETA list, search patterns and rendezvous, before the chart's clicks use them.
+        routePlanning.ConnectMainWindow(window);
         targetSide.ConnectMainWindow(window);
         targetSide.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
         // The chart's clicks, mouse, keys and edit commands.
@@ -438,6 +447,7 @@ int RunProgram(int argc, char** argv) {
         return language::BreakAtBars(language.texts().Get("AuxText", number));
     };
     settingsPages.auxText = interaction.auxText;
+    routePlanning.auxText = interaction.auxText;
     steps.languages = [&language] {
         language.SetFolder(LoadedProgramFolder());
         return language.Scan();
@@ -516,6 +526,8 @@ int RunProgram(int argc, char** argv) {
     routeBar.SetSecondCycle(&cycles.SecondHooks());
     miniMap.SetSecondCycle(&cycles.SecondHooks());
     weatherRouting.SetSecondCycle(&cycles.SecondHooks());
+    cycles::SecondHook routePlanningSecond;
+    routePlanningSecond.Attach(cycles.SecondHooks(), "route planning", [&routePlanning] { routePlanning.SecondTick(); });
     cycles::SecondHook radarSecond;
     radarSecond.Attach(cycles.SecondHooks(), "radar", [&radar] { radar.Second(); });
     cycles.Start(std::move(steps));
@@ -554,6 +566,7 @@ int RunProgram(int argc, char** argv) {
     network.Stop();
     camera.Stop();
     curvedEbl.Stop();
+    routePlanning.Stop();
     aio.Stop();
     weatherRouting.Stop();
     trackControl.Stop();

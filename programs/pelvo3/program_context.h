@@ -77,6 +77,7 @@ class ProgramOverlay;
 class ProgramRadar;
 class ProgramOrientation;
 class ProgramStandby;
+class ProgramRoutePlanning;
 
 // The program-wide records, written on the main thread.
 struct ProgramRecords {
@@ -132,6 +133,7 @@ struct ProgramContext {
     ProgramRadar* radar = nullptr;                    // the radar overlay and the radar selection window
     ProgramOrientation* orientation = nullptr;        // the chart orientation lists and command
     ProgramStandby* standby = nullptr;                // standby (harbour) mode and its switch
+    ProgramRoutePlanning* routePlanning = nullptr;    // waypoint editor, ETA list, search patterns, rendezvous
 };
 
 // A context over the program-wide records, with no part running.

@@ -1,4 +1,5 @@
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_route_planning.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "display/zoom_steps.h"
 #include "interaction/edge_auto_hide.h"
 #include "interaction/edit_overlay.h"
+#include "interaction/chart_click.h"
 #include "interaction/route_loading.h"
 #include "mainwindow/commands/data_transfer.h"
 #include "mainwindow/commands/mouse_hint_panel.h"
@@ -777,6 +779,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
             auto list = std::make_unique<interaction::ui::WaypointListWindow>(window_);
             list->closed = [this] { SetButtonDown("btnCalcRt", false); };
             ShowLegInfoSetting(*list, context_);
+            if (context_.routePlanning) context_.routePlanning->WireWaypointEditor(*list);
             return list;
         });
     }
@@ -955,6 +958,9 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
     else if (RunToolbarCommand(name)) {
     } else if (name == "RtCalcExecute") {
         ToggleWaypointList();
+    } else if (name == "RtSarExecute") {
+        const bool shown = context_.routePlanning && context_.routePlanning->ToggleSar();
+        SetButtonDown("btnSar", shown);
     } else if (name == "btnPositionClick") {
         if (!dialog_) return true;
         const bool show = !dialog_->isVisible();
@@ -1043,6 +1049,44 @@ void ProgramInteraction::ToggleWaypointList() {
     SetButtonDown("btnCalcRt", show);
 }
 
+void ProgramInteraction::ChooseEtaCheckPoint(int point) {
+    Sync();
+    interaction::InteractionState& s = state_;
+    if (s.toWaypoint == -1) s.toWaypoint = s.fromWaypoint;
+    interaction::EtaCheckClick(point, &s.etaCheckFrom, &s.etaCheckTo, s.fromWaypoint, s.toWaypoint);
+    if (host_) host_->SetShown("pnChkWp", s.etaCheckFrom != -1 && s.etaCheckTo != -1);
+    s.redrawRequested = true;
+    WriteBackMonitoring();
+    if (window_) window_->Overlay().update();
+}
+
+bool ProgramInteraction::StoreSarObject(const std::vector<GeoPoint>& points, bool route) {
+    if (!clicks_ || points.size() < 2 || points.size() > static_cast<size_t>(shell::kRouteMaxWaypoints)) return false;
+    Sync();
+    interaction::InteractionState& s = state_;
+    // Stored as drawing stores them, on a scratch route: the routes in use stay as they are.
+    auto scratch = std::make_unique<shell::R_typ>();
+    shell::R_typ* const edited = s.editedRoute;
+    const int pointCount = s.pointCount;
+    const int32_t objectId = s.editedObjectId;
+    const int lineType = s.lineType;
+    s.editedRoute = scratch.get();
+    s.lineType = 0;
+    bool stored = true;
+    for (size_t i = 0; i < points.size() && stored; ++i) {
+        s.pointCount = static_cast<int>(i) + 1;
+        stored = clicks_->editor().CreateUserObjectAt(
+            points[i], (route ? interaction::kCreateRoute : interaction::kCreateLine) + interaction::kSarOffset, false);
+    }
+    s.editedRoute = edited;
+    s.pointCount = pointCount;
+    s.editedObjectId = objectId;
+    s.lineType = lineType;
+    s.redrawRequested = true;
+    if (window_) window_->Overlay().update();
+    return stored;
+}
+
 void ProgramInteraction::SyncPointList() {
     userobjects::PointListTarget& t = pointListTarget_;
     t.route = state_.lineEditMode < 2;
@@ -1063,8 +1107,12 @@ void ProgramInteraction::RefreshWaypointList() {
 
     auto* list = context_.windows ? context_.windows->Find<interaction::ui::WaypointListWindow>(kWaypointListName)
                                   : nullptr;
-    const shell::R_typ* route = context_.records.editedRoute;
-    if (list && list->isVisible() && route) list->ShowRoute(*route);
+    shell::R_typ* route = context_.records.editedRoute;
+    if (!route) return;
+    if (context_.routePlanning)
+        context_.routePlanning->RefreshRouteTable(*route, list);
+    else if (list && list->isVisible())
+        list->ShowRoute(*route);
 }
 
 bool ProgramInteraction::RunToolbarCommand(const std::string& name) {

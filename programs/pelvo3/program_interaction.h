@@ -88,6 +88,12 @@ public:
     bool RunCommand(const std::string& name);
     bool RunInteractionCommand(std::string_view name) override { return RunCommand(std::string(name)); }
     interaction::ToolbarCommands* Toolbars() { return toolbars_.get(); }
+    // A point of the ETA check chosen in the ETA list (a waypoint index or
+    // the own ship), by the chart's right-click rule.
+    void ChooseEtaCheckPoint(int point);
+    // The search pattern stored as an "S.A.R." route or line, point by
+    // point as drawing stores them; false when the store refused it.
+    bool StoreSarObject(const std::vector<GeoPoint>& points, bool route);
     // An event mark placed with the bearing from it runs (its lamp on the keypads).
     bool EventMarkActive() const { return eventMark_.active; }
     // The event mark's bearing ends (the typed EBL and VRM took over); the

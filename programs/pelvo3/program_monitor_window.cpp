@@ -45,8 +45,11 @@ void ProgramMonitorWindow::Start(QWidget* mainWindow) {
     started_ = true;
     mainWindow_ = mainWindow;
     if (context_.windows) {
-        context_.windows->Register(kWindowName, [mainWindow] {
+        context_.windows->Register(kWindowName, [this, mainWindow] {
             auto window = std::make_unique<routemonitor::ui::MonitorPanelWindow>();
+            window->rowClicked = [this](int row) {
+                if (row == kEtaRow && etaRowClicked) etaRowClicked();
+            };
             // Closing the main window ends the program even while this one is open.
             window->setAttribute(Qt::WA_QuitOnClose, false);
             if (mainWindow) window->move(mainWindow->geometry().topRight() - QPoint(280, -80));

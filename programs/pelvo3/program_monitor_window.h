@@ -21,6 +21,7 @@ struct ProgramContext;
 class ProgramMonitorWindow {
 public:
     static constexpr char kWindowName[] = "RouteMonitorWindow";
+    static constexpr int kEtaRow = 6;  // the next stop's ETA row of the panel
     static constexpr char kWaypointDialog[] = "TWpDlg";
 
     explicit ProgramMonitorWindow(ProgramContext& context);
@@ -38,6 +39,8 @@ public:
     std::function<bool(const routemonitor::QuestionTexts&)> ask;
     // The language's message texts by key; built-in texts while empty.
     std::function<std::string(int key)> auxText;
+    // The next stop's row ("wp N" and its ETA) pressed: the ETA list.
+    std::function<void()> etaRowClicked;
 
 private:
     // Before the off-track question: the windows that would hide it go, the

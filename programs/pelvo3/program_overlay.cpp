@@ -1,4 +1,5 @@
 #include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_route_planning.h"
 
 #include "chart/view/colorref.h"
 #include "mainwindow/window_colours.h"
@@ -586,6 +587,7 @@ void ProgramOverlay::FillInputs() {
     legs.wheelOverDistance =
         file.mainWindow.wheelOverDistance >= 0 ? file.mainWindow.wheelOverDistance : settings.wolDist;
     legs.wheelOverTime = -1;
+    legs.showLanes = !context_.routePlanning || context_.routePlanning->EditorState().showLanes;
     if (legs.monitoring && monitor->results().hoursToWheelOver >= 0) {
         const std::time_t at = now + static_cast<std::time_t>(monitor->results().hoursToWheelOver * 3600);
         std::tm wo{};

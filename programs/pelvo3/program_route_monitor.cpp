@@ -1,4 +1,5 @@
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_route_planning.h"
 
 #include <ctime>
 #include <vector>
@@ -94,6 +95,13 @@ routemonitor::MonitorSettings ProgramRouteMonitor::Settings() const {
     s.selectWpAccess = b.selectWpAccess != 0;
     s.trackControlAvailable = b.tcApType != 3 && !f.trackControl.trackControlOff;
     s.timeZone = b.timeZone;
+    // The waypoint editor's required arrival gives the speed to go; the ETA list's time mode the ETAs' time.
+    s.etaActualSpeed = b.wpEtaCurr != 0;
+    if (const ProgramRoutePlanning* planning = context_.routePlanning) {
+        s.requiredArrivalWaypoint = planning->EditorState().requiredArrivalWaypoint;
+        s.requiredArrivalTime = planning->EditorState().requiredArrivalTime;
+        s.etaTimeMode = planning->EtaState().timeMode;
+    }
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "routemonitor/ui/monitor_panel_window.h"
 
+#include <QMouseEvent>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -108,6 +110,20 @@ void MonitorPanelWindow::Show(const MonitorPanelView& view) {
     arrow_->setVisible(!view_.noPosition);
     bar_->update();
     arrow_->update();
+}
+
+void MonitorPanelWindow::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (!rowClicked) return;
+    const QPoint at = event->position().toPoint();
+    for (std::size_t i = 0; i < captions_.size(); ++i) {
+        if (!captions_[i]->isVisible()) continue;
+        const QRect row = captions_[i]->geometry().united(values_[i]->geometry());
+        if (at.y() >= row.top() && at.y() <= row.bottom()) {
+            rowClicked(static_cast<int>(i));
+            return;
+        }
+    }
 }
 
 }  // namespace routemonitor::ui

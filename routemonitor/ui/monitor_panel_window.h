@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 #include "routemonitor/monitor_panel_view.h"
@@ -27,6 +28,11 @@ public:
     QLabel* value(int i) const;
     QWidget* crossTrackBar() const { return bar_; }
     QWidget* deviationArrow() const { return arrow_; }
+    // A press on a row's caption or value: its index.
+    std::function<void(int row)> rowClicked;
+
+protected:
+    void mousePressEvent(class QMouseEvent* event) override;
 
 private:
     MonitorPanelView view_;
