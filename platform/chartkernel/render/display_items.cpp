@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/chartkernel/render/sprite_cache.h"
 #include "platform/chartkernel/render/style_marks.h"
@@ -237,6 +238,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         // Every text gets its scene rectangle from its sprite.
         const Sprite& sprite = TextSprite(t, ColourScheme::DayBright);
         t.bounds = SpriteRect(sprite, t.at).adjusted(1.5, 1.5, -1.5, -1.5);
+        t.shift = QPointF();
         t.placed = true;
         if (t.textGroup != textgroup::kNone) labels.push_back(i);
     }
@@ -248,43 +250,122 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         if (x.importance != y.importance) return x.importance > y.importance;
         return a < b;
     });
-    // Placed labels in a coarse grid of the scene, for the overlap tests.
+    // Placed labels, and the marks they keep clear of, in a coarse grid of
+    // the scene for the overlap tests.
     constexpr double kCell = 64.0;
     const int columns = std::clamp(static_cast<int>(std::ceil(scene.width() / kCell)), 1, 1024);
     const int rows = std::clamp(static_cast<int>(std::ceil(scene.height() / kCell)), 1, 1024);
+    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
     auto& grid = grid_;
-    grid.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    grid.resize(cells);
     for (auto& cell : grid) cell.clear();
+    auto& marks = marks_;
+    marks.resize(cells);
+    for (auto& cell : marks) cell.clear();
     auto cellRange = [&](const QRectF& r, int* c0, int* r0, int* c1, int* r1) {
         *c0 = std::clamp(static_cast<int>((r.left() - scene.left()) / kCell), 0, columns - 1);
         *c1 = std::clamp(static_cast<int>((r.right() - scene.left()) / kCell), 0, columns - 1);
         *r0 = std::clamp(static_cast<int>((r.top() - scene.top()) / kCell), 0, rows - 1);
         *r1 = std::clamp(static_cast<int>((r.bottom() - scene.top()) / kCell), 0, rows - 1);
     };
-    for (uint32_t index : labels) {
-        DisplayItem& t = self.items_[index];
-        const QRectF r = t.bounds;
-        if (!scene.contains(r)) {
-            t.placed = false;
-            continue;
-        }
+    // Point symbols (as drawn, not their pick area) and soundings: a label
+    // over them would hide a depth or a mark. The light sectors reach far
+    // and are drawn thin; texts go over them.
+    for (const DisplayItem& m : items_) {
+        QRectF box;
+        if (m.kind == ItemKind::Symbol && m.symbol != SymbolKind::LightSector && m.placed && !m.overlay)
+            box = SpriteRect(SymbolSprite(m, ColourScheme::DayBright), m.at).adjusted(1.5, 1.5, -1.5, -1.5);
+        else if (m.kind == ItemKind::Text && m.textGroup == textgroup::kNone && !m.overlay)
+            box = m.bounds;
+        if (box.isEmpty() || !box.intersects(scene)) continue;
+        int c0, r0, c1, r1;
+        cellRange(box, &c0, &r0, &c1, &r1);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) marks[static_cast<size_t>(y * columns + x)].push_back({box, m.at, m.object});
+    }
+    auto isFree = [&](const DisplayItem& t, const QRectF& r) {
         int c0, r0, c1, r1;
         cellRange(r, &c0, &r0, &c1, &r1);
-        bool free = true;
-        for (int y = r0; y <= r1 && free; ++y)
-            for (int x = c0; x <= c1 && free; ++x)
-                for (uint32_t other : grid[static_cast<size_t>(y * columns + x)])
-                    if (items_[other].bounds.intersects(r)) {
-                        free = false;
-                        break;
-                    }
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) {
+                const size_t cell = static_cast<size_t>(y * columns + x);
+                for (uint32_t other : grid[cell])
+                    if (items_[other].bounds.intersects(r)) return false;
+                // The symbols at the label's own position (its buoy, topmark,
+                // light) are what it describes: it is set beside them.
+                for (const Mark& m : marks[cell])
+                    if (m.object != t.object && m.box.intersects(r) &&
+                        std::abs(m.at.x() - t.anchor.x()) + std::abs(m.at.y() - t.anchor.y()) > 3.0)
+                        return false;
+            }
+        return true;
+    };
+    for (uint32_t index : labels) {
+        DisplayItem& t = self.items_[index];
+        QRectF r = t.bounds;
+        bool free = scene.contains(r) && isFree(t, r);
+        if (!free && t.shiftable) {
+            // An area's name may move a little within the area.
+            const double dx = r.width() / 2, dy = r.height();
+            for (const QPointF shift : {QPointF(0, -dy), QPointF(0, dy), QPointF(-dx, 0), QPointF(dx, 0)}) {
+                const QRectF moved = r.translated(shift);
+                if (scene.contains(moved) && isFree(t, moved)) {
+                    t.shift = shift;
+                    t.bounds = r = moved;
+                    free = true;
+                    break;
+                }
+            }
+        }
         t.placed = free;
         if (!free) continue;
+        int c0, r0, c1, r1;
+        cellRange(r, &c0, &r0, &c1, &r1);
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x) grid[static_cast<size_t>(y * columns + x)].push_back(index);
     }
     placed_ = true;
     placedFor_ = scene;
+}
+
+void DisplayItems::ThinSymbols() {
+    sortIfNeeded();
+    std::vector<QRectF> kept;
+    constexpr double kCell = 32.0;
+    std::unordered_map<int64_t, std::vector<uint32_t>> cells;
+    auto key = [](int x, int y) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(y); };
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        DisplayItem& item = items_[*it];
+        if (item.kind != ItemKind::Symbol || !item.thinnable || item.overlay) continue;
+        item.placed = true;
+        const QRectF box = SpriteRect(SymbolSprite(item, ColourScheme::DayBright), item.at);
+        // Piled: it lies mostly on a kept one (their middles closer than half
+        // the larger one's width and height).
+        const int cx = static_cast<int>(std::floor(item.at.x() / kCell)), cy = static_cast<int>(std::floor(item.at.y() / kCell));
+        bool piled = false;
+        for (int y = cy - 1; y <= cy + 1 && !piled; ++y)
+            for (int x = cx - 1; x <= cx + 1 && !piled; ++x) {
+                const auto found = cells.find(key(x, y));
+                if (found == cells.end()) continue;
+                for (uint32_t k : found->second) {
+                    const QRectF& other = kept[k];
+                    const double reachX = std::max(other.width(), box.width()) / 2;
+                    const double reachY = std::max(other.height(), box.height()) / 2;
+                    if (std::abs(other.center().x() - box.center().x()) < reachX &&
+                        std::abs(other.center().y() - box.center().y()) < reachY) {
+                        piled = true;
+                        break;
+                    }
+                }
+            }
+        if (piled) {
+            item.placed = false;
+            continue;
+        }
+        cells[key(cx, cy)].push_back(static_cast<uint32_t>(kept.size()));
+        kept.push_back(box);
+    }
+    placed_ = false;  // the labels' marks changed
 }
 
 void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item) const {
@@ -380,10 +461,11 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
         case ItemKind::Text: {
             if (!item.placed) return;
             const Sprite& s = TextSprite(item, scheme);
-            p.drawImage(item.at - s.origin, s.image);
+            p.drawImage(item.at + item.shift - s.origin, s.image);
             return;
         }
         case ItemKind::Symbol:
+            if (!item.placed) return;  // thinned out
             if (item.symbol == SymbolKind::LightSector) {
                 PaintSymbol(p, item, scheme);
             } else {
@@ -534,7 +616,7 @@ std::vector<DrawnObject> DisplayItems::HitTest(const QPointF& point, double radi
             case ItemKind::PathFill: return paths_[it.first].intersects(probe);
             case ItemKind::PathStroke: return it.bounds.intersects(probe);
             case ItemKind::Text: return it.placed && it.bounds.intersects(probe);
-            case ItemKind::Symbol: return it.bounds.intersects(probe);
+            case ItemKind::Symbol: return it.placed && it.bounds.intersects(probe);
         }
         return false;
     };

@@ -154,13 +154,21 @@ struct DisplayItem {
     // sprite cache keeps its sprites by it.
     uint16_t magnification = 1000;
     // Labels: their text group and how much they matter inside it (more
-    // first); placement leaves out a label that meets one placed before or
-    // does not fit the scene.
+    // first); placement leaves out a label that meets one placed before, a
+    // symbol or sounding of another position, or does not fit the scene.
+    // Symbols: false when thinned out (ThinSymbols).
     uint8_t textGroup = textgroup::kNone;
     TextAlign align = TextAlign::Centre;
     bool placed = true;
+    // A label of an area may move by a line or half its width to stay clear.
+    bool shiftable = false;
+    // A symbol of the "other" category on a cell shown smaller than its
+    // compilation scale: ThinSymbols may leave it out where it piles on another.
+    bool thinnable = false;
     float importance = 0.0f;
-    QPointF at;    // Symbol and Text
+    QPointF at;      // Symbol and Text
+    QPointF anchor;  // labels: the position they belong to (symbols there do not push them out)
+    QPointF shift;   // labels: where placement moved a shiftable one
     QString text;  // Text: whole part; small: subscript digits
     QString small;
     QRectF bounds;        // on the scene, for hit tests and label placement
@@ -225,6 +233,10 @@ public:
     // one placed before, or reaches out of the scene, is left out. Done once
     // per pass (again only after items are added).
     void PlaceLabels(const QRectF& scene) const;
+    // Leaves out the thinnable symbols that lie mostly on a symbol kept
+    // before them (higher priority first): at scales smaller than a cell's
+    // own, its minor symbols would otherwise pile into blots.
+    void ThinSymbols();
 
     // Paints every item in priority order with the scheme's colours, labels
     // last. The stage callback runs before each priority (StageOfPriority)
@@ -266,6 +278,13 @@ private:
     mutable std::vector<QPointF> scratch_;  // rings joined for one fill
     mutable std::vector<uint32_t> labels_;  // placement order
     mutable std::vector<std::vector<uint32_t>> grid_;
+    // Symbols and soundings the labels keep clear of, in the same grid.
+    struct Mark {
+        QRectF box;
+        QPointF at;
+        uint32_t object = 0;
+    };
+    mutable std::vector<std::vector<Mark>> marks_;
     QRectF scene_;
     std::vector<DrawnObject> objects_;
     std::vector<QPainterPath> clips_;

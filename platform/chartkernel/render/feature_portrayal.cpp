@@ -285,6 +285,8 @@ void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectI
     item.object = objectIndex;
     item.clip = clip_;
     item.magnification = magnification_;
+    if (item.kind == ItemKind::Symbol) item.thinnable = thinnable_;
+    if (item.kind == ItemKind::Text && item.anchor.isNull()) item.anchor = item.at;
     if (item.bounds.isNull() && (item.kind == ItemKind::Symbol || item.kind == ItemKind::Text))
         item.bounds = around(item.at, std::max(4.0f, item.size));
     out.Add(std::move(item));
@@ -580,7 +582,12 @@ bool FeaturePortrayer::portrayShape(const Shape& s, ObjectSlot& obj, DisplayItem
     const int32_t group = row.rule == DrawRule::DepthContour ? 0 : groupOf(s, row);
     if (group && !GroupShown(group)) return false;
     const size_t before = out.items().size();
+    // Minor symbols of a cell shown smaller than its own scale may be thinned.
+    const uint32_t compilation = s.cell ? s.cell->cell().info.compilationScale : 0;
+    thinnable_ = group && compilation && scene_.scale() > compilation &&
+                 CategoryOfGroup(group) == DisplayCategory::Other;
     const bool drawn = drawRule(s, row, group, obj, out);
+    thinnable_ = false;
     if (drawn || row.rule == DrawRule::Generic) portrayTexts(s, obj, out);
     return drawn || out.items().size() > before;
 }
@@ -847,6 +854,8 @@ void FeaturePortrayer::portrayTexts(const Shape& s, ObjectSlot& obj, DisplayItem
         item.textGroup = t->text.group;
         item.importance = t->importance;
         item.align = t->text.align;
+        item.anchor = at;
+        item.shiftable = f.kind == GeometryKind::Area && item.align == TextAlign::Centre;
         if (t->text.group == textgroup::kLightDescription) {
             // Beside the flare, a little up.
             item.at = QPointF(at.x() + sym(3.0 * mm_), at.y() - sym(1.0 * mm_));
@@ -911,6 +920,7 @@ void FeaturePortrayer::Finish(DisplayItems& out) {
         text.colour = Colour::CHBLK;
         text.size = static_cast<float>(size);
         text.at = QPointF(l.at.x() + sym(3.0 * mm_), l.at.y() - sym(1.0 * mm_));
+        text.anchor = l.at;
         text.text = description;
         add(out, std::move(text), l.object);
     }

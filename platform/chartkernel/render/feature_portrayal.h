@@ -171,6 +171,7 @@ private:
     double safetyShown_ = -1.0;
     bool safetyKnown_ = false;
     int16_t clip_ = -1;
+    bool thinnable_ = false;  // the symbols of the feature being portrayed may be thinned
 
     // Loose features: their units, and the lights waiting for Finish.
     std::vector<NPoint> loosePoints_;

@@ -327,11 +327,24 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     auto onScene = [&](const PreparedCell& cell) {
         return scene.CellBox(scene.CellTransform(cell.referenceLon()), 2.0).meets(cell.Bounds());
     };
+    // Where each cell shows: its coverage less the better cells drawn over
+    // it (none: nothing covers it), and the part of that on the scene.
+    std::vector<std::optional<QPainterPath>> visible(order.size());
+    std::vector<QPainterPath> shown(order.size());
     std::vector<uint32_t> scales;
-    for (const auto& cell : order)
-        if (cell && onScene(*cell) &&
-            std::find(scales.begin(), scales.end(), cell->cell().info.compilationScale) == scales.end())
-            scales.push_back(cell->cell().info.compilationScale);
+    for (size_t at = 0; at < order.size(); ++at) {
+        if (!order[at]) continue;
+        visible[at] = VisiblePartOfCell(scene, order, at);
+        if ((visible[at] && visible[at]->isEmpty()) || !onScene(*order[at])) continue;
+        shown[at] = CoverageOfCell(scene, *order[at]);
+        if (visible[at]) shown[at] = shown[at].intersected(*visible[at]);
+        // The scales the screen shows: a cell wholly under a better one
+        // shows none, so one cell beyond its scale carries no pattern.
+        const uint32_t scale = order[at]->cell().info.compilationScale;
+        if (!shown[at].isEmpty() && shown[at].intersects(scene.pixelArea()) &&
+            std::find(scales.begin(), scales.end(), scale) == scales.end())
+            scales.push_back(scale);
+    }
     size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
@@ -339,16 +352,13 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             const size_t at = index++;
             const auto& cell = q.prepared[c];
             if (!cell) continue;
-            std::optional<QPainterPath> visible = VisiblePartOfCell(scene, order, at);
-            if (visible && visible->isEmpty()) continue;  // wholly under better data
+            if (visible[at] && visible[at]->isEmpty()) continue;  // wholly under better data
             if (onScene(*cell)) {
-                QPainterPath shown = CoverageOfCell(scene, *cell);
-                if (visible) shown = shown.intersected(*visible);
                 if (scales.size() > 1 && portrayer.GroupShown(kScaleBoundaries))
-                    AddScaleIndication(scene, order, at, q.database, shown, settings.symbolScale, items);
-                items.AddDataSet({q.database, cell->cell().info.id, std::move(shown)});
+                    AddScaleIndication(scene, order, at, q.database, shown[at], settings.symbolScale, items);
+                items.AddDataSet({q.database, cell->cell().info.id, std::move(shown[at])});
             }
-            portrayer.SetClip(visible ? items.AddClip(std::move(*visible)) : int16_t{-1});
+            portrayer.SetClip(visible[at] ? items.AddClip(std::move(*visible[at])) : int16_t{-1});
             const std::vector<uint8_t>* keptHere = q.kept.empty() ? nullptr : &q.kept[c];
             portrayer.PortrayCell(*cell, q.database, keptHere, items);
         }
@@ -356,6 +366,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     portrayer.SetClip(-1);
     portrayer.SetGroups(nullptr);
     portrayer.Finish(items);
+    items.ThinSymbols();
     items.SetSafetyContour(portrayer.SafetyContourShown());
     return S_OK;
 }

@@ -131,6 +131,23 @@ const GeoPoint kHarbour = DegPoint(58.9, 10.7);           // both cells
 const GeoPoint kApproach = DegPoint(58.9, 10.7 + 0.087);  // approach cell only
 const GeoPoint kOpenSea = DegPoint(58.9, 11.5);           // no cell
 
+// One cell on the screen shown beyond its compilation scale: the scale state
+// says overscaled (the indication the scale panels show), and the chart
+// carries no overscale pattern, which only marks the overscaled part where
+// cells of several scales show.
+TEST_F(DemoCells, OneCellBeyondItsScaleIsIndicatedWithoutThePattern) {
+    MapView view;
+    Start(view, 20000);
+    Rescale(view, 3000);
+    const auto list = view.Renderer().FrontDisplayList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Items().dataSets().size(), 1u) << "only the harbour cell shows";
+    EXPECT_EQ(view.GetScaleStateOnScreen(), 1);
+    for (const chartkernel::DisplayItem& item : list->Items().items())
+        EXPECT_NE(item.pattern, chartkernel::AreaPattern::Vertical);
+    view.UnInit();
+}
+
 TEST_F(DemoCells, CellsAndBandsAtAPoint) {
     MapView view;
     Start(view, 20000);

@@ -1,9 +1,11 @@
 #include "chart_pass.h"
 
 #include <QDir>
+#include <QLineF>
 #include <QPainter>
 
 #include "platform/chartkernel/render/scene_geometry.h"
+#include "platform/chartkernel/render/sprite_cache.h"
 
 namespace chartkernel::testing {
 
@@ -116,6 +118,32 @@ Pass DrawDatabase(IGeoDatabase* db, GeoPoint centre, uint32_t scale, const PassS
     if (filter) filter->DetachFromQuery(query.Get());
     query->Close();
     return pass;
+}
+
+QRectF MarkBox(const DisplayItem& item) {
+    if (item.kind == ItemKind::Text) return item.bounds;
+    return SpriteRect(SymbolSprite(item, ColourScheme::DayBright), item.at).adjusted(1.5, 1.5, -1.5, -1.5);
+}
+
+int LabelsOverMarks(const DisplayItems& list) {
+    std::vector<const DisplayItem*> labels, marks;
+    for (const DisplayItem& item : list.items()) {
+        if (item.kind == ItemKind::Text && item.textGroup != textgroup::kNone && item.placed)
+            labels.push_back(&item);
+        else if ((item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector && !item.overlay &&
+                  item.placed) ||
+                 (item.kind == ItemKind::Text && item.textGroup == textgroup::kNone))
+            marks.push_back(&item);
+    }
+    int covered = 0;
+    for (const DisplayItem* label : labels)
+        for (const DisplayItem* mark : marks)
+            if (mark->object != label->object && MarkBox(*mark).intersects(label->bounds) &&
+                QLineF(mark->at, label->anchor).length() > 3.0) {
+                ++covered;
+                break;
+            }
+    return covered;
 }
 
 void SavePicture(const QImage& image, const char* name) {

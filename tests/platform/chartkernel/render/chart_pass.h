@@ -53,6 +53,11 @@ struct Pass {
 Pass DrawDatabase(IGeoDatabase* db, GeoPoint centre, uint32_t scale, const PassSettings& settings = {},
                   ComPtr<IGeoDraw>* draw = nullptr);
 
+// Where a symbol or sounding is drawn (its sprite, not its pick area).
+QRectF MarkBox(const DisplayItem& item);
+// How many placed labels cover a symbol or sounding of another position.
+int LabelsOverMarks(const DisplayItems& items);
+
 // Saves an image into the tests' picture folder for a person to look at.
 void SavePicture(const QImage& image, const char* name);
 

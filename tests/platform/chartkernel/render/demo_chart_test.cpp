@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 
+#include "chart_pass.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "support/demo_database.h"
@@ -437,6 +438,19 @@ TEST_F(DemoChart, DataSetClipLimitsObjectsOfItsDataSet) {
         EXPECT_EQ(clip->SetEntry(db_.Get(), cell, &v), E_INVALIDARG);
     }
     EXPECT_EQ(clip->SetEntry(db_.Get(), cell, nullptr), S_OK);
+}
+
+// The demo set zoomed out past both cells' scales: its labels stay clear of
+// the symbols and soundings of other positions.
+TEST_F(DemoChart, AtSmallScalesLabelsKeepClearOfSymbols) {
+    for (uint32_t scale : {90000u, 180000u}) {
+        viewScale_ = scale;
+        std::vector<CellDataPtr> cells;
+        const QImage image = draw(0, &cells);
+        ASSERT_TRUE(lastList_);
+        EXPECT_EQ(testing::LabelsOverMarks(lastList_->Items()), 0) << scale;
+        testing::SavePicture(image, ("demo_" + std::to_string(scale) + ".png").c_str());
+    }
 }
 
 // Where cells of two scales show, the approach cell shown at more than twice

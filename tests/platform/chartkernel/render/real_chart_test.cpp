@@ -201,5 +201,54 @@ TEST_F(RealChart, BuoysAndLightsGrowWithTheSymbolMagnification) {
     testing::SavePicture(passes[2].image, "US5MD1MC_12000_x1.5.png");
 }
 
+// At small scales the symbols crowd: a placed label never covers a symbol
+// or a sounding of another position, and the minor symbols of a cell shown
+// smaller than its own scale do not pile on one another.
+TEST_F(RealChart, AtSmallScalesLabelsKeepClearOfSymbols) {
+    struct Case {
+        const char* set;
+        uint32_t scale;
+    } const cases[] = {
+        {"US5MD1MC", 25000}, {"US5MD1MC", 50000}, {"US5MD1MC", 100000},
+        {"US4MD81M", 160000}, {"US4MD81M", 320000}, {"US4MD81M", 640000},
+    };
+    for (const Case& c : cases) {
+        const testing::Pass pass = Draw(c.set, c.scale);
+        const std::string where = std::string(c.set) + " at 1:" + std::to_string(c.scale);
+        const auto& items = pass.items().items();
+        EXPECT_EQ(testing::LabelsOverMarks(pass.items()), 0) << "labels over symbols, " << where;
+        EXPECT_GT(std::count_if(items.begin(), items.end(),
+                                [](const DisplayItem& i) {
+                                    return i.kind == ItemKind::Text && i.textGroup != textgroup::kNone && i.placed;
+                                }),
+                  0)
+            << where;
+        EXPECT_EQ(pass.items().QuestionMarks(), 0u) << where;
+        // Only minor symbols are thinned, and those kept do not pile.
+        std::vector<QRectF> minor;
+        int thinned = 0;
+        for (const DisplayItem& item : items) {
+            if (item.kind != ItemKind::Symbol) continue;
+            if (!item.placed) {
+                EXPECT_TRUE(item.thinnable) << where;
+                EXPECT_NE(item.symbol, SymbolKind::IsolatedDanger) << where;
+                ++thinned;
+            } else if (item.thinnable) {
+                minor.push_back(testing::MarkBox(item));
+            }
+        }
+        int piled = 0;
+        for (size_t i = 0; i < minor.size(); ++i)
+            for (size_t j = i + 1; j < minor.size(); ++j)
+                piled += std::abs(minor[i].center().x() - minor[j].center().x()) <
+                             std::max(minor[i].width(), minor[j].width()) / 2 - 2 &&
+                         std::abs(minor[i].center().y() - minor[j].center().y()) <
+                             std::max(minor[i].height(), minor[j].height()) / 2 - 2;
+        EXPECT_EQ(piled, 0) << where;
+        if (c.scale >= 320000) EXPECT_GT(thinned, 0) << where;
+        testing::SavePicture(pass.image, (std::string(c.set) + "_" + std::to_string(c.scale) + "_small.png").c_str());
+    }
+}
+
 }  // namespace
 }  // namespace chartkernel
