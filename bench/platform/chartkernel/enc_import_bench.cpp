@@ -21,7 +21,23 @@ namespace {
 namespace fs = std::filesystem;
 using namespace chartkernel;
 
-const char* const kSets[] = {"US4MD81M", "US5MD1MC"};
+// The real sets, then small made cells (the demo harbour cell with its
+// update, the band-1 ocean cell): what each import pays whatever its size.
+const char* const kSets[] = {"US4MD81M", "US5MD1MC", "AA5PELV1", "AA1OCEN1"};
+
+fs::path CellOf(const char* set) {
+    const std::string name = set;
+    if (name.rfind("US", 0) == 0) return testsupport::RealEncCell(set);
+    const fs::path made = fs::path(PELVO_DEMO_DATA_DIR) / (name == "AA1OCEN1" ? "ocean" : "demo") / "ENC_ROOT" /
+                          name / (name + ".000");
+    return fs::exists(made) ? made : fs::path();
+}
+
+std::string MissingOf(const char* set) {
+    const std::string name = set;
+    if (name.rfind("US", 0) == 0) return testsupport::RealEncMissing(set);
+    return name + " not made (build s57demo_data)";
+}
 
 // A chart area in a fresh temporary folder, removed at the end.
 class Area {
@@ -55,8 +71,8 @@ private:
 };
 
 void BM_GdalReadOfTheUpdatedCell(benchmark::State& state) {
-    const fs::path cell = testsupport::RealEncCell(kSets[state.range(0)]);
-    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(kSets[state.range(0)]).c_str());
+    const fs::path cell = CellOf(kSets[state.range(0)]);
+    if (cell.empty()) return state.SkipWithError(MissingOf(kSets[state.range(0)]).c_str());
     GDALAllRegister();
     const char* drivers[] = {"S57", nullptr};
     const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
@@ -76,13 +92,13 @@ void BM_GdalReadOfTheUpdatedCell(benchmark::State& state) {
     state.SetLabel(kSets[state.range(0)]);
     state.counters["objects"] = benchmark::Counter(static_cast<double>(features), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_GdalReadOfTheUpdatedCell)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GdalReadOfTheUpdatedCell)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // range(0): the set; range(1): 1 with the update files beside the cell, 0 the base cell alone.
 void BM_ImportCell(benchmark::State& state) {
     const char* set = kSets[state.range(0)];
-    const fs::path cell = testsupport::RealEncCell(set);
-    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(set).c_str());
+    const fs::path cell = CellOf(set);
+    if (cell.empty()) return state.SkipWithError(MissingOf(set).c_str());
     Area area;
     fs::path source = cell;
     if (state.range(1) == 0) {
@@ -95,7 +111,7 @@ void BM_ImportCell(benchmark::State& state) {
             state.SkipWithError(area.Db()->LastError().c_str());
     state.SetLabel(std::string(set) + (state.range(1) ? " with its updates" : " base cell"));
 }
-BENCHMARK(BM_ImportCell)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCell)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 size_t CountedBytes(const CellData& cell) {
     size_t bytes = sizeof(CellData) + cell.features.capacity() * sizeof(Feature);
@@ -120,8 +136,8 @@ double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
 // Loading the imported cell from its stored form: the time, and what it holds.
 void BM_LoadImportedCell(benchmark::State& state) {
     const char* set = kSets[state.range(0)];
-    const fs::path cell = testsupport::RealEncCell(set);
-    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(set).c_str());
+    const fs::path cell = CellOf(set);
+    if (cell.empty()) return state.SkipWithError(MissingOf(set).c_str());
     Area area;
     if (FAILED(area.Import()->ImportCell(cell.string(), nullptr)))
         return state.SkipWithError(area.Db()->LastError().c_str());
@@ -142,6 +158,6 @@ void BM_LoadImportedCell(benchmark::State& state) {
     state.counters["counted_MB"] = counted / 1e6;
     state.counters["heap_MB"] = grown / 1e6;
 }
-BENCHMARK(BM_LoadImportedCell)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadImportedCell)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
