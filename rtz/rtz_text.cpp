@@ -119,8 +119,8 @@ std::string DocumentTextFromFile(std::string text) {
     return win::Utf8ToCp1252(std::string_view(text).substr(start), true);
 }
 
-std::string ValueLineBreaksAsReferences(std::string_view text) {
-    if (text.find_first_of("\r\n") == std::string_view::npos) return std::string(text);
+std::string ValueBreaksAndTabsAsReferences(std::string_view text) {
+    if (text.find_first_of("\r\n\t") == std::string_view::npos) return std::string(text);
     // The length of markup without attributes that starts at i, else 0.
     auto markupWithoutValues = [&](size_t i) -> size_t {
         for (const auto& [open, close] : {std::pair{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}}) {
@@ -137,8 +137,8 @@ std::string ValueLineBreaksAsReferences(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quote) {
-            if (c == '\r' || c == '\n') {
-                out += c == '\r' ? "&#13;" : "&#10;";
+            if (c == '\r' || c == '\n' || c == '\t') {
+                out += c == '\r' ? "&#13;" : c == '\n' ? "&#10;" : "&#9;";
                 continue;
             }
             if (c == quote) quote = 0;

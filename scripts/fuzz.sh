@@ -45,20 +45,10 @@ run_one() {
   fi
 }
 
-# Harnesses that are built but not run here while a fault they found is
-# open: its input waits in the harness's open/ folder.
-#   fuzz_rtz_document: a route document whose leg information holds CR and
-#   TAB references does not read back the same after two saves.
-not_run=(fuzz_rtz_document)
-
 # As many harnesses at once as compile jobs.
 names=()
 while IFS='|' read -r name executable corpus options; do
   [[ -n "$name" ]] || continue
-  if [[ " ${not_run[*]} " == *" $name "* ]]; then
-    echo "fuzz $name: built, not run (open fault: fuzz/rtz/open/)"
-    continue
-  fi
   names+=("$name")
   while (($(jobs -rp | wc -l) >= ${JOBS:-$(nproc)})); do wait -n || true; done
   run_one "$name" "$executable" "$corpus" "$options" &

@@ -219,6 +219,23 @@ TEST_F(RtzFiles, AFileSavedAgainKeepsTheLineBreaksOfItsNotes) {
     }
 }
 
+TEST_F(RtzFiles, ANoteWithACarriageReturnAndATabKeepsItsTextOverSaves) {
+    // Tidy reads the references as the raw characters; saved again raw, the
+    // tab would come back as blanks and the text would change with each save.
+    std::string text = kGood;
+    text.replace(text.find("&#13;&#10;"), 10, "&#13;&#9;");
+    ASSERT_TRUE(LoadText("tab.rtz", text)) << manager.LastError;
+    std::string first;
+    for (const char* name : {"tab1.rtz", "tab2.rtz", "tab3.rtzp"}) {
+        ASSERT_TRUE(manager.SaveRTZ(Path(name))) << manager.LastError;
+        ASSERT_TRUE(manager.LoadRTZ(Path(name))) << manager.LastError;
+        const std::string info = manager.RTZData->waypoints->GetWaypoint(0)->leg->legInfo;
+        if (first.empty()) first = info;
+        EXPECT_EQ(info, first) << name;
+        EXPECT_NE(info.find('\t'), std::string::npos) << name;
+    }
+}
+
 TEST_F(RtzFiles, ControlCharactersXmlForbidsAreLeftOut) {
     std::string text = kGood;
     text.replace(text.find("One"), 3, "On\x01e\te");

@@ -48,20 +48,21 @@ TEST(RtzText, FileTextIsUtf8AndOlderFilesStillRead) {
     EXPECT_EQ(rtz::DocumentTextFromFile(latin), latin);
 }
 
-TEST(RtzText, LineBreaksInsideValuesOnlyBecomeReferences) {
+TEST(RtzText, LineBreaksAndTabsInsideValuesOnlyBecomeReferences) {
     struct Case {
         std::string printed, expected;
     };
     const Case cases[] = {
         {"<a\n n=\"l1\r\nl2\"\n/>", "<a\n n=\"l1&#13;&#10;l2\"\n/>"},
         {"<a n='x\ny\"z'>t\r\n</a>", "<a n='x&#10;y\"z'>t\r\n</a>"},
+        {"<a n=\"x\r\ty\">\t</a>", "<a n=\"x&#13;&#9;y\">\t</a>"},
         // Raw extension content: text, comments and CDATA keep their line breaks.
         {"<e><!-- it's\r\n --><![CDATA[\"\n]]>\n<f g=\"\r\"/></e>",
          "<e><!-- it's\r\n --><![CDATA[\"\n]]>\n<f g=\"&#13;\"/></e>"},
         {"<?xml version=\"1.0\"?>\n<r/>", "<?xml version=\"1.0\"?>\n<r/>"},
         {"<!-- open\n", "<!-- open\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(rtz::ValueLineBreaksAsReferences(c.printed), c.expected) << c.printed;
+    for (const Case& c : cases) EXPECT_EQ(rtz::ValueBreaksAndTabsAsReferences(c.printed), c.expected) << c.printed;
 }
 
 }  // namespace
