@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "tools/s57demo/catalog_writer.h"
+#include "tools/s57demo/exchange_set.h"
 #include "tools/s57demo/island_chart.h"
 #include "tools/s57demo/s57_codes.h"
 
@@ -155,39 +155,11 @@ S57Cell buildAntimeridianCell() {
 }
 
 bool writeAntimeridianExchangeSet(const std::filesystem::path& root, std::string* error) {
-    namespace fs = std::filesystem;
-    const fs::path encRoot = root / "ENC_ROOT";
-    const fs::path folder = encRoot / kAntimeridianCellName;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        if (error) *error = folder.string() + ": " + ec.message();
-        return false;
-    }
-    const std::string name = kAntimeridianCellName;
-    const fs::path file = folder / (name + ".000");
-    if (!buildAntimeridianCell().write(file.string(), error)) return false;
-
     // The catalogue's west limit lies east of its east limit: the cell
     // crosses 180 degrees.
-    const LatLon southWest = antimeridianPosition(-kCellHalfWidth, -kCellHalfHeight);
-    const LatLon northEast = antimeridianPosition(kCellHalfWidth, kCellHalfHeight);
-    CatalogEntry entry;
-    entry.file = name + "\\" + name + ".000";
-    entry.implementation = "BIN";
-    entry.hasCoverage = true;
-    entry.south = southWest.lat;
-    entry.west = southWest.lon;
-    entry.north = northEast.lat;
-    entry.east = northEast.lon;
-    entry.crc = fileCrc(file.string());
-    entry.comment = std::string("VERSION=1.0,EDTN=1,UPDN=0,UADT=") + kDemoIssueDate + ",ISDT=" + kDemoIssueDate;
-    if (entry.crc.empty()) {
-        if (error) *error = file.string() + ": cannot be read back";
-        return false;
-    }
-    const std::vector<CatalogEntry> entries = {{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}, entry};
-    return writeCatalog((encRoot / "CATALOG.031").string(), entries, error);
+    return writeSingleCellExchangeSet(root, kAntimeridianCellName, buildAntimeridianCell(),
+                                      antimeridianPosition(-kCellHalfWidth, -kCellHalfHeight),
+                                      antimeridianPosition(kCellHalfWidth, kCellHalfHeight), error);
 }
 
 }  // namespace s57demo

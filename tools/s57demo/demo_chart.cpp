@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "tools/s57demo/catalog_writer.h"
+#include "tools/s57demo/exchange_set.h"
 #include "tools/s57demo/island_chart.h"
 #include "tools/s57demo/s57_codes.h"
 
@@ -433,22 +433,10 @@ bool writeDemoExchangeSet(const std::filesystem::path& root, std::string* error)
             if (error && error->empty()) *error = folder.string() + ": " + ec.message();
             return false;
         }
-        const LatLon southWest = demoPosition(layout.west, layout.south);
-        const LatLon northEast = demoPosition(layout.east, layout.north);
         CatalogEntry entry;
-        entry.file = layout.name + "\\" + layout.name + ".000";
-        entry.implementation = "BIN";
-        entry.hasCoverage = true;
-        entry.south = southWest.lat;
-        entry.west = southWest.lon;
-        entry.north = northEast.lat;
-        entry.east = northEast.lon;
-        entry.crc = fileCrc(file.string());
-        entry.comment = std::string("VERSION=1.0,EDTN=1,UPDN=0,UADT=") + kDemoIssueDate + ",ISDT=" + kDemoIssueDate;
-        if (entry.crc.empty()) {
-            if (error) *error = file.string() + ": cannot be read back";
+        if (!baseCellEntry(file, layout.name, demoPosition(layout.west, layout.south),
+                           demoPosition(layout.east, layout.north), &entry, error))
             return false;
-        }
         entries.push_back(entry);
 
         S57Update update{CellHeader{}};

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "tools/s57demo/catalog_writer.h"
+#include "tools/s57demo/exchange_set.h"
 #include "tools/s57demo/island_chart.h"
 
 namespace s57demo {
@@ -90,37 +90,9 @@ S57Cell buildOceanCell() {
 }
 
 bool writeOceanExchangeSet(const std::filesystem::path& root, std::string* error) {
-    namespace fs = std::filesystem;
-    const fs::path encRoot = root / "ENC_ROOT";
-    const fs::path folder = encRoot / kOceanCellName;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        if (error) *error = folder.string() + ": " + ec.message();
-        return false;
-    }
-    const std::string name = kOceanCellName;
-    const fs::path file = folder / (name + ".000");
-    if (!buildOceanCell().write(file.string(), error)) return false;
-
-    const LatLon southWest = oceanPosition(-ocean::kCellHalfWidth, -ocean::kCellHalfHeight);
-    const LatLon northEast = oceanPosition(ocean::kCellHalfWidth, ocean::kCellHalfHeight);
-    CatalogEntry entry;
-    entry.file = name + "\\" + name + ".000";
-    entry.implementation = "BIN";
-    entry.hasCoverage = true;
-    entry.south = southWest.lat;
-    entry.west = southWest.lon;
-    entry.north = northEast.lat;
-    entry.east = northEast.lon;
-    entry.crc = fileCrc(file.string());
-    entry.comment = std::string("VERSION=1.0,EDTN=1,UPDN=0,UADT=") + kDemoIssueDate + ",ISDT=" + kDemoIssueDate;
-    if (entry.crc.empty()) {
-        if (error) *error = file.string() + ": cannot be read back";
-        return false;
-    }
-    const std::vector<CatalogEntry> entries = {{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}, entry};
-    return writeCatalog((encRoot / "CATALOG.031").string(), entries, error);
+    return writeSingleCellExchangeSet(root, kOceanCellName, buildOceanCell(),
+                                      oceanPosition(-ocean::kCellHalfWidth, -ocean::kCellHalfHeight),
+                                      oceanPosition(ocean::kCellHalfWidth, ocean::kCellHalfHeight), error);
 }
 
 }  // namespace s57demo
