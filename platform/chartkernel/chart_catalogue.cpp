@@ -49,8 +49,14 @@ std::string SqlError(sqlite3* db, const char* what) {
 ChartCatalogue::~ChartCatalogue() { Close(); }
 
 void ChartCatalogue::Close() {
+    // Back to a plain journal once no other connection writes: a closed
+    // catalogue reads from read-only media without a log beside it. While
+    // another connection holds the log the switch is refused; its own close
+    // makes it.
+    if (db_ && writeAhead_) sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    writeAhead_ = false;
 }
 
 HRESULT ChartCatalogue::Exec(const char* sql, std::string* error) {
@@ -72,6 +78,13 @@ HRESULT ChartCatalogue::Open(const std::string& file, bool create, std::string* 
         return create ? KERNEL_E_IO : KERNEL_E_NOTFOUND;
     }
     sqlite3_busy_timeout(db_, 2000);
+    // A write-ahead log synced at checkpoints: each import's commit no longer
+    // waits for the disk four times (most of a small cell's import), and a
+    // power loss can cost the last commits but never corrupts the catalogue.
+    if (flags & SQLITE_OPEN_READWRITE) {
+        writeAhead_ = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
     HRESULT hr = Exec(kSchema, error);
     if (SUCCEEDED(hr)) hr = AddStationColumn(error);
     if (FAILED(hr)) {

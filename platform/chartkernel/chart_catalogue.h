@@ -45,6 +45,7 @@ private:
     HRESULT Exec(const char* sql, std::string* error);
     HRESULT AddStationColumn(std::string* error);
     sqlite3* db_ = nullptr;
+    bool writeAhead_ = false;  // this connection put the file in write-ahead mode
 };
 
 }  // namespace chartkernel

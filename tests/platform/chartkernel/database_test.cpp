@@ -84,6 +84,29 @@ TEST_F(ChartDatabaseTest, CataloguesTheCellWithItsHeaderAndReopensFromDisk) {
     EXPECT_EQ(parts, 1);
 }
 
+// The catalogue writes through a log while open (an import's commit waits
+// for no disk sync) and is a plain file again once closed, so a closed
+// database reads from read-only media.
+TEST_F(ChartDatabaseTest, ClosedCatalogueIsAPlainFileWithoutALog) {
+    const fs::path file = dir_.path() / "Demo" / "catalogue.db";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_TRUE(fs::exists(fs::path(file.string() + "-wal"))) << "written through the log while open";
+    ComPtr<IGeoDatabase> reader = OpenDemo();  // a second connection sees the import
+    uint32_t count = 0;
+    ASSERT_EQ(reader->GetDataSetCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    reader = nullptr;
+    db_ = nullptr;
+    EXPECT_FALSE(fs::exists(fs::path(file.string() + "-wal")));
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    in.read(header, sizeof header);
+    EXPECT_EQ(header[18], 1) << "rollback journal, readable without a log";
+    db_ = OpenDemo();
+    ASSERT_EQ(db_->GetDataSetCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+}
+
 TEST_F(ChartDatabaseTest, SearchAtTheBuoyReturnsTheBuoyFirstWithItsAttributes) {
     ComPtr<IGeoObjectIterator> found;
     // About 20 m of radius.
