@@ -53,7 +53,10 @@ void ChartCatalogue::Close() {
     // catalogue reads from read-only media without a log beside it. While
     // another connection holds the log the switch is refused; its own close
     // makes it.
-    if (db_ && writeAhead_) sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (db_ && writeAhead_) {
+        sqlite3_busy_timeout(db_, 0);  // refused at once, never waited for
+        sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     writeAhead_ = false;

@@ -104,7 +104,20 @@ private:
     std::string folder_;
     ChartCatalogue catalogue_;
     std::vector<CatalogueEntry> entries_;  // by cell name
-    std::map<GUID, CellDataPtr> loaded_;
+    // Cells loaded, kept for the next query: bounded, the least recently
+    // used that no one else holds go first (a cell in use stays).
+    struct LoadedCell {
+        CellDataPtr cell;
+        uint64_t bytes = 0;  // its stored size
+        uint64_t lastUse = 0;
+    };
+    static constexpr size_t kLoadedKept = 48;
+    static constexpr uint64_t kLoadedBytes = 384ull << 20;
+    void keepLoaded(const GUID& id, CellDataPtr cell);  // under mu_
+    void forgetLoaded(const GUID& id);                  // under mu_
+    std::map<GUID, LoadedCell> loaded_;
+    uint64_t loadedBytes_ = 0;
+    uint64_t useClock_ = 0;
     PropertyMap properties_;
     std::mutex errorMu_;
     std::string lastError_;

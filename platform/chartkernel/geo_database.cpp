@@ -133,6 +133,7 @@ HRESULT GeoDatabase::OpenFolder(const std::string& name, const std::string& fold
     catalogue_.Open((fs::path(folder) / kCatalogueFile).string(), false, &error);
     entries_ = std::move(entries);
     loaded_.clear();
+    loadedBytes_ = 0;
     name_ = name;
     folder_ = folder;
     open_ = true;
@@ -159,6 +160,7 @@ HRESULT GeoDatabase::Close() {
     catalogue_.Close();
     entries_.clear();
     loaded_.clear();
+    loadedBytes_ = 0;
     open_ = false;
     return S_OK;
 }
@@ -195,7 +197,8 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out) {
         folder = folder_;
         auto hit = loaded_.find(id);
         if (hit != loaded_.end()) {
-            *out = hit->second;
+            hit->second.lastUse = ++useClock_;
+            *out = hit->second.cell;
             return S_OK;
         }
         auto it =
@@ -223,15 +226,49 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out) {
         catalogue_.SetStatus(id, kStatusDamaged, &ignored);
         return Fail(hr, error);
     }
-    auto [pos, inserted] = loaded_.emplace(id, cell);
-    *out = pos->second;
-    (void)inserted;
+    // Another thread may have loaded it meanwhile: the first one stays.
+    auto hit = loaded_.find(id);
+    if (hit != loaded_.end()) {
+        hit->second.lastUse = ++useClock_;
+        *out = hit->second.cell;
+        return S_OK;
+    }
+    keepLoaded(id, cell);
+    *out = std::move(cell);
     return S_OK;
+}
+
+void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell) {
+    forgetLoaded(id);
+    uint64_t bytes = 0;
+    for (const CatalogueEntry& e : entries_)
+        if (e.info.id == id) bytes = e.storeSize;
+    loaded_[id] = {std::move(cell), bytes, ++useClock_};
+    loadedBytes_ += bytes;
+    // Over the bounds: the least recently used cells no one holds any more
+    // are let go (they load again from their stored form when asked).
+    while (loaded_.size() > kLoadedKept || loadedBytes_ > kLoadedBytes) {
+        auto oldest = loaded_.end();
+        for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
+            if (it->first != id && it->second.cell.use_count() == 1 &&
+                (oldest == loaded_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == loaded_.end()) break;  // every other cell is in use
+        loadedBytes_ -= oldest->second.bytes;
+        loaded_.erase(oldest);
+    }
+}
+
+void GeoDatabase::forgetLoaded(const GUID& id) {
+    auto it = loaded_.find(id);
+    if (it == loaded_.end()) return;
+    loadedBytes_ -= it->second.bytes;
+    loaded_.erase(it);
 }
 
 void GeoDatabase::ForgetCell(const GUID& id) {
     std::lock_guard<std::mutex> lock(mu_);
-    loaded_.erase(id);
+    forgetLoaded(id);
 }
 
 HRESULT GeoDatabase::GetDataSet(const GUID& id, IGeoDataSet** out) {
@@ -397,10 +434,12 @@ HRESULT GeoDatabase::GetCellProperty(const GUID& cellId, int32_t id, Variant* ou
 HRESULT GeoDatabase::DatabasesChanged() {
     std::lock_guard<std::mutex> lock(mu_);
     for (auto it = loaded_.begin(); it != loaded_.end();) {
-        if (it->second.use_count() == 1)
+        if (it->second.cell.use_count() == 1) {
+            loadedBytes_ -= it->second.bytes;
             it = loaded_.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     return S_OK;
 }
@@ -564,7 +603,7 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
                                                  return a.info.cellName < b.info.cellName;
                                              }),
                             entry);
-        loaded_[info.id] = cell;
+        keepLoaded(info.id, cell);
     }
     if (notify) notify->Announce(UpdatingTopic(name), kNotifyUpdated, 0);
     if (datasetId) *datasetId = info.id;
@@ -616,7 +655,7 @@ HRESULT GeoDatabase::RemoveDataSet(const GUID& id) {
         storeFile = it->storeFile;
         cellName = it->info.cellName;
         entries_.erase(it);
-        loaded_.erase(id);
+        forgetLoaded(id);
     }
     ComPtr<INotifyManager> notify;
     GetNotifyManager(notify.Put());
@@ -633,7 +672,7 @@ HRESULT GeoDatabase::Verify(uint32_t* bad) {
     for (const DataSetInfo& info : Snapshot()) {
         {
             std::lock_guard<std::mutex> lock(mu_);
-            loaded_.erase(info.id);
+            forgetLoaded(info.id);
         }
         CellDataPtr cell;
         if (FAILED(LoadCell(info.id, &cell))) ++count;

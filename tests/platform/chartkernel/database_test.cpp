@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -105,6 +106,36 @@ TEST_F(ChartDatabaseTest, ClosedCatalogueIsAPlainFileWithoutALog) {
     db_ = OpenDemo();
     ASSERT_EQ(db_->GetDataSetCount(&count), S_OK);
     EXPECT_EQ(count, 1u);
+}
+
+// Loaded cells are kept for the next query, but not all of them for good:
+// past the bound the least recently used that no one holds are let go (and
+// load again when asked), while a cell in use stays the one loaded.
+TEST_F(ChartDatabaseTest, LoadedCellsAreBoundedAndACellInUseStays) {
+    std::vector<GUID> ids;
+    for (int i = 0; i < 120; ++i) {
+        char name[9];
+        std::snprintf(name, sizeof name, "NO5D%04d", i);
+        ASSERT_EQ(Import()->ImportCellData(HarbourCell(name), nullptr), S_OK) << db_->LastError();
+        ids.push_back(DataSetIdFromCellName(name));
+    }
+    auto load = [&](const GUID& id) {
+        ComPtr<IGeoDataSet> ds;
+        CellDataPtr data;
+        EXPECT_EQ(db_->GetDataSet(id, ds.Put()), S_OK);
+        if (ds) EXPECT_EQ(ds->GetCellData(&data), S_OK);
+        return data;
+    };
+    const CellDataPtr held = load(ids[0]);
+    ASSERT_TRUE(held);
+    std::weak_ptr<const CellData> let = load(ids[1]);
+    ASSERT_FALSE(let.expired()) << "kept while loaded";
+    for (size_t i = 2; i < ids.size(); ++i) ASSERT_TRUE(load(ids[i]));
+    EXPECT_TRUE(let.expired()) << "an unused cell is let go past the bound";
+    EXPECT_EQ(load(ids[0]).get(), held.get()) << "a cell in use stays the one loaded";
+    const CellDataPtr again = load(ids[1]);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->info.cellName, "NO5D0001") << "a cell let go loads again";
 }
 
 TEST_F(ChartDatabaseTest, SearchAtTheBuoyReturnsTheBuoyFirstWithItsAttributes) {
