@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/support/kernel_feed.h"
+#include "support/temp_dir.h"
 #include "net450/capture_thread.h"
 #include "net450/network_input_controller.h"
 #include "platform/capture/capture_library.h"
@@ -91,10 +92,7 @@ private:
     std::deque<int> messages_;
 };
 
-void Skip(benchmark::State& state, const std::string& why) {
-    std::printf("kernel input bench skipped: %s\n", why.c_str());
-    state.SkipWithError(why.c_str());
-}
+void Skip(benchmark::State& state, const std::string& why) { benchsupport::SkipBench(state, "kernel input", why); }
 
 void BM_KernelInput(benchmark::State& state) {
     const uint32_t rate = static_cast<uint32_t>(state.range(0));
@@ -105,13 +103,7 @@ void BM_KernelInput(benchmark::State& state) {
     std::string problem;
     if (!minimal.Open(problem)) return Skip(state, problem);
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("bench_kernel_input" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    struct Cleanup {
-        std::filesystem::path folder;
-        ~Cleanup() { std::filesystem::remove_all(folder); }
-    } cleanup{folder};
+    const testsupport::TempDir folder;
 
     net450::StaticNet450Environment environment;
     environment.settings.systemFunctionId = "EI0001";
@@ -127,7 +119,7 @@ void BM_KernelInput(benchmark::State& state) {
     } unbind{bound};
     Owner owner;
     auto input = std::make_unique<NetworkInputController>(
-        environment, (folder / "T450Receiver.log").string(),
+        environment, folder.file("T450Receiver.log").string(),
         std::make_unique<net450::TPCapReceiveThread>(&owner, net450::OwnerNetworkWindow), bound);
     owner.controller = input.get();
     // The one-second ticks of the start, without their seconds.
@@ -147,13 +139,8 @@ void BM_KernelInput(benchmark::State& state) {
     int64_t newest = -1;
     uint32_t sent = 0;
     for (auto _ : state) {
-        std::atomic<bool> done{false};
-        std::thread producer([&] {
-            sent = feed.Run(rate, std::chrono::seconds(4 * kFeedSeconds));
-            done = true;
-        });
+        benchsupport::FeedRun run(feed, rate, std::chrono::seconds(4 * kFeedSeconds));
         auto nextSecond = FeedClock::now() + std::chrono::seconds(1);
-        auto giveUp = FeedClock::time_point::max();
         for (;;) {
             owner.Pump(std::min(nextSecond, FeedClock::now() + std::chrono::milliseconds(100)));
             // The sensor input's read of the position queue.
@@ -174,13 +161,13 @@ void BM_KernelInput(benchmark::State& state) {
                 input->Timer1SecTimer();
                 nextSecond += std::chrono::seconds(1);
             }
-            if (!done) continue;
-            if (giveUp == FeedClock::time_point::max()) giveUp = FeedClock::now() + std::chrono::seconds(5);
-            const bool allIn = receiver.Statistics().forwarded - accepted0 >= static_cast<int32_t>(sent) &&
-                               minimalClient.Received() >= sent;
-            if (allIn || FeedClock::now() > giveUp) break;
+            const bool over = run.Over([&](uint32_t all) {
+                return receiver.Statistics().forwarded - accepted0 >= static_cast<int32_t>(all) &&
+                       minimalClient.Received() >= all;
+            });
+            if (over) break;
         }
-        producer.join();
+        sent = run.Sent();
     }
     input->StopInput();
     const auto stopBy = FeedClock::now() + std::chrono::seconds(2);

@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "net450/capture_thread.h"
 #include "platform/capture/capture_library.h"
 #include "tests/net450/datagram_builder.h"
@@ -107,6 +109,48 @@ private:
     uint32_t count_;
     std::vector<std::vector<uint8_t>> frames_;
 };
+
+// The feed sent on its own thread while the bench's loop reads what
+// arrives; the loop is over once the feed has ended and all it sent is in,
+// or 5 s after the feed ended.
+class FeedRun {
+public:
+    FeedRun(PacedFeed& feed, uint32_t perSecond, std::chrono::seconds limit)
+        : thread_([this, &feed, perSecond, limit] {
+              sent_ = feed.Run(perSecond, limit);
+              done_ = true;
+          }) {}
+    ~FeedRun() {
+        if (thread_.joinable()) thread_.join();
+    }
+    FeedRun(const FeedRun&) = delete;
+    FeedRun& operator=(const FeedRun&) = delete;
+
+    // `allIn(sent)` says whether every datagram sent has arrived.
+    template <class AllIn>
+    bool Over(AllIn allIn) {
+        if (!done_) return false;
+        if (giveUp_ == FeedClock::time_point::max()) giveUp_ = FeedClock::now() + std::chrono::seconds(5);
+        return allIn(sent_.load()) || FeedClock::now() > giveUp_;
+    }
+    // How many were sent, once the feed has ended.
+    uint32_t Sent() {
+        if (thread_.joinable()) thread_.join();
+        return sent_;
+    }
+
+private:
+    std::atomic<uint32_t> sent_{0};
+    std::atomic<bool> done_{false};
+    FeedClock::time_point giveUp_ = FeedClock::time_point::max();
+    std::thread thread_;  // last: it starts at once and uses the members above
+};
+
+// Says on the console why a bench is skipped, and tells the library.
+inline void SkipBench(benchmark::State& state, const char* bench, const std::string& why) {
+    std::printf("%s bench skipped: %s\n", bench, why.c_str());
+    state.SkipWithError(why.c_str());
+}
 
 // The sequence number after the mark in [p, end), or -1.
 inline int64_t SequenceIn(const char* p, const char* end) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/support/kernel_feed.h"
+#include "support/temp_dir.h"
 #include "translator/translator_engine.h"
 
 using benchsupport::FeedClock;
@@ -63,10 +64,7 @@ int Connect(int port) {
     return -1;
 }
 
-void Skip(benchmark::State& state, const std::string& why) {
-    std::printf("kernel path bench skipped: %s\n", why.c_str());
-    state.SkipWithError(why.c_str());
-}
+void Skip(benchmark::State& state, const std::string& why) { benchsupport::SkipBench(state, "kernel path", why); }
 
 void BM_KernelPath(benchmark::State& state) {
     const uint32_t rate = static_cast<uint32_t>(state.range(0));
@@ -74,19 +72,13 @@ void BM_KernelPath(benchmark::State& state) {
     PacedFeed feed(count, Line);
     if (!feed.Ready()) return Skip(state, feed.Problem() + " (run as root)");
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("bench_kernel_path" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    struct Cleanup {
-        std::filesystem::path folder;
-        ~Cleanup() { std::filesystem::remove_all(folder); }
-    } cleanup{folder};
+    const testsupport::TempDir folder;
 
     MinimalReader minimal;
     std::string problem;
     if (!minimal.Open(problem)) return Skip(state, problem);
 
-    auto engine = std::make_unique<translator_engine>(folder);
+    auto engine = std::make_unique<translator_engine>(folder.path());
     if (!engine->captureLibraryLoaded) return Skip(state, "no capture library");
     nmea_rule all;
     all.output = 0;
@@ -131,14 +123,9 @@ void BM_KernelPath(benchmark::State& state) {
 
     uint32_t sent = 0;
     for (auto _ : state) {
-        std::atomic<bool> done{false};
-        std::thread producer([&] {
-            sent = feed.Run(rate, std::chrono::seconds(4 * kFeedSeconds));
-            done = true;
-        });
+        benchsupport::FeedRun run(feed, rate, std::chrono::seconds(4 * kFeedSeconds));
         // The window's loop, until every client has all or 5 s after the feed.
         auto nextPoll = FeedClock::now() + std::chrono::milliseconds(20);
-        auto giveUp = FeedClock::time_point::max();
         for (;;) {
             {
                 const auto until = std::min(nextPoll, engine->FlushDue().value_or(nextPoll));
@@ -153,13 +140,14 @@ void BM_KernelPath(benchmark::State& state) {
                 engine->Tick100ms();
                 nextPoll += std::chrono::milliseconds(20);
             }
-            if (!done) continue;
-            if (giveUp == FeedClock::time_point::max()) giveUp = FeedClock::now() + std::chrono::seconds(5);
-            bool allIn = minimalClient.Received() >= sent;
-            for (auto& c : clients) allIn = allIn && c->Received() >= sent;
-            if (allIn || FeedClock::now() > giveUp) break;
+            const bool over = run.Over([&](uint32_t all) {
+                bool allIn = minimalClient.Received() >= all;
+                for (auto& c : clients) allIn = allIn && c->Received() >= all;
+                return allIn;
+            });
+            if (over) break;
         }
-        producer.join();
+        sent = run.Sent();
     }
     // Losses the capture saw after the last notice.
     engine->Capture()->StopCapture();
