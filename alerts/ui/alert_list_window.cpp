@@ -44,6 +44,14 @@ void AlertListWindow::FillGrid(double zoneOffsetDays) {
     Paint();
 }
 
+void AlertListWindow::showEvent(QShowEvent* event) {
+    if (beforeShow)
+        beforeShow();
+    else
+        FillGrid();
+    QWidget::showEvent(event);
+}
+
 void AlertListWindow::NextColourPhase() {
     model_.colourPhase ^= 1;
     Paint();

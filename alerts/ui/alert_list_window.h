@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
+
 #include "alerts/alert_list_model.h"
 
 class QTableWidget;
@@ -38,10 +40,16 @@ public:
     const AlertListModel& model() const { return model_; }
     QTableWidget* grid() const { return grid_; }
     AlertColours colours;
+    // Runs whenever the window is shown, however it was opened: the rows
+    // are the alerts of that moment (without it the grid is filled plainly).
+    std::function<void()> beforeShow;
 
 signals:
     void ownShipResultsRequested();
     void areaObjectRequested(const QByteArray& objectId, const QString& database);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Paint();

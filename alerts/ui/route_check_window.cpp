@@ -13,8 +13,6 @@
 namespace alerts::ui {
 
 namespace {
-const QColor kAlarmBackground(230, 30, 30), kAlarmText(Qt::white);
-const QColor kCautionBackground(250, 220, 120), kCautionText(Qt::black);
 }  // namespace
 
 RouteCheckWindow::RouteCheckWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
@@ -71,11 +69,12 @@ void RouteCheckWindow::FillResults(const RouteCheckResults::FillContext& ctx, st
 void RouteCheckWindow::FillGrid() {
     const int n = results_.RowCount() - 1;
     grid_->setRowCount(n);
+    const RouteCheckColours colours = schemeColours ? schemeColours() : RouteCheckColours{};
     for (int r = 1; r <= n; ++r) {
-        QColor bg = kCautionBackground, fg = kCautionText;
+        QColor bg = colours.cautionBackground, fg = colours.cautionText;
         if (results_.IsDangerRow(r)) {
-            bg = kAlarmBackground;
-            fg = kAlarmText;
+            bg = colours.dangerBackground;
+            fg = colours.dangerText;
         } else if (results_.IsPlainRow(r)) {
             bg = palette().color(QPalette::Button);
             fg = palette().color(QPalette::WindowText);

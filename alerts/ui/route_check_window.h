@@ -4,7 +4,10 @@
 // found by the route or anti-grounding check, and the leg-walk buttons.
 // A thin view over RouteCheckResults.
 
+#include <QColor>
 #include <QWidget>
+
+#include <functional>
 
 #include "alerts/route_check_results.h"
 
@@ -13,6 +16,12 @@ class QPushButton;
 class QFrame;
 
 namespace alerts::ui {
+
+// The rows' colours: dangers in the alarm pair, the rest in the caution pair.
+struct RouteCheckColours {
+    QColor dangerBackground{230, 30, 30}, dangerText{Qt::white};
+    QColor cautionBackground{250, 220, 120}, cautionText{Qt::black};
+};
 
 class RouteCheckWindow : public QWidget {
     Q_OBJECT
@@ -27,6 +36,8 @@ public:
     QTableWidget* grid() const { return grid_; }
     QFrame* routeWalkPanel() const { return panel_; }
     int clickedRow() const { return clickedRow_; }
+    // The colours of the scheme in use, asked at every fill (none: the day's).
+    std::function<RouteCheckColours()> schemeColours;
 
 signals:
     // A row was chosen; centre asks for the chart to be centred on it.

@@ -56,6 +56,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_layout.h"
+#include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/program_brilliance.h"
 #include "programs/pelvo3/program_route_bar.h"
 #include "programs/pelvo3/program_eta_check.h"
@@ -109,9 +110,12 @@ public:
 
 }  // namespace
 
+std::function<void(RunningProgram&)> whenRunning;
+
 // The whole run, from the single-instance check to the saved settings.
 int RunProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    std::unique_ptr<QApplication> ownApp;
+    if (!qApp) ownApp = std::make_unique<QApplication>(argc, argv);
 
     // A second instance ends and says why; a running setup program stops the start.
     // PELVO3_RUNTIME_DIR names another runtime folder (tests run side by side).
@@ -553,6 +557,8 @@ int RunProgram(int argc, char** argv) {
     const int exitAfterMs = qEnvironmentVariableIntValue("PELVO3_EXIT_AFTER_MS");
     if (exitAfterMs > 0) QTimer::singleShot(exitAfterMs, &window, &QMainWindow::close);
 
+    RunningProgram running{window, context, interaction, chartInstaller, routeMonitor, cycles, chartSets};
+    if (whenRunning) QTimer::singleShot(0, &window, [&running] { whenRunning(running); });
     const int result = QApplication::exec();
     cycles.Stop();
     panelLayout.Stop();
@@ -600,4 +606,6 @@ int RunProgram(int argc, char** argv) {
 
 }  // namespace pelvo3
 
+#ifndef PELVO3_NO_MAIN
 int main(int argc, char** argv) { return pelvo3::RunProgram(argc, argv); }
+#endif

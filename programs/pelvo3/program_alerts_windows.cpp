@@ -73,6 +73,11 @@ std::unique_ptr<QWidget> ProgramAlertWindows::MakeAlertList() {
     if (!context_.alerts || !context_.alerts->manager()) return nullptr;
     auto list = std::make_unique<alerts::ui::AlertListWindow>(*context_.alerts->manager());
     PlaceBeside(*list, mainWindow_);
+    // Opened from the alert box, a key or the tool bar: the alerts of now, in the scheme's colours.
+    list->beforeShow = [raw = list.get()] {
+        raw->colours = ListColours(shell::colourScheme);
+        raw->FillGrid();
+    };
     QObject::connect(list.get(), &alerts::ui::AlertListWindow::ownShipResultsRequested,
                      [this] { ShowOwnShipResults(); });
     QObject::connect(list.get(), &alerts::ui::AlertListWindow::areaObjectRequested,
@@ -83,6 +88,12 @@ std::unique_ptr<QWidget> ProgramAlertWindows::MakeAlertList() {
 std::unique_ptr<QWidget> ProgramAlertWindows::MakeRouteCheck() {
     auto results = std::make_unique<alerts::ui::RouteCheckWindow>();
     PlaceBeside(*results, mainWindow_);
+    // Dangers in the alert box's alarm pair, the rest in its caution pair, as the scheme gives them.
+    results->schemeColours = [] {
+        const alerts::ui::AlertColours c = ListColours(shell::colourScheme);
+        return alerts::ui::RouteCheckColours{c.alarm[0].background, c.alarm[0].text, c.warning[0].background,
+                                             c.warning[0].text};
+    };
     QObject::connect(results.get(), &alerts::ui::RouteCheckWindow::resultSelected,
                      [this](int row, bool centre) { OnResultSelected(row, centre); });
     return results;
@@ -117,8 +128,7 @@ void ProgramAlertWindows::TakeOwnShipResults(std::vector<alerts::RouteCheckRecor
 void ProgramAlertWindows::ShowAlertList() {
     alerts::ui::AlertListWindow* list = alertList();
     if (!list) return;
-    list->colours = ListColours(shell::colourScheme);
-    list->FillGrid();
+    if (list->isVisible()) list->beforeShow();
     list->show();
     list->raise();
 }

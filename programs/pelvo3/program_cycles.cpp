@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QToolButton>
 #include <QPalette>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -203,7 +204,11 @@ void ProgramCycles::MakeCycles() {
     };
     start.loadInitialState = [this] { LoadInitialState(); };
     start.isMaximised = [this] { return window_.isMaximized() || window_.isFullScreen(); };
-    start.maximise = [this] { window_.showMaximized(); };
+    start.maximise = [this] {
+        // Where no window manager maximises it, the window takes the screen itself.
+        if (const QScreen* screen = window_.screen()) window_.setGeometry(screen->availableGeometry());
+        window_.showMaximized();
+    };
     start.closeSplash = [this] {
         if (splash_) splash_->Done();
     };

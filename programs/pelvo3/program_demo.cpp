@@ -1,6 +1,7 @@
 #include "programs/pelvo3/program_demo.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -40,6 +41,7 @@ bool ReadDemoRoute(std::string_view text, shell::R_typ& route, std::string* why)
     struct Point {
         std::string name;
         double lat, lon;
+        double lane = 0;  // NM either side of the leg from this waypoint; 0 the route's own
     };
     std::vector<Point> points;
     int lineNumber = 0;
@@ -51,10 +53,15 @@ bool ReadDemoRoute(std::string_view text, shell::R_typ& route, std::string* why)
         if (line.empty() || line == "\r") continue;
         const std::size_t a = line.find(';');
         const std::size_t b = a == std::string_view::npos ? a : line.find(';', a + 1);
+        const std::size_t c = b == std::string_view::npos ? b : line.find(';', b + 1);
         Point p;
         if (b == std::string_view::npos || !ReadNumber(line.substr(a + 1, b - a - 1), &p.lat) ||
-            !ReadNumber(line.substr(b + 1), &p.lon))
-            return fail("demo route line " + std::to_string(lineNumber) + ": not \"name;latitude;longitude\"");
+            !ReadNumber(line.substr(b + 1, c == std::string_view::npos ? c : c - b - 1), &p.lon) ||
+            (c != std::string_view::npos && !ReadNumber(line.substr(c + 1), &p.lane)))
+            return fail("demo route line " + std::to_string(lineNumber) +
+                        ": not \"name;latitude;longitude\" or \"name;latitude;longitude;lane\"");
+        if (!(p.lane == 0 || (p.lane >= 0.01 && p.lane <= 1.0)))
+            return fail("demo route line " + std::to_string(lineNumber) + ": lane not within 0.01 to 1 NM");
         if (!(p.lat >= -85 && p.lat <= 85 && p.lon >= -180 && p.lon < 180))
             return fail("demo route line " + std::to_string(lineNumber) + ": position out of range");
         if (points.size() == shell::kRouteMaxWaypoints) return fail("demo route: more than 500 waypoints");
@@ -67,6 +74,7 @@ bool ReadDemoRoute(std::string_view text, shell::R_typ& route, std::string* why)
         route.wp[i].lon = deg2nrm(points[i].lon);
         route.wp[i].lat = deg2nrm(points[i].lat);
         route.wp[i].name = points[i].name;
+        route.wp[i].lane = static_cast<uint16_t>(std::lround(points[i].lane * 100));
     }
     route.count = static_cast<int32_t>(points.size());
     route.routeId = 1;
@@ -97,6 +105,7 @@ bool ProgramDemo::Start(const std::filesystem::path& folder, std::string* why) {
     auto route = std::make_unique<shell::R_typ>();
     if (!ReadDemoRoute(text.str(), *route, why)) return false;
     log_ = folder / "Replay" / reports::ReplayDayFileName(kYear, kMonth, kDay);
+    context_.reports->SetReplayDay(kYear, kMonth, kDay);
     context_.records.inputFlags.replayMode = true;
     if (!Rewind()) {
         context_.records.inputFlags.replayMode = false;

@@ -17,7 +17,9 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-// "name;latitude;longitude" lines (degrees) into the route: 2 to 500
+// "name;latitude;longitude" lines (degrees), each with an optional fourth
+// field "lane" (NM either side of the leg from that waypoint, 0.01 to 1;
+// narrow harbour legs need their own), into the route: 2 to 500
 // waypoints, a stored route of its own (id 1) with 8 kn, a 0.15 NM lane and
 // a 0.2 NM turn radius. False with the reason, the route untouched, for a
 // bad line, a position out of range or too few or too many waypoints.

@@ -225,7 +225,17 @@ void ProgramReports::ClearTargets() {
     sink_->displayHeading = 0;
 }
 
+int64_t ProgramReports::ReplayClockSeconds() const {
+    if (replayMinute_ < 0 || replayDay_.year <= 0) return -1;
+    std::tm tm{};
+    tm.tm_year = replayDay_.year - 1900;
+    tm.tm_mon = replayDay_.month - 1;
+    tm.tm_mday = replayDay_.day;
+    return static_cast<int64_t>(timegm(&tm)) + replayMinute_ * 60;
+}
+
 void ProgramReports::ShowReplayTime(int minuteOfDay) {
+    replayMinute_ = minuteOfDay;
     const int hour = minuteOfDay / 60 % 24;
     const int minute = minuteOfDay % 60;
     mainwindow::Controls& controls = window_.WindowControls();
@@ -233,6 +243,7 @@ void ProgramReports::ShowReplayTime(int minuteOfDay) {
                            ? context_.windows->Find<sensors::ui::ReplayDialog>(mainwindow::windowname::kReplay)
                            : nullptr) {
         const sensors::ui::ReplayController& c = dialog->controller();
+        if (c.replayYear() > 0) replayDay_ = {c.replayYear(), c.replayMonth(), c.replayDay()};
         dialog->SetReplayTime(QDate(c.replayYear(), c.replayMonth(), c.replayDay()), QTime(hour, minute));
         controls.SetText("TimeDateLabel", c.DayText());
     }

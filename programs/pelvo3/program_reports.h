@@ -74,6 +74,12 @@ public:
     reports::ReplayPlayer& player() { return player_; }
     reports::ReplayStateSink& replaySink() { return *sink_; }
 
+    // The day a replay plays when no replay dialog names it (the demo voyage's).
+    void SetReplayDay(int year, int month, int day) { replayDay_ = {year, month, day}; }
+    // The replayed time (UTC seconds) of the minute played last; -1 when
+    // nothing has been replayed yet or its day is unknown.
+    int64_t ReplayClockSeconds() const;
+
 private:
     void WriteReplay(const std::tm& local);
     void RecordEncUsage(const std::tm& local);
@@ -92,6 +98,10 @@ private:
     bool started_ = false;
     int lastMinute_ = -1;  // of the ENC usage record; -1 before the first pass
     QPointer<reports::ui::LogPage> logPage_;  // owned by the main window's right-hand panel
+    struct Day {
+        int year = 0, month = 0, day = 0;
+    } replayDay_;
+    int replayMinute_ = -1;
 };
 
 }  // namespace pelvo3

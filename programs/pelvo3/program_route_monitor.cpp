@@ -8,6 +8,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_reports.h"
 #include "routemonitor/route_math.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
@@ -77,7 +78,11 @@ routemonitor::OwnShipInput ProgramRouteMonitor::OwnShip() const {
     own.cog = ship.cog;
     own.sog = ship.sog;
     own.steeringCourse = ship.cog;
-    own.now = static_cast<int64_t>(std::time(nullptr));
+    // A replay's arrival times count from the replayed clock, as the clock shows it.
+    const int64_t replayed = context_.records.inputFlags.replayMode && context_.reports
+                                 ? context_.reports->ReplayClockSeconds()
+                                 : -1;
+    own.now = replayed > 0 ? replayed : static_cast<int64_t>(std::time(nullptr));
     return own;
 }
 

@@ -21,6 +21,9 @@ struct XY {
 // The route in the demo chart's local frame (metres east and north of the island).
 const XY kRoute[] = {{-6500, -1800}, {-4200, 0}, {-1400, 0}, {-800, 0}};
 const char* const kNames[] = {"Approach", "Fairway", "Inner buoys", "Harbour"};
+// The lanes: open water on the approach, inside the buoys along the fairway
+// (they stand 95 to 165 m off its axis), inside the inlet's walls at the end.
+const double kLanes[] = {0.15, 0.05, 0.03, 0};
 
 // The own ship's distance along the route after m minutes: 8 kn, slowing
 // to 3 kn for the last 600 m, then stopped at the end.
@@ -88,7 +91,7 @@ std::vector<DemoWaypoint> DemoRoute() {
     std::vector<DemoWaypoint> route;
     for (std::size_t i = 0; i < std::size(kRoute); ++i) {
         const s57demo::LatLon g = s57demo::demoPosition(kRoute[i].x, kRoute[i].y);
-        route.push_back({kNames[i], g.lat, g.lon});
+        route.push_back({kNames[i], g.lat, g.lon, kLanes[i]});
     }
     return route;
 }
@@ -124,7 +127,10 @@ bool WriteDemoVoyage(const std::filesystem::path& folder, std::string* error) {
         std::ofstream out(folder / "demo_route.csv", std::ios::trunc);
         for (const DemoWaypoint& w : DemoRoute()) {
             char line[120];
-            std::snprintf(line, sizeof line, "%s;%.7f;%.7f\n", w.name.c_str(), w.lat, w.lon);
+            if (w.lane > 0)
+                std::snprintf(line, sizeof line, "%s;%.7f;%.7f;%.2f\n", w.name.c_str(), w.lat, w.lon, w.lane);
+            else
+                std::snprintf(line, sizeof line, "%s;%.7f;%.7f\n", w.name.c_str(), w.lat, w.lon);
             out << line;
         }
         if (!out) return fail("cannot write " + (folder / "demo_route.csv").string());

@@ -5,7 +5,9 @@
 // following the demo route; an AIS ship leaves along the fairway, another
 // crosses off the fairway entrance and a radar target drifts south of it.
 // Recorded as a replay day file (one set of records a minute) and the route
-// as "name;latitude;longitude" lines (degrees).
+// as "name;latitude;longitude;lane" lines (degrees; the lane in NM either
+// side of the leg from the waypoint: narrow in the fairway and the inlet, so
+// that the route check finds the route safe).
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +21,7 @@ namespace demovoyage {
 struct DemoWaypoint {
     std::string name;
     double lat = 0, lon = 0;
+    double lane = 0;  // NM either side of the leg from here; 0 on the last waypoint
 };
 
 constexpr int kYear = 2026, kMonth = 12, kDay = 1;

@@ -284,6 +284,9 @@ TEST(ReadDemoRouteTest, GoodAndBadRouteFiles) {
         {"A;58.9;10.6\nB;95;10.65\n", false, 0},         // latitude out of range
         {"A;58.9;10.6\nB;58.91\n", false, 0},            // a field missing
         {"A;58.9;10.6\nB;58.91;10.65x\n", false, 0},     // trailing text
+        {"A;58.9;10.6;0.05\nB;58.91;10.65\n", true, 2},  // a lane of its own on the first leg
+        {"A;58.9;10.6;2\nB;58.91;10.65\n", false, 0},    // a lane beyond 1 NM
+        {"A;58.9;10.6;x\nB;58.91;10.65\n", false, 0},    // a lane that is no number
     };
     static shell::R_typ route;
     for (const Case& c : cases) {
@@ -295,6 +298,7 @@ TEST(ReadDemoRouteTest, GoodAndBadRouteFiles) {
             EXPECT_EQ(route.count, c.count);
             EXPECT_EQ(route.routeId, 1);
             EXPECT_GT(route.wp[0].legDistance, 0.0f);
+            EXPECT_EQ(route.wp[0].lane, std::string(c.text).find(";0.05") != std::string::npos ? 5 : 0);
         } else {
             EXPECT_EQ(route.routeId, 42) << "untouched";
             EXPECT_FALSE(why.empty());

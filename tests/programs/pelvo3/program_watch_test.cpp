@@ -1,0 +1,233 @@
+// The whole program run in this process, as the executable runs it, on a
+// fresh program folder, and used as an officer of the watch uses it: clicks
+// on the chart and on the tool bars, the demo voyage replayed, the charts
+// loaded, the window closed and the program started again.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "alerts/alarm_manager.h"
+#include "alerts/ui/alert_list_window.h"
+#include "alerts/ui/route_check_window.h"
+#include "chart/view/map_view.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_main.h"
+#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_targets.h"
+#include "shell/globals.h"
+#include "support/temp_dir.h"
+#include "support/view_wait.h"
+
+using namespace pelvo3;
+
+namespace {
+
+// Runs the event loop until `done` holds; false after `seconds`.
+template <class Done>
+bool Until(Done&& done, int seconds = 60) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// The event loop runs on for a while, whatever happens.
+void Wait(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+class ProgramWatch : public ::testing::Test {
+protected:
+    // Runs the program on the test's folder (with the demo voyage when
+    // asked); `act` runs once its window shows, then the window closes.
+    void Run(bool demo, const std::function<void(RunningProgram&)>& act) {
+        ::setenv("PELVO3_RUNTIME_DIR", home.path().c_str(), 1);
+        ::setenv("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE, 1);
+        if (demo)
+            ::setenv("PELVO3_DEMO_VOYAGE", PELVO_DEMO_VOYAGE_DIR, 1);
+        else
+            ::unsetenv("PELVO3_DEMO_VOYAGE");
+        whenRunning = [&act](RunningProgram& program) {
+            act(program);
+            program.window.close();
+        };
+        char name[] = "pelvo3";
+        char noSplash[] = "/NOSPLASH";
+        char* argv[] = {name, noSplash, nullptr};
+        RunProgram(2, argv);
+        whenRunning = nullptr;
+        ::unsetenv("PELVO3_DEMO_VOYAGE");
+    }
+
+    static bool Started(RunningProgram& p) {
+        return Until([&p] {
+            return p.context.records.inputFlags.startupCompleted && p.context.mainView && p.context.mainView->IsReady();
+        });
+    }
+
+    static void Click(RunningProgram& p, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget& area = p.window.ChartArea();
+        const QPointF local(at);
+        const QPointF global = area.mapToGlobal(local);
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &move);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(&area, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &release);
+    }
+
+    static GeoPoint Centre(RunningProgram& p) {
+        const QWidget& area = p.window.ChartArea();
+        GeoPoint g{};
+        p.context.mainView->ToGeo(area.width() / 2, area.height() / 2, &g);
+        return g;
+    }
+
+    // An AIS target under way, drawn well inside the chart.
+    static int MovingAisTargetOnChart(RunningProgram& p) {
+        const QRect inside = p.window.ChartArea().rect().adjusted(40, 40, -40, -40);
+        for (int slot = 0; slot < shell::kAgedTargetSlots; ++slot) {
+            const shell::Arpa_typ& t = p.context.records.targets[static_cast<std::size_t>(slot)];
+            if (t.slotInUse == -1 || t.kind < 4 || t.kind > 7 || t.speed < 1) continue;
+            if (inside.contains(t.screenX, t.screenY)) return slot;
+        }
+        return -1;
+    }
+
+    testsupport::TempDir home;
+    FreshProgram fresh{home.path()};
+};
+
+// A click on a moving AIS target selects it in the target dialog; the chart
+// neither zooms nor moves under the click.
+TEST_F(ProgramWatch, AMovingAisTargetIsPickedByAClickAndTheChartStays) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        int slot = -1;
+        ASSERT_TRUE(Until([&] { return (slot = MovingAisTargetOnChart(p)) >= 0; }))
+            << p.window.statusBar()->currentMessage().toStdString();
+        chart::view::MapView& view = *p.context.mainView;
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        slot = MovingAisTargetOnChart(p);
+        ASSERT_GE(slot, 0);
+        const shell::Arpa_typ& t = p.context.records.targets[static_cast<std::size_t>(slot)];
+        const double scale = view.Scale();
+        const GeoPoint centre = Centre(p);
+        Click(p, QPoint(t.screenX, t.screenY));
+        EXPECT_EQ(p.context.targets->dialog().selectedTarget, slot);
+        EXPECT_TRUE(p.context.targets->DialogVisible());
+        EXPECT_EQ(view.Scale(), scale);
+        const GeoPoint after = Centre(p);
+        EXPECT_EQ(after.lon, centre.lon);
+        EXPECT_EQ(after.lat, centre.lat);
+    });
+}
+
+// A zoom the mariner chose stays while the chart follows the ship.
+TEST_F(ProgramWatch, AutoKeepsAManualZoom) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        ASSERT_TRUE(Until([&] { return p.context.records.ownShip.ownPositionValid; }));
+        auto* zoomIn = p.window.findChild<QAbstractButton*>("ZoomInBtn");
+        ASSERT_NE(zoomIn, nullptr);
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        zoomIn->click();
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        const double scale = view.Scale();
+        Wait(12000);
+        EXPECT_EQ(view.Scale(), scale);
+    });
+}
+
+// The demo voyage's route is one the route check passes: no danger on any
+// leg, no land in any lane, into the harbour.
+TEST_F(ProgramWatch, TheDemoRoutePassesTheRouteCheck) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        alerts::ui::RouteCheckWindow* results = nullptr;
+        ASSERT_TRUE(Until([&] {
+            results = p.window.Windows().Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults);
+            return results && results->isVisible() && !results->results().rows.empty();
+        }, 90)) << p.window.statusBar()->currentMessage().toStdString();
+        const alerts::RouteCheckResults& r = results->results();
+        constexpr int32_t kLandArea = 71;
+        for (const alerts::RouteCheckRecord& d : r.routeDangers1)
+            ADD_FAILURE() << "danger of class " << d.objectClass << " on leg " << d.leg << ": " << d.valueText;
+        for (const alerts::RouteCheckRecord& a : r.routeAreas1) EXPECT_NE(a.objectClass, kLandArea) << "leg " << a.leg;
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        EXPECT_EQ(route.wp[route.count - 1].name, "Harbour");
+        for (int i = 0; i < route.count; ++i) EXPECT_EQ(route.wp[i].legFlags & 0x03, 0) << "leg " << i;
+    });
+}
+
+// The alert list shows what the alert box counts, however it is opened;
+// in replay the ETA counts from the replayed clock the window shows.
+TEST_F(ProgramWatch, TheAlertListAndTheEtaAgreeWithWhatTheWindowShows) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        alerts::AlarmManager* manager = p.context.alerts ? p.context.alerts->manager() : nullptr;
+        ASSERT_NE(manager, nullptr);
+        int alarms = 0, warnings = 0, cautions = 0;
+        ASSERT_TRUE(Until([&] {
+            manager->CountAlerts(&alarms, &warnings, &cautions);
+            return alarms + warnings + cautions > 0;
+        }));
+        // Opened by the tool bar's command, not by the alert box.
+        ASSERT_TRUE(p.window.Windows().Show(mainwindow::windowname::kAlertList));
+        auto* list = p.window.Windows().Find<alerts::ui::AlertListWindow>(mainwindow::windowname::kAlertList);
+        ASSERT_NE(list, nullptr);
+        manager->CountAlerts(&alarms, &warnings, &cautions);
+        EXPECT_EQ(list->model().RowCount() - 1, alarms + warnings + cautions);
+        EXPECT_GE(list->model().RowCount() - 1, 1);
+
+        ASSERT_TRUE(Until([&] {
+            return p.routeMonitor.results().etaHours > 0 && p.context.reports->ReplayClockSeconds() > 0;
+        }));
+        const int64_t replayed = p.context.reports->ReplayClockSeconds();
+        const routemonitor::MonitorResults& r = p.routeMonitor.results();
+        // Within the replayed day, two minutes either way of replayed time + time to go.
+        const double expected = static_cast<double>(replayed) + r.etaHours * 3600.0;
+        EXPECT_NEAR(static_cast<double>(r.eta), expected, 180.0);
+    });
+}
+
+// The window starts over the whole screen, with or without a window
+// manager to maximise it.
+TEST_F(ProgramWatch, TheWindowCoversTheScreen) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        const QScreen* screen = p.window.screen();
+        ASSERT_NE(screen, nullptr);
+        const QRect available = screen->availableGeometry();
+        EXPECT_TRUE(p.window.frameGeometry().contains(available))
+            << p.window.frameGeometry().width() << "x" << p.window.frameGeometry().height();
+    });
+}
+
+}  // namespace
