@@ -16,14 +16,14 @@ int32_t ZoomStepAtOrAbove(double scale, int32_t highest) {
 }
 
 const std::array<UsageBandButton, kUsageBands> kUsageBandButtons = {{
-    {"Wbtn", "Wbtn2", "Global", "Global", 8, 8, 18, 17},
-    {"Abtn", "Abtn2", "World", "Zone", 9, 27, 16, 16},
-    {"Bbtn", "Bbtn2", "Overview", "Overview", 10, 28, 15, 15},
-    {"Cbtn", "Cbtn2", "Crossing", "General", 11, 29, 13, 13},
-    {"Dbtn", "Dbtn2", "Coastal", "Coastal", 12, 30, 10, 10},
-    {"Ebtn", "Ebtn2", "Approach", "Approach", 13, 31, 7, 7},
-    {"Fbtn", "Fbtn2", "Harbour", "Harbour", 14, 32, 4, 4},
-    {"Gbtn", "Gbtn2", "Plan", "Berthing", 15, 33, 1, 1},
+    {"Wbtn", "Wbtn2", "Global", "Global", 8, 8, 18, 17, "GlobalExecute", false},
+    {"Abtn", "Abtn2", "World", "Zone", 9, 27, 16, 16, "WorldExecute", false},
+    {"Bbtn", "Bbtn2", "Overview", "Overview", 10, 28, 15, 15, "OverviewExecute", false},
+    {"Cbtn", "Cbtn2", "Crossing", "General", 11, 29, 13, 13, "CrossingExecute", true},
+    {"Dbtn", "Dbtn2", "Coastal", "Coastal", 12, 30, 10, 10, "CoastalExecute", true},
+    {"Ebtn", "Ebtn2", "Approach", "Approach", 13, 31, 7, 7, "ApproachExecute", true},
+    {"Fbtn", "Fbtn2", "Harbour", "Harbour", 14, 32, 4, 4, "HarbourExecute", true},
+    {"Gbtn", "Gbtn2", "Plan", "Berthing", 15, 33, 1, 1, "PlanExecute", true},
 }};
 
 }  // namespace display

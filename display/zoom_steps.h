@@ -31,6 +31,8 @@ struct UsageBandButton {
     int32_t chartImage;  // with chart data; the Global band has none of its own
     int32_t presetStep;  // the step a click on the button sets
     int32_t markedStep;  // the step recorded when the band is marked as in use
+    const char* command;   // the main window's command of the button and its key
+    bool recentresInAuto;  // with Auto down the chart is centred on the own ship again
 };
 
 // Global is marked at 1:10,000,000 (step 17) but its button zooms out to

@@ -30,7 +30,10 @@ QWidget* WindowRegistry::Get(std::string_view name) {
     Entry& entry = it->second;
     if (!entry.window) {
         entry.window = entry.make();
-        if (entry.window) madeOrder_.push_back(it->first);
+        if (entry.window) {
+            madeOrder_.push_back(it->first);
+            if (made) made(it->first, *entry.window);
+        }
     }
     return entry.window.get();
 }

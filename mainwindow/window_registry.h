@@ -55,10 +55,15 @@ public:
     // made again on its next use.
     void CloseAll();
 
-    // The registered names, and the names asked for (Get, Find, Show, Hide)
-    // that were not registered at the time and still are not.
+    // The registered names, and the names asked for through Get or Show
+    // that were not registered at the time and still are not (Find and Hide
+    // only look, so they record nothing).
     std::vector<std::string> Names() const;
     std::vector<std::string> UnknownAsked() const;
+
+    // Told of each window once it is made (a dialog made after the language
+    // was chosen takes its texts here).
+    std::function<void(std::string_view name, QWidget& window)> made;
 
 private:
     struct Entry {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace bridge::ui {
@@ -30,7 +31,7 @@ DrPanel::DrPanel(QWidget* parent) : QFrame(parent) {
     speedEdit_ = new QLineEdit(this);
     speedEdit_->setObjectName("edDRspd");
     // A signed correction with one decimal: "+0.0", "-12.5".
-    const QRegularExpression number(R"([+-]?\d{0,3}(\.\d?)?)");
+    const QRegularExpression number(R"([+-]?\d{0,3}([.,]\d?)?)");
     for (QLineEdit* e : {courseEdit_, speedEdit_}) {
         e->setValidator(new QRegularExpressionValidator(number, e));
         e->setFixedHeight(25);
@@ -47,10 +48,32 @@ DrPanel::DrPanel(QWidget* parent) : QFrame(parent) {
     hide();
 }
 
-float DrPanel::Correction(const QString& text) {
+namespace {
+
+// A typed number: "+" dropped, either decimal separator; nothing when it does not read.
+std::optional<double> ReadTyped(QString text) {
+    text = text.trimmed();
+    text.remove(QLatin1Char('+'));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const float v = text.toFloat(&ok);
-    return ok && std::isfinite(v) ? v : 0.0f;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e6) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::optional<float> DrPanel::CourseCorrection(const QString& text) {
+    const auto v = ReadTyped(text);
+    if (!v) return std::nullopt;
+    return static_cast<float>(std::clamp(std::floor(*v + 0.5), -kMaxCourseCorrection, kMaxCourseCorrection));
+}
+
+std::optional<float> DrPanel::SpeedCorrection(const QString& text) {
+    const auto v = ReadTyped(text);
+    if (!v) return std::nullopt;
+    const double tenths = std::clamp(std::floor(*v * 10.0 + 1e-9), -10.0 * kMaxSpeedCorrection, 10.0 * kMaxSpeedCorrection);
+    return static_cast<float>(tenths / 10.0);
 }
 
 void DrPanel::Start(const std::string& courseLabel, const std::string& speedLabel, const std::string& courseEdit,
@@ -59,6 +82,8 @@ void DrPanel::Start(const std::string& courseLabel, const std::string& speedLabe
     speedLabel_->setText(QString::fromStdString(speedLabel));
     courseEdit_->setText(QString::fromStdString(courseEdit.empty() ? "+0.0" : courseEdit));
     speedEdit_->setText(QString::fromStdString(speedEdit.empty() ? "+0.0" : speedEdit));
+    course_ = CourseCorrection(courseEdit_->text()).value_or(0.0f);
+    speed_ = SpeedCorrection(speedEdit_->text()).value_or(0.0f);
     show();
     raise();
 }
@@ -69,7 +94,10 @@ void DrPanel::ShowRun(float course, float speed) {
 }
 
 void DrPanel::Report() {
-    if (correctionsChanged) correctionsChanged(Correction(courseEdit_->text()), Correction(speedEdit_->text()));
+    // A text that does not read leaves its correction as it was.
+    if (const auto course = CourseCorrection(courseEdit_->text())) course_ = *course;
+    if (const auto speed = SpeedCorrection(speedEdit_->text())) speed_ = *speed;
+    if (correctionsChanged) correctionsChanged(course_, speed_);
 }
 
 }  // namespace bridge::ui

@@ -8,6 +8,7 @@
 #include <QFrame>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -26,15 +27,21 @@ public:
     // The course and speed the ship is reckoned on, once a second.
     void ShowRun(float course, float speed);
 
-    // The corrections changed (degrees, knots); a text that is not a number counts as 0.
+    // The corrections changed (degrees, knots).
     std::function<void(float course, float speed)> correctionsChanged;
 
-    static float Correction(const QString& text);
+    // A typed correction ("+" dropped, either decimal separator): the course
+    // in whole degrees rounded, at most 30 either way; the speed in tenths
+    // rounded down, at most 10 kn either way. Nothing when it does not read.
+    static constexpr double kMaxCourseCorrection = 30, kMaxSpeedCorrection = 10;
+    static std::optional<float> CourseCorrection(const QString& text);
+    static std::optional<float> SpeedCorrection(const QString& text);
 
 private:
     void Report();
     QLabel *courseLabel_, *speedLabel_, *courseValue_, *speedValue_;
     QLineEdit *courseEdit_, *speedEdit_;
+    float course_ = 0, speed_ = 0;
 };
 
 }  // namespace bridge::ui

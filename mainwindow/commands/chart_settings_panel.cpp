@@ -43,24 +43,6 @@ void PickStop(DateRange& range, double day) {
     if (range.stop < range.start) range.start = day;
 }
 
-bool KeepTodayInDateRange(int& mode, DateRange& range, double today, std::optional<DateRange> routeSpan) {
-    if (mode != kRouteDateRange && mode != kCustomDateRange) return false;
-    bool changed = false;
-    if (mode == kRouteDateRange) {
-        mode = kCustomDateRange;
-        changed = true;
-        if (routeSpan) range = *routeSpan;
-    }
-    if (today < range.start) {
-        range.start = today;
-        changed = true;
-    } else if (today > range.stop) {
-        range.stop = today;
-        changed = true;
-    }
-    return changed;
-}
-
 std::optional<int> ParseContour(const std::string& typed) {
     const auto v = commands::ReadTypedNumber(typed, {"m"});
     if (!v || *v > 1e6) return std::nullopt;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The chart settings panel as plain values: which display-configuration value
-// each control changes, the date-dependent and update date ranges, keeping
-// today inside the date-dependent range, and the typed contour depths.
+// each control changes, the date-dependent and update date ranges picked on
+// it, and the typed contour depths. Today kept inside the range is
+// display::ExtendViewingDateRange.
 
 #include <optional>
 #include <string>
@@ -25,11 +26,6 @@ struct DateRange {
 };
 void PickStart(DateRange& range, double day);
 void PickStop(DateRange& range, double day);
-
-// The chart notices keep today inside the date-dependent range; only the
-// route and custom modes are touched; the route mode becomes custom with
-// the routes' span when there is one. False when nothing changed.
-bool KeepTodayInDateRange(int& mode, DateRange& range, double today, std::optional<DateRange> routeSpan);
 
 // A typed contour depth, whole metres, negative counts as 0.
 std::optional<int> ParseContour(const std::string& text);

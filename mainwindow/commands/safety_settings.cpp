@@ -50,6 +50,16 @@ std::optional<int> ParseWholeNumber(const std::string& typed, const std::string&
     return static_cast<int>(*value);
 }
 
+std::optional<int> ParseWheelOver(const std::string& typed) {
+    std::string rest;
+    for (char c : typed)
+        if (c != '-' && c != ' ') rest += c;
+    if (rest.empty()) return -1;
+    const auto value = commands::ReadTypedNumber(typed, {"m."});
+    if (!value || *value > 1e6) return std::nullopt;
+    return std::clamp(static_cast<int>(std::floor(*value * 100.0 + 1e-9)), -1, 100);
+}
+
 bool TurnStandbyOn(Standby& standby, CheckSettings& s, int safetyContour, double maxSpeed, double speed) {
     if (maxSpeed > 0 && maxSpeed < speed) return false;
     if (standby.on) return true;

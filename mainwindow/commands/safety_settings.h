@@ -42,6 +42,10 @@ std::string WheelOverText(int hundredths);
 // A typed whole number with a unit ("12 m", "12,7"): the whole part, 0 for
 // negatives; nothing while incomplete or unreadable. Reads the same on every locale.
 std::optional<int> ParseWholeNumber(const std::string& text, const std::string& unit);
+// A typed wheel-over distance in hundredths of a NM ("0.25 m.", "0,25"):
+// only dashes or nothing switches it off (-1); at most 100; nothing while
+// incomplete or unreadable.
+std::optional<int> ParseWheelOver(const std::string& text);
 
 // Standby mode: on it saves the look-ahead and sector choices and the two
 // contour display switches and sets the harbour values; off it restores

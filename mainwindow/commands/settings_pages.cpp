@@ -221,6 +221,12 @@ QWidget* SettingsPages::BuildSafetyPage() {
     };
     typed(contourText_, contour_, "m");
     typed(depthText_, depth_, "m");
+    QObject::connect(wheelOverText_, &QLineEdit::textEdited, wheelOverText_, [this](const QString& text) {
+        holdOff_.KeyReleased(commands::EditHoldOff::Clock::now());
+        typing_ = wheelOverText_;
+        refreshEdits_->start();
+        if (const auto v = safetysettings::ParseWheelOver(text.toStdString())) wheelOver_->setValue(*v);
+    });
     ShowSafety(safety_);
     return page;
 }
@@ -241,7 +247,8 @@ void SettingsPages::ShowSafety(const SafetyValues& v) {
     sector_->setCurrentIndex(v.sectorIndex);
     vector_->setCurrentIndex(v.boatVectorIndex);
     wheelOver_->setValue(v.wheelOver);
-    wheelOverText_->setText(QString::fromStdString(safetysettings::WheelOverText(v.wheelOver)));
+    if (rest || typing_ != wheelOverText_)
+        wheelOverText_->setText(QString::fromStdString(safetysettings::WheelOverText(v.wheelOver)));
     const bool flags[] = {v.checkNonEnc, v.autoDangers, v.waypointAlarm, v.autoActivate};
     for (std::size_t i = 0; i < checks_.size(); ++i) checks_[i]->setChecked(flags[i]);
     standby_->setChecked(v.standby);

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "mainwindow/commands/typed_number.h"
 
 namespace mainwindow {
@@ -75,7 +77,7 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     // A typed draught in metres, with either decimal separator.
     QObject::connect(draughtText_, &QLineEdit::editingFinished, draughtText_, [this] {
         if (const auto metres = commands::ReadTypedNumber(draughtText_->text().toStdString(), {"m"}))
-            draught_->setValue(static_cast<int>(*metres * 10.0 + 0.5));
+            draught_->setValue(static_cast<int>(std::floor(*metres * 10.0 + 1e-9)));
         else
             Show(values_);
     });

@@ -15,11 +15,6 @@ std::string Plain(const std::string& name) {
     return name.substr(0, at - 1);
 }
 
-bool Exclusive(const std::string& name) {
-    const std::string plain = Plain(name);
-    return plain == "World" || plain == "Professional+";
-}
-
 }  // namespace
 
 DraughtResult ChangeDraught(int position, const DraughtLimits& limits, int safetyContour, bool contourFollowsChart) {
@@ -54,16 +49,6 @@ std::optional<int> ExcludedChartSet(const std::vector<std::string>& names, const
     return clicked == world ? professional : world;
 }
 
-bool NonEncCheckForced(const std::vector<std::string>& names, const std::vector<bool>& checked) {
-    int count = 0, only = -1;
-    for (std::size_t i = 0; i < names.size() && i < checked.size(); ++i)
-        if (checked[i]) {
-            ++count;
-            only = static_cast<int>(i);
-        }
-    return count == 1 && Exclusive(names[static_cast<std::size_t>(only)]);
-}
-
 AlarmVolume AlarmVolumeAt(int position, int minValue, int maxValue) {
     const int p = std::clamp(position, 0, 4);
     return {static_cast<int>(std::lround(minValue + p * (maxValue - minValue) * 0.25)), p + 3};
@@ -73,11 +58,6 @@ std::string BuzzerText(int buzzer, bool alarmSounding) {
     char text[24];
     std::snprintf(text, sizeof text, alarmSounding ? "A02,5,%d" : "A02,6,%d", buzzer);
     return text;
-}
-
-Aspect MonitorAspect(bool portrait, std::optional<double> aspectX, std::optional<double> aspectY) {
-    const double x = aspectX.value_or(4.0), y = aspectY.value_or(3.0);
-    return portrait ? Aspect{y, x} : Aspect{x, y};
 }
 
 }  // namespace mainwindow::shipsettings

@@ -29,8 +29,6 @@ std::string DraughtText(int draughtDm);
 // are compared without a trailing bracketed part. Returns the index to uncheck.
 std::optional<int> ExcludedChartSet(const std::vector<std::string>& names, const std::vector<bool>& checked,
                                     int clicked);
-// With "World" or "Professional+" the only set, non-ENC bases are always checked.
-bool NonEncCheckForced(const std::vector<std::string>& names, const std::vector<bool>& checked);
 
 // The alarm volume of a track bar position 0..4, and the keyboard buzzer level.
 struct AlarmVolume {
@@ -40,11 +38,5 @@ struct AlarmVolume {
 AlarmVolume AlarmVolumeAt(int position, int minValue, int maxValue);
 // "A02,5,%d" while an unacknowledged alert sounds, else "A02,6,%d".
 std::string BuzzerText(int buzzer, bool alarmSounding);
-
-// The monitor's aspect values: portrait screens take Y first.
-struct Aspect {
-    double first = 4.0, second = 3.0;
-};
-Aspect MonitorAspect(bool portrait, std::optional<double> aspectX, std::optional<double> aspectY);
 
 }  // namespace mainwindow::shipsettings

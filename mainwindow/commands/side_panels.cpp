@@ -40,53 +40,6 @@ TideButton TideButtonOverChartPorts(bool windowVisible, bool searchFound) {
     return b;
 }
 
-DrCourse DeadReckoningCourse(DrMode mode, int v, double heading) {
-    DrCourse c;
-    if (mode == DrMode::kAbsolute) {
-        // The up-down wraps round the compass; the wrapping step itself is not a course.
-        if (v >= 360) return {false, 0, 0};
-        if (v < 0) return {false, 359, 0};
-        return {true, v, static_cast<double>(v)};
-    }
-    const int limited = std::clamp(v, -30, 30);
-    double course = std::fmod(heading + limited, 360.0);
-    if (course < 0) course += 360.0;
-    return {true, limited, course};
-}
-
-DrSpeed DeadReckoningSpeed(DrMode mode, int tenths, double speedThroughWater) {
-    if (mode == DrMode::kAbsolute) {
-        const int limited = std::clamp(tenths, 0, 999);
-        return {limited, limited * 0.1};
-    }
-    const int limited = std::clamp(tenths, -100, 100);
-    return {limited, speedThroughWater + limited * 0.1};
-}
-
-std::string DeadReckoningCourseText(DrMode mode, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, mode == DrMode::kOffset && value >= 0 ? "+%d" : "%d", value);
-    return text;
-}
-
-std::string DeadReckoningSpeedText(DrMode mode, int tenths) {
-    char text[16];
-    std::snprintf(text, sizeof text, mode == DrMode::kOffset && tenths >= 0 ? "+%.1f" : "%.1f", tenths * 0.1);
-    return text;
-}
-
-std::optional<int> ParseDrCourse(const std::string& text) {
-    const auto v = ReadNumber(text);
-    if (!v) return std::nullopt;
-    return static_cast<int>(std::floor(*v + 0.5));
-}
-
-std::optional<int> ParseDrSpeed(const std::string& text) {
-    const auto v = ReadNumber(text);
-    if (!v) return std::nullopt;
-    return static_cast<int>(std::floor(*v * 10.0 + 1e-9));
-}
-
 bool ReadOffsetText(const std::string& text, PositionOffset& offset) {
     if (text.size() < 8) return false;
     const auto minutes = ReadNumber(text.substr(0, 5));

@@ -1,9 +1,9 @@
 #pragma once
 
 // The side panels' small commands as plain steps: the layout cycles, the
-// tide button's chart-port look-up, the dead-reckoning course and speed
-// entry, the navigation position offset, the mini view's speed and the
-// settings page a click may open.
+// tide button's chart-port look-up, the navigation position offset, the
+// mini view's speed and the settings page a click may open. The dead-
+// reckoning corrections are the DR panel's (bridge::ui::DrPanel).
 
 #include <optional>
 #include <string>
@@ -23,28 +23,6 @@ struct TideButton {
     bool buttonDown = false;
 };
 TideButton TideButtonOverChartPorts(bool windowVisible, bool searchFound);
-
-// Dead reckoning: absolute entries are the value, offsets add to the heading
-// or to the speed through the water.
-enum class DrMode { kAbsolute, kOffset };
-struct DrCourse {
-    bool accepted = false;
-    int upDown = 0;        // the up-down's position afterwards
-    double course = 0;     // degrees, when accepted
-};
-DrCourse DeadReckoningCourse(DrMode mode, int value, double heading);
-struct DrSpeed {
-    int upDown = 0;  // tenths
-    double speed = 0;
-};
-DrSpeed DeadReckoningSpeed(DrMode mode, int tenths, double speedThroughWater);
-// The edit's text for a value: "+5", "-3", "12.3", "+0.5".
-std::string DeadReckoningCourseText(DrMode mode, int value);
-std::string DeadReckoningSpeedText(DrMode mode, int tenths);
-// Typed values ("+" dropped, either decimal separator): the course in whole
-// degrees rounded, the speed in tenths rounded down; nothing when unreadable.
-std::optional<int> ParseDrCourse(const std::string& text);
-std::optional<int> ParseDrSpeed(const std::string& text);
 
 // Navigation position offset, degrees (north and east positive).
 struct PositionOffset {

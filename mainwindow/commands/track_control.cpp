@@ -119,20 +119,6 @@ bool ChangeTimeZone(TimeZoneState& state, int steps, const TimeZoneLinks& links)
     return true;
 }
 
-ScreenPoint ScrollTarget(ScrollDirection direction, int sx, int sy) {
-    switch (direction) {
-        case ScrollDirection::kN: return {sx, 0};
-        case ScrollDirection::kNE: return {2 * sx, 0};
-        case ScrollDirection::kE: return {2 * sx, sy};
-        case ScrollDirection::kSE: return {2 * sx, 2 * sy};
-        case ScrollDirection::kS: return {sx, 2 * sy};
-        case ScrollDirection::kSW: return {0, 2 * sy};
-        case ScrollDirection::kW: return {0, sy};
-        case ScrollDirection::kNW: return {0, 0};
-    }
-    return {sx, sy};
-}
-
 RadarEcho RadarEchoFromSliders(int colourPosition, int strengthPosition, int presentationMode) {
     RadarEcho e;
     e.redEchoes = colourPosition == 0 && presentationMode != 0;

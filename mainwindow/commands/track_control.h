@@ -84,7 +84,8 @@ Command HeadingRequest(ModeCountdowns& countdowns, bool fromButton);
 // The countdowns of an accepted track request.
 void StartTrackRequest(ModeCountdowns& countdowns);
 
-// The time zone, the scroll panel and the radar sliders of the same panel group.
+// The time zone and the radar sliders of the same panel group (the scroll
+// pad is the frame's own commands).
 namespace panelgroup {
 
 constexpr int kMinTimeZoneSteps = -71;  // steps of 10 minutes
@@ -106,14 +107,6 @@ struct TimeZoneLinks {
 };
 // False (and nothing changed) when the system refused the zone.
 bool ChangeTimeZone(TimeZoneState& state, int steps, const TimeZoneLinks& links);
-
-// The point of the chart view an arrow centres on (sx, sy: half the view).
-enum class ScrollDirection { kN, kNE, kE, kSE, kS, kSW, kW, kNW };
-struct ScreenPoint {
-    int x = 0, y = 0;
-    bool operator==(const ScreenPoint&) const = default;
-};
-ScreenPoint ScrollTarget(ScrollDirection direction, int sx, int sy);
 
 // The radar echo: colour mode positions "Rd", "Lo", "Hi" (0..2) and the
 // strength slider "4".."10" (0..6).

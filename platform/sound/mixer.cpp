@@ -1,5 +1,7 @@
 #include "platform/sound/mixer.h"
 
+#include <memory>
+
 namespace platform::sound {
 
 namespace {
@@ -91,8 +93,12 @@ uint32_t RecordingMixer::value(uint32_t controlId) const {
 }
 
 MixerBackend& DefaultMixer() {
-    static RecordingMixer mixer;
-    return mixer;
+    // The sound card's mixer where there is one; else the volumes are only kept.
+    static const std::unique_ptr<MixerBackend> mixer = [] {
+        std::unique_ptr<MixerBackend> card = CreateCardMixer();
+        return card ? std::move(card) : std::unique_ptr<MixerBackend>(std::make_unique<RecordingMixer>());
+    }();
+    return *mixer;
 }
 
 }  // namespace platform::sound

@@ -1,12 +1,13 @@
 #pragma once
 
-// The sound card's mixer as the volume managers use it. This machine has no
-// mixer the program may drive, so the default mixer is a software one that
-// keeps (records) what was asked of it; tests configure it to fail at each
-// step.
+// The sound card's mixer as the volume managers use it: the card's own
+// through libasound where the machine has one with a master volume, else a
+// software one that keeps (records) what was asked of it; tests configure
+// the recording one to fail at each step.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -96,7 +97,11 @@ private:
     uint32_t values_[2] = {32767, 32767};
 };
 
-// The program's mixer: one software mixer for the whole run.
+// The sound card's mixer (libasound, default card, "Master" and "PCM"
+// playback volumes); null when there is none.
+std::unique_ptr<MixerBackend> CreateCardMixer();
+
+// The program's mixer for the whole run: the card's, else a recording one.
 MixerBackend& DefaultMixer();
 
 }  // namespace platform::sound

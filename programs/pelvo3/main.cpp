@@ -55,6 +55,7 @@
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_language.h"
 #include "programs/pelvo3/program_layout.h"
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/program_brilliance.h"
@@ -399,6 +400,8 @@ int RunProgram(int argc, char** argv) {
         follow.autoDown = [&interaction] { return interaction.ButtonDown("AutoBtn"); };
         follow.setAutoDown = [&interaction](bool down) { interaction.SetButtonDown("AutoBtn", down); };
         interaction.followNow = [&follow] { follow.MainTick(true); };
+        display.autoDown = follow.autoDown;
+        display.recentreOnOwnShip = [&follow] { follow.MainTick(true); };
         follow.ConnectMainWindow(window);
         // North up, course up or head up; a head-up chart turns before it follows.
         orientation.ConnectMainWindow(window);
@@ -430,7 +433,10 @@ int RunProgram(int argc, char** argv) {
         settingsNotice.ConnectMainWindow(window);
     };
     // The language files: the list, and the texts of the window and its dialogs.
-    language::Language language;
+    ProgramLanguage programLanguage(context, window);
+    language::Language& language = programLanguage.language();
+    programLanguage.stationAddress = [&network](int station) { return network.StationAddress(station); };
+    programLanguage.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     manualUpdate.languageText = [&language](std::string_view section, int number) {
         return language.MessageText(section, number);
     };
@@ -438,7 +444,6 @@ int RunProgram(int argc, char** argv) {
         if (language.folder().empty()) language.SetFolder(LoadedProgramFolder());
         return language.MessageText(section, number);
     };
-    language::QtTextTargets texts(window, [&window](std::string_view name) { return window.Windows().Find(name); });
     // The question before the route exchange's import ends route monitoring.
     monitorWindow.auxText = [&language](int key) { return language::BreakAtBars(language.texts().Get("AuxText", key)); };
     routeExchange.endMonitoringText = [&language] {
@@ -452,16 +457,9 @@ int RunProgram(int argc, char** argv) {
     };
     settingsPages.auxText = interaction.auxText;
     routePlanning.auxText = interaction.auxText;
-    steps.languages = [&language] {
-        language.SetFolder(LoadedProgramFolder());
-        return language.Scan();
-    };
-    steps.applyLanguage = [&language, &texts, &display](const std::string& name) {
-        const auto& names = language.names();
-        const auto it = std::find(names.begin(), names.end(), name);
-        language.Select(it == names.end() ? -1 : static_cast<int>(it - names.begin()));
-        if (!language.Apply(texts)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
-        display.ApplyLanguageWords([&language](const char* key) { return language.Text("ChartSettings", key); });
+    steps.languages = [&programLanguage] { return programLanguage.Scan(LoadedProgramFolder()); };
+    steps.applyLanguage = [&programLanguage, &language](const std::string& name) {
+        if (!programLanguage.Apply(name)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
     };
     steps.save = [&bridgeTools] {
         bridgeTools.Save();

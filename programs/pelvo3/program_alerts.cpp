@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "mainwindow/commands/ship_settings.h"
 #include "platform/panels/panel_libraries.h"
 #include "platform/sound/wave_file.h"
 #include "programs/pelvo3/program_acknowledge.h"
@@ -11,6 +12,7 @@
 #include "programs/pelvo3/program_standby.h"
 #include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"
+#include "sensors/ports/port_startup.h"
 #include "sensors/ports/port.h"
 #include "sensors/sentence_dispatch.h"
 #include "sensors/targets/target_sentence_router.h"
@@ -182,6 +184,11 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
         ownSound_ = platform::sound::CreateDefaultSoundSink();
         sound_ = ownSound_.get();
     }
+    // The output volume the alarm volume is set on; the keyboard buzzer's
+    // level starts from the stored alarm volume.
+    volume_ = std::make_unique<platform::sound::VolumeManager>(
+        platform::sound::VolumeCallback{}, host.mixer ? *host.mixer : platform::sound::DefaultMixer());
+    buzzerLevel_ = static_cast<int>(std::lround(records.settings.alarmVolume / 10000.0 + 2));
 
     // The monitor's alert indication goes through the monitor thread.
     FillMonitorSettings(records, monitorSettings_);
@@ -221,7 +228,24 @@ sensors::output::MonitorSoundSettings ProgramAlerts::SoundSettings() const {
     s.soundKeyboard = b.alarmSoundKeyboard != 0;
     s.warningRepeat60s = context_.records.settingsFile.mainWindow.warning_repeat_60s;
     s.keyboardConnected = context_.sensors.panels.hasFunctionKeyboard();
+    s.alarmVolumeStep = buzzerLevel_;
     return s;
+}
+
+void ProgramAlerts::AlarmVolumeChanged(int volume, int buzzer) {
+    const shell::SettingsRecord& b = context_.records.settings;
+    buzzerLevel_ = buzzer;
+    if (b.alarmSoundPc) {
+        if (volume_) volume_->SetVolume(volume);
+        // The mariner hears the new volume.
+        PlayTone(kVolumeBeepHz, kVolumeBeepMs);
+    }
+    if (b.alarmSoundKeyboard && context_.sensors.panels.hasFunctionKeyboard()) {
+        alerts::AlarmManager::DisplayedAlert shown;
+        const bool sounding = manager_ && manager_->GetDisplayedAlert(&shown) && shown.unacknowledgedAlarm;
+        sensors::SendFunctionKeyboardText(mainwindow::shipsettings::BuzzerText(buzzer, sounding));
+    }
+    SoundSettingsChanged();
 }
 
 void ProgramAlerts::InstallHooks() {
@@ -285,6 +309,7 @@ void ProgramAlerts::Stop() {
         soundCache_.clear();
     }
     ownSound_.reset();
+    volume_.reset();
     host_ = {};
     threads_ = nullptr;
     outputStore_ = nullptr;

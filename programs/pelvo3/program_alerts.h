@@ -7,6 +7,7 @@
 // Created from the alert options of the settings after the output threads
 // run; main thread only, except the sound links the monitor thread calls.
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "alerts/alarm_manager.h"
 #include "alerts/target_alert_sink.h"
 #include "platform/sound/sound_sink.h"
+#include "platform/sound/volume_manager.h"
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/monitor_frame.h"
 #include "sensors/output/monitor_output.h"
@@ -48,6 +50,8 @@ struct ProgramAlertsHost {
     std::filesystem::path soundFolder;
     // Null: the machine's sound output.
     platform::sound::SoundSink* sound = nullptr;
+    // Null: the machine's mixer.
+    platform::sound::MixerBackend* mixer = nullptr;
     // Ship time in days; empty: the computer's clock.
     std::function<double()> now;
 };
@@ -73,6 +77,14 @@ public:
     sensors::output::MonitorSettings& monitorSettings() { return monitorSettings_; }
     // The sound switches of the settings (the 60 s warning repeat) to the monitor thread again.
     void SoundSettingsChanged();
+    // The Setup page's alarm volume (mixer units) and keyboard buzzer level:
+    // with the alarm sound on the computer the output volume is set and a
+    // beep plays at it; with the alarm sound on the keyboard the function
+    // keyboard's buzzer takes the level.
+    void AlarmVolumeChanged(int volume, int buzzer);
+    int buzzerLevel() const { return buzzerLevel_; }
+    static constexpr double kVolumeBeepHz = 880;
+    static constexpr int kVolumeBeepMs = 150;
     // Called by the state-change step after every change of the alert set.
     std::function<void()> onStateChange;
 
@@ -100,6 +112,8 @@ private:
     std::unique_ptr<alerts::AlarmManager> manager_;
     std::unique_ptr<alerts::TargetAlertSink> sink_;
     std::unique_ptr<platform::sound::SoundSink> ownSound_;
+    std::unique_ptr<platform::sound::VolumeManager> volume_;
+    std::atomic<int> buzzerLevel_{3};  // read by the monitor thread's sound settings
     std::unique_ptr<sensors::output::ComPortTableOutput> monitorPorts_;
     sensors::output::MonitorSettings monitorSettings_;
     sensors::output::MonitorState monitorState_;

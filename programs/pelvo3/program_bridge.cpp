@@ -54,6 +54,7 @@
 #include "sensors/sentence_dispatch.h"
 #include "sensors/sentence_identity.h"
 #include "sensors/sensor_sources.h"
+#include "sensors/targets/target_sentence_router.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -478,6 +479,7 @@ void ProgramBridge::StartVdr() {
 }
 
 void ProgramBridge::VdrTick100ms() {
+    PumpVdr();
     if (!vdr_.senderKnown || !context_.display) return;
     // A report each time the cells in use change.
     std::string cells;
@@ -486,6 +488,19 @@ void ProgramBridge::VdrTick100ms() {
     if (cells == cellsInUse_) return;
     cellsInUse_ = std::move(cells);
     vdr_.SendChartsInUse();
+}
+
+void ProgramBridge::PumpVdr() {
+    // The screen sender tells whether it can take the screen: 2052 lost, 2051 back.
+    ipc::WindowMessage m;
+    for (int i = 0; i < 64 && vdrSocket_.IsOpen() && vdrSocket_.Receive(&m); ++i) {
+        alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+        if (!manager) continue;
+        if (m.message == kVdrContactLostMessage)
+            manager->RaiseAlert(kVdrContactAlertKey, kVdrContactAlert);
+        else if (m.message == kVdrContactBackMessage)
+            manager->ClearAlert(kVdrContactAlertKey, kVdrContactAlert);
+    }
 }
 
 void ProgramBridge::VdrTick1s() {
@@ -721,36 +736,41 @@ void ProgramBridge::ConnectInputs() {
         else
             window_->Windows().Hide(bridgewindow::kAutopilot);
     };
-    sensors::AddSentenceHandler(sensors::kPOLOP, [this](const sensors::SentenceContext& c) -> unsigned {
-        const auto& own = context_.records.ownShip;
+    // "$POLOP" bearings come read and checked by the target input.
+    context_.sensors.targetRouter.hooks.bearingLine = [this](const targets::BearingLine& line) {
+        TakeBearingLine(line.number, line.time, static_cast<float>(line.bearing));
+    };
+}
+
+void ProgramBridge::TakeBearingLine(int device, double dayFraction, float trueBearing) {
+    // A sentence without its own time is taken as observed now.
+    if (dayFraction < 0) {
         const double now = win::NowLocalDateTime();
-        const int16_t zone = context_.records.settings.timeZone;
-        const auto b = bridge::ParsePolop(c.line, own.heading, zone, now - std::floor(now));
-        if (!b) return 0;
-        auto* calc = window_ ? window_->Windows().Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator) : nullptr;
-        if (calc && calc->LopPageActive()) {
-            lops_.AddObdBearing(b->device, b->dayFraction, b->trueBearing, LopShipNow());
-            calc->RefreshLops();
-        } else {
-            bridge::BearingInputs in;
-            in.ownShip = OwnPosition();
-            in.headingDeg = own.heading;
-            in.sogKn = own.sog;
-            in.sentenceBearing = b->trueBearing;
-            in.sentenceTarget = b->device;
-            const bridge::LopShip ship = LopShipNow();
-            in.screenHeight = ship.screenHeight;
-            in.pixelsPerNm = ship.pixelsPerNm;
-            bearings_.AddBearing(bridge::kBearingSentence, b->dayFraction, in);
-            if (window_) {
-                window_->Windows().Show(bridgewindow::kBearingList);
-                if (auto* list = window_->Windows().Find<bridge::ui::BearingListWindow>(bridgewindow::kBearingList))
-                    list->FillGrid();
-            }
+        dayFraction = now - std::floor(now);
+    }
+    const auto& own = context_.records.ownShip;
+    auto* calc = window_ ? window_->Windows().Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator) : nullptr;
+    if (calc && calc->isVisible() && calc->LopPageActive()) {
+        lops_.AddObdBearing(device, dayFraction, trueBearing, LopShipNow());
+        calc->RefreshLops();
+    } else {
+        bridge::BearingInputs in;
+        in.ownShip = OwnPosition();
+        in.headingDeg = own.heading;
+        in.sogKn = own.sog;
+        in.sentenceBearing = trueBearing;
+        in.sentenceTarget = device;
+        const bridge::LopShip ship = LopShipNow();
+        in.screenHeight = ship.screenHeight;
+        in.pixelsPerNm = ship.pixelsPerNm;
+        bearings_.AddBearing(bridge::kBearingSentence, dayFraction, in);
+        if (window_) {
+            window_->Windows().Show(bridgewindow::kBearingList);
+            if (auto* list = window_->Windows().Find<bridge::ui::BearingListWindow>(bridgewindow::kBearingList))
+                list->FillGrid();
         }
-        Redraw();
-        return 0;
-    });
+    }
+    Redraw();
 }
 
 void ProgramBridge::PaintChart(QPainter& painter) {
@@ -1166,7 +1186,7 @@ void ProgramBridge::Stop() {
         hooks.integrityStatus = nullptr;
         hooks.autopilotWindowVisible = nullptr;
         hooks.showAutopilotWindow = nullptr;
-        sensors::ClearSentenceHandlers(sensors::kPOLOP);
+        context_.sensors.targetRouter.hooks.bearingLine = nullptr;
     }
     if (gnss_) gnss_->layoutPanels = nullptr;
     gnssPanel_ = nullptr;  // a child of the chart area, which frees it

@@ -66,6 +66,11 @@ struct ProgramContext;
 
 class ProgramBridge {
 public:
+    // The screen sender's window messages on the VDR socket and the alert
+    // they raise and clear ("No screenshot contact with VDR").
+    static constexpr uint32_t kVdrContactBackMessage = 2051, kVdrContactLostMessage = 2052;
+    static constexpr int32_t kVdrContactAlert = 1037, kVdrContactAlertKey = 2037;
+
     explicit ProgramBridge(ProgramContext& context);
     ~ProgramBridge();
     ProgramBridge(const ProgramBridge&) = delete;
@@ -152,6 +157,9 @@ private:
     void PaintChart(QPainter& painter);
     // The sentences of the bridge tools from the input dispatcher.
     void ConnectInputs();
+    // A bearing line of an optical bearing device: to the calculator's next
+    // free line while its bearing page shows, else to the bearing list.
+    void TakeBearingLine(int device, double dayFraction, float trueBearing);
     void SendAutopilot(unsigned kind, float value);
     // The transit page's route section from the route monitor's texts.
     bridge::ui::ConningRoute ConningRouteNow() const;
@@ -165,6 +173,8 @@ private:
     void StartVdr();
     void VdrTick1s();
     void VdrTick100ms();
+    // The screen sender's messages on the VDR socket.
+    void PumpVdr();
     // A click on the chart for the bridge tools: lines of position taken or
     // moved, an EP mark placed, a bearing re-anchored; true when taken.
     bool ChartClick(int x, int y);

@@ -50,7 +50,6 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "mainwindow/command_registry.h"
-#include "mainwindow/commands/zoom_commands.h"
 #include "mainwindow/controls.h"
 #include "display/zoom_steps.h"
 #include "platform/win/program_folder.h"
@@ -163,9 +162,9 @@ void ProgramDisplay::RegisterButtonCommands(mainwindow::MainWindow& window) {
     };
     add("ZoomInBtnMouseDown", ZoomInCommand, "ZoomInBtn");
     add("ZoomOutBtnMouseDown", ZoomOutCommand, "ZoomOutBtn");
-    static_assert(std::size(kPresetCommands) == mainwindow::zoomcommands::kPresets.size());
+    static_assert(std::size(kPresetCommands) == display::kUsageBands);
     for (std::size_t b = 0; b < std::size(kPresetCommands); ++b)
-        add(mainwindow::zoomcommands::kPresets[b].command, kPresetCommands[b], display::kUsageBandButtons[b].button);
+        add(display::kUsageBandButtons[b].command, kPresetCommands[b], display::kUsageBandButtons[b].button);
     for (int mode = 0; mode < display::TMapConfigs::kModes && mode < static_cast<int>(std::size(kModeCommands)); ++mode)
         add(std::string(kModeButtons[mode]) + "Click", kModeCommands[mode], kModeButtons[mode]);
     add("StdExecute", StdCommand, "StdBtn");
@@ -704,6 +703,10 @@ void ProgramDisplay::SelectBand(int band) {
     MainViewZoom views(context_.mainView, MiniView());
     if (context_.mainView) context_.mainView->BeginUpdate();
     zoom_.SelectBand(views, band);
+    // From Crossing down the chart comes back to the ship while Auto is down.
+    if (display::kUsageBandButtons[static_cast<std::size_t>(band)].recentresInAuto && autoDown && autoDown() &&
+        recentreOnOwnShip)
+        recentreOnOwnShip();
     if (context_.mainView) context_.mainView->EndUpdate(false);
 }
 

@@ -97,6 +97,10 @@ public:
     void ZoomIn();
     void ZoomOut();
     void SelectBand(int band);
+    // Auto's state, and the chart centred on the own ship (the bands from
+    // Crossing down do it while Auto is down).
+    std::function<bool()> autoDown;
+    std::function<void()> recentreOnOwnShip;
     // The service key's switch between the product palette and the
     // standard palette file; a palette change restores the product palette.
     // False without a chart manager.

@@ -21,6 +21,7 @@
 #include "manualupdate/db_export_thread.h"
 #include "mainwindow/commands/position_offset_panel.h"
 #include "mainwindow/commands/settings_pages.h"
+#include "mainwindow/language/copy_confirm_dialog.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -143,6 +144,8 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
     folder_ = programFolder;
     ApplyRestoredSettings(context_);
     if (!context_.windows || registered_) return;
+    // The replace question of an import; made once and kept.
+    context_.windows->Register(kReplaceWindowName, [] { return std::make_unique<language::CopyConfirmDialog>(); });
     registered_ = context_.windows->Register(kWindowName, [this] {
         auto pages = std::make_unique<mainwindow::SettingsPages>();
         pages->setWindowTitle("Settings");
@@ -320,7 +323,10 @@ void ProgramSettingsPages::Stop() {
     if (keysPanel_) keysPanel_->changed = nullptr;
     // A running status export is stopped and waited for.
     if (exportDialog_) exportDialog_->StopExport();
-    if (registered_ && context_.windows) context_.windows->Unregister(kWindowName);
+    if (registered_ && context_.windows) {
+        context_.windows->Unregister(kWindowName);
+        context_.windows->Unregister(kReplaceWindowName);
+    }
     registered_ = false;
 }
 
@@ -440,10 +446,17 @@ bool ProgramSettingsPages::Run(const mainwindow::DataRequest& r, const std::opti
             break;
         }
         case mainwindow::datatransfer::kCopyIn: {
-            const QString chosen = QFileDialog::getOpenFileName(nullptr, "from file", dataFolder,
-                                                                "DIDidazo data (*.zip);;ZEROv text data (*.lst)");
+            const QString chosen = chooseImportFile ? QString::fromStdString(chooseImportFile(dataFolder.toStdString()))
+                                                    : QFileDialog::getOpenFileName(nullptr, "from file", dataFolder,
+                                                                                   "DIDidazo data (*.zip);;ZEROv text data (*.lst)");
             if (chosen.isEmpty()) return false;
             c.file = chosen.toStdString();
+            // An older object over a stored one with the same key: the mariner decides.
+            c.askCopy = [this](const userobjects::ObjectRecord& stored, const userobjects::ObjectRecord& incoming) {
+                auto* ask = context_.windows ? context_.windows->Get<language::CopyConfirmDialog>(kReplaceWindowName)
+                                             : nullptr;
+                return ask ? ask->Ask(stored, incoming) : userobjects::CopyAnswer::kNo;
+            };
             break;
         }
         case mainwindow::datatransfer::kTransfer:

@@ -96,6 +96,10 @@ public:
     std::function<bool(const std::string& caption, const std::string& text)> askOkCancel;
     // The language's numbered texts (section "AuxText"); the area question is text 8.
     std::function<std::string(int number)> auxText;
+    // The file "from file" imports; empty: the file dialog (a test names the file).
+    std::function<std::string(const std::string& dataFolder)> chooseImportFile;
+    // The replace question's window ("Replace ?").
+    static constexpr char kReplaceWindowName[] = "DlgCopy";
     // The settings window was made (other parts add their switches to its pages).
     std::function<void(QWidget& pages)> pagesMade;
     static constexpr int kAreaQuestionText = 8;

@@ -118,7 +118,10 @@ void ApplySetupPage(ProgramContext& context, const mainwindow::SetupPageValues& 
         case mainwindow::SetupChoice::kAlarmVolume: {
             int minValue = 0, maxValue = 0;
             SetupMixerRange(s, &minValue, &maxValue);
-            s.alarmVolume = mainwindow::shipsettings::AlarmVolumeAt(v.alarmPosition, minValue, maxValue).volume;
+            const mainwindow::shipsettings::AlarmVolume volume =
+                mainwindow::shipsettings::AlarmVolumeAt(v.alarmPosition, minValue, maxValue);
+            s.alarmVolume = volume.volume;
+            if (context.alerts) context.alerts->AlarmVolumeChanged(volume.volume, volume.buzzer);
             break;
         }
         case mainwindow::SetupChoice::kSwitches:

@@ -19,27 +19,12 @@ TEST(ChartSettingsPanel, ControlsAndContours) {
     EXPECT_FALSE(ParseContour("1,"));
 }
 
-TEST(ChartSettingsPanel, DateRangesAndToday) {
+TEST(ChartSettingsPanel, DateRangesPicked) {
     DateRange r{100, 110};
     PickStart(r, 120);
     EXPECT_DOUBLE_EQ(r.stop, 120);
     PickStop(r, 90);
     EXPECT_DOUBLE_EQ(r.start, 90);
-    // "today" and the other fixed modes are never touched.
-    int mode = 0;
-    DateRange fixed{10, 20};
-    EXPECT_FALSE(KeepTodayInDateRange(mode, fixed, 30, std::nullopt));
-    EXPECT_DOUBLE_EQ(fixed.stop, 20);
-    mode = kCustomDateRange;
-    EXPECT_TRUE(KeepTodayInDateRange(mode, fixed, 30, std::nullopt));
-    EXPECT_DOUBLE_EQ(fixed.stop, 30);
-    EXPECT_FALSE(KeepTodayInDateRange(mode, fixed, 25, std::nullopt));
-    mode = kRouteDateRange;
-    DateRange byRoute{0, 0};
-    EXPECT_TRUE(KeepTodayInDateRange(mode, byRoute, 50, DateRange{55, 60}));
-    EXPECT_EQ(mode, kCustomDateRange);
-    EXPECT_DOUBLE_EQ(byRoute.start, 50);
-    EXPECT_DOUBLE_EQ(byRoute.stop, 60);
 }
 
 }  // namespace

@@ -1,19 +1,17 @@
-// The display and zoom commands' values: brilliance slider, palettes,
-// orientation, the compact panel, zoom steps and scale presets.
+// The display commands' values: brilliance slider, palettes, orientation
+// and the compact panel.
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include "mainwindow/commands/display_commands.h"
-#include "mainwindow/commands/zoom_commands.h"
 
 using namespace mainwindow;
 
 namespace {
 
 using namespace mainwindow::displaycommands;
-using namespace mainwindow::zoomcommands;
 
 TEST(DisplayCommands, BrillianceSlider) {
     struct Case {
@@ -52,44 +50,6 @@ TEST(DisplayCommands, OrientationAndPanels) {
     EXPECT_FALSE(CompactPanelShown(true, false, true));
     EXPECT_FALSE(CompactPanelShown(false, false, false));
     EXPECT_DOUBLE_EQ(WeatherTimeOffset(-12), 12.0 / 144);
-}
-
-TEST(ZoomCommands, StepsAtTheEndsAndOffTheTable) {
-    ZoomState s;
-    s.zoomIndex = 0;
-    EXPECT_EQ(ZoomIn(s, MouseButton::kLeft), Apply::kNothing);
-    EXPECT_EQ(s.zoomIndex, 0);
-    s.zoomIndex = 20;
-    EXPECT_EQ(ZoomOut(s, MouseButton::kLeft, 100000000.0), Apply::kNothing);
-    EXPECT_EQ(s.zoomIndex, 20);
-    // On the table: one step out. Off the table: back to the current step first.
-    s.zoomIndex = 8;
-    EXPECT_EQ(ZoomOut(s, MouseButton::kLeft, 50000.0), Apply::kStep);
-    EXPECT_EQ(s.zoomIndex, 9);
-    EXPECT_EQ(ZoomOut(s, MouseButton::kMiddle, 60000.0), Apply::kStep);
-    EXPECT_EQ(s.zoomIndex, 9);
-    // Right button without range zoom: the step changes, nothing is applied.
-    EXPECT_EQ(ZoomIn(s, MouseButton::kRight), Apply::kNothing);
-    EXPECT_EQ(s.zoomIndex, 8);
-    s.autoRangeZoom = true;
-    EXPECT_EQ(ZoomIn(s, MouseButton::kRight), Apply::kByOwnShipRange);
-    s.zoomIndex = 19;
-    EXPECT_EQ(ZoomOut(s, MouseButton::kRight, 40000000.0), Apply::kWorldThenStep);
-    EXPECT_EQ(s.zoomIndex, 20);
-}
-
-TEST(ZoomCommands, PresetsRecentreOnlyFromCrossingDownInAuto) {
-    for (const Preset& p : kPresets) {
-        ZoomState s;
-        EXPECT_EQ(SelectPreset(s, p, true), p.level <= 13) << p.command;
-        EXPECT_FALSE(SelectPreset(s, p, false)) << p.command;
-        EXPECT_EQ(s.zoomIndex, p.level);
-        EXPECT_EQ(s.presetZoomIndex, p.level);
-        EXPECT_EQ(s.scaleBand, p.band);
-        EXPECT_EQ(kZoomScales[static_cast<std::size_t>(p.level)], p.scale) << p.command;
-    }
-    EXPECT_EQ(RadarOfTarget(1999), 1);
-    EXPECT_EQ(RadarOfTarget(2000), 2);
 }
 
 }  // namespace

@@ -28,22 +28,15 @@ TEST(ShipSettings, WorldAndProfessionalExcludeEachOther) {
     EXPECT_EQ(ExcludedChartSet(names, {true, true, false}, 0), 1);
     EXPECT_EQ(ExcludedChartSet(names, {true, true, false}, 1), 0);
     EXPECT_FALSE(ExcludedChartSet(names, {true, false, true}, 2));
-    EXPECT_TRUE(NonEncCheckForced(names, {true, false, false}));
-    EXPECT_FALSE(NonEncCheckForced(names, {true, false, true}));
-    EXPECT_FALSE(NonEncCheckForced(names, {false, false, true}));
 }
 
-TEST(ShipSettings, VolumeBuzzerAndAspect) {
+TEST(ShipSettings, VolumeAndBuzzer) {
     const AlarmVolume v = AlarmVolumeAt(2, 10000, 50000);
     EXPECT_EQ(v.volume, 30000);
     EXPECT_EQ(v.buzzer, 5);
     EXPECT_EQ(AlarmVolumeAt(9, 10000, 50000).volume, 50000);
     EXPECT_EQ(BuzzerText(5, true), "A02,5,5");
     EXPECT_EQ(BuzzerText(5, false), "A02,6,5");
-    const Aspect portrait = MonitorAspect(true, std::nullopt, std::nullopt);
-    EXPECT_DOUBLE_EQ(portrait.first, 3.0);
-    EXPECT_DOUBLE_EQ(portrait.second, 4.0);
-    EXPECT_DOUBLE_EQ(MonitorAspect(false, 16.0, 9.0).first, 16.0);
 }
 
 }  // namespace

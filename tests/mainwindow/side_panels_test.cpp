@@ -35,41 +35,6 @@ TEST(SidePanels, TideButtonNeverShowsAStalePort) {
     EXPECT_TRUE(b.buttonDown);
 }
 
-TEST(DeadReckoning, CourseAndSpeedEntries) {
-    // Absolute: 359 up wraps to 0, 0 down to 359, the wrapping step is not a course.
-    DrCourse c = DeadReckoningCourse(DrMode::kAbsolute, 360, 0);
-    EXPECT_FALSE(c.accepted);
-    EXPECT_EQ(c.upDown, 0);
-    c = DeadReckoningCourse(DrMode::kAbsolute, -1, 0);
-    EXPECT_EQ(c.upDown, 359);
-    c = DeadReckoningCourse(DrMode::kAbsolute, 125, 0);
-    EXPECT_DOUBLE_EQ(c.course, 125);
-    // Offset: within ±30 of the heading.
-    c = DeadReckoningCourse(DrMode::kOffset, 45, 350);
-    EXPECT_EQ(c.upDown, 30);
-    EXPECT_DOUBLE_EQ(c.course, 20);
-    c = DeadReckoningCourse(DrMode::kOffset, -40, 10);
-    EXPECT_DOUBLE_EQ(c.course, 340);
-    EXPECT_DOUBLE_EQ(DeadReckoningSpeed(DrMode::kAbsolute, 123, 0).speed, 12.3);
-    EXPECT_EQ(DeadReckoningSpeed(DrMode::kAbsolute, -5, 0).upDown, 0);
-    EXPECT_DOUBLE_EQ(DeadReckoningSpeed(DrMode::kOffset, 250, 8.0).speed, 18.0);
-    EXPECT_EQ(DeadReckoningCourseText(DrMode::kOffset, 5), "+5");
-    EXPECT_EQ(DeadReckoningCourseText(DrMode::kAbsolute, 5), "5");
-    EXPECT_EQ(DeadReckoningSpeedText(DrMode::kOffset, -5), "-0.5");
-}
-
-TEST(DeadReckoning, TypedValuesOnEveryLocale) {
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) std::setlocale(LC_NUMERIC, "C");
-    EXPECT_EQ(ParseDrSpeed("12,37"), 123);
-    EXPECT_EQ(ParseDrSpeed("12.37"), 123);
-    EXPECT_EQ(ParseDrCourse("+5"), 5);
-    EXPECT_EQ(ParseDrCourse("-4.6"), -5);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_FALSE(ParseDrCourse("abc"));
-    EXPECT_FALSE(ParseDrSpeed(""));
-}
-
 TEST(PositionOffset, StepsAndTypedOffsets) {
     PositionOffset o;
     std::string text;

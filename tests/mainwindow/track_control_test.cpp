@@ -148,11 +148,7 @@ TEST(TimeZone, ARefusedChangeLeavesEverythingAsBefore) {
     EXPECT_EQ(state.steps, -71);
 }
 
-TEST(ScrollAndRadar, ScrollTargetsAndEchoes) {
-    EXPECT_EQ(ScrollTarget(ScrollDirection::kN, 300, 200), (ScreenPoint{300, 0}));
-    EXPECT_EQ(ScrollTarget(ScrollDirection::kSE, 300, 200), (ScreenPoint{600, 400}));
-    EXPECT_EQ(ScrollTarget(ScrollDirection::kW, 300, 200), (ScreenPoint{0, 200}));
-    EXPECT_EQ(ScrollTarget(ScrollDirection::kNW, 300, 200), (ScreenPoint{0, 0}));
+TEST(RadarSliders, Echoes) {
     // "10" gives 1.0 with "Hi" and 0.6 otherwise; "Rd" is red only with a presentation mode.
     EXPECT_DOUBLE_EQ(RadarEchoFromSliders(2, 6, 1).strength, 1.0);
     EXPECT_DOUBLE_EQ(RadarEchoFromSliders(1, 6, 1).strength, 0.6);

@@ -24,9 +24,15 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
+#include "sensors/ports/port.h"
+#include "sensors/sentence_dispatch.h"
+#include "sensors/targets/target_handlers.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
+#include "tests/programs/pelvo3/running_alerts.h"
+#include "platform/ipc/datagram_socket.h"
+#include "alerts/alarm_manager.h"
 #include "userobjects/object_store.h"
 
 using namespace pelvo3;
@@ -82,6 +88,69 @@ TEST(ProgramBridge, CommandsOpenTheBridgeWindowsAndSaveKeepsTheLists) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Log" / "bearings.csv"));
     const int32_t range = context.records.settings.anchorRange;
     EXPECT_EQ(range, 25);
+    bridge.Stop();
+}
+
+// A "$POLOP" sentence as a bearing device sends it (commas, thirteen
+// fields) reaches the bearing list through the input; a "?" flag only
+// marks its input, and a line the target input refuses adds nothing.
+TEST(ProgramBridge, APolopSentenceFromTheInputGoesToTheBearingList) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    mainwindow::MainWindow window;
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    ProgramBridge bridge(context);
+    bridge.Start(folder.path());
+    bridge.ConnectMainWindow(window);
+    targets::InstallTargetHandlers();
+    sensors::ownShip.compassHeading = 340.0f;
+    const auto feed = [](std::string line) {
+        sensors::AppendNmeaChecksum(line);
+        line.copy(sensors::ReadBuffer(2), line.size());
+        sensors::ParseInput(2, 0, static_cast<int>(line.size()));
+    };
+    feed("$POLOP,4,x,A,LIGHTHOUSE,0,0,0,x,30.0,R,0,101500.0,L");
+    ASSERT_EQ(bridge.bearings().entries.size(), 1u);
+    EXPECT_EQ(bridge.bearings().entries[0].kind, bridge::kBearingSentence);
+    EXPECT_NEAR(bridge.bearings().entries[0].bearing, 10.0, 0.5);  // relative, made true and below 360
+    QWidget* list = window.Windows().Find(bridgewindow::kBearingList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    feed("$POLOP,5,x,?,MARK,0,0,0,x,10.0,T,0,120000.0,T");
+    feed("$POLOP,6,x,A,MARK,0,0,0,x,10.0,M,0,120000.0,T");
+    feed("$POLOP 2 A 30.0 R 101500 L");
+    EXPECT_EQ(bridge.bearings().entries.size(), 1u);
+    bridge.Stop();
+    sensors::ResetSentenceHandlers();
+}
+
+// The VDR's screen sender tells on the program's VDR socket that it lost
+// the screen (2052) and has it again (2051): alert 1037 comes and goes.
+TEST(ProgramBridge, TheScreenSendersMessagesRaiseAndClearTheVdrAlert) {
+    testsupport::TempDir folder;
+    std::filesystem::create_directories(folder.path() / "Temp");
+    ProgramContext context = MakeProgramContext();
+    context.records.settingsFile.alerts.alarm_legacy_mode = false;  // the legacy alert set has no 1037
+    testsupport::RunningAlerts alerts(context);
+    ProgramBridge bridge(context);
+    bridge.Start(folder.path());
+    ipc::DatagramSocket sender;
+    ASSERT_TRUE(sender.Bind((folder.path() / "Temp" / "screensender.sock").string()));
+    const std::string vdr = (folder.path() / "Temp" / "pelvo3.vdr").string();
+    const auto active = [&context] {
+        std::vector<alerts::TAlarm> list;
+        context.alerts->manager()->CopyAlertList(&list);
+        for (const alerts::TAlarm& a : list)
+            if (a.code == ProgramBridge::kVdrContactAlert && a.active) return true;
+        return false;
+    };
+    ASSERT_TRUE(sender.SendTo(vdr, ipc::WindowMessage{ProgramBridge::kVdrContactLostMessage, 0, 0}));
+    bridge.Tick100ms();
+    EXPECT_TRUE(active());
+    ASSERT_TRUE(sender.SendTo(vdr, ipc::WindowMessage{ProgramBridge::kVdrContactBackMessage, 0, 0}));
+    bridge.Tick100ms();
+    EXPECT_FALSE(active());
     bridge.Stop();
 }
 

@@ -3,6 +3,7 @@
 // until the sensor returns; an EP starts dead reckoning with the DR panel
 // shown, "DR off" ends it.
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -240,4 +241,53 @@ TEST(ProgramDeadReckoning, KeyboardKeyStartsAndEndsDeadReckoning) {
     dr.Stop();
     context.records.settings.tcApType = autopilotType;
     ResetOwnShip(context);
+}
+
+// The corrections typed into the DR panel: "+" dropped, either decimal
+// separator, the course to whole degrees and at most 30 either way, the
+// speed to tenths rounded down and at most 10 kn either way; a text that
+// does not read leaves its correction as it was.
+TEST(ProgramDeadReckoning, TypedCorrectionsAreReadAndLimited) {
+    testsupport::TempDir folder;
+    ProgramContext context = MakeProgramContext();
+    ResetOwnShip(context);
+    mainwindow::MainWindow window;
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    ProgramBridge bridge(context);
+    bridge.Start(folder.path());
+    bridge.ConnectMainWindow(window);
+    double hours = 5;
+    bridge.deadReckoning().hours = [&hours] { return hours; };
+    sensors::OwnShipState& ship = context.records.ownShip;
+    ship.cog = 180;
+    ship.sog = 12;
+    const GeoPoint ep{deg2nrm(-5.5), deg2nrm(-33.25)};
+    bridge.deadReckoning().StartAt(ep);
+    bridge.OwnShipSources();
+    auto* course = window.findChild<QLineEdit*>("edDRcrs");
+    auto* speed = window.findChild<QLineEdit*>("edDRspd");
+    ASSERT_NE(course, nullptr);
+    ASSERT_NE(speed, nullptr);
+    course->setText("+45");
+    speed->setText("-8,47");
+    emit speed->editingFinished();
+    bridge.OwnShipSources();  // the next step runs on the corrections
+    const sensors::ChartPosition start = ship.ownPosition;
+    hours += 0.5;
+    bridge.OwnShipSources();
+    double bearing = 0;
+    EXPECT_NEAR(MilesBetween(start, ship.ownPosition, &bearing), 0.5 * 3.5, 5e-3);  // 12 - 8.5 kn (tenths down)
+    EXPECT_NEAR(bearing, 210, 0.05);                                                // 180 + 30
+
+    course->setText("abc");
+    speed->setText("-30");
+    emit speed->editingFinished();
+    bridge.OwnShipSources();
+    const sensors::ChartPosition next = ship.ownPosition;
+    hours += 0.5;
+    bridge.OwnShipSources();
+    EXPECT_NEAR(MilesBetween(next, ship.ownPosition, &bearing), 0.5 * 2.0, 5e-3);  // 12 - 10 kn
+    EXPECT_NEAR(bearing, 210, 0.05);                                               // kept
+    bridge.Stop();
 }

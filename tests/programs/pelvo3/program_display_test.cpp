@@ -526,3 +526,30 @@ TEST(ProgramDisplayWindows, ClicksGoToTheInteractionOrToolsBeforeLights) {
 }
 
 }  // namespace
+
+// The band buttons' commands set their step; from Crossing down they bring
+// the chart back to the own ship while Auto is down, never without it.
+TEST(ProgramDisplayBands, BandsFromCrossingDownRecentreOnTheShipInAuto) {
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    window.SetContext(&context);
+    context.windows = &window.Windows();
+    ProgramViewGroups groups(context);
+    ProgramDisplay display(context, groups);
+    context.display = &display;
+    display.ConnectMainWindow(window);
+    bool autoDown = true;
+    int recentred = 0;
+    display.autoDown = [&autoDown] { return autoDown; };
+    display.recentreOnOwnShip = [&recentred] { ++recentred; };
+    for (int band = 0; band < display::kUsageBands; ++band) {
+        const display::UsageBandButton& b = display::kUsageBandButtons[static_cast<std::size_t>(band)];
+        for (const bool down : {true, false}) {
+            autoDown = down;
+            recentred = 0;
+            ASSERT_TRUE(window.RunCommand(b.command)) << b.command;
+            EXPECT_EQ(display.Zoom().ZoomStep, b.presetStep) << b.command;
+            EXPECT_EQ(recentred, down && band >= 3 ? 1 : 0) << b.command << " auto " << down;
+        }
+    }
+}

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -525,6 +527,64 @@ TEST(ProgramSafetyPage, LookAheadSetsTheSecondViewZoomStep) {
     ApplySafetyPage(context, values);
     EXPECT_EQ(display.Zoom().MiniZoomStep, 15);
     context.display = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The Setup page's alarm volume: position 2 of 0..4 over the mixer range
+// 10000..50000 is 30000 on the output and a beep at it, and the monitor's
+// buzzer level 5; without the alarm sound on the computer the output volume
+// stays.
+TEST_F(ProgramSetupMenusTest, AlarmVolumeReachesTheOutputVolume) {
+    testsupport::RunningAlerts alerts(context_);
+    context_.records.settings.soundMinValue = 10000;
+    context_.records.settings.soundMaxValue = 50000;
+    context_.records.settings.alarmSoundPc = 1;
+    auto* volume = Control<QSlider>("tbAlarmVolume");
+    ASSERT_NE(volume, nullptr);
+    const uint64_t beepsBefore = alerts.sound.playCount();
+    volume->setValue(2);
+    EXPECT_EQ(context_.records.settings.alarmVolume, 30000);
+    ASSERT_FALSE(alerts.mixer.requests().empty());
+    EXPECT_EQ(alerts.mixer.requests().back().values.front(), 30000u);
+    EXPECT_EQ(alerts.sound.playCount(), beepsBefore + 1);
+    EXPECT_EQ(alerts.alerts.buzzerLevel(), 5);
+
+    context_.records.settings.alarmSoundPc = 0;
+    const std::size_t requests = alerts.mixer.requests().size();
+    volume->setValue(4);
+    EXPECT_EQ(context_.records.settings.alarmVolume, 50000);
+    EXPECT_EQ(alerts.mixer.requests().size(), requests);
+    EXPECT_EQ(alerts.alerts.buzzerLevel(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// Typed draught and wheel-over: the draught in metres to whole decimetres
+// rounded down, either decimal separator; the wheel-over in hundredths of a
+// mile, dashes alone switching it off.
+TEST_F(ProgramSetupMenusTest, TypedDraughtAndWheelOverReachTheSettings) {
+    auto* draught = Control<QLineEdit>("edDraught");
+    ASSERT_NE(draught, nullptr);
+    draught->setText("9,57");
+    emit draught->editingFinished();
+    EXPECT_EQ(context_.records.settings.draught, 95);
+
+    QWidget* tool = windows_.Find("ToolDlg");
+    ASSERT_NE(tool, nullptr);
+    auto* wheel = tool->findChild<QLineEdit*>("edWheelover");
+    auto* spin = tool->findChild<QSpinBox*>("udWheelover");
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(spin, nullptr);
+    for (const auto& [typed, hundredths] : {std::pair{"0,25 m.", 25}, {"0.257", 25}, {"3", 100}, {" - ", -1}}) {
+        emit wheel->textEdited(QString::fromLatin1(typed));
+        EXPECT_EQ(spin->value(), hundredths) << typed;
+        EXPECT_EQ(context_.records.settings.wolDist, hundredths) << typed;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 
-// The program's alerts running on a context, with the alert sounds
-// recorded instead of played: for tests that need the alert manager.
+// The program's alerts running on a context, with the alert sounds and the
+// mixer recorded instead of played and set: for tests that need the alert
+// manager.
 
+#include "platform/sound/mixer.h"
 #include "platform/sound/sound_sink.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
@@ -15,12 +17,14 @@ struct RunningAlerts {
         pelvo3::ProgramAlertsHost host;
         host.soundFolder = soundFolder.path();
         host.sound = &sound;
+        host.mixer = &mixer;
         alerts.Start(host);
         context.alerts = &alerts;
     }
 
     TempDir soundFolder;
     platform::sound::RecordingSoundSink sound;
+    platform::sound::RecordingMixer mixer;
     pelvo3::ProgramAlerts alerts;
 };
 

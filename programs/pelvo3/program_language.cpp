@@ -1,0 +1,107 @@
+#include "programs/pelvo3/program_language.h"
+
+#include <QLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "display/map_configs.h"
+#include "display/notice_manager.h"
+#include "interaction/service_mode.h"
+#include "mainwindow/main_window.h"
+#include "platform/win/ini_file.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_interaction.h"
+#include "shell/globals.h"
+#include "shell/sensor_slots.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+
+namespace pelvo3 {
+
+ProgramLanguage::ProgramLanguage(ProgramContext& context, mainwindow::MainWindow& window)
+    : context_(context),
+      window_(window),
+      texts_(window, [&window](std::string_view name) { return window.Windows().Find(name); }) {
+    BindHooks();
+    // A dialog made after the language was chosen takes its texts as it is made.
+    window_.Windows().made = [this](std::string_view, QWidget&) {
+        if (applied_) language_.ApplyToDialogs(texts_);
+    };
+}
+
+ProgramLanguage::~ProgramLanguage() {
+    window_.Windows().made = nullptr;
+    language_.hooks = {};
+}
+
+const std::vector<std::string>& ProgramLanguage::Scan(const std::filesystem::path& folder) {
+    language_.SetFolder(folder);
+    return language_.Scan();
+}
+
+bool ProgramLanguage::Apply(const std::string& name) {
+    const auto& names = language_.names();
+    const auto it = std::find(names.begin(), names.end(), name);
+    language_.Select(it == names.end() ? -1 : static_cast<int>(it - names.begin()));
+    const bool found = language_.Apply(texts_);
+    applied_ = true;
+    return found;
+}
+
+language::LanguageInputs ProgramLanguage::Inputs() const {
+    language::LanguageInputs in;
+    const shell::SettingsRecord& block = context_.records.settings;
+    const settingsfile::SettingsFileValues& file = context_.records.settingsFile;
+    // The ARPA buttons are named after the sources of the two radar target inputs.
+    in.arpaSourceName[0] = std::string(shell::TextField(block.sensorTxt[shell::kTimeoutRadarTargets1]));
+    in.arpaSourceName[1] = std::string(shell::TextField(block.sensorTxt[shell::kTimeoutRadarTargets2]));
+    for (int station = 0; station < 2; ++station)
+        if (stationAddress) in.transferPeerAddress[station] = stationAddress(station);
+    in.transferPeerName[0] = shell::exportId;
+    in.transferPeerName[1] = shell::exportId2;
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    if (interaction && interaction->Service()) {
+        in.serviceMode = interaction->Service()->serviceMode;
+        in.routeReplication = interaction->Service()->routeReplicationActive;
+    }
+    in.keyboardOrKeypad = shell::functionKeyboardPresent || shell::keypadPresent || shell::keypad2Present ||
+                          file.program.enable_keypad;
+    in.tracksToRoutes = block.track2route != 0;
+    in.trackHours = file.mainWindow.tracks_hours_option_value;
+    in.safetyContourMetres = block.safety;
+    return in;
+}
+
+void ProgramLanguage::BindHooks() {
+    language::LanguageHooks& hooks = language_.hooks;
+    hooks.inputs = [this] { return Inputs(); };
+    // The chart-settings tables and panel read their own section of the file.
+    hooks.chartSettingsTexts = [this](const win::IniFile& file) {
+        ProgramDisplay* display = context_.display;
+        if (!display) return;
+        for (int mode = 0; mode < display::TMapConfigs::kModes; ++mode) display->Configs().Config(mode).LoadTexts(&file);
+        display->ApplyLanguageWords([&file](const char* key) { return file.ReadString("ChartSettings", key, ""); });
+    };
+    hooks.noticeText = [this](int notice, const std::string& text, const std::string& hint) {
+        if (context_.display) context_.display->Notices().SetTexts(notice, text, hint);
+    };
+    // The notices on the chart show their new texts.
+    hooks.languageChanged = [this] {
+        if (repaint) repaint();
+    };
+    // A shown dialog whose layout follows its texts is laid out again.
+    hooks.refreshWindow = [this](std::string_view name) {
+        QWidget* dialog = window_.Windows().Find(name);
+        if (!dialog) return;
+        if (QLayout* layout = dialog->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        dialog->updateGeometry();
+        dialog->update();
+    };
+}
+
+}  // namespace pelvo3
