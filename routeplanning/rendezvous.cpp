@@ -34,6 +34,9 @@ struct Leg {
     int32_t waypoint = -1;
     double startNm = 0;  // the route's distance from the own ship to `from`
     double length = 0;
+    double ex = 0, ey = 0;  // `to` in the leg's plane
+    double waitHours = 0;   // the own ship's waits at stops before the leg's end
+    Plane plane{GeoPoint{}};
 };
 
 bool TargetMoves(const shell::Arpa_typ& t) {
@@ -53,14 +56,19 @@ void RDVManager::Update(const GeoPoint& own, double speed) {
     std::vector<Leg> legs;
     double along = 0;
     GeoPoint at = own;
+    double waits = 0;  // a stop's wait on the way counts against the own ship
     for (int i = steered - 1; i < count - 1; ++i) {
+        if (i >= steered && route_->wp[i].delay > 0) waits += route_->wp[i].delay / 60.0;
         Leg leg;
         leg.from = at;
         leg.to = GeoPoint{route_->wp[i + 1].lon, route_->wp[i + 1].lat};
         leg.waypoint = i;
+        leg.waitHours = waits;
         RL_InvPosComputation(leg.from, leg.to, &leg.length, nullptr);
         leg.startNm = along;
         along += leg.length;
+        leg.plane = Plane(leg.from);
+        leg.plane.ToLocal(leg.to, &leg.ex, &leg.ey);
         legs.push_back(leg);
         at = leg.to;
     }
@@ -71,9 +79,9 @@ void RDVManager::Update(const GeoPoint& own, double speed) {
         const double dx = std::sin(c), dy = std::cos(c);
         for (const Leg& leg : legs) {
             if (!(leg.length > 1e-6)) continue;
-            const Plane plane(leg.from);
-            double ex, ey, tx, ty;
-            plane.ToLocal(leg.to, &ex, &ey);
+            const Plane& plane = leg.plane;
+            const double ex = leg.ex, ey = leg.ey;
+            double tx, ty;
             plane.ToLocal(GeoPoint{t.lon, t.lat}, &tx, &ty);
             // leg.from + s * e == target + u * d, 0 <= s <= 1, u >= 0 (NM along the track).
             const double det = ex * (-dy) - ey * (-dx);
@@ -89,10 +97,7 @@ void RDVManager::Update(const GeoPoint& own, double speed) {
             p.id = static_cast<int32_t>(slot) * 1024 + (leg.waypoint + 2);
             p.position = plane.ToGeo(s * ex, s * ey);
             p.waypoint = leg.waypoint;
-            p.ownHours = (leg.startNm + s * leg.length) / speed;
-            // A stop's wait on the way counts against the own ship.
-            for (int w = std::max(steered, 0); w <= leg.waypoint && w < count; ++w)
-                if (route_->wp[w].delay > 0) p.ownHours += route_->wp[w].delay / 60.0;
+            p.ownHours = (leg.startNm + s * leg.length) / speed + leg.waitHours;
             p.targetHours = targetHours;
             points_.push_back(p);
         }

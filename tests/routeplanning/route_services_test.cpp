@@ -120,6 +120,17 @@ TEST(RDVManager, CrossingsAheadWithOwnAndTargetTimesHeldAndLetGo) {
     targets[1].course = 270;
     m.Update(own, 12);
     EXPECT_FALSE(m.held);
+
+    // A crossing beyond a half-hour stop at waypoint 2: the own ship is later by the wait.
+    route->wp[1].delay = 30;
+    const GeoPoint further = Offset(Offset(own, 0, 7), 270, 3);
+    targets[1].lon = further.lon;
+    targets[1].lat = further.lat;
+    targets[1].course = 90;
+    m.Update(own, 8);
+    ASSERT_EQ(m.Points().size(), 1u);
+    EXPECT_EQ(m.Points()[0].waypoint, 1);
+    EXPECT_NEAR(m.Points()[0].ownHours, 7.0 / 8 + 0.5, 0.01);
 }
 
 TEST(SarPlanner, PatternsFromTheStart) {
