@@ -147,6 +147,7 @@ void ChartClickHandler::LeftClick(bool sender) {
     if (host_.IsDown("QueryBtn")) return QueryPick();
     if (s_.deleteMode == 1 || s_.deleteMode == 3 || s_.deleteMode == 5) return DeletePick();
     if (s_.deleteMode == 7 && !host_.IsShown("CRoutesDlg")) s_.deleteMode = 0;
+    if (s_.deleteMode == 7 && host_.DeleteRestrictionAtCursor(s_.clickPoint.x, s_.clickPoint.y)) return;
     if (s_.trackColourMode) {
         const PickHit hit = picker_.Pick(userobjects::kTrack, s_.clickPoint);
         if (hit.picked) {

@@ -148,6 +148,8 @@ public:
     // The route-generation dialog takes a position.
     virtual void SpecifiedPosition(const GeoPoint& /*at*/) {}
     virtual void RestrictionLine(const GeoPoint& /*a*/, const GeoPoint& /*b*/) {}
+    // Deletes the restriction line within 10 pixels of the point; false when none.
+    virtual bool DeleteRestrictionAtCursor(int /*x*/, int /*y*/) { return false; }
     virtual void DataAreaSelected(bool /*forWeather*/) {}
     // The data transfer's function (kDataCopyOut .. kDataDelete), and its
     // list put on an entry as a click on it would.

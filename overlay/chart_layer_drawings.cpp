@@ -119,4 +119,39 @@ void DrawTargetTrails(OverlayCanvas& c, std::span<const shell::Arpa_typ> targets
     }
 }
 
+void DrawRouteGeneration(OverlayCanvas& c, const RouteGenerationGeometry& g) {
+    QPainter& p = c.p;
+    p.save();
+    const QColor danger = c.colours.Of(Token::DNGHL);
+    if (g.dialogVisible && !g.restrictions.empty()) {
+        p.setPen(QPen(danger, 3, Qt::DashLine));
+        for (const auto& [a, b] : g.restrictions) p.drawLine(c.ToScreen(a), c.ToScreen(b));
+    }
+    if (g.result) {
+        if (g.areaOn && !g.area.empty()) {
+            QPolygon polygon;
+            for (const GeoPoint& at : g.area) polygon << c.ToScreen(at);
+            p.setPen(QPen(danger, 3, Qt::SolidLine));
+            p.setBrush(QBrush(danger, Qt::HorPattern));
+            p.drawPolygon(polygon);
+            p.setBrush(Qt::NoBrush);
+        }
+        if (g.dialogVisible && !g.previewLegs.empty()) {
+            p.setPen(QPen(danger, 3, Qt::SolidLine));
+            for (const auto& [a, b] : g.previewLegs) p.drawLine(c.ToScreen(a), c.ToScreen(b));
+        }
+        if (g.dialogVisible) {
+            for (const RouteGenerationGeometry::Passage& passage : g.passages) {
+                if (passage.points.empty()) continue;
+                p.setPen(passage.selected ? QPen(c.colours.Of(Token::UINFO), 3, Qt::SolidLine)
+                                          : QPen(danger, 1, Qt::DashLine));
+                QPolygon line;
+                for (const GeoPoint& at : passage.points) line << c.ToScreen(at);
+                p.drawPolyline(line);
+            }
+        }
+    }
+    p.restore();
+}
+
 }  // namespace overlay

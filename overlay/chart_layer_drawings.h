@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "overlay/overlay_canvas.h"
 #include "shell/target_types.h"
@@ -43,5 +45,23 @@ struct TrailSettings {
 // The trails of the targets whose trail switch is set: dots at history
 // points n - 1 down to 1 (at most `dots`), in INT 1 with the track line.
 void DrawTargetTrails(OverlayCanvas& c, std::span<const shell::Arpa_typ> targets, const TrailSettings& s);
+
+// The route generator's geometry: its area polygon (with its switch), and,
+// while its window shows, the preview legs of the last generation, its
+// passages (the selected one bold) and the restriction lines drawn.
+struct RouteGenerationGeometry {
+    bool result = false;
+    bool areaOn = false;
+    std::vector<GeoPoint> area;
+    bool dialogVisible = false;
+    std::vector<std::pair<GeoPoint, GeoPoint>> previewLegs;
+    struct Passage {
+        bool selected = false;
+        std::vector<GeoPoint> points;
+    };
+    std::vector<Passage> passages;
+    std::vector<std::pair<GeoPoint, GeoPoint>> restrictions;
+};
+void DrawRouteGeneration(OverlayCanvas& c, const RouteGenerationGeometry& g);
 
 }  // namespace overlay

@@ -91,6 +91,8 @@ void RadarManager3::Stop() {
     std::lock_guard<std::mutex> guard(lock_);
     picture_ = {};
     echo_ = QImage();
+    underlay_ = QImage();
+    background_ = QImage();
 }
 
 bool RadarManager3::Connected() const { return source_ && source_->Connected(); }
@@ -191,6 +193,41 @@ void RadarManager3::RebuildImage() {
 
 void RadarManager3::RenderEcho(QPainter& painter, const ToScreen& toScreen) const {
     std::lock_guard<std::mutex> guard(lock_);
+    RenderEchoLocked(painter, toScreen);
+}
+
+void RadarManager3::PrepareOverlay(QPainter& dc, const ToScreen& toScreen) {
+    if (!shown_) {
+        RenderEcho(dc, toScreen);
+        return;
+    }
+    auto* image = dynamic_cast<QImage*>(dc.device());
+    if (!image) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    underlay_ = image->copy();
+    underlays_.fetch_add(1);
+}
+
+void RadarManager3::GrabChartBackground(const QImage& front) {
+    if (!shown_) return;
+    restartRendering = true;
+    std::lock_guard<std::mutex> guard(lock_);
+    background_ = front.copy();
+    backgrounds_.fetch_add(1);
+}
+
+bool RadarManager3::PaintOnScene(QImage& scene, const ToScreen& toScreen) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (background_.isNull() || background_.size() != scene.size()) return false;
+    QPainter painter(&scene);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, background_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    RenderEchoLocked(painter, toScreen);
+    return true;
+}
+
+void RadarManager3::RenderEchoLocked(QPainter& painter, const ToScreen& toScreen) const {
     if (!shown_ || echo_.isNull() || !toScreen || running_ < 0) return;
     const Slot& slot = slots_[static_cast<size_t>(running_)];
     const double rangeNm = picture_.rangeNm + slot.rangeOffset / kMetresPerNauticalMile;

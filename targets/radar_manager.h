@@ -7,8 +7,8 @@
 // turned by the ship's heading plus the alignment. Connection changes reach
 // the owner through the event callback.
 //
-// Threads: the owner's thread calls everything; the lock guards the echo
-// image, which a drawing thread may render.
+// Threads: the owner's thread calls everything but the chart view's side,
+// which the view's drawing thread calls; the lock guards the pictures.
 
 #include <QColor>
 #include <QImage>
@@ -97,6 +97,18 @@ public:
 
     // Draws the last picture (nothing without one).
     void RenderEcho(QPainter& painter, const ToScreen& toScreen) const;
+
+    // The chart view's side. In a draw stage: shown, the chart drawn so far
+    // is kept as the underlay; otherwise the stored echo is drawn there.
+    void PrepareOverlay(QPainter& dc, const ToScreen& toScreen);
+    // A new front scene: shown, it becomes the clean background the echo is laid on.
+    void GrabChartBackground(const QImage& front);
+    // The scene made again from the background and the echo laid over it;
+    // false when there is no background of the scene's size.
+    bool PaintOnScene(QImage& scene, const ToScreen& toScreen) const;
+    // Underlays taken and backgrounds grabbed since the overlay started.
+    uint32_t Underlays() const { return underlays_.load(); }
+    uint32_t Backgrounds() const { return backgrounds_.load(); }
     // Pictures received since the overlay started.
     uint32_t Pictures() const { return pictures_; }
     // Echo cells above zero in the last picture.
@@ -117,12 +129,13 @@ private:
     void Event(int event, long v1, long v2, const std::string& text);
     void TakePicture(const radar::Picture& picture);
     void RebuildImage();
+    void RenderEchoLocked(QPainter& painter, const ToScreen& toScreen) const;
 
     SourceFactory makeSource_;
     std::array<Slot, kSlots> slots_{};
     std::unique_ptr<radar::RadarSource> source_;
     int running_ = -1;
-    bool shown_ = false;
+    std::atomic<bool> shown_{false};  // read by the drawing thread
     double referenceAngle_ = 0;
     double heading_ = 0;
     double requestedRange_ = 6;
@@ -136,6 +149,10 @@ private:
     mutable std::mutex lock_;
     radar::Picture picture_;  // under lock_
     QImage echo_;             // under lock_: north-up picture, antenna at the centre
+    QImage underlay_;         // under lock_: the chart up to the radar's draw stage
+    QImage background_;       // under lock_: the front scene without the echo
+    std::atomic<uint32_t> underlays_{0};
+    std::atomic<uint32_t> backgrounds_{0};
 };
 
 }  // namespace targets

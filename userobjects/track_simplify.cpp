@@ -156,30 +156,39 @@ int32_t SimplifyTrack(TDbObj& store, int deviation) {
     std::vector<PlanePoint> kept = SimplifyPlaneTrack(std::move(plane), std::clamp(deviation, 0, 100) * 100.0);
     if (kept.size() > static_cast<std::size_t>(kSimplifiedRouteMax)) kept.resize(kSimplifiedRouteMax);
 
-    const int32_t id = store.NewObjectId(kRoute);
-    const int32_t now = static_cast<int32_t>(store.Now());
     auto lon = [&](const PlanePoint& q) { return static_cast<int32_t>(std::trunc(q.x / factor)); };
     auto lat = [&](const PlanePoint& q) { return static_cast<int32_t>(std::trunc(q.y)); };
+    std::vector<GeoPoint> points;
+    points.reserve(kept.size());
+    for (const PlanePoint& q : kept) points.push_back(GeoPoint{lon(q), lat(q)});
+    return StoreNewRoute(store, points, std::string());
+}
+
+int32_t StoreNewRoute(TDbObj& store, const std::vector<GeoPoint>& points, const std::string& name) {
+    if (points.size() < 2) return 0;
+    const int32_t id = store.NewObjectId(kRoute);
+    const int32_t now = static_cast<int32_t>(store.Now());
     ObjectRecord& route = store.ObjectBuffer;
     route = ObjectRecord{};
     route.type = kRoute;
     route.id = id;
-    route.lat1 = lat(kept.front());
-    route.lon1 = lon(kept.front());
+    route.lat1 = points.front().lat;
+    route.lon1 = points.front().lon;
     route.time = now;
     route.style = 2;
+    if (!name.empty()) route.SetName(name);
     ObjectSave save(store, id);  // the route lands whole
     if (store.AddObject(&route) != isam::kOk) {
         save.Undo();
         return 0;
     }
-    for (std::size_t j = 0; j < kept.size(); ++j) {
+    for (std::size_t j = 0; j < points.size(); ++j) {
         PointRecord& p = store.PointBuffer;
         p = PointRecord{};
         p.objectId = id;
         p.number = static_cast<int16_t>(j + 1);
-        p.lat = lat(kept[j]);
-        p.lon = lon(kept[j]);
+        p.lat = points[j].lat;
+        p.lon = points[j].lon;
         p.time = now;
         store.SavePoint();
     }

@@ -5,7 +5,10 @@
 // within the limit with as few waypoints as the splitting allows.
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "platform/geodesy/geodesy.h"
 
 namespace userobjects {
 
@@ -27,5 +30,9 @@ constexpr int kSimplifiedRouteMax = 500;
 // id; 0 (nothing stored) for a track of fewer than two points read.
 // deviation in hundredths of a nautical mile (0..100).
 int32_t SimplifyTrack(TDbObj& store, int deviation);
+
+// Stores the points as a new route (style 2, optionally named) in one
+// commit and answers its id; 0 for fewer than two points or a failed store.
+int32_t StoreNewRoute(TDbObj& store, const std::vector<GeoPoint>& points, const std::string& name);
 
 }  // namespace userobjects

@@ -224,6 +224,8 @@ public:
     // The route generator binds itself to the C-Routes database (its name
     // and raw database) as that database opens; unset while there is none.
     std::function<void(const std::string& name, chartkernel::IGeoDatabase* rawDatabase)> bindRouteGenerator;
+    // A database being removed: the route generator releases it when bound to it.
+    std::function<void(const std::string& name)> releaseRouteGenerator;
     // The tide server's chart tide and stream display, switched as
     // supplementary product 81 of every database; bound by the program
     // while its tide manager runs (unset: the product is the kernel's).

@@ -234,6 +234,12 @@ int32_t MapManager::RemoveBase(const std::string& name) {
         return 0;
     }
 
+    // The route generator lets go of a database that goes.
+    if (releaseRouteGenerator) {
+        try {
+            releaseRouteGenerator(name);
+        } catch (const std::exception&) {}
+    }
     const bool productBase = IsChartProductBase(name);
     if (productBase) {
         limitedScale_ = false;

@@ -404,6 +404,23 @@ void MapView::SetRadarOverlay(int32_t on) {
     dangers_.RadarOverlaySwitched();
 }
 
+int32_t MapView::DrawRadarUnderlay(QPainter& dc, int32_t /*stage*/) {
+    MapViewRadar* radar = radar_.load();
+    if (radarOverlay_ && radar) radar->PrepareOverlay(dc);
+    return 0;
+}
+
+void MapView::PaintRadarOnScene() {
+    MapViewRadar* radar = radar_.load();
+    if (!initialised_ || !renderer_.IsRunning() || renderer_.IsStopping() || !renderer_.sceneSwapLock_ ||
+        !radarOverlay_ || !radar)
+        return;
+    ordan::util::cLock swapLock(renderer_.sceneSwapLock_.get());
+    // The window copies the front scene under the query lock.
+    ordan::util::cLock queryLock(queryLock_.get());
+    if (renderer_.front_.image) radar->PaintOnScene(*renderer_.front_.image);
+}
+
 // ---- update counter ------------------------------------------------------------------------
 
 int32_t MapView::BeginUpdate() { return renderer_.BeginUpdate(); }

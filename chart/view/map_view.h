@@ -256,6 +256,13 @@ public:
     uint32_t DateObjectsShown() const { return dateObjectsShown_.load(); }
     void SetRadarOverlay(int32_t on);
     bool RadarOverlay() const { return radarOverlay_; }
+    // The radar overlay manager (null: none); set on the main thread while no radar hooks run.
+    void SetRadarManager(MapViewRadar* radar) { radar_.store(radar); }
+    // The radar hooks: the underlay in a draw stage (drawing thread), the
+    // echo painted onto the front scene (under the scene swap lock). Both
+    // do nothing without the overlay flag or a radar manager.
+    int32_t DrawRadarUnderlay(QPainter& dc, int32_t stage);
+    void PaintRadarOnScene();
 
     // ---- update review and display times (map_view_review.cpp) -----------------
     void SetUpdateReview(uint8_t on, const double* startDate, uint8_t openEnded, const double* endDate);
@@ -378,7 +385,8 @@ private:
     bool reviewHasEnd_ = false;
     double displayTime1_ = 0;
     double displayTime2_ = 0;
-    bool radarOverlay_ = false;
+    std::atomic<bool> radarOverlay_{false};
+    std::atomic<MapViewRadar*> radar_{nullptr};
     float overlayFontScale_ = 1.0f;
     // The piracy filter: set on the main thread, read by the drawing thread.
     mutable std::mutex dateFilterLock_;

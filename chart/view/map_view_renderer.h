@@ -50,6 +50,18 @@ public:
     virtual bool RadarShowing() const { return false; }
 };
 
+// The radar overlay manager as the view uses it. PrepareOverlay runs in a
+// draw stage on the drawing thread; PaintOnScene with the scene swap lock
+// held, so no swap replaces the picture meanwhile.
+class MapViewRadar {
+public:
+    virtual ~MapViewRadar() = default;
+    // Shown: takes the chart drawn so far; otherwise draws the stored echo.
+    virtual void PrepareOverlay(QPainter& dc) = 0;
+    // The echo laid over the chart of the scene.
+    virtual void PaintOnScene(QImage& scene) = 0;
+};
+
 // Selected-object marker drawn by PresentScene (object selection plugs in).
 using MapViewMarkerPainter = std::function<void(MapView& view, QPainter& dc, chartkernel::GeoCanvas& canvas)>;
 

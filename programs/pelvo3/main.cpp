@@ -30,6 +30,7 @@
 #include "programs/pelvo3/program_camera.h"
 #include "programs/pelvo3/program_curved_ebl.h"
 #include "programs/pelvo3/program_route_planning.h"
+#include "programs/pelvo3/program_route_generation.h"
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_settings_notice.h"
@@ -168,6 +169,8 @@ int RunProgram(int argc, char** argv) {
     context.targets = &targetSide;
     ProgramRadar radar(context, window);
     context.radar = &radar;
+    // The route generator binds to the C-Routes database as the chart databases open.
+    ProgramRouteGeneration routeGeneration(context);
     ProgramEncImport encImport;
     context.encImport = &encImport;
     ChartDisplay chart(context);
@@ -219,7 +222,8 @@ int RunProgram(int argc, char** argv) {
     // The radar picture, conning, bearing, event mark and position buttons beside them.
     pelvo3::BuildToolButtons(window, context);
     chartSets.notice = ShowNotice;
-    chart.openChartSets = [&chartSets](chart::manager::MapManager& charts) {
+    chart.openChartSets = [&chartSets, &routeGeneration](chart::manager::MapManager& charts) {
+        routeGeneration.ConnectChartManager(charts);
         chartSets.OpenSelectedChartSets(charts, LoadedProgramFolder());
     };
     overlay.SetConsole(&cycles.Console().Controls());
@@ -241,6 +245,7 @@ int RunProgram(int argc, char** argv) {
     ProgramNetwork network(context);
     ProgramCamera camera(context);
     ProgramCurvedEbl curvedEbl(context);
+    routeGeneration.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     curvedEbl.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramRoutePlanning routePlanning(context);
     routePlanning.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
@@ -384,6 +389,19 @@ int RunProgram(int argc, char** argv) {
         camera.ConnectMainWindow(window);
         // The curved EBL: its panel from [CEBL], the curve and its handles.
         curvedEbl.ConnectMainWindow(window);
+        routeGeneration.ConnectMainWindow(window);
+        interaction.routeGeneration.specifiedPosition = [&routeGeneration](const GeoPoint& at) {
+            routeGeneration.SetSpecifiedPosition(at);
+        };
+        interaction.routeGeneration.restrictionLine = [&routeGeneration](const GeoPoint& a, const GeoPoint& b) {
+            routeGeneration.AddRestrictionLine(a, b);
+        };
+        interaction.routeGeneration.deleteRestriction = [&routeGeneration](int x, int y) {
+            return routeGeneration.DeleteRestrictionAtCursor(x, y);
+        };
+        interaction.routeGeneration.updateStopButtons = [&routeGeneration] { routeGeneration.UpdateStopButtons(); };
+        routeGeneration.setRestrictionStep = [&interaction](int step) { interaction.State().restrictionLineStep = step; };
+        routeGeneration.setDeleteMode = [&interaction](int mode) { interaction.State().deleteMode = mode; };
         // The Data page's limited area is drawn with the chart's area tool.
         settingsPages.armAreaSelect = [&interaction](bool on) {
             interaction.State().areaSelectActive = on;
@@ -509,6 +527,15 @@ int RunProgram(int argc, char** argv) {
     };
     radar.requestOff = [&cycles] { cycles.Requests().radarOff.Set(); };
     steps.radarOff = [&radar] { radar.RadarOff(); };
+    // The radar and the weather overlays take turns.
+    radar.weatherOff = [&weather] { weather.OverlayOff(); };
+    weather.radarOff = [&radar] {
+        if (radar.On()) radar.RadarOff();
+    };
+    // The function keyboard's echo knob and its repaints.
+    radar.SetConsole(&cycles.Console().Controls());
+    cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };
+    cycles.Console().Links().repaintOverlay = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow, &follow, &camera] {
         runtime.Tick100ms();
         camera.Poll();
@@ -571,6 +598,7 @@ int RunProgram(int argc, char** argv) {
     camera.Stop();
     curvedEbl.Stop();
     routePlanning.Stop();
+    routeGeneration.Stop();
     aio.Stop();
     weatherRouting.Stop();
     trackControl.Stop();

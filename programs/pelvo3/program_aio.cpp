@@ -169,7 +169,8 @@ bool ProgramAio::ReleaseDatabase() {
     chart::view::MapView* view = context_.mainView;
     if (!layer_ || !view) return false;
     layer_->DisableAioLayer();
-    view->Renderer().SetOverlayHooks(nullptr);
+    // Only its own hooks: the radar's and the weather's stay.
+    view->Renderer().RemoveOverlayHooks(layer_.get());
     // The open database is the old copy: the next open reads the new one.
     auto manager = razava::RazavaAIOManager::Instance();
     sdk::SDKRefPtr<razava::RazavaAIOWorkspaceProvider> provider;
@@ -181,7 +182,8 @@ void ProgramAio::ReopenDatabase() {
     chart::view::MapView* view = context_.mainView;
     if (!layer_ || !view) return;
     layer_->InitAioLayer(true);
-    if (layer_->On()) view->Renderer().SetOverlayHooks(layer_);
+    view->Renderer().RemoveOverlayHooks(layer_.get());
+    if (layer_->On()) view->Renderer().AddOverlayHooks(layer_);
     view->Redraw();
 }
 

@@ -35,6 +35,9 @@ public:
     // reset; the output side takes it.
     std::atomic<bool>& WatchAlarmReset() { return watchAlarmReset_; }
     sensors::output::ConsoleControls& Controls() { return controls_; }
+    // The keyboard's links: the knobs' and keys' ways into the program.
+    sensors::output::FunctionKeyboardLinks& Links() { return keyboard_.Links(); }
+    const sensors::output::FunctionKeyboardLinks& Links() const { return keyboard_.Links(); }
     // Where the keyboard's command codes go (all but the knobs, which act
     // here): the chart's function-key handling once it runs.
     void SetFunctionKeyHandler(std::function<void(int code, int value)> handler) {

@@ -473,6 +473,7 @@ void ProgramCycles::ReportWiring(WiringReport& report) const {
     report.AddHooks("MainCycleSteps", main_ ? main_->Steps() : cycles::MainCycleSteps{});
     report.AddHooks("TenSecondSteps", ten_ ? ten_->Steps() : cycles::TenSecondSteps{});
     report.AddHooks("ChartEvents", chartEvents_);
+    report.AddHooks("FunctionKeyboardLinks", console_.Links());
     alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
     report.AddHooks("AlertHooks", manager ? manager->hooks : alerts::AlertHooks{});
     report.AddHooks("AlertProgramState", manager ? manager->program : alerts::AlertProgramState{});

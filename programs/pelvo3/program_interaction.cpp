@@ -203,6 +203,7 @@ public:
         if (w == "WpDlg") return kWaypointListName;
         if (w == "AutopilotPanel") return bridgewindow::kAutopilot;
         if (w == "LineList") return mainwindow::windowname::kPointList;
+        if (w == "CRoutesDlg") return "TCRoutesDlg";
         return w;
     }
     bool IsShown(std::string_view w) const override {
@@ -304,6 +305,19 @@ public:
             context_.windows->Hide(mainwindow::windowname::kObjectInfo);
     }
     void RefreshRouteTable() override { owner_.RefreshWaypointList(); }
+    // The route generation window's chart picks.
+    void SpecifiedPosition(const GeoPoint& at) override {
+        if (owner_.routeGeneration.specifiedPosition) owner_.routeGeneration.specifiedPosition(at);
+    }
+    void RestrictionLine(const GeoPoint& a, const GeoPoint& b) override {
+        if (owner_.routeGeneration.restrictionLine) owner_.routeGeneration.restrictionLine(a, b);
+        if (owner_.routeGeneration.updateStopButtons) owner_.routeGeneration.updateStopButtons();
+    }
+    bool DeleteRestrictionAtCursor(int x, int y) override {
+        const bool deleted = owner_.routeGeneration.deleteRestriction && owner_.routeGeneration.deleteRestriction(x, y);
+        if (owner_.routeGeneration.updateStopButtons) owner_.routeGeneration.updateStopButtons();
+        return deleted;
+    }
     // Screen points come from the picture on screen, which may not yet be
     // turned as far as asked.
     double DrawnChartRotation(const chart::view::ChartViewport& view) const override {

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <functional>
+
+#include "platform/geodesy/geodesy.h"
 #include <memory>
 #include <set>
 #include <string>
@@ -130,6 +132,14 @@ public:
     // Service mode was checked (at start, on a volume change, by the service
     // command): whether it is on.
     std::function<void(bool on)> serviceModeChecked;
+    // The route generation window's side of the chart clicks.
+    struct RouteGenerationPicks {
+        std::function<void(const GeoPoint& at)> specifiedPosition;
+        std::function<void(const GeoPoint& a, const GeoPoint& b)> restrictionLine;
+        std::function<bool(int x, int y)> deleteRestriction;  // within 10 pixels
+        std::function<void()> updateStopButtons;
+    };
+    RouteGenerationPicks routeGeneration;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,12 @@
 #include "programs/pelvo3/program_radar.h"
 
 #include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
 #include <QPainter>
+#include <QPointer>
 #include <QPointF>
 #include <QSlider>
 #include <QSpinBox>
@@ -12,6 +17,8 @@
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "chart/view/map_view_renderer.h"
+#include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
@@ -22,6 +29,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "sensors/own_ship.h"
+#include "sensors/output/function_keyboard.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/target_types.h"
@@ -32,8 +40,9 @@ namespace {
 
 namespace ck = chartkernel;
 
-constexpr char kRadarLayerName[] = "radar";
-constexpr int kRadarLayerOrder = 40;  // under the chart markers and the overlay
+constexpr int kRadarHooksOrder = 20;  // over the weather layer
+constexpr int kStrengthPositions = 6;  // "4" .. "10"
+constexpr int kHighlightRed = 0, kHighlightLow = 1, kHighlightHigh = 2;
 constexpr double kRadarRangeNm = 6;
 constexpr char kRadarLostText[] = "Radar overlay lost connection to radar";
 constexpr int32_t kRadarStatusLost = 99;
@@ -59,6 +68,57 @@ bool InRadarRect(const GeoPoint& p, const GeoRect& r) {
 }
 
 }  // namespace
+
+// ---- the chart view's radar hooks ----------------------------------------------------------
+
+// Registered with the main view only while the overlay is on: a draw-stage
+// hook costs the chart kernel its cached chart layer, so every pass would
+// be a full repaint.
+class RadarViewHooks final : public chart::view::MapViewOverlayHooks, public chart::view::MapViewRadar {
+public:
+    RadarViewHooks(targets::RadarManager3& manager, chart::view::MapView& view, QObject* mainThread)
+        : manager_(manager), view_(view), mainThread_(mainThread) {}
+
+    // Drawing thread: the underlay once a pass, at its first stage.
+    void OnDrawStage(chart::view::MapView& view, QPainter& dc, int32_t stage) override {
+        const uint64_t pass = view.Renderer().PassCount();
+        if (pass == lastPass_) return;
+        lastPass_ = pass;
+        view.DrawRadarUnderlay(dc, stage);
+    }
+    // Drawing thread: the new scene is the clean background; the echo is
+    // laid on it on the main thread, where the view's projection is read.
+    void OnSceneSwapped(chart::view::MapView& /*view*/, const QImage& front) override {
+        manager_.GrabChartBackground(front);
+        if (!mainThread_) return;
+        chart::view::MapView* view = &view_;
+        QMetaObject::invokeMethod(mainThread_, [view, guard = QPointer<QObject>(mainThread_)] {
+            if (!guard) return;
+            view->PaintRadarOnScene();
+            view->Repaint();
+        }, Qt::QueuedConnection);
+    }
+    bool RadarShowing() const override { return manager_.Shown(); }
+
+    void PrepareOverlay(QPainter& dc) override { manager_.PrepareOverlay(dc, ToScreen()); }
+    void PaintOnScene(QImage& scene) override { manager_.PaintOnScene(scene, ToScreen()); }
+
+private:
+    targets::RadarManager3::ToScreen ToScreen() {
+        chart::view::MapView* view = &view_;
+        return [view](const GeoPoint& at, QPointF* out) {
+            int32_t x = 0, y = 0;
+            if (!view->ToScreen(at, &x, &y)) return false;
+            *out = QPointF(x, y);
+            return true;
+        };
+    }
+
+    targets::RadarManager3& manager_;
+    chart::view::MapView& view_;
+    QPointer<QObject> mainThread_;
+    uint64_t lastPass_ = 0;
+};
 
 // ---- the chart's land ------------------------------------------------------------------------
 
@@ -177,16 +237,11 @@ void ProgramRadar::Start() {
     manager_->SetRange(kRadarRangeNm);
     manager_->UpdateColours(QColor(0, 200, 0), QColor(255, 255, 0));
 
-    window_.Overlay().AddLayer(kRadarLayerName, kRadarLayerOrder, [this](QPainter& painter) {
-        chart::view::MapView* view = context_.mainView;
-        if (!manager_ || !manager_->Shown() || !view) return;
-        manager_->RenderEcho(painter, [view](const GeoPoint& at, QPointF* out) {
-            int32_t x = 0, y = 0;
-            if (!view->ToScreen(at, &x, &y)) return false;
-            *out = QPointF(x, y);
-            return true;
-        });
-    });
+    if (context_.mainView) {
+        hooks_ = std::make_shared<RadarViewHooks>(*manager_, *context_.mainView, &window_);
+        context_.mainView->SetRadarManager(hooks_.get());
+    }
+    BuildPanel();
     if (context_.windows) {
         context_.windows->Register(mainwindow::windowname::kRadarSelection, [this]() -> std::unique_ptr<QWidget> {
             const shell::SettingsRecord& s = context_.records.settings;
@@ -200,8 +255,145 @@ void ProgramRadar::Start() {
 
 void ProgramRadar::Stop() {
     if (!manager_) return;
+    RegisterHooks(false);
+    if (context_.mainView) context_.mainView->SetRadarManager(nullptr);
     manager_->Stop();
-    window_.Overlay().Remove(kRadarLayerName);
+}
+
+bool ProgramRadar::On() const { return manager_ && manager_->Shown(); }
+
+void ProgramRadar::RegisterHooks(bool on) {
+    chart::view::MapView* view = context_.mainView;
+    if (!view || !hooks_ || on == hooksRegistered_) return;
+    if (on)
+        view->Renderer().AddOverlayHooks(hooks_, kRadarHooksOrder);
+    else
+        view->Renderer().RemoveOverlayHooks(hooks_.get());
+    hooksRegistered_ = on;
+}
+
+// ---- the radar panel ------------------------------------------------------------------------
+
+void ProgramRadar::BuildPanel() {
+    if (panel_) return;
+    panel_ = new QFrame(&window_);
+    panel_->setObjectName("pnRadar");
+    panel_->setFrameShape(QFrame::Panel);
+    panel_->setFrameShadow(QFrame::Raised);
+    panel_->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(panel_);
+    row->setContentsMargins(4, 2, 4, 2);
+    colour_ = new QFrame(panel_);
+    colour_->setObjectName("pnRadarCol");
+    colour_->setFixedSize(14, 28);
+    colour_->setAutoFillBackground(true);
+    row->addWidget(colour_);
+    const auto labelled = [this, row](const char* name, int maximum, const QStringList& marks) {
+        auto* box = new QWidget(panel_);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* slider = new QSlider(Qt::Horizontal, box);
+        slider->setObjectName(name);
+        slider->setRange(0, maximum);
+        slider->setPageStep(1);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setTickInterval(1);
+        slider->setFixedWidth(24 * (maximum + 1));
+        column->addWidget(slider);
+        auto* labels = new QHBoxLayout;
+        for (const QString& mark : marks) {
+            auto* l = new QLabel(mark, box);
+            l->setAlignment(Qt::AlignCenter);
+            QFont f = l->font();
+            f.setPointSize(7);
+            l->setFont(f);
+            labels->addWidget(l);
+        }
+        column->addLayout(labels);
+        row->addWidget(box);
+        return slider;
+    };
+    highlight_ = labelled("slRadarHiLi", kHighlightHigh, {"Rd", "Lo", "Hi"});
+    strength_ = labelled("slRadarTrans", kStrengthPositions, {"4", "5", "6", "7", "8", "9", "10"});
+    panel_->adjustSize();
+    panel_->hide();
+
+    // The stored choices: strength 4..10 (out of range: 10), colours by the multi-colour and highlight settings.
+    shell::SettingsRecord& s = context_.records.settings;
+    if (s.radarTransp < 4 || s.radarTransp > 10) s.radarTransp = 10;
+    strength_->setValue(s.radarTransp - 4);
+    highlight_->setValue(s.radarMulticol ? kHighlightRed : s.radarHicol ? kHighlightHigh : kHighlightLow);
+    QObject::connect(highlight_, &QSlider::valueChanged, panel_, [this](int position) { HighlightChanged(position); });
+    QObject::connect(strength_, &QSlider::valueChanged, panel_, [this](int position) { StrengthChanged(position); });
+    SyncConsole();
+}
+
+void ProgramRadar::ShowPanel(bool shown) {
+    if (!panel_) return;
+    if (shown) {
+        // Its colour mark: green with the S-52 symbols, magenta with INT 1.
+        QPalette palette = colour_->palette();
+        palette.setColor(QPalette::Window,
+                         context_.records.settings.presMode != 0 ? QColor(255, 0, 255) : QColor(0, 128, 0));
+        colour_->setPalette(palette);
+        HighlightChanged(highlight_->value());
+        // At the chart's lower left until the panel layout places it.
+        const QWidget& chart = window_.ChartArea();
+        const QPoint corner = chart.mapTo(&window_, QPoint(0, chart.height()));
+        panel_->move(corner.x() + 4, corner.y() - panel_->height() - 4);
+        panel_->raise();
+    }
+    panel_->setVisible(shown);
+    SyncConsole();
+}
+
+void ProgramRadar::SyncConsole() {
+    if (!console_ || !panel_) return;
+    console_->radarPanelVisible = panel_->isVisible();
+    console_->radarTransparency = strength_->value();
+    console_->radarHighlight = highlight_->value();
+}
+
+void ProgramRadar::SetConsole(sensors::output::ConsoleControls* console) {
+    console_ = console;
+    SyncConsole();
+}
+
+// Red echoes only with the INT 1 symbols; "Hi" the highlight colours.
+void ProgramRadar::HighlightChanged(int position) {
+    shell::SettingsRecord& s = context_.records.settings;
+    s.radarMulticol = position == kHighlightRed ? 1 : 0;
+    s.radarHicol = position == kHighlightHigh ? 1 : 0;
+    if (manager_) {
+        manager_->SetHighlightColours(position == kHighlightHigh);
+        manager_->SetRedEchoes(position == kHighlightRed && s.presMode != 0);
+    }
+    StrengthChanged(strength_ ? strength_->value() : kStrengthPositions);
+}
+
+// "4".."10": with "Hi" a tenth a step (0.4..1.0), otherwise a twentieth
+// from 6 on (0.3..0.6). The position itself is kept, so that a restart
+// shows the slider where the mariner left it.
+void ProgramRadar::StrengthChanged(int position) {
+    position = std::clamp(position, 0, kStrengthPositions);
+    const int a = position + 4;
+    const bool high = highlight_ && highlight_->value() == kHighlightHigh;
+    const double level = high ? a * 0.1 : (a + 2) * 0.05;
+    context_.records.settings.radarTransp = a;
+    if (manager_) manager_->SetEchoLevel(static_cast<float>(level));
+    SyncConsole();
+    Repaint();
+}
+
+void ProgramRadar::KnobEchoLevel(double level) {
+    if (console_ && strength_) {
+        const QSignalBlocker quiet(strength_);
+        strength_->setValue(std::clamp(console_->radarTransparency, 0, kStrengthPositions));
+        context_.records.settings.radarTransp = strength_->value() + 4;
+    }
+    if (manager_) manager_->SetEchoLevel(static_cast<float>(level));
+    Repaint();
 }
 
 void ProgramRadar::ApplySelection(int headTenths, int rangeOffset, int source) {
@@ -256,13 +448,21 @@ void ProgramRadar::RadarButton(bool down) {
     SetButtons(down);
     mainwindow::Controls& controls = window_.WindowControls();
     if (!down) {
+        const bool wasOn = manager_->Shown();
         manager_->Stop();
-        if (context_.mainView) context_.mainView->SetRadarOverlay(0);
+        RegisterHooks(false);
+        ShowPanel(false);
+        if (context_.mainView) {
+            context_.mainView->SetRadarOverlay(0);
+            // The front scene carries the last echo.
+            if (wasOn) context_.mainView->Redraw();
+        }
         controls.SetText("pnRadarMsg", kRadarLostText);
         controls.SetVisible("pnRadarMsg", false);
         Repaint();
         return;
     }
+    if (weatherOff) weatherOff();
     GeoPoint at;
     double heading = 0;
     if (OwnShip(&at, &heading)) land_.Around(at, manager_->RangeNm() > 0 ? manager_->RangeNm() : kRadarRangeNm);
@@ -273,7 +473,12 @@ void ProgramRadar::RadarButton(bool down) {
     manager_->StartOverlay(shell::radar1Selected ? 0 : 1, "main");
     manager_->SetReferenceAngle(deg2rad(heading));
     manager_->SetHeading(deg2rad(heading));
+    ShowPanel(true);
     manager_->Turn();  // the first picture at once
+    if (manager_->Shown() && context_.mainView) {
+        RegisterHooks(true);
+        context_.mainView->Redraw();  // a scene to lay the echo on
+    }
     Repaint();
 }
 
@@ -294,6 +499,10 @@ void ProgramRadar::Second() {
 void ProgramRadar::Repaint() {
     if (context_.display && manager_ && manager_->RangeNm() > 0)
         context_.display->Zoom().RadarRangeScale = static_cast<float>(manager_->RangeNm());
+    if (context_.mainView && manager_ && manager_->Shown()) {
+        context_.mainView->PaintRadarOnScene();
+        context_.mainView->Repaint();
+    }
     window_.Overlay().update();
 }
 

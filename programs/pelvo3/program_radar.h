@@ -17,6 +17,7 @@
 
 #include "targets/radar_manager.h"
 
+class QFrame;
 class QSlider;
 class QSpinBox;
 
@@ -25,6 +26,9 @@ struct CellData;
 }
 namespace mainwindow {
 class MainWindow;
+}
+namespace sensors::output {
+struct ConsoleControls;
 }
 
 namespace pelvo3 {
@@ -69,6 +73,8 @@ private:
     QSpinBox* source_ = nullptr;
 };
 
+class RadarViewHooks;
+
 class ProgramRadar {
 public:
     ProgramRadar(ProgramContext& context, mainwindow::MainWindow& window);
@@ -80,6 +86,8 @@ public:
     std::function<void(int32_t status)> setStatus;
     // Asks the main cycle to switch the overlay off (after a lost connection).
     std::function<void()> requestOff;
+    // The weather overlay goes off when the radar overlay starts.
+    std::function<void()> weatherOff;
 
     // Makes the manager with the settings' adjustments and sources, the
     // picture's layer and the selection window. Once.
@@ -93,6 +101,16 @@ public:
     void Second();
     // The selection window's change: the first radar's adjustment and source, kept in the settings.
     void ApplySelection(int headTenths, int rangeOffset, int source);
+    // The radar panel's sliders: echo colours (0 "Rd", 1 "Lo", 2 "Hi") and strength (0..6 for "4".."10").
+    void HighlightChanged(int position);
+    void StrengthChanged(int position);
+    // The function keyboard's echo knob moved the strength to the console's position.
+    void KnobEchoLevel(double level);
+    // The knobs read the panel's state here.
+    void SetConsole(sensors::output::ConsoleControls* console);
+    bool On() const;
+    // The chart view's radar hooks are registered (only while the overlay is on).
+    bool HooksRegistered() const { return hooksRegistered_; }
 
     targets::RadarManager3* Manager() { return manager_.get(); }
     const ChartLand& Land() const { return land_; }
@@ -103,11 +121,22 @@ private:
     std::vector<GeoPoint> Targets() const;
     void SetButtons(bool down);
     void Repaint();
+    void BuildPanel();
+    void ShowPanel(bool shown);
+    void RegisterHooks(bool on);
+    void SyncConsole();
 
     ProgramContext& context_;
     mainwindow::MainWindow& window_;
     ChartLand land_{context_};
     std::unique_ptr<targets::RadarManager3> manager_;
+    std::shared_ptr<RadarViewHooks> hooks_;
+    bool hooksRegistered_ = false;
+    sensors::output::ConsoleControls* console_ = nullptr;
+    QFrame* panel_ = nullptr;
+    QFrame* colour_ = nullptr;
+    QSlider* highlight_ = nullptr;
+    QSlider* strength_ = nullptr;
 };
 
 }  // namespace pelvo3

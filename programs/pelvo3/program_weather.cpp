@@ -392,6 +392,7 @@ bool ProgramWeather::WeatherButton() {
         weatherWindow_->hide();
         return false;
     }
+    if (radarOff) radarOff();
     // The forecast times follow the ship's zone (10-minute steps).
     if (display_) display_->SetTimeOffset(-shell::text::shipTimeZone / 144.0, false);
     weatherWindow_->show();
@@ -408,6 +409,16 @@ bool ProgramWeather::NavtexButton() {
     navtexWindow_->show();
     navtexWindow_->raise();
     return true;
+}
+
+void ProgramWeather::OverlayOff() {
+    if (display_ && display_->IsShown()) display_->Hide();
+    if (weatherWindow_) weatherWindow_->hide();
+    PlaceLayer();
+    if (!window_) return;
+    for (const char* button : {"WeatherBtn", "WeatherBtn2"})
+        if (window_->WindowControls().Has(button)) window_->WindowControls().SetChecked(button, false);
+    window_->Overlay().update();
 }
 
 void ProgramWeather::CloseWindows() {

@@ -15,6 +15,7 @@
 
 class QPainter;
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "weather/navtex_list.h"
@@ -71,6 +72,10 @@ public:
     bool NavtexButton();
     // The display's reset: both windows hidden, their buttons released.
     void CloseWindows();
+    // The radar overlay starts: the weather overlay and its window go off, the buttons up.
+    void OverlayOff();
+    // The weather button going down switches a running radar overlay off first.
+    std::function<void()> radarOff;
 
     // Null before Start and after Stop.
     weatherdl::WeatherDLManager* download() { return download_.get(); }

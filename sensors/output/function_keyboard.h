@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/common/hook_slots.h"
+
 namespace sensors::output {
 
 // Operator idle time in seconds (-1 once idle for 30 s or more) and the
@@ -52,14 +54,19 @@ struct ConsoleControls {
     int radarHighlight = 0;     // slider position
 };
 
+// getCommand: 0 when none waits; keyboardText defaults to the port layer's
+// panel sender; setEchoLevel is the radar overlay's echo strength.
+#define PELVO_FUNCTION_KEYBOARD_LINKS(HOOK)               \
+    HOOK(getCommand, uint32_t())                          \
+    HOOK(handleFunctionKey, void(int code, int value))    \
+    HOOK(keyboardText, void(const std::string& text))     \
+    HOOK(sendMonitorCommand, void(int command))           \
+    HOOK(openBrilliancePanel, void())                     \
+    HOOK(setEchoLevel, void(double level))                \
+    HOOK(repaintOverlay, void())
+
 struct FunctionKeyboardLinks {
-    std::function<uint32_t()> getCommand;  // 0 when none waits
-    std::function<void(int code, int value)> handleFunctionKey;
-    std::function<void(const std::string& text)> keyboardText;  // default: the port layer's panel sender
-    std::function<void(int command)> sendMonitorCommand;
-    std::function<void()> openBrilliancePanel;
-    std::function<void(double level)> setEchoLevel;  // absent without the radar overlay
-    std::function<void()> repaintOverlay;
+    PELVO_HOOK_MEMBERS(PELVO_FUNCTION_KEYBOARD_LINKS)
 };
 
 class FunctionKeyboard {
@@ -70,6 +77,9 @@ public:
     bool PollFunctionKeyboard();
     // Acts on one command (code in the high 16 bits, value in the low 16).
     void HandleCommand(uint32_t command);
+    // The links, which the program may bind after construction.
+    FunctionKeyboardLinks& Links() { return links_; }
+    const FunctionKeyboardLinks& Links() const { return links_; }
 
 private:
     void EblKnob(int step);

@@ -9,6 +9,13 @@
 #include <QSpinBox>
 
 #include "demo_chart_window.h"
+#include "chart/view/map_view.h"
+#include "chart/view/map_view_renderer.h"
+#include "display/zoom_control.h"
+#include "mainwindow/commands/chart_orientation.h"
+#include "programs/pelvo3/program_orientation.h"
+#include "sensors/output/function_keyboard.h"
+#include "support/view_wait.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -49,6 +56,8 @@ protected:
         context.radar = radar.get();
         radar->setStatus = [this](int32_t s) { statuses.push_back(s); };
         radar->requestOff = [this] { ++offRequests; };
+        radar->weatherOff = [this] { ++weatherOffs; };
+        radar->SetConsole(&console);
         radar->Start();
     }
     void TearDown() override {
@@ -66,6 +75,8 @@ protected:
     std::unique_ptr<ProgramRadar> radar;
     std::vector<int32_t> statuses;
     int offRequests = 0;
+    int weatherOffs = 0;
+    sensors::output::ConsoleControls console;
 };
 
 // Pixels that the radar's green echo made out of the chart below it.
@@ -89,6 +100,8 @@ TEST_F(RadarRun, TheOverlayButtonShowsTheRadarPictureOfTheLandAndTakesItOff) {
     EXPECT_GT(radar->Land().Areas(), 0);  // the island's land from the chart's cells
     EXPECT_GT(m->EchoCells(), 0);
     EXPECT_EQ(statuses.back(), 0);  // connected: the status line is cleared
+    ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));  // the scene the echo is laid on
+    QCoreApplication::processEvents();
     radar->Second();  // the next turn, the heading taken while the button is down
     EXPECT_NEAR(m->Heading(), deg2rad(45), 1e-9);
     EXPECT_EQ(m->Pictures(), 2u);
@@ -100,6 +113,7 @@ TEST_F(RadarRun, TheOverlayButtonShowsTheRadarPictureOfTheLandAndTakesItOff) {
     PressOverlay();
     EXPECT_FALSE(m->Shown());
     EXPECT_FALSE(context.mainView->RadarOverlay());
+    ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
     const QImage after = Chart();
     after.save(PELVO3_PNG_DIR "/radar_overlay_off.png");
     // The chart redrawn without the overlay may differ in a few pixels, not by an echo.
@@ -140,6 +154,107 @@ TEST_F(RadarRun, TheSelectionWindowIsRegisteredAndSetsTheFirstRadar) {
     EXPECT_DOUBLE_EQ(radar->Manager()->HeadingAlignment(0), -2.5);
     EXPECT_DOUBLE_EQ(radar->Manager()->RangeOffset(0), 40);
     EXPECT_EQ(radar->Manager()->Source(0), 5);
+}
+
+// The echo lives on the chart view's scene, laid there by the view's radar
+// hooks; the hooks are there only while the overlay is on (a draw-stage hook
+// costs the chart kernel its cached chart layer).
+TEST_F(RadarRun, TheViewsRadarHooksPaintTheSceneAndAreThereOnlyWhileTheOverlayIsOn) {
+    chart::view::MapViewRenderer& renderer = context.mainView->Renderer();
+    EXPECT_FALSE(radar->HooksRegistered());
+    EXPECT_FALSE(renderer.HasOverlayHooks());
+    ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
+    const QImage before = renderer.FrontSceneImage();
+    PressOverlay();
+    EXPECT_TRUE(radar->HooksRegistered());
+    EXPECT_TRUE(renderer.HasOverlayHooks());
+    EXPECT_EQ(weatherOffs, 1);  // the weather overlay goes off as the radar starts
+    ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
+    QCoreApplication::processEvents();  // the echo is laid on the new scene on the main thread
+    targets::RadarManager3* m = radar->Manager();
+    EXPECT_GT(m->Underlays(), 0u);  // the draw stage of a pass
+    EXPECT_GT(m->Backgrounds(), 0u);  // the swapped scene
+    const QImage on = renderer.FrontSceneImage();
+    on.save(PELVO3_PNG_DIR "/radar_scene.png");
+    const int echoes = EchoPixels(on, before);
+    EXPECT_GT(echoes, 500);
+    // The next turn is laid on the clean background, not on the last echo.
+    radar->Second();
+    EXPECT_LT(std::abs(EchoPixels(renderer.FrontSceneImage(), before) - echoes), echoes / 5);
+
+    PressOverlay();
+    EXPECT_FALSE(radar->HooksRegistered());
+    EXPECT_FALSE(renderer.HasOverlayHooks());
+    ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
+    EXPECT_LT(EchoPixels(renderer.FrontSceneImage(), before), echoes / 10);
+}
+
+// The radar panel shows with the overlay; its sliders set the echo colours
+// and strength ("Hi" a tenth a step from 0.4, otherwise a twentieth from
+// 0.3), keep the position for the next start, and the function keyboard's
+// echo knob moves the strength slider while the panel shows.
+TEST_F(RadarRun, ThePanelSlidersAndTheEchoKnobSetTheEchoStrength) {
+    auto* panel = window.findChild<QWidget*>("pnRadar");
+    auto* colours = window.findChild<QSlider*>("slRadarHiLi");
+    auto* strength = window.findChild<QSlider*>("slRadarTrans");
+    ASSERT_TRUE(panel && colours && strength);
+    EXPECT_FALSE(panel->isVisible());
+    PressOverlay();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(console.radarPanelVisible);
+    targets::RadarManager3* m = radar->Manager();
+    struct Case {
+        int colour, strength;
+        float level;
+    };
+    for (const Case c : {Case{2, 6, 1.0f}, Case{2, 0, 0.4f}, Case{1, 6, 0.6f}, Case{1, 0, 0.3f}, Case{0, 3, 0.45f}}) {
+        colours->setValue(c.colour);
+        strength->setValue(c.strength);
+        EXPECT_NEAR(m->EchoLevel(), c.level, 1e-6) << c.colour << " " << c.strength;
+        EXPECT_EQ(m->Highlight(), c.colour == 2);
+        EXPECT_EQ(context.records.settings.radarTransp, c.strength + 4);
+    }
+    window.grab(panel->geometry()).save(PELVO3_PNG_DIR "/radar_panel.png");
+
+    // The knob: code 44, one step up, then down twice.
+    colours->setValue(1);
+    strength->setValue(2);
+    sensors::output::OperatorActivity activity(nullptr);
+    sensors::output::FunctionKeyboardLinks links;
+    links.setEchoLevel = [this](double level) { radar->KnobEchoLevel(level); };
+    sensors::output::FunctionKeyboard keyboard(console, activity, links);
+    keyboard.HandleCommand((44u << 16) | 1u);
+    EXPECT_EQ(strength->value(), 3);
+    EXPECT_NEAR(m->EchoLevel(), (3 + 4 + 2) * 0.05f, 1e-6);
+    EXPECT_EQ(context.records.settings.radarTransp, 7);
+    keyboard.HandleCommand((44u << 16) | 0xFFFFu);
+    keyboard.HandleCommand((44u << 16) | 0xFFFFu);
+    EXPECT_EQ(strength->value(), 1);
+    // With the overlay off the panel goes and the knob leaves the echo alone.
+    PressOverlay();
+    EXPECT_FALSE(panel->isVisible());
+    keyboard.HandleCommand((44u << 16) | 1u);
+    EXPECT_EQ(strength->value(), 1);
+}
+
+// The radar reports its range; the radar orientations zoom the chart to it.
+TEST_F(RadarRun, TheRadarRangeReachesTheRadarOrientations) {
+    PressOverlay();
+    const double range = radar->Manager()->RangeNm();
+    ASSERT_GT(range, 0);
+    display::ZoomControl& zoom = context.display->Zoom();
+    EXPECT_FLOAT_EQ(zoom.RadarRangeScale, static_cast<float>(range));
+    ProgramOrientation orientation(context);
+    orientation.Change(mainwindow::orientation::kRadar1);
+    EXPECT_TRUE(zoom.RadarOrientation);
+    EXPECT_TRUE(zoom.RadarRangePending);
+    zoom.AutoFollow = true;
+    const double scaleBefore = context.mainView->Scale();
+    context.display->ApplyZoomLevel(false);
+    EXPECT_FALSE(zoom.RadarRangePending);
+    ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
+    EXPECT_NE(context.mainView->Scale(), scaleBefore);
+    orientation.Change(mainwindow::orientation::kNorthUp);
 }
 
 }  // namespace
