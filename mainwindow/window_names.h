@@ -14,6 +14,7 @@ namespace mainwindow {
     NAME(kReplay, "TReplayDlg") \
     NAME(kNetworkUtilities, "TManage450Win") \
     NAME(kRadarSelection, "TRadarDlg") /* the radar picked for the overlay (service mode) */ \
+    NAME(kAisList, "TAisListDlg") /* the AIS targets, nearest first */ \
     /* User objects. */ \
     NAME(kRouteList, "TDbObj") /* "Select by name/id": routes, tracks, lines */ \
     NAME(kMarinerObjects, "TSymbDlg") \
@@ -24,6 +25,7 @@ namespace mainwindow {
     /* Route planning. */ \
     NAME(kSearchPattern, "TSarDlg") /* search-and-rescue patterns and grids */ \
     NAME(kEtaList, "TEtaList") \
+    NAME(kRouteGeneration, "TCRoutesDlg") \
     /* Tides. */ \
     NAME(kTotalTide, "TTotalTideWin") /* the tide window */ \
     NAME(kTideInfo, "TTideWin") /* the chart-kernel tide window */ \

@@ -24,7 +24,10 @@
 #include "mainwindow/window_names.h"
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/geometry_tests.h"
+#include "platform/radar/radar_feed.h"
 #include "platform/radar/synthetic_radar.h"
+#include "platform/win/ini_file.h"
+#include "platform/win/program_folder.h"
 #include "display/zoom_control.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
@@ -220,6 +223,7 @@ std::vector<GeoPoint> ProgramRadar::Targets() const {
 void ProgramRadar::Start() {
     if (manager_) return;
     manager_ = std::make_unique<targets::RadarManager3>([this](int, int number) -> std::unique_ptr<radar::RadarSource> {
+        if (std::unique_ptr<radar::RadarSource> outside = ConfiguredSource(number)) return outside;
         radar::Scene scene;
         scene.ownShip = [this](GeoPoint* at, double* heading) { return OwnShip(at, heading); };
         scene.land = [this](const GeoPoint& at) { return land_.At(at); };
@@ -251,6 +255,32 @@ void ProgramRadar::Start() {
             return w;
         });
     }
+}
+
+// Radar.ini in the program folder, a section per source name ("RADAR",
+// "RADAR1".."RADAR7"): source=udp (address, port, peer: only the peer's
+// datagrams count) or source=file (a recording, relative to the program
+// folder); anything else, or no file, is the built-in radar.
+std::unique_ptr<radar::RadarSource> ProgramRadar::ConfiguredSource(int number) const {
+    const std::filesystem::path iniPath = win::ProgramPath("\\Radar.ini");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(iniPath, ec)) return nullptr;
+    const win::IniFile ini(iniPath);
+    const std::string section = radar::SourceName(number);
+    const std::string kind = ini.ReadString(section, "source", "");
+    if (kind == "udp") {
+        const int port = ini.ReadInteger(section, "port", 0);
+        if (port <= 0 || port > 65535) return nullptr;
+        return std::make_unique<radar::UdpRadarSource>(number, ini.ReadString(section, "address", "127.0.0.1"),
+                                                       static_cast<uint16_t>(port), ini.ReadString(section, "peer", ""));
+    }
+    if (kind == "file") {
+        std::filesystem::path file = ini.ReadString(section, "file", "");
+        if (file.empty()) return nullptr;
+        if (file.is_relative()) file = iniPath.parent_path() / file;
+        return std::make_unique<radar::FileRadarSource>(number, file);
+    }
+    return nullptr;
 }
 
 void ProgramRadar::Stop() {

@@ -117,6 +117,7 @@ public:
 
 private:
     int Event(int event, long value1, long value2, const std::string& text);
+    std::unique_ptr<radar::RadarSource> ConfiguredSource(int number) const;
     bool OwnShip(GeoPoint* at, double* headingDeg) const;
     std::vector<GeoPoint> Targets() const;
     void SetButtons(bool down);

@@ -9,6 +9,8 @@
 #include "chart/view/map_view.h"
 #include "interaction/chart_picks.h"
 #include "interaction/ui/target_dialog.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_ais_list.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
@@ -135,14 +137,24 @@ void ProgramTargets::ConnectMainWindow(QWidget& window) {
         if (repaint) repaint();
     };
     // The AIS list: a chosen row is shown in the target dialog.
-    aisList_ = std::make_unique<AisListWindow>(table, [this](int slot) {
-        dialog_.selectedTarget = slot;
-        if (window_) window_->ShowTarget();
-        if (repaint) repaint();
-    }, &window);
-    hooks.showAisList = [this] { aisList_->Toggle(); };
+    // The AIS list, registered under its name (the registry owns it once made).
+    const auto makeAisList = [this, table, &window]() -> std::unique_ptr<AisListWindow> {
+        auto list = std::make_unique<AisListWindow>(table, [this](int slot) {
+            dialog_.selectedTarget = slot;
+            if (window_) window_->ShowTarget();
+            if (repaint) repaint();
+        }, &window);
+        list->setObjectName(mainwindow::windowname::kAisList);
+        list->setWindowFlag(Qt::Window);
+        return list;
+    };
+    if (context_.windows)
+        context_.windows->Register(mainwindow::windowname::kAisList, makeAisList);
+    else
+        ownAisList_ = makeAisList();
+    hooks.showAisList = [this] { ToggleAisList(); };
     window_ = std::make_unique<interaction::ui::TargetDialog>(table, dialog_, std::move(hooks), &window);
-    aisButtonWatch_ = std::make_unique<AisButtonRightClick>(window, [this] { aisList_->Toggle(); });
+    aisButtonWatch_ = std::make_unique<AisButtonRightClick>(window, [this] { ToggleAisList(); });
     qApp->installEventFilter(aisButtonWatch_.get());
 }
 
@@ -189,8 +201,20 @@ void ProgramTargets::Tick1s() {
     routemonitor::KeepSocketsOpen(set);
 }
 
+AisListWindow* ProgramTargets::AisList() {
+    if (ownAisList_) return ownAisList_.get();
+    return context_.windows ? context_.windows->Find<AisListWindow>(mainwindow::windowname::kAisList) : nullptr;
+}
+
+void ProgramTargets::ToggleAisList() {
+    AisListWindow* list = ownAisList_ ? ownAisList_.get()
+                          : context_.windows ? context_.windows->Get<AisListWindow>(mainwindow::windowname::kAisList)
+                                             : nullptr;
+    if (list) list->Toggle();
+}
+
 void ProgramTargets::TenSecondTick() {
-    if (aisList_ && aisList_->isVisible()) aisList_->Refresh();
+    if (AisListWindow* list = AisList(); list && list->isVisible()) list->Refresh();
 }
 
 }  // namespace pelvo3

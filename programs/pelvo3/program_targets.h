@@ -54,7 +54,9 @@ public:
     bool DialogCpa() const;
     interaction::ui::TargetDialog* Dialog() { return window_.get(); }
     // The AIS target list the dialog's "AIS" button shows; null before ConnectMainWindow.
-    AisListWindow* AisList() { return aisList_.get(); }
+    // The AIS list "TAisListDlg" once made; shown or hidden by the Ais buttons' right click.
+    AisListWindow* AisList();
+    void ToggleAisList();
     // Asked to repaint the overlay (selection brackets, CPA graphics).
     std::function<void()> repaint;
 
@@ -69,7 +71,7 @@ private:
     targets::TargetDialogState dialog_;
     targets::ConnectorSettings settings_;
     RadarRouteSocket radarLink_;
-    std::unique_ptr<AisListWindow> aisList_;
+    std::unique_ptr<AisListWindow> ownAisList_;  // without a window registry
     std::unique_ptr<interaction::ui::TargetDialog> window_;
     std::unique_ptr<QObject> aisButtonWatch_;  // the AIS button's right click
     bool started_ = false;

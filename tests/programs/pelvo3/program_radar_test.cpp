@@ -19,6 +19,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "platform/radar/radar_feed.h"
 #include "platform/radar/synthetic_radar.h"
 #include "programs/pelvo3/program_radar.h"
 #include "programs/pelvo3/program_tool_buttons.h"
@@ -255,6 +256,49 @@ TEST_F(RadarRun, TheRadarRangeReachesTheRadarOrientations) {
     ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
     EXPECT_NE(context.mainView->Scale(), scaleBefore);
     orientation.Change(mainwindow::orientation::kNorthUp);
+}
+
+// A radar configured in Radar.ini as a recording: its pictures are the
+// overlay's, and at its end the radar is lost, told and switched off.
+TEST_F(RadarRun, ARecordedRadarFeedsTheOverlayAndIsLostAtItsEnd) {
+    const sensors::OwnShipState& own = context.records.ownShip;
+    {
+        std::FILE* f = std::fopen((home.path() / "radar.rec").c_str(), "wb");
+        ASSERT_TRUE(f);
+        for (int i = 0; i < 90; ++i) {
+            radar::Spoke s;
+            s.spokes = 90;
+            s.bins = 64;
+            s.index = i;
+            s.rangeNm = 2;
+            s.headingDeg = 0;
+            s.antenna = GeoPoint{own.ownPosition.lon, own.ownPosition.lat};
+            s.levels.assign(64, 0);
+            for (int b = 30; b < 40; ++b) s.levels[static_cast<size_t>(b)] = 200;  // a ring of echo
+            const std::vector<uint8_t> r = radar::EncodeSpoke(s);
+            const uint8_t head[2] = {static_cast<uint8_t>(r.size()), static_cast<uint8_t>(r.size() >> 8)};
+            std::fwrite(head, 1, 2, f);
+            std::fwrite(r.data(), 1, r.size(), f);
+        }
+        std::fclose(f);
+    }
+    const std::string section = radar::SourceName(radar->Manager()->Source(shell::radar1Selected ? 0 : 1));
+    {
+        std::FILE* ini = std::fopen((home.path() / "Radar.ini").c_str(), "w");
+        ASSERT_TRUE(ini);
+        std::fprintf(ini, "[%s]\nsource=file\nfile=radar.rec\n", section.c_str());
+        std::fclose(ini);
+    }
+    PressOverlay();
+    targets::RadarManager3* m = radar->Manager();
+    EXPECT_EQ(m->Pictures(), 1u);
+    EXPECT_DOUBLE_EQ(m->RangeNm(), 2.0);
+    EXPECT_EQ(m->EchoCells(), 90 * 10);
+    EXPECT_EQ(statuses.back(), 0);
+    radar->Second();  // the recording's end
+    EXPECT_EQ(statuses.back(), 99);
+    EXPECT_EQ(offRequests, 1);
+    EXPECT_EQ(m->EchoCells(), 90 * 10);  // the last picture stays until the overlay goes
 }
 
 }  // namespace
