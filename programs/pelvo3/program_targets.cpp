@@ -193,7 +193,8 @@ void ProgramTargets::Tick1s() {
     if (window_) window_->Update();
     // In replay a second carries a recorded minute: the list keeps up with
     // the target dialog instead of lagging ten minutes behind it.
-    if (context_.records.inputFlags.replayMode && aisList_ && aisList_->isVisible()) aisList_->Refresh();
+    if (AisListWindow* list = AisList(); context_.records.inputFlags.replayMode && list && list->isVisible())
+        list->Refresh();
     routemonitor::SocketUpkeepSet set;
     set.fifth = &radarLink_;
     set.fifthPort = context_.records.settingsFile.mainWindow.route_to_radar_port;

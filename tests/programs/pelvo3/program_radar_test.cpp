@@ -23,6 +23,7 @@
 #include "platform/radar/synthetic_radar.h"
 #include "programs/pelvo3/program_radar.h"
 #include "programs/pelvo3/program_tool_buttons.h"
+#include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/target_types.h"
 #include "support/event_wait.h"
