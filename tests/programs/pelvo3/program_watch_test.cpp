@@ -3,6 +3,8 @@
 // on the chart and on the tool bars, the demo voyage replayed, the charts
 // loaded, the window closed and the program started again.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -16,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "alerts/alarm_manager.h"
+#include "chartinstall/chart_loader.h"
+#include "chartinstall/ui/chart_loader_window.h"
+#include "chart/manager/map_manager.h"
 #include "alerts/ui/alert_list_window.h"
 #include "alerts/ui/route_check_window.h"
 #include "chart/view/map_view.h"
@@ -23,15 +28,22 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "mainwindow/main_window.h"
+#include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "userobjects/object_store.h"
+#include "userobjects/records.h"
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_targets.h"
 #include "shell/globals.h"
+#include "support/real_enc.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
@@ -117,6 +129,15 @@ protected:
             if (inside.contains(t.screenX, t.screenY)) return slot;
         }
         return -1;
+    }
+
+    // What a new process would hold before the program reads its folder again.
+    static void ForgetProcessState() {
+        shell::SettingsBlock = shell::SettingsRecord{};
+        settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
+        sensors::ResetOwnShipState();
+        sensors::ResetSensorSources();
+        sensors::ResetSentenceHandlers();
     }
 
     testsupport::TempDir home;
@@ -227,6 +248,107 @@ TEST_F(ProgramWatch, TheWindowCoversTheScreen) {
         const QRect available = screen->availableGeometry();
         EXPECT_TRUE(p.window.frameGeometry().contains(available))
             << p.window.frameGeometry().width() << "x" << p.window.frameGeometry().height();
+    });
+}
+
+// A watch from a fresh program folder: the two real ENC sets loaded through
+// the chart loader, Annapolis drawn, a route drawn and kept, night and a
+// display category chosen; after a restart all of it is back.
+TEST_F(ProgramWatch, ScriptedWatch) {
+    for (const char* set : {"US4MD81M", "US5MD1MC"})
+        if (testsupport::RealEncCell(set).empty()) GTEST_SKIP() << testsupport::RealEncMissing(set);
+    constexpr int32_t kMmsi = 219000002;
+    std::string told;
+    int32_t routeId = 0;
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        // The ship's MMSI, as the Boat/TGT page sets it: from now on settings are kept.
+        p.context.records.settings.mmsi = kMmsi;
+
+        // Both sets through the loader, as the mariner picks each folder and loads it.
+        chartinstall::ChartLoader* loader = p.chartInstaller.Loader();
+        chartinstall::ChartLoaderWindow* loaderWindow = p.chartInstaller.Window();
+        ASSERT_TRUE(loader && loaderWindow);
+        loaderWindow->askHook = [](const std::string&, const std::string&) { return true; };
+        loaderWindow->informHook = [&told](const std::string& text, const std::string& caption) {
+            told += caption + ": " + text + "\n";
+        };
+        loaderWindow->show();
+        for (const char* set : {"US4MD81M", "US5MD1MC"}) {
+            const std::filesystem::path folder = testsupport::RealEncFolder() / set / "ENC_ROOT";
+            loader->SetSourceFolder(folder.string());
+            loader->DetectSource();
+            const chartinstall::SourcePage page = loader->Source().page;
+            ASSERT_TRUE(page == chartinstall::SourcePage::S57 || page == chartinstall::SourcePage::Media) << set;
+            if (page == chartinstall::SourcePage::S57)
+                loader->LoadS57Click();
+            else
+                loader->LoadMediaClick();
+            ASSERT_TRUE(Until([&] {
+                loader->TimerProgressTick();
+                return !loader->Flags().busy && loader->Processing().stopCaption == "Return";
+            }, 600)) << set << ": " << loader->Processing().label << "\n" << told;
+            loader->ProcessingStopClick();
+        }
+        loaderWindow->hide();
+        chart::manager::MapManager* charts = p.context.chartManager;
+        ASSERT_NE(charts, nullptr);
+        ASSERT_TRUE(Until([&] { return charts->HasBase("(S57)"); })) << told;
+
+        // Annapolis harbour on the main chart, drawn from the loaded cells.
+        chart::view::MapView& view = *p.context.mainView;
+        p.interaction.SetButtonDown("AutoBtn", false);
+        ASSERT_TRUE(view.SetCentre(GeoPoint{deg2nrm(-76.4800), deg2nrm(38.9750)}));
+        view.SetScale(20000);
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view, [] { QApplication::processEvents(); }));
+        std::vector<chart::view::TMapViewScaleLevel> bands;
+        ASSERT_TRUE(view.GetChartBandsAt(&bands, 0, nullptr));
+        bool drawn = false;
+        for (const auto& b : bands) drawn = drawn || b.hasData;
+        EXPECT_TRUE(drawn);
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_annapolis.png"));
+
+        // A route drawn on the chart and ended with the right button: it is stored.
+        auto click = [&p](const char* name) {
+            auto* b = p.window.findChild<QAbstractButton*>(name);
+            ASSERT_NE(b, nullptr) << name;
+            b->click();
+        };
+        click("RouteBtn");
+        click("btnDrawRt");
+        const QSize area = p.window.ChartArea().size();
+        Click(p, QPoint(area.width() / 3, area.height() / 2));
+        Click(p, QPoint(area.width() / 2, area.height() / 2 - 40));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2), Qt::RightButton);
+        const shell::R_typ& route = *p.context.records.editedRoute;
+        EXPECT_EQ(route.count, 3);
+        routeId = route.routeId;
+        EXPECT_NE(routeId, 0);
+
+        // Night, and the base display.
+        auto* daylight = p.window.findChild<QComboBox*>("Daylight");
+        ASSERT_NE(daylight, nullptr);
+        daylight->setCurrentIndex(2);
+        ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == 2; }));
+        click("rbBase");
+        ASSERT_TRUE(Until([&] { return p.context.display->Configs().CurrentMode() == 0; }));
+        Wait(1500);
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_night.png"));
+    });
+    ForgetProcessState();
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_EQ(p.context.records.settings.mmsi, kMmsi);
+        EXPECT_EQ(p.context.records.settings.colourScheme, 2);
+        EXPECT_EQ(p.context.display->Configs().CurrentMode(), 0);
+        ASSERT_NE(p.context.chartManager, nullptr);
+        EXPECT_TRUE(p.context.chartManager->HasBase("(S57)"));
+        userobjects::TDbObj* store = p.context.userObjects ? p.context.userObjects->store() : nullptr;
+        ASSERT_NE(store, nullptr);
+        userobjects::ObjectRecord rec;
+        EXPECT_EQ(store->ReadObject(userobjects::kRoute, routeId, &rec), 0) << "route " << routeId;
     });
 }
 
