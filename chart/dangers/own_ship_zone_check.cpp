@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "chart/manager/danger_geometry.h"
+
 namespace chart::dangers {
 
 namespace {
@@ -178,7 +180,7 @@ void OwnShipZoneCheck::TakeItem(chartkernel::ISafetyResultItem* item, const std:
     const bool point = IsDangerPointClass(cls);
     if (kind == static_cast<int32_t>(chartkernel::GeometryKind::Area)) {
         // A danger area that holds the whole zone is no news to the mariner.
-        if (danger && !point && !PolylineCrossesArea(zone, object.Get())) return;
+        if (danger && !point && !chart::manager::PolylineCrossesArea(zone, object.Get())) return;
         (danger ? collector.second : collector.first).push_back(reference);
     } else {
         std::vector<goGUID>& list = danger ? collector.second : collector.first;

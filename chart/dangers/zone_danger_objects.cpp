@@ -4,7 +4,7 @@
 #include <cstring>
 #include <exception>
 
-#include "platform/chartkernel/geometry_tests.h"
+#include "chart/manager/danger_geometry.h"
 
 namespace chart::dangers {
 
@@ -76,45 +76,6 @@ bool ObjectHasStatusProperty(chartkernel::IGeoDataSet* dataset) {
     return false;
 }
 
-bool PolylineCrossesArea(const TGeoPolygone& polygon, chartkernel::IGeoObject* object) {
-    if (!object || polygon.points.size() < 2) return true;
-    try {
-        const chartkernel::Feature* f = object->GetFeature();
-        if (!f || f->kind != chartkernel::GeometryKind::Area || f->points.empty()) return true;
-        const std::vector<GeoPoint>& pts = polygon.points;
-        // Faces: an outer ring with the holes that follow it.
-        size_t offset = 0;
-        const size_t rings = f->partSizes.empty() ? 1 : f->partSizes.size();
-        size_t r = 0;
-        while (r < rings) {
-            std::vector<GeoPoint> facePoints;
-            std::vector<uint32_t> faceSizes;
-            do {
-                const uint32_t n = f->partSizes.empty() ? static_cast<uint32_t>(f->points.size()) : f->partSizes[r];
-                if (offset + n > f->points.size()) return true;
-                facePoints.insert(facePoints.end(), f->points.begin() + offset, f->points.begin() + offset + n);
-                faceSizes.push_back(n);
-                offset += n;
-                ++r;
-            } while (r < rings && r < f->ringFlags.size() && (f->ringFlags[r] & 1) == 0);
-
-            int inside = 0;
-            for (const GeoPoint& p : pts) inside += chartkernel::PointInRings(p, facePoints, faceSizes);
-            if (inside == 0) return true;
-            size_t start = 0;
-            for (uint32_t n : faceSizes) {
-                for (uint32_t i = 0; i + 1 < n; ++i)
-                    for (size_t j = 0; j + 1 < pts.size(); ++j)
-                        if (chartkernel::SegmentsMeet(pts[j], pts[j + 1], facePoints[start + i],
-                                                      facePoints[start + i + 1]))
-                            return true;
-                start += n;
-            }
-        }
-        return false;
-    } catch (const std::exception&) { return true; }
-}
-
 chartkernel::HRESULT ZoneDangerObjects::Collect(chartkernel::ISafetyResultIterator* items, std::vector<goGUID>* first,
                                                 std::vector<goGUID>* second, ZoneDangerObjects* collector) {
     if (!items || !first || !second) return chartkernel::E_POINTER;
@@ -136,7 +97,7 @@ chartkernel::HRESULT ZoneDangerObjects::Collect(chartkernel::ISafetyResultIterat
             const bool danger = IsDangerObjectClass(cls);
             if (kind == static_cast<int32_t>(chartkernel::GeometryKind::Area)) {
                 if (danger) {
-                    if (IsDangerPointClass(cls) || !collector || PolylineCrossesArea(collector->polygon, object.Get()))
+                    if (IsDangerPointClass(cls) || !collector || chart::manager::PolylineCrossesArea(collector->polygon, object.Get()))
                         second->push_back(std::move(reference));
                 } else {
                     first->push_back(std::move(reference));

@@ -78,10 +78,6 @@ void FormatDanger(TDangerObject* record, const goGUID& reference);
 // clearance) and the not-yet/no-longer-current flags.
 void FillDangerText(TDangerObject* record, chartkernel::IGeoObject* object);
 
-// Whether the polygon meets the area object other than lying wholly inside
-// it. True when it cannot be decided (no object, rings unreadable).
-bool PolylineCrossesArea(const TGeoPolygone& polygon, chartkernel::IGeoObject* object);
-
 // Status mark of a data set (property 257 bit 1, else property 261 set).
 bool ObjectHasStatusProperty(chartkernel::IGeoDataSet* dataset);
 

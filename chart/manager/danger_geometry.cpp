@@ -67,6 +67,13 @@ bool PolylineCrossesArea(const std::vector<shell::ChartPoint>& zone, ck::IGeoObj
     } catch (const std::exception&) { return true; }
 }
 
+bool PolylineCrossesArea(const TGeoPolygone& zone, ck::IGeoObject* area) {
+    std::vector<shell::ChartPoint> points;
+    points.reserve(zone.points.size());
+    for (const GeoPoint& p : zone.points) points.push_back(shell::ChartPoint{p.lon, p.lat});
+    return PolylineCrossesArea(points, area);
+}
+
 bool GeometryNearObject(const std::vector<shell::ChartPoint>& zone, ck::IGeoObject* object, double depthLimit,
                         shell::ChartPoint* out) {
     if (!object || zone.size() < 2 || !out) return false;

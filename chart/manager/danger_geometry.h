@@ -12,6 +12,8 @@ namespace chart::manager {
 // True unless the zone lies within the area without touching its boundary
 // (also true when anything cannot be read: a danger is never dropped).
 bool PolylineCrossesArea(const std::vector<shell::ChartPoint>& zone, chartkernel::IGeoObject* area);
+// The same for a zone kept as the kernel's polygon.
+bool PolylineCrossesArea(const TGeoPolygone& zone, chartkernel::IGeoObject* area);
 
 // The position of the part of the object that lies in the zone (the mean
 // of the points found); soundings deeper than depthLimit do not count.
