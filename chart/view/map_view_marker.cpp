@@ -52,6 +52,35 @@ void MapViewSearch::PaintSelectedObject(MapView& view, QPainter& dc, GeoCanvas& 
     view.Search().DrawSelectedObject(dc, rect, &canvas);
 }
 
+bool MapViewSearch::ObjectReference(const GUID& guid, const std::string& databaseName, chart::dangers::goGUID* out) {
+    if (!out) return false;
+    *out = chart::dangers::goGUID{};
+    try {
+        ComPtr<IUnknown> named;
+        {
+            ordan::util::cLock lock(view_.queryLock_.get());
+            for (const TMapViewDatabase& r : view_.databases_)
+                if (r.name == databaseName) {
+                    named = r.database;
+                    break;
+                }
+        }
+        ComPtr<IGeoDatabase> database;
+        if (!named || FAILED(QueryAs(named.Get(), &database)) || !database) return false;
+        ComPtr<IGeoObject> object;
+        if (FAILED(database->GetObject(guid, object.Put())) || !object) return false;
+        // The reference is the one the object's data set gives out.
+        ComPtr<IGeoDataSet> dataSet;
+        ComPtr<IGeoDatabase> owner;
+        if (FAILED(object->GetDataSet(dataSet.Put())) || !dataSet || FAILED(dataSet->GetDatabase(owner.Put())) ||
+            !owner)
+            return false;
+        out->database = std::move(owner);
+        out->guid = guid;
+        return true;
+    } catch (const std::exception&) { return false; }
+}
+
 HRESULT MapViewSearch::FindSelectedObject(const GUID& guid, IGeoObject** out) {
     if (!out) return E_INVALIDARG;
     *out = nullptr;

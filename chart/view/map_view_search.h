@@ -70,6 +70,11 @@ public:
     using SelectionListener = std::function<void(const std::string& database, const chartkernel::GUID& object)>;
     void SetSelectionListener(SelectionListener listener) { selectionListener_ = std::move(listener); }
     chartkernel::HRESULT FindSelectedObject(const chartkernel::GUID& guid, chartkernel::IGeoObject** out);
+    // The reference of an object named by its GUID and its database's name
+    // (an alert's or a check result's object): the first database of the view
+    // with that name is asked; false when it has no such object.
+    bool ObjectReference(const chartkernel::GUID& guid, const std::string& databaseName,
+                         chart::dangers::goGUID* out);
 
     // ---- the selected-object marker ---------------------------------------------------
     void DrawSelectedObject(QPainter& dc, const ClientRect& rect, chartkernel::GeoCanvas* canvas);

@@ -11,6 +11,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
 
 namespace pelvo3 {
 
@@ -51,6 +52,10 @@ ProgramAlertWindows::ProgramAlertWindows(ProgramContext& context, QWidget* mainW
         if (auto* list = madeAlertList(); list && list->isVisible()) list->NextColourPhase();
     });
     blink_.start();
+    // A result's or an alert's object goes to the chart object inspector.
+    selectObject = [this](const std::array<uint8_t, 16>& objectId, const std::string& database) {
+        if (context_.display) context_.display->InspectObject(objectId, database);
+    };
 }
 
 ProgramAlertWindows::~ProgramAlertWindows() {
@@ -172,13 +177,7 @@ void ProgramAlertWindows::OnAreaObject(const QByteArray& objectId, const QString
     std::array<uint8_t, 16> id{};
     if (objectId.size() != static_cast<qsizetype>(id.size())) return;
     std::memcpy(id.data(), objectId.constData(), id.size());
-    if (selectObject) {
-        selectObject(id, database.toStdString());
-        return;
-    }
-    // Until the object inspector is there, the chart at least shows the area.
-    ChartAlertCheck* chart = context_.chartAlerts;
-    if (chart && !chart->CentreOnObject(id, false)) chart->CentreOnObject(id, true);
+    if (selectObject) selectObject(id, database.toStdString());
 }
 
 }  // namespace pelvo3

@@ -1517,4 +1517,29 @@ bool ProgramDisplay::PickAtPosition(const GeoPoint& point) {
     return true;
 }
 
+bool ProgramDisplay::InspectObject(const std::array<uint8_t, 16>& objectId, const std::string& database) {
+    chart::view::MapView* view = context_.mainView;
+    if (!view || !context_.windows) return false;
+    chartkernel::GUID guid{};
+    static_assert(sizeof guid == 16);
+    std::memcpy(&guid, objectId.data(), sizeof guid);
+    chart::dangers::goGUID reference;
+    if (!view->Search().ObjectReference(guid, database, &reference)) return false;
+    chartkernel::ComPtr<chartkernel::IGeoObject> object;
+    if (reference.database->GetObject(reference.guid, object.Put()) < 0 || !object) return false;
+    chartkernel::ComPtr<chartkernel::IGeoDictionary> dictionary;
+    reference.database->GetDictionary(dictionary.Put());
+    display::InspectedObject described;
+    if (!display::ObjectInspectorModel::Describe(object.Get(), dictionary.Get(), &described)) return false;
+    std::vector<display::InspectedObject> objects;
+    objects.push_back(std::move(described));
+    inspector_.SetObjects(std::move(objects));
+    auto* inspector = context_.windows->Get<display::ui::TCM93Inspector>(mainwindow::windowname::kObjectInspector);
+    if (!inspector) return false;
+    inspector->setWindowTitle("Chart Object Inspector");
+    context_.windows->Show(mainwindow::windowname::kObjectInspector);
+    inspector->ShowObjects();
+    return true;
+}
+
 }  // namespace pelvo3

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <array>
 #include <functional>
 
 #include "display/display_push.h"
@@ -157,6 +158,9 @@ public:
     // inspector; false when the point is off the chart.
     bool PickAt(int x, int y);
     bool PickAtPosition(const GeoPoint& point);
+    // The inspector on one object named by its identifier and database (an
+    // alert's or a check result's object); false when the chart has no such object.
+    bool InspectObject(const std::array<uint8_t, 16>& objectId, const std::string& database);
     display::ObjectInspectorModel& Inspector() { return inspector_; }
     // The legend rows at the reference point (the chart centre).
     void RefreshLegendRows(bool detail);

@@ -8,9 +8,12 @@
 #include <QMainWindow>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "alerts/route_check_results.h"
+#include "alerts/ui/route_check_window.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "display/chart_settings_periods.h"
@@ -32,6 +35,7 @@
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/program_alerts_windows.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_display_detail.h"
@@ -375,6 +379,37 @@ TEST(ProgramDisplayWindows, WindowsShowTheDemoChartsContent) {
         EXPECT_TRUE(named);
         inspector->ValueDescriptions()->click();
         EXPECT_TRUE(inspector->grab().save(PELVO3_PNG_DIR "/inspector.png"));
+
+        // A check result names its object by identifier and database: choosing
+        // its row shows that object alone in the inspector.
+        context.display = &display;
+        const display::InspectedObject buoyObject = display.Inspector().Objects()[static_cast<size_t>(buoyRow)];
+        alerts::RouteCheckRecord record;
+        std::memcpy(record.objectId.data(), &buoyObject.guid, record.objectId.size());
+        ASSERT_EQ(buoyObject.object->GetClass(&record.objectClass), chartkernel::S_OK);
+        chart::dangers::goGUID reference;
+        for (const chart::view::TMapViewDatabase& database : context.mainView->Databases()) {
+            EXPECT_FALSE(context.mainView->Search().ObjectReference(buoyObject.guid, database.name + "x", &reference));
+            if (context.mainView->Search().ObjectReference(buoyObject.guid, database.name, &reference))
+                record.databaseName = database.name;
+        }
+        ASSERT_FALSE(record.databaseName.empty());
+        EXPECT_TRUE(reference.database);
+        {
+            ProgramAlertWindows alertWindows(context, &window);
+            std::vector<alerts::RouteCheckRecord> first{record}, second;
+            alertWindows.TakeOwnShipResults(first, second);
+            display.Inspector().Clear();
+            inspector->hide();
+            alertWindows.ShowOwnShipResults();
+            ASSERT_EQ(alertWindows.routeCheck().results().rows.size(), 1u);
+            emit alertWindows.routeCheck().resultSelected(1, false);
+            EXPECT_TRUE(inspector->isVisible());
+            ASSERT_EQ(display.Inspector().Objects().size(), 1u);
+            EXPECT_EQ(std::memcmp(&display.Inspector().Objects()[0].guid, &buoyObject.guid, sizeof buoyObject.guid), 0);
+            EXPECT_EQ(inspector->List()->count(), 1);
+        }
+        context.display = nullptr;
         window.Windows().CloseAll();
     }
     chart.Stop();
