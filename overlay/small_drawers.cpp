@@ -62,22 +62,6 @@ QRect DrawTextPanel(QPainter& p, int x, int y, const std::string& text, const QC
     return QRect(QPoint(x + 2, y), QPoint(x + w + 6, y + h));
 }
 
-std::string WeatherPanelText(const std::vector<WeatherValue>& values, int mode, bool dialogBusy, bool dataLoaded) {
-    if (values.size() == 1 && values[0].kind == 17) return values[0].alternative;
-    if (mode == 1 || dialogBusy || !dataLoaded) return {};
-    std::string out;
-    for (const WeatherValue& v : values) {
-        if (!v.shown && mode < 3) continue;
-        if (!out.empty()) out += "\n";
-        if (v.alternative.empty()) {
-            out += v.name + ":";
-        } else {
-            out += v.name + ": " + (mode == 4 ? v.alternative : v.value);
-        }
-    }
-    return out;
-}
-
 void DrawManualUpdateMetrics(OverlayCanvas& c, const ManualUpdateGeometry& g, int dx, int dy) {
     if (g.points.empty()) return;
     QPainter& p = c.p;

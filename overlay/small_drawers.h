@@ -26,15 +26,6 @@ void DrawTideStreamArrow(QPainter* p, QPoint at, double pixelsPerMetre, double r
 QRect DrawTextPanel(QPainter& p, int x, int y, const std::string& text, const QColor& background,
                     const QColor& textColour);
 
-// One value of the weather query at the cursor.
-struct WeatherValue {
-    int kind = 0;
-    std::string name, value, alternative;
-    bool shown = true;
-};
-// The weather panel's text for display mode m (empty: no panel).
-std::string WeatherPanelText(const std::vector<WeatherValue>& values, int mode, bool dialogBusy, bool dataLoaded);
-
 struct ManualUpdateGeometry {
     std::vector<GeoPoint> points;  // a point with longitude or latitude 0 is skipped
     int selected = -1;             // index over the drawn points

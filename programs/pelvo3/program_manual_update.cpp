@@ -19,17 +19,21 @@
 #include "manualupdate/ui/qt_text.h"
 #include "manualupdate/ui/kernel_updates_window.h"
 #include "manualupdate/ui/respondent_dialog.h"
+#include "manualupdate/metrics_vertices.h"
+#include "overlay/overlay_canvas.h"
+#include "overlay/overlay_pass.h"
+#include "overlay/small_drawers.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_overlay.h"
 
 namespace pelvo3 {
 
 namespace {
 
-// Over the chart and the other layers: the vertices being edited.
-constexpr int kVertexLayer = 900;
+// The metrics page's clicks and its outline on the overlay.
 constexpr const char* kLayerName = "manualupdate";
 constexpr int32_t kMainViewId = 27;
 
@@ -132,26 +136,10 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
             if (window_ && window_->isVisible()) window_->ObjectPicked(database, key);
             else if (manager_) manager_->OnObjectSelected(database, key);
         });
-    // The vertices being edited, and the chart clicks that edit them.
-    window.Overlay().AddLayer(kLayerName, kVertexLayer, [this](QPainter& painter) {
-        chart::view::MapView* view = context_.mainView;
-        if (!window_ || !view || !window_->IsMetricsPageActive()) return;
-        const auto& vertices = window_->Vertices();
-        QPolygon line;
-        painter.setPen(QPen(Qt::magenta, 2));
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            if (manualupdate::MetricsVertices::IsUnset(vertices[i])) continue;  // not placed yet
-            int32_t x = 0, y = 0;
-            view->GeoToScreen(vertices[i].lat, vertices[i].lon, &x, &y);
-            line << QPoint(x, y);
-            int r = static_cast<int>(i) == window_->SelectedVertex() ? 7 : 4;
-            painter.drawEllipse(QPoint(x, y), r, r);
-        }
-        if (window_->GeometryKind() == manualupdate::VertexKind::Area && line.size() > 2)
-            painter.drawPolygon(line);
-        else if (line.size() > 1)
-            painter.drawPolyline(line);
-    });
+    // The vertices being edited (the overlay's metrics painter), and the chart clicks that edit them.
+    if (context_.overlay)
+        context_.overlay->Pass().SetLayer(overlay::kLayerManualUpdate, kLayerName,
+                                          [this](overlay::OverlayCanvas& c) { PaintMetrics(c); });
     mainwindow::ChartOverlay::Pointer pointer;
     pointer.click = [this](int x, int y) {
         chart::view::MapView* view = context_.mainView;
@@ -163,9 +151,24 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
     window.Overlay().AddPointer(kLayerName, pointer);
 }
 
+void ProgramManualUpdate::PaintMetrics(overlay::OverlayCanvas& c) const {
+    if (!window_ || !window_->IsMetricsPageActive()) return;
+    // The vertex still to be placed is not drawn; the selected one counts among those drawn.
+    overlay::ManualUpdateGeometry geometry;
+    const std::vector<GeoPoint>& vertices = window_->Vertices();
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (manualupdate::MetricsVertices::IsUnset(vertices[i])) continue;
+        if (static_cast<int>(i) == window_->SelectedVertex()) geometry.selected = static_cast<int>(geometry.points.size());
+        geometry.points.push_back(vertices[i]);
+    }
+    geometry.kind = static_cast<int>(window_->GeometryKind());
+    overlay::DrawManualUpdateMetrics(c, geometry);
+}
+
 void ProgramManualUpdate::Stop() {
     if (mainWindow_) {
         mainWindow_->Overlay().Remove(kLayerName);
+        if (context_.overlay) context_.overlay->Pass().RemoveLayer(kLayerName);
         mainWindow_->Windows().Unregister(mainwindow::windowname::kManualUpdate);
         mainWindow_->Windows().Unregister(mainwindow::windowname::kKernelUpdates);
     }

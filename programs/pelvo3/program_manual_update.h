@@ -29,6 +29,9 @@ class RespondentDialog;
 namespace win {
 class Registry;
 }
+namespace overlay {
+struct OverlayCanvas;
+}
 
 namespace pelvo3 {
 
@@ -74,6 +77,8 @@ public:
 
 private:
     void Dock();
+    // The outline being edited on the metrics page.
+    void PaintMetrics(overlay::OverlayCanvas& c) const;
 
     ProgramContext& context_;
     mainwindow::MainWindow* mainWindow_ = nullptr;

@@ -3,7 +3,9 @@
 #include "sensors/own_ship.h"
 
 #include <QMainWindow>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "mainwindow/main_window.h"
 #include "overlay/marks.h"
 #include "overlay/overlay_pass.h"
+#include "overlay/small_drawers.h"
 #include "overlay/weather_drawings.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/ole_date.h"
@@ -376,14 +379,12 @@ void ProgramWeather::PaintReadOut(QPainter& painter) const {
     // The window's "Cursor Info" choice; while its graph shows, the grid carries the values.
     int mode = weatherWindow_ ? weatherWindow_->CursorInfoMode() : 2;
     if (weatherWindow_ && weatherWindow_->GraphShown()) mode = std::min(mode, 1);
-    const QString text = QString::fromStdString(weather::CursorReadOut(values, mode));
-    if (text.isEmpty()) return;
-    const QRect box = painter.fontMetrics().boundingRect(QRect(0, 0, 400, 400), Qt::AlignLeft, text).adjusted(-4, -3, 4, 3);
-    const QRect placed = box.translated(cursor_ + QPoint(16, 16));
-    painter.fillRect(placed, QColor(255, 255, 225, 220));
-    painter.setPen(Qt::black);
-    painter.drawRect(placed);
-    painter.drawText(placed.adjusted(4, 3, -4, -3), Qt::AlignLeft, text);
+    // The overlay's text panel, beside the cursor.
+    const overlay::OverlayColours colours = OverlayColoursOf(context_.records.settings.colourScheme);
+    painter.save();
+    overlay::DrawTextPanel(painter, cursor_.x() + 10, cursor_.y() - 6, weather::CursorReadOut(values, mode),
+                           QGuiApplication::palette().color(QPalette::Window), colours.Of(overlay::Token::SNDG2));
+    painter.restore();
 }
 
 bool ProgramWeather::WeatherButton() {

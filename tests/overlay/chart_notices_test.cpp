@@ -109,13 +109,6 @@ TEST(SmallDrawers, StreamArrowTextPanelAndWeatherText) {
     EXPECT_EQ(image.pixel(50, 50 - 9), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(100 + 37, 100), QColor(Qt::blue).rgb());
     EXPECT_GT(r.height(), 20);
-
-    std::vector<WeatherValue> values = {{1, "Wind", "12 m/s", "SW 12", true}, {2, "Wave", "2.5 m", "2.5", false}};
-    EXPECT_EQ(WeatherPanelText(values, 2, false, true), "Wind: 12 m/s");
-    EXPECT_EQ(WeatherPanelText(values, 3, false, true), "Wind: 12 m/s\nWave: 2.5 m");
-    EXPECT_EQ(WeatherPanelText(values, 4, false, true), "Wind: SW 12\nWave: 2.5");
-    EXPECT_EQ(WeatherPanelText(values, 1, false, true), "");
-    EXPECT_EQ(WeatherPanelText({{17, "Graph", "", "07:00 12 m/s", true}}, 1, true, false), "07:00 12 m/s");
 }
 
 }  // namespace

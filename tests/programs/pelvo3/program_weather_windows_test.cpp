@@ -139,7 +139,7 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
         QPainter painter(&layers);
         window.Overlay().PaintLayers(painter);
     }
-    EXPECT_NE(qAlpha(layers.pixel(330, 330)), 0) << "the read-out box";
+    EXPECT_NE(qAlpha(layers.pixel(320, 300)), 0) << "the read-out panel beside the cursor";
 
     const QDir out(PELVO3_PNG_DIR);
     QDir().mkpath(out.path());
