@@ -57,4 +57,13 @@ int CheckCriticalPoints(shell::R_typ& route, MonitorState& state, const OwnShipI
     return raised;
 }
 
+bool AcknowledgeCriticalPoint(shell::R_typ& route, MonitorState& state, const MonitorHooks& monitorHooks) {
+    const int slot = state.lastCriticalPoint;
+    if (slot < 0 || slot >= shell::kRouteSlots) return false;
+    route.wp[slot].criticalPoint = 1;
+    state.lastCriticalPoint = -1;
+    if (monitorHooks.requestRedraw) monitorHooks.requestRedraw(redraw::kCriticalPoint);
+    return true;
+}
+
 }  // namespace routemonitor

@@ -35,4 +35,8 @@ bool CheckCriticalPoint(shell::R_typ& route, MonitorState& state, int slot, bool
 int CheckCriticalPoints(shell::R_typ& route, MonitorState& state, const OwnShipInput& own, RouteAlerts* alerts,
                         const CriticalPointHooks& hooks, const MonitorHooks& monitorHooks);
 
+// The mariner acknowledged the critical-point alert: the pending point keeps
+// its given mark and is pending no more. False when none was pending.
+bool AcknowledgeCriticalPoint(shell::R_typ& route, MonitorState& state, const MonitorHooks& monitorHooks);
+
 }  // namespace routemonitor

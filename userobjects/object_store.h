@@ -219,7 +219,6 @@ public:
     uint16_t currentPointCount = 0;
     float currentTrackLength = 0;  // NM
     int64_t trackStartTime = 0;
-    int recordingDay = -1;  // day of the year; unset at start
     std::array<int32_t, 100> ShownTracks{};
 
 private:

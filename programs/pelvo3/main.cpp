@@ -420,6 +420,7 @@ int RunProgram(int argc, char** argv) {
         interaction.followNow = [&follow] { follow.MainTick(true); };
         display.autoDown = follow.autoDown;
         display.recentreOnOwnShip = [&follow] { follow.MainTick(true); };
+        interaction.routeEdited = [&cycles] { cycles.ArmRouteAutosave(); };
         follow.ConnectMainWindow(window);
         // North up, course up or head up; a head-up chart turns before it follows.
         orientation.ConnectMainWindow(window);

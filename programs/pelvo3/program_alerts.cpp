@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "mainwindow/commands/ship_settings.h"
 #include "platform/panels/panel_libraries.h"
@@ -9,6 +10,8 @@
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_standby.h"
 #include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"
@@ -16,6 +19,7 @@
 #include "sensors/ports/port.h"
 #include "sensors/sentence_dispatch.h"
 #include "sensors/targets/target_sentence_router.h"
+#include "shell/cycles/alarm_acknowledge.h"
 #include "shell/sensor_slots.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -120,6 +124,10 @@ ProgramAlerts::ProgramAlerts(ProgramContext& context) : context_(context) {}
 
 ProgramAlerts::~ProgramAlerts() { Stop(); }
 
+void ProgramAlerts::TargetsChanged() {
+    if (context_.targets && context_.targets->repaint) context_.targets->repaint();
+}
+
 void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     if (manager_) return;
     host_ = host;
@@ -154,6 +162,24 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
         MarkTargetsLost(records.targets, radar == 2 ? kLostRadar2 : kLostRadar1);
     };
     hooks.markAisTargetsLost = [&records] { MarkTargetsLost(records.targets, kLostAis); };
+    // The lost AIS sensor acknowledged: so are the alarms of its targets.
+    hooks.ackAisTargetAlarms = [this, &records] {
+        bool removed = false;
+        for (shell::Arpa_typ& t : std::span(records.targets).first(shell::kTargetSlots - 1))
+            if (t.slotInUse != -1 && (t.kind == 4 || t.kind == 5 || t.kind == 7)) removed |= cycles::AckTargetAlarm(t);
+        if (removed) TargetsChanged();
+    };
+    // A target's own alert (key 3000 + slot) acknowledged: its alarm too.
+    hooks.targetAlarmAcknowledged = [this, &records](int slot) {
+        if (slot < 0 || slot >= shell::kTargetSlots) return;
+        shell::Arpa_typ& t = records.targets[static_cast<std::size_t>(slot)];
+        if (t.alarmState != 1) return;
+        t.alarmState = 5;
+        TargetsChanged();
+    };
+    hooks.criticalPointAcknowledged = [this] {
+        if (context_.routeMonitor) context_.routeMonitor->CriticalPointAcknowledged();
+    };
     // The back-up navigator call goes out with the composer's next pass.
     hooks.backupNavigatorChanged = [this] {
         if (!manager_ || !context_.output) return;

@@ -101,6 +101,8 @@ public:
     static sensors::output::MonitorSoundLinks SoundLinks();
 
 private:
+    // A target's alarm state changed: the overlay draws it anew.
+    void TargetsChanged();
     void InstallHooks();
     void UninstallHooks();
     sensors::output::MonitorSoundSettings SoundSettings() const;

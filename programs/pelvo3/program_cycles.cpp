@@ -41,6 +41,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_target_buttons.h"
 #include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_symbols.h"
@@ -333,6 +334,22 @@ void ProgramCycles::MakeCycles() {
         if (steps_.save) steps_.save();
         if (steps_.hourTick) steps_.hourTick();
     };
+    // The edited route's file, some time after the mariner changed it.
+    ten.routeAutosave = [this] {
+        const shell::R_typ* route = context_.records.editedRoute;
+        if (!context_.userObjects || !route) return;
+        context_.userObjects->AutosaveRoute(*route, route == &context_.records.primaryRoute);
+    };
+    // The own-ship track changes with the day of the cycle's clock.
+    ten.dayOfYear = [this] {
+        if (second_ && second_->ClockSeconds() != 0) return second_->Clock().tm_yday;
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local.tm_yday;
+    };
+    ten.positionKnown = [this] { return context_.userObjects && context_.userObjects->PositionKnown(); };
+    ten.newTrackDay = [this] { context_.userObjects->NewTrackDay(); };
     ten_ = std::make_unique<cycles::TenSecondCycle>(std::move(ten));
 }
 

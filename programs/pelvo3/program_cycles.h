@@ -134,6 +134,13 @@ public:
     cycles::DepthHistory& Depths() { return depthHistory_; }
     cycles::TrackControlSupervision& TrackControl() { return trackControl_; }
     cycles::SecondCycle* Second() { return second_.get(); }
+    cycles::TenSecondCycle* Ten() { return ten_.get(); }
+    // The mariner changed the edited route: it is written to its autosave
+    // file at the next run of the ten-second cycle.
+    void ArmRouteAutosave() {
+        if (ten_) ten_->routeAutosave.Start(kRouteAutosaveRuns);
+    }
+    static constexpr int kRouteAutosaveRuns = 1;
     // The other parts' work of the one-second cycle; they stop with it.
     cycles::SecondHooks& SecondHooks() { return secondHooks_; }
     ProgramConsole& Console() { return console_; }

@@ -990,6 +990,12 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
     } else {
         return false;
     }
+    // A finished, reversed, restored or swapped route is the one the
+    // autosave file must hold.
+    static constexpr std::string_view kRouteChanges[] = {"RtOkExecute", "btnRtBackExecute", "btnRtUndoClick",
+                                                        "RtSwapExecute"};
+    if (routeEdited && std::find(std::begin(kRouteChanges), std::end(kRouteChanges), name) != std::end(kRouteChanges))
+        routeEdited();
     WriteBackMonitoring();
     RefreshWaypointList();
     if (window_) window_->Overlay().update();

@@ -140,6 +140,8 @@ public:
         std::function<void()> updateStopButtons;
     };
     RouteGenerationPicks routeGeneration;
+    // The mariner changed the edited route (finished, reversed, restored, swapped).
+    std::function<void()> routeEdited;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

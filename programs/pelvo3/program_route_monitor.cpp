@@ -208,6 +208,10 @@ void ProgramRouteMonitor::TenSecondTick() {
                                       hooks_);
 }
 
+void ProgramRouteMonitor::CriticalPointAcknowledged() {
+    routemonitor::AcknowledgeCriticalPoint(context_.records.primaryRoute, state_, hooks_);
+}
+
 bool ProgramRouteMonitor::EndMonitoring(const std::function<bool()>& confirm) {
     const bool ended = routemonitor::EndRouteMonitoring(context_.records.primaryRoute, state_, Settings(), Alerts(),
                                                         confirm, hooks_);

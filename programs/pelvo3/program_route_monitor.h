@@ -41,6 +41,8 @@ public:
     bool EndMonitoring(const std::function<bool()>& confirm);
     // The ten-second check of the critical points along the route.
     void TenSecondTick();
+    // The critical-point alert was acknowledged.
+    void CriticalPointAcknowledged();
 
     const routemonitor::MonitorState& state() const { return state_; }
     // The route sentences go out again now and are repeated (dead

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <syslog.h>
 
 #include "chart/view/map_view.h"
 #include "mainwindow/route_activation_request.h"
@@ -27,6 +28,7 @@
 #include "userobjects/object_painter.h"
 #include "userobjects/overlay_painters.h"
 #include "userobjects/route_export.h"
+#include "userobjects/route_files.h"
 #include "userobjects/store_geo.h"
 #include "userobjects/ui/mariner_objects_window.h"
 #include "userobjects/ui/object_info_window.h"
@@ -259,6 +261,36 @@ void ProgramUserObjects::RemoveSensorHooks() {
     sensors::ApHooks().peerLineRecord = nullptr;
 }
 
+bool ProgramUserObjects::PositionKnown() const {
+    const uo::OwnShipSample own = OwnShip();
+    return own.position.lat != 0 || own.position.lon != 0;
+}
+
+void ProgramUserObjects::NewTrackDay() {
+    if (!store_) return;
+    store_->FinishTrack();
+    store_->StartTrack();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    lastPointMinute_ = local.tm_hour * 60 + local.tm_min;
+}
+
+bool ProgramUserObjects::AutosaveRoute(const shell::R_typ& route, bool primary) {
+    if (!store_ || route.routeId == 0 || route.count < 1) return false;
+    const std::filesystem::path folder = store_->settings().programFolder / "Data";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path file = folder / (primary ? "PrimaryRoute.lst" : "SecondaryRoute.lst");
+    if (!uo::WriteRouteLst(*store_, route, file)) {
+        syslog(LOG_WARNING, "pelvo3: the route autosave could not write %s", file.c_str());
+        return false;
+    }
+    // The second station gets the route with the next synchronisation step.
+    if (store_->routeSync && store_->armSyncCountdown) store_->armSyncCountdown(1);
+    return true;
+}
+
 void ProgramUserObjects::Tick1s() {
     if (!store_) return;
     const std::time_t now = std::time(nullptr);
@@ -266,13 +298,6 @@ void ProgramUserObjects::Tick1s() {
     localtime_r(&now, &local);
     const uo::OwnShipSample own = OwnShip();
     const bool position = own.position.lat != 0 || own.position.lon != 0;
-    if (++seconds_ % 10 == 0 && position && store_->recordingDay != local.tm_yday) {
-        // A new day's track (and the first one after the start).
-        store_->recordingDay = local.tm_yday;
-        store_->FinishTrack();
-        store_->StartTrack();
-        lastPointMinute_ = local.tm_hour * 60 + local.tm_min;
-    }
     const int minute = local.tm_hour * 60 + local.tm_min;
     if (store_->CurrentTrackId != 0 && position && own.sog > 0.5f && minute != lastPointMinute_) {
         lastPointMinute_ = minute;

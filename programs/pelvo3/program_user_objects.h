@@ -59,9 +59,17 @@ public:
 
     // Opens the store; false after a fatal box (the program ends then).
     bool Start(const std::filesystem::path& programFolder, const UserObjectsHost& host);
-    // The day's track: a new one on a new local day with a position, a
-    // point each new minute under way.
+    // A point of the day's track each new minute under way.
     void Tick1s();
+    // The own ship's position is known (not both co-ordinates 0).
+    bool PositionKnown() const;
+    // A new day: the current own-ship track is closed and a new one started.
+    void NewTrackDay();
+    // The active route written to its autosave file ("Data/PrimaryRoute.lst"
+    // for the primary route, "Data/SecondaryRoute.lst" for the secondary),
+    // and sent to the second station while routes are synchronised. False
+    // when there is nothing to write or the file could not be written.
+    bool AutosaveRoute(const shell::R_typ& route, bool primary);
     // Closes the day's track and the store; safe to call twice.
     void Stop();
     // Opens a window by name: "routes", "tracks", "lines", "objects",
@@ -107,7 +115,6 @@ private:
     mainwindow::WindowRegistry ownWindows_;
     std::unique_ptr<ShipDatabase> shipDatabase_;
     std::unique_ptr<MetStore> metStore_;
-    int seconds_ = 0;
     int lastPointMinute_ = -1;
 };
 

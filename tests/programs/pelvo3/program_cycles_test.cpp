@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -871,6 +872,67 @@ TEST_F(InitialStateTest, WithTrackControlItsStandardsAreTheWaypointStandards) {
               "wp_turn_std=0\ninfo_lane=0\n");
     ExpectStandards(120, 30, 30);
     EXPECT_EQ(+context_.records.settings.infoLane, 1);
+}
+
+// The ten-second cycle of the running program: the own-ship track of the
+// day starts once the position is known and again on the next day (and
+// only there: the user objects' second keeps no copy of the rule), and the
+// edited route goes to its autosave file when the mariner changed it.
+TEST_F(InitialStateTest, ANewDayStartsANewOwnShipTrackOnceThePositionIsKnown) {
+    StartWith("");
+    userobjects::TDbObj& store = *objects_.store();
+    sensors::OwnShipState& own = context_.records.ownShip;
+    own.ownPositionValid = false;
+    const int32_t before = store.CurrentTrackId;
+    cycles_.TenSecondTick();
+    EXPECT_EQ(store.CurrentTrackId, before) << "no track starts without a position";
+
+    own.ownPosition.lat = 35100000;  // chart units
+    own.ownPosition.lon = 6000000;
+    own.ownPositionValid = true;
+    cycles_.TenSecondTick();
+    const int32_t first = store.CurrentTrackId;
+    EXPECT_NE(first, 0);
+    EXPECT_NE(first, before);
+    for (int second = 0; second < 20; ++second) objects_.Tick1s();
+    cycles_.TenSecondTick();
+    EXPECT_EQ(store.CurrentTrackId, first) << "the same day keeps its track";
+
+    // The track's day was yesterday: the next run closes it and starts today's.
+    --cycles_.Ten()->trackDay;
+    cycles_.TenSecondTick();
+    EXPECT_NE(store.CurrentTrackId, first);
+    EXPECT_EQ(store.PreviousTrackId, first);
+    userobjects::ObjectRecord rec;
+    EXPECT_EQ(store.ReadObject(userobjects::kTrack, store.CurrentTrackId, &rec), 0);
+}
+
+TEST_F(InitialStateTest, TheChangedRouteIsWrittenToItsAutosaveFileAtTheNextRun) {
+    StartWith("");
+    shell::R_typ& route = LoadBareRoute();  // the secondary route
+    context_.records.editedRoute = &route;
+    const std::filesystem::path data = LoadedProgramFolder() / "Data";
+    cycles_.TenSecondTick();
+    EXPECT_FALSE(std::filesystem::exists(data / "SecondaryRoute.lst")) << "nothing changed, nothing written";
+
+    cycles_.ArmRouteAutosave();
+    cycles_.TenSecondTick();
+    ASSERT_TRUE(std::filesystem::exists(data / "SecondaryRoute.lst"));
+    EXPECT_FALSE(std::filesystem::exists(data / "PrimaryRoute.lst"));
+    std::ifstream in(data / "SecondaryRoute.lst");
+    std::string line, text;
+    int points = 0;
+    while (std::getline(in, line)) {
+        text += line + "\n";
+        if (line.rfind("$PODNP,", 0) == 0) ++points;
+    }
+    EXPECT_NE(text.find("$PODNR,0,0,Bare"), std::string::npos) << text;
+    EXPECT_GE(points, 3) << text;
+
+    // Once written, the countdown is idle until the next change.
+    std::filesystem::remove(data / "SecondaryRoute.lst");
+    cycles_.TenSecondTick();
+    EXPECT_FALSE(std::filesystem::exists(data / "SecondaryRoute.lst"));
 }
 
 // The windows that show what the start set: the waypoint list's "Info" is

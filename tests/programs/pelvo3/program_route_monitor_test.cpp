@@ -409,3 +409,73 @@ TEST(ProgramTargetsTest, SafetyTextsAreShownAndTargetsAssociated) {
 }
 
 }  // namespace
+
+namespace {
+
+// The acknowledgements of the running program reach what they stand for:
+// the critical-point alert ends the route's pending critical point, a
+// target's own alert (key 3000 + slot) its alarm, and the lost AIS sensor
+// the alarms of the AIS targets, a lost one leaving the table.
+TEST(ProgramAcknowledgementTest, TheCriticalPointAlertEndsThePendingPoint) {
+    ProgramContext context = MakeProgramContext();
+    testsupport::RunningAlerts alerts(context);
+    shell::R_typ& route = context.records.primaryRoute;
+    MakeZigZag(route);
+    route.wp[1].warnMode = 2;  // NM
+    route.wp[1].warnValue = 50;
+    sensors::OwnShipState& ship = context.records.ownShip;
+    const shell::ChartPoint position = Offset(Offset(routemonitor::PositionOf(route.wp[0]), 90, 5), 0, 0.01);
+    ship.ownPosition = {position.lon, position.lat};
+    ship.ownPositionValid = true;
+    ship.cog = 90;
+    ship.sog = 12;
+    ProgramRouteMonitor monitor(context);
+    monitor.Start();
+    for (int i = 0; i < 10 && (!monitor.state().monitoring || monitor.state().activationCountdown != 0); ++i)
+        monitor.Tick(routemonitor::CycleGate{});
+    ASSERT_TRUE(monitor.state().monitoring);
+    monitor.TenSecondTick();
+    ASSERT_EQ(monitor.state().lastCriticalPoint, 1);
+    alerts::AlarmManager& manager = *alerts.alerts.manager();
+    ASSERT_TRUE(manager.HasUnacknowledged(260));
+
+    manager.AcknowledgeAlert(1, 260);
+    EXPECT_EQ(monitor.state().lastCriticalPoint, -1);
+    EXPECT_EQ(route.wp[1].criticalPoint, 1);
+    monitor.Stop();
+}
+
+TEST(ProgramAcknowledgementTest, TargetAlertsAcknowledgeTheTargetsAlarms) {
+    ProgramContext context = MakeProgramContext();
+    testsupport::RunningAlerts alerts(context);
+    alerts::AlarmManager& manager = *alerts.alerts.manager();
+    auto& targets = context.records.targets;
+    for (shell::Arpa_typ& t : targets) t.slotInUse = -1;
+    auto target = [&targets](int slot, uint8_t kind, int8_t alarm) -> shell::Arpa_typ& {
+        shell::Arpa_typ& t = targets[static_cast<std::size_t>(slot)];
+        t.slotInUse = 1000 + slot;
+        t.kind = kind;
+        t.alarmState = alarm;
+        return t;
+    };
+    shell::Arpa_typ& radar = target(5, 0, 1);
+    shell::Arpa_typ& ais = target(6, 4, 1);
+    shell::Arpa_typ& lostAis = target(7, 5, 2);
+    shell::Arpa_typ& radarInAlarm = target(8, 0, 1);
+
+    // Its own alert: only that target's alarm.
+    manager.RaiseAlert(3005, 542, "CPA");
+    manager.AcknowledgeAlert(3005, 542);
+    EXPECT_EQ(radar.alarmState, 5);
+    EXPECT_EQ(ais.alarmState, 1);
+    EXPECT_EQ(radarInAlarm.alarmState, 1);
+
+    // The lost AIS sensor: every AIS target's alarm, the lost one removed.
+    manager.RaiseAlert(3534, 534);
+    manager.AcknowledgeAlert(3534, 534);
+    EXPECT_EQ(ais.alarmState, 5);
+    EXPECT_EQ(lostAis.slotInUse, -1);
+    EXPECT_EQ(radarInAlarm.alarmState, 1);
+}
+
+}  // namespace

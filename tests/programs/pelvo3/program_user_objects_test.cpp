@@ -109,11 +109,14 @@ TEST_F(ProgramUserObjectsTest, TheSensorInputReachesTheStoreWhileItRuns) {
 TEST_F(ProgramUserObjectsTest, TheDaysTrackStartsWithAPositionAndTheWindowsOpen) {
     ProgramUserObjects objects(context);
     ASSERT_TRUE(objects.Start(dir.path(), host));
-    for (int i = 0; i < 10; ++i) objects.Tick1s();
-    EXPECT_EQ(objects.store()->CurrentTrackId, 0);  // no position yet
+    EXPECT_FALSE(objects.PositionKnown());
     context.records.ownShip.ownPosition = {deg2nrm(10.5), deg2nrm(59.5)};
     context.records.ownShip.ownPositionValid = true;
+    EXPECT_TRUE(objects.PositionKnown());
+    // The day's track is the ten-second cycle's: the second keeps no copy of the rule.
     for (int i = 0; i < 10; ++i) objects.Tick1s();
+    EXPECT_EQ(objects.store()->CurrentTrackId, 0);
+    objects.NewTrackDay();
     ASSERT_NE(objects.store()->CurrentTrackId, 0);
     uo::PointRecord p;
     EXPECT_EQ(objects.store()->ReadPoint(objects.store()->CurrentTrackId, 1, &p), 0);
