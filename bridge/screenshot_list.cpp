@@ -8,12 +8,6 @@
 
 namespace bridge {
 
-std::string ScreenshotName(double t) {
-    win::SystemTime st;
-    win::DecodeDateTime(t, &st);
-    return Sprintf("%02d%02d%02d%02d%02d%02d.jpg", st.year - 2000, st.month, st.day, st.hour, st.minute, st.second);
-}
-
 std::vector<ScreenshotEntry> ListScreenshots(const std::filesystem::path& folder) {
     static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -21,8 +15,13 @@ std::vector<ScreenshotEntry> ListScreenshots(const std::filesystem::path& folder
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
-        if (name.size() != 16 || name.substr(12) != ".jpg") continue;
-        if (!std::all_of(name.begin(), name.begin() + 12, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        const auto digits = [](auto from, auto to) {
+            return std::all_of(from, to, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        };
+        if (name.size() < 16 || name.substr(name.size() - 4) != ".jpg" || !digits(name.begin(), name.begin() + 12))
+            continue;
+        // A further screenshot of the same second: "_n" before the extension.
+        if (name.size() > 16 && (name[12] != '_' || name.size() < 18 || !digits(name.begin() + 13, name.end() - 4)))
             continue;
         int v[6];
         for (int i = 0; i < 6; ++i) v[i] = (name[2 * i] - '0') * 10 + (name[2 * i + 1] - '0');

@@ -1,17 +1,16 @@
 #pragma once
 
 // The screenshot window's logic: the last 100 screenshots of the "Screens"
-// folder (names of twelve digits and ".jpg"), their list lines, the layout
-// of the buttons for the list's state, and the export of selected files.
+// folder (names of twelve digits, "_n" for a further one of the same second,
+// and ".jpg"; shell::text::SaveScreenshot writes them), their list lines,
+// the layout of the buttons for the list's state, and the export of
+// selected files.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace bridge {
-
-// "yymmddhhnnss.jpg" of a local date-time.
-std::string ScreenshotName(double localDateTime);
 
 struct ScreenshotEntry {
     std::string name;

@@ -86,6 +86,7 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     chartkernel::RegisterRenderClasses();
     manager_ = std::make_unique<chart::manager::MapManager>();
     manager_->SetRegistryFile(registry.string());
+    manager_->callback = managerEvents;
     if (writeCalibratedPalettes)
         manager_->writeCalibratedPalettes = [this](const std::vector<chart::manager::TMapSymbolization>&) {
             writeCalibratedPalettes(*manager_);

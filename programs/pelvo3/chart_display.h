@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 
 namespace chart::manager {
@@ -48,6 +49,9 @@ public:
     // What the main view reports (drawings shown, checks ended); given to
     // the view before its drawing thread starts. Set before Start.
     chart::view::MapViewNotify viewNotify;
+    // What the chart manager reports (progress texts, chart sets changed);
+    // given to it before it opens the charts. Set before Start.
+    chart::manager::MapManagerCallback managerEvents = nullptr;
     // Writes the calibrated palette files each time the manager writes its
     // own (given to the manager before it opens the charts). Set before Start.
     std::function<void(chart::manager::MapManager& manager)> writeCalibratedPalettes;

@@ -258,6 +258,8 @@ int RunProgram(int argc, char** argv) {
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
     reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     chart.viewNotify = cycles.MainViewNotify();
+    chart.managerEvents = cycles.ManagerEvents();
+    display.miniViewNotify = cycles.MiniViewNotify();
     ProgramWeatherRouting weatherRouting(context);
     weatherRouting.requestRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramTrackControl trackControl(context);

@@ -1,6 +1,7 @@
 #include "programs/pelvo3/program_alerts_chart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "chart/view/map_view_danger_checks.h"
@@ -9,8 +10,10 @@
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_standby.h"
+#include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
+#include "userobjects/object_store.h"
 
 namespace pelvo3 {
 
@@ -136,6 +139,27 @@ void ChartAlertCheck::ApplySettings() {
                                  kMinimumSpeedKn, b.agWorld == 0);
 }
 
+void ChartAlertCheck::MarinerDangerCheck(alerts::AlarmManager& manager, const chart::view::OwnShipState& ship) {
+    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+    if (!store || !ship.set) return;
+    const shell::SettingsRecord& b = context_.records.settings;
+    const int32_t seconds = LookAheadSeconds(b.safeFwd);
+    const double lookAhead = seconds == 1 ? 0.1 : seconds;  // the first choice is a tenth of a second
+    const double length = std::max(lookAhead * ship.speed / 3600.0, 1.0 / 1852.0);
+    const double half = ZoneHalfWidthNm(b.safeSector);
+    const double course = deg2rad(ship.course);
+    GeoPoint p0, p1, p2, p3;
+    DirPosComputation(ship.position, &p0, course - M_PI / 2, half);
+    DirPosComputation(p0, &p1, course, length);
+    DirPosComputation(ship.position, &p3, course + M_PI / 2, half);
+    DirPosComputation(p3, &p2, course, length);
+    const shell::ChartPoint area[4] = {{p0.lon, p0.lat}, {p1.lon, p1.lat}, {p2.lon, p2.lat}, {p3.lon, p3.lat}};
+    if (store->LegCrossesUserLines(area, true))
+        manager.RaiseAlert(kUserDangerKey, kUserDangerCode, "Mariners danger object");
+    else
+        manager.ClearAlert(kUserDangerKey, kUserDangerCode);
+}
+
 void ChartAlertCheck::Detach() {
     if (!view_) return;
     if (context_.chartAlerts == this) context_.chartAlerts = nullptr;
@@ -201,6 +225,7 @@ bool ChartAlertCheck::TakeResults(alerts::AlarmManager* manager, const ChartAler
         context.anchorWatchOn = switches.anchorWatchWindow;
         context.anchorAlertRaised = switches.anchorAlertRaised;
         manager->CheckChartAreaAlerts(&contour, &areas, context);
+        MarinerDangerCheck(*manager, ship);
     }
 
     if (ownShipResults) {

@@ -19,6 +19,8 @@
 #include "chart/dangers/danger_check_host.h"
 #include "chart/dangers/danger_object.h"
 
+#include "chart/view/map_view_state.h"
+
 namespace chart::view {
 class MapView;
 class MapViewDangerChecks;
@@ -90,6 +92,12 @@ public:
     // call, its lists go to the manager (when there is one) and to
     // `ownShipResults`. True when lists were taken.
     bool TakeResults(alerts::AlarmManager* manager, const ChartAlertSwitches& switches);
+
+    // The mariner's own danger lines and areas against the area the ship
+    // sweeps in the look-ahead time (half the sector to either side):
+    // alert 1267/267 raised or cleared. Runs after each own-ship result.
+    static constexpr int32_t kUserDangerKey = 1267, kUserDangerCode = 267;
+    void MarinerDangerCheck(alerts::AlarmManager& manager, const chart::view::OwnShipState& ship);
 
     // The lists of the last check for the results window (own-ship mode).
     std::function<void(std::vector<alerts::RouteCheckRecord>&, std::vector<alerts::RouteCheckRecord>&)> ownShipResults;

@@ -1,5 +1,7 @@
 #include "programs/pelvo3/program_bridge.h"
 
+#include "shell/text/screenshot.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -609,13 +611,14 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     });
     windows.Register(bridgewindow::kScreenshots, [this]() -> std::unique_ptr<QWidget> {
         auto w = std::make_unique<bridge::ui::ScreenshotWindow>(folder_ / "Screens", window_);
+        // The program's one screenshot writer: a second shot in the same second is kept beside the first.
         w->takeScreenshot = [this] {
-            QScreen* screen = QGuiApplication::primaryScreen();
-            if (!screen) return false;
             std::error_code ec;
             std::filesystem::create_directories(folder_ / "Screens", ec);
-            const auto file = folder_ / "Screens" / bridge::ScreenshotName(win::NowLocalDateTime());
-            return screen->grabWindow(0).save(QString::fromStdString(file.string()), "JPG");
+            std::string error;
+            if (shell::text::SaveScreenshot(folder_, &error)) return true;
+            syslog(LOG_WARNING, "pelvo3: screenshot not saved: %s", error.c_str());
+            return false;
         };
         w->askTarget = [raw = w.get()](const std::string& suggested) {
             return QFileDialog::getSaveFileName(raw, QString(), QString::fromStdString(suggested),

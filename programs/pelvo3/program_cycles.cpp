@@ -30,7 +30,9 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/geodesy/geodesy.h"
+#include "platform/panels/panel_libraries.h"
 #include "platform/win/switch_off.h"
+#include "interaction/route_loading.h"
 #include "routemonitor/follow_own_ship.h"
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_alerts.h"
@@ -44,6 +46,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_standby.h"
+#include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_wiring.h"
 #include "sensors/own_ship.h"
@@ -97,6 +100,10 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
       keypadLamps_(context, window),
       magnification_(context, window) {
     ownShip_.repaint = [this] { requests_.overlayRepaint.Set(); };
+    // The chart manager's progress while it opens the charts, on the splash.
+    chartEvents_.splashText = [this](std::string_view text) {
+        if (splash_) splash_->SetInfoText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    };
     outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
     outputs_.dtr = [](bool on) { sensors::PulseAlarmPortDtr(on); };
     outputs_.alertListVisible = [this] {
@@ -203,7 +210,10 @@ void ProgramCycles::MakeCycles() {
         if (steps_.startChartSide) steps_.startChartSide();
         main_->chartSideReady = context_.mainView != nullptr;
     };
+    start.navtexEnabled = [] { return shell::SettingsBlock.showNavtex != 0; };
+    start.readNavtex = [] { ReadNavtexStore(); };
     start.loadInitialState = [this] { LoadInitialState(); };
+    start.afterInitialState = [this] { RestoreRoutes(); };
     start.isMaximised = [this] { return window_.isMaximized() || window_.isFullScreen(); };
     start.maximise = [this] {
         // Where no window manager maximises it, the window takes the screen itself.
@@ -257,6 +267,8 @@ void ProgramCycles::MakeCycles() {
         controls.SetText("pnRadarMsg", text);
         controls.SetVisible("pnRadarMsg", !text.empty());
     };
+    // The console's watchdog hears from the program while its main cycle runs.
+    second.keepAlive = [this](int counter) { context_.sensors.panels.KeepAlive(counter); };
     second.hooks = &secondHooks_;
     second_ = std::make_unique<cycles::SecondCycle>(std::move(second));
 
@@ -303,6 +315,22 @@ void ProgramCycles::MakeCycles() {
     tick.overlayRepaint = [this] {
         requests_.overlayRepaint.Take();
         window_.ChartArea().update();
+    };
+    // A route changed by the mariner is activated only once it has been
+    // checked again.
+    tick.routeModified = [this] {
+        const shell::R_typ* route = context_.records.editedRoute;
+        return route && route->modified != 0;
+    };
+    tick.eblRepaint = [this] {
+        requests_.overlayRepaint.Set();
+        window_.ChartArea().update();
+    };
+    tick.autoButton = [this] {
+        mainwindow::Controls& controls = window_.WindowControls();
+        for (const char* button : {"AutoBtn", "AutoBtn2"})
+            if (controls.Has(button)) controls.SetChecked(button, true);
+        window_.RunCommand("AutoExecute");
     };
     tick.routeReactivate = [this] {
         if (context_.routeMonitor) context_.routeMonitor->Activate();
@@ -403,6 +431,27 @@ void ProgramCycles::LoadInitialState() {
     tenSecondTimer_.start();
     fiveSecondTimer_.start();
     requests_.alarmIndication.Set();
+}
+
+// The routes of the last run come back by their ids (the primary one is
+// monitored again once loaded), each to be checked again before use.
+void ProgramCycles::RestoreRoutes() {
+    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+    if (!store) return;
+    const auto restore = [store](shell::R_typ& route, uint32_t id, bool forward) {
+        if (id == 0 || route.routeId != 0) return false;
+        if (!interaction::LoadStoredRoute(*store, route, static_cast<int32_t>(id), forward, nullptr)) return false;
+        route.modified = 1;
+        route.recompute = 1;
+        return true;
+    };
+    const bool forward = !settingsfile::settingsFileValues.mainWindow.last_sel_r1_wptour;
+    if (restore(context_.records.primaryRoute, shell::SettingsBlock.primaryRouteDbId, forward)) {
+        mainwindow::Controls& controls = window_.WindowControls();
+        for (const char* button : {"RouteBtn", "RouteBtn2"})
+            if (controls.Has(button)) controls.SetChecked(button, true);
+    }
+    restore(context_.records.secondaryRoute, shell::SettingsBlock.secondaryRouteDbId, true);
 }
 
 void ProgramCycles::FillLanguageList() {
@@ -745,6 +794,29 @@ void ProgramCycles::CompareSensors() {
     RL_InvPosComputation(GeoPoint{a.lon, a.lat}, GeoPoint{b.lon, b.lat}, &distance, &bearing);
     apply(positionComparison_.Step(p1 > 6 && p2 > 6, p1 == 0 || p2 == 0, distance, shell::SettingsBlock.tcPositionDiff * 0.01),
           1272, 272);
+}
+
+namespace {
+// The chart manager reports through a plain function: the one set of
+// events it feeds (one chart manager, one program).
+cycles::ChartEvents* managerEventSink = nullptr;
+
+int32_t ManagerEvent(int32_t kind, int32_t value, void*, int32_t value2, const char* text) {
+    return managerEventSink ? managerEventSink->ChartManagerEvent(kind, value, value2, 0, text) : 0;
+}
+}  // namespace
+
+chart::manager::MapManagerCallback ProgramCycles::ManagerEvents() {
+    managerEventSink = &chartEvents_;
+    chartEvents_.MarkConnected(cycles::ChartEvents::Source::kChartManager);
+    return &ManagerEvent;
+}
+
+chart::view::MapViewNotify ProgramCycles::MiniViewNotify() {
+    chartEvents_.MarkConnected(cycles::ChartEvents::Source::kMiniView);
+    return [this](int32_t code, int32_t value, void*, int32_t extra, const std::string& text) {
+        return chartEvents_.MiniViewEvent(code, value, extra, 0, text.c_str());
+    };
 }
 
 chart::view::MapViewNotify ProgramCycles::MainViewNotify() {

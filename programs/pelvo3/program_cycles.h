@@ -27,6 +27,7 @@
 #include "programs/pelvo3/program_supervision.h"
 #include "programs/pelvo3/program_peer_link.h"
 #include "sensors/own_ship.h"
+#include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "shell/cycles/alarm_indication.h"
 #include "shell/cycles/chart_events.h"
@@ -154,6 +155,10 @@ public:
     ProgramKeypadLamps& KeypadLamps() { return keypadLamps_; }
     // The main chart view's notifications: they only set the cycles' requests.
     chart::view::MapViewNotify MainViewNotify();
+    // The mini view's notifications (its drawings, the own ship's dangers).
+    chart::view::MapViewNotify MiniViewNotify();
+    // The chart manager's events (progress texts, chart sets changed).
+    chart::manager::MapManagerCallback ManagerEvents();
 
     // Day 0, dusk 1, night 2: the chart, the alert box and this program's windows.
     void SetColourScheme(int scheme);
@@ -166,6 +171,7 @@ public:
 private:
     void MakeCycles();
     void LoadInitialState();
+    void RestoreRoutes();
     void FillLanguageList();
     void RunIndication();
     void SecondCycleClock(bool firstMinute);

@@ -615,6 +615,7 @@ bool ProgramDisplay::StartMiniView(chart::view::MapViewWidget& box) {
     chart::view::MapView* main = context_.mainView;
     if (miniView_ || !manager || !main || !main->IsReady()) return false;
     auto view = std::make_unique<chart::view::MapView>();
+    if (miniViewNotify) view->SetNotify(miniViewNotify);
     view->BeginUpdate();
     box.SetView(view.get());
     if (view->Init(&box, chart::view::kMapViewOverview) != 1) {

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 
+#include "chart/view/map_view.h"
 #include "display/display_push.h"
 #include "display/map_configs.h"
 #include "display/legend_model.h"
@@ -175,6 +176,9 @@ public:
     void StopMiniView();
     // Null while there is none.
     chart::view::MapView* MiniView() const;
+    // What the mini view reports (its drawings, the own ship's dangers);
+    // given to it as it starts.
+    chart::view::MapViewNotify miniViewNotify;
     // A click on the chart while no chart interaction runs: the notices, the
     // query's pick report, the other windows' tools, then the light sectors;
     // true when taken. With the interaction it takes nothing.

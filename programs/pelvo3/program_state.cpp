@@ -19,7 +19,7 @@ namespace {
 
 std::filesystem::path programFolder;
 // The NAVTEX store could not be read whole nor set aside: it is not rewritten.
-bool navtexWriteHeld = false;
+bool navtexWriteHeld = true;  // nothing read, nothing written
 
 }  // namespace
 
@@ -59,7 +59,9 @@ bool LoadProgramState(const ShowStartMessage& show) {
     pelvo3::TakeOverTargetButtons(shell::SettingsBlock);
 
     shell::network::ReadNetworkFile({}, &shell::netConfig);
-    navtexWriteHeld = shell::navtex::LoadNavtexStore(shell::navtex::NavtexStorePath(programFolder), shell::navtexRing).writeHeld;
+    // The NAVTEX store is read by the start-up step when NAVTEX is on; until
+    // then the store on disk is not written over.
+    navtexWriteHeld = true;
 
     shell::SetSettingsFolder(programFolder);
     shell::SettingsSaveHooks hooks;
@@ -70,6 +72,11 @@ bool LoadProgramState(const ShowStartMessage& show) {
     settingsfile::ApplySettingsPortRules(shell::SettingsBlock, settingsfile::settingsFileValues);
     shell::initialsLoaded = true;
     return true;
+}
+
+void ReadNavtexStore() {
+    if (programFolder.empty()) return;
+    navtexWriteHeld = shell::navtex::LoadNavtexStore(shell::navtex::NavtexStorePath(programFolder), shell::navtexRing).writeHeld;
 }
 
 shell::SettingsSaveResult SaveProgramState() {

@@ -24,8 +24,12 @@ using ShowStartMessage = std::function<void(const ProgramStartMessage&)>;
 // state. False only when no program folder could be had at all.
 bool LoadProgramState(const ShowStartMessage& show);
 
+// Reads the NAVTEX store of the program folder (the start-up step, with
+// NAVTEX on); only a store read whole is written back.
+void ReadNavtexStore();
+
 // Writes the settings (block and main settings file, under their gates) and
-// the NAVTEX store. What became of the settings.
+// the NAVTEX store when it was read. What became of the settings.
 shell::SettingsSaveResult SaveProgramState();
 
 std::filesystem::path LoadedProgramFolder();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "shell/text/screenshot.h"
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -104,9 +106,11 @@ TEST(ChartsInUse, TheBlockReachesTheScreenSenderAndAStalledOneNeverBlocks) {
 
 TEST(Screenshots, ListsTheLast100ValidNames) {
     testsupport::TempDir dir;
-    for (int i = 0; i < 150; ++i) dir.write(ScreenshotName(Date(2026, 1, 1) + i / 86400.0), "jpg");
+    for (int i = 0; i < 150; ++i)
+        dir.write(shell::text::ScreenshotFilePath(dir.path(), Date(2026, 1, 1) + i / 86400.0).filename().string(), "jpg");
     dir.write("weather_graph.jpg", "x");
     dir.write("261399000000.jpg", "month 13");
+    dir.write("260101000000_x.jpg", "no copy number");
     const auto list = ListScreenshots(dir.path());
     EXPECT_EQ(list.size(), 100u);
     for (const auto& e : list) EXPECT_EQ(e.name.size(), 16u);
@@ -114,9 +118,15 @@ TEST(Screenshots, ListsTheLast100ValidNames) {
     EXPECT_TRUE(one.empty());
     testsupport::TempDir d2;
     d2.write("261213091502.jpg", "x");
+    // A second screenshot of the same second is written beside the first and listed.
+    const double sameSecond = Date(2026, 12, 13) + (9 * 3600 + 15 * 60 + 2) / 86400.0;
+    const std::filesystem::path second = shell::text::ScreenshotFilePath(d2.path(), sameSecond);
+    EXPECT_EQ(second.filename(), "261213091502_2.jpg");
+    d2.write(second.filename().string(), "y");
     const auto l2 = ListScreenshots(d2.path());
-    ASSERT_EQ(l2.size(), 1u);
+    ASSERT_EQ(l2.size(), 2u);
     EXPECT_EQ(l2[0].line, "13.Dec 26\t09:15:02");
+    EXPECT_EQ(l2[1].line, "13.Dec 26\t09:15:02");
 }
 
 TEST(Screenshots, LayoutAndExport) {

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -36,6 +38,7 @@
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "mainwindow/depth_graph.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/splash_window.h"
 #include "mainwindow/wind_rose.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/chart_display.h"
@@ -933,6 +936,139 @@ TEST_F(InitialStateTest, TheChangedRouteIsWrittenToItsAutosaveFileAtTheNextRun) 
     std::filesystem::remove(data / "SecondaryRoute.lst");
     cycles_.TenSecondTick();
     EXPECT_FALSE(std::filesystem::exists(data / "SecondaryRoute.lst"));
+}
+
+// The routes of the last run come back at start by their stored ids (the
+// primary one with the route button down), to be checked again before use.
+TEST_F(InitialStateTest, TheLastRunsRoutesComeBackAtStart) {
+    int32_t id = 0;
+    home_.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
+    afterProcedure_ = [this, &id] {
+        UserObjectsHost host;
+        host.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
+        host.askYesNo = [](const std::string&, const std::string&) { return false; };
+        ASSERT_TRUE(objects_.Start(LoadedProgramFolder(), host));
+        userobjects::TDbObj& store = *objects_.store();
+        userobjects::ObjectRecord rec;
+        rec.type = userobjects::kRoute;
+        rec.id = id = store.NewObjectId(userobjects::kRoute);
+        rec.SetName("Kept");
+        rec.style = 2;
+        ASSERT_EQ(store.AddObject(&rec), 0);
+        for (int i = 0; i < 4; ++i) {
+            userobjects::PointRecord p;
+            p.objectId = rec.id;
+            p.number = static_cast<int16_t>(i + 1);
+            p.lat = 35100000 + i * 6000;
+            p.lon = 6000000 + i * 6000;
+            store.SavePoint(p);
+        }
+        shell::SettingsBlock.primaryRouteDbId = static_cast<uint32_t>(id);
+        shell::SettingsBlock.secondaryRouteDbId = 987654;  // gone from the store: the slot stays empty
+    };
+    ResetRoute(context_.records.primaryRoute);
+    ResetRoute(context_.records.secondaryRoute);
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    const shell::R_typ& route = context_.records.primaryRoute;
+    EXPECT_EQ(route.routeId, id);
+    EXPECT_EQ(route.count, 4);
+    EXPECT_EQ(route.modified, 1);
+    EXPECT_EQ(context_.records.secondaryRoute.routeId, 0);
+}
+
+// The console's keep-alive: each second in which the main cycle ran sends
+// the next counter to the console library; a second without it sends none.
+TEST_F(ProgramCyclesTest, TheConsoleHearsTheKeepAliveWhileTheMainCycleRuns) {
+    const std::filesystem::path library = home_.path() / "libonkey9x.so";
+    std::filesystem::copy_file(std::filesystem::path(FAKE_CONSOLE_DIR) / "libonkey9x.so", library);
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr) << "the program did not load the console library";
+    const auto last = reinterpret_cast<int (*)()>(dlsym(handle, "FakeKeepAliveLast"));
+    const auto calls = reinterpret_cast<int (*)()>(dlsym(handle, "FakeKeepAliveCalls"));
+    ASSERT_TRUE(last && calls);
+    const int before = calls();
+    cycles_.MainTick();
+    cycles_.StartupTick();
+    EXPECT_EQ(calls(), before + 1);
+    const int counter = last();
+    EXPECT_GE(counter, 1);
+    cycles_.StartupTick();  // no main cycle in this second
+    EXPECT_EQ(calls(), before + 1);
+    cycles_.MainTick();
+    cycles_.StartupTick();
+    EXPECT_EQ(last(), counter + 1);
+    dlclose(handle);
+}
+
+// The chart manager's events reach the program: a change of its chart sets
+// the chart-set list's request.
+TEST(ProgramChartEventsTest, TheChartManagersProgressReachesTheSplash) {
+    ProgramContext context = MakeProgramContext();
+    MainWindow window;
+    SplashWindow splash;
+    ProgramCycles cycles(context, window, &splash);
+    chart::manager::MapManager manager;
+    manager.callback = cycles.ManagerEvents();
+    EXPECT_FALSE(cycles.Requests().chartSetListDirty.Pending());
+    manager.callback(4, 0, nullptr, 0, "");
+    EXPECT_TRUE(cycles.Requests().chartSetListDirty.Pending());
+}
+
+// The main cycle's requests in the running program: a route changed by the
+// mariner is not activated again until it has been checked; the Auto
+// request puts both Auto buttons down.
+TEST_F(ProgramCyclesTest, TheMainCycleWaitsForAChangedRouteAndTakesTheAutoRequest) {
+    Start();
+    ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+    shell::R_typ* edited = context_.records.editedRoute;
+    context_.records.editedRoute = &context_.records.primaryRoute;
+    context_.records.primaryRoute.modified = 1;
+    cycles_.Requests().routeReactivate.Set();
+    cycles_.MainTick();
+    EXPECT_TRUE(cycles_.Requests().routeReactivate.Pending()) << "a modified route waits";
+    context_.records.primaryRoute.modified = 0;
+    cycles_.MainTick();
+    EXPECT_FALSE(cycles_.Requests().routeReactivate.Pending());
+    context_.records.editedRoute = edited;
+
+    mainwindow::Controls& controls = window_.WindowControls();
+    for (const char* button : {"AutoBtn", "AutoBtn2"})
+        if (controls.Has(button)) controls.SetChecked(button, false);
+    cycles_.Requests().autoButton.Set();
+    cycles_.MainTick();
+    EXPECT_FALSE(cycles_.Requests().autoButton.Pending());
+    ASSERT_TRUE(controls.Has("AutoBtn"));
+    EXPECT_TRUE(controls.IsChecked("AutoBtn"));
+}
+
+// The NAVTEX store is read at start only with NAVTEX on; a store that was
+// not read is never written over.
+class NavtexStartTest : public ProgramCyclesTest {
+protected:
+    void StartWithNavtex(bool on) {
+        home_.write("Navtex.txt", unread_);
+        home_.write("DIDidazo.ini", std::string("[ShipData]\nmmsi=257123450\n[Setup]\nshow_navtex=") +
+                                        (on ? "1" : "0") + "\n");
+        Start();
+        ASSERT_TRUE(cycles_.StartupCompleted()) << notices_;
+        SaveProgramState();
+    }
+    const std::string unread_ = std::string(4096, '#') + "\r\n";
+};
+
+TEST_F(NavtexStartTest, WithNavtexOnTheStoreIsRead) {
+    StartWithNavtex(true);
+    // Read: the damaged store was set aside.
+    EXPECT_EQ(testsupport::TempDir::read(home_.file("Navtex.txt.damaged")), unread_);
+}
+
+TEST_F(NavtexStartTest, WithNavtexOffTheStoreIsNeitherReadNorWrittenOver) {
+    StartWithNavtex(false);
+    EXPECT_FALSE(std::filesystem::exists(home_.file("Navtex.txt.damaged")));
+    EXPECT_EQ(testsupport::TempDir::read(home_.file("Navtex.txt")), unread_);
 }
 
 // The windows that show what the start set: the waypoint list's "Info" is

@@ -201,6 +201,7 @@ TEST_F(ProgramRuntimeTest, UnreadNavtexStoreIsSetAsideNotOverwritten) {
     const std::string unread = std::string(4096, '#') + "\r\n";
     home_.write("Navtex.txt", unread);
     Start();
+    ReadNavtexStore();  // the start-up step's, with NAVTEX on
     SaveProgramState();
     EXPECT_EQ(testsupport::TempDir::read(home_.file("Navtex.txt.damaged")), unread);
 }

@@ -19,6 +19,11 @@
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_standby.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "platform/geodesy/geodesy.h"
+#include "userobjects/object_store.h"
+#include "chart/view/map_view_state.h"
+#include <cmath>
 #include "programs/pelvo3/program_state.h"
 #include "mainwindow/window_names.h"
 #include "sensors/own_ship.h"
@@ -175,6 +180,53 @@ TEST_F(ProgramStandbyTest, TheBackupNavigatorCallReachesTheOutputComposer) {
     manager.AcknowledgeAlert(1285, 285);
     EXPECT_FALSE(manager.BackupNavigatorAlarm());
     EXPECT_FALSE(context_.output->backupNavigator().Latch());
+}
+
+}  // namespace
+
+namespace {
+
+// The mariner's own danger line in the area the ship sweeps in the
+// look-ahead time raises "Danger OBJ" (1267/267); heading away clears it.
+TEST_F(ProgramStandbyTest, TheMarinersDangerLineAheadRaisesTheDangerObjectAlert) {
+    ProgramUserObjects objects(context_);
+    UserObjectsHost host;
+    host.message = [](userobjects::BoxKind, const std::string&, const std::string&) {};
+    host.askYesNo = [](const std::string&, const std::string&) { return false; };
+    ASSERT_TRUE(objects.Start(home_.path(), host));
+    userobjects::TDbObj& store = *objects.store();
+    // A north-south danger line half a mile east of the ship.
+    userobjects::ObjectRecord line;
+    line.type = userobjects::kLine;
+    line.id = store.NewObjectId(userobjects::kLine);
+    line.style = 1;
+    ASSERT_EQ(store.AddObject(&line), 0);
+    const double east = 10.5 + 0.5 / (60.0 * std::cos(59.5 * M_PI / 180.0));
+    for (int k = 1; k <= 2; ++k) {
+        userobjects::PointRecord p;
+        p.objectId = line.id;
+        p.number = static_cast<int16_t>(k);
+        p.lat = static_cast<int32_t>((k == 1 ? 59.49 : 59.51) * 600000);
+        p.lon = static_cast<int32_t>(east * 600000);
+        ASSERT_EQ(store.SavePoint(p), 0);
+    }
+    alerts::AlarmManager& manager = *runtime_.alerts().manager();
+    ChartAlertCheck check(context_);
+    chart::view::OwnShipState ship;
+    ship.set = true;
+    ship.position = GeoPoint{deg2nrm(10.5), deg2nrm(59.5)};
+    ship.speed = 12;  // a mile in the five minutes ahead
+    ship.course = 90;
+    check.MarinerDangerCheck(manager, ship);
+    EXPECT_TRUE(manager.HasUnacknowledged(ChartAlertCheck::kUserDangerCode));
+
+    ship.course = 270;
+    check.MarinerDangerCheck(manager, ship);
+    bool active = false;
+    for (const alerts::TAlarm& a : manager.Alerts())
+        active = active || (a.code == ChartAlertCheck::kUserDangerCode && a.active);
+    EXPECT_FALSE(active);
+    objects.Stop();
 }
 
 }  // namespace
