@@ -1,6 +1,7 @@
 #include "manualupdate/manual_update_manager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -487,6 +488,44 @@ void ManualUpdateManager::OnObjectSelected(const std::string& database, const GU
     buttons_.hideMode = true;
     Feature f;
     captionObject_ = LoadObject(key, &f) ? ClassName(f.classCode) : std::string();
+}
+
+ManualUpdateManager::ObjectTypeChoice ManualUpdateManager::SelectObjectType(int kind, Table* attributes) {
+    ObjectTypeChoice choice;
+    if (kind != 2 || !attributes) return choice;
+    if (attributes->RowCount() > 0) {
+        int32_t code = 0;
+        if (!dictionary_ || !dictionary_->FindClass(catalogue_.ClassAcronym(attributes), &code)) {
+            if (host_) host_->ShowMessage("Couldn't find Acronym in Database Dictionary");
+            return choice;
+        }
+        // The first three letters, in order: each offers its geometry and checks it.
+        const std::string letters = catalogue_.AllowedGeometries(attributes).substr(0, 3);
+        for (char c : letters) {
+            switch (std::tolower(static_cast<unsigned char>(c))) {
+                case 'a': choice.area = true, choice.checked = VertexKind::Area; break;
+                case 'l': choice.line = true, choice.checked = VertexKind::Line; break;
+                case 'p': choice.point = true, choice.checked = VertexKind::Point; break;
+                default: break;
+            }
+        }
+    }
+    choice.ok = true;
+    return choice;
+}
+
+int ManualUpdateManager::FindObjectTypeNode(const std::vector<std::string>& texts, int start, const std::string& text) {
+    if (text.empty() || texts.empty()) return -1;
+    const int count = static_cast<int>(texts.size());
+    if (start < 0 || start >= count) start = 0;
+    const auto holds = [&](int i) {
+        std::string lower = texts[static_cast<size_t>(i)];
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower.find(text) != std::string::npos;
+    };
+    for (int step = 1; step < count; ++step)
+        if (const int i = (start + step) % count; holds(i)) return i;
+    return holds(start) ? start : -1;
 }
 
 bool ManualUpdateManager::RejectUpdate(const GUID& key) {

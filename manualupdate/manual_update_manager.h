@@ -133,6 +133,20 @@ public:
     // Loads the object for editing; false (with a message) when it cannot be.
     bool EditAttributes(const GUID& key);
     bool EditMetrics(const GUID& key, std::vector<GeoPoint>* vertices, VertexKind* kind);
+    // The geometries a node of the object-type tree offers (`kind` 2 a class
+    // entry with its attribute table); not ok for a group, or (with the
+    // message shown) when the dictionary lacks the entry's acronym.
+    struct ObjectTypeChoice {
+        bool ok = false;
+        bool point = false, line = false, area = false;
+        VertexKind checked = VertexKind::Point;
+    };
+    ObjectTypeChoice SelectObjectType(int kind, Table* attributes);
+    // The node to go to for a search, by index in tree order: the first after
+    // `start` (round to the beginning) whose lower-cased text holds the
+    // lower-case text, else `start` itself when it does; -1 for none.
+    static int FindObjectTypeNode(const std::vector<std::string>& texts, int start, const std::string& text);
+
     // A new object of a catalogue entry (entry and, inside it, part names)
     // with the chosen geometry; its defaults from the catalogue.
     bool StartNewObject(const std::string& entry, const std::string& part, VertexKind kind, bool local,

@@ -540,4 +540,10 @@ std::string ObjectCatalogue::AllowedGeometries(Table* attributeTable) const {
     return TrimSpaces(Value(c, 3));
 }
 
+std::string ObjectCatalogue::ClassAcronym(Table* attributeTable) const {
+    if (!attributeTable || attributeTable->RowCount() == 0) return {};
+    RowCursor c(attributeTable);
+    return TrimSpaces(Value(c, 1));
+}
+
 }  // namespace manualupdate

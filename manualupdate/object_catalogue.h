@@ -117,6 +117,8 @@ public:
     std::vector<std::string> PartNames(std::string_view name) const;
     // The allowed geometries of a class entry's acronim row ("PLA" letters).
     std::string AllowedGeometries(Table* attributeTable) const;
+    // The S-57 acronym of a class entry's acronim row.
+    std::string ClassAcronym(Table* attributeTable) const;
 
 private:
     class Reader;

@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -36,6 +38,7 @@ namespace {
 const char* kCaption = "Manual Update";
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kItemRole = Qt::UserRole + 1;
+constexpr int kTableRole = Qt::UserRole + 2;  // an object type's attribute table
 
 
 QByteArray KeyBytes(const GUID& key) {
@@ -272,13 +275,19 @@ void ManualUpdateWindow::BuildControls() {
     addPoint_->setChecked(true);
     fromNotice_ = new QCheckBox("From Notice to Mariners", add);
     fromNotice_->setObjectName("CheckMUAddFromNotice");
-    addLayout->addWidget(objectTypes_, 0, 0, 5, 1);
-    addLayout->addWidget(addPoint_, 0, 1);
-    addLayout->addWidget(addLine_, 1, 1);
-    addLayout->addWidget(addArea_, 2, 1);
-    addLayout->addWidget(fromNotice_, 3, 1);
-    addLayout->addWidget(MakeButton("BtnMUAddOk", "OK", add), 5, 1);
-    addLayout->addWidget(MakeButton("BtnMUAddCancel", "Cancel", add), 5, 0);
+    addFind_ = new QLineEdit(add);
+    addFind_->setObjectName("EditMUAddFind");
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(addFind_, 1);
+    findRow->addWidget(MakeButton("BtnMUAddFind", "Find", add));
+    addLayout->addLayout(findRow, 0, 0);
+    addLayout->addWidget(objectTypes_, 1, 0, 5, 1);
+    addLayout->addWidget(addPoint_, 1, 1);
+    addLayout->addWidget(addLine_, 2, 1);
+    addLayout->addWidget(addArea_, 3, 1);
+    addLayout->addWidget(fromNotice_, 4, 1);
+    addLayout->addWidget(MakeButton("BtnMUAddOk", "OK", add), 6, 1);
+    addLayout->addWidget(MakeButton("BtnMUAddCancel", "Cancel", add), 6, 0);
     pages_->addTab(add, "Add");
     // From Notice to Mariners page.
     auto* notice = new QWidget;
@@ -342,6 +351,7 @@ void ManualUpdateWindow::BuildControls() {
         {"BtnMUShowHideObject", &ManualUpdateWindow::HideOrShowObject},
         {"BtnMUAddNew", &ManualUpdateWindow::StartAdd},
         {"BtnMUAddOk", &ManualUpdateWindow::AddOk},
+        {"BtnMUAddFind", &ManualUpdateWindow::FindObjectType},
         {"BtnMUAddCancel", &ManualUpdateWindow::Cancel},
         {"BtnMUAttrSave", &ManualUpdateWindow::SaveAttributes},
         {"BtnMUAttrCancel", &ManualUpdateWindow::Cancel},
@@ -366,6 +376,10 @@ void ManualUpdateWindow::BuildControls() {
         Button("BtnMUAttrComplexDel")->setEnabled(node > 0);
         FillAttributes();
     });
+    connect(objectTypes_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!filling_ && item) SelectObjectType(item);
+    });
+    connect(addFind_, &QLineEdit::returnPressed, this, [this] { FindObjectType(); });
     connect(noticeDatabase_, &QComboBox::currentTextChanged, this, [this] {
         if (!filling_) NoticeDatabaseChanged();
     });
@@ -991,16 +1005,58 @@ void ManualUpdateWindow::VertexGridKey(int key) {
 }
 
 void ManualUpdateWindow::FillObjectTypes() {
+    filling_ = true;
     objectTypes_->clear();
     std::function<void(const ObjectTypeItem&, QTreeWidgetItem*)> add = [&](const ObjectTypeItem& item, QTreeWidgetItem* parent) {
         auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(objectTypes_);
         node->setText(0, FromCp(containers::TrimSpaces(item.name)));
         node->setData(0, kItemRole, item.kind);
+        // The entry's table lives in the catalogue, which is read again only with this tree.
+        node->setData(0, kTableRole, QVariant::fromValue(reinterpret_cast<quintptr>(item.attributes)));
         node->setIcon(0, ObjectTypeIcon(item.kind));
         for (const auto& c : item.children) add(*c, node);
     };
     for (const auto& item : manager_.Catalogue().BuildObjectTypeList()) add(*item, nullptr);
     objectTypes_->expandAll();
+    filling_ = false;
+    // Nothing chosen yet: no geometry and no OK.
+    for (QRadioButton* r : {addPoint_, addLine_, addArea_}) r->setEnabled(false);
+    Button("BtnMUAddOk")->setEnabled(false);
+}
+
+void ManualUpdateWindow::SelectObjectType(QTreeWidgetItem* item) {
+    auto* table = reinterpret_cast<Table*>(item->data(0, kTableRole).value<quintptr>());
+    const ManualUpdateManager::ObjectTypeChoice choice = manager_.SelectObjectType(item->data(0, kItemRole).toInt(), table);
+    addPoint_->setEnabled(choice.point);
+    addLine_->setEnabled(choice.line);
+    addArea_->setEnabled(choice.area);
+    if (choice.point || choice.line || choice.area)
+        (choice.checked == VertexKind::Area   ? addArea_
+         : choice.checked == VertexKind::Line ? addLine_
+                                              : addPoint_)
+            ->setChecked(true);
+    Button("BtnMUAddOk")->setEnabled(choice.ok);
+}
+
+void ManualUpdateWindow::FindObjectType() {
+    if (objectTypes_->topLevelItemCount() == 0) return;
+    const std::string text = ToCp(addFind_->text().toLower());
+    std::vector<QTreeWidgetItem*> nodes;
+    std::vector<std::string> texts;
+    for (QTreeWidgetItemIterator it(objectTypes_); *it; ++it) {
+        nodes.push_back(*it);
+        texts.push_back(ToCp((*it)->text(0)));
+    }
+    const auto current = std::find(nodes.begin(), nodes.end(), objectTypes_->currentItem());
+    const int start = current == nodes.end() ? 0 : static_cast<int>(current - nodes.begin());
+    const int found = ManualUpdateManager::FindObjectTypeNode(texts, start, text);
+    objectTypes_->setFocus();
+    if (found < 0) {
+        ShowMessage("Cannot find the item '" + text + "' you're searching for");
+        return;
+    }
+    objectTypes_->setCurrentItem(nodes[static_cast<size_t>(found)]);
+    objectTypes_->scrollToItem(nodes[static_cast<size_t>(found)], QAbstractItemView::PositionAtTop);
 }
 
 bool ManualUpdateWindow::IsMetricsPageActive() const { return isVisible() && pages_->currentIndex() == kMetricsPage; }

@@ -161,6 +161,10 @@ private:
     void FillVertexGrid();
     void SelectVertexRow(int row);
     void FillObjectTypes();
+    // A node of the object-type tree chosen: the geometries it offers.
+    void SelectObjectType(QTreeWidgetItem* item);
+    // Find on the Add page: the next type holding the search text.
+    void FindObjectType();
     void PrepareNoticePage();
     void AfterWrite(bool written, const GUID& key);
     void Repaint();
@@ -199,6 +203,7 @@ private:
     QRadioButton* addLine_ = nullptr;
     QRadioButton* addArea_ = nullptr;
     QCheckBox* fromNotice_ = nullptr;
+    QLineEdit* addFind_ = nullptr;
     QComboBox* noticeDatabase_ = nullptr;
     QComboBox* noticeAgency_ = nullptr;
     QLineEdit* noticeAgencyName_ = nullptr;

@@ -7,8 +7,12 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include "demo_chart_window.h"
@@ -236,5 +240,84 @@ TEST_F(ManualUpdateServiceMode, ServiceModeLetsTheMarinerRejectADatasetsUpdates)
     EXPECT_FALSE(mu->Button("BtnMUReject")->isEnabled());
     interaction->Stop();
     interaction.reset();
+    manualUpdate.Stop();
+}
+
+// The Add page: Find goes from type to type by a part of the name, round to
+// the first; a type offers only the geometries its catalogue entry allows.
+TEST_F(ManualUpdateServiceMode, AddPageFindsTypesAndOffersTheirGeometries) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(StartChart(1000, 700));
+    std::filesystem::copy_file(std::filesystem::path(PELVO_DEFAULTS_DIR) / "ManUpdate.htm", home.path() / "ManUpdate.htm");
+    ProgramManualUpdate manualUpdate(context);
+    manualUpdate.Start(home.path(), window);
+    auto* mu = manualUpdate.Window();
+    ASSERT_NE(mu, nullptr);
+    std::vector<std::string> messages;
+    mu->SetPromptAnswers([&messages](const std::string& m) { messages.push_back(m); },
+                         [](const std::string&) { return true; });
+    ASSERT_TRUE(window.RunCommand("SetupManualUpdate"));
+    mu->Button("BtnMUAddNew")->click();
+    ASSERT_EQ(mu->Pages()->currentIndex(), manualupdate::ui::ManualUpdateWindow::kAddPage);
+    auto* find = mu->findChild<QLineEdit*>("EditMUAddFind");
+    auto* point = mu->findChild<QRadioButton*>("RadioMUAddPoint");
+    auto* line = mu->findChild<QRadioButton*>("RadioMUAddLine");
+    auto* area = mu->findChild<QRadioButton*>("RadioMUAddArea");
+    ASSERT_TRUE(find && point && line && area);
+    QPushButton* ok = mu->Button("BtnMUAddOk");
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(point->isEnabled() || line->isEnabled() || area->isEnabled());
+
+    struct Case {
+        const char* search;
+        const char* found;
+        bool point, line, area;
+        QRadioButton* checked;
+    };
+    for (const Case& c : {Case{"WRECK", "Wreck", true, false, true, area},
+                          Case{"cable", "Submarine cable", false, true, false, line},
+                          Case{"obstr", "Obstruction", true, true, true, area},
+                          Case{"lateral b", "Lateral buoy", true, false, false, point}}) {
+        find->setText(c.search);
+        mu->Button("BtnMUAddFind")->click();
+        ASSERT_NE(mu->ObjectTypes()->currentItem(), nullptr) << c.search;
+        EXPECT_EQ(mu->ObjectTypes()->currentItem()->text(0).toStdString(), c.found) << c.search;
+        EXPECT_EQ(point->isEnabled(), c.point) << c.search;
+        EXPECT_EQ(line->isEnabled(), c.line) << c.search;
+        EXPECT_EQ(area->isEnabled(), c.area) << c.search;
+        EXPECT_TRUE(c.checked->isChecked()) << c.search;
+        EXPECT_TRUE(ok->isEnabled()) << c.search;
+    }
+    // Enter finds the next one holding the text, and comes round to the first.
+    find->setText("light");
+    std::vector<QTreeWidgetItem*> holding;
+    for (QTreeWidgetItemIterator it(mu->ObjectTypes()); *it; ++it)
+        if ((*it)->text(0).contains("light", Qt::CaseInsensitive)) holding.push_back(*it);
+    ASSERT_GE(holding.size(), 2u);
+    std::vector<QTreeWidgetItem*> seen;
+    for (size_t i = 0; i <= holding.size(); ++i) {
+        Q_EMIT find->returnPressed();
+        seen.push_back(mu->ObjectTypes()->currentItem());
+    }
+    EXPECT_EQ(std::vector<QTreeWidgetItem*>(seen.begin(), seen.end() - 1), holding);
+    EXPECT_EQ(seen.back(), seen.front());
+    const auto last = seen.back();
+    // Nothing holds the text: told, and the choice stays.
+    find->setText("Zzz");
+    mu->Button("BtnMUAddFind")->click();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Cannot find the item 'zzz' you're searching for");
+    EXPECT_EQ(mu->ObjectTypes()->currentItem(), last);
+    // A group offers nothing.
+    mu->ObjectTypes()->setCurrentItem(mu->ObjectTypes()->topLevelItem(0));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(point->isEnabled() || line->isEnabled() || area->isEnabled());
+    // A line type goes on to its vertices as a line.
+    find->setText("cable");
+    mu->Button("BtnMUAddFind")->click();
+    ok->click();
+    EXPECT_EQ(mu->Pages()->currentIndex(), manualupdate::ui::ManualUpdateWindow::kMetricsPage);
+    EXPECT_EQ(mu->GeometryKind(), manualupdate::VertexKind::Line);
+    mu->Button("BtnMUAddCancel")->click();
     manualUpdate.Stop();
 }
