@@ -55,9 +55,13 @@ void CatalogueOf3000Cells(benchmark::State& state) {
         model.Load(tree.cells, 0xFF, -1);
         auto snapshot = std::make_shared<const std::vector<CatalogueCell>>(model.Cells());
         QPainter painter(&image);
-        ui::PaintCoverage(painter, snapshot, [](const GeoPoint& p) {
-            return QPointF(640 + nrm2deg(p.lon) * 3.5, 400 - nrm2deg(p.lat) * 4.0);
-        });
+        ui::PaintCoverage(
+            painter, snapshot,
+            [](const GeoPoint& p) {
+                return ScreenPoint{static_cast<int32_t>(640 + nrm2deg(p.lon) * 3.5),
+                                   static_cast<int32_t>(400 - nrm2deg(p.lat) * 4.0)};
+            },
+            image.rect(), kWholeWorldGeoRect);
         benchmark::DoNotOptimize(tree.producers.size());
     }
 }

@@ -1,6 +1,7 @@
 #include "programs/pelvo3/program_chart_catalogue.h"
 
 #include <QMessageBox>
+#include <algorithm>
 #include <QPainter>
 
 #include "bridge/ui/dialog_frame.h"
@@ -119,11 +120,31 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, ma
         chart::view::MapView* view = context_.mainView;
         manualupdate::CoverageSnapshot coverage = Coverage();
         if (!view || !coverage) return;
-        manualupdate::ui::PaintCoverage(painter, coverage, [view](const GeoPoint& p) {
-            int32_t x = 0, y = 0;
-            view->GeoToScreen(p.lat, p.lon, &x, &y);
-            return QPointF(x, y);
-        });
+        const QRect pixels = painter.viewport();
+        // The chart's rectangle on the earth: the corners' extremes (the whole
+        // world when a corner lies off it).
+        GeoRect area = kWholeWorldGeoRect;
+        GeoPoint corners[4];
+        const QPoint at[4] = {pixels.topLeft(), pixels.topRight(), pixels.bottomLeft(), pixels.bottomRight()};
+        bool onEarth = true;
+        for (int i = 0; i < 4 && onEarth; ++i) onEarth = view->ToGeo(at[i].x(), at[i].y(), &corners[i]);
+        if (onEarth) {
+            area = {corners[0].lon, corners[0].lat, corners[0].lon, corners[0].lat};
+            for (const GeoPoint& c : corners) {
+                area.west = std::min(area.west, c.lon);
+                area.east = std::max(area.east, c.lon);
+                area.south = std::min(area.south, c.lat);
+                area.north = std::max(area.north, c.lat);
+            }
+        }
+        manualupdate::ui::PaintCoverage(
+            painter, coverage,
+            [view](const GeoPoint& p) {
+                int32_t x = 0, y = 0;
+                view->GeoToScreen(p.lat, p.lon, &x, &y);
+                return manualupdate::ScreenPoint{x, y};
+            },
+            pixels, area);
     });
 }
 

@@ -99,6 +99,10 @@ TEST_F(WindowTest, AddsAnObjectThroughItsPagesAndShowsTheHistory) {
     QTreeWidgetItem* wreck = window_->ObjectTypes()->findItems("Wreck", Qt::MatchExactly | Qt::MatchRecursive).value(0);
     ASSERT_NE(wreck, nullptr);
     window_->ObjectTypes()->setCurrentItem(wreck);
+    // A wreck may be a point or an area; area comes checked.
+    auto* point = window_->findChild<QRadioButton*>("RadioMUAddPoint");
+    ASSERT_TRUE(point && point->isEnabled());
+    point->setChecked(true);
     Grab(*window_, "add_page");
     window_->AddOk();
     ASSERT_EQ(window_->Pages()->currentIndex(), ManualUpdateWindow::kMetricsPage);
@@ -382,14 +386,51 @@ TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
         all.north = std::max(all.north, c.rect.north);
     }
     QPainter painter(&image);
-    PaintCoverage(painter, shown, [&](const GeoPoint& p) {
-        double x = 20 + 360.0 * (p.lon - all.west) / double(all.east - all.west);
-        double y = 380 - 360.0 * (p.lat - all.south) / double(all.north - all.south);
-        return QPointF(x, y);
-    });
+    const ScreenProject project = [&](const GeoPoint& p) {
+        return ScreenPoint{static_cast<int32_t>(20 + 360.0 * (p.lon - all.west) / double(all.east - all.west)),
+                           static_cast<int32_t>(380 - 360.0 * (p.lat - all.south) / double(all.north - all.south))};
+    };
+    const CoverageDrawn whole = PaintCoverage(painter, shown, project, image.rect(), all);
     painter.end();
     image.save(QString(MANUALUPDATE_PNG_DIR) + "/coverage.png");
     EXPECT_NE(image.pixel(20, 200), qRgb(255, 255, 255));  // the outline of the larger cell
+    EXPECT_EQ(whole.outlines, static_cast<int>(shown->size()));
+    EXPECT_GE(whole.labels, 1);
+
+    // Clipped to the view: an outline split by the view or too narrow keeps no label.
+    {
+        const GeoRect wide{all.west, all.south, all.east, all.north};
+        const int32_t w = all.east - all.west, hgt = all.north - all.south;
+        auto cells = std::make_shared<std::vector<CatalogueCell>>(3);
+        (*cells)[0].rect = {all.west + w / 4, all.south + hgt / 4, all.east - w / 4, all.north - hgt / 4};  // inside
+        (*cells)[1].rect = {all.west - w, all.south + hgt / 3, all.east + w, all.north - hgt / 3};  // across the view
+        (*cells)[2].rect = {all.west + w / 2, all.south + hgt / 4, all.west + w / 2 + w / 100, all.north - hgt / 4};
+        for (auto& c : *cells) c.name = c.label = "AA5TEST1";
+        struct Case {
+            const char* what;
+            size_t cell;
+            int labels;
+        };
+        for (const Case& c : {Case{"inside", 0, 1}, Case{"split by the view", 1, 0}, Case{"4 pixels wide", 2, 0}}) {
+            QImage clip(400, 400, QImage::Format_RGB32);
+            clip.fill(Qt::white);
+            QPainter p(&clip);
+            const CoverageDrawn d = PaintCoverage(
+                p, std::make_shared<const std::vector<CatalogueCell>>(1, (*cells)[c.cell]), project, clip.rect(), wide);
+            p.end();
+            EXPECT_EQ(d.outlines, 1) << c.what;
+            EXPECT_EQ(d.labels, c.labels) << c.what;
+        }
+        // Off the view's area: not even projected.
+        QImage none(400, 400, QImage::Format_RGB32);
+        QPainter p(&none);
+        const GeoRect elsewhere{all.east + 2 * w, all.south, all.east + 3 * w, all.north};
+        EXPECT_EQ(PaintCoverage(p, cells, project, none.rect(), elsewhere).outlines, 0);
+        // Without names only outlines.
+        CoverageStyle plain;
+        plain.showNames = false;
+        EXPECT_EQ(PaintCoverage(p, cells, project, none.rect(), wide, plain).labels, 0);
+    }
 
     // A failed reload leaves the window usable with the error shown.
     hooks.openDatabase = [](const std::string&) { return ComPtr<IGeoDatabase>(); };
