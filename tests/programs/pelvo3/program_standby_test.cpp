@@ -208,7 +208,9 @@ TEST_F(ProgramStandbyTest, TheMarinersDangerLineAheadRaisesTheDangerObjectAlert)
         p.number = static_cast<int16_t>(k);
         p.lat = static_cast<int32_t>((k == 1 ? 59.49 : 59.51) * 600000);
         p.lon = static_cast<int32_t>(east * 600000);
-        ASSERT_EQ(store.SavePoint(p), 0);
+        store.SavePoint(p);  // 1: added (or failed, which the read below shows)
+        userobjects::PointRecord back;
+        ASSERT_EQ(store.ReadPoint(line.id, k, &back), 0);
     }
     alerts::AlarmManager& manager = *runtime_.alerts().manager();
     ChartAlertCheck check(context_);
