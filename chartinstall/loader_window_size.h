@@ -14,9 +14,6 @@ public:
     static constexpr int kWidth = 1015;
     static constexpr int kHeight = 399;
 
-    // A size asked for by the mariner becomes the size allowed; the
-    // program's own sizing passes unchanged.
-    void Constrain(int* width, int* height) const;
     // The height stays at kHeight, or may grow from the last given height.
     void FixHeight() { fixedHeight_ = kHeight; }
     void FreeHeight() { fixedHeight_ = 0; }
