@@ -173,7 +173,7 @@ TEST_F(RouteGeneration, ARouteRoundTheIslandKeepsToDeepWaterAndIsStoredAndDrawn)
     std::vector<userobjects::PointRecord> read;
     context.userObjects->store()->ReadPoints(stored.id, 0, 1000, &read);
     ASSERT_EQ(read.size(), points.size());
-    EXPECT_EQ(read.back().lat, points.back().lat);
+    EXPECT_EQ(int32_t{read.back().lat}, int32_t{points.back().lat});  // packed fields: read by value
     EXPECT_TRUE(generation->Window()->status()->text().startsWith("Route stored"));
     ShowIsland();
     window.grab().save(PELVO3_PNG_DIR "/route_generation.png");

@@ -546,7 +546,7 @@ TEST_F(ProgramSetupMenusTest, AlarmVolumeReachesTheOutputVolume) {
     ASSERT_NE(volume, nullptr);
     const uint64_t beepsBefore = alerts.sound.playCount();
     volume->setValue(2);
-    EXPECT_EQ(context_.records.settings.alarmVolume, 30000);
+    EXPECT_EQ(int{context_.records.settings.alarmVolume}, 30000);  // a packed field: read by value
     ASSERT_FALSE(alerts.mixer.requests().empty());
     EXPECT_EQ(alerts.mixer.requests().back().values.front(), 30000u);
     EXPECT_EQ(alerts.sound.playCount(), beepsBefore + 1);
@@ -555,7 +555,7 @@ TEST_F(ProgramSetupMenusTest, AlarmVolumeReachesTheOutputVolume) {
     context_.records.settings.alarmSoundPc = 0;
     const std::size_t requests = alerts.mixer.requests().size();
     volume->setValue(4);
-    EXPECT_EQ(context_.records.settings.alarmVolume, 50000);
+    EXPECT_EQ(int{context_.records.settings.alarmVolume}, 50000);
     EXPECT_EQ(alerts.mixer.requests().size(), requests);
     EXPECT_EQ(alerts.alerts.buzzerLevel(), 7);
 }
