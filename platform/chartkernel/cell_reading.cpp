@@ -5,11 +5,13 @@
 // one. The records read for the checks also tell what each update touched,
 // from which its history is read.
 
-#include <stdlib.h>
-
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+
+#include <cpl_vsi.h>
 
 #include "platform/chartkernel/s57_cell_reader.h"
 #include "platform/chartkernel/update_history.h"
@@ -20,34 +22,45 @@ namespace chartkernel {
 namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder() {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "pelvo-cell-XXXXXX").string();
-    if (!ec && mkdtemp(pattern.data())) path_ = pattern;
-    if (!path_.empty() && !fs::create_directory(fs::path(path_) / "cell", ec)) {
-        fs::remove_all(path_, ec);
-        path_.clear();
-    }
+    static std::atomic<uint64_t> made{0};
+    path_ = "/vsimem/pelvo-cell-" + std::to_string(made.fetch_add(1, std::memory_order_relaxed));
 }
 
-std::string ScratchFolder::CellFolder() const { return path_.empty() ? path_ : (fs::path(path_) / "cell").string(); }
+std::string ScratchFolder::CellFolder() const { return path_ + "/cell"; }
 
-bool ScratchFolder::Link(const std::string& file, std::string* why) const {
-    std::error_code ec;
-    const fs::path link = fs::path(CellFolder()) / fs::path(file).filename();
-    if (!path_.empty()) {
-        fs::create_symlink(fs::absolute(file, ec), link, ec);
-        if (ec) fs::copy_file(file, link, ec);
+bool ScratchFolder::Link(const std::string& file, std::string* why) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes;
+    if (in) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0);
+        if (size >= 0) {
+            bytes.resize(static_cast<size_t>(size));
+            in.read(bytes.data(), size);
+        }
     }
-    if (path_.empty() || ec) {
-        *why = file + ": cannot be read: " + (path_.empty() ? std::string("no temporary folder") : ec.message());
+    if (!in) {
+        *why = file + ": cannot be read";
         return false;
     }
+    Put(fs::path(file).filename().string(), std::move(bytes));
     return true;
 }
 
+void ScratchFolder::Put(const std::string& name, std::string bytes) {
+    const std::string path = CellFolder() + "/" + name;
+    VSIUnlink(path.c_str());
+    held_.push_back(std::make_unique<std::string>(std::move(bytes)));
+    std::string& held = *held_.back();
+    // GDAL reads the bytes where they are (it neither owns nor frees them).
+    if (VSILFILE* f = VSIFileFromMemBuffer(path.c_str(), reinterpret_cast<GByte*>(held.data()), held.size(), FALSE))
+        VSIFCloseL(f);
+    names_.push_back(path);
+}
+
 ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
+    for (const std::string& path : names_) VSIUnlink(path.c_str());
 }
 
 namespace {
@@ -61,7 +74,11 @@ HRESULT ReadWithUpdates(const std::string& base, const std::vector<std::string>&
     files.insert(files.end(), all.begin(), all.begin() + static_cast<long>(count));
     for (const std::string& f : files)
         if (!scratch.Link(f, error)) return KERNEL_E_IO;
-    return ReadThroughGdal((fs::path(scratch.CellFolder()) / fs::path(base).filename()).string(), out, error);
+    const std::string copy = scratch.CellFolder() + "/" + fs::path(base).filename().string();
+    const HRESULT hr = ReadThroughGdal(copy, out, error);
+    // Errors name the cell the caller gave.
+    if (FAILED(hr) && error->rfind(copy, 0) == 0) error->replace(0, copy.size(), base);
+    return hr;
 }
 
 // Why an update file cannot be applied after `applied` others; empty when it can.

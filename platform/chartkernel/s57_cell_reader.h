@@ -6,6 +6,7 @@
 // damaged file is refused with a clear error instead of yielding part of a
 // chart; a bad update file refuses only itself and the updates after it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,11 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
 // last update applied).
 HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error);
 
-// A temporary folder removed with its contents when the scope ends; empty
-// path when none could be made. GDAL applies exactly the update files it
-// finds beside a base cell (and in a sibling folder "1" of the cell's
-// folder), so a cell is read from links in a folder of its own down here.
+// A folder in GDAL's in-memory file system, removed with its contents when
+// the scope ends. GDAL applies exactly the update files it finds beside a
+// base cell (and in a sibling folder "1" of the cell's folder), so a cell
+// is read from copies in a folder of its own; in memory, so that a read
+// neither writes nor removes anything on disk.
 class ScratchFolder {
 public:
     ScratchFolder();
@@ -51,14 +53,17 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     const std::string& Path() const { return path_; }
-    // Where a cell's files go; empty when the folder could not be made.
+    // Where a cell's files go.
     std::string CellFolder() const;
-    // Links (or, where links fail, copies) the file into the cell folder under
-    // its own name; false with the reason.
-    bool Link(const std::string& file, std::string* why) const;
+    // Copies the file into the cell folder under its own name; false with the reason.
+    bool Link(const std::string& file, std::string* why);
+    // Puts bytes into the cell folder as the named file, replacing one of that name.
+    void Put(const std::string& name, std::string bytes);
 
 private:
     std::string path_;
+    std::vector<std::string> names_;
+    std::vector<std::unique_ptr<std::string>> held_;  // the files' bytes, which GDAL reads in place
 };
 
 }  // namespace chartkernel

@@ -131,17 +131,15 @@ HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, cons
     }
 
     ScratchFolder scratch;
-    if (scratch.Path().empty()) {
-        *error = "no temporary folder for the update history of " + files.base;
-        return KERNEL_E_IO;
-    }
-    const fs::path cut = fs::path(scratch.CellFolder()) / fs::path(files.base).filename();
+    const std::string name = fs::path(files.base).filename().string();
     std::vector<CellData> states(n);
     for (size_t v = 0; v < n; ++v) {
         if (v > 0 && !scratch.Link(files.updates[v - 1], error)) return KERNEL_E_IO;
         if (objectsAt[v].empty()) continue;
-        if (!trace.WriteReducedBase(objectsAt[v], cut.string(), error)) return KERNEL_E_IO;
-        HRESULT hr = ReadThroughGdal(cut.string(), &states[v], error);
+        std::string cut;
+        if (!trace.ReducedBase(objectsAt[v], &cut, error)) return KERNEL_E_IO;
+        scratch.Put(name, std::move(cut));
+        HRESULT hr = ReadThroughGdal(scratch.CellFolder() + "/" + name, &states[v], error);
         if (FAILED(hr)) return hr;
     }
 

@@ -1,7 +1,6 @@
 #include "platform/chartkernel/update_trace.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 namespace chartkernel {
@@ -186,7 +185,7 @@ std::set<GUID> UpdateTrace::AllTouched() const {
     return all;
 }
 
-bool UpdateTrace::WriteReducedBase(const std::set<GUID>& objects, const std::string& target, std::string* why) const {
+bool UpdateTrace::ReducedBase(const std::set<GUID>& objects, std::string* out, std::string* why) const {
     // The objects' feature records and every vector any of their versions
     // point to, through edges down to nodes.
     std::set<S57Name> keep;
@@ -215,17 +214,10 @@ bool UpdateTrace::WriteReducedBase(const std::set<GUID>& objects, const std::str
         *why = "the base cell's records are not held";
         return false;
     }
-    std::string out(bytes.data(), base_.descriptiveSize);
+    out->assign(bytes.data(), base_.descriptiveSize);
     for (const S57Record& r : base_.records)
         if ((r.name.rcnm == 0 || keep.count(r.name)) && r.offset + r.size <= bytes.size())
-            out.append(bytes.data() + r.offset, r.size);
-    std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    file.close();
-    if (!file) {
-        *why = "cannot write " + target;
-        return false;
-    }
+            out->append(bytes.data() + r.offset, r.size);
     return true;
 }
 

@@ -33,10 +33,11 @@ public:
     const std::set<GUID>& Touched(size_t n) const { return touched_[n - 1]; }
     std::set<GUID> AllTouched() const;
 
-    // Writes the base cell reduced to the given objects and every vector
-    // they and the updates' versions of them point to (the other records,
-    // data set identification and parameters, stay). False with the reason.
-    bool WriteReducedBase(const std::set<GUID>& objects, const std::string& target, std::string* why) const;
+    // The bytes of the base cell reduced to the given objects and every
+    // vector they and the updates' versions of them point to (the other
+    // records, data set identification and parameters, stay). False with
+    // the reason.
+    bool ReducedBase(const std::set<GUID>& objects, std::string* out, std::string* why) const;
 
 private:
     struct State {
