@@ -11,6 +11,7 @@
 #include "shell/geometry/route_geometry.h"
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"
+#include "userobjects/track_simplify.h"
 
 namespace interaction {
 
@@ -400,7 +401,21 @@ void ChartClickHandler::SelectPick(bool sender) {
     const int kind = s_.selectMode == 1   ? userobjects::kTrack
                      : s_.selectMode == 2 ? userobjects::kRoute
                                           : userobjects::kLine;
-    const PickHit hit = picker_.Pick(kind, s_.clickPoint);
+    PickHit hit = picker_.Pick(kind, s_.clickPoint);
+    // A route picked while none is edited may come from a past track, reduced to a new stored route.
+    const int deviation = trackToRouteDeviation ? trackToRouteDeviation() : -1;
+    if (s_.selectMode == 2 && s_.editedRoute && s_.editedRoute->routeId == 0 && deviation >= 0) {
+        const PickHit track = picker_.Pick(userobjects::kTrack, s_.clickPoint);
+        if (track.picked) {
+            store_.PickBuffer = track.record;
+            const int32_t route = userobjects::SimplifyTrack(store_, deviation);
+            userobjects::ObjectRecord made;
+            if (route != 0 && store_.ReadObject(userobjects::kRoute, route, &made) == 0) {
+                hit.picked = true;
+                hit.record = made;
+            }
+        }
+    }
     s_.objectPicked = hit.picked;
     if (hit.picked) s_.picked = hit.record;
     if (s_.selectMode == 2 && s_.editedRoute) {

@@ -45,6 +45,9 @@ public:
     std::function<std::string(int number)> auxText;
     // Route monitoring may end (asks while it runs); none: yes.
     std::function<bool()> endRouteMonitoring;
+    // The past-tracks window's track-to-route conversion: its deviation
+    // limit (hundredths of a mile) while allowed, -1 otherwise; none: off.
+    std::function<int()> trackToRouteDeviation;
 
     // Pixels per nautical mile at the window's centre.
     double PixelsPerNm();

@@ -28,6 +28,7 @@
 #include "mainwindow/commands/data_transfer.h"
 #include "mainwindow/commands/mouse_hint_panel.h"
 #include "interaction/ui/position_dialog.h"
+#include "userobjects/ui/past_tracks_window.h"
 #include "interaction/ui/screen_test_panel.h"
 #include "interaction/ui/waypoint_list_window.h"
 #include "chart/manager/map_manager.h"
@@ -676,6 +677,11 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     clicks_->endRouteMonitoring = [this] {
         if (!context_.routeMonitor) return true;
         return context_.routeMonitor->EndMonitoring([this] { return host_->AskYesNo("???", clicks_->auxText(17)); });
+    };
+    clicks_->trackToRouteDeviation = [this] {
+        const userobjects::ui::PastTrackSettings* tracks =
+            context_.userObjects ? context_.userObjects->TrackSettings() : nullptr;
+        return tracks && tracks->conversionAllowed ? tracks->deviation : -1;
     };
     mouse_ = std::make_unique<interaction::MouseHandler>(state_, view, *host_, *clicks_);
     keys_ = std::make_unique<interaction::KeyHandler>(state_, view, *host_, *clicks_);

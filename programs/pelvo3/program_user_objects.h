@@ -84,6 +84,8 @@ public:
     userobjects::TDbObj* store() { return store_.get(); }
     userobjects::RouteExporter* exporter() { return exporter_.get(); }
     userobjects::UserObjectPainter* painter() { return painter_.get(); }
+    // The past-tracks window's settings (the track-to-route conversion among them).
+    const userobjects::ui::PastTrackSettings* TrackSettings() const { return trackSettings_.get(); }
     userobjects::OverlayPainters* painters() { return painters_.get(); }
     // The file dialogs and redraws the windows ask for; scripted runs answer them.
     userobjects::ui::WindowHost* windowHost() { return windowHost_.get(); }

@@ -18,11 +18,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <gtest/gtest.h>
 
 #include "bridge/ui/autopilot_window.h"
+#include "platform/geodesy/geodesy.h"
 #include "platform/instruments/instruments.h"
 #include "programs/pelvo3/program_bridge.h"
 #include <stdexcept>
@@ -61,6 +63,7 @@
 #include "support/view_wait.h"
 #include "support/event_wait.h"
 #include "support/mouse_press.h"
+#include "support/picture_colours.h"
 #include "demo_chart_window.h"
 #include "tools/gribgen/grib_forecast.h"
 #include "weather/ui/weather_window.h"
@@ -70,6 +73,7 @@
 #include "userobjects/ui/route_list_window.h"
 #include "shell/text/text_formats.h"
 #include "userobjects/object_store.h"
+#include "userobjects/store_geo.h"
 
 using namespace pelvo3;
 
@@ -525,6 +529,15 @@ TEST_F(InteractionRun, AManualUpdateAreaIsDrawnAndItsVerticesDraggedOverTheChart
     const int zoom = display->Zoom().ZoomStep;
     for (const QPoint& p : {QPoint(300, 300), QPoint(460, 300), QPoint(460, 420)}) Press(p);
     ASSERT_EQ(update->Vertices().size(), 4u);  // three and the next to come
+    // The overlay's metrics painter rings each vertex in NINFO.
+    const QColor ninfo = overlay::OverlayColours(context.records.settings.colourScheme).Of(overlay::Token::NINFO);
+    const auto ringed = [&](QPoint vertex) {
+        overlay->MainTick();
+        return testsupport::ColourNear(window.ChartArea().grab().toImage(), vertex, 12, ninfo);
+    };
+    const int ringedBefore = ringed(QPoint(460, 420));
+    EXPECT_GT(ringedBefore, 10);
+    EXPECT_TRUE(window.ChartArea().grab().save(PELVO3_PNG_DIR "/interaction_manual_update_area.png"));
     EXPECT_FALSE(update->HasSelectedVertex());
     // On the closing edge, from the last vertex back to the first.
     Press(QPoint(380, 360));
@@ -545,6 +558,7 @@ TEST_F(InteractionRun, AManualUpdateAreaIsDrawnAndItsVerticesDraggedOverTheChart
     Press(QPoint(480, 280));
     EXPECT_LE((Screen(update->Vertices()[2]) - QPoint(480, 280)).manhattanLength(), 2);
     update->Cancel();
+    EXPECT_LT(ringed(QPoint(460, 420)), ringedBefore) << "no rings once the metrics page is gone";
     manualUpdate.Stop();
 }
 
@@ -1013,4 +1027,63 @@ TEST_F(InteractionRun, AVolumeMountedOrRemovedChecksServiceModeAgain) {
     volumes.erase("/media/usb0");
     installer.VolumesNow(volumes);
     EXPECT_FALSE(service->serviceMode) << "looked again when the volume went";
+}
+
+// With the past-tracks window's track-to-route conversion allowed, the
+// route bar's Pick on a past track stores the track reduced to a new route
+// and makes it the edited route; without it the track is not taken.
+TEST_F(InteractionRun, APastTrackPickedAsARouteBecomesANewRoute) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    // A past track of 41 points: a straight run east with a dog-leg of a quarter of
+    // a mile, south (the default deviation limit is a tenth), in its middle.
+    userobjects::TDbObj& objects = *store();
+    std::vector<PointRecord> track;
+    for (int i = 0; i <= 40; ++i) {
+        GeoPoint at;
+        ASSERT_TRUE(context.mainView->ToGeo(200 + 12 * i, 400, &at));
+        if (i == 20) DirPosComputation(GeoPoint(at), &at, M_PI, 0.25);
+        PointRecord p;
+        p.number = static_cast<int16_t>(i + 1);
+        p.lat = userobjects::ToStoreUnits(at.lat);
+        p.lon = userobjects::ToStoreUnits(at.lon);
+        track.push_back(p);
+    }
+    ObjectRecord record;
+    record.type = userobjects::kTrack;
+    record.id = objects.NewObjectId(userobjects::kTrack);
+    record.lat1 = track[0].lat;
+    record.lon1 = track[0].lon;
+    record.valueB = static_cast<int16_t>(track.size());
+    ASSERT_EQ(objects.AddObject(&record), 0);
+    for (PointRecord& p : track) {
+        p.objectId = record.id;
+        objects.SavePoint(p);
+    }
+    const int routesBefore = Count(userobjects::kRoute);
+    shell::R_typ& route = *context.records.editedRoute;
+    const QPoint onTrack(200 + 12 * 5, 400);
+
+    // Not allowed: the pick finds no route.
+    ClickButton("RouteBtn");
+    ClickButton("btnPickRt");
+    Press(onTrack);
+    EXPECT_EQ(route.routeId, 0);
+    EXPECT_EQ(Count(userobjects::kRoute), routesBefore);
+
+    // Allowed in the past-tracks window, with a deviation of 0.05 NM.
+    ASSERT_TRUE(context.windows->Show(windowname::kPastTracks));
+    auto* allow = context.windows->Find<QWidget>(windowname::kPastTracks)->findChild<QCheckBox*>("ckTrack2Route");
+    ASSERT_NE(allow, nullptr);
+    if (!allow->isChecked()) allow->click();
+    ASSERT_TRUE(context.userObjects->TrackSettings()->conversionAllowed);
+    Press(onTrack);  // the pick still waits
+    ASSERT_NE(route.routeId, 0) << "the reduced track is the edited route";
+    EXPECT_EQ(Count(userobjects::kRoute), routesBefore + 1);
+    const std::vector<PointRecord> waypoints = Points(route.routeId);
+    ASSERT_GE(waypoints.size(), 3u) << "the dog-leg is kept";
+    EXPECT_LT(waypoints.size(), track.size());
+    EXPECT_EQ(waypoints.front().lat, track.front().lat);
+    EXPECT_NEAR(waypoints.back().lon, track.back().lon, 1);
+    EXPECT_EQ(route.count, static_cast<int>(waypoints.size()));
 }
