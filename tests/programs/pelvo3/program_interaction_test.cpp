@@ -69,6 +69,7 @@
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
 #include "userobjects/ui/object_info_window.h"
+#include "userobjects/ui/past_tracks_window.h"
 #include "userobjects/ui/point_list_window.h"
 #include "userobjects/ui/route_list_window.h"
 #include "shell/text/text_formats.h"
