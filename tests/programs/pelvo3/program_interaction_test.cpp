@@ -1036,6 +1036,11 @@ TEST_F(InteractionRun, AVolumeMountedOrRemovedChecksServiceModeAgain) {
 TEST_F(InteractionRun, APastTrackPickedAsARouteBecomesANewRoute) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     ASSERT_NO_FATAL_FAILURE(Start(false));
+    // The route bar first: showing it resizes the chart area.
+    ClickButton("RouteBtn");
+    ClickButton("btnPickRt");
+    QApplication::processEvents();
+    Idle(*context.mainView);
     // A past track of 41 points: a straight run east with a dog-leg of a quarter of
     // a mile, south (the default deviation limit is a tenth), in its middle.
     userobjects::TDbObj& objects = *store();
@@ -1063,16 +1068,16 @@ TEST_F(InteractionRun, APastTrackPickedAsARouteBecomesANewRoute) {
     }
     const int routesBefore = Count(userobjects::kRoute);
     shell::R_typ& route = *context.records.editedRoute;
-    const QPoint onTrack(200 + 12 * 5, 400);
+    // On the track's sixth point, wherever the chart area now lies.
+    const QPoint onTrack = Screen(interaction::StoreToGeo(track[5].lat, track[5].lon));
+    ASSERT_LE((onTrack - QPoint(200 + 12 * 5, 400)).manhattanLength(), 2);
 
     // Not allowed: the pick finds no route.
-    ClickButton("RouteBtn");
-    ClickButton("btnPickRt");
     Press(onTrack);
     EXPECT_EQ(route.routeId, 0);
     EXPECT_EQ(Count(userobjects::kRoute), routesBefore);
 
-    // Allowed in the past-tracks window, with a deviation of 0.05 NM.
+    // Allowed in the past-tracks window, with its default deviation limit.
     ASSERT_TRUE(context.windows->Show(windowname::kPastTracks));
     auto* allow = context.windows->Find<QWidget>(windowname::kPastTracks)->findChild<QCheckBox*>("ckTrack2Route");
     ASSERT_NE(allow, nullptr);
