@@ -10,7 +10,7 @@
 #include <iterator>
 #include <map>
 
-#include "platform/win/ole_date.h"
+#include "platform/weatherservice/grib_valid_time.h"
 #include "platform/weatherservice/weather_classes.h"
 
 namespace weatherservice {
@@ -79,20 +79,35 @@ double BaseScale(const Mapping& m, const std::string& units) {
     return 1.0;
 }
 
-// One message into a field in north-to-south, west-to-east order. False for
-// grids the display cannot place.
-bool ReadField(codes_handle* h, GridField* g) {
-    if (GetString(h, "gridType") != "regular_ll") return false;
+// The most grid points one field, and one forecast, may hold. A field of one
+// value packed in no bits states any number of points in a few bytes; the
+// bounds keep such a file from filling the memory. A global grid at 1/16
+// degree fits the first, eight of them the second.
+constexpr long kMostFieldPoints = 1L << 24;
+constexpr size_t kMostForecastPoints = size_t{8} << 24;
+
+enum class FieldRead { Read, NotShown, TooLarge };
+
+// One message into a field in north-to-south, west-to-east order. NotShown
+// for grids the display cannot place; TooLarge when the field would take
+// more than the points left to the forecast.
+FieldRead ReadField(codes_handle* h, size_t pointsLeft, GridField* g) {
+    if (GetString(h, "gridType") != "regular_ll") return FieldRead::NotShown;
     const long ni = GetLong(h, "Ni", 0), nj = GetLong(h, "Nj", 0);
-    if (ni <= 0 || nj <= 0 || ni * nj > 50'000'000) return false;
+    // Each side bounded first: a damaged count would overflow the product.
+    if (ni <= 0 || nj <= 0) return FieldRead::NotShown;
+    if (ni > kMostFieldPoints || nj > kMostFieldPoints || ni * nj > kMostFieldPoints ||
+        static_cast<size_t>(ni * nj) > pointsLeft)
+        return FieldRead::TooLarge;
     const double lat1 = GetDouble(h, "latitudeOfFirstGridPointInDegrees", NAN);
     const double lon1 = GetDouble(h, "longitudeOfFirstGridPointInDegrees", NAN);
     const double lat2 = GetDouble(h, "latitudeOfLastGridPointInDegrees", NAN);
     const double lon2 = GetDouble(h, "longitudeOfLastGridPointInDegrees", NAN);
-    if (!std::isfinite(lat1) || !std::isfinite(lon1) || !std::isfinite(lat2) || !std::isfinite(lon2)) return false;
+    if (!std::isfinite(lat1) || !std::isfinite(lon1) || !std::isfinite(lat2) || !std::isfinite(lon2))
+        return FieldRead::NotShown;
     const bool iNegative = GetLong(h, "iScansNegatively", 0) != 0;
     const bool jPositive = GetLong(h, "jScansPositively", 0) != 0;
-    if (GetLong(h, "jPointsAreConsecutive", 0) != 0) return false;
+    if (GetLong(h, "jPointsAreConsecutive", 0) != 0) return FieldRead::NotShown;
     // Increments from the corners: the stated ones are rounded in GRIB 1.
     double spanLon = iNegative ? lon1 - lon2 : lon2 - lon1;
     while (spanLon < 0) spanLon += 360.0;
@@ -101,7 +116,7 @@ bool ReadField(codes_handle* h, GridField* g) {
     g->nj = static_cast<int>(nj);
     g->di = ni > 1 ? spanLon / (ni - 1) : GetDouble(h, "iDirectionIncrementInDegrees", 1.0);
     g->dj = nj > 1 ? spanLat / (nj - 1) : GetDouble(h, "jDirectionIncrementInDegrees", 1.0);
-    if (!(g->di > 0) || !(g->dj > 0)) return false;
+    if (!(g->di > 0) || !(g->dj > 0)) return FieldRead::NotShown;
     g->north = std::max(lat1, lat2);
     double west = iNegative ? lon2 : lon1;
     west = std::fmod(west, 360.0);
@@ -111,9 +126,9 @@ bool ReadField(codes_handle* h, GridField* g) {
     g->wrapsAround = std::fabs(g->di * ni - 360.0) < g->di * 0.01;
 
     size_t count = 0;
-    if (codes_get_size(h, "values", &count) != 0 || count != static_cast<size_t>(ni * nj)) return false;
+    if (codes_get_size(h, "values", &count) != 0 || count != static_cast<size_t>(ni * nj)) return FieldRead::NotShown;
     std::vector<double> raw(count);
-    if (codes_get_double_array(h, "values", raw.data(), &count) != 0) return false;
+    if (codes_get_double_array(h, "values", raw.data(), &count) != 0) return FieldRead::NotShown;
     const double missing = GetDouble(h, "missingValue", 9999.0);
     const bool bitmap = GetLong(h, "bitmapPresent", 0) != 0;
     g->values.assign(count, NAN);
@@ -126,20 +141,7 @@ bool ReadField(codes_handle* h, GridField* g) {
             g->values[static_cast<size_t>(row * ni + column)] = static_cast<float>(v);
         }
     }
-    return true;
-}
-
-bool ValidTime(codes_handle* h, double* out) {
-    const long date = GetLong(h, "validityDate", -1);
-    const long time = GetLong(h, "validityTime", -1);
-    if (date < 0 || time < 0) return false;
-    win::SystemTime t;
-    t.year = static_cast<int>(date / 10000);
-    t.month = static_cast<int>(date / 100 % 100);
-    t.day = static_cast<int>(date % 100);
-    t.hour = static_cast<int>(time / 100);
-    t.minute = static_cast<int>(time % 100);
-    return win::SystemTimeToVariantTime(t, out);
+    return FieldRead::Read;
 }
 
 using Collected = std::map<int32_t, ForecastParameter>;
@@ -202,7 +204,7 @@ bool CheckSections(std::string_view m, int edition, std::string* why) {
 
 std::string FileName(const fs::path& path) { return path.filename().string(); }
 
-HRESULT ReadFile(const fs::path& path, Collected* collected, int* usable, std::string* why) {
+HRESULT ReadFile(const fs::path& path, Collected* collected, size_t* pointsLeft, std::string* why) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return kLoadFileNotFound;
     std::ifstream in(path, std::ios::binary);
@@ -230,14 +232,21 @@ HRESULT ReadFile(const fs::path& path, Collected* collected, int* usable, std::s
         const Mapping* m = Find(GetString(h, "shortName"));
         GridField field;
         double time = 0;
-        if (m && ValidTime(h, &time) && ReadField(h, &field)) {
+        const FieldRead read = m && GribValidTime(h, &time) ? ReadField(h, *pointsLeft, &field) : FieldRead::NotShown;
+        if (read == FieldRead::TooLarge) {
+            codes_handle_delete(h);
+            *why = FileName(path) + ": message " + std::to_string(n + 1) + " at byte " +
+                   std::to_string(messages[n].offset) + " holds more grid points than the display reads.";
+            return kLoadWrongFormat;
+        }
+        if (read == FieldRead::Read) {
+            *pointsLeft -= field.values.size();
             const double scale = BaseScale(*m, GetString(h, "units"));
             if (scale != 1.0)
                 for (float& v : field.values) v = static_cast<float>(v * scale);
             ForecastParameter& p = (*collected)[m->paramClass];
             p.paramClass = m->paramClass;
             p.components[m->component][time] = std::move(field);
-            ++*usable;
         }
         codes_handle_delete(h);
     }
@@ -320,7 +329,7 @@ HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const Forecast
     why->clear();
     if (path.empty()) return kLoadFileNotFound;
     Collected collected;
-    int usable = 0;
+    size_t pointsLeft = kMostForecastPoints;
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
         std::vector<fs::path> files;
@@ -330,11 +339,11 @@ HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const Forecast
         if (files.empty()) return kLoadFileNotFound;
         std::sort(files.begin(), files.end());
         for (const fs::path& f : files) {
-            const HRESULT hr = ReadFile(f, &collected, &usable, why);
+            const HRESULT hr = ReadFile(f, &collected, &pointsLeft, why);
             if (hr != S_OK) return hr;
         }
     } else {
-        const HRESULT hr = ReadFile(path, &collected, &usable, why);
+        const HRESULT hr = ReadFile(path, &collected, &pointsLeft, why);
         if (hr != S_OK) return hr;
     }
     auto data = std::make_shared<ForecastData>();

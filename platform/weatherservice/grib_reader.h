@@ -5,6 +5,8 @@
 // does not know, and those on other grids, are passed over; a file that
 // does not read to its end as GRIB is refused as a whole, so a truncated
 // download never shows as a forecast that merely stops early.
+// A forecast stating more grid points than the display reads (a field of one
+// value packed in no bits states millions in a few bytes) is refused too.
 //
 // ecCodes trusts a message's stated length and writes past its buffers when
 // the length is smaller than the message's own header, so every message is

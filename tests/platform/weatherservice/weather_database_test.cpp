@@ -1,3 +1,4 @@
+#include <eccodes.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -161,6 +162,20 @@ TEST(WeatherDatabase, DamagedMessagesAreRefusedWithTheFileAndWhy) {
     std::string edition3 = good;
     edition3[7] = 3;
     const std::string sizeText = std::to_string(good.size());
+    // A field stating 25 million points, as one value packed in no bits can
+    // in a few bytes, is refused before ecCodes unpacks it.
+    std::string huge;
+    {
+        codes_handle* h = codes_handle_new_from_message_copy(nullptr, good.data(), good.size());
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(codes_set_long(h, "Ni", 5000), 0);
+        ASSERT_EQ(codes_set_long(h, "Nj", 5000), 0);
+        const void* message = nullptr;
+        size_t size = 0;
+        ASSERT_EQ(codes_get_message(h, &message, &size), 0);
+        huge.assign(static_cast<const char*>(message), size);
+        codes_handle_delete(h);
+    }
     struct Case {
         const char* name;
         std::string bytes;
@@ -177,6 +192,7 @@ TEST(WeatherDatabase, DamagedMessagesAreRefusedWithTheFileAndWhy) {
         {"cut.grb", good.substr(0, 12), "is cut off in its header"},
         {"edition1.grb", std::string("GRIB\0\0\x05\x01", 8) + "7777", "gives a length of 5, too short for its 8-byte header and \"7777\""},
         {"second.grb", good + withLength(6), "message 2 at byte " + sizeText + " gives a length of 6"},
+        {"points.grb", huge, "message 1 at byte 0 holds more grid points than the display reads"},
     };
     for (const Case& c : cases) {
         ws::WeatherDatabase db;
