@@ -172,6 +172,18 @@ public:
     bool GetWindowColourTable(int32_t scheme, std::vector<uint32_t>* colours, bool s52);
     int32_t ColourScheme() const { return colourScheme_; }
     bool OwnPalette() const { return ownPalette_; }
+    // The calibrated colours of a palette (0..4; 3 dusk, 4 night) as (slot,
+    // RGB) pairs, S-52 or INT 1; false without a table. Bound by the program
+    // to the monitor's colour calibration.
+    using CalibratedPairs = std::vector<std::pair<int32_t, uint32_t>>;
+    std::function<bool(int32_t palette, bool int1, CalibratedPairs* pairs)> calibratedTable;
+    // While on (and a table is bound), colours read from the kernel
+    // palettes are replaced by the calibrated ones.
+    void SetColourCalibration(bool on) { colourCalibration_ = on; }
+    bool ColourCalibration() const { return colourCalibration_ && calibratedTable != nullptr; }
+    // The calibrated pairs of a palette; false while the calibration is off
+    // or the table cannot be had.
+    bool CalibratedColours(int32_t palette, bool int1, CalibratedPairs* pairs) const;
 
     // Supplementary products, remembered per database in Supplementary.ini.
     void GetSupplementaryProducts(const std::string& name, std::vector<TMapSupplementaryData>* out);
@@ -263,6 +275,7 @@ private:
     int32_t symbolScaleB_ = 4900;
     chartkernel::GUID lastTopic_;
     bool ownPalette_ = false;
+    bool colourCalibration_ = false;
     int32_t colourScheme_ = 0;
     bool limitedScale_ = false;
     bool tideData_ = false;

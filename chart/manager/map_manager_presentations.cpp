@@ -317,10 +317,15 @@ ck::HRESULT MapManager::SetOwnPalette(bool on) {
 bool MapManager::GetWindowColourTable(int32_t scheme, std::vector<uint32_t>* colours, bool s52) {
     if (!colours) return false;
     colours->resize(20, 0);
-    // The calibrated table of the scheme must exist: the colour table of the
-    // S-52 or the Z-Ivi presentation.
+    // The calibrated table of the scheme must exist; without a calibration
+    // bound, the colour table of the S-52 or the Z-Ivi presentation.
     bool available = false;
+    if (calibratedTable) {
+        CalibratedPairs pairs;
+        available = calibratedTable(scheme, !s52, &pairs) && !pairs.empty();
+    }
     for (const TMapSymbolization& s : symbolizations_) {
+        if (calibratedTable) break;
         if (s.name != (s52 ? "S52" : "Z-Ivi") || !s.presentation) continue;
         ck::ComPtr<ck::IColorTable> table;
         int32_t count = 0;
@@ -346,6 +351,18 @@ bool MapManager::GetWindowColourTable(int32_t scheme, std::vector<uint32_t>* col
         (*colours)[i] = c;
     }
     return true;
+}
+
+bool MapManager::CalibratedColours(int32_t palette, bool int1, CalibratedPairs* pairs) const {
+    if (!pairs) return false;
+    pairs->clear();
+    if (!ColourCalibration()) return false;
+    try {
+        return calibratedTable(palette, int1, pairs) && !pairs->empty();
+    } catch (const std::exception&) {
+        pairs->clear();
+        return false;
+    }
 }
 
 bool MapManager::ApplyFonts(IControlAppearance* control) const {

@@ -246,7 +246,9 @@ public:
     void SetViewingGroups(const chart::TMapViewingGroup* tree);
     int32_t GetViewingGroups(chart::TMapViewingGroup* out) const;
     bool SetColourScheme(int32_t scheme);
-    bool GetColourTable(int32_t palette, uint8_t out[189]);
+    // The 63 S-52 token colours of a kernel palette (0..4) as red, green,
+    // blue; calibrated while the chart manager's colour calibration is on.
+    bool GetColourTable(int32_t palette, uint8_t out[189]) { return ReadColourTable(palette, false, out); }
     uint32_t GetPaletteColour(int32_t index, int32_t palette = -1);
     void SetDisplayFlags(const uint8_t* flags);  // nine bytes
     // Date-dependent filter (objects of class 58600): OLE dates, categories 1..8.
@@ -294,6 +296,8 @@ public:
     chartkernel::IPresentationLibrary* PresentationLibrary() const { return library_.Get(); }
 
 private:
+    // int1: the calibrated INT 1 table instead of the S-52 one.
+    bool ReadColourTable(int32_t palette, bool int1, uint8_t out[189]);
     friend class MapViewRenderer;
     friend class MapViewSearch;
     friend class MapViewDangerHost;

@@ -239,7 +239,7 @@ bool MapView::SetColourScheme(int32_t scheme) {
     return SUCCEEDED(SetPalette(handle, palette));
 }
 
-bool MapView::GetColourTable(int32_t palette, uint8_t out[189]) {
+bool MapView::ReadColourTable(int32_t palette, bool int1, uint8_t out[189]) {
     if (!out || !presentation_) return false;
     ComPtr<IColorTable> table;
     if (FAILED(presentation_->QueryInterface(IColorTable::kIID, reinterpret_cast<void**>(table.Put()))) || !table)
@@ -248,6 +248,10 @@ bool MapView::GetColourTable(int32_t palette, uint8_t out[189]) {
     if (FAILED(table->GetCount(&count)) || count <= 0) return false;
     std::vector<tagCMColorEntry> entries(static_cast<size_t>(std::min(count, 4096)));
     if (FAILED(table->GetColours(palette, static_cast<int32_t>(entries.size()), entries.data()))) return false;
+    chart::manager::MapManager::CalibratedPairs calibrated;
+    if (owner && owner->CalibratedColours(palette, int1, &calibrated))
+        for (const auto& [index, colour] : calibrated)
+            if (index >= 0 && static_cast<size_t>(index) < entries.size()) entries[static_cast<size_t>(index)].colour = colour;
     for (size_t i = 0; i < 63; ++i) {
         const uint32_t c = i < entries.size() ? entries[i].colour : 0;
         out[i * 3] = static_cast<uint8_t>(c & 0xFF);
@@ -260,7 +264,9 @@ bool MapView::GetColourTable(int32_t palette, uint8_t out[189]) {
 uint32_t MapView::GetPaletteColour(int32_t index, int32_t palette) {
     if (!initialised_ || index < 0 || index > 62) return 0;
     uint8_t table[189];
-    if (!GetColourTable(palette >= 0 ? palette : state_.PaletteScheme(), table)) return 0;
+    // The INT 1 calibration goes with any symbolization other than S-52.
+    const bool int1 = !(presentationName == "S52" || presentationName.empty());
+    if (!ReadColourTable(palette >= 0 ? palette : state_.PaletteScheme(), int1, table)) return 0;
     return table[index * 3] | (table[index * 3 + 1] << 8) | (table[index * 3 + 2] << 16);
 }
 

@@ -14,6 +14,10 @@
 #include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 #include "chart/manager/map_manager.h"
 #include "chart/manager/map_view_initial_values.h"
@@ -32,6 +36,7 @@
 #include "programs/pelvo3/program_output.h"
 #include "shell/globals.h"
 #include "display/highlight_notices.h"
+#include "display/calibrated_tables.h"
 #include "display/palette_writer.h"
 #include "display/ui/danger_highlight_dlg.h"
 #include "display/ui/defaults_win.h"
@@ -1071,6 +1076,32 @@ void ProgramDisplay::WritePalettes(chart::manager::MapManager& manager) {
     WritePaletteFile(folder / "Standard.pal", folder, presentations, false, &registry);
     if (WritePaletteFile(folder / "Kestra.pal", folder, presentations, true, &registry) == chartkernel::S_OK)
         manager.SetOwnPalette(true);
+    // The colours read back from the kernel palettes (the overlay's among
+    // them) follow the monitor's calibration while the colour folder gives one.
+    // Each table is read (or computed) once per palette rewrite: the colours
+    // are asked for at every scheme change and danger check.
+    struct Tables {
+        std::mutex lock;
+        std::map<std::pair<int32_t, bool>, std::optional<chart::manager::MapManager::CalibratedPairs>> made;
+    };
+    manager.calibratedTable = [folder, tables = std::make_shared<Tables>()](
+                                  int32_t palette, bool int1, chart::manager::MapManager::CalibratedPairs* pairs) {
+        std::lock_guard guard(tables->lock);
+        auto [at, fresh] = tables->made.try_emplace({palette, int1});
+        if (fresh) {
+            std::vector<display::ColorCalibrator::tagCALCOLOR> list;
+            if (display::ColorCalibrator::GetCalibratedTable(folder, static_cast<uint32_t>(palette), &list, int1) == 0) {
+                at->second.emplace();
+                for (const auto& entry : list) at->second->emplace_back(entry.index, entry.colour);
+            }
+        }
+        if (!at->second) return false;
+        *pairs = *at->second;
+        return true;
+    };
+    std::vector<display::ColorCalibrator::tagCALCOLOR> day;
+    manager.SetColourCalibration(display::ColorCalibrator::GetCalibratedTable(folder, 0, &day, false) == 0 &&
+                                 !day.empty());
 }
 
 void ProgramDisplay::RefreshLegendRows(bool detail) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -99,6 +100,8 @@ protected:
     }
     void Start(ProgramViewGroups& groups, ProgramDisplay& display) {
         chart_ = std::make_unique<ChartDisplay>(context_);
+        // As the program does: the display writes the calibrated palettes.
+        chart_->writeCalibratedPalettes = [&display](chart::manager::MapManager& m) { display.WritePalettes(m); };
         std::string why;
         ASSERT_TRUE(chart_->Start(home_.path(), BundledDemoEncRoot(), *widget_, &why)) << why;
         // The bundled defaults record a kernel that keeps the display-mode files;
@@ -302,6 +305,35 @@ TEST_F(ProgramDisplayTest, UserSettingsFileRestoresTheSameChartAndDefaultsTheDoc
     EXPECT_EQ(context_.records.settingsFile.mainWindow.agnd_highlight, -1);
     EXPECT_FALSE(display.NoticeStates().highlightsOff);
     EXPECT_EQ(context_.records.settings.presMode, 0);
+}
+
+// With the monitor's calibrated tables in the colour folder, the colours
+// read back from the chart (the overlay's among them) are the calibrated
+// ones; a token the table leaves out keeps the kernel's colour.
+TEST_F(ProgramDisplayTest, ACalibrationInTheColourFolderColoursTheOverlay) {
+    std::filesystem::create_directories(home_.path() / "Color");
+    for (const char* table : {"DAY", "DUSK", "NIGHT"}) {
+        std::ofstream(home_.path() / "Color" / (std::string("S52-") + table + ".PAL"))
+            << "Table: " << table << "\r\n\r\nSHIPS;own ship;0;0;0;1;2;3\r\nRES05;r;0;0;0;0;0;0\r\n";
+    }
+    ProgramViewGroups groups(context_);
+    ProgramDisplay display(context_, groups);
+    Start(groups, display);
+    ASSERT_NE(context_.mainView, nullptr);
+    chart::manager::MapManager& manager = *context_.chartManager;
+    ASSERT_TRUE(manager.ColourCalibration());
+    for (int scheme : {0, 1, 2}) {
+        display.ApplyColourScheme(scheme);
+        EXPECT_EQ(display.Colours().SHIPS, 0x030201u) << "scheme " << scheme;
+        EXPECT_NE(display.Colours().CHBLK, 0x030201u);
+    }
+    EXPECT_EQ(context_.mainView->GetPaletteColour(40, 4), 0x030201u);  // SHIPS at night
+
+    // Without it, the kernel's own.
+    manager.SetColourCalibration(false);
+    display.ApplyColourScheme(0);
+    EXPECT_NE(display.Colours().SHIPS, 0x030201u);
+    EXPECT_NE(display.Colours().SHIPS, 0u);
 }
 
 // The windows over the demo chart in the main window: the legend of the
