@@ -1,0 +1,229 @@
+// Many cells in one database: 500 copies of the real harbour cell US5MD1MC
+// (PELVO_MANY_CELLS sets another count), each moved to its own place in a
+// grid and written by the project's S-57 tool, imported, then viewed in the
+// main view at 1280 x 1024:
+// - the whole grid at the scale that fits it (every cell far beyond its
+//   compilation scale, drawn as the best data there is), full redraws;
+// - a pan by a tenth of the window at that scale;
+// - full redraws at a sixteenth of that scale, where some thirty cells show.
+// Each reports the memory the process holds (resident now and at its peak)
+// and what the prepared cells take. Goal: redraws under 100 ms, memory bounded.
+// PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn.
+// The set-up (writing and importing the cells) takes minutes and is printed.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "bench/chart/view/real_view.h"
+#include "platform/chartkernel/render/cell_geometry.h"
+#include "tools/s57demo/shifted_copy.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using benchview::SizedWindow;
+using namespace chartkernel;
+
+constexpr const char* kSource = "US5MD1MC";
+
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+double PeakMb() {
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1e3;
+}
+
+double ProcessMs(int who) {
+    struct rusage u {};
+    getrusage(who, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+struct ManyCells {
+    ManyCells() {
+        static int argc = 1;
+        static char name[] = "bench_chart_view_many_cells";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication app(argc, argv);
+        if (const char* n = std::getenv("PELVO_MANY_CELLS")) count = std::max(1, std::atoi(n));
+        missing = testsupport::RealEncMissingOf({kSource});
+        if (missing.empty()) missing = Make();
+        if (!missing.empty()) return;
+        if (view.Init(&window, chart::view::kMapViewMain) != 1) {
+            missing = "view not initialised";
+            return;
+        }
+        chart::manager::TMapViewInitialValues values;
+        values.centreLat = (all.south / 2 + all.north / 2);
+        values.centreLon = (all.west / 2 + all.east / 2);
+        values.scale = 1000000;
+        missing = testsupport::AttachDemoView(view, db.Get(), values);
+        if (!missing.empty()) return;
+        WaitForScene(0);
+        const uint64_t swaps = view.Renderer().SwapCount();
+        view.ShowGeoArea(nrm2deg(all.south), nrm2deg(all.west), nrm2deg(all.north), nrm2deg(all.east), 1);
+        WaitForScene(swaps);
+        view.GetView(&fitScale, &centre.lon, &centre.lat, nullptr, nullptr);
+        // The whole grid as drawn, to look at.
+        if (const char* png = std::getenv("PELVO_MANY_CELLS_PNG")) windowImage.save(png);
+        std::printf("%d cells of %s written and imported in %.1f s; the whole grid fits at 1:%.0f\n", count, kSource,
+                    setupSeconds, fitScale);
+        std::fflush(stdout);
+    }
+    ~ManyCells() {
+        view.Renderer().StopBackgroundDraw();
+        SetChartArea("");
+    }
+
+    // Copies of the source cell in a grid of about five columns to four rows,
+    // each moved by the source's own extent, imported one by one (only the
+    // database keeps their files).
+    std::string Make() {
+        const auto start = std::chrono::steady_clock::now();
+        const fs::path area = fs::path(dir.path().toStdString());
+        ComPtr<IGeoDatabaseImport> import;
+        if (std::string why = testsupport::OpenNewDatabase(area / "area", "Many", &db, &import); !why.empty())
+            return why;
+        const fs::path source = testsupport::RealEncCell(kSource);
+        const fs::path copies = area / "copies";
+        fs::create_directories(copies);
+        const int columns = std::max(1, static_cast<int>(std::lround(std::sqrt(count * 5.0 / 4.0))));
+        double width = 0, height = 0;
+        for (int i = 0; i < count; ++i) {
+            char cellName[16];
+            std::snprintf(cellName, sizeof cellName, "ZZ5%05d", i);
+            const fs::path file = copies / (std::string(cellName) + ".000");
+            std::string why;
+            const int row = i / columns, column = i % columns;
+            if (!s57demo::WriteShiftedCopy(source.string(), file.string(), cellName, -row * height, column * width,
+                                           &why))
+                return why;
+            GUID id;
+            if (FAILED(import->ImportCell(file.string(), &id))) return "cannot import " + file.string();
+            std::error_code ec;
+            fs::remove(file, ec);
+            std::vector<uint8_t> header;
+            DataSetInfo info;
+            if (FAILED(db->GetDataSetHeader(id, &header)) || !ParseHeaderBlock(header, &info))
+                return std::string("no header for ") + cellName;
+            if (i == 0) {
+                // The step of the grid: the cell's extent.
+                width = nrm2deg(info.cover.east - info.cover.west);
+                height = nrm2deg(info.cover.north - info.cover.south);
+                all = info.cover;
+            }
+            all.west = std::min(all.west, info.cover.west);
+            all.south = std::min(all.south, info.cover.south);
+            all.east = std::max(all.east, info.cover.east);
+            all.north = std::max(all.north, info.cover.north);
+        }
+        setupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return {};
+    }
+
+    void WaitForScene(uint64_t swaps) {
+        window.WaitUntil([&] { return view.Renderer().SwapCount() != swaps; });
+        if (windowImage.width() != window.width.load() || windowImage.height() != window.height.load())
+            windowImage = QImage(window.width.load(), window.height.load(), QImage::Format_RGB32);
+        QPainter painter(&windowImage);
+        view.Renderer().Paint(&painter);
+        window.WaitUntil([&] { return view.Renderer().IsIdle(); });
+    }
+    // Seconds from the change of the view to its scene painted (a view
+    // already there is moved to the next whole scale, so that it draws).
+    double Step(double scale, GeoPoint at) {
+        double now = 0;
+        int32_t lat = 0, lon = 0;
+        view.GetView(&now, &lon, &lat, nullptr, nullptr);
+        if (std::floor(now) == std::floor(scale) && lat == at.lat && lon == at.lon) scale += 1;
+        const uint64_t swaps = view.Renderer().SwapCount();
+        const auto start = std::chrono::steady_clock::now();
+        view.SetView(scale, at.lon, at.lat, 0, 0);
+        window.WaitUntil([&] { return view.Renderer().SwapCount() != swaps; });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        WaitForScene(swaps);
+        return seconds;
+    }
+
+    int count = 500;
+    QTemporaryDir dir;
+    ComPtr<IGeoDatabase> db;
+    GeoRect all;
+    SizedWindow window;
+    chart::view::MapView view;
+    QImage windowImage;
+    double fitScale = 0, setupSeconds = 0;
+    GeoPoint centre;
+    std::string missing;
+};
+
+ManyCells& Many() {
+    static ManyCells many;
+    return many;
+}
+
+void Report(benchmark::State& state, double otherMsBefore, double threadMsBefore) {
+    const double others =
+        (ProcessMs(RUSAGE_SELF) - otherMsBefore) - (ProcessMs(RUSAGE_THREAD) - threadMsBefore);
+    if (state.iterations() > 0) state.counters["pass_cpu_ms"] = others / static_cast<double>(state.iterations());
+    state.counters["cells"] = Many().count;
+    state.counters["resident_MB"] = ResidentMb();
+    state.counters["peak_MB"] = PeakMb();
+    state.counters["prepared_MB"] = static_cast<double>(PreparedCellCacheStatistics().bytes) / 1e6;
+    state.counters["prepared_cells"] = static_cast<double>(PreparedCellCacheStatistics().cells);
+}
+
+// Arg: the scale as the whole-grid fit divided by this.
+void BM_ManyCellsFullRedraw(benchmark::State& state) {
+    ManyCells& many = Many();
+    if (!many.missing.empty()) return state.SkipWithError(many.missing.c_str());
+    const double scale = std::floor(many.fitScale / static_cast<double>(state.range(0)));
+    many.Step(scale, many.centre);
+    bool odd = false;
+    const double process = ProcessMs(RUSAGE_SELF), thread = ProcessMs(RUSAGE_THREAD);
+    for (auto _ : state) {
+        odd = !odd;
+        state.SetIterationTime(many.Step(scale + (odd ? 1 : 0), many.centre));
+    }
+    Report(state, process, thread);
+    state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
+}
+BENCHMARK(BM_ManyCellsFullRedraw)->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ManyCellsPan(benchmark::State& state) {
+    ManyCells& many = Many();
+    if (!many.missing.empty()) return state.SkipWithError(many.missing.c_str());
+    const double scale = std::floor(many.fitScale);
+    GeoPoint at = many.centre;
+    many.Step(scale, at);
+    const int w = many.window.width.load(), h = many.window.height.load();
+    int step = w / 10, steps = 0;
+    const double process = ProcessMs(RUSAGE_SELF), thread = ProcessMs(RUSAGE_THREAD);
+    for (auto _ : state) {
+        if (++steps % 10 == 0) step = -step;
+        int32_t lat = 0, lon = 0;
+        many.view.ScreenToGeo(w / 2 + step, h / 2, &lat, &lon);
+        at = GeoPoint{lon, lat};
+        state.SetIterationTime(many.Step(scale, at));
+    }
+    Report(state, process, thread);
+    state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
+}
+BENCHMARK(BM_ManyCellsPan)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
