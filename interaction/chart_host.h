@@ -81,6 +81,9 @@ public:
     // ---- the route side ----
     virtual void StartRouteCheck() {}
     virtual void RefreshRouteTable() {}
+    // One row of the waypoint editor again (the waypoint and its leg), as a
+    // drag changes one waypoint; rows outside the route are ignored.
+    virtual void RefreshRow(int /*index*/) {}
     virtual bool TrackControlEnabled() const { return false; }
     // The three track-control defaults of a new route, already scaled.
     virtual void TrackControlDefaults(int16_t* first, int16_t* second, int16_t* third) const {

@@ -29,6 +29,8 @@ bool MouseHandler::MouseMove(int x, int y) {
         next.screenY = y;
         next.lon = s_.cursorGeo.lon;
         next.lat = s_.cursorGeo.lat;
+        host_.RefreshRow(s_.pointCount - 1);
+        host_.RefreshRow(s_.pointCount);
     }
     if (s_.lineEditMode == 2 && s_.pointCount >= 0 && s_.pointCount < kMaxDrawingPoints) {
         if (s_.linePoints.size() <= static_cast<std::size_t>(s_.pointCount))
@@ -86,7 +88,7 @@ void MouseHandler::Drags() {
             shell::geometry::ProjectOntoLeg(r, at, s_.laneDragIndex, &d)) {
             d = std::clamp(d, 0.01, 1.00);
             r->wp[s_.laneDragIndex].lane = static_cast<uint16_t>(std::max(1.0, std::floor(d * 100 + 1e-9)));
-            host_.RefreshRouteTable();
+            host_.RefreshRow(s_.laneDragIndex);
         }
         return;
     }
@@ -98,7 +100,7 @@ void MouseHandler::Drags() {
             int v = std::max(1, static_cast<int>(std::floor(radius * 100 + 1e-9)));
             if (host_.TrackControlEnabled() && v > 0 && v < host_.MinTurnRadius()) v = host_.MinTurnRadius();
             r->wp[s_.turnDragIndex].turnRadius = static_cast<uint16_t>(v);
-            host_.RefreshRouteTable();
+            host_.RefreshRow(s_.turnDragIndex);
         }
         return;
     }
@@ -111,7 +113,8 @@ void MouseHandler::Drags() {
             wp.screenX = s_.cursorPoint.x;
             wp.screenY = s_.cursorPoint.y;
             s_.anchorScreen = ScreenPoint{r->wp[k].screenX, r->wp[k].screenY};
-            host_.RefreshRouteTable();
+            if (s_.movingPoint > 1) host_.RefreshRow(s_.movingPoint - 2);
+            host_.RefreshRow(s_.movingPoint - 1);
         }
         if (s_.lineEditMode == 3 && static_cast<std::size_t>(s_.movingPoint) <= s_.linePoints.size()) {
             s_.anchorScreen = s_.linePoints[static_cast<std::size_t>(k)];

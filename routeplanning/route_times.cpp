@@ -42,6 +42,22 @@ bool TotalSeconds(const shell::R_typ& route, double* seconds) {
 
 }  // namespace
 
+bool RecomputeLeg(shell::R_typ& route, int i) {
+    const int n = Count(route);
+    if (i < 0 || i >= n) return false;
+    shell::WP_typ& wp = route.wp[i];
+    if (i + 1 >= n) {
+        wp.legDistance = wp.legCourse = 0;
+        return true;
+    }
+    double distance = 0, bearing = 0;
+    RL_InvPosComputation(GeoPoint{wp.lon, wp.lat}, GeoPoint{route.wp[i + 1].lon, route.wp[i + 1].lat}, &distance,
+                         &bearing);
+    wp.legDistance = static_cast<float>(distance);
+    wp.legCourse = static_cast<float>(distance > 0 ? rad2deg(bearing) : 0.0);
+    return true;
+}
+
 bool RecomputeRouteLegs(shell::R_typ& route, bool* timed) {
     if (timed) *timed = false;
     const int n = Count(route);

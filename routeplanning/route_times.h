@@ -20,6 +20,11 @@ namespace routeplanning {
 // every leg had a speed (without one the ETAs are left 0).
 bool RecomputeRouteLegs(shell::R_typ& route, bool* timed = nullptr);
 
+// The course and distance of the leg from waypoint `i` alone (0 for the
+// last waypoint), as a drag of one waypoint needs them; the ETAs are left.
+// False for an index outside the route.
+bool RecomputeLeg(shell::R_typ& route, int i);
+
 // Where a ship that left the first waypoint `elapsed` seconds ago is on the
 // route (by the waypoints' ETAs): 1 before the route (the first waypoint),
 // 2 on a leg, 3 after it (the last waypoint); 0 for a route without
@@ -75,7 +80,8 @@ public:
     // an index outside the route clears it.
     void SetRequiredArrival(const shell::R_typ& route, int32_t index, int64_t when);
 
-    // The index up-down's minimum: 1 with the autopilot function, else 0.
+    // The index up-down (a leg's cross-track limit, 0.01 NM): at least 1
+    // with the autopilot function, else 0.
     static int IndexMinimum(bool autopilotFunction) { return autopilotFunction ? 1 : 0; }
 };
 

@@ -17,6 +17,11 @@
 
 namespace interaction::ui {
 
+namespace {
+// The largest cross-track limit, as the settings' standard allows (0.01 NM).
+constexpr int kIndexMaximum = 100;
+}  // namespace
+
 WaypointListWindow::WaypointListWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName("TWpDlg");
     setWindowTitle("Waypoints");
@@ -41,16 +46,21 @@ WaypointListWindow::WaypointListWindow(QWidget* parent) : QWidget(parent, Qt::To
         if (lanesChanged) lanesChanged(checked);
     });
 
-    auto* indexLabel = new QLabel("WP", this);
+    auto* indexLabel = new QLabel("Index", this);
     indexLabel->setObjectName("txIdx");
     udIdx_ = new QSpinBox(this);
     udIdx_->setObjectName("udIdx");
-    udIdx_->setRange(0, 0);
-    connect(udIdx_, &QSpinBox::valueChanged, this, [this](int number) {
+    udIdx_->setRange(0, kIndexMaximum);
+    udIdx_->setSuffix(" cNM");
+    udIdx_->setToolTip("Cross-track limit of the selected leg (0.01 NM)");
+    udIdx_->setEnabled(false);
+    connect(udIdx_, &QSpinBox::valueChanged, this, [this](int lane) {
         if (filling_) return;
-        SelectWaypoint(number - 1);
-        if (indexChanged) indexChanged(number - 1);
+        const int row = grid_->currentRow();
+        if (row < 0 || row >= static_cast<int>(lanes_.size()) || lanes_[static_cast<std::size_t>(row)] < 0) return;
+        if (indexChanged) indexChanged(row, lane);
     });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowIndex(); });
 
     ckArrival_ = new QCheckBox("Arrive WP", this);
     ckArrival_->setObjectName("ckArrival");
@@ -107,16 +117,35 @@ void WaypointListWindow::SetRow(int r, const WaypointRow& row) {
     }
 }
 
+void WaypointListWindow::TakeLane(const shell::R_typ& route, int r) {
+    const int n = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
+    if (r < 0 || r >= static_cast<int>(lanes_.size())) return;
+    lanes_[static_cast<std::size_t>(r)] = r + 1 < n ? (route.wp[r].lane ? route.wp[r].lane : route.defaultLane) : -1;
+}
+
+void WaypointListWindow::ShowIndex() {
+    const int row = grid_->currentRow();
+    const int lane = row >= 0 && row < static_cast<int>(lanes_.size()) ? lanes_[static_cast<std::size_t>(row)] : -1;
+    filling_ = true;
+    if (lane >= 0) udIdx_->setValue(lane);
+    udIdx_->setEnabled(indexEditable_ && lane >= 0);
+    filling_ = false;
+}
+
 void WaypointListWindow::ShowRoute(const shell::R_typ& route, double departure) {
     const std::vector<WaypointRow> rows = WaypointRows(route, departure);
     const int n = static_cast<int>(rows.size());
     const bool grown = n != grid_->rowCount();
     grid_->setRowCount(n);
-    for (int r = 0; r < n; ++r) SetRow(r, rows[static_cast<std::size_t>(r)]);
+    lanes_.assign(static_cast<std::size_t>(n), -1);
+    for (int r = 0; r < n; ++r) {
+        SetRow(r, rows[static_cast<std::size_t>(r)]);
+        TakeLane(route, r);
+    }
     filling_ = true;
-    udIdx_->setMaximum(std::max(n, udIdx_->minimum()));
     udArrWp_->setMaximum(std::max(n, 1));
     filling_ = false;
+    ShowIndex();
     // Fitted when waypoints come or go, not on every move of one.
     if (grown) grid_->resizeColumnsToContents();
 }
@@ -125,6 +154,8 @@ void WaypointListWindow::RefreshRow(const shell::R_typ& route, int index, double
     if (index < 0 || index >= grid_->rowCount() || index >= std::clamp(route.count, 0, shell::kRouteMaxWaypoints))
         return;
     SetRow(index, WaypointRowOf(route, index, departure));
+    TakeLane(route, index);
+    if (index == grid_->currentRow()) ShowIndex();
 }
 
 void WaypointListWindow::ShowLegInfo(bool checked, bool enabled) {
@@ -137,6 +168,11 @@ void WaypointListWindow::SetIndexMinimum(int minimum) {
     udIdx_->setMinimum(minimum);
     udIdx_->setMaximum(std::max(udIdx_->maximum(), minimum));
     filling_ = false;
+}
+
+void WaypointListWindow::SetIndexEditable(bool editable) {
+    indexEditable_ = editable;
+    ShowIndex();
 }
 
 void WaypointListWindow::SelectWaypoint(int index) {

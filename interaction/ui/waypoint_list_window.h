@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "shell/route_types.h"
 
@@ -48,11 +49,15 @@ public:
     QCheckBox* lanes() const { return showLanes_; }
     std::function<void(bool)> lanesChanged;
 
-    // The index up-down: a waypoint number picks its row. Its minimum is 1
-    // with the autopilot function, else 0 (no waypoint).
+    // The index up-down: the cross-track limit (0.01 NM) of the selected
+    // row's leg, shown from the route (its default when the leg has none).
+    // Its minimum is 1 with the autopilot function, else 0. It takes input
+    // only while the route is being drawn or edited and a row with a leg
+    // is selected; a value typed is reported with the row (from 0).
     QSpinBox* index() const { return udIdx_; }
     void SetIndexMinimum(int minimum);
-    std::function<void(int waypoint)> indexChanged;  // index from 0, -1 none
+    void SetIndexEditable(bool editable);
+    std::function<void(int waypoint, int lane)> indexChanged;
 
     // The required arrival: the check box, the waypoint number and the time
     // (UTC). Reported as an index from 0 (-1 none) and seconds since 1970.
@@ -75,6 +80,8 @@ protected:
 
 private:
     void SetRow(int r, const WaypointRow& row);
+    void TakeLane(const shell::R_typ& route, int r);
+    void ShowIndex();
     void ArrivalEdited();
 
     QTableWidget* grid_;
@@ -87,6 +94,8 @@ private:
     QToolButton* btnKbd_;
     OnScreenKeyboard* keyboard_;
     bool filling_ = false;
+    bool indexEditable_ = false;
+    std::vector<int> lanes_;  // each row's cross-track limit; -1 no leg
 };
 
 }  // namespace interaction::ui

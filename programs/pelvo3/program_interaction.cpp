@@ -306,6 +306,7 @@ public:
             context_.windows->Hide(mainwindow::windowname::kObjectInfo);
     }
     void RefreshRouteTable() override { owner_.RefreshWaypointList(); }
+    void RefreshRow(int index) override { owner_.RefreshWaypointRow(index); }
     // The route generation window's chart picks.
     void SpecifiedPosition(const GeoPoint& at) override {
         if (owner_.routeGeneration.specifiedPosition) owner_.routeGeneration.specifiedPosition(at);
@@ -1139,6 +1140,15 @@ void ProgramInteraction::RefreshWaypointList() {
         context_.routePlanning->RefreshRouteTable(*route, list);
     else if (list && list->isVisible())
         list->ShowRoute(*route);
+}
+
+void ProgramInteraction::RefreshWaypointRow(int index) {
+    shell::R_typ* route = context_.records.editedRoute;
+    auto* list = context_.windows ? context_.windows->Find<interaction::ui::WaypointListWindow>(kWaypointListName)
+                                  : nullptr;
+    if (!route || !list || !list->isVisible()) return;
+    if (context_.routePlanning) context_.routePlanning->RefreshRow(*route, index, list);
+    else list->RefreshRow(*route, index);
 }
 
 bool ProgramInteraction::RunToolbarCommand(const std::string& name) {

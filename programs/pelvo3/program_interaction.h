@@ -142,6 +142,10 @@ public:
     RouteGenerationPicks routeGeneration;
     // The mariner changed the edited route (finished, reversed, restored, swapped).
     std::function<void()> routeEdited;
+    // The waypoint list refilled from the route worked on while it shows;
+    // one of its rows (a waypoint dragged or drawn).
+    void RefreshWaypointList();
+    void RefreshWaypointRow(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -191,7 +195,6 @@ private:
     void ShowRouteListForPick();
     // The tool bars and the side panel that hide away from their screen edges.
     void AutoHideEdges(QPoint inWindow);
-    void RefreshWaypointList();
     // The point list's object as the edit stands now, its rows refilled while it shows.
     void SyncPointList();
     // A right click on either Auto button switches their picture.

@@ -167,6 +167,7 @@ void ProgramRoutePlanning::WireWaypointEditor(interaction::ui::WaypointListWindo
         Repaint();
         if (context_.display) context_.display->UpdateHighlightNotices();
     };
+    list.indexChanged = [this, &list](int waypoint, int lane) { SetLegIndex(waypoint, lane, &list); };
     list.ShowRequiredArrival(editor_.requiredArrivalWaypoint, editor_.requiredArrivalTime);
     list.arrivalChanged = [this](int index, int64_t when) {
         const shell::R_typ* route = context_.records.editedRoute;
@@ -175,11 +176,40 @@ void ProgramRoutePlanning::WireWaypointEditor(interaction::ui::WaypointListWindo
     };
 }
 
+namespace {
+// Drawn or being edited: the editor's values may change.
+bool RouteInEdit(const shell::R_typ& route) { return route.mode == 2 || route.mode == 3; }
+}  // namespace
+
 bool ProgramRoutePlanning::RefreshRouteTable(shell::R_typ& route, interaction::ui::WaypointListWindow* list) {
     const bool some = editor_.RefreshRouteTable(route);
-    if (list && list->isVisible()) list->ShowRoute(route, editor_.Departure(EditedRouteNumber(), now ? now() : 0));
+    if (list && list->isVisible()) {
+        list->ShowRoute(route, editor_.Departure(EditedRouteNumber(), now ? now() : 0));
+        list->SetIndexEditable(RouteInEdit(route));
+    }
     if (Visible(kEtaListWindow)) UpdateEtaList();
     return some;
+}
+
+void ProgramRoutePlanning::RefreshRow(shell::R_typ& route, int index, interaction::ui::WaypointListWindow* list) {
+    if (!routeplanning::RecomputeLeg(route, index)) return;
+    if (list) list->RefreshRow(route, index, editor_.Departure(EditedRouteNumber(), now ? now() : 0));
+}
+
+bool ProgramRoutePlanning::SetLegIndex(int waypoint, int lane, interaction::ui::WaypointListWindow* list) {
+    shell::R_typ* route = context_.records.editedRoute;
+    if (!route) return false;
+    const int n = std::clamp(route->count, 0, shell::kRouteMaxWaypoints);
+    const int minimum = routeplanning::WaypointEditor::IndexMinimum(AutopilotFunction(context_));
+    if (!RouteInEdit(*route) || waypoint < 0 || waypoint + 1 >= n || lane < minimum || lane > 0xffff) {
+        // Refused: the row shows the route's value again.
+        if (list) RefreshRow(*route, waypoint, list);
+        return false;
+    }
+    route->wp[waypoint].lane = static_cast<uint16_t>(lane);
+    if (list) RefreshRow(*route, waypoint, list);
+    Repaint();
+    return true;
 }
 
 // ---- The ETA list ---------------------------------------------------------

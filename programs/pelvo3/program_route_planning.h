@@ -60,6 +60,11 @@ public:
     // The legs and ETAs of the route again and the editor's table refilled
     // when it shows; false when the route has no waypoints.
     bool RefreshRouteTable(shell::R_typ& route, interaction::ui::WaypointListWindow* list);
+    // One row again: the waypoint's leg recomputed and its row refilled.
+    void RefreshRow(shell::R_typ& route, int index, interaction::ui::WaypointListWindow* list);
+    // The index up-down of the editor: the leg's cross-track limit, taken
+    // only while the route is drawn or edited.
+    bool SetLegIndex(int waypoint, int lane, interaction::ui::WaypointListWindow* list);
 
     // Shows the search-and-rescue dialog, or hides it when shown.
     bool ToggleSar();

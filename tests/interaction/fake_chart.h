@@ -119,6 +119,7 @@ public:
     bool CalculatorLopPage() const override { return lopPage; }
     void AddRadarLop() override { ++radarLops; }
     void RefreshRouteTable() override { ++tableRefreshes; }
+    void RefreshRow(int index) override { refreshedRows.push_back(index); }
     bool AskYesNo(const std::string&, const std::string&) override { return yes; }
     void AddBearing(int kind, const GeoPoint&, const GeoPoint&) override { bearings.push_back(kind); }
     bool ToggleLightSectorsAt(int mode, int, int) override { return lightModes.push_back(mode), lightHit; }
@@ -158,6 +159,7 @@ public:
     std::set<ClickTool> toolsTaking;
     bool yes = false;
     int activity = 0, paints = 0, pickReports = 0, tableRefreshes = 0;
+    std::vector<int> refreshedRows;
     bool ownShip = false, trackControl = false;
     ScreenPoint ownShipAt;
     const shell::R_typ* primary = nullptr;

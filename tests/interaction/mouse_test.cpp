@@ -55,17 +55,24 @@ TEST_F(MouseTest, WaypointsAreHoveredBelowZoomLevel13Only) {
 TEST_F(MouseTest, TheDrawnRouteAndTheMovedPointFollowTheCursor) {
     StartRouteDraw();
     Click({100, 100});
+    host.refreshedRows.clear();
     mouse->MouseMove(250, 120);
     EXPECT_EQ(route->wp[1].screenX, 250);
     EXPECT_EQ(route->count, 1);  // provisional only
+    // The rows of the last placed and the provisional waypoint, not the whole table.
+    EXPECT_EQ(host.refreshedRows, (std::vector<int>{0, 1}));
     Click({250, 120});
     route->mode = kRouteEditing;
     s.pointCount = 2;
     Click({100, 100});
     ASSERT_EQ(s.movingPoint, 1);
     const int paints = host.paints;
+    const int refreshes = host.tableRefreshes;
+    host.refreshedRows.clear();
     mouse->MouseMove(140, 160);
     EXPECT_GT(host.paints, paints);
+    EXPECT_EQ(host.refreshedRows, std::vector<int>{0});
+    EXPECT_EQ(host.tableRefreshes, refreshes);
     EXPECT_EQ(route->wp[0].screenY, 160);
     GeoPoint g;
     chart.ToGeo(140, 160, &g);
@@ -76,8 +83,10 @@ TEST_F(MouseTest, ALaneDragIsClampedToOneHundredthAndOneMile) {
     DrawRoute({{100, 300}, {700, 300}});
     for (shell::WP_typ& wp : route->wp) wp.turnStart = shell::ChartPoint{wp.lon, wp.lat}, wp.turnEnd = shell::ChartPoint{wp.lon, wp.lat};
     s.laneDragIndex = 0;
+    host.refreshedRows.clear();
     mouse->MouseMove(400, 300 - 2000);  // 0.33 degree north: far beyond a mile
     EXPECT_EQ(route->wp[0].lane, 100);
+    EXPECT_EQ(host.refreshedRows, std::vector<int>{0});
     mouse->MouseMove(400, 300);
     EXPECT_EQ(route->wp[0].lane, 1);
     mouse->MouseMove(400, 300 - 50);  // 0.5 minute of latitude

@@ -23,6 +23,7 @@
 #include "chart/view/map_view.h"
 #include "interaction/ui/onscreen_keyboard.h"
 #include "interaction/ui/waypoint_list_window.h"
+#include "interaction/waypoint_list.h"
 #include "mainwindow/main_window.h"
 #include "overlay/overlay_colours.h"
 #include "programs/pelvo3/demo_chart_window.h"
@@ -190,8 +191,31 @@ TEST_F(RoutePlanningRun, WaypointEditorEtaListRendezvousAndTimeMarker) {
     EXPECT_EQ(list->grid()->item(0, 9)->text(), "(10.0)");
     EXPECT_FALSE(list->grid()->item(2, 10)->text().isEmpty()) << "the last waypoint's ETA";
     EXPECT_EQ(list->index()->minimum(), routeplanning::WaypointEditor::IndexMinimum(AutopilotFunction(context)));
-    list->index()->setValue(2);
-    EXPECT_EQ(list->grid()->currentRow(), 1);
+    // The index: the selected leg's cross-track limit, the route's default
+    // shown; taken only while the route is edited, and its row follows.
+    list->grid()->setCurrentCell(0, 0);
+    EXPECT_EQ(list->index()->value(), 20);
+    EXPECT_FALSE(list->index()->isEnabled()) << "a stored route is not being edited";
+    route.mode = 3;
+    interaction->RefreshWaypointList();
+    ASSERT_TRUE(list->index()->isEnabled());
+    list->index()->setValue(35);
+    EXPECT_EQ(route.wp[0].lane, 35);
+    EXPECT_EQ(list->grid()->item(0, interaction::kWpLane)->text(), "0.35");
+    list->grid()->setCurrentCell(2, 0);
+    EXPECT_FALSE(list->index()->isEnabled()) << "the last waypoint has no leg";
+    // A waypoint moved on the chart: its row and the leg before it follow.
+    const GeoPoint further = Offset(own, 0, 2.0);
+    route.wp[1].lon = further.lon;
+    route.wp[1].lat = further.lat;
+    interaction->RefreshWaypointRow(0);
+    EXPECT_NEAR(route.wp[0].legDistance, 2.0, 0.01);
+    EXPECT_EQ(list->grid()->item(0, interaction::kWpDistance)->text(), "2.00");
+    route.mode = 1;
+    route.wp[0].lane = 0;
+    route.wp[1].lon = Offset(own, 0, 1.5).lon;
+    route.wp[1].lat = Offset(own, 0, 1.5).lat;
+    interaction->RefreshWaypointList();
 
     // "Lane" off: the chart's lanes go.
     overlay->MainTick();
