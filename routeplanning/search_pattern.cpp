@@ -25,6 +25,7 @@ void SarPlanner::Normalise() {
     width = Clamp(width, 0.1, kMaxDistance, 0.5);
     const int most = type == SarPatternType::kSectorSearch ? 3 : kMaxIterations;
     iterations = std::clamp(iterations, 1, most);
+    colour = std::clamp(colour, 1, 6);
 }
 
 std::vector<GeoPoint> SarPlanner::BuildPattern(const GeoPoint& origin) const {

@@ -37,9 +37,10 @@ public:
     double distance = 2;  // NM: the sector radius, the parallel track length
     int32_t iterations = 8;  // legs (square), sectors (1-3), tracks (parallel)
     double width = 0.5;   // NM track spacing (square, parallel)
+    int32_t colour = 1;   // the drawing colour (1..6) a stored line takes
 
     // Values brought into range: course 0..360, distance and width 0.1..99.9,
-    // iterations 1..99 (1..3 sectors).
+    // iterations 1..99 (1..3 sectors), colour 1..6.
     void Normalise();
 
     // The start position by the chosen start: the own ship's, or the chart

@@ -249,8 +249,8 @@ int RunProgram(int argc, char** argv) {
     curvedEbl.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramRoutePlanning routePlanning(context);
     routePlanning.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
-    routePlanning.storeSarObject = [&interaction](const std::vector<GeoPoint>& points, bool route) {
-        return interaction.StoreSarObject(points, route);
+    routePlanning.storeSarObject = [&interaction](const std::vector<GeoPoint>& points, bool route, int colour) {
+        return interaction.StoreSarObject(points, route, colour);
     };
     monitorWindow.etaRowClicked = [&routePlanning] { routePlanning.ToggleEtaList(); };
     ProgramSettingsPages settingsPages(context, network);

@@ -982,6 +982,8 @@ bool ProgramInteraction::RunCommand(const std::string& name) {
     } else if (name == "RtSarExecute") {
         const bool shown = context_.routePlanning && context_.routePlanning->ToggleSar();
         SetButtonDown("btnSar", shown);
+        // The pattern is an edit in progress while the dialog is up.
+        if (shown) state_.editActive = true;
     } else if (name == "btnPositionClick") {
         if (!dialog_) return true;
         const bool show = !dialog_->isVisible();
@@ -1087,7 +1089,7 @@ void ProgramInteraction::ChooseEtaCheckPoint(int point) {
     if (window_) window_->Overlay().update();
 }
 
-bool ProgramInteraction::StoreSarObject(const std::vector<GeoPoint>& points, bool route) {
+bool ProgramInteraction::StoreSarObject(const std::vector<GeoPoint>& points, bool route, int colour) {
     if (!clicks_ || points.size() < 2 || points.size() > static_cast<size_t>(shell::kRouteMaxWaypoints)) return false;
     Sync();
     interaction::InteractionState& s = state_;
@@ -1097,8 +1099,10 @@ bool ProgramInteraction::StoreSarObject(const std::vector<GeoPoint>& points, boo
     const int pointCount = s.pointCount;
     const int32_t objectId = s.editedObjectId;
     const int lineType = s.lineType;
+    const int lineColour = s.lineColour;
     s.editedRoute = scratch.get();
     s.lineType = 0;
+    s.lineColour = std::clamp(colour, 1, 6);
     bool stored = true;
     for (size_t i = 0; i < points.size() && stored; ++i) {
         s.pointCount = static_cast<int>(i) + 1;
@@ -1109,6 +1113,7 @@ bool ProgramInteraction::StoreSarObject(const std::vector<GeoPoint>& points, boo
     s.pointCount = pointCount;
     s.editedObjectId = objectId;
     s.lineType = lineType;
+    s.lineColour = lineColour;
     s.redrawRequested = true;
     if (window_) window_->Overlay().update();
     return stored;

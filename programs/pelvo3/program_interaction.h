@@ -95,7 +95,7 @@ public:
     void ChooseEtaCheckPoint(int point);
     // The search pattern stored as an "S.A.R." route or line, point by
     // point as drawing stores them; false when the store refused it.
-    bool StoreSarObject(const std::vector<GeoPoint>& points, bool route);
+    bool StoreSarObject(const std::vector<GeoPoint>& points, bool route, int colour = 1);
     // An event mark placed with the bearing from it runs (its lamp on the keypads).
     bool EventMarkActive() const { return eventMark_.active; }
     // The event mark's bearing ends (the typed EBL and VRM took over); the

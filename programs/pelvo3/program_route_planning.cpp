@@ -84,7 +84,7 @@ void ProgramRoutePlanning::ConnectMainWindow(mainwindow::MainWindow& window) {
             };
             const auto store = [this](bool route) {
                 if (!storeSarObject) return;
-                if (storeSarObject(sar_.BuildPattern(SarStart()), route) && context_.windows)
+                if (storeSarObject(sar_.BuildPattern(SarStart()), route, sar_.colour) && context_.windows)
                     context_.windows->Hide(kSarWindow);
                 Repaint();
             };
@@ -250,6 +250,7 @@ void ProgramRoutePlanning::UpdateEtaList() {
 
 void ProgramRoutePlanning::SecondTick() {
     if (Visible(kEtaListWindow)) UpdateEtaList();
+    if (sarScheme_ != context_.records.settings.colourScheme && Visible(kSarWindow)) ApplySarColours();
 }
 
 // ---- Search and rescue ----------------------------------------------------
@@ -260,11 +261,23 @@ bool ProgramRoutePlanning::ToggleSar() {
     if (show) {
         context_.windows->Show(kSarWindow);
         if (auto* sar = context_.windows->Find<routeplanning::ui::SarWindow>(kSarWindow)) sar->ShowPlanner();
+        ApplySarColours();
     } else {
         context_.windows->Hide(kSarWindow);
     }
     Repaint();
     return show;
+}
+
+// The colour panels take the drawing colours 1..6 of the scheme in use.
+void ProgramRoutePlanning::ApplySarColours() {
+    auto* sar = context_.windows ? context_.windows->Find<routeplanning::ui::SarWindow>(kSarWindow) : nullptr;
+    if (!sar) return;
+    sarScheme_ = context_.records.settings.colourScheme;
+    const overlay::OverlayColours colours = OverlayColoursOf(sarScheme_);
+    std::array<QColor, 6> panels;
+    for (int i = 0; i < 6; ++i) panels[static_cast<size_t>(i)] = colours.User(i + 1);
+    sar->SetColours(panels);
 }
 
 GeoPoint ProgramRoutePlanning::SarStart() const {

@@ -76,7 +76,8 @@ public:
 
     // The pattern stored as a route or a line ("S.A.R."); false when it
     // could not be stored.
-    std::function<bool(const std::vector<GeoPoint>& points, bool route)> storeSarObject;
+    // A line takes the dialog's colour (1..6).
+    std::function<bool(const std::vector<GeoPoint>& points, bool route, int colour)> storeSarObject;
     // The overlay is to be painted again.
     std::function<void()> repaint;
     // The language's AuxText texts.
@@ -106,6 +107,7 @@ private:
     void Repaint();
     bool Visible(const char* name) const;
     int EditedRouteNumber() const;
+    void ApplySarColours();
 
     ProgramContext& context_;
     mainwindow::MainWindow* window_ = nullptr;
@@ -113,6 +115,7 @@ private:
     routeplanning::SarPlanner sar_;
     routeplanning::WaypointEditor editor_;
     routeplanning::EtaList eta_;
+    int sarScheme_ = -1;  // the scheme the colour panels show
 };
 
 }  // namespace pelvo3

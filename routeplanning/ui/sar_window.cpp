@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace routeplanning::ui {
@@ -97,6 +98,29 @@ SarWindow::SarWindow(SarPlanner& planner, QWidget* parent) : QWidget(parent, Qt:
     }
     layout->addWidget(qrs);
 
+    // The line colour: one panel per drawing colour, one of them down.
+    auto* colours = new QHBoxLayout;
+    colours->addWidget(Caption(this, "txColour", "Line colour"));
+    static constexpr const char* kPanelNames[6] = {"pRed", "pBlue", "pGreen", "pYellow", "pMagenta", "pBlack"};
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new QToolButton(this);
+        panel->setObjectName(kPanelNames[i]);
+        panel->setCheckable(true);
+        panel->setAutoExclusive(true);
+        panel->setFixedSize(22, 22);
+        panel->setFocusPolicy(Qt::NoFocus);
+        colourPanels_[i] = panel;
+        colours->addWidget(panel);
+        connect(panel, &QToolButton::clicked, this, [this, i] {
+            planner_.colour = i + 1;
+            if (changed) changed();
+        });
+    }
+    colours->addStretch(1);
+    layout->addLayout(colours);
+    SetColours({QColor(Qt::red), QColor(Qt::blue), QColor(Qt::green), QColor(Qt::yellow), QColor(Qt::magenta),
+                QColor(Qt::black)});
+
     auto* buttons = new QHBoxLayout;
     const auto button = [this, buttons](const char* name, const char* text) {
         auto* b = new QPushButton(text, this);
@@ -129,7 +153,19 @@ void SarWindow::ShowPlanner() {
     distance_->setEnabled(planner_.type != SarPatternType::kExpandingSquare);
     width_->setEnabled(planner_.type != SarPatternType::kSectorSearch);
     for (int i = 0; i < 4; ++i) ckQrs_[i]->setChecked(planner_.grids[static_cast<size_t>(i)].shown);
+    colourPanels_[planner_.colour - 1]->setChecked(true);
     filling_ = false;
+}
+
+void SarWindow::SetColours(const std::array<QColor, 6>& colours) {
+    for (int i = 0; i < 6; ++i) {
+        const QColor& c = colours[static_cast<size_t>(i)];
+        // The pressed panel is framed in the colour that stands out from it.
+        const QString frame = c.lightness() > 128 ? "black" : "white";
+        colourPanels_[i]->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid gray; }"
+                                                       " QToolButton:checked { border: 3px solid %2; }")
+                                            .arg(c.name(), frame));
+    }
 }
 
 void SarWindow::Read() {

@@ -8,6 +8,9 @@
 
 #include <QWidget>
 
+#include <QColor>
+
+#include <array>
 #include <functional>
 
 #include "routeplanning/search_pattern.h"
@@ -41,6 +44,11 @@ public:
     QGroupBox* startGroup() const { return rgStart_; }
     QCheckBox* grid(int set) const { return set >= 1 && set <= 4 ? ckQrs_[set - 1] : nullptr; }
 
+    // The six colour panels (pRed first) show the drawing colours 1..6 of
+    // the scheme; the one pressed is the colour a stored line takes.
+    void SetColours(const std::array<QColor, 6>& colours);
+    QAbstractButton* colourPanel(int code) const { return code >= 1 && code <= 6 ? colourPanels_[code - 1] : nullptr; }
+
 protected:
     void closeEvent(class QCloseEvent* event) override;
     void hideEvent(class QHideEvent* event) override;
@@ -58,6 +66,7 @@ private:
     QSpinBox* iterations_;
     QDoubleSpinBox* width_;
     QCheckBox* ckQrs_[4];
+    QAbstractButton* colourPanels_[6];
     bool filling_ = false;
 };
 

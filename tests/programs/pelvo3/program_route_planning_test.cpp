@@ -57,8 +57,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartInteraction());
         planning = std::make_unique<ProgramRoutePlanning>(context);
         planning->ConnectMainWindow(window);
-        planning->storeSarObject = [this](const std::vector<GeoPoint>& points, bool route) {
-            return interaction->StoreSarObject(points, route);
+        planning->storeSarObject = [this](const std::vector<GeoPoint>& points, bool route, int colour) {
+            return interaction->StoreSarObject(points, route, colour);
         };
         chart::view::MapView& view = *context.mainView;
         view.SetView(40000, deg2nrm(10.62), deg2nrm(58.88), 0, 0);
@@ -121,6 +121,17 @@ TEST_F(RoutePlanningRun, SearchPatternPreviewGridAndStoredRoute) {
     ASSERT_NE(sar, nullptr);
     EXPECT_TRUE(sar->isVisible());
     EXPECT_TRUE(interaction->ButtonDown("btnSar"));
+    EXPECT_TRUE(interaction->State().editActive) << "the pattern is an edit in progress";
+    // The colour panels in the scheme's drawing colours, red first and down.
+    const overlay::OverlayColours schemeColours = OverlayColoursOf(context.records.settings.colourScheme);
+    for (int code = 1; code <= 6; ++code) {
+        QAbstractButton* panel = sar->colourPanel(code);
+        ASSERT_NE(panel, nullptr);
+        const QImage face = panel->grab().toImage();
+        EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 2).rgb(), schemeColours.User(code).rgb()) << code;
+    }
+    EXPECT_EQ(sar->colourPanel(1)->objectName(), "pRed");
+    EXPECT_TRUE(sar->colourPanel(1)->isChecked());
     // A sector search of 1 NM radius, first leg north-east, from the own ship.
     auto* sector = sar->typeGroup()->findChildren<QRadioButton*>().value(1);
     ASSERT_NE(sector, nullptr);
@@ -173,6 +184,21 @@ TEST_F(RoutePlanningRun, SearchPatternPreviewGridAndStoredRoute) {
     EXPECT_EQ(points, 10);
     // The routes in use are untouched.
     EXPECT_EQ(context.records.primaryRoute.count, 0);
+
+    // "Line" in the third colour: stored as an "S.A.R." line of that colour.
+    ASSERT_TRUE(interaction->RunCommand("RtSarExecute"));
+    ASSERT_TRUE(sar->isVisible());
+    sar->colourPanel(3)->click();
+    EXPECT_EQ(planner.colour, 3);
+    const int lineColour = interaction->State().lineColour;
+    sar->findChild<QAbstractButton*>("btnLine")->click();
+    int16_t style = 0;
+    store()->ForEachObject(3, [&](const ObjectRecord& rec) {
+        if (rec.Name() == "S.A.R.") style = rec.style;
+        return true;
+    });
+    EXPECT_EQ(style, 3);
+    EXPECT_EQ(interaction->State().lineColour, lineColour) << "the line tool's own colour stays";
 }
 
 TEST_F(RoutePlanningRun, WaypointEditorEtaListRendezvousAndTimeMarker) {
