@@ -201,7 +201,7 @@ bool RTZManager::SaveRTZ(const std::string& fileName, DocumentSlot slot) {
         doc->Print(&printed, nullptr, nullptr, 0);
 
         TidyOutcome tidy = TidyRtzText(
-            FileTextFromDocument(ValueBreaksAndTabsAsReferences(std::string_view(printed.c_str(), printed.Length()))));
+            FileTextFromDocument(ValueWhitespaceAsReferences(std::string_view(printed.c_str(), printed.Length()))));
         printed.Free();
         if (!tidy.ok) {
             LastError = tidy.error;

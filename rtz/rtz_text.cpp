@@ -119,8 +119,7 @@ std::string DocumentTextFromFile(std::string text) {
     return win::Utf8ToCp1252(std::string_view(text).substr(start), true);
 }
 
-std::string ValueBreaksAndTabsAsReferences(std::string_view text) {
-    if (text.find_first_of("\r\n\t") == std::string_view::npos) return std::string(text);
+std::string ValueWhitespaceAsReferences(std::string_view text) {
     // The length of markup without attributes that starts at i, else 0.
     auto markupWithoutValues = [&](size_t i) -> size_t {
         for (const auto& [open, close] : {std::pair{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}}) {
@@ -139,6 +138,12 @@ std::string ValueBreaksAndTabsAsReferences(std::string_view text) {
         if (quote) {
             if (c == '\r' || c == '\n' || c == '\t') {
                 out += c == '\r' ? "&#13;" : c == '\n' ? "&#10;" : "&#9;";
+                continue;
+            }
+            // A blank that starts or ends the value or follows a blank.
+            if (c == ' ' && (text[i - 1] == ' ' || text[i - 1] == quote || i + 1 == text.size() || text[i + 1] == quote ||
+                             text[i + 1] == ' ')) {
+                out += "&#32;";
                 continue;
             }
             if (c == quote) quote = 0;

@@ -30,11 +30,12 @@ std::string DocumentTextFromFile(std::string text);
 // Every occurrence of from, left to right.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 
-// Line breaks and tabs inside the attribute values of a printed document
-// as references: a value read from a file may hold them raw, and Tidy would
-// write them as blanks (so a value would change with every save). Comments,
-// CDATA sections and processing instructions are passed over.
-std::string ValueBreaksAndTabsAsReferences(std::string_view printed);
+// Line breaks, tabs and runs of blanks inside the attribute values of a
+// printed document as references: a value read from a file may hold them
+// raw, and Tidy would write breaks and tabs as blanks and a run of blanks as
+// one (so a route's name would change with every save). Comments, CDATA
+// sections and processing instructions are passed over.
+std::string ValueWhitespaceAsReferences(std::string_view printed);
 
 // Control characters that XML does not allow anywhere (all below 0x20 but
 // tab, CR and LF) removed: Tidy writes a reference to one as the raw

@@ -219,11 +219,13 @@ TEST_F(RtzFiles, AFileSavedAgainKeepsTheLineBreaksOfItsNotes) {
     }
 }
 
-TEST_F(RtzFiles, ANoteWithACarriageReturnAndATabKeepsItsTextOverSaves) {
+TEST_F(RtzFiles, ANoteWithACarriageReturnATabAndBlanksKeepsItsTextOverSaves) {
     // Tidy reads the references as the raw characters; saved again raw, the
-    // tab would come back as blanks and the text would change with each save.
+    // tab would come back as blanks, a run of blanks as one, and the text
+    // would change with each save.
     std::string text = kGood;
     text.replace(text.find("&#13;&#10;"), 10, "&#13;&#9;");
+    text.replace(text.find("Pilot"), 5, " Pilot  at   Dyna");
     ASSERT_TRUE(LoadText("tab.rtz", text)) << manager.LastError;
     std::string first;
     for (const char* name : {"tab1.rtz", "tab2.rtz", "tab3.rtzp"}) {
@@ -233,6 +235,7 @@ TEST_F(RtzFiles, ANoteWithACarriageReturnAndATabKeepsItsTextOverSaves) {
         if (first.empty()) first = info;
         EXPECT_EQ(info, first) << name;
         EXPECT_NE(info.find('\t'), std::string::npos) << name;
+        EXPECT_NE(info.find(" Pilot  at   Dyna"), std::string::npos) << name << ": " << info;
     }
 }
 

@@ -48,7 +48,7 @@ TEST(RtzText, FileTextIsUtf8AndOlderFilesStillRead) {
     EXPECT_EQ(rtz::DocumentTextFromFile(latin), latin);
 }
 
-TEST(RtzText, LineBreaksAndTabsInsideValuesOnlyBecomeReferences) {
+TEST(RtzText, LineBreaksTabsAndRunsOfBlanksInsideValuesOnlyBecomeReferences) {
     struct Case {
         std::string printed, expected;
     };
@@ -61,8 +61,11 @@ TEST(RtzText, LineBreaksAndTabsInsideValuesOnlyBecomeReferences) {
          "<e><!-- it's\r\n --><![CDATA[\"\n]]>\n<f g=\"&#13;\"/></e>"},
         {"<?xml version=\"1.0\"?>\n<r/>", "<?xml version=\"1.0\"?>\n<r/>"},
         {"<!-- open\n", "<!-- open\n"},
+        // Blanks that Tidy would fold: runs, and those at a value's ends.
+        {"<a  n=\"A  B C\"  m=' x '/>", "<a  n=\"A&#32;&#32;B C\"  m='&#32;x&#32;'/>"},
+        {"<a n=\" \">x  y</a>", "<a n=\"&#32;\">x  y</a>"},
     };
-    for (const Case& c : cases) EXPECT_EQ(rtz::ValueBreaksAndTabsAsReferences(c.printed), c.expected) << c.printed;
+    for (const Case& c : cases) EXPECT_EQ(rtz::ValueWhitespaceAsReferences(c.printed), c.expected) << c.printed;
 }
 
 }  // namespace
