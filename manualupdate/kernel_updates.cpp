@@ -74,6 +74,15 @@ KernelUpdateResult ApplyCellUpdates(IGeoDatabase* database, const std::string& b
     }
     r.applied = true;
     r.complete = hr == S_OK;
+    for (const CellUpdate& update : read.updates) {
+        if (!update.changes) continue;
+        const CellData& changes = *update.changes;
+        for (size_t i = 0; i < changes.features.size(); ++i) {
+            const bool deleted = i < changes.updateFlags.size() && (changes.updateFlags[i] & kObjectDeleted);
+            if (!deleted)
+                r.changed.push_back({GuidToString(changes.features[i].guid), changes.features[i].acronym, update.number});
+        }
+    }
     r.message = r.complete ? "The cell was updated." : "The cell was updated in part: " + database->LastError();
     report(kUpdatesDone, r.message);
     if (events.notify) {

@@ -18,6 +18,14 @@ struct KernelUpdateResult {
     bool complete = false;  // every update file was applied
     std::string message;
     std::vector<std::string> log;  // the import log lines
+    // The objects the applied updates inserted or changed (deleted ones are
+    // gone from the chart): their identifiers as text and class acronyms.
+    struct Changed {
+        std::string id;
+        std::string acronym;
+        int32_t update = 0;
+    };
+    std::vector<Changed> changed;
 };
 
 // What the updates tell while they are applied; the window answers.

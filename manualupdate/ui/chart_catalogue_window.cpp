@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -80,7 +81,14 @@ ChartCatalogueWindow::ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* p
     auto* clearAll = new QPushButton("Clear All", this);
     right->addWidget(markAll, 8, 0);
     right->addWidget(clearAll, 8, 1);
-    right->setRowStretch(9, 1);
+    selection_ = new QComboBox(this);
+    selection_->setObjectName("ComboCCSelection");
+    selection_->addItems({"All cells of the bands", "Along the route", "In the chart area", "Named in Find"});
+    right->addWidget(selection_, 9, 0, 1, 2);
+    connect(selection_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_) ShowCoverage();
+    });
+    right->setRowStretch(10, 1);
     layout->addLayout(left, 2);
     layout->addLayout(middle, 3);
     layout->addLayout(right, 2);
@@ -97,7 +105,10 @@ ChartCatalogueWindow::ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* p
         int cell = SelectedCell();
         if (cell >= 0 && tree_ && hooks_.showCell) hooks_.showCell(tree_->database, tree_->cells[cell]);
     });
-    connect(find_, &QLineEdit::textEdited, this, [this](const QString& text) { FindByText(text); });
+    connect(find_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        FindByText(text);
+        if (Selection() == CoverageSelection::Names) ShowCoverage();
+    });
     connect(remove_, &QPushButton::clicked, this, [this] { RemoveSelected(); });
     resize(1000, 330);
 }
@@ -264,16 +275,45 @@ uint32_t ChartCatalogueWindow::Bands() const {
     return mask;
 }
 
+void ChartCatalogueWindow::SetSelection(CoverageSelection selection) {
+    selection_->setCurrentIndex(static_cast<int>(selection));
+}
+
+CoverageSelection ChartCatalogueWindow::Selection() const {
+    return static_cast<CoverageSelection>(std::clamp(selection_->currentIndex(), 0, 3));
+}
+
 void ChartCatalogueWindow::ShowCoverage() {
     if (!hooks_.showCoverage) return;
-    uint32_t mask = Bands();
-    if (!tree_ || mask == 0) {
+    const uint32_t mask = Bands();
+    const CoverageSelection selection = Selection();
+    // Names choose cells whatever the bands; the others need a ticked band.
+    if (!tree_ || (mask == 0 && selection != CoverageSelection::Names)) {
         hooks_.showCoverage(nullptr);
         return;
     }
     ChartCatalogueModel model;
-    model.Load(tree_->cells, mask, -1);
-    hooks_.showCoverage(std::make_shared<const std::vector<CatalogueCell>>(model.Cells()));
+    QString told;
+    switch (selection) {
+        case CoverageSelection::Bands: model.Load(tree_->cells, mask, -1); break;
+        case CoverageSelection::Route:
+        case CoverageSelection::ChartArea: {
+            const bool route = selection == CoverageSelection::Route;
+            const auto& source = route ? hooks_.routePoints : hooks_.chartAreaPoints;
+            std::vector<GeoPoint> points = source ? source() : std::vector<GeoPoint>{};
+            if (points.empty())
+                told = route ? "There is no route in use" : "The chart area is not known";
+            else if (!model.LoadWithList(tree_->cells, points, mask, -1))
+                told = route ? "No cell of the ticked bands lies along the route"
+                             : "No cell of the ticked bands lies in the chart area";
+            break;
+        }
+        case CoverageSelection::Names: model.LoadByName(tree_->cells, ToCp(find_->text())); break;
+    }
+    status_->setText(told.isEmpty() ? QString("%1 charts, %2 drawn").arg(tree_->cells.size()).arg(model.Cells().size())
+                                    : told);
+    hooks_.showCoverage(model.Cells().empty() ? nullptr
+                                              : std::make_shared<const std::vector<CatalogueCell>>(model.Cells()));
 }
 
 void ChartCatalogueWindow::RemoveSelected() {

@@ -47,7 +47,16 @@ struct ChartCatalogueHooks {
     std::function<bool(const std::string&)> ask;
     // Where the database status is exported ("Data/DBstatus.dix").
     std::string exportPath;
+    // The waypoints of the route in use (an open list) and the corners of
+    // the chart shown (a closed list), for the coverage along them.
+    std::function<std::vector<GeoPoint>()> routePoints;
+    std::function<std::vector<GeoPoint>()> chartAreaPoints;
 };
+
+// Which cells the coverage shows: those of the ticked bands, those of the
+// ticked bands that the route or the chart area meets, or the cells named
+// in the find box ("NAME0001;NAME0002;").
+enum class CoverageSelection { Bands = 0, Route = 1, ChartArea = 2, Names = 3 };
 
 class ChartCatalogueWindow : public QWidget {
 public:
@@ -65,6 +74,8 @@ public:
     void FindByText(const QString& text);
     void SetBands(uint32_t mask);
     uint32_t Bands() const;
+    void SetSelection(CoverageSelection selection);
+    CoverageSelection Selection() const;
     void RemoveSelected();
     // Shows one of the program's logs ("s573ver.log", "cm933cmp.log", "S57Import.log").
     void ShowLog(const std::string& file);
@@ -77,6 +88,7 @@ public:
     QTreeWidget* CellTree() const { return tree_view_; }
     QPlainTextEdit* Info() const { return info_; }
     QLabel* Status() const { return status_; }
+    QLineEdit* Find() const { return find_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,6 +108,7 @@ private:
     QTreeWidget* tree_view_ = nullptr;
     QPlainTextEdit* info_ = nullptr;
     QLineEdit* find_ = nullptr;
+    QComboBox* selection_ = nullptr;
     QCheckBox* bands_[8] = {};
     QPushButton* remove_ = nullptr;
     QLabel* status_ = nullptr;

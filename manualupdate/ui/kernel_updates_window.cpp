@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,12 +62,17 @@ KernelUpdatesWindow::KernelUpdatesWindow(KernelUpdatesHooks hooks, QWidget* pare
     apply->setObjectName("BtnApplyUpdates");
     log_ = new QPlainTextEdit(this);
     log_->setReadOnly(true);
+    changed_ = new QListWidget(this);
+    changed_->setObjectName("ListChangedObjects");
+    changed_->setToolTip("Double-click an object to show it on the chart");
+    connect(changed_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { GoToChanged(changed_->row(item)); });
     question_ = new TUpdateMsgDlg(this);
     layout->addWidget(databases_, 0, 0, 1, 3);
     layout->addWidget(path_, 1, 0);
     layout->addWidget(browse, 1, 1);
     layout->addWidget(apply, 1, 2);
-    layout->addWidget(log_, 2, 0, 1, 3);
+    layout->addWidget(log_, 2, 0, 1, 2);
+    layout->addWidget(changed_, 2, 2);
     connect(browse, &QPushButton::clicked, this, [this] {
         QString file = QFileDialog::getOpenFileName(this, "Base cell", path_->text(), "S-57 base cells (*.000)");
         if (!file.isEmpty()) path_->setText(file);
@@ -117,10 +123,23 @@ KernelUpdateResult KernelUpdatesWindow::Apply(const std::string& baseCellPath) {
                 QMessageBox::information(this, QStringLiteral("ZIvi Update"), FromCp(remark));
         }
     };
+    changed_->clear();
+    changedIds_.clear();
     KernelUpdateResult r = ApplyCellUpdates(db.Get(), baseCellPath, events);
     log_->appendPlainText(FromCp(r.message));
     for (const std::string& line : r.log) log_->appendPlainText(FromCp(line));
+    for (const KernelUpdateResult::Changed& c : r.changed) {
+        changed_->addItem(QString("%1  update %2  %3").arg(FromCp(c.acronym)).arg(c.update).arg(FromCp(c.id)));
+        changedIds_.push_back(c.id);
+    }
     return r;
+}
+
+bool KernelUpdatesWindow::GoToChanged(int row) {
+    if (row < 0 || row >= static_cast<int>(changedIds_.size()) || !hooks_.goToFrame) return false;
+    if (hooks_.goToFrame(changedIds_[static_cast<size_t>(row)])) return true;
+    log_->appendPlainText(QString("The chart shows no object %1.").arg(FromCp(changedIds_[static_cast<size_t>(row)])));
+    return false;
 }
 
 }  // namespace manualupdate::ui

@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QLineEdit;
 class QPlainTextEdit;
+class QListWidget;
 
 namespace manualupdate::ui {
 
@@ -29,6 +30,9 @@ struct KernelUpdatesHooks {
     // "ZIvi Update" when unset.
     std::function<void(const std::string&)> showRemark;
     std::string orderAddress;  // "UpdatesEMAIL"
+    // Moves the main chart to an object the updates changed and highlights
+    // it (its identifier as text); false when the chart has no such object.
+    std::function<bool(const std::string&)> goToFrame;
 };
 
 // The updates' question: Continue (0, the default), Skip (1, also Escape)
@@ -55,6 +59,10 @@ public:
     QLineEdit* CellPath() const { return path_; }
     QPlainTextEdit* Log() const { return log_; }
     TUpdateMsgDlg* Question() const { return question_; }
+    // The objects the last updates changed, one row each; a double click
+    // on one goes to it on the chart.
+    QListWidget* Changed() const { return changed_; }
+    bool GoToChanged(int row);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,6 +73,8 @@ private:
     QComboBox* databases_;
     QLineEdit* path_;
     QPlainTextEdit* log_;
+    QListWidget* changed_;
+    std::vector<std::string> changedIds_;
     TUpdateMsgDlg* question_;
     std::string workedOn_;
 };

@@ -98,6 +98,29 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, ma
         if (chartkernel::ComPtr<chartkernel::IGeoDatabase> db = BorrowBase(context_.chartManager, name)) db->GetFolder(&folder);
         return folder;
     };
+    // The route in use and the chart shown, for the coverage along them.
+    hooks.routePoints = [this] {
+        std::vector<GeoPoint> points;
+        const shell::R_typ& route = context_.records.primaryRoute;
+        for (int32_t i = 0; i < std::min<int32_t>(route.count, shell::kRouteSlots); ++i)
+            points.push_back({route.wp[i].lon, route.wp[i].lat});
+        return points;
+    };
+    hooks.chartAreaPoints = [this] {
+        std::vector<GeoPoint> ring;
+        chart::view::MapView* view = context_.mainView;
+        if (!view || !mainWindow_) return ring;
+        const QSize size = mainWindow_->ChartArea().size();
+        const QPoint corners[4] = {{0, 0}, {size.width(), 0}, {size.width(), size.height()}, {0, size.height()}};
+        for (const QPoint& c : corners) {
+            GeoPoint p;
+            // A corner off the earth: no area to go by.
+            if (!view->ToGeo(c.x(), c.y(), &p)) return std::vector<GeoPoint>{};
+            ring.push_back(p);
+        }
+        ring.push_back(ring.front());
+        return ring;
+    };
     hooks.programLogFolder = programFolder.string();
     hooks.exportPath = (programFolder / "Data" / "DBstatus.dix").string();
     std::error_code ec;

@@ -13,6 +13,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "manualupdate/containers/kernel_registry.h"
 #include "manualupdate/manual_update_manager.h"
 #include "manualupdate/respondent_list.h"
 #include "manualupdate/ui/manual_update_window.h"
@@ -61,7 +62,10 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
     registry_ = std::make_unique<win::Registry>(programFolder / win::Registry::kFileName);
     respondents_ = std::make_unique<manualupdate::RespondentList>(registry_.get());
     manager_ = std::make_unique<manualupdate::ManualUpdateManager>(this);
-    std::string kernelFolder = registry_->ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "KeyPath");
+    // The chart kernel's folder, below the kernel's own key.
+    const std::string kernelFolder =
+        manualupdate::containers::KernelRegistry(registry_.get(), win::Registry::Root::LocalMachine)
+            .GetString("CM93v3\\Enum", "KeyPath");
     mainwindow::WindowRegistry& windows = window.Windows();
     windows.Register(mainwindow::windowname::kManualUpdate,
                      [this, programFolder, kernelFolder]() -> std::unique_ptr<QWidget> {
@@ -118,6 +122,14 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
             showWarning("ZIvi Update", text);
         else
             QMessageBox::information(mainWindow_, QStringLiteral("ZIvi Update"), manualupdate::ui::FromCp(text));
+    };
+    // The updates' go-to: the changed object highlighted on the main chart,
+    // which the next drawing's scale brings the zoom step in line with.
+    updates.goToFrame = [this](const std::string& id) {
+        chart::view::MapView* view = context_.mainView;
+        if (!view || !ChartReady()) return false;
+        const std::u16string text(id.begin(), id.end());
+        return view->SelectObject(text.c_str(), 1, nullptr, 0) != 0;
     };
     updates.orderAddress = registry_->ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3\\Enum", "UpdatesEMAIL");
     windows.Register(mainwindow::windowname::kKernelUpdates, [this, updates]() -> std::unique_ptr<QWidget> {

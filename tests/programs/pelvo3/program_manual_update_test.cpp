@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -115,6 +117,14 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
         EXPECT_EQ(warnings[0].first, "Z-Ivi");
         EXPECT_EQ(warnings[0].second, "The chart database was updated and reloaded.");
         EXPECT_EQ(warnings[1], (std::pair<std::string, std::string>{"ZIvi Update", "No Remark"}));
+        // The objects the update changed are listed; one goes to the chart.
+        ASSERT_GT(kernelUpdates->Changed()->count(), 0);
+        EXPECT_EQ(applied.changed.size(), static_cast<size_t>(kernelUpdates->Changed()->count()));
+        EXPECT_TRUE(kernelUpdates->GoToChanged(0));
+        EXPECT_EQ(chartkernel::GuidToString(view->Search().SelectedObject()), applied.changed[0].id);
+        EXPECT_FALSE(kernelUpdates->GoToChanged(kernelUpdates->Changed()->count()));
+        QDir().mkpath(MANUALUPDATE_PNG_DIR);
+        kernelUpdates->grab().save(QString(MANUALUPDATE_PNG_DIR) + "/pelvo3_kernel_updates.png");
     } else {
         EXPECT_TRUE(warnings.empty()) << applied.message;
     }
@@ -157,6 +167,42 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     for (int y = 0; y < image.height() && !drawn; y += 2)
         for (int x = 0; x < image.width() && !drawn; x += 2) drawn = qAlpha(image.pixel(x, y)) != 0;
     EXPECT_TRUE(drawn);
+    // Along the primary route: a route through the chart centre takes cells,
+    // one far out at sea none; the names in the find box take those cells.
+    const size_t allCells = coverage->size();
+    shell::R_typ& route = context.records.primaryRoute;
+    const GeoPoint centre = view->Centre();
+    route.count = 2;
+    route.wp[0].lon = centre.lon - (1 << 20);
+    route.wp[0].lat = centre.lat;
+    route.wp[1].lon = centre.lon + (1 << 20);
+    route.wp[1].lat = centre.lat;
+    cc->SetSelection(manualupdate::ui::CoverageSelection::Route);
+    coverage = catalogue.Coverage();
+    ASSERT_TRUE(coverage);
+    EXPECT_LE(coverage->size(), allCells);
+    route.wp[0].lat = route.wp[1].lat = -0x38000000;  // 78.75 degrees south
+    cc->SetSelection(manualupdate::ui::CoverageSelection::Bands);
+    cc->SetSelection(manualupdate::ui::CoverageSelection::Route);
+    EXPECT_FALSE(catalogue.Coverage());
+    EXPECT_EQ(cc->Status()->text().toStdString(), "No cell of the ticked bands lies along the route");
+    route.count = 0;
+    cc->SetSelection(manualupdate::ui::CoverageSelection::Bands);
+    cc->SetSelection(manualupdate::ui::CoverageSelection::Route);
+    EXPECT_EQ(cc->Status()->text().toStdString(), "There is no route in use");
+    cc->SetSelection(manualupdate::ui::CoverageSelection::ChartArea);
+    coverage = catalogue.Coverage();
+    ASSERT_TRUE(coverage);
+    const std::string firstName = cc->Tree()->cells.front().name;
+    cc->Find()->setText(QString::fromStdString(firstName + ";NOSUCH;"));
+    cc->SetSelection(manualupdate::ui::CoverageSelection::Names);
+    coverage = catalogue.Coverage();
+    ASSERT_TRUE(coverage);
+    ASSERT_EQ(coverage->size(), 1u);
+    EXPECT_EQ(coverage->front().name, firstName);
+    cc->grab().save(QString(MANUALUPDATE_PNG_DIR) + "/pelvo3_catalogue_names.png");
+    cc->SetSelection(manualupdate::ui::CoverageSelection::Bands);
+
     QDir().mkpath(MANUALUPDATE_PNG_DIR);
     window.grab().save(QString(MANUALUPDATE_PNG_DIR) + "/pelvo3_windows.png");
     image.save(QString(MANUALUPDATE_PNG_DIR) + "/pelvo3_coverage.png");
