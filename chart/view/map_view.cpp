@@ -173,10 +173,6 @@ void MapView::UnInit() {
     fitProjection_ = nullptr;
     canvasViewport_ = nullptr;
     drawViewport_ = nullptr;
-    {
-        ordan::util::cLock lock(queryLock_.get());
-        catalogue_ = nullptr;
-    }
     queryLock_.reset();
     renderer_.ReleaseLocks();
     dangers_.ReleaseLocks();
@@ -303,13 +299,6 @@ HRESULT MapView::GetKernelObject(int32_t kind, IUnknown** out) {
             frontList = renderer_.FrontDisplayList();
             object = frontList.Get();
             break;
-        case 15: {
-            ordan::util::cLock lock(queryLock_.get());
-            if (!catalogue_) catalogue_ = CXChartCatalogue::Create();
-            catalogue_->AddRef();
-            *out = static_cast<IChartCatalogueCoverage*>(catalogue_.Get());
-            return S_OK;
-        }
         case 17:
             object = renderer_.threadDraw_ ? static_cast<IUnknown*>(renderer_.threadDraw_.Get()) : libraryDraw_.Get();
             break;

@@ -32,7 +32,6 @@
 #include "chart/manager/map_view_initial_values.h"
 #include "chart/manager/map_view_link.h"
 #include "chart/manager/view_scene.h"
-#include "chart/view/chart_catalogue_coverage.h"
 #include "chart/view/chart_viewport.h"
 #include "chart/view/map_legend_data.h"
 #include "chart/view/map_view_danger_host.h"
@@ -424,9 +423,6 @@ private:
     uint8_t bandCacheSkip_ = 0;
     bool bandCacheHasPoint_ = false;
     GeoPoint bandCachePoint_{};
-
-    // the chart-catalogue coverage object (kind 15), made on first request, kept until UnInit
-    chartkernel::ComPtr<CXChartCatalogue> catalogue_;
 
     // made by Init
     std::unique_ptr<ordan::util::CritSection> queryLock_;

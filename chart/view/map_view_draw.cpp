@@ -247,18 +247,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
             } catch (const std::exception&) {}
         }
     }
-    // 18. Chart boundaries of the catalogue's cells.
-    ComPtr<CXChartCatalogue> catalogue;
-    {
-        ordan::util::cLock lock(view_.queryLock_.get());
-        catalogue = view_.catalogue_;
-    }
-    if (catalogue) {
-        try {
-            auto colour = [&](size_t index) { return view_.MappedPaletteColour(index); };
-            catalogue->DrawBoundaries(dc, canvas->projection, canvas->viewport, colour(53), colour(2), colour(2));
-        } catch (const std::exception&) { view_.Log(0, "<MapView->BackgroundDraw> Boundary Drawing exception"); }
-    }
+    // 18. (The catalogue's cell coverage is drawn by the program's overlay.)
     // 19. The drawing object's pass ends.
     if (canvas->draw) canvas->draw->Finish();
     // 20. North arrow.
