@@ -125,7 +125,9 @@ void ChartLoader::InitComponents(const LoaderStart& start) {
         page.setStopCaption = [this](const std::string& caption) { processing_.stopCaption = caption; };
         page.restoreDatabase = [this] { RestoreDatabase(); };
         page.autoStarted = [this] { return closeWhenDone_; };
-        razava_ = std::make_unique<RazavaInstallManager>(std::move(page));
+        // The source manager makes the one SENC builder manager; the worker shares it.
+        razavaSources_ = std::make_unique<RazavaS63Manager>((fs::path(programFolder_) / "S63SYS" / "CERT").string());
+        razava_ = std::make_unique<RazavaInstallManager>(std::move(page), razavaSources_->Builder());
         if (!aioDatasets_)
             aioDatasets_ = [](AioDatasets* out) {
                 std::vector<chartsdk::SencDataset> datasets;
@@ -138,7 +140,6 @@ void ChartLoader::InitComponents(const LoaderStart& start) {
             Error(FillText("Chart Loader Error: %s\n", S63StatusText(r)));
             return;
         }
-        razavaSources_ = std::make_unique<RazavaS63Manager>();
         if (!razavaSources_->Available()) razavaSources_.reset();
         splash("Validating Scheme Administrator certificate...");
         const int32_t iho = manager_->LoadCertificate("IHO");

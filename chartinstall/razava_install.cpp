@@ -6,8 +6,8 @@
 
 namespace chartinstall {
 
-RazavaInstallManager::RazavaInstallManager(RazavaPage page)
-    : page_(std::move(page)), worker_(std::make_unique<TProcessSENCThread>()) {}
+RazavaInstallManager::RazavaInstallManager(RazavaPage page, std::shared_ptr<const SENCBuilderManager> builder)
+    : page_(std::move(page)), worker_(std::make_unique<TProcessSENCThread>(std::move(builder))) {}
 
 RazavaInstallManager::~RazavaInstallManager() {
     if (listener_) listener_->Cancel();

@@ -30,7 +30,9 @@ struct RazavaPage {
 
 class RazavaInstallManager {
 public:
-    explicit RazavaInstallManager(RazavaPage page);
+    // The SENC worker runs its jobs through `builder`, the program's one
+    // SENC builder manager.
+    RazavaInstallManager(RazavaPage page, std::shared_ptr<const SENCBuilderManager> builder);
     ~RazavaInstallManager();
 
     // Operations 0 and 1 build the sources (1: a NavStick), 4 installs a

@@ -21,66 +21,17 @@ std::string WithoutSlash(std::string folder) {
     return folder;
 }
 
-// A path as the SDK takes it: a string variant.
-struct PathVariant {
-    sdk::SDKAnyHandler any;
-    explicit PathVariant(const std::string& path) {
-        SDKAnyInitString(any.GetAny());
-        SDKStringCreateA(sdk::AnyStringPointer(*any.GetAny()), path.c_str(), static_cast<int32_t>(path.size()));
-    }
-    SDKAny* Get() { return any.GetAny(); }
-};
-
 }  // namespace
 
-std::string MakeProductName(const char code[2], bool navStick) {
-    const std::string c(code, code[0] == 0 ? 0 : code[1] == 0 ? 1 : 2);
-    if (c == "6N") return navStick ? "NAVSTICK_RAZAVA" : "S63-RAZAVA";
-    if (c == "PM") return navStick ? "NAVSTICK_PRIMAR" : "S63-PRIMAR";
-    if (c == "GB") return navStick ? "NAVSTICK_AVCS" : "S63-AVCS";
-    if (c == "??") return "S57";
-    return navStick ? c : "S63-" + c;
-}
-
-RazavaS63Manager::RazavaS63Manager() {
-    chartsdk::RegisterSencBuilderComponent();
-    sdk::CreateComponent("SENCBuilderCID", sdk::gdb::senc::ISENCBuilder::kName, &builder_);
-}
-
-int32_t RazavaS63Manager::IdentifySource(const std::string& path, std::string* encProduct, std::string* encRoot,
-                                         std::string* sencName, std::string* sencFolder) const {
-    encProduct->clear();
-    encRoot->clear();
-    sencName->clear();
-    sencFolder->clear();
-    if (builder_.IsNull()) return sdk::SDK_E_NO_MANAGER;
-    if (path.empty()) return sdk::SDK_E_BAD_ARGUMENT;
-    PathVariant variant(path);
-    bool found = false;
-    uint64_t flags = 0;
-    if (const SDKResult r = builder_->InspectNavStick(variant.Get(), &found, &flags); SDKFailed(r)) return r;
-    if (!found) return 0;
-    if (flags & 1) {
-        *encRoot = path + "ENC_ROOT";
-        char code[2] = {0, 0};
-        PathVariant root(*encRoot);
-        builder_->GetDataServerId(root.Get(), code);
-        *encProduct = MakeProductName(code, true);
-    }
-    if (flags & 4) {
-        *sencFolder = path + "INFO/SENC";
-        chartsdk::SencWorkspaceInfo info;
-        if (chartsdk::ReadSencWorkspace(*sencFolder, &info)) *sencName = info.name;
-    }
-    return 0;
-}
+RazavaS63Manager::RazavaS63Manager(const std::string& certificateFolder)
+    : builder_(std::make_shared<SENCBuilderManager>(certificateFolder)) {}
 
 bool RazavaS63Manager::GetNavStickInfo(const std::string& folder, NavStickInfo* out) const {
-    if (builder_.IsNull() || !out) return false;
+    if (!Available() || !out) return false;
     out->installed = false;
     out->sourceDate = out->installedDate = 0;
     std::string encProduct, encRoot, sencName, sencFolder;
-    if (IdentifySource(WithSlash(folder), &encProduct, &encRoot, &sencName, &sencFolder) != 0) return false;
+    if (builder_->IdentifySource(WithSlash(folder), &encProduct, &encRoot, &sencName, &sencFolder) != 0) return false;
     out->opAreaPicture = WithoutSlash(folder) + "/INFO/RAZAVA/OpArea.JPG";
     if (!sencName.empty() && !sencFolder.empty()) {
         out->isSenc = true;
@@ -107,7 +58,7 @@ bool RazavaS63Manager::GetNavStickInfo(const std::string& folder, NavStickInfo* 
 }
 
 bool RazavaS63Manager::GetSencDatabaseInfo(const std::string& folder, SencDatabaseInfo* out) const {
-    if (builder_.IsNull() || !out) return false;
+    if (!Available() || !out) return false;
     chartsdk::SencWorkspaceInfo info;
     if (!chartsdk::ReadSencWorkspace(WithSlash(folder), &info) || info.name.empty()) return false;
     out->name = info.name;
@@ -119,34 +70,29 @@ bool RazavaS63Manager::GetSencDatabaseInfo(const std::string& folder, SencDataba
 }
 
 bool RazavaS63Manager::GetSourceProduct(const std::string& folder, std::string* product) const {
-    if (builder_.IsNull() || folder.empty() || !product) return false;
-    PathVariant path(WithSlash(folder));
-    bool found = false;
-    uint64_t flags = 0;
-    if (SDKFailed(builder_->FindSourceDatabase(path.Get(), &found, &flags)) || !found) return false;
-    char code[2] = {0, 0};
-    builder_->GetDataServerId(path.Get(), code);
-    const std::string name = MakeProductName(code, false);
-    if (name.empty()) return false;
+    if (!Available() || folder.empty() || !product) return false;
+    std::string name;
+    if (builder_->GetSourceProduct(WithSlash(folder), &name) != 0 || name.empty()) return false;
     *product = name;
     return true;
 }
 
 bool RazavaS63Manager::IsInstalled(const std::string& name) const {
-    return !builder_.IsNull() && !name.empty() && !chartsdk::FindSencCatalogPath(name).empty();
+    return Available() && !name.empty() && !chartsdk::FindSencCatalogPath(name).empty();
 }
 
 bool RazavaS63Manager::RemoveInstalled(const std::string& name) const {
-    if (builder_.IsNull() || name.empty()) return false;
+    if (!Available() || name.empty()) return false;
     const std::string folder = chartsdk::FindSencCatalogPath(name);
     if (folder.empty()) return false;
     // The installed databases lie directly below the root; the removal
     // goes through the root's own check, never through a link.
-    return chartsdk::RemoveWorkspace(fs::path(folder).filename().string()) == 0;
+    if (chartsdk::RemoveWorkspace(fs::path(folder).filename().string()) != 0) return false;
+    return builder_->PassSourceToStorage(name) == 0;
 }
 
 bool RazavaS63Manager::RemoveInstalledByFolder(const std::string& folder) const {
-    if (builder_.IsNull() || folder.empty()) return false;
+    if (!Available() || folder.empty()) return false;
     chartsdk::SencWorkspaceInfo info;
     if (!chartsdk::ReadSencWorkspace(folder, &info) || info.name.empty()) return false;
     return RemoveInstalled(info.name);

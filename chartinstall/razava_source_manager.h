@@ -8,10 +8,10 @@
 // installed SENC database. Main thread; every question goes to the SDK
 // afresh.
 
+#include <memory>
 #include <string>
 
-#include "platform/chartsdk/sdk_handlers.h"
-#include "platform/chartsdk/senc_builder_component.h"
+#include "chartinstall/senc_builder_manager.h"
 
 namespace chartinstall {
 
@@ -28,15 +28,14 @@ struct SencDatabaseInfo {
     double date = 0, installedDate = 0;
 };
 
-// The product a data server's source yields ("GB" on a NavStick:
-// "NAVSTICK_AVCS", else "S63-AVCS"); `code` is two bytes, read up to a NUL.
-std::string MakeProductName(const char code[2], bool navStick);
-
 class RazavaS63Manager {
 public:
-    RazavaS63Manager();  // creates the SDK's SENC builder
+    // Creates the program's SENC builder manager with the S-63 certificate folder.
+    explicit RazavaS63Manager(const std::string& certificateFolder = {});
 
-    bool Available() const { return !builder_.IsNull(); }
+    bool Available() const { return builder_->IsAvailable(); }
+    // The one builder manager, shared with the SENC worker.
+    std::shared_ptr<const SENCBuilderManager> Builder() const { return builder_; }
     // True for a NavStick with a SENC database or with ENC charts. The
     // installed flag and both dates are cleared first; the picture path is
     // given whenever the medium is identified.
@@ -48,17 +47,13 @@ public:
     bool GetSourceProduct(const std::string& folder, std::string* product) const;
     bool IsInstalled(const std::string& name) const;
     // Deletes the installed database of that name (below the geodatabase
-    // root only) and hands it back to the SDK's storage.
+    // root only), then the SDK lets go of the sources it kept for it; true
+    // when both succeeded.
     bool RemoveInstalled(const std::string& name) const;
     bool RemoveInstalledByFolder(const std::string& folder) const;
 
 private:
-    // 0 with what the medium holds (all empty when it is none); an SDK
-    // failure code otherwise.
-    int32_t IdentifySource(const std::string& path, std::string* encProduct, std::string* encRoot,
-                           std::string* sencName, std::string* sencFolder) const;
-
-    sdk::SDKRefPtr<sdk::gdb::senc::ISENCBuilder> builder_;
+    std::shared_ptr<const SENCBuilderManager> builder_;
 };
 
 }  // namespace chartinstall

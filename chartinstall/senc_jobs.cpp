@@ -1,6 +1,7 @@
 #include "chartinstall/senc_jobs.h"
 
 #include "chartinstall/installer_edges.h"
+#include "chartinstall/senc_builder_manager.h"
 #include "platform/chartsdk/sdk_handlers.h"
 #include "platform/chartsdk/senc_workspaces.h"
 
@@ -112,42 +113,8 @@ void SENCValidationEventsListener::Cancel() {
     cancel_ = true;
 }
 
-namespace {
-
-int32_t Validate(const SencJob& job) {
-    if (job.sources.empty() || job.sources[0].empty() || !job.validation) return chartsdk::kSencWrongArgument;
-    std::string folder = job.sources[0];
-    if (job.validateInstalled) {
-        chartsdk::SencWorkspaceInfo delivered;
-        folder = chartsdk::ReadSencWorkspace(folder, &delivered) ? chartsdk::FindSencCatalogPath(delivered.name) : "";
-        if (folder.empty()) return chartsdk::kSencNotFound;
-    }
-    return chartsdk::ValidateSencDatabase(folder, job.validation.get());
-}
-
-// One source after the other into the database, each announced to the sink.
-int32_t BuildFromSources(const SencJob& job) {
-    if (job.sources.empty()) return chartsdk::kSencWrongArgument;
-    const int32_t count = static_cast<int32_t>(job.sources.size());
-    for (int32_t i = 0; i < count; ++i) {
-        if (job.listener) job.listener->SetSourceIndex(i + 1, count);
-        const int32_t r = chartsdk::BuildSencDatabase({job.sources[static_cast<size_t>(i)]}, job.database,
-                                                      job.listener.get());
-        if (r != 0) return r;
-    }
-    return 0;
-}
-
-// The SDK keeps the ENC sources it was given below its ENC storage root.
-int32_t FromEncStorage(const SencJob& job) {
-    const std::string storage = GetSDKConfigString("enc_storage", "root_path", "");
-    if (storage.empty()) return chartsdk::kSencNotFound;
-    return chartsdk::BuildSencDatabase({storage}, job.database, job.listener.get());
-}
-
-}  // namespace
-
-TProcessSENCThread::TProcessSENCThread() : thread_([this] { Run(); }) {}
+TProcessSENCThread::TProcessSENCThread(std::shared_ptr<const SENCBuilderManager> builder)
+    : builder_(std::move(builder)), thread_([this] { Run(); }) {}
 
 TProcessSENCThread::~TProcessSENCThread() {
     {
@@ -195,17 +162,23 @@ void TProcessSENCThread::Run() {
             running_ = true;
         }
         const int32_t result = AtInstallerEdge("SENC worker job", static_cast<int32_t>(0x80000003u), [&]() -> int32_t {
-            // Which source of how many: the sink counts them, not the builder.
-            if (job.listener && job.kind != 1 && job.kind != 5) job.listener->SetSourceIndex(1, 1);
+            if (!builder_) return kSencNotInitialised;
+            const std::string first = job.sources.empty() ? std::string() : job.sources[0];
             switch (job.kind) {
-                case 1: return BuildFromSources(job);
-                case 2: return chartsdk::ProcessSencDatabase(job.database, job.listener.get());
-                case 3: return FromEncStorage(job);
+                case 1: {
+                    if (job.sources.empty()) return chartsdk::kSencWrongArgument;
+                    std::string target;
+                    return builder_->BuildFromSources(job.fromNavStick, job.sources, job.database, job.listener.get(),
+                                                      &target);
+                }
+                case 2: return builder_->RunJob2(job.database, first, job.listener.get());
+                case 3: return builder_->RunJob3(job.database, first, job.listener.get());
                 case 4:
-                    return job.sources.empty()
-                               ? chartsdk::kSencWrongArgument
-                               : chartsdk::InstallSencDatabase(job.sources[0], job.database, job.listener.get());
-                case 5: return Validate(job);
+                    return first.empty() ? chartsdk::kSencWrongArgument
+                                         : builder_->RunJob4(first, job.database, job.listener.get());
+                case 5:
+                    return first.empty() ? chartsdk::kSencWrongArgument
+                                         : builder_->Validate(first, job.validateInstalled, job.validation.get());
                 default: break;
             }
             return static_cast<int32_t>(0x80000010u);

@@ -17,6 +17,8 @@
 
 namespace chartinstall {
 
+class SENCBuilderManager;
+
 // The text of a builder stage ("Unknown stage" for a code without one).
 std::u16string SencStageText(int32_t stage);
 
@@ -78,7 +80,9 @@ struct SencJob {
 
 class TProcessSENCThread {
 public:
-    TProcessSENCThread();
+    // Runs the jobs through the program's SENC builder manager; without one
+    // every job ends with 0x80000007.
+    explicit TProcessSENCThread(std::shared_ptr<const SENCBuilderManager> builder);
     ~TProcessSENCThread();  // stops waiting, lets a running job finish, joins
     TProcessSENCThread(const TProcessSENCThread&) = delete;
     TProcessSENCThread& operator=(const TProcessSENCThread&) = delete;
@@ -99,6 +103,7 @@ private:
     bool done_ = true;
     bool terminate_ = false;
     int32_t result_ = 0;
+    std::shared_ptr<const SENCBuilderManager> builder_;
     std::thread thread_;
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -255,6 +256,9 @@ struct Store {
     // catalogue number -> kind -> code -> class
     std::map<uint32_t, std::map<int32_t, std::map<int32_t, ClassRecord>>> classes;
     std::map<std::string, std::vector<uint8_t>> files;
+    std::string name;       // meta "name", else the folder's name
+    int64_t compiled = 0;   // meta "compiled", 0 none
+    std::u16string manualUpdates;
 };
 
 // Longitude ranges that may cross 180 degrees (west > east) meet.
@@ -420,6 +424,24 @@ public:
         const std::string text = tmp.string();
         SDKStringDelete(folder);
         return SDKStringCreateA(folder, text.c_str(), static_cast<int32_t>(text.size()));
+    }
+    SDKResult GetProperty(uint32_t index, SDKAny* value) override {
+        if (!value) return SDK_E_BAD_ARGUMENT;
+        SDKAnyClear(value);
+        const auto text = [&](const std::u16string& t) {
+            SDKAnyInitString(value);
+            return SDKStringCreateW(AnyStringPointer(*value), t.c_str(), static_cast<int32_t>(t.size()));
+        };
+        switch (index) {
+            case 0: return text(QString::fromStdString(store_->name).toStdU16String());
+            case 1:
+                if (store_->compiled <= 0) return SDK_OK;
+                value->tag = anytag::kInt32c;
+                std::memcpy(value->value, &store_->compiled, 8);
+                return SDK_OK;
+            case 5: return store_->manualUpdates.empty() ? SDK_OK : text(store_->manualUpdates);
+            default: return SDK_OK;
+        }
     }
 
 private:
@@ -807,6 +829,15 @@ std::string ReadStore(const std::filesystem::path& folder, Store* store) {
         if (!format.Row() || format.Text(0) != "pelvo-gdb 1") return file.string() + ": unknown catalogue format";
     }
     store->folder = folder;
+    {
+        Stmt q(db.db, "SELECT key, value FROM meta WHERE key IN ('name', 'compiled')");
+        while (q.s && q.Row()) {
+            if (q.Text(0) == "name") store->name = q.Text(1);
+            else store->compiled = std::strtoll(q.Text(1).c_str(), nullptr, 10);
+        }
+        if (store->name.empty()) store->name = folder.lexically_normal().filename().string();
+        if (store->name.empty()) store->name = folder.lexically_normal().parent_path().filename().string();
+    }
     std::map<uint32_t, size_t> datasetIndex;
     {
         Stmt q(db.db, "SELECT id, name, edition, update_no, catalogue, coverage, issued, updated FROM datasets ORDER BY rowid");
@@ -898,13 +929,15 @@ class ConfigurationObject final : public SDKObject<ConfigurationObject, IWorkspa
 public:
     SDKResult SetValue(uint32_t key, const SDKAny* value) override {
         if (!value) return SDK_E_BAD_ARGUMENT;
-        if (key != 2) return SDK_E_NOT_SUPPORTED;
+        if (key != 2 && key != 5) return SDK_E_NOT_SUPPORTED;
         if (value->tag != anytag::kString) return SDK_E_TYPE;
         const SDKString* s = AnyStringPointer(*value);
-        root = s && s->text ? std::u16string(s->text, static_cast<size_t>(s->length)) : std::u16string();
+        (key == 2 ? root : manualUpdates) =
+            s && s->text ? std::u16string(s->text, static_cast<size_t>(s->length)) : std::u16string();
         return SDK_OK;
     }
     std::u16string root;
+    std::u16string manualUpdates;
 };
 
 class QueryParametersObject final : public SDKObject<QueryParametersObject, IQueryParameters> {
@@ -946,6 +979,7 @@ public:
             tLastOpenError = e.what();
         }
         if (!tLastOpenError.empty()) return SDK_E_GENERAL;
+        store->manualUpdates = config->manualUpdates;
         auto ws = WorkspaceObject::Make(std::shared_ptr<const Store>(store), RefOf(static_cast<IWorkspaceFactory*>(this)));
         return HandOut(static_cast<IWorkspace*>(ws.Get()), out);
     }

@@ -207,7 +207,8 @@ public:
 class IWorkspaceConfiguration : public ISDKComponent {
 public:
     static constexpr const char* kName = "IWorkspaceConfiguration";
-    // Value 2: the root path (string) of the workspace folder.
+    // Value 2: the root path (string) of the workspace folder; value 5: the
+    // folder of the mariner's manual updates to the workspace (string).
     virtual SDKResult SetValue(uint32_t key, const SDKAny* value) = 0;
 };
 class IWorkspaceFactory;
@@ -225,6 +226,10 @@ public:
     virtual SDKResult ReadStoredFile(const SDKString* name, std::vector<uint8_t>* bytes) = 0;
     // The workspace's folder for temporary files (created on demand).
     virtual SDKResult GetTemporaryFolder(SDKString* folder) = 0;
+    // Property 0 the database name (string), 1 its compile time (type 13,
+    // seconds since 1970 UTC), 5 the manual-update folder it was opened with
+    // (string); an empty value when the workspace has none.
+    virtual SDKResult GetProperty(uint32_t index, SDKAny* value) = 0;
 };
 class IWorkspaceFactory : public ISDKComponent {
 public:

@@ -88,6 +88,12 @@ double SencCatalogDateByName(const std::string& name) {
     return folder.empty() ? 0 : SencCatalogDate(folder);
 }
 
+bool SencCatalogFlag(const std::string& folder) {
+    std::error_code ec;
+    const fs::path catalogue = fs::path(folder) / "root.cat";
+    return !folder.empty() && fs::is_regular_file(catalogue, ec) && Meta(catalogue, "from_media") == "1";
+}
+
 double SencCatalogDate(const std::string& folder) {
     SencWorkspaceInfo info;
     return ReadSencWorkspace(folder, &info) ? info.compiled : 0;

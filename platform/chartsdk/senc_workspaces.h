@@ -26,5 +26,9 @@ std::string FindSencCatalogPath(const std::string& name);
 double SencCatalogDateByName(const std::string& name);
 // Compile date of the database in the folder; 0 when none or no date.
 double SencCatalogDate(const std::string& folder);
+// The catalogue's flag that the database is kept up to date from a
+// removable medium rather than from the ENC storage (meta value
+// "from_media" "1"); false when the folder holds no geodatabase catalogue.
+bool SencCatalogFlag(const std::string& folder);
 
 }  // namespace chartsdk

@@ -3,6 +3,7 @@
 // the builder's results, and removals that stay below the root.
 
 #include "chartinstall/razava_install.h"
+#include "chartinstall/senc_builder_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ struct RazavaBench {
         page.setBar = [this](int p) { bar = p; };
         page.setStopCaption = [this](const std::string& c) { stop = c; };
         page.restoreDatabase = [this] { ++restored; };
-        manager = std::make_unique<RazavaInstallManager>(page);
+        manager = std::make_unique<RazavaInstallManager>(page, std::make_shared<SENCBuilderManager>(""));
     }
     ~RazavaBench() { sdk::RemoveSDKConfigValue("geodatabase/root_path"); }
     void Poll() {
@@ -152,7 +153,7 @@ TEST(RazavaInstall, BuilderSinkTellsEachStageOnceAndCountsTheJobsSources) {
     RazavaBench t;
     const std::string first = loadertest::BuildAioSet(t.b.dir.file("aio1").string());
     const std::string second = loadertest::BuildAioSet(t.b.dir.file("aio2").string());
-    TProcessSENCThread worker;
+    TProcessSENCThread worker(std::make_shared<SENCBuilderManager>(""));
     SencJob job;
     job.kind = 1;
     job.sources = {first, second};
@@ -221,7 +222,7 @@ TEST(RazavaInstall, ValidationHasItsOwnSinkWithAVerifyingLinePerStep) {
     RazavaBench t;
     const std::string aio = loadertest::BuildAioSet(t.b.dir.file("aio").string());
     ASSERT_EQ(chartsdk::BuildSencDatabase({aio}, "AIO", nullptr), 0);
-    TProcessSENCThread worker;
+    TProcessSENCThread worker(std::make_shared<SENCBuilderManager>(""));
     SencJob job;
     job.kind = 5;
     job.sources = {chartsdk::WorkspaceFolder("AIO")};
@@ -253,7 +254,7 @@ TEST(RazavaInstall, ValidationHasItsOwnSinkWithAVerifyingLinePerStep) {
 
 TEST(RazavaInstall, WorkerCompilesAnInstalledDatabaseAgainAndUpdatesFromTheEncStorage) {
     RazavaBench t;
-    TProcessSENCThread worker;
+    TProcessSENCThread worker(std::make_shared<SENCBuilderManager>(""));
     const auto run = [&](int kind, const std::string& database) {
         SencJob job;
         job.kind = kind;
