@@ -156,7 +156,7 @@ with tempfile.TemporaryDirectory() as tmp:
     run(os.path.join(BUILD, "tools/tidegen/tidegen"), out)
     seed("tides", "demo.tcd", open(out, "rb").read())
 
-# ---- manual update (0 catalogue, 1 metrics record) ------------------------
+# ---- manual update: the object catalogue --------------------------------------
 catalogue = """<html><body>
 <UL>
 <li>Aids to navigation
@@ -182,14 +182,7 @@ catalogue = """<html><body>
 </ul>
 </body></html>
 """
-seed("manualupdate", "catalogue", catalogue, 0)
-attribute_i4 = struct.pack("<iHi", 36, 3, 2)
-attribute_text = struct.pack("<iHI", 116, 8, 3) + "Bøy".encode("utf-16-le")
-node = b"\x11" * 16 + struct.pack("<ii", 6300000, 35400000) + struct.pack("<I", 2) + attribute_i4 + attribute_text
-seed("manualupdate", "metrics_point", struct.pack("<ii", 0, 1) + node, 1)
-points = b"".join(struct.pack("<ii", 6300000 + i * 1000, 35400000 + i * 500) for i in range(3))
-edge = b"\x22" * 16 + struct.pack("<iiiiiI", 0, 6300000, 35400000, 6302000, 35401000, 3) + points + struct.pack("<I", 0)
-seed("manualupdate", "metrics_line", struct.pack("<iiI", 0, 2, 1) + edge, 1)
+seed("manualupdate", "catalogue", catalogue)
 
 # ---- AIO database (0 geometry record, 1 root.cat of aiogen's demo) --------
 def geometry(kind, parts, members=()):

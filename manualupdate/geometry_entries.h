@@ -21,7 +21,7 @@ using chartkernel::GUID;
 using chartkernel::HRESULT;
 using chartkernel::Variant;
 
-// Geometry types of a metrics record.
+// Geometry types of an object.
 enum MetricsType : int32_t { kMetricsNone = 0, kMetricsPoint = 1, kMetricsLine = 2, kMetricsArea = 3 };
 
 // Edge flags: bit 0 the edge runs backwards; the program makes line edges

@@ -1,9 +1,6 @@
-// The manual update's inputs, chosen by the first byte:
-//   0: the object catalogue "ManUpdate.htm": read, its tree of object types
-//      built, and every entry's attribute rows, parts and allowed values read;
-//   1: a metrics record (an object's geometry and attributes as the chart
-//      kernel hands it over): read, written again, and that record read back
-//      to the same bytes.
+// The manual update's input from outside: the object catalogue
+// "ManUpdate.htm" read, its tree of object types built, and every entry's
+// attribute rows, parts and allowed values read.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +9,6 @@
 
 #include "fuzz/files/scratch_file.h"
 #include "manualupdate/containers/row_cursor.h"
-#include "manualupdate/metrics_record.h"
 #include "manualupdate/object_catalogue.h"
 
 using fuzzfiles::Require;
@@ -54,22 +50,9 @@ void Catalogue(std::string_view text) {
     Entries(catalogue, catalogue.BuildObjectTypeList(), &budget);
 }
 
-void Metrics(const uint8_t* data, size_t size) {
-    mu::MetricsEntry read;
-    size_t consumed = 0;
-    if (mu::ReadMetrics(data, size, &read, &consumed) != chartkernel::S_OK) return;
-    Require(consumed <= size);
-    const std::vector<uint8_t> written = mu::MetricsRecord(read);
-    mu::MetricsEntry back;
-    Require(mu::ReadMetrics(written.data(), written.size(), &back, &consumed) == chartkernel::S_OK);
-    Require(consumed == written.size() && mu::MetricsRecord(back) == written);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    if (data[0] % 2 == 0) Catalogue(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
-    else Metrics(data + 1, size - 1);
+    Catalogue(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }
