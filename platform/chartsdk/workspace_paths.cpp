@@ -17,38 +17,46 @@ std::string GeodatabaseRoot() {
     return root;
 }
 
-std::string WorkspaceFolder(const std::string& name) {
+namespace {
+
+constexpr int32_t kWrongName = static_cast<int32_t>(0x80000004u);
+constexpr int32_t kNotRemoved = static_cast<int32_t>(0x80000016u);
+
+// Folder `name` below `root`; empty for a name that is empty, absolute or
+// leaves the root.
+std::string FolderBelow(const std::string& root, const std::string& name) {
     if (name.empty() || fs::path(name).is_absolute()) return {};
-    const fs::path root = fs::path(GeodatabaseRoot()).lexically_normal();
-    const fs::path folder = (root / name).lexically_normal();
-    const fs::path relative = folder.lexically_relative(root);
+    const fs::path base = fs::path(root).lexically_normal();
+    const fs::path folder = (base / name).lexically_normal();
+    const fs::path relative = folder.lexically_relative(base);
     if (relative.empty() || *relative.begin() == ".." || relative == ".") return {};
     return folder.string();
 }
 
-int32_t RemoveWorkspace(const std::string& name) {
-    const std::string folder = WorkspaceFolder(name);
-    if (folder.empty()) return static_cast<int32_t>(0x80000004u);
+// 0 removed; `absent` when there is nothing; kNotRemoved on failure.
+int32_t RemoveFolder(const std::string& folder, int32_t absent) {
     std::error_code ec;
     // A link in place of the folder is removed itself, never what it points to.
-    if (fs::is_symlink(folder, ec)) return fs::remove(folder, ec) ? 0 : static_cast<int32_t>(0x80000016u);
-    if (!fs::exists(folder, ec)) return 4;
+    if (fs::is_symlink(folder, ec)) return fs::remove(folder, ec) ? 0 : kNotRemoved;
+    if (!fs::exists(folder, ec)) return absent;
     fs::remove_all(folder, ec);
-    return ec ? static_cast<int32_t>(0x80000016u) : 0;
+    return ec ? kNotRemoved : 0;
+}
+
+}  // namespace
+
+std::string WorkspaceFolder(const std::string& name) { return FolderBelow(GeodatabaseRoot(), name); }
+
+int32_t RemoveWorkspace(const std::string& name) {
+    const std::string folder = WorkspaceFolder(name);
+    return folder.empty() ? kWrongName : RemoveFolder(folder, 4);
 }
 
 int32_t RemoveFromEncStorage(const std::string& name, const std::string& storageRoot) {
-    if (name.empty() || fs::path(name).is_absolute()) return static_cast<int32_t>(0x80000004u);
+    if (name.empty() || fs::path(name).is_absolute()) return kWrongName;
     if (storageRoot.empty()) return 0;
-    const fs::path root = fs::path(storageRoot).lexically_normal();
-    const fs::path folder = (root / name).lexically_normal();
-    const fs::path relative = folder.lexically_relative(root);
-    if (relative.empty() || *relative.begin() == ".." || relative == ".") return static_cast<int32_t>(0x80000004u);
-    std::error_code ec;
-    if (fs::is_symlink(folder, ec)) return fs::remove(folder, ec) ? 0 : static_cast<int32_t>(0x80000016u);
-    if (!fs::exists(folder, ec)) return 0;
-    fs::remove_all(folder, ec);
-    return ec ? static_cast<int32_t>(0x80000016u) : 0;
+    const std::string folder = FolderBelow(storageRoot, name);
+    return folder.empty() ? kWrongName : RemoveFolder(folder, 0);
 }
 
 }  // namespace chartsdk
