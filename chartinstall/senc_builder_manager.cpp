@@ -232,9 +232,10 @@ void SENCBuilderManager::FindSources(const std::string& root, std::deque<FoundDB
         found->push_back({root, encProduct, true, false});
 }
 
-void SENCBuilderManager::FindRemovableSources(std::deque<FoundDBInfo>* found) const {
+void SENCBuilderManager::FindRemovableSources(std::deque<FoundDBInfo>* found, const std::string& mountsFile,
+                                              const std::string& sysRoot) const {
     found->clear();
-    for (const MountedMedium& medium : ListRemovableDrives()) FindSources(medium.root, found);
+    for (const MountedMedium& medium : ListRemovableDrives(mountsFile, sysRoot)) FindSources(medium.root, found);
 }
 
 }  // namespace chartinstall

@@ -87,8 +87,10 @@ public:
     int32_t PassSourceToStorage(const std::string& name) const;
 
     // The sources on the removable media mounted now, one per medium that
-    // the builder identifies (the media's own roots only).
-    void FindRemovableSources(std::deque<FoundDBInfo>* found) const;
+    // the builder identifies (the media's own roots only); the mounts table
+    // and block devices as for ListRemovableDrives.
+    void FindRemovableSources(std::deque<FoundDBInfo>* found, const std::string& mountsFile = "/proc/self/mounts",
+                              const std::string& sysRoot = "/sys") const;
 
     static std::string GetEncStorageRoot();
     static std::string GetGeodatabasePath(const std::string& name);

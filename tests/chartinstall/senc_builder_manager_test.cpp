@@ -124,6 +124,16 @@ TEST(SencBuilderManager, RemovableMediaComeFromTheMountsTable) {
     EXPECT_EQ(found[1].root, (media / "my stick").string() + "/");
     EXPECT_FALSE(found[1].cdRom);
     EXPECT_TRUE(ListRemovableDrives(t.b.dir.file("no-such-file").string(), sys.string()).empty());
+
+    // The stick with ENC cells under ENC_ROOT is a source; the CD holds none.
+    loadertest::BuildAioSet((media / "my stick" / "ENC_ROOT").string());
+    std::deque<SENCBuilderManager::FoundDBInfo> sources;
+    t.manager.FindRemovableSources(&sources, mounts, sys.string());
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources[0].path, (media / "my stick").string() + "/");
+    EXPECT_EQ(sources[0].productName, "NAVSTICK_AVCS");
+    EXPECT_TRUE(sources[0].identified);
+    EXPECT_FALSE(sources[0].senc);
 }
 
 TEST(SencBuilderManager, GeodatabaseAccessWithItsManualUpdateFolderTextsAndFlag) {
