@@ -19,6 +19,13 @@ struct HandleDeleter {
 };
 using Handle = std::unique_ptr<codes_handle, HandleDeleter>;
 
+// A message of an edition with keys set over ecCodes' sample.
+struct MessageCase {
+    const char* what;
+    int edition;
+    std::vector<std::pair<const char*, long>> keys;
+};
+
 // A message from ecCodes' own sample of the edition with the keys set in order.
 Handle Message(int edition, const std::vector<std::pair<const char*, long>>& keys) {
     Handle h(codes_grib_handle_new_from_samples(nullptr, edition == 1 ? "GRIB1" : "GRIB2"));
@@ -43,11 +50,7 @@ double Ole(long date, long time) {
 // Sound messages: the time worked out from the plain octets is the one
 // ecCodes gives for its validity keys.
 TEST(GribValidTime, SoundMessagesAreValidWhenEcCodesSays) {
-    const struct {
-        const char* what;
-        int edition;
-        std::vector<std::pair<const char*, long>> keys;
-    } cases[] = {
+    const MessageCase cases[] = {
         {"hours", 2, {{"indicatorOfUnitOfTimeRange", 1}, {"forecastTime", 30}}},
         {"minutes", 2, {{"indicatorOfUnitOfTimeRange", 0}, {"forecastTime", 90}}},
         {"six hours", 2, {{"indicatorOfUnitOfTimeRange", 11}, {"forecastTime", 2}}},
@@ -59,7 +62,7 @@ TEST(GribValidTime, SoundMessagesAreValidWhenEcCodesSays) {
         {"accumulation", 1, {{"unitOfTimeRange", 1}, {"timeRangeIndicator", 4}, {"P1", 0}, {"P2", 12}}},
         {"two-octet step", 1, {{"unitOfTimeRange", 1}, {"timeRangeIndicator", 10}, {"P1", 1}, {"P2", 44}}},
     };
-    for (const auto& c : cases) {
+    for (const MessageCase& c : cases) {
         SCOPED_TRACE(std::string("edition ") + std::to_string(c.edition) + ", " + c.what);
         Handle h = Message(c.edition, c.keys);
         ASSERT_NE(h, nullptr);
@@ -75,11 +78,7 @@ TEST(GribValidTime, SoundMessagesAreValidWhenEcCodesSays) {
 // Damaged times make the message unusable, never a wrong time (nor, in
 // ecCodes' own keys, a hang or a division by zero).
 TEST(GribValidTime, DamagedTimesAreRefused) {
-    const struct {
-        const char* what;
-        int edition;
-        std::vector<std::pair<const char*, long>> keys;
-    } cases[] = {
+    const MessageCase cases[] = {
         {"missing step unit", 2, {{"indicatorOfUnitOfTimeRange", 255}, {"forecastTime", 6}}},
         {"step in months", 2, {{"indicatorOfUnitOfTimeRange", 3}, {"forecastTime", 1}}},
         {"step of 240 000 years", 2, {{"indicatorOfUnitOfTimeRange", 1}, {"forecastTime", 2'100'000'000}}},
@@ -93,7 +92,7 @@ TEST(GribValidTime, DamagedTimesAreRefused) {
         {"day 0", 1, {{"day", 0}}},
         {"century 0", 1, {{"centuryOfReferenceTimeOfData", 0}}},
     };
-    for (const auto& c : cases) {
+    for (const MessageCase& c : cases) {
         SCOPED_TRACE(std::string("edition ") + std::to_string(c.edition) + ", " + c.what);
         Handle h = Message(c.edition, c.keys);
         ASSERT_NE(h, nullptr);
