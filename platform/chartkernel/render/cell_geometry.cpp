@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <numbers>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/chartkernel/render/mercator.h"
@@ -162,6 +166,9 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
     exact_.points.reserve(total);
     exact_.parts.reserve(totalParts);
     exact_.shapes.resize(c.features.size());
+    shaped_.resize(c.features.size());
+    for (size_t i = 0; i < c.features.size(); ++i)
+        shaped_[i] = c.features[i].kind == GeometryKind::Area ? 2 : c.features[i].kind == GeometryKind::Line ? 1 : 0;
     boxes_.resize(c.features.size());
     anchors_.resize(c.features.size());
     for (size_t i = 0; i < c.features.size(); ++i) {
@@ -483,11 +490,9 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // coastline along the land) are thinned between the same two vertices
     // where their sharing begins and ends, so they stay one edge: no gaps
     // open between areas and the coastline stays on the land's edge.
-    const auto& features = cell_->features;
-    auto simplified = [&](size_t i) {
-        const GeometryKind kind = features[i].kind;
-        return kind == GeometryKind::Line || kind == GeometryKind::Area;
-    };
+    // Only the prepared form itself is read: a worker may run this after
+    // the cell is gone.
+    auto simplified = [&](size_t i) { return shaped_[i] != 0; };
     // A part snapped to the grid, repeats dropped, as the keys of its
     // vertices (their two grid numbers, which also find a vertex among those
     // of other parts); false when too little of it is left. Made once to
@@ -512,7 +517,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // part of the lines and areas.
     auto eachPart = [&](size_t i, auto&& f) {
         const NShape& in = exact_.shapes[i];
-        const bool area = features[i].kind == GeometryKind::Area;
+        const bool area = shaped_[i] == 2;
         uint32_t at = in.first;
         for (uint32_t r = 0; r < in.partCount; ++r) {
             const uint32_t n = exact_.parts[in.firstPart + r];
@@ -611,24 +616,91 @@ BandGeometry PreparedCell::simplify(double grid) const {
     return out;
 }
 
-const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian) const {
-    if (!(pixelsPerRadian > 0)) return exact_;
+int PreparedCell::bandOf(double pixelsPerRadian) {
+    if (!(pixelsPerRadian > 0)) return -1;
     const int band = static_cast<int>(std::floor(std::log2(0.5 / pixelsPerRadian))) + 30;
-    if (band < kFirstSimplifiedBand) return exact_;
-    const int b = std::min(band, kBands - 1);
-    if (const BandGeometry* ready = ready_[b].load(std::memory_order_acquire)) return *ready;
-    std::lock_guard lock(bandLock_);
-    if (!bands_[b]) {
-        auto made = std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30)));
-        // Little gained: draw the exact geometry instead of keeping a copy.
-        if (made->points.size() * 10 > exact_.points.size() * 6) {
-            ready_[b].store(&exact_, std::memory_order_release);
-            return exact_;
-        }
-        bands_[b] = std::move(made);
+    return band < kFirstSimplifiedBand ? -1 : std::min(band, kBands - 1);
+}
+
+void PreparedCell::keepBand(int b, std::unique_ptr<BandGeometry> made) const {
+    // Little gained: draw the exact geometry instead of keeping a copy.
+    if (made->points.size() * 10 > exact_.points.size() * 6) {
+        ready_[b].store(&exact_, std::memory_order_release);
+        return;
     }
+    bands_[b] = std::move(made);
     ready_[b].store(bands_[b].get(), std::memory_order_release);
-    return *bands_[b];
+}
+
+void PreparedCell::makeBand(int b) const {
+    auto made = std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30)));
+    std::lock_guard lock(bandLock_);
+    keepBand(b, std::move(made));
+}
+
+namespace {
+
+// One thread makes the bands asked for, in turn, for every prepared cell:
+// each job holds its cell's prepared form. Never destroyed, so that a job
+// still running at exit finds it.
+class BandWorker {
+public:
+    static BandWorker& Instance() {
+        static BandWorker* worker = new BandWorker;
+        return *worker;
+    }
+    void Post(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    BandWorker() { std::thread([this] { Run(); }).detach(); }
+    void Run() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+};
+
+}  // namespace
+
+const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian) const {
+    const int b = bandOf(pixelsPerRadian);
+    if (b < 0) return exact_;
+    if (const BandGeometry* ready = ready_[b].load(std::memory_order_acquire)) return *ready;
+    std::shared_ptr<const PreparedCell> self = weak_from_this().lock();
+    std::lock_guard lock(bandLock_);
+    if (const BandGeometry* ready = ready_[b].load(std::memory_order_acquire)) return *ready;
+    if (!self) {
+        keepBand(b, std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30))));
+        return *ready_[b].load(std::memory_order_acquire);
+    }
+    if (!asked_[b]) {
+        asked_[b] = true;
+        BandWorker::Instance().Post([self, b] { self->makeBand(b); });
+    }
+    for (int finer = b - 1; finer >= kFirstSimplifiedBand; --finer)
+        if (const BandGeometry* ready = ready_[finer].load(std::memory_order_acquire)) return *ready;
+    return exact_;
+}
+
+bool PreparedCell::BandMade(double pixelsPerRadian) const {
+    const int b = bandOf(pixelsPerRadian);
+    return b < 0 || ready_[b].load(std::memory_order_acquire) != nullptr;
 }
 
 size_t PreparedCell::Bytes() const {
@@ -640,7 +712,8 @@ size_t PreparedCell::Bytes() const {
                    anchors_.capacity() * sizeof(NPoint) + nodes_.capacity() * sizeof(Node) +
                    order_.capacity() * sizeof(uint32_t) + depthValues_.capacity() * sizeof(double) +
                    depthAreas_.capacity() * sizeof(DepthArea) + texts_.capacity() * sizeof(Text) +
-                   dangerDepths_.capacity() * sizeof(dangerDepths_[0]) + textStart_.capacity() * sizeof(uint32_t);
+                   dangerDepths_.capacity() * sizeof(dangerDepths_[0]) + textStart_.capacity() * sizeof(uint32_t) +
+                   shaped_.capacity();
     for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
     for (const EdgeBands& e : depthAreaEdges_)
         bytes += sizeof(e) + e.start.capacity() * sizeof(uint32_t) + e.edges.capacity() * sizeof(e.edges[0]);

@@ -51,7 +51,7 @@ struct BandGeometry {
     double grid = 0.0;           // snapping step in radians, 0 for the exact geometry
 };
 
-class PreparedCell {
+class PreparedCell : public std::enable_shared_from_this<PreparedCell> {
 public:
     explicit PreparedCell(const CellData& cell);
 
@@ -68,7 +68,13 @@ public:
 
     // The geometry for drawing with `pixelsPerRadian` (one pixel of error at
     // most half a pixel): the exact one at large scales, else a snapped one.
+    // A form made by Of() makes a band the first time it is asked for on a
+    // worker thread and answers meanwhile with the nearest finer band made
+    // so far, or the exact geometry: a step to a smaller scale never waits
+    // for the simplification. Other forms make the band at once.
     const BandGeometry& GeometryFor(double pixelsPerRadian) const;
+    // Whether the band for `pixelsPerRadian` is made (GeometryFor answers it).
+    bool BandMade(double pixelsPerRadian) const;
     const BandGeometry& Exact() const { return exact_; }
 
     // Features whose bounds meet the box (indexes into cell().features,
@@ -132,6 +138,11 @@ private:
     void buildDepthAreaEdges();
     bool depthAreaHolds(size_t area, const NPoint& p) const;
     BandGeometry simplify(double grid) const;
+    static int bandOf(double pixelsPerRadian);
+    // Keeps a made band (under bandLock_): the exact geometry stands in for
+    // one that gains little.
+    void keepBand(int band, std::unique_ptr<BandGeometry> made) const;
+    void makeBand(int band) const;
 
     const CellData* cell_;
     int32_t refLon_ = 0;
@@ -153,6 +164,8 @@ private:
     mutable std::mutex bandLock_;
     mutable std::unique_ptr<BandGeometry> bands_[kBands];
     mutable std::atomic<const BandGeometry*> ready_[kBands] = {};
+    mutable bool asked_[kBands] = {};  // under bandLock_: handed to the worker
+    std::vector<uint8_t> shaped_;      // per feature: a line or an area, simplified
 };
 
 // What the prepared cells hold now: cells kept and bytes.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/geodesy/geodesy.h"
@@ -41,7 +43,9 @@ bool RunsAlong(const std::vector<NPoint>& ring, std::vector<NPoint> run, bool re
     return false;
 }
 
-TEST(CellGeometry, SimplifiedNeighboursAndTheirCoastlineKeepOneEdge) {
+// Two depth areas either side of a wiggly edge along 10 E, and the edge as
+// a coastline.
+CellData NeighbourCell() {
     // The shared edge runs north along 10 E with wiggles of about a metre and
     // a few bumps of a hundred metres; the two areas lie east and west of it.
     std::vector<GeoPoint> edge;
@@ -57,6 +61,11 @@ TEST(CellGeometry, SimplifiedNeighboursAndTheirCoastlineKeepOneEdge) {
     west.push_back({deg2nrm(9.98), deg2nrm(58.024)});
     CellData cell;
     cell.features = {Shape(GeometryKind::Area, east), Shape(GeometryKind::Area, west), Shape(GeometryKind::Line, edge)};
+    return cell;
+}
+
+TEST(CellGeometry, SimplifiedNeighboursAndTheirCoastlineKeepOneEdge) {
+    const CellData cell = NeighbourCell();
     const PreparedCell prepared(cell);
 
     // A grid step of 2^-20 radians, about six metres.
@@ -75,6 +84,32 @@ TEST(CellGeometry, SimplifiedNeighboursAndTheirCoastlineKeepOneEdge) {
 
     // At a large scale the exact geometry is drawn.
     EXPECT_EQ(&prepared.GeometryFor(1e9), &prepared.Exact());
+}
+
+TEST(CellGeometry, TheSharedFormAnswersAtOnceWhileItsBandIsMade) {
+    // The cell's own prepared form: a band asked for the first time is made
+    // on the worker, and the exact geometry (the only finer one made) is
+    // drawn meanwhile; then the band itself, as the form made at once has it.
+    auto cell = std::make_shared<CellData>(NeighbourCell());
+    const std::shared_ptr<const PreparedCell> prepared = PreparedCell::Of(cell);
+    ASSERT_TRUE(prepared);
+    const double pixelsPerRadian = 0.5 * std::ldexp(1.0, 20);
+    const BandGeometry& first = prepared->GeometryFor(pixelsPerRadian);
+    EXPECT_TRUE(&first == &prepared->Exact() || prepared->BandMade(pixelsPerRadian));
+    for (int i = 0; i < 3000 && !prepared->BandMade(pixelsPerRadian); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(prepared->BandMade(pixelsPerRadian)) << "the band is never made";
+    const BandGeometry& band = prepared->GeometryFor(pixelsPerRadian);
+    ASSERT_NE(&band, &prepared->Exact());
+    const PreparedCell atOnce(*cell);
+    const BandGeometry& expected = atOnce.GeometryFor(pixelsPerRadian);
+    ASSERT_EQ(band.points.size(), expected.points.size());
+    for (size_t i = 0; i < band.points.size(); ++i) EXPECT_TRUE(Same(band.points[i], expected.points[i])) << i;
+
+    // A coarser band asked for next: its nearest finer band made so far
+    // stands in while it is made.
+    const BandGeometry& coarser = prepared->GeometryFor(pixelsPerRadian / 4);
+    EXPECT_TRUE(&coarser == &band || prepared->BandMade(pixelsPerRadian / 4));
 }
 
 }  // namespace
