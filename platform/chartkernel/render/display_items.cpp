@@ -549,15 +549,28 @@ size_t DisplayItems::PaintChartLayer(QPainter& painter, ColourScheme scheme, con
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrushOrigin(patternOrigin);
     size_t painted = 0;
+    // Where the items of the current clip can show: the items of a cell
+    // mostly under better data lie wholly outside it and are passed over.
     int16_t clip = -2;
+    QRegion showing = region;
+    QRect showingBounds = region.boundingRect();
     for (uint32_t index : order_) {
         const DisplayItem& item = items_[index];
         if (item.kind == ItemKind::Text || item.overlay) continue;
-        if (!item.bounds.isNull() && !region.intersects(item.bounds.toAlignedRect())) continue;
         if (item.clip != clip) {
             clip = item.clip;
-            painter.setClipRegion(
-                clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? region.intersected(clipRegion(clip)) : region);
+            showing =
+                clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? region.intersected(clipRegion(clip)) : region;
+            showingBounds = showing.boundingRect();
+            painter.setClipRegion(showing);
+        }
+        if (!item.bounds.isNull() && !region.intersects(item.bounds.toAlignedRect())) continue;
+        // Only the shapes' bounds hold all they paint (with room for the
+        // marks along a line); a symbol's may not.
+        if ((item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke) && !item.bounds.isNull()) {
+            const int margin = item.kind == ItemKind::Stroke ? 16 : 2;
+            const QRect box = item.bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin);
+            if (!showingBounds.intersects(box) || !showing.intersects(box)) continue;
         }
         paintItem(painter, item, scheme);
         ++painted;
