@@ -10,11 +10,14 @@
 //   compilation scale.
 // Goal: every step under 16 ms. Take medians (--benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true); the machine may be loaded.
+// GRAB_DIR=folder saves the picture of each full redraw's scale there
+// (set_size_step.png), to compare the chart before and after a change.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <sys/resource.h>
 
@@ -91,6 +94,16 @@ void BM_ViewFullRedraw(benchmark::State& state) {
     }
     cpu.Report(state);
     Label(state, scale);
+    if (const char* dir = std::getenv("GRAB_DIR")) {
+        // At the scale itself, whichever the last step was.
+        real->Step(scale + 2, centre);
+        real->Step(scale, centre);
+        real->windowImage.save(QString("%1/%2_%3_%4.png")
+                                   .arg(dir)
+                                   .arg(state.range(0))
+                                   .arg(state.range(1))
+                                   .arg(state.range(2)));
+    }
 }
 
 // The whole-cell fit comes at k = 5 for US4MD81M (1:375 000 at 1280 x 1024)
