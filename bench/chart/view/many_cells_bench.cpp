@@ -29,6 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchview::OtherThreadsTime;
 using benchview::SizedWindow;
 using namespace chartkernel;
 
@@ -45,12 +46,6 @@ double PeakMb() {
     struct rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1e3;
-}
-
-double ProcessMs(int who) {
-    struct rusage u {};
-    getrusage(who, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 struct ManyCells {
@@ -177,10 +172,8 @@ ManyCells& Many() {
     return many;
 }
 
-void Report(benchmark::State& state, double otherMsBefore, double threadMsBefore) {
-    const double others =
-        (ProcessMs(RUSAGE_SELF) - otherMsBefore) - (ProcessMs(RUSAGE_THREAD) - threadMsBefore);
-    if (state.iterations() > 0) state.counters["pass_cpu_ms"] = others / static_cast<double>(state.iterations());
+void Report(benchmark::State& state, const OtherThreadsTime& cpu) {
+    if (state.iterations() > 0) state.counters["pass_cpu_ms"] = cpu.PerStepMs(state.iterations());
     state.counters["cells"] = Many().count;
     state.counters["resident_MB"] = ResidentMb();
     state.counters["peak_MB"] = PeakMb();
@@ -195,12 +188,12 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
     const double scale = std::floor(many.fitScale / static_cast<double>(state.range(0)));
     many.Step(scale, many.centre);
     bool odd = false;
-    const double process = ProcessMs(RUSAGE_SELF), thread = ProcessMs(RUSAGE_THREAD);
+    const OtherThreadsTime cpu;
     for (auto _ : state) {
         odd = !odd;
         state.SetIterationTime(many.Step(scale + (odd ? 1 : 0), many.centre));
     }
-    Report(state, process, thread);
+    Report(state, cpu);
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
 }
 BENCHMARK(BM_ManyCellsFullRedraw)->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -213,7 +206,7 @@ void BM_ManyCellsPan(benchmark::State& state) {
     many.Step(scale, at);
     const int w = many.window.width.load(), h = many.window.height.load();
     int step = w / 10, steps = 0;
-    const double process = ProcessMs(RUSAGE_SELF), thread = ProcessMs(RUSAGE_THREAD);
+    const OtherThreadsTime cpu;
     for (auto _ : state) {
         if (++steps % 10 == 0) step = -step;
         int32_t lat = 0, lon = 0;
@@ -221,7 +214,7 @@ void BM_ManyCellsPan(benchmark::State& state) {
         at = GeoPoint{lon, lat};
         state.SetIterationTime(many.Step(scale, at));
     }
-    Report(state, process, thread);
+    Report(state, cpu);
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
 }
 BENCHMARK(BM_ManyCellsPan)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -27,6 +27,7 @@ namespace {
 
 using benchview::kRealSets;
 using benchview::Real;
+using benchview::OtherThreadsTime;
 using benchview::RealView;
 
 constexpr int kSizes[][2] = {{1280, 1024}, {1920, 1080}};
@@ -42,26 +43,9 @@ RealView* Prepared(benchmark::State& state) {
     return &real;
 }
 
-// Processor time of the whole process and of the calling thread, in ms.
-double ProcessMs(int who) {
-    struct rusage u {};
-    getrusage(who, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+void ReportPass(benchmark::State& state, const OtherThreadsTime& cpu) {
+    if (state.iterations() > 0) state.counters["pass_cpu_ms"] = cpu.PerStepMs(state.iterations());
 }
-
-// Counts the other threads' processor time per step (the drawing thread's
-// pass): a step that takes much longer than that waited for a processor.
-class OtherThreadsTime {
-public:
-    OtherThreadsTime() : process_(ProcessMs(RUSAGE_SELF)), thread_(ProcessMs(RUSAGE_THREAD)) {}
-    void Report(benchmark::State& state) const {
-        const double others = (ProcessMs(RUSAGE_SELF) - process_) - (ProcessMs(RUSAGE_THREAD) - thread_);
-        if (state.iterations() > 0) state.counters["pass_cpu_ms"] = others / static_cast<double>(state.iterations());
-    }
-
-private:
-    double process_, thread_;
-};
 
 void Label(benchmark::State& state, double scale) {
     uint32_t items = 0;
@@ -92,7 +76,7 @@ void BM_ViewFullRedraw(benchmark::State& state) {
         odd = !odd;
         state.SetIterationTime(real->Step(scale + (odd ? 1 : 0), centre));
     }
-    cpu.Report(state);
+    ReportPass(state, cpu);
     Label(state, scale);
     if (const char* dir = std::getenv("GRAB_DIR")) {
         // At the scale itself, whichever the last step was.
@@ -134,7 +118,7 @@ void BM_ViewPan(benchmark::State& state) {
         centre = GeoPoint{lon, lat};
         state.SetIterationTime(real->Step(scale, centre));
     }
-    cpu.Report(state);
+    ReportPass(state, cpu);
     Label(state, scale);
 }
 BENCHMARK(BM_ViewPan)->ArgsProduct({{0, 1}, {0, 1}, {4, 16}})->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -155,7 +139,7 @@ void BM_ViewZoomStep(benchmark::State& state) {
         scale *= factor;
         state.SetIterationTime(real->Step(scale, centre));
     }
-    cpu.Report(state);
+    ReportPass(state, cpu);
     Label(state, compilation);
 }
 BENCHMARK(BM_ViewZoomStep)->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -21,6 +21,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include "chart/view/map_view.h"
 #include "tests/support/demo_view.h"
 #include "tests/support/real_enc_database.h"
@@ -28,6 +30,29 @@
 namespace benchview {
 
 inline constexpr const char* kRealSets[] = {"US4MD81M", "US5MD1MC"};
+
+// Processor time of the whole process (RUSAGE_SELF) or of the calling
+// thread (RUSAGE_THREAD), in ms.
+inline double ProcessMs(int who) {
+    struct rusage u {};
+    getrusage(who, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// The other threads' processor time since it was made, per step (the
+// drawing thread's pass): a step that takes much longer than that waited
+// for a processor.
+class OtherThreadsTime {
+public:
+    OtherThreadsTime() : process_(ProcessMs(RUSAGE_SELF)), thread_(ProcessMs(RUSAGE_THREAD)) {}
+    double PerStepMs(int64_t steps) const {
+        const double others = (ProcessMs(RUSAGE_SELF) - process_) - (ProcessMs(RUSAGE_THREAD) - thread_);
+        return steps > 0 ? others / static_cast<double>(steps) : 0.0;
+    }
+
+private:
+    double process_, thread_;
+};
 
 // A window of a chosen size that wakes a waiting bench when the view asks
 // for a repaint (after each swap), so that no polling takes processor time
