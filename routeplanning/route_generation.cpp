@@ -66,7 +66,8 @@ bool CRoutesManager::Generate(const GeoPoint& from, const GenerationOptions& opt
     request.ignoreDraught = options.ignoreDraught;
     request.safetyDepthM = options.safetyDepthM;
     if (options.deepWater) request.underKeelM += kDeepWaterExtraM;
-    request.clearanceNm = options.inshore ? kInshoreClearanceNm : kDefaultClearanceNm;
+    request.clearanceNm = std::max(options.inshore ? kInshoreClearanceNm : kDefaultClearanceNm,
+                                   std::max(0.0, options.laneNm) + kLaneMarginNm);
     for (const RouteLeg& r : restrictions_) request.restrictions.emplace_back(r.from, r.to);
     const routegen::ChartRoutePlan plan = planner_.Plan(request);
     if (!plan.ok) {

@@ -33,6 +33,10 @@ struct GenerationOptions {
     bool deepWater = false;      // keeps well off the shallower water
     bool ignoreDraught = false;  // only land, drying areas and restrictions count
     double safetyDepthM = 0;     // the safety contour the route check holds the route to
+    // The cross-track limit the route gets (NM): the route check searches
+    // that far either side of every leg and turn, so the clearance is at
+    // least this much and a little more.
+    double laneNm = 0;
 };
 
 class CRoutesManager {
@@ -40,6 +44,7 @@ public:
     static constexpr int kRestrictionTolerance = 10;  // pixels
     static constexpr double kDefaultClearanceNm = 0.15;
     static constexpr double kInshoreClearanceNm = 0.05;
+    static constexpr double kLaneMarginNm = 0.02;  // kept beyond the lane
     static constexpr double kDeepWaterExtraM = 5.0;
 
     // Binds the generator to the database (a bound name is cleared first).

@@ -165,8 +165,11 @@ ChartRoutePlan ChartRoutePlanner::Plan(const ChartRouteRequest& request) const {
             }
             blocked[index(i, j)] = water && !bad ? 0 : 1;
         }
-    // The clearance round what is blocked and round the point dangers.
-    const int reach = static_cast<int>(std::ceil(clearance / cell));
+    // The clearance round what is blocked and round the point dangers. A
+    // cell is blocked by its centre, so what blocks it may reach to its
+    // corner: the clearance is kept from there.
+    const double reachNm = clearance + cell * 0.75;
+    const int reach = static_cast<int>(std::ceil(reachNm / cell));
     std::vector<uint8_t> kept = blocked;
     if (reach > 0) {
         for (int j = 0; j < ny; ++j)
@@ -176,7 +179,7 @@ ChartRoutePlan ChartRoutePlanner::Plan(const ChartRouteRequest& request) const {
                     for (int di = -reach; di <= reach; ++di) {
                         const int a = i + di, b = j + dj;
                         if (a < 0 || b < 0 || a >= nx || b >= ny) continue;
-                        if (std::hypot(di, dj) * cell <= clearance + cell * 0.5) kept[index(a, b)] = 1;
+                        if (std::hypot(di, dj) * cell <= reachNm + cell * 0.5) kept[index(a, b)] = 1;
                     }
             }
     }

@@ -246,6 +246,8 @@ int RunProgram(int argc, char** argv) {
     ProgramCamera camera(context);
     ProgramCurvedEbl curvedEbl(context);
     routeGeneration.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
+    routeGeneration.checkRoute = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
+    interaction.startRouteCheck = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
     curvedEbl.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramRoutePlanning routePlanning(context);
     routePlanning.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };

@@ -307,6 +307,12 @@ public:
     }
     void RefreshRouteTable() override { owner_.RefreshWaypointList(); }
     void RefreshRow(int index) override { owner_.RefreshWaypointRow(index); }
+    // The safety check of the route worked on (the primary or the secondary).
+    void StartRouteCheck() override {
+        const shell::R_typ* route = context_.records.editedRoute;
+        if (!route || !owner_.startRouteCheck) return;
+        owner_.startRouteCheck(route == &context_.records.secondaryRoute ? 2 : 1);
+    }
     // The route generation window's chart picks.
     void SpecifiedPosition(const GeoPoint& at) override {
         if (owner_.routeGeneration.specifiedPosition) owner_.routeGeneration.specifiedPosition(at);

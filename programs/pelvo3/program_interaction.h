@@ -142,6 +142,8 @@ public:
     RouteGenerationPicks routeGeneration;
     // The mariner changed the edited route (finished, reversed, restored, swapped).
     std::function<void()> routeEdited;
+    // The route check of route slot 1 or 2 (a route finished, picked or made).
+    std::function<void(int route)> startRouteCheck;
     // The waypoint list refilled from the route worked on while it shows;
     // one of its rows (a waypoint dragged or drawn).
     void RefreshWaypointList();

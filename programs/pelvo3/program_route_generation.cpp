@@ -14,15 +14,19 @@
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "interaction/object_editor.h"
+#include "interaction/route_loading.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
 #include "overlay/chart_layer_drawings.h"
 #include "overlay/overlay_canvas.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_route_standards.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
+#include "userobjects/store_geo.h"
 #include "userobjects/track_simplify.h"
 
 namespace pelvo3 {
@@ -246,6 +250,8 @@ bool ProgramRouteGeneration::Generate() {
     routeplanning::GenerationOptions options;
     // The route check holds a route to the safety contour: so does the generator.
     options.safetyDepthM = std::max<double>(context_.records.settings.safety, context_.records.settings.safetyDepth);
+    // The lane the stored route gets from the waypoint standards.
+    options.laneNm = WaypointStandardsOf(context_.records.settings).lane * 0.01;
     if (RouteGenerationWindow* w = Window()) {
         options.inshore = w->inshore()->isChecked();
         options.deepWater = w->deepWater()->isChecked();
@@ -260,23 +266,48 @@ bool ProgramRouteGeneration::Generate() {
     const std::vector<GeoPoint> points = manager_.RoutePoints();
     userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
     const std::string name = Window() ? Window()->routeName()->text().toStdString() : std::string();
-    storedRoute_ = store ? userobjects::StoreNewRoute(*store, points, name) : 0;
+    // The store keeps positions in its own units, as the chart's drawing does.
+    std::vector<GeoPoint> stored;
+    stored.reserve(points.size());
+    for (const GeoPoint& p : points)
+        stored.push_back(GeoPoint{userobjects::ToStoreUnits(p.lon), userobjects::ToStoreUnits(p.lat)});
+    storedRoute_ = store ? userobjects::StoreNewRoute(*store, stored, name) : 0;
     double distance = 0;
     for (const routeplanning::RouteLeg& leg : manager_.previewLegs) {
         double d = 0, b = 0;
         InvPosComputation(leg.from, leg.to, &d, &b);
         distance += d;
     }
-    char text[160];
-    if (storedRoute_ > 0)
-        std::snprintf(text, sizeof text, "Route stored (id %d): %zu waypoints, %.1f NM", storedRoute_, points.size(),
-                      distance);
+    const int slot = storedRoute_ > 0 ? UseStoredRoute(*store, storedRoute_) : 0;
+    char text[200];
+    if (slot > 0)
+        std::snprintf(text, sizeof text, "Route stored (id %d): %zu waypoints, %.1f NM; route %d, being checked",
+                      storedRoute_, points.size(), distance, slot);
+    else if (storedRoute_ > 0)
+        std::snprintf(text, sizeof text, "Route stored (id %d): %zu waypoints, %.1f NM; both route slots are in use",
+                      storedRoute_, points.size(), distance);
     else
         std::snprintf(text, sizeof text, "Route generated (%zu waypoints, %.1f NM) but it could not be stored",
                       points.size(), distance);
     ShowStatus(text, storedRoute_ <= 0);
     Repaint();
     return storedRoute_ > 0;
+}
+
+int ProgramRouteGeneration::UseStoredRoute(userobjects::TDbObj& store, int32_t id) {
+    shell::R_typ& primary = context_.records.primaryRoute;
+    shell::R_typ& secondary = context_.records.secondaryRoute;
+    // A slot in use (monitored or being edited) is never taken over.
+    const int slot = primary.routeId == 0 ? 1 : secondary.routeId == 0 ? 2 : 0;
+    if (slot == 0) return 0;
+    shell::R_typ& route = slot == 1 ? primary : secondary;
+    if (!interaction::LoadStoredRoute(store, route, id, true, context_.mainView)) return 0;
+    // The check builds its areas on the legs' courses.
+    interaction::RecomputeLegs(route);
+    route.mode = 1;
+    route.modified = 1;
+    if (checkRoute) checkRoute(slot);
+    return slot;
 }
 
 void ProgramRouteGeneration::ShowStatus(const std::string& text, bool error) {

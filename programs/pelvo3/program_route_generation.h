@@ -31,6 +31,10 @@ namespace overlay {
 struct OverlayCanvas;
 }
 
+namespace userobjects {
+class TDbObj;
+}
+
 namespace pelvo3 {
 
 struct ProgramContext;
@@ -88,7 +92,10 @@ public:
     void UpdateStopButtons();
     // "btnCRoutes": shows or hides the window.
     bool Toggle();
-    // "Generate": the route from the own ship to the destination, stored when found.
+    // "Generate": the route from the own ship to the destination, stored when
+    // found. It goes into the first free route slot (primary, then
+    // secondary) and through the route check like any route put there; with
+    // both slots taken it is only stored.
     bool Generate();
     // The id of the last route stored (0 none).
     int32_t StoredRoute() const { return storedRoute_; }
@@ -99,11 +106,15 @@ public:
     std::function<void()> repaint;
     std::function<void(int step)> setRestrictionStep;
     std::function<void(int mode)> setDeleteMode;
+    // The route check of route slot 1 or 2.
+    std::function<void(int slot)> checkRoute;
 
 private:
     std::unique_ptr<QWidget> MakeWindow();
     void ShowStatus(const std::string& text, bool error);
     void Repaint();
+    // The slot the stored route was loaded into (1, 2), 0 none.
+    int UseStoredRoute(userobjects::TDbObj& store, int32_t id);
 
     ProgramContext& context_;
     mainwindow::MainWindow* window_ = nullptr;

@@ -17,9 +17,14 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/geometry_tests.h"
+#include "alerts/route_check_results.h"
+#include "programs/pelvo3/program_alerts_chart.h"
+#include "programs/pelvo3/program_route_check.h"
 #include "programs/pelvo3/program_route_generation.h"
+#include "support/event_wait.h"
 #include "shell/settings_block.h"
 #include "userobjects/object_store.h"
+#include "userobjects/store_geo.h"
 
 namespace {
 
@@ -147,6 +152,17 @@ TEST_F(RouteGeneration, ARouteRoundTheIslandKeepsToDeepWaterAndIsStoredAndDrawn)
     context.mainView->SetScale(80000);
     context.mainView->SetCentre(GenAt(kIslandLat, kIslandLon));
     ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
+    // The route check as the program runs it: the view's check reports its end.
+    ChartAlertCheck chartCheck(context);
+    std::string why;
+    ASSERT_TRUE(chartCheck.Attach(*context.mainView, &why)) << why;
+    std::vector<std::string> notices;
+    ProgramRouteCheck routeCheck(context, [&](const std::string& text) { notices.push_back(text); });
+    std::vector<int> checked;
+    generation->checkRoute = [&](int slot) {
+        checked.push_back(slot);
+        routeCheck.RequestCheck(slot);
+    };
     OpenWindow();
     const GeoPoint destination = GenAt(kIslandLat + 3.0 / 60, kIslandLon);
     ClickChart(destination);  // the click while the window shows is the destination
@@ -173,8 +189,27 @@ TEST_F(RouteGeneration, ARouteRoundTheIslandKeepsToDeepWaterAndIsStoredAndDrawn)
     std::vector<userobjects::PointRecord> read;
     context.userObjects->store()->ReadPoints(stored.id, 0, 1000, &read);
     ASSERT_EQ(read.size(), points.size());
-    EXPECT_EQ(int32_t{read.back().lat}, int32_t{points.back().lat});  // packed fields: read by value
+    // In the store's units, as every stored object (packed fields: read by value).
+    EXPECT_EQ(int32_t{read.back().lat}, userobjects::ToStoreUnits(points.back().lat));
+    EXPECT_EQ(int32_t{read.back().lon}, userobjects::ToStoreUnits(points.back().lon));
     EXPECT_TRUE(generation->Window()->status()->text().startsWith("Route stored"));
+    // In the free primary slot and through the route check, which finds no danger on it.
+    const shell::R_typ& primary = context.records.primaryRoute;
+    EXPECT_EQ(primary.routeId, generation->StoredRoute());
+    ASSERT_EQ(primary.count, static_cast<int32_t>(points.size()));
+    EXPECT_NEAR(primary.wp[1].lat, points[1].lat, 1000) << "loaded where it was generated";
+    EXPECT_NEAR(primary.wp[1].lon, points[1].lon, 1000);
+    ASSERT_EQ(checked, std::vector<int>{1});
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front(), "Checking route 1");
+    ASSERT_TRUE(testsupport::RunEventsUntil([&] { return chartCheck.TakeRouteCheckEnded(); }));
+    routeCheck.CheckEnded();
+    routeCheck.Tick1s();
+    EXPECT_EQ(routeCheck.runs().Counter(1), 0) << "the check is done";
+    EXPECT_EQ(notices.back(), "");
+    for (int i = 0; i < primary.count; ++i)
+        EXPECT_EQ(primary.wp[i].legFlags & (alerts::kLegDanger | alerts::kTurnDanger), 0) << "waypoint " << i;
+    chartCheck.Detach();
     ShowIsland();
     window.grab().save(PELVO3_PNG_DIR "/route_generation.png");
     generation->Window()->grab().save(PELVO3_PNG_DIR "/route_generation_window.png");
