@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "platform/win/file_replace.h"
+#include "shell/text/ship_time.h"
+#include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
 #include "userobjects/text_forms.h"
 
@@ -85,6 +87,27 @@ bool ExportSoundings(TDbObj& store, const std::filesystem::path& path, const Sou
         return true;
     });
     return win::ReplaceFileContents(path, text);
+}
+
+void SetTrackWindow(TrackFilter* filter, bool spanMode, double from, double to, double after, double lastDays,
+                    double nowLocal, int64_t nowSeconds) {
+    constexpr int64_t kNoLimit = 315529201;  // before every stored track
+    if (spanMode) {
+        filter->from = shell::text::DateToTimeT(from);
+        filter->to = shell::text::DateToTimeT(to);
+        filter->after = filter->after2 = shell::text::DateToTimeT(after);
+        return;
+    }
+    filter->from = filter->to = kNoLimit;
+    if (lastDays >= 1000 && lastDays < 2000) {
+        filter->after = filter->after2 = kNoLimit;
+    } else if (lastDays > 0 && lastDays < 1) {
+        filter->after = shell::text::DateToTimeT(nowLocal);
+        filter->after2 = nowSeconds - static_cast<int64_t>(std::floor(lastDays * 86400));
+    } else {
+        double day = nowLocal - lastDays;
+        filter->after = filter->after2 = shell::text::DateToTimeT(day);
+    }
 }
 
 }  // namespace userobjects

@@ -12,6 +12,16 @@
 namespace userobjects {
 
 class TDbObj;
+struct TrackFilter;
+
+// The times of the stored tracks the drawing walk shows (the filter's from,
+// to, day start and track start, in C time). In span mode the date window
+// (OLE date-times) and the day after which tracks show; otherwise the last
+// lastDays days: 0 from local midnight, below 1 today's tracks chosen one by
+// one while the live track shows the hours, 1000 to 2000 every track.
+// nowLocal: the local date-time now; nowSeconds: the C time now.
+void SetTrackWindow(TrackFilter* filter, bool spanMode, double from, double to, double after, double lastDays,
+                    double nowLocal, int64_t nowSeconds);
 
 // Days of the period list's item i (0 " last hour" ... 10 " all", 11 and 12
 // from a language file); pastTrackHours gives the first item.

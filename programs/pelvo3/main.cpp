@@ -484,6 +484,11 @@ int RunProgram(int argc, char** argv) {
     steps.applyLanguage = [&programLanguage, &language](const std::string& name) {
         if (!programLanguage.Apply(name)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
     };
+    userObjects.reapplyLanguage = [&steps, &programLanguage] {
+        const std::vector<std::string>& names = programLanguage.Scan(LoadedProgramFolder());
+        const int index = shell::SettingsBlock.language;
+        if (index >= 0 && index < static_cast<int>(names.size())) steps.applyLanguage(names[static_cast<std::size_t>(index)]);
+    };
     steps.save = [&bridgeTools] {
         bridgeTools.Save();
         SaveProgramStateTold();

@@ -690,6 +690,28 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
             context_.userObjects ? context_.userObjects->TrackSettings() : nullptr;
         return tracks && tracks->conversionAllowed ? tracks->deviation : -1;
     };
+    // The past-tracks window's buttons: the next track clicked is selected,
+    // coloured, cut or deleted; the track button stays down.
+    if (context_.userObjects) {
+        context_.userObjects->trackTool = [this](userobjects::ui::TrackToolMode mode) {
+            using userobjects::ui::TrackToolMode;
+            state_.trackCutMode = mode == TrackToolMode::kCut;
+            state_.trackColourMode = mode == TrackToolMode::kColour;
+            if (state_.trackColourMode) state_.trackColour = context_.userObjects->TrackSettings()->colourCode;
+            if (mode == TrackToolMode::kDelete) state_.deleteMode = 1;
+            else if (state_.deleteMode == 1) state_.deleteMode = 0;
+            if (mode == TrackToolMode::kSelect) state_.selectMode = 1;
+            host_->SetDown("TrackBtn", true);
+            state_.redrawRequested = true;
+        };
+        context_.userObjects->releaseTrackTool = [this] {
+            state_.trackCutMode = state_.trackColourMode = false;
+            if (state_.deleteMode == 1) state_.deleteMode = 0;
+            if (state_.selectMode == 1) state_.selectMode = 0;
+            host_->SetDown("TrackBtn", false);
+            state_.redrawRequested = true;
+        };
+    }
     mouse_ = std::make_unique<interaction::MouseHandler>(state_, view, *host_, *clicks_);
     keys_ = std::make_unique<interaction::KeyHandler>(state_, view, *host_, *clicks_);
     functionKeys_ = std::make_unique<interaction::FunctionKeyboard>(state_, *host_);
@@ -879,6 +901,10 @@ void ProgramInteraction::HandleFunctionKey(int code) {
 void ProgramInteraction::Stop() {
     keypadPoll_.stop();
     if (context_.interaction == this) context_.interaction = nullptr;
+    if (context_.userObjects) {
+        context_.userObjects->trackTool = nullptr;
+        context_.userObjects->releaseTrackTool = nullptr;
+    }
     if (!window_) return;
     window_->ChartArea().removeEventFilter(this);
     window_->Overlay().Remove(kInteractionLayerName);

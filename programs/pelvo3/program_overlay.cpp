@@ -338,6 +338,8 @@ void ProgramOverlay::DrawStoredObjects(overlay::OverlayCanvas& layer, std::initi
     auto* painters = objects ? dynamic_cast<overlay::ChartObjectPainters*>(context_.userObjects->painters()) : nullptr;
     if (!objects || !painters) return;
     userobjects::DrawEnvironment& env = objects->env;
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    context_.userObjects->PrepareTrackDrawing(!interaction || interaction->ButtonDown("TrackBtn"));
     env.view = &layer.view;
     env.displayScale = state_.displayScale;
     env.zoomLevel = layer.measures.zoomLevel;
@@ -390,6 +392,9 @@ const QImage& ProgramOverlay::SymbolSheet(const overlay::OverlayColours& colours
 uint64_t ProgramOverlay::ObjectsFingerprint() const {
     const userobjects::UserObjectPainter* objects = ObjectPainter();
     if (!objects) return kNoObjects;
+    // The past-tracks window's choice is part of what the layer shows.
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    context_.userObjects->PrepareTrackDrawing(!interaction || interaction->ButtonDown("TrackBtn"));
     const userobjects::ObjectFilter& f = objects->env.objects;
     const userobjects::TrackFilter& t = objects->env.tracks;
     // Mixed as the route fingerprint mixes: FNV-1a over the values.

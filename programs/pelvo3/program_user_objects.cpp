@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <syslog.h>
@@ -12,6 +13,7 @@
 #include "chart/view/map_view.h"
 #include "mainwindow/route_activation_request.h"
 #include "mainwindow/window_names.h"
+#include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_initial_state.h"
@@ -30,6 +32,7 @@
 #include "userobjects/route_export.h"
 #include "userobjects/route_files.h"
 #include "userobjects/store_geo.h"
+#include "userobjects/track_dialog.h"
 #include "userobjects/ui/mariner_objects_window.h"
 #include "userobjects/ui/object_info_window.h"
 #include "userobjects/ui/past_tracks_window.h"
@@ -188,7 +191,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     windowHost_ = std::make_unique<uo::ui::WindowHost>();
     windowHost_->programFolder = QString::fromStdString(programFolder.string());
     trackSettings_ = std::make_unique<uo::ui::PastTrackSettings>();
-    trackSettings_->presentationMode = context_.records.settings.presMode;
+    LoadTrackSettings();
     shipDatabase_ = std::make_unique<ShipDatabase>(*store_);
     metStore_ = std::make_unique<MetStore>(*store_);
     InstallSensorHooks();
@@ -205,6 +208,60 @@ void ProgramUserObjects::TakeSelectionDates(const shell::SettingsRecord& setting
     trackSettings_->from = DateOfDateTime(settings.trkSelFrom);
     trackSettings_->to = DateOfDateTime(settings.trkSelTo);
     trackSettings_->after = DateOfDateTime(settings.trkSelAfter);
+}
+
+void ProgramUserObjects::LoadTrackSettings() {
+    const shell::SettingsRecord& b = context_.records.settings;
+    const auto& file = context_.records.settingsFile;
+    uo::ui::PastTrackSettings& t = *trackSettings_;
+    t.presentationMode = b.presMode;
+    t.exportSoundings = file.program.export_track_soundings;
+    t.pastTrackHours = file.mainWindow.tracks_hours_option_value;
+    t.spanMode = b.trkSelFixed != 0;
+    t.lastDays = file.program.trackSelectDays;
+    t.showNames = b.trkShowNamedate != 0;
+    t.timeMarks = b.trkShowMark != 0;
+    t.markInterval = std::clamp<int>(b.trkShowTimestep, 0, 6);
+    t.secondVisible = b.trkShowVisible2 != 0;
+    t.secondSpan12h = b.trkShowLong2 != 0;
+    t.secondTimeMarks = b.trkShowMark2 != 0;
+    t.secondMarkInterval = std::clamp<int>(b.trkShowTimestep2, 0, 6);
+    t.conversionAllowed = b.track2route != 0;
+    t.deviation = std::clamp<int>(b.t2rUd, 0, 100);
+}
+
+void ProgramUserObjects::StoreTrackSettings() {
+    shell::SettingsRecord& b = context_.records.settings;
+    const uo::ui::PastTrackSettings& t = *trackSettings_;
+    if (t.from.isValid()) b.trkSelFrom = DateTimeOfDate(t.from);
+    if (t.to.isValid()) b.trkSelTo = DateTimeOfDate(t.to);
+    if (t.after.isValid()) b.trkSelAfter = DateTimeOfDate(t.after);
+    b.trkSelFixed = t.spanMode;
+    context_.records.settingsFile.program.trackSelectDays = t.lastDays;
+    b.trackSelectPeriod = static_cast<int16_t>(std::max(0, uo::PeriodItemOfDays(t.lastDays, 11)));
+    b.trkShowNamedate = t.showNames;
+    b.trkShowMark = t.timeMarks;
+    b.trkShowTimestep = static_cast<int16_t>(t.markInterval);
+    b.trkShowVisible2 = t.secondVisible;
+    b.trkShowLong2 = t.secondSpan12h;
+    b.trkShowMark2 = t.secondTimeMarks;
+    b.trkShowTimestep2 = static_cast<int16_t>(t.secondMarkInterval);
+    b.track2route = t.conversionAllowed;
+    b.t2rUd = static_cast<int16_t>(t.deviation);
+}
+
+void ProgramUserObjects::PrepareTrackDrawing(bool trackButtonDown) {
+    if (!painter_) return;
+    const uo::ui::PastTrackSettings& t = *trackSettings_;
+    uo::TrackFilter& f = painter_->env.tracks;
+    uo::SetTrackWindow(&f, t.spanMode, DateTimeOfDate(t.from), DateTimeOfDate(t.to), DateTimeOfDate(t.after),
+                       t.lastDays, win::NowLocalDateTime(), static_cast<int64_t>(std::time(nullptr)));
+    f.showNames = t.showNames;
+    f.timeMarks = t.timeMarks;
+    f.displayDays = t.spanMode ? 0 : t.lastDays;
+    const QWidget* dialog = Windows().Find(mainwindow::windowname::kPastTracks);
+    f.dialogVisible = dialog && dialog->isVisible();
+    painter_->env.trackButtonDown = trackButtonDown;
 }
 
 void ProgramUserObjects::InstallSensorHooks() {
@@ -344,7 +401,22 @@ void ProgramUserObjects::RegisterWindows() {
         return keep(std::make_unique<uo::ui::MarinerObjectsWindow>(painter_->env.objects));
     });
     windows.Register(mainwindow::windowname::kPastTracks, [this, keep] {
-        return keep(std::make_unique<uo::ui::PastTracksWindow>(*store_, *trackSettings_, *windowHost_));
+        auto w = std::make_unique<uo::ui::PastTracksWindow>(*store_, *trackSettings_, *windowHost_);
+        w->trackTool = [this](uo::ui::TrackToolMode mode) {
+            if (mode == uo::ui::TrackToolMode::kSelect) OpenWindow("tracks");
+            if (trackTool) trackTool(mode);
+        };
+        w->hideTracks = [this] {
+            if (releaseTrackTool) releaseTrackTool();
+        };
+        w->totals = [this] {
+            return QString::asprintf("%d tracks %.1f NM", painter_->shownTrackCount, painter_->shownTrackLength);
+        };
+        w->settingsChanged = [this] { StoreTrackSettings(); };
+        w->conversionChanged = [this] {
+            if (reapplyLanguage) reapplyLanguage();
+        };
+        return keep(std::move(w));
     });
     windows.Register(mainwindow::windowname::kObjectInfo, [this, keep] {
         auto w = std::make_unique<uo::ui::ObjectInfoWindow>(*infoModel_);

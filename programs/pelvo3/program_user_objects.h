@@ -31,6 +31,7 @@ class TextViewerWindow;
 class MarinerObjectsWindow;
 class ObjectInfoWindow;
 class PastTracksWindow;
+enum class TrackToolMode;
 class PointListWindow;
 struct WindowHost;
 struct PastTrackSettings;
@@ -81,6 +82,17 @@ public:
     // dialog's span and the object selection's dates take them.
     void TakeSelectionDates(const shell::SettingsRecord& settings, const cycles::SelectionTimes& times);
 
+    // The past-tracks window's buttons put the chart's track tool into a
+    // mode (and press the track buttons) or release it; its option to turn
+    // tracks into routes sets the texts that follow it again. Set by the
+    // chart interaction and the language; unset: nothing more happens.
+    std::function<void(userobjects::ui::TrackToolMode mode)> trackTool;
+    std::function<void()> releaseTrackTool;
+    std::function<void()> reapplyLanguage;
+    // The tracks the next drawing walk shows: the past-tracks window's
+    // period or date window, labels and marks, while the track button is down.
+    void PrepareTrackDrawing(bool trackButtonDown);
+
     userobjects::TDbObj* store() { return store_.get(); }
     userobjects::RouteExporter* exporter() { return exporter_.get(); }
     userobjects::UserObjectPainter* painter() { return painter_.get(); }
@@ -101,6 +113,9 @@ private:
     // A route chosen in the route library goes to the other station once
     // loaded, when the exchange asked for it.
     void OfferLoadedRoute(const shell::R_typ& route);
+    // The past-tracks settings from and into the settings block and file.
+    void LoadTrackSettings();
+    void StoreTrackSettings();
 
     struct ShipDatabase;
     struct MetStore;

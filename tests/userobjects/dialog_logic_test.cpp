@@ -3,12 +3,14 @@
 #include <vector>
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 
 #include "route_builder.h"
 #include "shell/text/text_formats.h"
 #include "store_fixture.h"
 #include "userobjects/object_info.h"
+#include "userobjects/object_painter.h"
 #include "userobjects/point_list.h"
 #include "userobjects/route_export.h"
 #include "userobjects/rtz_hand_off.h"
@@ -88,6 +90,42 @@ TEST(TrackDialog, DeviationTextAndPeriods) {
     EXPECT_EQ(PeriodItemOfDays(1000, 11), 10);
     EXPECT_EQ(PeriodItemOfDays(2500, 11), -1);
     EXPECT_DOUBLE_EQ(DaysOfPeriodItem(0, 6), 0.25);
+}
+
+// The stored tracks shown by the date window or by the last period.
+TEST(TrackDialog, TrackWindowOfTheSettings) {
+    // 17 May 2024 14:00 local; the C times of local midnights (+1 s) by mktime.
+    const double now = 45429 + 14.0 / 24;
+    const auto midnight = [](int day) {
+        std::tm t{};
+        t.tm_year = 124, t.tm_mon = 4, t.tm_mday = day, t.tm_sec = 1, t.tm_isdst = 0;
+        return static_cast<int64_t>(std::mktime(&t));
+    };
+    const int64_t nowSeconds = midnight(17) + 14 * 3600;
+    constexpr int64_t kNoLimit = 315529201;
+    struct Case {
+        double days;
+        int64_t after, after2;
+    } cases[] = {{0, midnight(17), midnight(17)},
+                 {0.5, midnight(17), nowSeconds - 43200},
+                 {1.0 / 24, midnight(17), nowSeconds - 3600},
+                 {7, midnight(10), midnight(10)},
+                 {1000, kNoLimit, kNoLimit}};
+    for (const Case& c : cases) {
+        TrackFilter f;
+        SetTrackWindow(&f, false, 45400, 45410, 45420, c.days, now, nowSeconds);
+        EXPECT_EQ(f.from, kNoLimit) << c.days;
+        EXPECT_EQ(f.to, kNoLimit) << c.days;
+        EXPECT_EQ(f.after, c.after) << c.days;
+        EXPECT_EQ(f.after2, c.after2) << c.days;
+    }
+    // Span: the three dates, the track start with the day start.
+    TrackFilter span;
+    SetTrackWindow(&span, true, 45429 - 2, 45429 - 1, 45429, 7, now, nowSeconds);
+    EXPECT_EQ(span.from, midnight(15));
+    EXPECT_EQ(span.to, midnight(16));
+    EXPECT_EQ(span.after, midnight(17));
+    EXPECT_EQ(span.after2, span.after);
 }
 
 TEST_F(StoreTest, SoundingsSkipShallowAndCrowdedPoints) {

@@ -134,6 +134,7 @@ PastTracksWindow::PastTracksWindow(TDbObj& store, PastTrackSettings& settings, W
         connect(b, &QPushButton::clicked, this, [this, code = c.code] {
             s_.colourCode = code;
             ShowChosenColour();
+            Stored();
         });
     }
     swatches->addSpacing(12);
@@ -155,24 +156,31 @@ PastTracksWindow::PastTracksWindow(TDbObj& store, PastTrackSettings& settings, W
         for (QWidget* e : std::initializer_list<QWidget*>{from_, to_, after_}) e->setEnabled(on);
         period_->setEnabled(!on);
         Changed(1);
+        Stored();
     });
     connect(period_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         s_.lastDays = DaysOfPeriodItem(i, s_.pastTrackHours);
         Changed(1);
+        Stored();
     });
-    connect(from_, &QDateEdit::dateChanged, this, [this](QDate d) { s_.from = d, Changed(3); });
-    connect(to_, &QDateEdit::dateChanged, this, [this](QDate d) { s_.to = d, Changed(3); });
-    connect(after_, &QDateEdit::dateChanged, this, [this](QDate d) { s_.after = d, Changed(3); });
-    connect(showName_, &QCheckBox::clicked, this, [this](bool on) { s_.showNames = on, Changed(1); });
-    connect(showMark_, &QCheckBox::clicked, this, [this](bool on) { s_.timeMarks = on, Changed(1); });
-    connect(mark1_, qOverload<int>(&QComboBox::activated), this, [this](int i) { s_.markInterval = i; });
-    connect(mark2_, qOverload<int>(&QComboBox::activated), this, [this](int i) { s_.secondMarkInterval = i; });
-    connect(mark2On_, &QCheckBox::clicked, this, [this](bool on) { s_.secondTimeMarks = on; });
-    connect(visible2_, &QCheckBox::clicked, this, [this](bool on) { s_.secondVisible = on; });
-    connect(h12_, &QRadioButton::toggled, this, [this](bool on) { s_.secondSpan12h = on; });
-    connect(toRoute_, &QCheckBox::clicked, this, [this](bool on) { s_.conversionAllowed = on; });
+    connect(from_, &QDateEdit::dateChanged, this, [this](QDate d) { s_.from = d, Changed(3), Stored(); });
+    connect(to_, &QDateEdit::dateChanged, this, [this](QDate d) { s_.to = d, Changed(3), Stored(); });
+    connect(after_, &QDateEdit::dateChanged, this, [this](QDate d) { s_.after = d, Changed(3), Stored(); });
+    connect(showName_, &QCheckBox::clicked, this, [this](bool on) { s_.showNames = on, Changed(1), Stored(); });
+    connect(showMark_, &QCheckBox::clicked, this, [this](bool on) { s_.timeMarks = on, Changed(1), Stored(); });
+    connect(mark1_, qOverload<int>(&QComboBox::activated), this, [this](int i) { s_.markInterval = i, Stored(); });
+    connect(mark2_, qOverload<int>(&QComboBox::activated), this, [this](int i) { s_.secondMarkInterval = i, Stored(); });
+    connect(mark2On_, &QCheckBox::clicked, this, [this](bool on) { s_.secondTimeMarks = on, Stored(); });
+    connect(visible2_, &QCheckBox::clicked, this, [this](bool on) { s_.secondVisible = on, Stored(); });
+    connect(h12_, &QRadioButton::toggled, this, [this](bool on) { s_.secondSpan12h = on, Stored(); });
+    connect(toRoute_, &QCheckBox::clicked, this, [this](bool on) {
+        s_.conversionAllowed = on;
+        Stored();
+        if (conversionChanged) conversionChanged();
+    });
     connect(deviation_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         s_.deviation = v;
+        Stored();
         if (!deviationText_->hasFocus()) deviationText_->setText(QString::fromStdString(DeviationText(v)));
     });
     connect(deviationText_, &QLineEdit::textEdited, this, &PastTracksWindow::DeviationTyped);
@@ -197,6 +205,10 @@ PastTracksWindow::PastTracksWindow(TDbObj& store, PastTrackSettings& settings, W
 
 void PastTracksWindow::Changed(int redrawSeconds) {
     if (host_.redraw) host_.redraw(redrawSeconds);
+}
+
+void PastTracksWindow::Stored() {
+    if (settingsChanged) settingsChanged();
 }
 
 void PastTracksWindow::showEvent(QShowEvent* event) {
@@ -246,6 +258,7 @@ void PastTracksWindow::DeviationTyped(const QString& text) {
         const QSignalBlocker block(deviation_);
         deviation_->setValue(std::clamp(*value, 0, 100));
         s_.deviation = deviation_->value();
+        Stored();
     }
 }
 

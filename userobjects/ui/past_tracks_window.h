@@ -58,6 +58,10 @@ public:
     std::function<void()> hideTracks;
     // "%d tracks %.1f NM" as the last drawing walk counted them.
     std::function<QString()> totals;
+    // A control wrote its setting: the program keeps it with its settings.
+    std::function<void()> settingsChanged;
+    // The track-to-route option changed: the texts that follow it are set again.
+    std::function<void()> conversionChanged;
 
     void DeviationTyped(const QString& text);
     bool ExportClicked();
@@ -68,6 +72,7 @@ protected:
 
 private:
     void Changed(int redrawSeconds);
+    void Stored();
     void ShowChosenColour();
     TDbObj& store_;
     PastTrackSettings& s_;

@@ -73,6 +73,7 @@
 #include "userobjects/ui/point_list_window.h"
 #include "userobjects/ui/route_list_window.h"
 #include "shell/text/text_formats.h"
+#include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"
 
@@ -133,6 +134,36 @@ protected:
         return n;
     }
     userobjects::TDbObj* store() { return context.userObjects->store(); }
+    // A stored past track of 41 points running east from (200, y) on screen,
+    // 12 pixels apart; with a dog-leg its middle point lies a quarter of a
+    // mile south. Its points come back in `points`.
+    int32_t AddPastTrack(int y, bool dogLeg, std::vector<PointRecord>* points = nullptr) {
+        userobjects::TDbObj& objects = *store();
+        std::vector<PointRecord> track;
+        for (int i = 0; i <= 40; ++i) {
+            GeoPoint at;
+            EXPECT_TRUE(context.mainView->ToGeo(200 + 12 * i, y, &at));
+            if (dogLeg && i == 20) DirPosComputation(GeoPoint(at), &at, M_PI, 0.25);
+            PointRecord p;
+            p.number = static_cast<int16_t>(i + 1);
+            p.lat = userobjects::ToStoreUnits(at.lat);
+            p.lon = userobjects::ToStoreUnits(at.lon);
+            track.push_back(p);
+        }
+        ObjectRecord record;
+        record.type = userobjects::kTrack;
+        record.id = objects.NewObjectId(userobjects::kTrack);
+        record.lat1 = track[0].lat;
+        record.lon1 = track[0].lon;
+        record.valueB = static_cast<int16_t>(track.size());
+        EXPECT_EQ(objects.AddObject(&record), 0);
+        for (PointRecord& p : track) {
+            p.objectId = record.id;
+            objects.SavePoint(p);
+        }
+        if (points) *points = track;
+        return record.id;
+    }
     void ClickButton(const char* name) {
         auto* button = window.findChild<QAbstractButton*>(name);
         ASSERT_NE(button, nullptr) << name;
@@ -1041,31 +1072,10 @@ TEST_F(InteractionRun, APastTrackPickedAsARouteBecomesANewRoute) {
     ClickButton("btnPickRt");
     QApplication::processEvents();
     Idle(*context.mainView);
-    // A past track of 41 points: a straight run east with a dog-leg of a quarter of
-    // a mile, south (the default deviation limit is a tenth), in its middle.
-    userobjects::TDbObj& objects = *store();
+    // A past track running east with a dog-leg of a quarter of a mile (the
+    // default deviation limit is a tenth).
     std::vector<PointRecord> track;
-    for (int i = 0; i <= 40; ++i) {
-        GeoPoint at;
-        ASSERT_TRUE(context.mainView->ToGeo(200 + 12 * i, 400, &at));
-        if (i == 20) DirPosComputation(GeoPoint(at), &at, M_PI, 0.25);
-        PointRecord p;
-        p.number = static_cast<int16_t>(i + 1);
-        p.lat = userobjects::ToStoreUnits(at.lat);
-        p.lon = userobjects::ToStoreUnits(at.lon);
-        track.push_back(p);
-    }
-    ObjectRecord record;
-    record.type = userobjects::kTrack;
-    record.id = objects.NewObjectId(userobjects::kTrack);
-    record.lat1 = track[0].lat;
-    record.lon1 = track[0].lon;
-    record.valueB = static_cast<int16_t>(track.size());
-    ASSERT_EQ(objects.AddObject(&record), 0);
-    for (PointRecord& p : track) {
-        p.objectId = record.id;
-        objects.SavePoint(p);
-    }
+    AddPastTrack(400, true, &track);
     const int routesBefore = Count(userobjects::kRoute);
     shell::R_typ& route = *context.records.editedRoute;
     // On the track's sixth point, wherever the chart area now lies.
@@ -1092,4 +1102,91 @@ TEST_F(InteractionRun, APastTrackPickedAsARouteBecomesANewRoute) {
     EXPECT_EQ(waypoints.front().lat, track.front().lat);
     EXPECT_NEAR(waypoints.back().lon, track.back().lon, 1);
     EXPECT_EQ(route.count, static_cast<int>(waypoints.size()));
+}
+
+// The past-tracks window's buttons set the chart's track tool: Delete and
+// Colour act on the next track clicked, Show and Hide press and release the
+// track button (Hide also empties the tracks chosen one by one), Select
+// lists the tracks; its options are kept in the settings block and choose
+// the tracks the chart draws.
+TEST_F(InteractionRun, ThePastTracksWindowsButtonsSetTheTrackTool) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    userobjects::TDbObj& objects = *store();
+    const int32_t first = AddPastTrack(300, false), second = AddPastTrack(500, false);
+    interaction::InteractionState& s = interaction->State();
+    const auto dialog = [&]() -> QWidget& {
+        EXPECT_TRUE(context.windows->Show(windowname::kPastTracks));
+        return *context.windows->Find<QWidget>(windowname::kPastTracks);
+    };
+    const auto press = [&](const char* name) {
+        auto* b = dialog().findChild<QAbstractButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    };
+    const auto trackButtonDown = [&] { return window.findChild<QAbstractButton*>("TrackBtn")->isChecked(); };
+    const auto screen = [&](int32_t id) {
+        PointRecord p;
+        EXPECT_EQ(objects.ReadPoint(id, 6, &p), 0);
+        return Screen(interaction::StoreToGeo(p.lat, p.lon));
+    };
+
+    // Colour: red, then the first track clicked takes it.
+    press("pnRed");
+    press("btnColor");
+    EXPECT_FALSE(context.windows->Find<QWidget>(windowname::kPastTracks)->isVisible());
+    EXPECT_TRUE(trackButtonDown());
+    EXPECT_TRUE(s.trackColourMode);
+    Press(screen(first));
+    ObjectRecord rec;
+    ASSERT_EQ(objects.ReadObject(userobjects::kTrack, first, &rec), 0);
+    EXPECT_EQ(rec.style, 6);
+    Press(screen(first), Qt::RightButton);
+    EXPECT_FALSE(s.trackColourMode) << "the right button ends it";
+
+    // Delete: the second track clicked goes (an old one, not kept).
+    press("btnDel");
+    EXPECT_EQ(s.deleteMode, 1);
+    Press(screen(second));
+    EXPECT_NE(objects.ReadObject(userobjects::kTrack, second, &rec), 0);
+    EXPECT_EQ(objects.ReadObject(userobjects::kTrack, first, &rec), 0);
+
+    // Hide empties the tracks chosen one by one and releases the button; Show presses it.
+    objects.ShowTrack(first);
+    press("btnHide");
+    EXPECT_FALSE(objects.IsTrackShown(first));
+    EXPECT_FALSE(trackButtonDown());
+    press("btnShow");
+    EXPECT_TRUE(trackButtonDown());
+
+    // Select lists the past tracks.
+    press("btnSelect");
+    EXPECT_EQ(s.selectMode, 1);
+    auto* list = context.windows->Find<userobjects::ui::RouteListWindow>(windowname::kRouteList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_GE(list->list()->count(), 1);
+
+    // The options go to the settings block; the period chooses the tracks drawn.
+    shell::SettingsRecord& block = context.records.settings;
+    auto* names = dialog().findChild<QCheckBox*>("ckShowName");
+    if (names->isChecked()) names->click();
+    names->click();
+    EXPECT_EQ(block.trkShowNamedate, 1);
+    auto* period = dialog().findChild<QComboBox*>("cbTimeLast");
+    ASSERT_NE(period, nullptr);
+    period->setCurrentIndex(10);
+    emit period->activated(10);  // " all"
+    EXPECT_DOUBLE_EQ(context.records.settingsFile.program.trackSelectDays, 1000);
+    EXPECT_EQ(block.trackSelectPeriod, 10);
+    overlay->MainTick();
+    window.ChartArea().grab();
+    const userobjects::TrackFilter& drawn = context.userObjects->painter()->env.tracks;
+    EXPECT_EQ(drawn.after, 315529201) << "every track";
+    EXPECT_TRUE(drawn.showNames);
+    period->setCurrentIndex(2);
+    emit period->activated(2);  // " today"
+    overlay->MainTick();
+    window.ChartArea().grab();
+    EXPECT_GT(drawn.after, std::time(nullptr) - 86400 - 3600);
 }
