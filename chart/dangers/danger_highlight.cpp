@@ -1,5 +1,7 @@
 #include "chart/dangers/danger_highlight.h"
 
+#include "chart/manager/danger_geometry.h"
+
 #include <exception>
 #include <QImage>
 #include <QPainterPath>
@@ -212,6 +214,9 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
     QPainterPath zonePath;
     zonePath.addPolygon(zone);
     zonePath.closeSubpath();
+    std::vector<shell::ChartPoint> zoneChart;
+    zoneChart.reserve(collector.polygon.points.size());
+    for (const GeoPoint& g : collector.polygon.points) zoneChart.push_back(shell::ChartPoint{g.lon, g.lat});
     int32_t drawn = 0;
     dc.save();
     try {
@@ -258,12 +263,20 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
                     const QPainterPath clipped = area.intersected(zonePath);
                     const QRectF box = clipped.boundingRect();
                     if (clipped.isEmpty() || box.isEmpty()) {
-                        // Nothing inside: a marker at the object's point nearest to the zone.
-                        const QPointF centre = zone.boundingRect().center();
-                        QPointF best = p.isEmpty() ? centre : p.first();
-                        for (const QPointF& q : p)
-                            if (QLineF(q, centre).length() < QLineF(best, centre).length()) best = q;
-                        DrawDangerMarker(dc, best.toPoint(), marker, pen, backingPen, brush);
+                        // Nothing inside on screen: a marker where the object's geometry
+                        // meets the zone, else at its vertex nearest to the zone.
+                        QPolygonF near;
+                        shell::ChartPoint at;
+                        if (chart::manager::GeometryNearObject(zoneChart, object.Get(), collector.safetyValue, &at) &&
+                            ToDevice({GeoPoint{at.lon, at.lat}}, &near) && !near.isEmpty()) {
+                            DrawDangerMarker(dc, near.first().toPoint(), marker, pen, backingPen, brush);
+                        } else {
+                            const QPointF centre = zone.boundingRect().center();
+                            QPointF best = p.isEmpty() ? centre : p.first();
+                            for (const QPointF& q : p)
+                                if (QLineF(q, centre).length() < QLineF(best, centre).length()) best = q;
+                            DrawDangerMarker(dc, best.toPoint(), marker, pen, backingPen, brush);
+                        }
                     } else if (std::max(box.width(), box.height()) <= 2.0) {
                         DrawDangerMarker(dc, box.center().toPoint(), marker, pen, backingPen, brush);
                     } else {
