@@ -42,6 +42,7 @@ constexpr Button kRouteButtons[] = {
     {"btnAddRt", "Add", "Pick a stored route to add", "RtAddExecute", true},
     {"btnDrawRt", "Draw", "Draw a new route", "RtDrawExecute", true},
     {"btnDrawPlusRt", "Draw+", "Continue drawing the route", "RtDrawPlusExecute", true},
+    {"btnActivate", "Activate", "Check and monitor the route", "btnActivateClick", false},
     {"btnChangeRt", "Change", "Change the route", "RtEditExecute", true},
     {"btnRtBack", "Reverse", "Reverse the route", "btnRtBackExecute", false},
     {"btnCopyRt", "Copy", "Store a copy of the route", "RtCopyExecute", true},
@@ -78,9 +79,9 @@ constexpr Button kLineButtons[] = {
     {"btnLiOk", "OK", "Finish", "LiOkExecute", false},
 };
 
-// The route report and the route check results have their own handlers
-// (the report windows' and the window commands' groups).
-constexpr std::string_view kOwnedElsewhere[] = {"RtPrintExecute", "btnRouteCheckClick"};
+// The route report, the route check results and the activation have their
+// own handlers (the report windows', the window commands' and route monitoring's).
+constexpr std::string_view kOwnedElsewhere[] = {"RtPrintExecute", "btnRouteCheckClick", "btnActivateClick"};
 
 constexpr std::span<const Button> kGroups[] = {kMainButtons, kRouteButtons, kSymbolButtons, kLineButtons};
 

@@ -308,6 +308,8 @@ int RunProgram(int argc, char** argv) {
         // Route monitoring raises its alerts on the manager the runtime started.
         routeMonitor.Start();
         routeMonitor.onMonitoringStarted = [&routeCheck] { routeCheck.RequestCheck(1); };
+        routeMonitor.checkRoute = [&routeCheck] { routeCheck.RequestCheck(1); };
+        routeMonitor.ConnectMainWindow(window);
         monitorWindow.Start(&window);
         routeMonitor.panelUpdated = [&monitorWindow] { monitorWindow.Tick(); };
         routeMonitor.hooks().requestRedraw = [&cycles](int) { cycles.Requests().overlayRepaint.Set(); };
@@ -625,6 +627,7 @@ int RunProgram(int argc, char** argv) {
     tides.Stop();
     routeExchange.Stop();
     routeMonitor.onMonitoringStarted = nullptr;
+    routeMonitor.checkRoute = nullptr;
     routeMonitor.panelUpdated = nullptr;
     routeMonitor.Stop();
     targetSide.Stop();

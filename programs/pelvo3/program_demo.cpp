@@ -113,6 +113,8 @@ bool ProgramDemo::Start(const std::filesystem::path& folder, std::string* why) {
         return false;
     }
     context_.records.primaryRoute = *route;
+    // Monitored as if the mariner pressed "Activate".
+    if (context_.routeMonitor) context_.routeMonitor->RequestActivation();
     // The demo ship's MMSI from the voyage's own settings, where none is set
     // yet: the demo keeps what the mariner does in it.
     const win::IniFile ship(folder / "demo_ship.ini");

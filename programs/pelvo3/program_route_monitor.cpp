@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "alerts/alarm_manager.h"
+#include "mainwindow/controls.h"
+#include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
@@ -121,9 +123,43 @@ ProgramRouteMonitor::RouteSignature ProgramRouteMonitor::SignatureOf(const shell
     return s;
 }
 
-void ProgramRouteMonitor::Activate() {
+void ProgramRouteMonitor::Activate() { ActivateNow(true); }
+
+void ProgramRouteMonitor::RequestActivation() {
+    activationRequested_ = true;
+    activated_ = RouteSignature{};
+}
+
+bool ProgramRouteMonitor::PrimaryCanBeActivated() const {
+    const shell::R_typ& route = context_.records.primaryRoute;
+    return route.routeId != 0 && route.count >= 2 && !route.loadPending && route.mode != 2 && route.mode != 3;
+}
+
+namespace {
+
+void ActivateCommand(ProgramContext& context, mainwindow::Controls&) {
+    ProgramRouteMonitor* monitor = context.routeMonitor;
+    if (!monitor || !monitor->PrimaryCanBeActivated()) return;
+    // Monitoring switched on checks the route by itself.
+    if (monitor->state().monitoring && monitor->checkRoute) monitor->checkRoute();
+    monitor->RequestActivation();
+}
+
+}  // namespace
+
+void ProgramRouteMonitor::ConnectMainWindow(mainwindow::MainWindow& window) {
+    controls_ = &window.WindowControls();
+    activateEnabled_ = -1;
+    if (!window.Commands().Has("btnActivateClick")) window.Commands().Register("btnActivateClick", ActivateCommand);
+    window.BindClick("btnActivate", "btnActivateClick");
+}
+
+void ProgramRouteMonitor::ActivateNow(bool requested) {
     activated_ = SignatureOf(context_.records.primaryRoute);
+    activationRequested_ = false;
     routemonitor::ActivationRequest request;
+    request.activateAutomatically = context_.records.settings.rtActivate != 0;
+    request.activationRequested = requested;
     routemonitor::ActivationHooks activation;
     // The route exchange: a route received and imported with "Activate" is
     // steered from its announced waypoint on, and the activated route goes
@@ -154,14 +190,20 @@ void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {
     shell::R_typ& route = context_.records.primaryRoute;
     // A route loaded, replaced or removed since the last activation; one
     // being drawn or edited waits until it is done.
+    if (controls_) {
+        const int enabled = PrimaryCanBeActivated() ? 1 : 0;
+        if (enabled != activateEnabled_) controls_->SetEnabled("btnActivate", enabled != 0);
+        activateEnabled_ = enabled;
+    }
     if (!(SignatureOf(route) == activated_) && route.mode != 2 && route.mode != 3 && gate.programRunning) {
         if (route.routeId == 0 || route.count < 2) {
             activated_ = SignatureOf(route);
+            activationRequested_ = false;
             state_.monitoring = false;
             state_.toWaypoint = -1;
             monitor_.Publish(route);
         } else {
-            Activate();
+            ActivateNow(activationRequested_);
         }
         return;
     }

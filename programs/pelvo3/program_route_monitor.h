@@ -18,6 +18,10 @@
 #include <functional>
 #include <memory>
 
+namespace mainwindow {
+class Controls;
+class MainWindow;
+}  // namespace mainwindow
 
 namespace pelvo3 {
 
@@ -34,8 +38,19 @@ public:
     void Start();
     void Stop();
 
-    // The primary route changed: monitoring starts again from the own ship.
+    // The route bar's "btnActivate" and its command "btnActivateClick";
+    // the button is enabled while the primary route can be activated.
+    void ConnectMainWindow(mainwindow::MainWindow& window);
+    // An explicit activation (the activate button, a received route, the
+    // demo's new start): monitoring starts again from the own ship now.
     void Activate();
+    // The same from the next main cycle, once the route is not being edited.
+    void RequestActivation();
+    // Not drawn or edited, an id and two waypoints.
+    bool PrimaryCanBeActivated() const;
+    // The activate button starts the route check too, where monitoring
+    // does not start it itself.
+    std::function<void()> checkRoute;
     // One monitoring step of the main cycle.
     void Tick(const routemonitor::CycleGate& gate);
     bool EndMonitoring(const std::function<bool()>& confirm);
@@ -75,6 +90,9 @@ public:
     routemonitor::CriticalPointHooks& criticalPointHooks() { return criticalHooks_; }
 
 private:
+    // A changed route is activated by itself; monitoring then starts only
+    // with the route-activation setting on, or on request.
+    void ActivateNow(bool requested);
     routemonitor::OwnShipInput OwnShip() const;
     routemonitor::MonitorSettings Settings() const;
     routemonitor::RouteAlerts* Alerts();
@@ -87,6 +105,9 @@ private:
     };
     static RouteSignature SignatureOf(const shell::R_typ& route);
     RouteSignature activated_;
+    bool activationRequested_ = false;
+    mainwindow::Controls* controls_ = nullptr;
+    int activateEnabled_ = -1;  // as last shown on the button; -1 not yet
 
     ProgramContext& context_;
     routemonitor::MonitorState state_;

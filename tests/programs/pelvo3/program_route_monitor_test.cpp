@@ -52,7 +52,13 @@ TEST(ProgramRouteMonitorTest, ActivatesTheLoadedRouteAndPublishesForTheOutputs) 
     ProgramRouteMonitor monitor(context);
     monitor.Start();
     EXPECT_EQ(context.routeMonitor, &monitor);
-    monitor.Tick(routemonitor::CycleGate{});  // the new route is activated
+    // With the route-activation setting off the new route waits for the activate button.
+    context.records.settings.rtActivate = 0;
+    monitor.Tick(routemonitor::CycleGate{});
+    EXPECT_FALSE(monitor.state().monitoring);
+    EXPECT_EQ(context.records.primaryRoute.mode, 1);
+    monitor.RequestActivation();
+    monitor.Tick(routemonitor::CycleGate{});  // the route is activated
     EXPECT_TRUE(monitor.state().monitoring);
     monitor.Tick(routemonitor::CycleGate{});
     const routemonitor::MonitorSnapshot snapshot = monitor.snapshots().Read();
@@ -101,6 +107,7 @@ TEST(ProgramRouteMonitorTest, MonitorsTheReferencePositionTheShipIsDrawnAt) {
 
     ProgramRouteMonitor monitor(context);
     monitor.Start();
+    monitor.RequestActivation();  // as the activate button does
     monitor.Tick(routemonitor::CycleGate{});
     monitor.Tick(routemonitor::CycleGate{});
     ASSERT_TRUE(monitor.state().monitoring);
@@ -126,6 +133,7 @@ TEST(ProgramRouteMonitorTest, ShowsNoFiguresWithoutAValidPosition) {
 
     ProgramRouteMonitor monitor(context);
     monitor.Start();
+    monitor.RequestActivation();  // as the activate button does
     int panelUpdates = 0;
     monitor.panelUpdated = [&panelUpdates] { ++panelUpdates; };
     monitor.Tick(routemonitor::CycleGate{});
@@ -181,6 +189,7 @@ TEST(ProgramRouteMonitorTest, ChoosesTheLegAgainAfterAJumpOfTheOwnPosition) {
     place(onLast, 90);
     ProgramRouteMonitor monitor(context);
     monitor.Start();
+    monitor.RequestActivation();  // as the activate button does
     monitor.Tick(routemonitor::CycleGate{});
     monitor.Tick(routemonitor::CycleGate{});
     ASSERT_EQ(monitor.state().fromWaypoint, 3);
@@ -239,6 +248,7 @@ TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
 
     ProgramRouteMonitor monitor(context);
     monitor.Start();
+    monitor.RequestActivation();  // as the activate button does
     ProgramMonitorWindow panel(context);
     std::vector<routemonitor::QuestionTexts> asked;
     panel.ask = [&](const routemonitor::QuestionTexts& q) {
@@ -431,6 +441,7 @@ TEST(ProgramAcknowledgementTest, TheCriticalPointAlertEndsThePendingPoint) {
     ship.sog = 12;
     ProgramRouteMonitor monitor(context);
     monitor.Start();
+    monitor.RequestActivation();  // as the activate button does
     for (int i = 0; i < 10 && (!monitor.state().monitoring || monitor.state().activationCountdown != 0); ++i)
         monitor.Tick(routemonitor::CycleGate{});
     ASSERT_TRUE(monitor.state().monitoring);

@@ -73,6 +73,7 @@ TEST(ProgramTrackControl, ChecksTheMonitoredLegTellsRefusalsAndSendsInOrder) {
 
     ProgramRouteMonitor monitor(context);
     monitor.Start();
+    monitor.RequestActivation();  // as the activate button does
     monitor.Tick(routemonitor::CycleGate{});
     monitor.Tick(routemonitor::CycleGate{});
     ASSERT_TRUE(monitor.state().monitoring);

@@ -4,6 +4,10 @@
 // loaded, the window closed and the program started again.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimeEdit>
 #include <QDir>
 #include <QApplication>
 #include <QMouseEvent>
@@ -11,7 +15,9 @@
 #include <QStatusBar>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -40,6 +46,10 @@
 #include "userobjects/object_store.h"
 #include "userobjects/records.h"
 #include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/program_monitor_window.h"
+#include "reports/replay_record.h"
+#include "routemonitor/ui/monitor_panel_window.h"
+#include "sensors/ui/replay_dialog.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_targets.h"
 #include "shell/globals.h"
@@ -69,6 +79,54 @@ void Wait(int ms) {
     while (std::chrono::steady_clock::now() < end) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// A recorded day in the program's replay folder: from 10:00 the own ship
+// runs up the route's first leg at 6 kn, and an AIS ship crosses ahead of it
+// from starboard at 5 kn.
+constexpr int kReplayYear = 2026, kReplayMonth = 12, kReplayDay = 2, kReplayFirstMinute = 10 * 60;
+constexpr uint32_t kCrossingMmsi = 366123450;
+
+void WriteReplayAlongFirstLeg(const std::filesystem::path& programFolder, const shell::R_typ& route) {
+    const GeoPoint from{route.wp[0].lon, route.wp[0].lat}, to{route.wp[1].lon, route.wp[1].lat};
+    double length = 0, bearing = 0;
+    InvPosComputation(from, to, &length, &bearing);
+    const double course = std::fmod(rad2deg(bearing) + 360, 360);
+    const double right = bearing + M_PI / 2;
+    std::vector<reports::ReplayRecord> records;
+    auto record = [&records](int minute, uint32_t tag, const GeoPoint& at, double sog, double cog, uint16_t e) {
+        reports::ReplayRecord r;
+        r.minute = static_cast<uint16_t>(minute);
+        r.tag = tag;
+        r.a = at.lon;
+        r.b = at.lat;
+        r.c = reports::Tenths(sog);
+        r.d = reports::Tenths(cog);
+        r.e = e;
+        records.push_back(r);
+    };
+    // The crossing ship's start: 0.3 NM to starboard of the leg's middle.
+    GeoPoint middle{}, crossingStart{};
+    DirPosComputation(from, &middle, bearing, length / 2);
+    DirPosComputation(middle, &crossingStart, right, 0.3);
+    const double crossingCourse = std::fmod(course + 270, 360);
+    for (int m = 0; m < 30; ++m) {
+        GeoPoint own{}, crossing{};
+        DirPosComputation(from, &own, bearing, 0.05 * length + 0.1 * m);
+        DirPosComputation(crossingStart, &crossing, deg2rad(crossingCourse), 5.0 / 60 * m);
+        record(kReplayFirstMinute + m, reports::kReplayOwnShipTag, own, 6, course, reports::Tenths(course));
+        record(kReplayFirstMinute + m, kCrossingMmsi, crossing, 5, crossingCourse,
+               static_cast<uint16_t>(std::lround(crossingCourse)));
+    }
+    const std::filesystem::path file =
+        reports::ReplayDayFile(programFolder, kReplayYear, kReplayMonth, kReplayDay);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const reports::ReplayRecord& r : records) {
+        uint8_t bytes[reports::kReplayRecordBytes];
+        reports::EncodeReplayRecord(r, bytes);
+        out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
 }
 
@@ -150,12 +208,10 @@ TEST_F(ProgramWatch, AMovingAisTargetIsPickedByAClickAndTheChartStays) {
     Run(true, [](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         int slot = -1;
-        ASSERT_TRUE(Until([&] { return (slot = MovingAisTargetOnChart(p)) >= 0; }))
-            << p.window.statusBar()->currentMessage().toStdString();
         chart::view::MapView& view = *p.context.mainView;
-        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
-        slot = MovingAisTargetOnChart(p);
-        ASSERT_GE(slot, 0);
+        // On a settled chart: the ship followed may move it in between.
+        ASSERT_TRUE(Until([&] { return testsupport::WaitForChartIdle(view) && (slot = MovingAisTargetOnChart(p)) >= 0; }))
+            << p.window.statusBar()->currentMessage().toStdString();
         const shell::Arpa_typ& t = p.context.records.targets[static_cast<std::size_t>(slot)];
         const double scale = view.Scale();
         const GeoPoint centre = Centre(p);
@@ -326,6 +382,55 @@ TEST_F(ProgramWatch, ScriptedWatch) {
         EXPECT_EQ(route.count, 3);
         routeId = route.routeId;
         EXPECT_NE(routeId, 0);
+        ASSERT_EQ(&route, &p.context.records.primaryRoute);
+
+        // With the route-activation setting off a drawn route waits for "Activate".
+        Wait(500);
+        EXPECT_FALSE(p.routeMonitor.state().monitoring);
+
+        // A recorded day played through the replay window gives the position.
+        WriteReplayAlongFirstLeg(home.path(), route);
+        click("btnReplay");
+        auto* replay = p.window.Windows().Find<sensors::ui::ReplayDialog>(mainwindow::windowname::kReplay);
+        ASSERT_TRUE(replay && replay->isVisible());
+        auto* day = replay->findChild<QDateEdit*>();
+        ASSERT_NE(day, nullptr);
+        day->setDate(QDate(kReplayYear, kReplayMonth, kReplayDay));
+        replay->timeEdit()->setTime(QTime(kReplayFirstMinute / 60, kReplayFirstMinute % 60));
+        replay->speedBar()->setValue(replay->speedBar()->maximum());
+        replay->showButton()->click();
+        ASSERT_TRUE(replay->startButton()->isEnabled());
+        replay->startButton()->click();
+        ASSERT_TRUE(Until([&] { return p.context.records.ownShip.ownPositionValid; }, 30));
+
+        // "Activate" on the route bar: the first leg monitored, on track, with figures.
+        click("btnActivate");
+        routemonitor::ui::MonitorPanelWindow* panel = nullptr;
+        ASSERT_TRUE(Until([&] {
+            panel = p.window.Windows().Find<routemonitor::ui::MonitorPanelWindow>(ProgramMonitorWindow::kWindowName);
+            return panel && panel->isVisible() && panel->shown().monitoring && !panel->shown().noPosition &&
+                   !panel->shown().rows.empty();
+        }, 30));
+        EXPECT_EQ(p.routeMonitor.state().fromWaypoint, 1);
+        EXPECT_FALSE(panel->shown().offTrack);
+        EXPECT_LT(std::abs(p.routeMonitor.results().crossTrack), 0.05);
+        ASSERT_FALSE(panel->shown().rows.empty());
+        EXPECT_EQ(panel->shown().rows[0].caption, "XTE");
+        EXPECT_EQ(panel->shown().rows[0].value, "0 m");
+
+        // The crossing ship picked on the chart (the route bar stays: closing it ends monitoring).
+        int slot = -1;
+        ASSERT_TRUE(Until([&] { return testsupport::WaitForChartIdle(view) && (slot = MovingAisTargetOnChart(p)) >= 0; }, 30));
+        {
+            const shell::Arpa_typ& t = p.context.records.targets[static_cast<std::size_t>(slot)];
+            Click(p, QPoint(t.screenX, t.screenY));
+        }
+        EXPECT_EQ(p.context.targets->dialog().selectedTarget, slot);
+        EXPECT_TRUE(p.context.targets->DialogVisible());
+
+        // The replay ends; the replay window goes with it.
+        click("btnReplay");
+        EXPECT_FALSE(replay->isVisible());
 
         // Night, and the base display.
         auto* daylight = p.window.findChild<QComboBox*>("Daylight");
