@@ -21,6 +21,7 @@
 #include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_route_check.h"
 #include "programs/pelvo3/program_route_generation.h"
+#include "shell/route_types.h"
 #include "support/event_wait.h"
 #include "shell/settings_block.h"
 #include "userobjects/object_store.h"
@@ -41,6 +42,10 @@ protected:
         StartChart(1000, 760);
         StartInteraction();
         context.records.settings.draught = 60;  // 6 m
+        // Both route slots free, as on a fresh start: the slots are program-wide
+        // and an earlier test's route stays in them.
+        shell::ResetRoute(context.records.primaryRoute);
+        shell::ResetRoute(context.records.secondaryRoute);
         generation = std::make_unique<ProgramRouteGeneration>(context);
         generation->setRestrictionStep = [this](int step) { interaction->State().restrictionLineStep = step; };
         generation->setDeleteMode = [this](int mode) { interaction->State().deleteMode = mode; };
