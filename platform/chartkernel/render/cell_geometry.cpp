@@ -640,9 +640,8 @@ void PreparedCell::makeBand(int b) const {
 
 namespace {
 
-// One thread makes the bands asked for, in turn, for every prepared cell:
-// each job holds its cell's prepared form. Never destroyed, so that a job
-// still running at exit finds it.
+// One thread makes the bands asked for, in turn, for every prepared cell.
+// Never destroyed, so that a job still running at exit finds it.
 class BandWorker {
 public:
     static BandWorker& Instance() {
@@ -691,7 +690,11 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian) const {
     }
     if (!asked_[b]) {
         asked_[b] = true;
-        BandWorker::Instance().Post([self, b] { self->makeBand(b); });
+        // The job does not keep the form: one let go before its turn (no
+        // view drew it since) is not worth the band.
+        BandWorker::Instance().Post([weak = std::weak_ptr<const PreparedCell>(self), b] {
+            if (auto form = weak.lock()) form->makeBand(b);
+        });
     }
     for (int finer = b - 1; finer >= kFirstSimplifiedBand; --finer)
         if (const BandGeometry* ready = ready_[finer].load(std::memory_order_acquire)) return *ready;
