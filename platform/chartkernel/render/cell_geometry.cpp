@@ -678,13 +678,17 @@ private:
 }  // namespace
 
 const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian) const {
+    const bool drawnBefore = drawn_.exchange(true, std::memory_order_relaxed);
     const int b = bandOf(pixelsPerRadian);
     if (b < 0) return exact_;
     if (const BandGeometry* ready = ready_[b].load(std::memory_order_acquire)) return *ready;
     std::shared_ptr<const PreparedCell> self = weak_from_this().lock();
     std::lock_guard lock(bandLock_);
     if (const BandGeometry* ready = ready_[b].load(std::memory_order_acquire)) return *ready;
-    if (!self) {
+    // A form drawn for the first time makes its band at once: drawing the
+    // exact geometry of many cells instead would take far more memory and
+    // time than the band (and a form the cache let go is made again).
+    if (!self || !drawnBefore) {
         keepBand(b, std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30))));
         return *ready_[b].load(std::memory_order_acquire);
     }

@@ -68,10 +68,11 @@ public:
 
     // The geometry for drawing with `pixelsPerRadian` (one pixel of error at
     // most half a pixel): the exact one at large scales, else a snapped one.
-    // A form made by Of() makes a band the first time it is asked for on a
-    // worker thread and answers meanwhile with the nearest finer band made
-    // so far, or the exact geometry: a step to a smaller scale never waits
-    // for the simplification. Other forms make the band at once.
+    // A form made by Of() and drawn before makes a band the first time it
+    // is asked for on a worker thread and answers meanwhile with the nearest
+    // finer band made so far, or the exact geometry: a step to a smaller
+    // scale never waits for the simplification. Other forms, and a form's
+    // first drawing, make the band at once.
     const BandGeometry& GeometryFor(double pixelsPerRadian) const;
     // Whether the band for `pixelsPerRadian` is made (GeometryFor answers it).
     bool BandMade(double pixelsPerRadian) const;
@@ -165,6 +166,7 @@ private:
     mutable std::unique_ptr<BandGeometry> bands_[kBands];
     mutable std::atomic<const BandGeometry*> ready_[kBands] = {};
     mutable bool asked_[kBands] = {};  // under bandLock_: handed to the worker
+    mutable std::atomic<bool> drawn_{false};
     std::vector<uint8_t> shaped_;      // per feature: a line or an area, simplified
 };
 

@@ -87,12 +87,14 @@ TEST(CellGeometry, SimplifiedNeighboursAndTheirCoastlineKeepOneEdge) {
 }
 
 TEST(CellGeometry, TheSharedFormAnswersAtOnceWhileItsBandIsMade) {
-    // The cell's own prepared form: a band asked for the first time is made
-    // on the worker, and the exact geometry (the only finer one made) is
-    // drawn meanwhile; then the band itself, as the form made at once has it.
+    // The cell's own prepared form, drawn at a large scale first: a band
+    // asked for the first time then is made on the worker, and the exact
+    // geometry (the only finer one made) is drawn meanwhile; then the band
+    // itself, as the form made at once has it.
     auto cell = std::make_shared<CellData>(NeighbourCell());
     const std::shared_ptr<const PreparedCell> prepared = PreparedCell::Of(cell);
     ASSERT_TRUE(prepared);
+    EXPECT_EQ(&prepared->GeometryFor(1e9), &prepared->Exact());
     const double pixelsPerRadian = 0.5 * std::ldexp(1.0, 20);
     const BandGeometry& first = prepared->GeometryFor(pixelsPerRadian);
     EXPECT_TRUE(&first == &prepared->Exact() || prepared->BandMade(pixelsPerRadian));
