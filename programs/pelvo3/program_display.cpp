@@ -1,4 +1,5 @@
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/program_settings_pages.h"
 
 #include <QAbstractButton>
@@ -218,7 +219,7 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
     // "Display not real time": the viewing range stretched to today, kept.
     notices_.SetAction(display::notice::kNotRealTime, [this] {
         if (!window_ || !display::ExtendViewingDateRange(configs_.Current(), win::NowLocalDateTime(),
-                                                       RoutesTimeSpan(context_.records.primaryRoute, context_.records.secondaryRoute)))
+                                                       RouteTimeSpan()))
             return false;
         configs_.changed = true;
         ApplyChartDisplaySettings();
@@ -474,7 +475,7 @@ void ProgramDisplay::RegisterWindows() {
         panel->config = [this] { return &configs_.Current(); };
         panel->int1Presentation = [this] { return context_.records.settings.presMode == 1; };
         panel->now = [] { return win::NowLocalDateTime(); };
-        panel->routeSpan = [this] { return RoutesTimeSpan(context_.records.primaryRoute, context_.records.secondaryRoute); };
+        panel->routeSpan = [this] { return RouteTimeSpan(); };
         // A route on screen that is neither drawn nor edited is checked again.
         panel->routeRecheck = [this] {
             for (shell::R_typ* route : {&context_.records.primaryRoute, &context_.records.secondaryRoute})
@@ -518,23 +519,16 @@ void ProgramDisplay::Start() {
     ApplyChartDisplaySettings();
 }
 
-std::optional<display::DayRange> RoutesTimeSpan(const shell::R_typ& primary, const shell::R_typ& secondary) {
-    std::optional<display::DayRange> span;
-    for (const shell::R_typ* route : {&primary, &secondary}) {
-        const int count = std::clamp(route->count, 0, shell::kRouteMaxWaypoints);
-        if (route->routeId == 0 || count < 2 || route->routeDate <= 0) continue;
-        // The route's time is its departure; the ETAs count from it.
-        int32_t last = 0;
-        for (int i = 0; i < count; ++i) last = std::max(last, route->wp[i].etaSeconds);
-        const double departure = route->routeDate, arrival = route->routeDate + last / 86400.0;
-        if (!span) {
-            span = display::DayRange{departure, arrival};
-        } else {
-            span->start = std::min(span->start, departure);
-            span->stop = std::max(span->stop, arrival);
-        }
-    }
-    return span;
+// The span of the routes' times as the waypoint editor reports it; none
+// without the editor or without times.
+std::optional<display::DayRange> ProgramDisplay::RouteTimeSpan() const {
+    if (!context_.routePlanning) return std::nullopt;
+    double first = 0, last = 0;
+    if (!context_.routePlanning->EditorState().GetRouteTimeSpan(context_.records.primaryRoute,
+                                                                context_.records.secondaryRoute,
+                                                                win::NowLocalDateTime(), &first, &last))
+        return std::nullopt;
+    return display::DayRange{first, last};
 }
 
 display::DisplayPushSettings ProgramDisplay::PushSettings() const {
@@ -745,7 +739,7 @@ void ProgramDisplay::SecondTick() {
         panel->UpdateDateRange();
     else
         display::UpdateDateDependentRange(configs_.Current(), win::NowLocalDateTime(),
-                                          RoutesTimeSpan(context_.records.primaryRoute, context_.records.secondaryRoute));
+                                          RouteTimeSpan());
     if (pending > 0) configs_.applyCountdown = std::min(pending, configs_.applyCountdown);
     UpdateBrightnessNotice();
     // The target vectors as the mariner set them.

@@ -56,9 +56,6 @@ class MapViewWidget;
 
 namespace pelvo3 {
 
-// The first departure and the last arrival of the two routes (their times
-// and ETAs); none while neither route has a time.
-std::optional<display::DayRange> RoutesTimeSpan(const shell::R_typ& primary, const shell::R_typ& secondary);
 
 struct ProgramContext;
 class ProgramViewGroups;
@@ -140,6 +137,9 @@ public:
     const display::OverlayColours& Colours() const { return overlayColours_; }
     // The overlay's colours from the chart palette of the scheme (0 day, 1 dusk, 2 night).
     void ApplyColourScheme(int scheme);
+    // The first departure and the last arrival of the two routes as the
+    // waypoint editor gives them; none without it or without times.
+    std::optional<display::DayRange> RouteTimeSpan() const;
     // "Default control settings": the operator's chart and control settings
     // back to their defaults, applied at the next second.
     void RestoreDefaults();

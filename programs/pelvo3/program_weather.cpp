@@ -27,6 +27,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/program_route_planning.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -234,6 +235,32 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     hooks.route = [this](int route) -> const shell::R_typ* {
         const shell::R_typ& r = route == 1 ? context_.records.primaryRoute : context_.records.secondaryRoute;
         return r.count >= 2 ? &r : nullptr;
+    };
+    // The route times of the graph page are the waypoint editor's.
+    hooks.weatherDeparture = [this](int route) {
+        if (!context_.routePlanning) return routeplanning::WaypointEditor::kDepartureNotSet;
+        const routeplanning::WaypointEditor& editor = context_.routePlanning->EditorState();
+        return route == 1 ? editor.route1WeatherDeparture : editor.route2WeatherDeparture;
+    };
+    hooks.setWeatherDeparture = [this](int route, double departure) {
+        if (!context_.routePlanning) return;
+        routeplanning::WaypointEditor& editor = context_.routePlanning->Editor();
+        (route == 1 ? editor.route1WeatherDeparture : editor.route2WeatherDeparture) = departure;
+    };
+    hooks.weatherDepartures = [this](bool on) {
+        if (context_.routePlanning) context_.routePlanning->Editor().weatherDepartures = on;
+    };
+    hooks.routePositionAtTime = [this, overlayChanged](int mode, double time) {
+        if (!context_.routePlanning) return;
+        // The markers while the route button is down; off at any time.
+        const bool routeShown = window_ && window_->WindowControls().Has("RouteBtn") &&
+                                window_->WindowControls().IsChecked("RouteBtn");
+        if (mode != 0 && !routeShown) return;
+        bool redraw = mode == 0;
+        context_.routePlanning->Editor().RoutePositionAtTime(mode, time, context_.records.primaryRoute,
+                                                             context_.records.secondaryRoute,
+                                                             win::NowUtcDateTime(), &redraw);
+        if (redraw) overlayChanged();
     };
     weatherWindow_ = std::make_unique<weather::WeatherWindow>(*display_, hooks, &window);
     // Where request files carried by e-mail are saved, and what is told of them.

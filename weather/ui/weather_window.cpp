@@ -282,6 +282,7 @@ void WeatherWindow::OpenPage(Page page) {
     if (page_ == kAlarmsPage && page != kAlarmsPage) alarms_->Leave();
     if (page_ == kDataPage && page != kDataPage) dlTimer_->stop();
     routeTime_->hide();
+    FollowDepartures(false);
     AreaOff();
     page_ = page;
     client_->setCurrentWidget(pages_[page]);
@@ -304,6 +305,7 @@ void WeatherWindow::ClosePage() {
     if (page_ == kDataPage || page_ == kGraphPage) AreaOff();
     if (page_ == kDataPage && hooks_.showCoverage) hooks_.showCoverage(false, {});
     routeTime_->hide();
+    FollowDepartures(false);
     left_->show();  // after a full-window graph
     page_ = kNoPage;
     {
@@ -380,6 +382,7 @@ void WeatherWindow::RefreshTimeLine() {
     if (line.labels) timeLabel_->setText(TimeText(manager_.GetCurrentTimeValue()));
     else timeLabel_->clear();
     updatingControls_ = was;
+    if (manager_.IsDataLoaded()) MarkRouteTimes(manager_.GetCurrentTimeValue());
 }
 
 void WeatherWindow::SetTimeStep(int step) {
@@ -387,6 +390,7 @@ void WeatherWindow::SetTimeStep(int step) {
     const double time = manager_.GetCurrentTimeValue();
     timeLabel_->setText(TimeText(time));
     graph_->SetCurrentTime(time);
+    MarkRouteTimes(time);
     OverlayChanged();
 }
 
@@ -422,6 +426,8 @@ void WeatherWindow::hideEvent(QHideEvent* event) {
     ClosePage();
     AreaOff();
     if (manager_.IsShown()) manager_.Hide();
+    FollowDepartures(false);
+    if (hooks_.routePositionAtTime) hooks_.routePositionAtTime(0, 0);  // the markers go with the window
     OverlayChanged();
 }
 

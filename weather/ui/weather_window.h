@@ -79,6 +79,16 @@ public:
         std::filesystem::path weatherFolder;  // where "Import" starts looking
         // Planned route 1 or 2 for the route graphs; null when none is loaded.
         std::function<const shell::R_typ*(int route)> route;
+        // The waypoint editor's weather departures of route 1 or 2 (OLE,
+        // UTC; 1.0 not set), read and written, and its switch that has the
+        // routes' times follow them while the graph page shows. Without
+        // them the window keeps the departures itself.
+        std::function<double(int route)> weatherDeparture;
+        std::function<void(int route, double departure)> setWeatherDeparture;
+        std::function<void(bool on)> weatherDepartures;
+        // The routes' weather-time markers placed at the display time (OLE,
+        // UTC; mode 3 both routes), or taken off (mode 0).
+        std::function<void(int mode, double time)> routePositionAtTime;
         // The download: ready for the data page, and its last error (taken:
         // it is emptied). Without them the data page works on the file list.
         std::function<bool()> downloadReady;
@@ -266,12 +276,14 @@ public:
     // until the graph page first shows the route.
     QDateEdit* departureDate(int route) const { return route == 1 || route == 2 ? departureDates_[route - 1] : nullptr; }
     QTimeEdit* departureTime(int route) const { return route == 1 || route == 2 ? departureTimes_[route - 1] : nullptr; }
-    double Departure(int route) const { return route == 1 || route == 2 ? departures_[route - 1] : 0.0; }
+    double Departure(int route) const;
     // Fills the pickers from the departures (the next full hour when none).
     void InitRouteDepartureTimes();
     // A picker changed: the date follows the hour across midnight, the
     // departure is stored and the route graphs sail from it.
     void DeparturePickerChanged(int route, bool timePicker);
+    // The routes' time markers follow the display time.
+    void MarkRouteTimes(double time);
 
     // ---- legend -------------------------------------------------------------------------
     QComboBox* legendList() const { return legendList_; }
@@ -449,7 +461,9 @@ private:
     std::array<QLabel*, 2> departureLabels_{};
     std::array<QDateEdit*, 2> departureDates_{};
     std::array<QTimeEdit*, 2> departureTimes_{};
-    std::array<double, 2> departures_{1.0, 1.0};
+    std::array<double, 2> departures_{1.0, 1.0};  // without the editor's hooks
+    void SetDeparture(int route, double departure);
+    void FollowDepartures(bool on);
     std::array<int, 2> departureHours_{};  // the hour each time picker showed last
     // Legend.
     QComboBox* legendList_ = nullptr;

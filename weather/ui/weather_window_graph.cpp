@@ -134,6 +134,8 @@ void WeatherWindow::OpenGraphPage() {
         left_->show();
     }
     SetGraphDays(graphDays_->value());
+    // The routes' times follow the departure pickers while the page shows.
+    FollowDepartures(true);
     routeTime_->show();
     InitRouteDepartureTimes();
     RefreshRoutePoints();
@@ -310,7 +312,7 @@ void WeatherWindow::RefreshRoutePoints() {
     for (int r : {1, 2}) {
         std::vector<TWRoutePoint>& points = r == 1 ? route1_ : route2_;
         const shell::R_typ* route = hooks_.route ? hooks_.route(r) : nullptr;
-        const double set = departures_[static_cast<size_t>(r - 1)];
+        const double set = Departure(r);
         const double departure = GraphShown() && set != kDepartureNotSet ? set : now;
         if (!route || ComputeWeatherRoutePoints(*route, departure, from, to, &points) <= 0) points.clear();
         if (!points.empty()) manager_.CheckRouteAlarms(&points);
@@ -360,6 +362,26 @@ void WeatherWindow::GraphTypeChanged() {
 
 // ---- departure pickers ---------------------------------------------------------------------
 
+double WeatherWindow::Departure(int route) const {
+    if (route != 1 && route != 2) return 0.0;
+    if (hooks_.weatherDeparture) return hooks_.weatherDeparture(route);
+    return departures_[static_cast<size_t>(route - 1)];
+}
+
+void WeatherWindow::SetDeparture(int route, double departure) {
+    if (route != 1 && route != 2) return;
+    if (hooks_.setWeatherDeparture) hooks_.setWeatherDeparture(route, departure);
+    else departures_[static_cast<size_t>(route - 1)] = departure;
+}
+
+void WeatherWindow::FollowDepartures(bool on) {
+    if (hooks_.weatherDepartures) hooks_.weatherDepartures(on);
+}
+
+void WeatherWindow::MarkRouteTimes(double time) {
+    if (hooks_.routePositionAtTime) hooks_.routePositionAtTime(3, time);
+}
+
 void WeatherWindow::InitRouteDepartureTimes() {
     const int zone = hooks_.zoneSteps ? hooks_.zoneSteps() : 0;
     const double localNow = DateTimeToOle(QDateTime::currentDateTimeUtc()) - zone / 144.0;
@@ -373,8 +395,8 @@ void WeatherWindow::InitRouteDepartureTimes() {
         departureTimes_[i]->setVisible(present);
         departureLabels_[i]->setVisible(present);
         if (!present) continue;
-        if (departures_[i] == kDepartureNotSet) departures_[i] = StoredDeparture(next, next - std::floor(next), zone);
-        const double shown = ShownDeparture(departures_[i], zone);
+        if (Departure(r + 1) == kDepartureNotSet) SetDeparture(r + 1, StoredDeparture(next, next - std::floor(next), zone));
+        const double shown = ShownDeparture(Departure(r + 1), zone);
         const QDateTime at = OleToDateTime(shown);
         departureDates_[i]->setDate(at.date());
         departureTimes_[i]->setTime(QTime(at.time().hour(), at.time().minute()));
@@ -404,7 +426,7 @@ void WeatherWindow::DeparturePickerChanged(int route, bool timePicker) {
         if (!departureDates_[k]->isVisibleTo(routeTime_)) continue;
         const double date = DateTimeToOle(QDateTime(departureDates_[k]->date(), QTime(0, 0), QTimeZone::utc()));
         const QTime t = departureTimes_[k]->time();
-        departures_[k] = StoredDeparture(date, (t.hour() * 60 + t.minute()) / 1440.0, zone);
+        SetDeparture(static_cast<int>(k) + 1, StoredDeparture(date, (t.hour() * 60 + t.minute()) / 1440.0, zone));
     }
     RefreshRoutePoints();
     if (graphTypeShown_ >= kRoute1) GraphTypeChanged();

@@ -9,6 +9,7 @@
 #include "demo_chart_window.h"
 #include "display/chart_settings_periods.h"
 #include "display/map_config.h"
+#include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "platform/win/ole_date.h"
 #include "shell/settings_block.h"
@@ -49,8 +50,11 @@ TEST_F(ChartSettingsRun, AlwaysShowSafeHazardsLocksTheAutomaticDangerDisplay) {
 }
 
 // The route date range runs from the first departure to the last arrival of
-// the two routes (their times and ETAs); without times it is today.
+// the two routes as the waypoint editor gives them (here from the weather
+// window's departures); without times it is today.
 TEST_F(ChartSettingsRun, TheRouteDateRangeFollowsTheRoutesTimes) {
+    ProgramRoutePlanning planning(context);
+    context.routePlanning = &planning;
     shell::R_typ& primary = context.records.primaryRoute;
     shell::R_typ& secondary = context.records.secondaryRoute;
     const double day = std::floor(win::NowLocalDateTime()) + 10;
@@ -58,25 +62,24 @@ TEST_F(ChartSettingsRun, TheRouteDateRangeFollowsTheRoutesTimes) {
         shell::ResetRoute(*r);
         r->routeId = r == &primary ? 11 : 12;
         r->count = 2;
+        r->defaultSpeed = 100;  // 10 kn
+        r->wp[1].lat = deg2nrm(r == &primary ? 4.0 : 0.5);  // about 239 and 30 NM north
     }
-    primary.routeDate = day + 0.5;
-    primary.wp[1].etaSeconds = 3 * 86400;  // arrives three days later
-    secondary.routeDate = day - 2.25;
-    EXPECT_FALSE(RoutesTimeSpan(shell::R_typ{}, shell::R_typ{}).has_value());
-    const std::optional<display::DayRange> span = RoutesTimeSpan(primary, secondary);
-    ASSERT_TRUE(span.has_value());
-    EXPECT_DOUBLE_EQ(span->start, day - 2.25);
-    EXPECT_DOUBLE_EQ(span->stop, day + 3.5);
+    routeplanning::WaypointEditor& editor = planning.Editor();
+    editor.weatherDepartures = true;
+    editor.route1WeatherDeparture = day + 0.5;
+    editor.route2WeatherDeparture = day - 2.25;
 
     display::TMapConfig& config = display->Configs().Current();
     config.SetInt(display::cfg::kDateDepIndex, display::kRoutePeriodItem);
     display->SecondTick();
     EXPECT_EQ(config.GetDouble(display::cfg::kDateDepDateStart), day - 3);
-    EXPECT_EQ(config.GetDouble(display::cfg::kDateDepDateStop), day + 3);
-    // Without times: today.
-    primary.routeDate = secondary.routeDate = 0;
+    EXPECT_EQ(config.GetDouble(display::cfg::kDateDepDateStop), day + 1) << "a day's voyage from noon";
+    // Without times (no speed): today.
+    primary.defaultSpeed = secondary.defaultSpeed = 0;
     display->SecondTick();
     EXPECT_EQ(config.GetDouble(display::cfg::kDateDepDateStart), std::floor(win::NowLocalDateTime()));
+    context.routePlanning = nullptr;
 }
 
 }  // namespace

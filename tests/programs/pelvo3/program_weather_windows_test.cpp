@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_weather.h"
 #include "programs/pelvo3/program_window.h"
@@ -244,5 +246,74 @@ TEST(ProgramWeatherWindows, AnAreaPickedOnTheChartIsLimitedToTheModelsLargest) {
     EXPECT_NEAR(area.Width() / area.Height(), w / h, 1e-3);
 
     weather.Stop();
+    program.chart.Stop();
+}
+
+// The graph page times the routes from the waypoint editor's departures: it
+// sets them and the editor's switch while it shows, a picker writes them
+// back, and the display time places the routes' time markers while the
+// route button is down; the markers go with the window.
+TEST(ProgramWeatherWindows, TheGraphPageTimesTheRoutesFromTheEditorsDepartures) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramWindow program;
+    std::string why;
+    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ProgramContext& context = program.context;
+    mainwindow::MainWindow& window = program.window;
+    ProgramRoutePlanning planning(context);
+    planning.ConnectMainWindow(window);
+    ProgramWeather weather(context);
+    weather.Start(LoadedProgramFolder());
+    weather.ConnectMainWindow(window);
+    shell::R_typ& route = context.records.primaryRoute;
+    shell::ResetRoute(route);
+    route.routeId = 4711;
+    route.mode = 1;
+    route.count = 2;
+    route.defaultSpeed = 100;
+    route.wp[0].lon = route.wp[1].lon = deg2nrm(10.6);
+    route.wp[0].lat = deg2nrm(58.9);
+    route.wp[1].lat = deg2nrm(59.2);
+    const routeplanning::WaypointEditor& editor = planning.EditorState();
+
+    window.findChild<QToolButton*>("WeatherBtn")->click();
+    weather::WeatherWindow& page = *weather.weatherWindow();
+    const auto file = home.write("forecast.grb", DemoForecast());
+    ASSERT_TRUE(page.Load(file.string()));
+    ASSERT_TRUE(Within([&] { return weather.display()->IsDataLoaded(); }));
+    EXPECT_FALSE(editor.weatherDepartures);
+    page.OpenPage(weather::WeatherWindow::kGraphPage);
+    EXPECT_TRUE(editor.weatherDepartures);
+    ASSERT_NE(editor.route1WeatherDeparture, routeplanning::WaypointEditor::kDepartureNotSet);
+    EXPECT_DOUBLE_EQ(page.Departure(1), editor.route1WeatherDeparture);
+    EXPECT_EQ(editor.route2WeatherDeparture, routeplanning::WaypointEditor::kDepartureNotSet) << "no route 2";
+    // A day later on the date picker: the editor's departure follows.
+    const double before = editor.route1WeatherDeparture;
+    page.departureDate(1)->setDate(page.departureDate(1)->date().addDays(1));
+    EXPECT_NEAR(editor.route1WeatherDeparture, before + 1, 1e-6);
+
+    // The display time places the markers only while the route button is down
+    // (the route tool bar's button, which this window has not built).
+    auto* routeButton = new QToolButton(&window);
+    routeButton->setObjectName("RouteBtn");
+    routeButton->setCheckable(true);
+    window.WindowControls().SetChecked("RouteBtn", false);
+    page.SetTimeStep(2);
+    EXPECT_FALSE(editor.routeTimePositions[0].shown);
+    window.WindowControls().SetChecked("RouteBtn", true);
+    page.SetTimeStep(3);
+    ASSERT_TRUE(editor.routeTimePositions[0].shown);
+    // Sailing a day later than the forecast's hours: still at the first waypoint.
+    EXPECT_EQ(editor.routeTimePositions[0].position.lat, route.wp[0].lat);
+
+    // Another page ends the editor's switch; hiding the window takes the markers off.
+    page.OpenPage(weather::WeatherWindow::kUnitsPage);
+    EXPECT_FALSE(editor.weatherDepartures);
+    page.hide();
+    EXPECT_FALSE(editor.routeTimePositions[0].shown);
+    weather.Stop();
+    planning.Stop();
     program.chart.Stop();
 }
