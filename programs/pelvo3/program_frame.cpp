@@ -22,6 +22,7 @@
 #include <span>
 
 #include "alerts/alarm_manager.h"
+#include "shell/startup/startup_values.h"
 #include "bridge/gnss_monitor.h"
 #include "bridge/publications.h"
 #include "chart/view/colorref.h"
@@ -279,6 +280,9 @@ void ProgramFrame::ApplyAtStart() {
     shell::functionKeyboardPresent = keyboards.functionKeyboard;
     shell::keypadPresent = keyboards.keypad;
     shell::keypad2Present = keyboards.keypad2;
+    // Which tool bar the screen's shape asks for ([ShipData] menu_toolbar).
+    const QRect screen = window_.screen() ? window_.screen()->geometry() : QRect(0, 0, 1280, 1024);
+    shell::toolbarSwitch = startup::VerticalToolBar(context_.records.settings.menuToolbar, screen.width(), screen.height());
     FitToolbarsToScreen();
     mainwindow::Controls& controls = window_.WindowControls();
     if (shell::toolbarSwitch) {
@@ -334,9 +338,13 @@ mainwindow::toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
     // The vertical bar's buttons share its height; the horizontal bar's
     // buttons keep the width their captions need (the bar folds what does
     // not fit behind its extension button).
-    if (bar && in.verticalToolbar)
-        for (QToolButton* b : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
-            b->setMaximumHeight(std::max(16, fit.buttonHeight));
+    if (bar && in.verticalToolbar) {
+        // No room between them: the share is the whole button.
+        if (bar->layout()) bar->layout()->setSpacing(0);
+        bar->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* b : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!b->objectName().startsWith("qt_")) b->setMaximumHeight(std::max(16, fit.buttonHeight));
+    }
     if (logo && fit.showLogo) {
         logo->move(window_.mapFromGlobal(screen.topLeft() + QPoint(fit.logoLeft, fit.logoTop)));
         logo->show();

@@ -428,7 +428,7 @@ TEST_F(FrameRun, ALowScreenHidesTheToolBarFromTheStart) {
 // was made; a twin presses its original and follows it.
 TEST_F(FrameRun, TheSideToolBarTwinsTheTopOne) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
-    shell::toolbarSwitch = true;
+    shell::SettingsBlock.menuToolbar = 1;  // the vertical tool bar, whatever the screen
     auto* late = new QToolButton(window.findChild<QToolBar*>("ToolBar1"));
     late->setObjectName("LateBtn");
     late->setCheckable(true);

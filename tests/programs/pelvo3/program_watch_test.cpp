@@ -4,6 +4,8 @@
 // loaded, the window closed and the program started again.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QToolBar>
+#include <QToolButton>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -304,6 +306,28 @@ TEST_F(ProgramWatch, TheWindowCoversTheScreen) {
         const QRect available = screen->availableGeometry();
         EXPECT_TRUE(p.window.frameGeometry().contains(available))
             << p.window.frameGeometry().width() << "x" << p.window.frameGeometry().height();
+    });
+}
+
+// On a 1920 x 1080 screen the vertical tool bar is in use and the buttons
+// a watch needs show on it, none behind its overflow. Needs such a screen:
+// QT_QPA_PLATFORM=offscreen:configfile=<a file naming a 1920 x 1080 screen>.
+TEST_F(ProgramWatch, TheToolBarsFitA1920PixelScreen) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->geometry().width() < 1920 || screen->geometry().height() < 1080)
+        GTEST_SKIP() << "the screen is smaller than 1920 x 1080";
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        Wait(1500);
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_1920.png"));
+        // The wide screen takes the vertical tool bar.
+        auto* side = p.window.findChild<QToolBar*>("ToolBar2");
+        ASSERT_TRUE(side && side->isVisible());
+        for (const char* name : {"ToolBtn2", "RouteBtn2", "AisBtn2", "ExitBtn2"}) {
+            auto* b = side->findChild<QWidget*>(name);
+            EXPECT_TRUE(b && b->isVisible()) << name;
+        }
     });
 }
 
