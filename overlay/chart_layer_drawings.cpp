@@ -72,7 +72,8 @@ QRect DrawDepthUnitBox(OverlayCanvas& c, int right, int bottom) {
     const QFontMetrics metrics(font);
     const int w = metrics.horizontalAdvance(text), h = metrics.height();
     const int x = right - w - 11, y = bottom - h - 6;
-    const int width = DrawTextBox(c.p, x, y, QColor(236, 236, 236), text, c.colours.Of(Token::SNDG2), true,
+    // On the scheme's user-interface background: a light box would glare at night.
+    const int width = DrawTextBox(c.p, x, y, c.colours.Of(Token::UIBCK), text, c.colours.Of(Token::SNDG2), true,
                                   c.measures.textScale);
     c.dirty.Add(x - 4, y - 2, x + width + 4, y + h + 6);
     return QRect(x, y, width, h + 4);

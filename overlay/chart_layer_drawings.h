@@ -27,7 +27,7 @@ void DrawNorthArrow(OverlayCanvas& c);
 void DrawPickedPositionCross(OverlayCanvas& c, QPoint at);
 
 // The depth unit box at the chart's lower right: "meter" in SNDG2 on the
-// button face, its right edge 11 pixels left of `right` and its text's
+// scheme's UIBCK, its right edge 11 pixels left of `right` and its text's
 // bottom 6 pixels above `bottom`. The box's rectangle.
 QRect DrawDepthUnitBox(OverlayCanvas& c, int right, int bottom);
 

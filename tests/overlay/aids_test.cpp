@@ -269,6 +269,27 @@ TEST(BearingToolEnds, CrossBearingPanelAndFixedEnds) {
 namespace overlay {
 namespace {
 
+// The depth unit box takes the scheme's interface background: dark at night.
+TEST(DepthUnitBox, TakesTheSchemesBackground) {
+    for (const int scheme : {0, 4}) {
+        FakeView view(60, 10, 100);
+        QImage image = test::WhiteBitmap(view);
+        QPainter p(&image);
+        DirtyRect dirty;
+        const OverlayColours colours(scheme);
+        OverlayCanvas c{p, view, view.Measures(), colours, dirty, false};
+        const QRect box = DrawDepthUnitBox(c, image.width(), image.height());
+        p.end();
+        // Between the text's end and the box's right edge, half way down.
+        const QColor inside = image.pixelColor(box.left() + box.width() + 2, box.top() + box.height() / 2);
+        EXPECT_EQ(inside, colours.Of(Token::UIBCK)) << "scheme " << scheme;
+        if (scheme == 4) {
+            image.save(test::PicturePath("overlay_depth_unit_night.png"));
+            EXPECT_LT(inside.lightness(), 60);
+        }
+    }
+}
+
 TEST(PickedPositionCross, LinesAndCircleAroundThePosition) {
     FakeView view{60, 10, 100};
     QImage image = test::WhiteBitmap(view);
