@@ -89,8 +89,9 @@ bool ServiceMode::CheckServiceModeAndWatchdog() {
 }
 
 void ServiceMode::Supervise() {
-    if (serviceMode || !settings_.monitorAlarm) return;
-    if (watchdogStarted && !WatchdogRuns() && hooks_.watchdogAlert) hooks_.watchdogAlert(true);
+    if (serviceMode || !settings_.monitorAlarm || !watchdogStarted || !hooks_.watchdogAlert) return;
+    // Raised while the watchdog is gone, cleared once it is back.
+    hooks_.watchdogAlert(!WatchdogRuns());
 }
 
 bool ServiceMode::EnterServiceMode() {

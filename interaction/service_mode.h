@@ -57,7 +57,8 @@ public:
     // Decides service mode and route replication, and keeps the watchdog
     // running outside service mode. Returns serviceMode.
     bool CheckServiceModeAndWatchdog();
-    // The one-second supervision: the alert while the started watchdog is gone.
+    // The once-a-minute supervision: the alert while the started watchdog is
+    // gone, cleared when it is back.
     void Supervise();
     // The service command: writes or removes the marker, then checks again.
     bool EnterServiceMode();

@@ -26,6 +26,7 @@
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_aio.h"
 #include "programs/pelvo3/program_chart_catalogue.h"
+#include "programs/pelvo3/program_chart_cursor.h"
 #include "programs/pelvo3/program_manual_update.h"
 #include "programs/pelvo3/program_camera.h"
 #include "programs/pelvo3/program_curved_ebl.h"
@@ -183,6 +184,8 @@ int RunProgram(int argc, char** argv) {
     ProgramChartInstaller chartInstaller(context);
     ProgramOverlay overlay(context);
     ProgramInteraction interaction(context);
+    ProgramChartCursor chartCursor(context, interaction);
+    context.chartCursor = &chartCursor;
     ProgramBridge bridgeTools(context);
     ProgramViewGroups viewGroups(context);
     ProgramDisplay display(context, viewGroups);
@@ -272,9 +275,15 @@ int RunProgram(int argc, char** argv) {
     steps.notice = ShowNotice;
     steps.programFolder = [] { return LoadedProgramFolder(); };
     steps.startupProcedure = [&window, &userObjects, &objectsHost] {
+        // The screen's size first: the monitor file depends on it.
+        const QScreen* screen = window.screen();
+        if (screen) {
+            shell::screenWidth = screen->size().width();
+            shell::screenHeight = screen->size().height();
+        }
         if (!LoadProgramState([](const ProgramStartMessage& m) { ShowNotice(m.caption, m.text); })) return false;
-        if (const QScreen* screen = window.screen())
-            if (const auto small = startup::ScreenCheck(screen->size().width(), screen->size().height()))
+        if (screen)
+            if (const auto small = startup::ScreenCheck(shell::screenWidth, shell::screenHeight))
                 ShowNotice(small->caption, small->text);
         // The mariner's objects; a store that cannot be opened ends the program.
         return userObjects.Start(LoadedProgramFolder(), objectsHost);
@@ -391,6 +400,7 @@ int RunProgram(int argc, char** argv) {
         // The chart's clicks, mouse, keys and edit commands.
         interaction.serviceModeChecked = [&manualUpdate](bool on) { manualUpdate.SetServiceMode(on); };
         interaction.ConnectMainWindow(window);
+        chartCursor.ConnectMainWindow(window);
         // The on-chart camera control: its switch, the camera layer.
         camera.ConnectMainWindow(window);
         // The curved EBL: its panel from [CEBL], the curve and its handles.
@@ -510,7 +520,10 @@ int RunProgram(int argc, char** argv) {
         bridgeTools.Tick1s();
         chartInstaller.SecondTick();
     };
-    steps.minuteTick = [&tides] { tides.MinuteTick(); };
+    steps.minuteTick = [&tides, &interaction] {
+        tides.MinuteTick();
+        interaction.MinuteTick();
+    };
     steps.sensorSecond = [second = steps.sensorSecond, &interaction, &demoVoyage, &trackControl, &settingsNotice] {
         second();
         settingsNotice.SecondTick();
@@ -532,6 +545,9 @@ int RunProgram(int argc, char** argv) {
         tides.OnMainViewRedrawn();
         chartSets.EnableList();
     };
+    steps.miniViewDrawn = [&miniMap] { miniMap.MiniViewDrawn(); };
+    steps.symbolImages = [&chartCursor] { chartCursor.BuildSchemeCursors(); };
+    steps.chartCursor = [&chartCursor] { chartCursor.Step(); };
     steps.chartSetList = [&chartSets] { chartSets.RebuildChartSetList(true); };
     // The radar overlay: its events on the status line, a lost radar switched off by the main cycle.
     radar.setStatus = [&cycles](int32_t status) {
@@ -623,6 +639,7 @@ int RunProgram(int argc, char** argv) {
     scaleIndicator.Stop();
     orientation.Stop();
     miniMap.Stop();
+    chartCursor.Stop();
     display.StopMiniView();  // before the chart manager goes
     tides.Stop();
     routeExchange.Stop();

@@ -21,6 +21,7 @@
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/cycles/alarm_acknowledge.h"
 #include "shell/sensor_slots.h"
+#include "shell/startup/startup_values.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -210,11 +211,14 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
         ownSound_ = platform::sound::CreateDefaultSoundSink();
         sound_ = ownSound_.get();
     }
-    // The output volume the alarm volume is set on; the keyboard buzzer's
-    // level starts from the stored alarm volume.
-    volume_ = std::make_unique<platform::sound::VolumeManager>(
-        platform::sound::VolumeCallback{}, host.mixer ? *host.mixer : platform::sound::DefaultMixer());
-    buzzerLevel_ = static_cast<int>(std::lround(records.settings.alarmVolume / 10000.0 + 2));
+    // The output volume the alarm volume is set on; the wave output starts
+    // in the middle of its range, so the alarm volume alone sets the
+    // loudness; the keyboard buzzer's level starts from the stored alarm
+    // volume's step.
+    platform::sound::MixerBackend& mixer = host.mixer ? *host.mixer : platform::sound::DefaultMixer();
+    platform::sound::SetStartupWaveVolume(mixer);
+    volume_ = std::make_unique<platform::sound::VolumeManager>(platform::sound::VolumeCallback{}, mixer);
+    buzzerLevel_ = startup::AlarmVolumeStep(records.settings.alarmVolume);
 
     // The monitor's alert indication goes through the monitor thread.
     FillMonitorSettings(records, monitorSettings_);

@@ -528,8 +528,22 @@ void ProgramBridge::PumpPip() {
     for (int i = 0; i < 64 && pipSocket_.Receive(&m, &from); ++i) pip_.Dispatch(m.message, m.wParam, m.lParam, from, true);
 }
 
+bool ProgramBridge::TakeScreenshot() {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_ / "Screens", ec);
+    std::string error;
+    if (shell::text::SaveScreenshot(folder_, &error)) return true;
+    syslog(LOG_WARNING, "pelvo3: screenshot not saved: %s", error.c_str());
+    return false;
+}
+
 void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
+    // The screenshot key works over every window of the program.
+    screenshotKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Print), &window);
+    screenshotKey_->setObjectName("ScreenshotKey");
+    screenshotKey_->setContext(Qt::ApplicationShortcut);
+    QObject::connect(screenshotKey_, &QShortcut::activated, [this] { TakeScreenshot(); });
     mainwindow::WindowRegistry& windows = window.Windows();
     const std::filesystem::path pack = folder_ / bridge::kSkinPackName;
     windows.Register(bridgewindow::kCalculator, [this]() -> std::unique_ptr<QWidget> {
@@ -612,14 +626,7 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     windows.Register(bridgewindow::kScreenshots, [this]() -> std::unique_ptr<QWidget> {
         auto w = std::make_unique<bridge::ui::ScreenshotWindow>(folder_ / "Screens", window_);
         // The program's one screenshot writer: a second shot in the same second is kept beside the first.
-        w->takeScreenshot = [this] {
-            std::error_code ec;
-            std::filesystem::create_directories(folder_ / "Screens", ec);
-            std::string error;
-            if (shell::text::SaveScreenshot(folder_, &error)) return true;
-            syslog(LOG_WARNING, "pelvo3: screenshot not saved: %s", error.c_str());
-            return false;
-        };
+        w->takeScreenshot = [this] { return TakeScreenshot(); };
         w->askTarget = [raw = w.get()](const std::string& suggested) {
             return QFileDialog::getSaveFileName(raw, QString(), QString::fromStdString(suggested),
                                                 "Jpg Image (*.jpg)")
@@ -1195,6 +1202,7 @@ void ProgramBridge::Stop() {
     gnssPanel_ = nullptr;  // a child of the chart area, which frees it
     if (nameDialog_) nameDialog_->named = nullptr;
     if (window_) window_->Overlay().Remove(kBridgeLayerName);
+    delete screenshotKey_.data();
     anchor_.SetAlarmManager(nullptr);
     pipSocket_.Close();
     vdrSocket_.Close();

@@ -8,7 +8,9 @@
 // their chart drawings as overlay layers.
 
 #include <QPainter>
+#include <QPointer>
 #include <QRect>
+#include <QShortcut>
 
 #include <filesystem>
 #include <functional>
@@ -98,6 +100,9 @@ public:
     // anchor watch, and the anchor watch to the conning, hidden.
     void ConningButtonPress(bool buttonsDown);
     void ToggleScreenshots();
+    // A screenshot under "Screens" (the screenshot window's button and the
+    // Ctrl+Print Screen key); false when it was not saved.
+    bool TakeScreenshot();
     void ToggleGnssPanel();
     void ToggleGnssLog();
     // The keyboard's dead-reckoning key: off when it runs, else on from the
@@ -184,6 +189,7 @@ private:
 
     ProgramContext& context_;
     mainwindow::MainWindow* window_ = nullptr;
+    QPointer<QShortcut> screenshotKey_;
     std::filesystem::path folder_;
 
     bridge::LopTable lopTable_;

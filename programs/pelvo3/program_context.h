@@ -78,6 +78,7 @@ class ProgramRadar;
 class ProgramOrientation;
 class ProgramStandby;
 class ProgramRoutePlanning;
+class ProgramChartCursor;
 
 // The program-wide records, written on the main thread.
 struct ProgramRecords {
@@ -112,6 +113,7 @@ struct ProgramContext {
     chart::view::MapView* mainView = nullptr;
     ProgramOutput* output = nullptr;  // the output threads and the state they read
     ProgramAlerts* alerts = nullptr;
+    ProgramChartCursor* chartCursor = nullptr;  // the chart's cursor, chosen by the main cycle
     ChartAlertCheck* chartAlerts = nullptr;
     net450::T450Receiver* receiver450 = nullptr;
     ProgramUserObjects* userObjects = nullptr;  // the user-object store and its windows

@@ -295,6 +295,15 @@ void ProgramCycles::MakeCycles() {
     };
     tick.alarmContact = [this] { indication_.MainCycleTick(); };
     tick.chartFollowUp = [this] { ChartFollowUp(); };
+    tick.miniViewDrawn = [this] {
+        if (steps_.miniViewDrawn) steps_.miniViewDrawn();
+    };
+    tick.symbolImages = [this] {
+        if (steps_.symbolImages) steps_.symbolImages();
+    };
+    tick.chartCursor = [this] {
+        if (steps_.chartCursor) steps_.chartCursor();
+    };
     // Another kind of drawing of the main view: the chart behind the overlay again.
     tick.otherDraw = [this](uint8_t) {
         window_.ChartArea().update();
@@ -834,6 +843,8 @@ void ProgramCycles::ChartFollowUp() {
         shell::Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
         if (t.slotInUse != -1) view->GeoToScreen(t.lat, t.lon, &t.screenX, &t.screenY);
     }
+    // A new colour scheme: its pictures and cursors follow at the next tick.
+    if (requests_.coloursChanged.Take()) requests_.symbolImagesStale.Set();
     if (steps_.mainViewDrawn) steps_.mainViewDrawn();
     requests_.overlayRepaint.Set();
 }

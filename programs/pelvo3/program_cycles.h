@@ -68,6 +68,9 @@ class WiringReport;
 //   side, the outputs and the alerts;
 // - minuteTick (after the clock labels), hourTick (at the hourly refresh);
 // - mainViewDrawn: the main view finished a drawing (chart markers follow it);
+// - miniViewDrawn: the mini view finished a drawing (the mini map goes over it);
+// - symbolImages: the colour scheme changed: its pictures and chart cursors;
+// - chartCursor: the chart's cursor where the pointer is, every main cycle;
 // - ownShipSources: the own-ship block's choice of position source, dead
 //   reckoning among them; the sensor record dead reckoning started from, -1 none;
 // - replayDeadReckoning: a replay's dead reckoning between its records
@@ -88,6 +91,9 @@ class WiringReport;
     HOOK(minuteTick, void())                                                         \
     HOOK(hourTick, void())                                                           \
     HOOK(mainViewDrawn, void())                                                      \
+    HOOK(miniViewDrawn, void())                                                      \
+    HOOK(symbolImages, void())                                                       \
+    HOOK(chartCursor, void())                                                        \
     HOOK(ownShipSources, int32_t())                                                  \
     HOOK(replayDeadReckoning, cycles::ReplayDeadReckoning())                         \
     HOOK(blinkTick, void())                                                          \

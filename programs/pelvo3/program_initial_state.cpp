@@ -15,6 +15,7 @@
 #include "shell/cycles/initial_settings.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "shell/text/ship_time.h"
 
 namespace pelvo3 {
 
@@ -52,6 +53,11 @@ void ApplyInitialSettings(ProgramContext& context) {
     cycles::RaiseWaypointStandards(b);
     cycles::GiveRouteStandards(context.records.primaryRoute, b);
     cycles::GiveRouteStandards(context.records.secondaryRoute, b);
+
+    // The ship's zone is the computer's: UTC and the ship's local time are
+    // worked out from it from now on.
+    b.timeZone = cycles::StartTimeZone(b.timeZone, shell::text::SystemTimeZoneBias());
+    shell::text::shipTimeZone = b.timeZone;
 
     const cycles::SelectionTimes times = cycles::StartSelectionDates(b);
     if (context.userObjects) context.userObjects->TakeSelectionDates(b, times);

@@ -56,6 +56,7 @@
 #include "platform/keyboard/caps_lock.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "programs/pelvo3/program_chart_cursor.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_overlay.h"
@@ -445,6 +446,8 @@ public:
         return true;
     }
     // The notices over the chart take a click first, whichever button.
+    // A move arrow on the chart: the click centres the chart there.
+    bool MoveCursorShown() const override { return context_.chartCursor && context_.chartCursor->MoveCursorShown(); }
     bool NoticeClick(int x, int y, interaction::MouseButton) override {
         if (!context_.display || !context_.display->Notices().Click(x, y)) return false;
         if (window) window->Overlay().update();
@@ -938,8 +941,11 @@ void ProgramInteraction::ServiceModeChecked() {
     if (serviceModeChecked) serviceModeChecked(service_->serviceMode);
 }
 
-void ProgramInteraction::Tick1s() {
+void ProgramInteraction::MinuteTick() {
     if (service_) service_->Supervise();
+}
+
+void ProgramInteraction::Tick1s() {
     if (host_) EventMarkTick();
     if (state_.chartMovedSeconds >= 0) ++state_.chartMovedSeconds;
 }

@@ -70,8 +70,10 @@ public:
     // events, the overlay layer, the commands. False when either is missing.
     bool ConnectMainWindow(mainwindow::MainWindow& window);
     void Stop();
-    // The one-second supervision of the watchdog.
+    // Every second: event marks, the chart-moved clock.
     void Tick1s();
+    // Once a minute: the watchdog's supervision.
+    void MinuteTick();
     // A volume arrived or was removed: service mode and the watchdog are checked again.
     void VolumesChanged();
     // Binds the installer's volume watch to VolumesChanged.

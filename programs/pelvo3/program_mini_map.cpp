@@ -97,6 +97,10 @@ void ProgramMiniMap::MainChartRedrawn() {
     if (canvas_) canvas_->update();
 }
 
+void ProgramMiniMap::MiniViewDrawn() {
+    if (!map_.Dragging() && canvas_) canvas_->update();
+}
+
 void ProgramMiniMap::SecondTick() {
     chart::view::MapView* mini = Mini();
     if (mini && Active() && !map_.Dragging()) {

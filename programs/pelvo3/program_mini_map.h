@@ -48,6 +48,9 @@ public:
     bool Active() const;
     // The chart layer of the main chart was drawn again: no drag offset any more.
     void MainChartRedrawn();
+    // The mini view drew a new picture: the mini map is drawn over it again,
+    // except while its frame is dragged (the drag draws it itself).
+    void MiniViewDrawn();
     // Once a second: drawn again for the moving ship; in own-ship mode the
     // mini view turned to the ship's course and centred ahead of it once the
     // ship has gone off its place; in overview mode north up.

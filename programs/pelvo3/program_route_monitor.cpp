@@ -15,6 +15,7 @@
 #include "programs/pelvo3/program_weather_routing.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/own_ship.h"
+#include "shell/cycles/initial_settings.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -99,6 +100,9 @@ routemonitor::MonitorSettings ProgramRouteMonitor::Settings() const {
     s.offCourseAlarmLimit = static_cast<int>(f.trackControl.offCourseLimitDeg * 10.0f + 0.5f);
     s.laneDelta = b.tcLaneDelta;
     s.autopilotType = b.tcApType;
+    const cycles::EndOfTrackWarnings warnings = cycles::EndOfTrackWarningTimes(b.tcWarning, b.tcApType);
+    s.firstWarningSeconds = warnings.firstSeconds;
+    s.secondWarningSeconds = warnings.finalSeconds;
     s.selectWpAccess = b.selectWpAccess != 0;
     s.trackControlAvailable = b.tcApType != 3 && !f.trackControl.trackControlOff;
     s.timeZone = b.timeZone;

@@ -89,12 +89,14 @@ public:
     std::function<void()> onMonitoringStarted;
     routemonitor::CriticalPointHooks& criticalPointHooks() { return criticalHooks_; }
 
+    // What the monitor follows, from the settings as they are now.
+    routemonitor::MonitorSettings Settings() const;
+
 private:
     // A changed route is activated by itself; monitoring then starts only
     // with the route-activation setting on, or on request.
     void ActivateNow(bool requested);
     routemonitor::OwnShipInput OwnShip() const;
-    routemonitor::MonitorSettings Settings() const;
     routemonitor::RouteAlerts* Alerts();
     routemonitor::PanelOptions PanelOptionsNow(const routemonitor::MonitorSettings& settings) const;
     // Which route was activated last: a different one is activated anew.

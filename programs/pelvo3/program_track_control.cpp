@@ -26,6 +26,7 @@
 #include "sensors/output/output_state.h"
 #include "sensors/own_ship.h"
 #include "shell/sensor_slots.h"
+#include "shell/cycles/initial_settings.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -198,7 +199,8 @@ bool ProgramTrackControl::Track() {
     const mainwindow::trackcontrol::Settings settings = SettingsNow();
     const bool monitoring = context_.routeMonitor && context_.routeMonitor->state().monitoring;
     const int current = monitoring ? context_.routeMonitor->state().fromWaypoint : 0;
-    const int warnSeconds = routemonitor::MonitorSettings{}.firstWarningSeconds;
+    const shell::SettingsRecord& block = context_.records.settings;
+    const int warnSeconds = cycles::EndOfTrackWarningTimes(block.tcWarning, block.tcApType).firstSeconds;
     mainwindow::trackcontrol::Readiness ready;
     if (monitoring && current >= 1 && current < context_.records.primaryRoute.count) {
         ready = mainwindow::trackcontrol::RequestTrackControl(

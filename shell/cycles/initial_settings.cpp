@@ -1,5 +1,7 @@
 #include "shell/cycles/initial_settings.h"
 
+#include <cstddef>
+
 #include "shell/text/ship_time.h"
 
 namespace cycles {
@@ -66,6 +68,21 @@ void GiveRouteStandards(shell::R_typ& route, const shell::SettingsRecord& s) {
     route.defaultLane = s.wpIndexStd;
     route.defaultTurnRadius = s.wpTurnStd;
     route.routeZoomStep = kRouteStartZoomStep;
+}
+
+EndOfTrackWarnings EndOfTrackWarningTimes(int tcWarning, int tcApType) {
+    static constexpr int kEarly[] = {120, 180, 240, 300};       // types 0 and 1
+    static constexpr int kEarlyFinal[] = {30, 40, 50, 60};
+    static constexpr int kLaterTypes[] = {240, 300, 360, 180};  // types 2 and up
+    const bool known = tcWarning >= 1 && tcWarning <= 4;
+    const std::size_t i = known ? static_cast<std::size_t>(tcWarning - 1) : 0;
+    if (tcApType >= 2) return {known ? kLaterTypes[i] : 180, 30};
+    return known ? EndOfTrackWarnings{kEarly[i], kEarlyFinal[i]} : EndOfTrackWarnings{60, 30};
+}
+
+int16_t StartTimeZone(int16_t stored, int32_t biasMinutes) {
+    if (int32_t{stored} * 10 == biasMinutes) return stored;
+    return static_cast<int16_t>(biasMinutes / 10);
 }
 
 }  // namespace cycles

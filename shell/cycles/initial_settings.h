@@ -59,4 +59,18 @@ void RaiseWaypointStandards(shell::SettingsRecord& settings);
 // the defaults it was stored with.
 void GiveRouteStandards(shell::R_typ& route, const shell::SettingsRecord& settings);
 
+// When route monitoring warns of the track's end, in seconds before it, by
+// [Setup] tc_warning (1..4, else the shortest) and the autopilot type
+// tc_ap_type (types 2 and up warn earlier and finally at 30 s).
+struct EndOfTrackWarnings {
+    int firstSeconds = 60;
+    int finalSeconds = 30;
+};
+EndOfTrackWarnings EndOfTrackWarningTimes(int tcWarning, int tcApType);
+
+// The ship's zone (10-minute steps) as the computer's clock has it: a stored
+// zone that disagrees with the system's bias (minutes, UTC = local + bias)
+// becomes the bias in 10-minute steps, truncated toward 0.
+int16_t StartTimeZone(int16_t stored, int32_t biasMinutes);
+
 }  // namespace cycles

@@ -55,6 +55,7 @@ void MainCycle::Tick() {
     CallStep(steps_.ownShipUpdate);
     CallStep(steps_.depthPanel);
     if (alarmDtrDelay.Tick()) CallStep(steps_.alarmDtrEnd);
+    CallStep(steps_.chartCursor);
     CallStep(steps_.alarmContact);
     if (requests_.radarOff.Take()) CallStep(steps_.radarOff);
     CallStep(steps_.standbyLimits);

@@ -42,6 +42,7 @@ namespace cycles {
     HOOK(ownShipUpdate, void())                                            \
     HOOK(depthPanel, void())                                               \
     HOOK(alarmDtrEnd, void())                                              \
+    HOOK(chartCursor, void()) /* the chart's cursor where the pointer is */ \
     HOOK(alarmContact, void()) /* the alarm indication's contact delay */  \
     HOOK(radarOff, void())                                                 \
     HOOK(standbyLimits, void())                                            \

@@ -127,4 +127,9 @@ bool SetTimeZoneBias(int32_t biasMinutes) {
     return int64_t(timezone) == int64_t(biasMinutes) * 60;
 }
 
+int32_t SystemTimeZoneBias() {
+    tzset();
+    return static_cast<int32_t>(timezone / 60);
+}
+
 }  // namespace shell::text

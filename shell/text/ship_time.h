@@ -60,4 +60,8 @@ double UnixToDateTime(int64_t seconds);
 // thread only: it changes the process environment.
 bool SetTimeZoneBias(int32_t biasMinutes);
 
+// The computer's time-zone bias in minutes (UTC = local standard time +
+// bias): negative east of Greenwich.
+int32_t SystemTimeZoneBias();
+
 }  // namespace shell::text

@@ -65,6 +65,12 @@ TEST_F(ServiceModeTest, TheWatchdogIsStartedFromTheFirstEntryFound) {
     sm.Supervise();
     EXPECT_TRUE(alert);  // started, but its window is not there
     windows.insert("Vizarezu7");
+    sm.Supervise();
+    EXPECT_FALSE(alert) << "the watchdog is back";
+    windows.clear();
+    sm.Supervise();
+    EXPECT_TRUE(alert);
+    windows.insert("Vizarezu7");
     sm.CheckServiceModeAndWatchdog();
     EXPECT_FALSE(alert);
 }

@@ -20,6 +20,7 @@
 #include "sensors/autopilot_input.h"
 #include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"
+#include "shell/cycles/initial_settings.h"
 #include "shell/settings_block.h"
 
 using namespace pelvo3;
@@ -94,7 +95,10 @@ TEST(ProgramTrackControl, ChecksTheMonitoredLegTellsRefusalsAndSendsInOrder) {
     EXPECT_TRUE(track.Track());
     EXPECT_EQ(sensors::routeMonitorLink.trackModeConfirm, 0) << "the waypoints ahead went with the request";
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(sent, mainwindow::trackcontrol::TrackRequestCommands(track.SettingsNow(), current, route.count, 120));
+    // The approach warning comes as early as the end-of-track warning times say.
+    const shell::SettingsRecord& block = context.records.settings;
+    const int warnSeconds = cycles::EndOfTrackWarningTimes(block.tcWarning, block.tcApType).firstSeconds;
+    EXPECT_EQ(sent, mainwindow::trackcontrol::TrackRequestCommands(track.SettingsNow(), current, route.count, warnSeconds));
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(track.countdowns().trackRequest, 30);
     track.SecondTick();

@@ -149,3 +149,32 @@ TEST(GiveRouteStandards, AnEmptyOrPendingRouteTakesThemALoadedRouteKeepsItsOwn) 
 }
 
 }  // namespace
+
+namespace {
+
+// The track's end is warned of by tc_warning and the autopilot type.
+TEST(EndOfTrackWarningTimes, ByWarningSettingAndAutopilotType) {
+    struct Case {
+        int warning, apType, first, final;
+    };
+    const Case cases[] = {
+        {1, 0, 120, 30}, {2, 1, 180, 40}, {3, 0, 240, 50}, {4, 0, 300, 60}, {7, 0, 60, 30}, {0, 1, 60, 30},
+        {1, 2, 240, 30}, {2, 2, 300, 30}, {3, 3, 360, 30}, {4, 2, 180, 30}, {7, 2, 180, 30},
+    };
+    for (const Case& c : cases) {
+        const cycles::EndOfTrackWarnings w = cycles::EndOfTrackWarningTimes(c.warning, c.apType);
+        EXPECT_EQ(w.firstSeconds, c.first) << c.warning << " type " << c.apType;
+        EXPECT_EQ(w.finalSeconds, c.final) << c.warning << " type " << c.apType;
+    }
+}
+
+// The stored zone gives way to the computer's bias; one that agrees stays.
+TEST(StartTimeZone, TheComputersBiasDecides) {
+    EXPECT_EQ(cycles::StartTimeZone(0, -60), -6);
+    EXPECT_EQ(cycles::StartTimeZone(-6, -60), -6);
+    EXPECT_EQ(cycles::StartTimeZone(3, 0), 0);
+    EXPECT_EQ(cycles::StartTimeZone(0, 330), 33);   // 5 h 30 west
+    EXPECT_EQ(cycles::StartTimeZone(0, -345), -34);  // 5 h 45 east, truncated toward 0
+}
+
+}  // namespace
