@@ -446,9 +446,7 @@ bool ProgramSettingsPages::Run(const mainwindow::DataRequest& r, const std::opti
             break;
         }
         case mainwindow::datatransfer::kCopyIn: {
-            const QString chosen = chooseImportFile ? QString::fromStdString(chooseImportFile(dataFolder.toStdString()))
-                                                    : QFileDialog::getOpenFileName(nullptr, "from file", dataFolder,
-                                                                                   "DIDidazo data (*.zip);;ZEROv text data (*.lst)");
+            const QString chosen = QString::fromStdString(chooseImportFile(dataFolder.toStdString()));
             if (chosen.isEmpty()) return false;
             c.file = chosen.toStdString();
             // An older object over a stored one with the same key: the mariner decides.
@@ -480,6 +478,12 @@ bool ProgramSettingsPages::Run(const mainwindow::DataRequest& r, const std::opti
         return network_.OpenDataTransfer(c.file, r.station);
     }
     return true;
+}
+
+std::string ImportFileFromDialog(const std::string& dataFolder) {
+    return QFileDialog::getOpenFileName(nullptr, "from file", QString::fromStdString(dataFolder),
+                                        "DIDidazo data (*.zip);;ZEROv text data (*.lst)")
+        .toStdString();
 }
 
 }  // namespace pelvo3

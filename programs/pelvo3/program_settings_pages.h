@@ -30,6 +30,9 @@ struct SafetyValues;
 
 namespace pelvo3 {
 
+// The open-file dialog of "from file", in the data folder; "" when cancelled.
+std::string ImportFileFromDialog(const std::string& dataFolder);
+
 struct ProgramContext;
 
 // At start-up the restored list items of the pages set what follows from
@@ -96,8 +99,8 @@ public:
     std::function<bool(const std::string& caption, const std::string& text)> askOkCancel;
     // The language's numbered texts (section "AuxText"); the area question is text 8.
     std::function<std::string(int number)> auxText;
-    // The file "from file" imports; empty: the file dialog (a test names the file).
-    std::function<std::string(const std::string& dataFolder)> chooseImportFile;
+    // The file "from file" imports: the file dialog (a test names the file).
+    std::function<std::string(const std::string& dataFolder)> chooseImportFile = ImportFileFromDialog;
     // The replace question's window ("Replace ?").
     static constexpr char kReplaceWindowName[] = "DlgCopy";
     // The settings window was made (other parts add their switches to its pages).
