@@ -32,14 +32,16 @@ void SplitDays(double dateTime, int64_t& dayNumber, int64_t& milliseconds) {
     }
 }
 
-// Seconds the local clock is ahead of standard time now (daylight saving).
-int64_t DaylightShiftSeconds() {
+// Seconds the local clock is ahead of standard time at an instant (daylight
+// saving).
+int64_t DaylightShiftSeconds(std::time_t at) {
     tzset();
-    const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (localtime_r(&now, &local) == nullptr || local.tm_isdst <= 0) return 0;
+    if (localtime_r(&at, &local) == nullptr || local.tm_isdst <= 0) return 0;
     return int64_t(local.tm_gmtoff) + int64_t(timezone);
 }
+
+int64_t DaylightShiftSeconds() { return DaylightShiftSeconds(std::time(nullptr)); }
 
 }  // namespace
 
@@ -82,7 +84,22 @@ double NowDateTime() {
     return localSeconds / 86400.0 + kUnixEpochDateTime;
 }
 
-double UtcNow() { return NowDateTime() + double(shipTimeZone) * 10.0 / 1440.0; }
+double UtcNow() {
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    return UtcAt(double(now.tv_sec) + double(now.tv_nsec) * 1e-9);
+}
+
+double UtcAt(double unixSeconds) {
+    // The zone description is the standard-time bias: the daylight saving
+    // shift in force comes off the local clock before the zone is added.
+    const std::time_t seconds = static_cast<std::time_t>(std::floor(unixSeconds));
+    std::tm local{};
+    int64_t offset = 0;
+    if (localtime_r(&seconds, &local) != nullptr) offset = local.tm_gmtoff;
+    offset -= DaylightShiftSeconds(seconds);
+    return (unixSeconds + double(offset)) / 86400.0 + kUnixEpochDateTime + double(shipTimeZone) * 10.0 / 1440.0;
+}
 
 int64_t DateToTimeT(double& dateTime) {
     if (!(dateTime >= 0.0 && dateTime <= 100000.0)) dateTime = 0.0;

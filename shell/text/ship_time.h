@@ -37,8 +37,11 @@ bool DecodeDateTime(double dateTime, DateTimeParts& parts);
 
 // The computer clock as a date-time (local time of the process).
 double NowDateTime();
-// The current UTC: the computer clock plus the ship's zone description.
+// The current UTC: the computer clock in local standard time (any daylight
+// saving shift taken away) plus the ship's zone description.
 double UtcNow();
+// The same at the instant of Unix seconds unixSeconds.
+double UtcAt(double unixSeconds);
 
 // The C time of 00:00:01 local time (daylight saving time not in force) on
 // the date of dateTime. A value below 0 or above 100000 is set to 0 first,

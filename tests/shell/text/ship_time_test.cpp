@@ -126,6 +126,19 @@ TEST_F(ShipTime, UtcNowAddsTheZoneDescription) {
     EXPECT_NEAR(NowDateTime(), fromUnix, 2.0 / 86400.0);
 }
 
+// The zone description taken from the system is its standard-time bias, so
+// in summer the daylight saving hour must come off the local clock.
+TEST_F(ShipTime, UtcIsRightInSummerAndWinterUnderDaylightSaving) {
+    ASSERT_EQ(setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1), 0);
+    shipTimeZone = static_cast<int16_t>(SystemTimeZoneBias() / 10);
+    ASSERT_EQ(shipTimeZone, -6);
+    for (const int64_t instant : {int64_t{1782907200} /* 1 July 2026 12:00 UTC */,
+                                  int64_t{1768478400} /* 15 January 2026 12:00 UTC */}) {
+        EXPECT_NEAR(UtcAt(double(instant)), UnixToDateTime(instant), 1e-3 / 86400.0) << instant;
+    }
+    EXPECT_NEAR(UtcNow(), UnixToDateTime(static_cast<int64_t>(std::time(nullptr))), 2.0 / 86400.0);
+}
+
 TEST_F(ShipTime, SetTimeZoneBiasMovesTheComputerClock) {
     const double utc = NowDateTime();
     ASSERT_TRUE(SetTimeZoneBias(-330));  // five and a half hours east
