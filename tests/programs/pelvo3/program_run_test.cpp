@@ -211,7 +211,10 @@ TEST_F(ProgramRun, TheChartShowsItsOwnCursorsAndAClickUnderAMoveArrowCentresTher
         const int day = shell::colourScheme;
         ASSERT_TRUE(Until([&] { return cursor.Cursors().SchemeBuilt(day); }))
             << "the scheme's chart cross was not made";
-        // The frame lays its panels out after the start: the chart's middle is taken each time.
+        // The frame lays its panels out after the start: the chart's middle is taken each time,
+        // and the chart is tall enough for a west arrow between the corners' arrows.
+        ASSERT_TRUE(Until([&area] { return area.height() > 2 * 200 + 40; }))
+            << "chart area " << area.width() << "x" << area.height();
         const auto middle = [&area] { return QPoint(area.width() / 2, area.height() / 2); };
         // The pointer is where the last move over the chart left it.
         Mouse(area, QEvent::MouseMove, middle());
@@ -233,8 +236,8 @@ TEST_F(ProgramRun, TheChartShowsItsOwnCursorsAndAClickUnderAMoveArrowCentresTher
         Mouse(area, QEvent::MouseMove, at);
         Mouse(area, QEvent::MouseButtonPress, at);
         Mouse(area, QEvent::MouseButtonRelease, at);
-        Settle();
-        EXPECT_LT(p.context.mainView->Scale(), scale);
+        EXPECT_TRUE(Until([&] { return p.context.mainView->Scale() < scale; }, 20))
+            << "scale " << p.context.mainView->Scale() << " was " << scale << ", cursor " << cursor.Current();
 
         // The left edge: the west arrow; the click there centres the chart on it.
         const double zoomed = p.context.mainView->Scale();
@@ -242,15 +245,15 @@ TEST_F(ProgramRun, TheChartShowsItsOwnCursorsAndAClickUnderAMoveArrowCentresTher
         const QPoint edge(5, area.height() / 2);
         Mouse(area, QEvent::MouseMove, edge);
         p.cycles.MainTick();
-        EXPECT_EQ(cursor.Current(), cycles::kCursorMoveW);
+        EXPECT_EQ(cursor.Current(), cycles::kCursorMoveW) << "chart area " << area.width() << "x" << area.height();
         EXPECT_TRUE(Shows(area, cursor.Cursors().Get(cycles::kCursorMoveW)));
         GeoPoint edgeGeo{};
         ASSERT_TRUE(p.context.mainView->ToGeo(edge.x(), edge.y(), &edgeGeo));
         Mouse(area, QEvent::MouseButtonPress, edge);
         Mouse(area, QEvent::MouseButtonRelease, edge);
-        Settle();
+        EXPECT_TRUE(Until([&] { return p.context.mainView->Centre().lon < before.lon; }, 20))
+            << "centre " << p.context.mainView->Centre().lon << " was " << before.lon;
         const GeoPoint after = p.context.mainView->Centre();
-        EXPECT_LT(after.lon, before.lon);
         EXPECT_NEAR(after.lon, edgeGeo.lon, std::abs(before.lon - edgeGeo.lon) / 20.0);
         EXPECT_DOUBLE_EQ(p.context.mainView->Scale(), zoomed) << "the arrow's click does not zoom";
     });
