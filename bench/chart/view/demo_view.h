@@ -2,34 +2,19 @@
 
 // The main view over the demo chart set for the chart view benchmarks: one
 // view (the chart area is process-wide), set up the way the chart manager
-// attaches one, in a 1280 x 1024 window.
+// attaches one, in a 1280 x 1024 window, stepped as the real sets' view is.
 
-#include <QGuiApplication>
-#include <QTemporaryDir>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
+#include "bench/chart/view/real_view.h"
 #include "chart/manager/map_manager.h"
-#include "chart/view/map_view.h"
 #include "tests/support/demo_database.h"
-#include "tests/support/demo_view.h"
 
 namespace benchview {
 
-class BenchWindow : public chart::view::MapViewWindow {
-public:
-    chart::view::ClientRect GetClientRect() const override { return chart::view::ClientRect{0, 0, 1280, 1024}; }
-};
-
-struct DemoView {
+struct DemoView : TemporaryDatabase, SteppedView {
     DemoView() {
-        // Text drawing needs a GUI application, offscreen is enough.
-        static int argc = 1;
-        static char name[] = "bench_chart_view";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
+        StartOffscreenApp();
         const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
         if (!std::filesystem::exists(root / "CATALOG.031")) return;
         if (!testsupport::ImportDemoDatabase(dir.path().toStdString(), "Demo", root, &db).empty()) return;
@@ -38,22 +23,19 @@ struct DemoView {
         values.centreLat = deg2nrm(58.9);
         values.centreLon = deg2nrm(10.0 + 40.0 / 60.0);
         ready = testsupport::AttachDemoView(view, db.Get(), values).empty();
-    }
-    ~DemoView() {
-        view.Renderer().StopBackgroundDraw();
-        chartkernel::SetChartArea("");
+        if (ready) {
+            WaitForScene(0);
+            WaitForIdle();
+        }
     }
     // Requests a pass and waits for its scene.
     void RedrawAndWait() {
         const uint64_t swaps = view.Renderer().SwapCount();
         view.Redraw();
-        while (view.Renderer().SwapCount() == swaps) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        WaitForScene(swaps);
+        WaitForIdle();
     }
 
-    QTemporaryDir dir;
-    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
-    BenchWindow window;
-    chart::view::MapView view;
     bool ready = false;
 };
 

@@ -8,7 +8,8 @@
 // - full redraws at a sixteenth of that scale, where some thirty cells show.
 // Each reports the memory the process holds (resident now and at its peak)
 // and what the prepared cells take. Goal: redraws under 100 ms, memory bounded.
-// PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn.
+// PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn. Steps are timed
+// as the real sets' view is (real_view.h): until the scene is painted.
 // The set-up (writing and importing the cells) takes minutes and is printed.
 
 #include <benchmark/benchmark.h>
@@ -30,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using benchview::OtherThreadsTime;
-using benchview::SizedWindow;
 using namespace chartkernel;
 
 constexpr const char* kSource = "US5MD1MC";
@@ -48,13 +48,9 @@ double PeakMb() {
     return static_cast<double>(u.ru_maxrss) / 1e3;
 }
 
-struct ManyCells {
+struct ManyCells : benchview::TemporaryDatabase, benchview::SteppedView {
     ManyCells() {
-        static int argc = 1;
-        static char name[] = "bench_chart_view_many_cells";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
+        benchview::StartOffscreenApp();
         if (const char* n = std::getenv("PELVO_MANY_CELLS")) count = std::max(1, std::atoi(n));
         missing = testsupport::RealEncMissingOf({kSource});
         if (missing.empty()) missing = Make();
@@ -70,21 +66,15 @@ struct ManyCells {
         missing = testsupport::AttachDemoView(view, db.Get(), values);
         if (!missing.empty()) return;
         WaitForScene(0);
-        const uint64_t swaps = view.Renderer().SwapCount();
-        view.ShowGeoArea(nrm2deg(all.south), nrm2deg(all.west), nrm2deg(all.north), nrm2deg(all.east), 1);
-        WaitForScene(swaps);
-        view.GetView(&fitScale, &centre.lon, &centre.lat, nullptr, nullptr);
+        WaitForIdle();
+        fitScale = ShowArea(all);
+        centre = view.Centre();
         // The whole grid as drawn, to look at.
         if (const char* png = std::getenv("PELVO_MANY_CELLS_PNG")) windowImage.save(png);
         std::printf("%d cells of %s written and imported in %.1f s; the whole grid fits at 1:%.0f\n", count, kSource,
                     setupSeconds, fitScale);
         std::fflush(stdout);
     }
-    ~ManyCells() {
-        view.Renderer().StopBackgroundDraw();
-        SetChartArea("");
-    }
-
     // Copies of the source cell in a grid of about five columns to four rows,
     // each moved by the source's own extent, imported one by one (only the
     // database keeps their files).
@@ -131,37 +121,8 @@ struct ManyCells {
         return {};
     }
 
-    void WaitForScene(uint64_t swaps) {
-        window.WaitUntil([&] { return view.Renderer().SwapCount() != swaps; });
-        if (windowImage.width() != window.width.load() || windowImage.height() != window.height.load())
-            windowImage = QImage(window.width.load(), window.height.load(), QImage::Format_RGB32);
-        QPainter painter(&windowImage);
-        view.Renderer().Paint(&painter);
-        window.WaitUntil([&] { return view.Renderer().IsIdle(); });
-    }
-    // Seconds from the change of the view to its scene painted (a view
-    // already there is moved to the next whole scale, so that it draws).
-    double Step(double scale, GeoPoint at) {
-        double now = 0;
-        int32_t lat = 0, lon = 0;
-        view.GetView(&now, &lon, &lat, nullptr, nullptr);
-        if (std::floor(now) == std::floor(scale) && lat == at.lat && lon == at.lon) scale += 1;
-        const uint64_t swaps = view.Renderer().SwapCount();
-        const auto start = std::chrono::steady_clock::now();
-        view.SetView(scale, at.lon, at.lat, 0, 0);
-        window.WaitUntil([&] { return view.Renderer().SwapCount() != swaps; });
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        WaitForScene(swaps);
-        return seconds;
-    }
-
     int count = 500;
-    QTemporaryDir dir;
-    ComPtr<IGeoDatabase> db;
     GeoRect all;
-    SizedWindow window;
-    chart::view::MapView view;
-    QImage windowImage;
     double fitScale = 0, setupSeconds = 0;
     GeoPoint centre;
     std::string missing;

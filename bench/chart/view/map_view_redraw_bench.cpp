@@ -24,17 +24,14 @@ void BM_FullRedraw(benchmark::State& state) {
     }
     const GeoPoint centre = demo.view.Centre();
     const double scale = static_cast<double>(state.range(0));
-    demo.view.SetView(scale, centre.lon, centre.lat, 0, 0);
-    demo.RedrawAndWait();
+    demo.Step(scale, centre);
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
-        const uint64_t swaps = demo.view.Renderer().SwapCount();
-        demo.view.SetView(scale + (odd ? 1 : 0), centre.lon, centre.lat, 0, 0);
-        while (demo.view.Renderer().SwapCount() == swaps) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        state.SetIterationTime(demo.Step(scale + (odd ? 1 : 0), centre));
     }
 }
-BENCHMARK(BM_FullRedraw)->Arg(12000)->Arg(45000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRedraw)->Arg(12000)->Arg(45000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ChartBandsAtCentre(benchmark::State& state) {
     DemoView* demo = SettledDemo();

@@ -82,13 +82,85 @@ public:
     uint64_t repaints = 0;
 };
 
-struct RealView {
+// The GUI application text drawing needs (offscreen), made once per process.
+inline void StartOffscreenApp() {
+    static int argc = 1;
+    static char name[] = "bench_chart_view";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+}
+
+// A database in a temporary chart area (made before the view, gone after it).
+struct TemporaryDatabase {
+    QTemporaryDir dir;
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+};
+
+// The main view in a window of a chosen size, stepped the way a mariner
+// sees it: from the main thread's change of the view to the new scene in
+// front, painted into the window.
+struct SteppedView {
+    ~SteppedView() {
+        view.Renderer().StopBackgroundDraw();
+        chartkernel::SetChartArea("");
+    }
+
+    // Waits until a scene after `swaps` is in front, then paints the window from it.
+    void WaitForScene(uint64_t swaps) {
+        window.WaitUntil([&] { return view.Renderer().SwapCount() != swaps; });
+        if (windowImage.width() != window.width.load() || windowImage.height() != window.height.load())
+            windowImage = QImage(window.width.load(), window.height.load(), QImage::Format_RGB32);
+        QPainter painter(&windowImage);
+        view.Renderer().Paint(&painter);
+    }
+    // The pass ends (hand-over to the danger checks) before the next step.
+    void WaitForIdle() {
+        window.WaitUntil([&] { return view.Renderer().IsIdle(); });
+    }
+    // Sets the view and answers the seconds until its scene is painted (a
+    // view already there is moved to the next whole scale, so that it draws).
+    double Step(double scale, GeoPoint centre) {
+        double now = 0;
+        int32_t lat = 0, lon = 0;
+        view.GetView(&now, &lon, &lat, nullptr, nullptr);
+        if (std::floor(now) == std::floor(scale) && lat == centre.lat && lon == centre.lon) scale += 1;
+        const uint64_t swaps = view.Renderer().SwapCount();
+        const auto start = std::chrono::steady_clock::now();
+        view.SetView(scale, centre.lon, centre.lat, 0, 0);
+        WaitForScene(swaps);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        WaitForIdle();
+        return seconds;
+    }
+    void Resize(int w, int h) {
+        if (window.width.load() == w && window.height.load() == h) return;
+        window.width.store(w);
+        window.height.store(h);
+        const uint64_t swaps = view.Renderer().SwapCount();
+        view.Redraw();
+        WaitForScene(swaps);
+        WaitForIdle();
+    }
+    // Shows the area whole and answers the scale it takes (the view is left there).
+    double ShowArea(const GeoRect& area) {
+        const uint64_t swaps = view.Renderer().SwapCount();
+        view.ShowGeoArea(nrm2deg(area.south), nrm2deg(area.west), nrm2deg(area.north), nrm2deg(area.east), 1);
+        WaitForScene(swaps);
+        WaitForIdle();
+        double scale = 0;
+        view.GetView(&scale, nullptr, nullptr, nullptr, nullptr);
+        return scale;
+    }
+
+    SizedWindow window;
+    chart::view::MapView view;
+    QImage windowImage;
+};
+
+struct RealView : TemporaryDatabase, SteppedView {
     RealView() {
-        static int argc = 1;
-        static char name[] = "bench_chart_view";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
+        StartOffscreenApp();
         missing =
             testsupport::ImportRealEncSets(dir.path().toStdString(), "Real", {kRealSets[0], kRealSets[1]}, &db, &infos);
         if (!missing.empty()) return;
@@ -104,66 +176,14 @@ struct RealView {
         missing = testsupport::AttachDemoView(view, db.Get(), values);
         if (missing.empty()) {
             WaitForScene(0);
-            window.WaitUntil([&] { return view.Renderer().IsIdle(); });
+            WaitForIdle();
         }
     }
-    ~RealView() {
-        view.Renderer().StopBackgroundDraw();
-        chartkernel::SetChartArea("");
-    }
 
-    // Waits until a scene after `swaps` is in front, then paints the window from it.
-    void WaitForScene(uint64_t swaps) {
-        window.WaitUntil([&] { return view.Renderer().SwapCount() != swaps; });
-        if (windowImage.width() != window.width.load() || windowImage.height() != window.height.load())
-            windowImage = QImage(window.width.load(), window.height.load(), QImage::Format_RGB32);
-        QPainter painter(&windowImage);
-        view.Renderer().Paint(&painter);
-    }
-    // Sets the view and answers the seconds until its scene is painted (a
-    // view already there is moved to the next whole scale, so that it draws).
-    double Step(double scale, GeoPoint centre) {
-        double now = 0;
-        int32_t lat = 0, lon = 0;
-        view.GetView(&now, &lon, &lat, nullptr, nullptr);
-        if (std::floor(now) == std::floor(scale) && lat == centre.lat && lon == centre.lon) scale += 1;
-        const uint64_t swaps = view.Renderer().SwapCount();
-        const auto start = std::chrono::steady_clock::now();
-        view.SetView(scale, centre.lon, centre.lat, 0, 0);
-        WaitForScene(swaps);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // The pass ends (hand-over to the danger checks) before the next step.
-        window.WaitUntil([&] { return view.Renderer().IsIdle(); });
-        return seconds;
-    }
-    void Resize(int w, int h) {
-        if (window.width.load() == w && window.height.load() == h) return;
-        window.width.store(w);
-        window.height.store(h);
-        const uint64_t swaps = view.Renderer().SwapCount();
-        view.Redraw();
-        WaitForScene(swaps);
-        window.WaitUntil([&] { return view.Renderer().IsIdle(); });
-    }
     // The scale at which the set's cell fills the window (the view is left there).
-    double FitScale(const char* set) {
-        const chartkernel::DataSetInfo& info = infos[set];
-        const uint64_t swaps = view.Renderer().SwapCount();
-        view.ShowGeoArea(nrm2deg(info.cover.south), nrm2deg(info.cover.west), nrm2deg(info.cover.north),
-                         nrm2deg(info.cover.east), 1);
-        WaitForScene(swaps);
-        window.WaitUntil([&] { return view.Renderer().IsIdle(); });
-        double scale = 0;
-        view.GetView(&scale, nullptr, nullptr, nullptr, nullptr);
-        return scale;
-    }
+    double FitScale(const char* set) { return ShowArea(infos[set].cover); }
 
-    QTemporaryDir dir;
-    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
     std::map<std::string, chartkernel::DataSetInfo> infos;
-    SizedWindow window;
-    chart::view::MapView view;
-    QImage windowImage;
     std::string missing;
 };
 
