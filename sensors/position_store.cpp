@@ -12,6 +12,7 @@
 #include "sensors/own_ship.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/system_clock.h"
+#include "shell/common/math_errors.h"
 #include "shell/globals.h"
 
 namespace sensors {
@@ -244,7 +245,7 @@ void ConvertWind(bool inputRelative) {
     if (!inputRelative) {
         s.trueWindDirection = static_cast<float>(a);
         s.trueWindSpeed = static_cast<float>(w);
-        const double r = std::sqrt(std::max(0.0, v * v + w * w + 2.0 * w * v * std::cos((a - h) * kRad)));
+        const double r = shell::common::Sqrt(v * v + w * w + 2.0 * w * v * std::cos((a - h) * kRad));
         s.relativeWindSpeed = static_cast<float>(r);
         const double diff = Normalise360(a - h);
         if (v == 0.0 || r == 0.0) {

@@ -74,6 +74,7 @@
 #include "programs/pelvo3/program_track_control.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "programs/pelvo3/program_wiring.h"
+#include "shell/common/math_errors.h"
 #include "shell/globals.h"
 #include "shell/network/network_settings.h"
 #include "shell/settingsfile/main_settings.h"
@@ -117,6 +118,8 @@ std::function<void(RunningProgram&)> whenRunning;
 
 // The whole run, from the single-instance check to the saved settings.
 int RunProgram(int argc, char** argv) {
+    // A maths error never stops the run, in this thread or any it starts.
+    shell::common::QuietMathErrors();
     std::unique_ptr<QApplication> ownApp;
     if (!qApp) ownApp = std::make_unique<QApplication>(argc, argv);
 

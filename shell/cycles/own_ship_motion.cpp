@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "shell/common/math_errors.h"
+
 namespace cycles {
 
 namespace {
@@ -49,8 +51,9 @@ DriftEstimate::Result DriftEstimate::Step(double stw, double sog, double heading
     if (!Finite(stw) || !Finite(sog) || !Finite(heading) || !Finite(cog)) return {false, speed_, set_};
     constexpr double kRad = 3.14159265358979323846 / 180.0;
     const double a = stw, b = sog, c = std::cos(std::fabs(heading - cog) * kRad);
-    // Rounding can leave the square a hair below 0 for equal vectors.
-    const double d = std::sqrt(std::max(0.0, a * a + b * b - 2.0 * a * b * c));
+    // Rounding can leave the square a hair below 0 for equal vectors: its
+    // root is then 0.
+    const double d = shell::common::Sqrt(a * a + b * b - 2.0 * a * b * c);
     if (d == 0.0 || b == 0.0 || c == 1.0) {
         speed_ = set_ = 0.0;
         return {true, speed_, set_};

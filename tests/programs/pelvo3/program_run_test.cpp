@@ -8,6 +8,8 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include <cfenv>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +38,7 @@
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "routemonitor/monitor_types.h"
+#include "shell/common/math_errors.h"
 #include "shell/globals.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/startup/startup_values.h"
@@ -278,6 +281,32 @@ TEST_F(ProgramRun, CtrlPrintScreenTakesAScreenshot) {
         emit key->activated();
         EXPECT_EQ(pictures(), before + 1);
     });
+}
+
+// A floating-point trap left on before the start (as a library may leave
+// it) is off once the program runs: the square root of -1 and the logarithm
+// of 0 in its thread, or in a thread it starts, give NaN and infinity and no
+// signal, and the cycles run on.
+TEST_F(ProgramRun, AMathsErrorNeverStopsTheProgram) {
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    Run([](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_TRUE(shell::common::MathErrorsQuiet());
+        volatile double minusOne = -1.0, zero = 0.0;
+        EXPECT_TRUE(std::isnan(std::sqrt(minusOne)));
+        EXPECT_TRUE(std::isinf(std::log(zero)));
+        bool quietThere = false;
+        std::thread([&quietThere, &minusOne] {
+            quietThere = shell::common::MathErrorsQuiet();
+            (void)std::acos(minusOne * 2.0);
+        }).join();
+        EXPECT_TRUE(quietThere);
+        // Two seconds of the cycles with the traps as the start left them.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        Until([end] { return std::chrono::steady_clock::now() > end; }, 10);
+        EXPECT_TRUE(shell::common::MathErrorsQuiet());
+    });
+    shell::common::QuietMathErrors();
 }
 
 }  // namespace
