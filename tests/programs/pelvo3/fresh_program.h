@@ -6,6 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "sensors/own_ship.h"
 #include "sensors/sensor_sources.h"
@@ -34,3 +39,22 @@ public:
 private:
     std::filesystem::path oldFolder_;
 };
+
+// Writes the folder's main settings file before the first start: the
+// bundled one (from `defaultsFolder`) with these lines added at the top of
+// their sections. False when a section is not in the bundled file.
+inline bool SeedMainSettings(const std::filesystem::path& home, const std::filesystem::path& defaultsFolder,
+                             const std::vector<std::pair<std::string, std::string>>& sections) {
+    std::ifstream in(defaultsFolder / "DIDidazo.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string ini = text.str();
+    for (const auto& [name, lines] : sections) {
+        const std::string section = "[" + name + "]\n";
+        const auto at = ini.find(section);
+        if (at == std::string::npos) return false;
+        ini.insert(at + section.size(), lines);
+    }
+    std::ofstream(home / "DIDidazo.ini") << ini;
+    return true;
+}

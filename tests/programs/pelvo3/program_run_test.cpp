@@ -92,20 +92,8 @@ bool Shows(const QWidget& area, const QCursor* cursor) {
 
 class ProgramRun : public ::testing::Test {
 protected:
-    // The folder's main settings file before the first start: the bundled
-    // one with these lines added at the top of their sections.
     void SeedSettings(const std::vector<std::pair<std::string, std::string>>& sections) {
-        std::ifstream in(std::filesystem::path(PELVO_DEFAULTS_DIR) / "DIDidazo.ini");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string ini = text.str();
-        for (const auto& [name, lines] : sections) {
-            const std::string section = "[" + name + "]\n";
-            const auto at = ini.find(section);
-            ASSERT_NE(at, std::string::npos) << section;
-            ini.insert(at + section.size(), lines);
-        }
-        std::ofstream(home.file("DIDidazo.ini")) << ini;
+        ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR, sections));
     }
 
     void Run(const std::function<void(RunningProgram&)>& act) {

@@ -38,6 +38,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/loopback_sensor.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
@@ -50,6 +51,7 @@
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_monitor_window.h"
 #include "reports/replay_record.h"
+#include "routemonitor/route_alerts.h"
 #include "routemonitor/ui/monitor_panel_window.h"
 #include "sensors/ui/replay_dialog.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -130,6 +132,28 @@ void WriteReplayAlongFirstLeg(const std::filesystem::path& programFolder, const 
         reports::EncodeReplayRecord(r, bytes);
         out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
+}
+
+// A GPS fix at `at` now, as a receiver sends it: GGA for the position, VTG
+// for course and speed.
+std::string GpsFix(const GeoPoint& at, double course, double speed) {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    auto angle = [](double degrees, int width, char positive, char negative) {
+        const double a = std::abs(degrees);
+        const int whole = static_cast<int>(a);
+        char text[32];
+        std::snprintf(text, sizeof text, "%0*d%07.4f,%c", width, whole, (a - whole) * 60.0, degrees >= 0 ? positive : negative);
+        return std::string(text);
+    };
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d%02d%02d.00", utc.tm_hour, utc.tm_min, utc.tm_sec);
+    char vtg[64];
+    std::snprintf(vtg, sizeof vtg, "$GPVTG,%.1f,T,,M,%.1f,N,%.1f,K,A", course, speed, speed * 1.852);
+    return Sentence("$GPGGA," + std::string(time) + "," + angle(nrm2deg(at.lat), 2, 'N', 'S') + "," +
+                    angle(nrm2deg(at.lon), 3, 'E', 'W') + ",1,08,0.9,10.0,M,-35.0,M,,") +
+           Sentence(vtg);
 }
 
 class ProgramWatch : public ::testing::Test {
@@ -338,6 +362,12 @@ TEST_F(ProgramWatch, ScriptedWatch) {
     for (const char* set : {"US4MD81M", "US5MD1MC"})
         if (testsupport::RealEncCell(set).empty()) GTEST_SKIP() << testsupport::RealEncMissing(set);
     constexpr int32_t kMmsi = 219000002;
+    // The bridge's GPS on TCP input 1 (position 1), a loopback server here.
+    LoopbackSensor gps;
+    ASSERT_GT(gps.port(), 0);
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR,
+                                 {{"NmeaPort", "sensor_port_1=13\nsensor_id_1=1\ntcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                                                   std::to_string(gps.port()) + "\n"}}));
     std::string told;
     int32_t routeId = 0;
     Run(false, [&](RunningProgram& p) {
@@ -455,6 +485,62 @@ TEST_F(ProgramWatch, ScriptedWatch) {
         // The replay ends; the replay window goes with it.
         click("btnReplay");
         EXPECT_FALSE(replay->isVisible());
+
+        // Live again: the GPS on the loopback puts the ship half a mile to
+        // port of the first leg; the route is still monitored and the
+        // off-track alarm comes up in the alert list.
+        alerts::AlarmManager* manager = p.context.alerts ? p.context.alerts->manager() : nullptr;
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(Until([&] { return gps.TryAccept(0); }, 30)) << "the GPS input never connected";
+        {
+            const GeoPoint from{route.wp[0].lon, route.wp[0].lat}, to{route.wp[1].lon, route.wp[1].lat};
+            double length = 0, bearing = 0;
+            InvPosComputation(from, to, &length, &bearing);
+            GeoPoint middle{}, off{};
+            DirPosComputation(from, &middle, bearing, length / 2);
+            DirPosComputation(middle, &off, bearing - M_PI / 2, 0.5);
+            const std::string fix = GpsFix(off, std::fmod(rad2deg(bearing) + 360, 360), 6);
+            auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+            int sent = 0;
+            ASSERT_TRUE(Until([&] {
+                if (std::chrono::steady_clock::now() - last >= std::chrono::milliseconds(500) && sent < 60) {
+                    gps.Send(fix);
+                    ++sent;
+                    last = std::chrono::steady_clock::now();
+                }
+                return manager->HasUnacknowledged(routemonitor::alertcode::kOffTrack);
+            }, 30)) << "sent " << sent << " fixes; XTE " << p.routeMonitor.results().crossTrack;
+        }
+        EXPECT_TRUE(p.routeMonitor.state().monitoring);
+        EXPECT_TRUE(p.routeMonitor.state().offTrackAlert);
+        ASSERT_TRUE(p.window.Windows().Show(mainwindow::windowname::kAlertList));
+        auto* list = p.window.Windows().Find<alerts::ui::AlertListWindow>(mainwindow::windowname::kAlertList);
+        ASSERT_TRUE(list && list->isVisible());
+        auto offTrackRow = [&list]() {
+            for (int row = 1; row < list->model().RowCount(); ++row) {
+                const alerts::TAlarm* a = list->model().AlertAt(row);
+                if (a && a->code == routemonitor::alertcode::kOffTrack) return row;
+            }
+            return 0;
+        };
+        ASSERT_TRUE(Until([&] { return offTrackRow() > 0; }, 10));
+        EXPECT_EQ(list->model().Cell(offTrackRow(), 1), "Vessel OFF TRACK");
+        EXPECT_EQ(list->model().Colour(offTrackRow()), alerts::AlertRowColour::UnacknowledgedAlarm);
+
+        // The alert box's acknowledge, pressed as often as alerts wait before it.
+        auto* ack = p.window.findChild<QAbstractButton*>("btnAlert");
+        ASSERT_NE(ack, nullptr);
+        ASSERT_TRUE(Until([&] { return ack->isEnabled(); }, 10));
+        for (int press = 0; press < 10 && manager->HasUnacknowledged(routemonitor::alertcode::kOffTrack); ++press) {
+            ack->click();
+            Wait(200);
+        }
+        EXPECT_FALSE(manager->HasUnacknowledged(routemonitor::alertcode::kOffTrack));
+        ASSERT_TRUE(Until([&] {
+            const int row = offTrackRow();
+            return row > 0 && list->model().Colour(row) == alerts::AlertRowColour::AcknowledgedAlarm;
+        }, 10));
+        EXPECT_TRUE(p.routeMonitor.state().offTrackAlert);
 
         // Night, and the base display.
         auto* daylight = p.window.findChild<QComboBox*>("Daylight");
