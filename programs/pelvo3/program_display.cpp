@@ -526,7 +526,7 @@ std::optional<display::DayRange> ProgramDisplay::RouteTimeSpan() const {
     double first = 0, last = 0;
     if (!context_.routePlanning->EditorState().GetRouteTimeSpan(context_.records.primaryRoute,
                                                                 context_.records.secondaryRoute,
-                                                                win::NowLocalDateTime(), &first, &last))
+                                                                context_.routePlanning->Now(), &first, &last))
         return std::nullopt;
     return display::DayRange{first, last};
 }

@@ -65,7 +65,8 @@ public:
 }  // namespace
 
 ProgramRoutePlanning::ProgramRoutePlanning(ProgramContext& context) : context_(context) {
-    now = [] { return win::NowLocalDateTime(); };
+    // The ship keeps UTC: the weather window's departures are UTC as well.
+    now = [] { return win::NowUtcDateTime(); };
 }
 
 ProgramRoutePlanning::~ProgramRoutePlanning() { Stop(); }
@@ -184,7 +185,7 @@ bool RouteInEdit(const shell::R_typ& route) { return route.mode == 2 || route.mo
 bool ProgramRoutePlanning::RefreshRouteTable(shell::R_typ& route, interaction::ui::WaypointListWindow* list) {
     const bool some = editor_.RefreshRouteTable(route);
     if (list && list->isVisible()) {
-        list->ShowRoute(route, editor_.Departure(EditedRouteNumber(), now ? now() : 0));
+        list->ShowRoute(route, editor_.Departure(EditedRouteNumber(), Now()));
         list->SetIndexEditable(RouteInEdit(route));
     }
     if (Visible(kEtaListWindow)) UpdateEtaList();
@@ -193,7 +194,7 @@ bool ProgramRoutePlanning::RefreshRouteTable(shell::R_typ& route, interaction::u
 
 void ProgramRoutePlanning::RefreshRow(shell::R_typ& route, int index, interaction::ui::WaypointListWindow* list) {
     if (!routeplanning::RecomputeLeg(route, index)) return;
-    if (list) list->RefreshRow(route, index, editor_.Departure(EditedRouteNumber(), now ? now() : 0));
+    if (list) list->RefreshRow(route, index, editor_.Departure(EditedRouteNumber(), Now()));
 }
 
 bool ProgramRoutePlanning::SetLegIndex(int waypoint, int lane, interaction::ui::WaypointListWindow* list) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/ole_date.h"
 #include "routeplanning/eta_list.h"
 #include "routeplanning/rendezvous.h"
 #include "routeplanning/route_times.h"
@@ -82,8 +83,10 @@ public:
     std::function<void()> repaint;
     // The language's AuxText texts.
     std::function<std::string(int key)> auxText;
-    // The local date-time the route times count from (OLE).
+    // The ship's date-time the route times count from (OLE, UTC, as the
+    // weather window's departures); every user of the editor's times asks it.
     std::function<double()> now;
+    double Now() const { return now ? now() : win::NowUtcDateTime(); }
 
     routeplanning::RDVManager& Rendezvous() { return rdv_; }
     routeplanning::SarPlanner& Sar() { return sar_; }

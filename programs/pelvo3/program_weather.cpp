@@ -259,7 +259,7 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
         bool redraw = mode == 0;
         context_.routePlanning->Editor().RoutePositionAtTime(mode, time, context_.records.primaryRoute,
                                                              context_.records.secondaryRoute,
-                                                             win::NowUtcDateTime(), &redraw);
+                                                             context_.routePlanning->Now(), &redraw);
         if (redraw) overlayChanged();
     };
     weatherWindow_ = std::make_unique<weather::WeatherWindow>(*display_, hooks, &window);

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,12 +21,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "chart/view/map_view.h"
 #include "interaction/ui/onscreen_keyboard.h"
 #include "interaction/ui/waypoint_list_window.h"
 #include "interaction/waypoint_list.h"
 #include "mainwindow/main_window.h"
 #include "overlay/overlay_colours.h"
+#include "platform/win/ole_date.h"
 #include "programs/pelvo3/demo_chart_window.h"
 #include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_interaction.h"
@@ -49,6 +54,9 @@ GeoPoint Offset(const GeoPoint& from, double bearingDeg, double d) {
     RL_DirPosComputation(from, &g, deg2rad(bearingDeg), d);
     return g;
 }
+
+// An OLE date-time (days since 30 December 1899) of a UTC time.
+double Ole(const QDateTime& utc) { return utc.toMSecsSinceEpoch() / 86400000.0 + 25569.0; }
 
 class RoutePlanningRun : public DemoChartWindow {
 protected:
@@ -326,6 +334,40 @@ TEST_F(RoutePlanningRun, WaypointEditorEtaListRendezvousAndTimeMarker) {
     image.save(PELVO3_PNG_DIR "/rendezvous.png");
     Mouse(QEvent::MouseButtonPress, QPoint(20, 20));
     EXPECT_FALSE(planning->Rendezvous().held);
+}
+
+// The editor's times count from the ship's time, UTC, as the weather
+// window's departures do: on a computer ten hours east of Greenwich the
+// ETAs still read UTC, and the editor's clock is the one the weather
+// window's time markers and the chart's route date range ask.
+TEST_F(RoutePlanningRun, TheWaypointEditorCountsFromUtcAsTheWeatherWindowDoes) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone ? zone : "";
+    setenv("TZ", "XYZ-10", 1);
+    tzset();
+    ASSERT_GT(std::abs(win::NowLocalDateTime() - win::NowUtcDateTime()), 9.0 / 24) << "the zone took";
+    NorthRoute();
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    interaction->RefreshWaypointList();
+    ASSERT_TRUE(interaction->RunCommand("RtCalcExecute"));
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    const double clock = planning->Now();
+    if (zone) setenv("TZ", savedZone.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    auto* list = window.Windows().Find<interaction::ui::WaypointListWindow>("TWpDlg");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 3);
+    // 2.5 NM at 10 kn: 15 minutes after now, rounded to the minute.
+    const QString eta = list->grid()->item(2, interaction::kWpEta)->text();
+    EXPECT_TRUE(eta == before.addSecs(930).toString("dd/MM hh:mm") || eta == after.addSecs(930).toString("dd/MM hh:mm"))
+        << eta.toStdString();
+    EXPECT_GE(clock, Ole(before) - 1e-6);
+    EXPECT_LE(clock, Ole(after) + 1.0 / 86400);
+    // Without weather departures the editor's departure is that clock.
+    EXPECT_DOUBLE_EQ(planning->EditorState().Departure(1, clock), clock);
 }
 
 }  // namespace
