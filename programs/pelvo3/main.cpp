@@ -70,7 +70,6 @@
 #include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_weather.h"
-#include "weather/ui/weather_window.h"
 #include "programs/pelvo3/program_track_control.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "programs/pelvo3/program_wiring.h"
@@ -81,6 +80,7 @@
 #include "shell/startup/program_entry.h"
 #include "shell/startup/single_instance.h"
 #include "shell/startup/startup_values.h"
+#include "weather/ui/weather_window.h"
 
 namespace pelvo3 {
 
@@ -261,6 +261,9 @@ int RunProgram(int argc, char** argv) {
         return interaction.StoreSarObject(points, route, colour);
     };
     monitorWindow.etaRowClicked = [&routePlanning] { routePlanning.ToggleEtaList(); };
+    routePlanning.routeTableRefreshed = [&weather](int route, bool resample) {
+        if (weather::WeatherWindow* w = weather.weatherWindow()) w->RouteTableRefreshed(route, resample);
+    };
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };

@@ -189,6 +189,11 @@ bool ProgramRoutePlanning::RefreshRouteTable(shell::R_typ& route, interaction::u
         list->SetIndexEditable(RouteInEdit(route));
     }
     if (Visible(kEtaListWindow)) UpdateEtaList();
+    if (routeTableRefreshed) {
+        const bool routesShown = window_ && window_->WindowControls().Has("RouteBtn") &&
+                                 window_->WindowControls().IsChecked("RouteBtn");
+        routeTableRefreshed(&route == &context_.records.secondaryRoute ? 2 : 1, routesShown);
+    }
     return some;
 }
 

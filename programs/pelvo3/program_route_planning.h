@@ -83,6 +83,9 @@ public:
     std::function<void()> repaint;
     // The language's AuxText texts.
     std::function<std::string(int key)> auxText;
+    // Route 1 or 2's table was refreshed: the weather window's graph
+    // follows (`resample`: the chart shows the routes).
+    std::function<void(int route, bool resample)> routeTableRefreshed;
     // The ship's date-time the route times count from (OLE, UTC, as the
     // weather window's departures); every user of the editor's times asks it.
     std::function<double()> now;

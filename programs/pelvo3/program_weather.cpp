@@ -26,6 +26,7 @@
 #include "alerts/alarm_manager.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_planning.h"
 #include "shell/globals.h"
@@ -249,6 +250,10 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     };
     hooks.weatherDepartures = [this](bool on) {
         if (context_.routePlanning) context_.routePlanning->Editor().weatherDepartures = on;
+    };
+    // A departure set on the graph page: the editor's ETAs count from it.
+    hooks.refreshRouteTable = [this] {
+        if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) interaction->RefreshWaypointList();
     };
     hooks.routePositionAtTime = [this, overlayChanged](int mode, double time) {
         if (!context_.routePlanning) return;

@@ -89,6 +89,9 @@ public:
         // The routes' weather-time markers placed at the display time (OLE,
         // UTC; mode 3 both routes), or taken off (mode 0).
         std::function<void(int mode, double time)> routePositionAtTime;
+        // The waypoint editor's route table again (its ETAs follow a
+        // departure set here).
+        std::function<void()> refreshRouteTable;
         // The download: ready for the data page, and its last error (taken:
         // it is emptied). Without them the data page works on the file list.
         std::function<bool()> downloadReady;
@@ -277,8 +280,14 @@ public:
     QDateEdit* departureDate(int route) const { return route == 1 || route == 2 ? departureDates_[route - 1] : nullptr; }
     QTimeEdit* departureTime(int route) const { return route == 1 || route == 2 ? departureTimes_[route - 1] : nullptr; }
     double Departure(int route) const;
-    // Fills the pickers from the departures (the next full hour when none).
-    void InitRouteDepartureTimes();
+    // Fills the pickers from the departures (the next full hour when none);
+    // with askRecompute, a departure set here has the editor's table refreshed.
+    void InitRouteDepartureTimes(bool askRecompute = false);
+    // The waypoint editor refreshed route 1 or 2: while the graph page
+    // shows, the pickers follow, the routes are sampled again (with
+    // `resample`, while the chart shows the routes) and the graph turns to
+    // that route.
+    void RouteTableRefreshed(int route, bool resample);
     // A picker changed: the date follows the hour across midnight, the
     // departure is stored and the route graphs sail from it.
     void DeparturePickerChanged(int route, bool timePicker);

@@ -137,7 +137,7 @@ void WeatherWindow::OpenGraphPage() {
     // The routes' times follow the departure pickers while the page shows.
     FollowDepartures(true);
     routeTime_->show();
-    InitRouteDepartureTimes();
+    InitRouteDepartureTimes(true);
     RefreshRoutePoints();
     // A planned route is what the mariner most likely wants to see.
     const QSignalBlocker block(graphType_);
@@ -382,12 +382,13 @@ void WeatherWindow::MarkRouteTimes(double time) {
     if (hooks_.routePositionAtTime) hooks_.routePositionAtTime(3, time);
 }
 
-void WeatherWindow::InitRouteDepartureTimes() {
+void WeatherWindow::InitRouteDepartureTimes(bool askRecompute) {
     const int zone = hooks_.zoneSteps ? hooks_.zoneSteps() : 0;
     const double localNow = DateTimeToOle(QDateTime::currentDateTimeUtc()) - zone / 144.0;
     const double next = NextFullHour(localNow);
     const bool was = updatingControls_;
     updatingControls_ = true;
+    bool set = false;
     for (int r = 0; r < 2; ++r) {
         const size_t i = static_cast<size_t>(r);
         const bool present = hooks_.route && hooks_.route(r + 1);
@@ -395,7 +396,10 @@ void WeatherWindow::InitRouteDepartureTimes() {
         departureTimes_[i]->setVisible(present);
         departureLabels_[i]->setVisible(present);
         if (!present) continue;
-        if (Departure(r + 1) == kDepartureNotSet) SetDeparture(r + 1, StoredDeparture(next, next - std::floor(next), zone));
+        if (Departure(r + 1) == kDepartureNotSet) {
+            SetDeparture(r + 1, StoredDeparture(next, next - std::floor(next), zone));
+            set = true;
+        }
         const double shown = ShownDeparture(Departure(r + 1), zone);
         const QDateTime at = OleToDateTime(shown);
         departureDates_[i]->setDate(at.date());
@@ -405,6 +409,18 @@ void WeatherWindow::InitRouteDepartureTimes() {
     const bool first = hooks_.route && hooks_.route(1);
     departureLabels_[1]->setText(first ? "Rt.2" : "Depart Rt.2");
     updatingControls_ = was;
+    if (set && askRecompute && hooks_.refreshRouteTable) hooks_.refreshRouteTable();
+}
+
+void WeatherWindow::RouteTableRefreshed(int route, bool resample) {
+    if (!isVisible() || !GraphShown() || (route != 1 && route != 2)) return;
+    InitRouteDepartureTimes(false);
+    if (resample) RefreshRoutePoints();
+    {
+        const QSignalBlocker block(graphType_);
+        graphType_->setCurrentIndex(route == 1 ? kRoute1 : kRoute2);
+    }
+    GraphTypeChanged();
 }
 
 void WeatherWindow::DeparturePickerChanged(int route, bool timePicker) {
@@ -431,6 +447,8 @@ void WeatherWindow::DeparturePickerChanged(int route, bool timePicker) {
     RefreshRoutePoints();
     if (graphTypeShown_ >= kRoute1) GraphTypeChanged();
     OverlayChanged();
+    // The editor's ETAs count from the new departure.
+    if (hooks_.refreshRouteTable) hooks_.refreshRouteTable();
 }
 
 // ---- days and the picture --------------------------------------------------------------------

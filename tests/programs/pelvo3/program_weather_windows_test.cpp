@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 #include <gtest/gtest.h>
@@ -33,6 +36,7 @@
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "shell/text/ship_time.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 #include "tools/gribgen/grib_forecast.h"
@@ -313,6 +317,82 @@ TEST(ProgramWeatherWindows, TheGraphPageTimesTheRoutesFromTheEditorsDepartures) 
     EXPECT_FALSE(editor.weatherDepartures);
     page.hide();
     EXPECT_FALSE(editor.routeTimePositions[0].shown);
+    weather.Stop();
+    planning.Stop();
+    program.chart.Stop();
+}
+
+// The waypoint editor's refresh of a route turns the open graph page to
+// that route: its pickers follow, its points are sampled again while the
+// chart shows the routes (here at the new speed), and the graph shows it.
+// With another page open the graph is left as it is.
+TEST(ProgramWeatherWindows, TheEditorsRefreshTurnsTheGraphToTheEditedRoute) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
+    ProgramWindow program;
+    std::string why;
+    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ProgramContext& context = program.context;
+    mainwindow::MainWindow& window = program.window;
+    ProgramRoutePlanning planning(context);
+    planning.ConnectMainWindow(window);
+    ProgramWeather weather(context);
+    weather.Start(LoadedProgramFolder());
+    weather.ConnectMainWindow(window);
+    // As the program binds it.
+    planning.routeTableRefreshed = [&weather](int route, bool resample) {
+        if (weather::WeatherWindow* w = weather.weatherWindow()) w->RouteTableRefreshed(route, resample);
+    };
+    auto* routeButton = new QToolButton(&window);
+    routeButton->setObjectName("RouteBtn");
+    routeButton->setCheckable(true);
+    window.WindowControls().SetChecked("RouteBtn", true);
+    shell::R_typ* routes[2] = {&context.records.primaryRoute, &context.records.secondaryRoute};
+    for (int k = 0; k < 2; ++k) {
+        shell::R_typ& r = *routes[k];
+        shell::ResetRoute(r);
+        r.routeId = 4711 + k;
+        r.mode = 1;
+        r.count = 2;
+        r.defaultSpeed = 100;
+        r.wp[0].lon = r.wp[1].lon = deg2nrm(10.6 + 0.5 * k);
+        r.wp[0].lat = deg2nrm(58.9);
+        r.wp[1].lat = deg2nrm(59.4);  // 30 NM north
+    }
+
+    window.findChild<QToolButton*>("WeatherBtn")->click();
+    weather::WeatherWindow& page = *weather.weatherWindow();
+    const auto file = home.write("forecast.grb", DemoForecast());
+    ASSERT_TRUE(page.Load(file.string()));
+    ASSERT_TRUE(Within([&] { return weather.display()->IsDataLoaded(); }));
+    page.OpenPage(weather::WeatherWindow::kGraphPage);
+    ASSERT_NE(page.GraphTypeShown(), weather::WeatherWindow::kRoute2);
+    // Route 2 sails from the forecast's start, at half the speed now.
+    double first = 0;
+    ASSERT_EQ(weather.display()->GetFirstTime(&first), 0) << "S_OK";
+    planning.Editor().route2WeatherDeparture = first;
+    shell::R_typ& second = context.records.secondaryRoute;
+    second.defaultSpeed = 50;
+    context.records.editedRoute = &second;
+    EXPECT_TRUE(planning.RefreshRouteTable(second, nullptr));
+    EXPECT_EQ(page.GraphTypeShown(), weather::WeatherWindow::kRoute2);
+    EXPECT_EQ(page.graphTypeBox()->currentIndex(), weather::WeatherWindow::kRoute2);
+    const std::vector<weather::TWRoutePoint>& points = page.routePoints(2);
+    ASSERT_FALSE(points.empty());
+    EXPECT_DOUBLE_EQ(points.front().time, first);
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[1].speed, 5.0) << "sampled again at the new speed";
+    const int zone = static_cast<int>(shell::text::shipTimeZone);
+    const QDateTime shown = QDateTime(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc())
+                                .addMSecs(std::llround((first - zone / 144.0) * 86400000.0));
+    EXPECT_EQ(page.departureDate(2)->date(), shown.date()) << "the picker shows the departure";
+
+    // Another page: the graph stays where it was.
+    page.OpenPage(weather::WeatherWindow::kUnitsPage);
+    context.records.editedRoute = &context.records.primaryRoute;
+    planning.RefreshRouteTable(context.records.primaryRoute, nullptr);
+    EXPECT_EQ(page.GraphTypeShown(), weather::WeatherWindow::kRoute2);
     weather.Stop();
     planning.Stop();
     program.chart.Stop();
