@@ -1,6 +1,8 @@
 #include "chart/dangers/danger_highlight.h"
 
 #include "chart/manager/danger_geometry.h"
+#include "chart/manager/dataset_regions.h"
+#include "chart/manager/scene_drawing.h"
 
 #include <exception>
 #include <QImage>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -214,6 +217,33 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
     QPainterPath zonePath;
     zonePath.addPolygon(zone);
     zonePath.closeSubpath();
+    // Regions are made of what lies in the window only: a region's size
+    // grows with the height of what it covers.
+    QPainterPath window;
+    window.addRect(
+        QRectF(QPointF(canvas_.left, canvas_.top), QPointF(canvas_.right, canvas_.bottom)).normalized().adjusted(-4, -4, 4, 4));
+    const auto regionOf = [&window](const QPainterPath& path) {
+        QRegion region;
+        for (const QPolygonF& polygon : path.intersected(window).toFillPolygons())
+            region ^= QRegion(polygon.toPolygon(), Qt::OddEvenFill);
+        return region;
+    };
+    const QRegion zoneRegion = regionOf(zonePath);
+    // Each object is limited to the screen region of the dataset it was
+    // found in (where that dataset was drawn): what a more detailed chart
+    // covers is not highlighted from a less detailed one. The part of a
+    // dataset's region inside the zone is made once per dataset.
+    chart::manager::DataSetRegions::Iterators datasets;
+    for (const auto& [database, entry] : collector.dataSetMap) datasets[database] = entry.datasets;
+    const chart::manager::DataSetRegions regions(datasets, canvas_.projection, canvas_.viewport);
+    std::map<const QRegion*, QRegion> inZone;
+    auto clipOf = [&](chartkernel::IGeoObject* object) -> const QRegion& {
+        const QRegion* dataset = regions.FindRegion(object);
+        if (!dataset) return zoneRegion;
+        auto [at, fresh] = inZone.try_emplace(dataset);
+        if (fresh) at->second = *dataset & zoneRegion;
+        return at->second;
+    };
     std::vector<shell::ChartPoint> zoneChart;
     zoneChart.reserve(collector.polygon.points.size());
     for (const GeoPoint& g : collector.polygon.points) zoneChart.push_back(shell::ChartPoint{g.lon, g.lat});
@@ -240,6 +270,8 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
                     QPolygonF p;
                     if (!ToDevice(f->points, &p)) break;
                     dc.setClipPath(zonePath);
+                    if (const QRegion* dataset = regions.FindRegion(object.Get()))
+                        dc.setClipRegion(*dataset, Qt::IntersectClip);
                     for (const QPolygonF& part : SplitParts(p, f->partSizes)) {
                         for (const QPen* use : std::initializer_list<const QPen*>{backingPen, &pen}) {
                             if (!use) continue;
@@ -254,15 +286,30 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
                 case chartkernel::GeometryKind::Area: {
                     QPolygonF p;
                     if (!ToDevice(f->points, &p)) break;
-                    QPainterPath area;
-                    area.setFillRule(Qt::OddEvenFill);
+                    // The area within the zone (and its dataset's region),
+                    // traced as closed outlines.
+                    QPainterPath parts;
+                    parts.setFillRule(Qt::OddEvenFill);
                     for (const QPolygonF& part : SplitParts(p, f->partSizes)) {
-                        area.addPolygon(part);
-                        area.closeSubpath();
+                        parts.addPolygon(part);
+                        parts.closeSubpath();
                     }
-                    const QPainterPath clipped = area.intersected(zonePath);
-                    const QRectF box = clipped.boundingRect();
-                    if (clipped.isEmpty() || box.isEmpty()) {
+                    const QRegion area = regionOf(parts) & clipOf(object.Get());
+                    const std::vector<QPolygon> outlines = chart::manager::OutlinePolygons(area);
+                    const QRect box = area.boundingRect();
+                    if (!outlines.empty()) {
+                        if (brush) {
+                            QPainterPath fill;
+                            fill.addRegion(area);
+                            dc.fillPath(fill, *brush);
+                        }
+                        dc.setBrush(Qt::NoBrush);
+                        for (const QPen* use : std::initializer_list<const QPen*>{backingPen, &pen}) {
+                            if (!use) continue;
+                            dc.setPen(*use);
+                            for (const QPolygon& outline : outlines) dc.drawPolyline(outline);
+                        }
+                    } else if (area.isEmpty()) {
                         // Nothing inside on screen: a marker where the object's geometry
                         // meets the zone, else at its vertex nearest to the zone.
                         QPolygonF near;
@@ -277,16 +324,8 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
                                 if (QLineF(q, centre).length() < QLineF(best, centre).length()) best = q;
                             DrawDangerMarker(dc, best.toPoint(), marker, pen, backingPen, brush);
                         }
-                    } else if (std::max(box.width(), box.height()) <= 2.0) {
-                        DrawDangerMarker(dc, box.center().toPoint(), marker, pen, backingPen, brush);
-                    } else {
-                        if (brush) dc.fillPath(clipped, *brush);
-                        dc.setBrush(Qt::NoBrush);
-                        for (const QPen* use : std::initializer_list<const QPen*>{backingPen, &pen}) {
-                            if (!use) continue;
-                            dc.setPen(*use);
-                            dc.drawPath(clipped);
-                        }
+                    } else if (std::max(box.width(), box.height()) <= 2) {
+                        DrawDangerMarker(dc, box.center(), marker, pen, backingPen, brush);
                     }
                     ++drawn;
                     break;

@@ -74,28 +74,51 @@ int32_t FillSolidRect(QPainter* painter, int32_t x, int32_t y, int32_t width, in
     return 1;
 }
 
-std::optional<QRegion> CreateOutlineRegion(const std::vector<RegionRect>& rects) {
-    if (rects.empty()) return std::nullopt;
+namespace {
+
+// A region's rectangles, in its bands.
+std::vector<RegionRect> RectsOf(const QRegion& region) {
+    std::vector<RegionRect> rects;
+    rects.reserve(static_cast<size_t>(region.rectCount()));
+    for (const QRect& r : region) rects.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    return rects;
+}
+
+}  // namespace
+
+std::vector<QPolygon> OutlinePolygons(const std::vector<RegionRect>& rects) {
+    if (rects.empty()) return {};
     CRastrTool tool;
-    if (!FillRastrToolFromRects(rects, &tool)) return std::nullopt;
+    if (!FillRastrToolFromRects(rects, &tool)) return {};
     int32_t outlines = 0, total = 0;
     const int32_t* counts = nullptr;
     const RastrPoint* points = nullptr;
-    if (!tool.GetPolygons(&outlines, &counts, &points, &total) || outlines <= 0) return std::nullopt;
-    // Odd-even over all outlines: each outline toggles what it encloses.
-    // Combined pairwise so that many small outlines do not make the
-    // combining quadratic.
-    std::vector<QRegion> parts;
-    parts.reserve(static_cast<size_t>(outlines));
+    if (!tool.GetPolygons(&outlines, &counts, &points, &total) || outlines <= 0) return {};
+    std::vector<QPolygon> polygons;
+    polygons.reserve(static_cast<size_t>(outlines));
     int32_t at = 0;
     for (int32_t i = 0; i < outlines; ++i) {
-        if (counts[i] < 0 || counts[i] > total - at) return std::nullopt;
+        if (counts[i] < 0 || counts[i] > total - at) return {};
         QPolygon polygon;
         polygon.reserve(counts[i]);
         for (int32_t k = 0; k < counts[i]; ++k) polygon << QPoint(points[at + k].x, points[at + k].y);
         at += counts[i];
-        parts.emplace_back(polygon, Qt::OddEvenFill);
+        polygons.push_back(std::move(polygon));
     }
+    return polygons;
+}
+
+std::vector<QPolygon> OutlinePolygons(const QRegion& region) { return OutlinePolygons(RectsOf(region)); }
+
+std::optional<QRegion> CreateOutlineRegion(const std::vector<RegionRect>& rects) {
+    const std::vector<QPolygon> polygons = OutlinePolygons(rects);
+    if (polygons.empty()) return std::nullopt;
+    // Odd-even over all outlines: each outline toggles what it encloses.
+    // Combined pairwise so that many small outlines do not make the
+    // combining quadratic.
+    std::vector<QRegion> parts;
+    parts.reserve(polygons.size());
+    for (const QPolygon& polygon : polygons) parts.emplace_back(polygon, Qt::OddEvenFill);
     while (parts.size() > 1) {
         size_t out = 0;
         for (size_t i = 0; i < parts.size(); i += 2)
@@ -105,12 +128,7 @@ std::optional<QRegion> CreateOutlineRegion(const std::vector<RegionRect>& rects)
     return parts.front();
 }
 
-std::optional<QRegion> CreateOutlineRegion(const QRegion& region) {
-    std::vector<RegionRect> rects;
-    rects.reserve(static_cast<size_t>(region.rectCount()));
-    for (const QRect& r : region) rects.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-    return CreateOutlineRegion(rects);
-}
+std::optional<QRegion> CreateOutlineRegion(const QRegion& region) { return CreateOutlineRegion(RectsOf(region)); }
 
 UncoveredMargins FindUncoveredPointOfWindow(const QRect& client,
                                             const std::function<bool(int32_t x, int32_t y)>& isWindowAt) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPolygon>
 #include <QRect>
 #include <QRegion>
 
@@ -35,6 +36,13 @@ std::unique_ptr<QImage> CreateSceneBitmap(int32_t width, int32_t height, int32_t
 // Fills the rectangle with the colour (COLORREF, 0x00BBGGRR). The painter's
 // own state is left as it was. Returns x when there is no painter, else 1.
 int32_t FillSolidRect(QPainter* painter, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour);
+
+// The closed outline polygons of the rectangles (ordered in horizontal
+// bands, top to bottom, left to right), each ending on its first point, a
+// hole traced against its outer outline; empty when there are no
+// rectangles or the outline tool refuses a run.
+std::vector<QPolygon> OutlinePolygons(const std::vector<RegionRect>& rects);
+std::vector<QPolygon> OutlinePolygons(const QRegion& region);
 
 // The region made of the outline polygons of the rectangles (ordered in
 // horizontal bands, top to bottom, left to right), filled odd-even. Empty

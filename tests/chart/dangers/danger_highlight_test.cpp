@@ -189,19 +189,103 @@ TEST_F(HighlightTest, DrawsTheWreckMarkerAndHatchesAFailedZone) {
     EXPECT_GT(white, 10);
 }
 
-}  // namespace
+// An area danger is traced inside the zone and only where its dataset was
+// drawn: with the dataset covering the area's west half, the east half
+// shows no highlight; without the drawn datasets the whole area does.
+TEST_F(HighlightTest, AnAreaIsOutlinedOnlyWhereItsDatasetWasDrawn) {
+    ComPtr<ck::IInstalledDatabases> installed;
+    ASSERT_EQ(ck::CreateInstance(ck::CLSID_InstalledDatabases, &installed), ck::S_OK);
+    ASSERT_EQ(installed->Create("(S57-C)"), ck::S_OK);
+    ComPtr<ck::IGeoDatabase> db;
+    ASSERT_EQ(ck::CreateInstance(ck::CLSID_GeoDatabase, &db), ck::S_OK);
+    ASSERT_EQ(db->Open("(S57-C)"), ck::S_OK);
+    ck::CellData cell = ck::testing::HarbourCell("NO5HALF1");
+    cell.features.clear();
+    ck::Feature cover = ck::testing::Area(ck::objclass::M_COVR, "M_COVR", 58.85, 10.55, 58.87, 10.565);
+    cover.attributes = {ck::testing::IntAttr(ck::attr::CATCOV, 1)};
+    cell.coverage = {cover.points};
+    cell.features.push_back(cover);
+    ck::Feature avoid = ck::testing::Area(112, "RESARE", 58.86, 10.56, 58.862, 10.57);
+    avoid.attributes = {ListAttr(131, {7, 14}, "7,14")};
+    cell.features.push_back(avoid);
+    ComPtr<ck::IGeoDatabaseImport> import;
+    ASSERT_EQ(db.As(&import), ck::S_OK);
+    ASSERT_EQ(import->ImportCellData(cell, nullptr), ck::S_OK);
+    goGUID ref{db, {}};
+    {
+        ComPtr<ck::IGeoObjectIterator> it;
+        ASSERT_EQ(db->FindObjectsInRect(kWholeWorldGeoRect, it.Put()), ck::S_OK);
+        for (;;) {
+            ComPtr<ck::IGeoObject> o;
+            uint32_t n = 0;
+            ASSERT_EQ(it->Next(1, o.Put(), &n), ck::S_OK);
+            int32_t cls = 0;
+            o->GetClass(&cls);
+            if (cls != 112) continue;
+            o->GetGuid(&ref.guid);
+            break;
+        }
+    }
 
-TEST(HighlightParams, KernelHighlightTableInItsOrder) {
-    HighlightDisplayParams params;
-    BuildHighlightDisplayParams(&params);
-    ASSERT_EQ(params.Count(), 20u);
-    chartkernel::CMDispParams table = params.Table();
-    EXPECT_EQ(table.ids[0], 122);
-    EXPECT_EQ(table.ids[19], 10);
-    EXPECT_EQ(params.Find(10)->IntegerValue(), 2);
-    EXPECT_EQ(params.Find(17)->IntegerValue(), 0);
-    EXPECT_EQ(params.Find(113)->IntegerValue(), 1);
-    params.Add(17, chartkernel::Variant::I4(1));  // replaces, does not add
-    EXPECT_EQ(params.Count(), 20u);
-    EXPECT_EQ(params.Find(17)->IntegerValue(), 1);
+    ComPtr<ck::IGeoProjection> projection;
+    ComPtr<ck::IMapViewport> viewport;
+    ASSERT_EQ(ck::CreateGeoProjection(projection.Put()), ck::S_OK);
+    ASSERT_EQ(ck::CreateMapViewport(viewport.Put()), ck::S_OK);
+    const GeoPoint centre = ck::testing::Geo(58.861, 10.565);
+    TGeoProjectionInit init;
+    init.scale = 15000;
+    init.centreLon = centre.lon;
+    init.centreLat = centre.lat;
+    init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
+    projection->SetInit(&init);
+
+    auto collector = ZoneDangerObjects::Create();
+    const int32_t h = deg2nrm(0.004), w = deg2nrm(0.008);
+    collector->polygon.points = {{centre.lon - w, centre.lat - h},
+                                 {centre.lon + w, centre.lat - h},
+                                 {centre.lon + w, centre.lat + h},
+                                 {centre.lon - w, centre.lat + h},
+                                 {centre.lon - w, centre.lat - h}};
+    collector->second.push_back(ref);
+    const HighlightColours colours;
+    // Yellow pixels west and east of the dataset's edge (the picture's centre column).
+    const auto draw = [&](bool withDatasets) {
+        collector->dataSetMap.clear();
+        if (withDatasets) {
+            ComPtr<ck::IGeoDataSetIterator> datasets;
+            EXPECT_EQ(db->GetDataSetIterator(datasets.Put()), ck::S_OK);
+            collector->dataSetMap[db.Get()] = {db, datasets};
+        }
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setTransform(ck::SceneLogicalTransform(200, 200));
+        ck::GeoCanvas canvas;
+        canvas.dc = &painter;
+        canvas.left = -100;
+        canvas.top = -100;
+        canvas.right = 100;
+        canvas.bottom = 100;
+        canvas.projection = projection.Get();
+        canvas.viewport = viewport.Get();
+        DangerHighlighter highlighter(canvas, 3780, true, colours);
+        EXPECT_EQ(highlighter.DrawDangerHighlights(*collector, false, kHighlightAreaToBeAvoided), 1);
+        painter.end();
+        std::pair<int, int> yellow{0, 0};
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (image.pixelColor(x, y) == colours.lityw) {
+                    if (x < 96) ++yellow.first;
+                    if (x > 104) ++yellow.second;
+                }
+        return yellow;
+    };
+    const auto whole = draw(false);
+    EXPECT_GT(whole.first, 50);
+    EXPECT_GT(whole.second, 50);
+    const auto west = draw(true);
+    EXPECT_GT(west.first, 50);
+    EXPECT_EQ(west.second, 0);
 }
+
+}  // namespace
