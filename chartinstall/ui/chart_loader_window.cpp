@@ -600,7 +600,20 @@ void ChartLoaderWindow::ShowCertificate() {
 
 namespace {
 
-QColor FromColorRef(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
+// A colour of the table: 0x00BBGGRR, or a system colour (0x80000000 plus
+// its index), which is the application's colour of the scheme shown.
+QColor FromColorRef(uint32_t c) {
+    if (c & 0x80000000u) {
+        const QPalette system = QApplication::palette();
+        switch (c & 0xFF) {
+            case 5: return system.color(QPalette::Base);     // window
+            case 15: return system.color(QPalette::Button);  // button face
+            case 16: return system.color(QPalette::Dark);    // button shadow
+            default: return system.color(QPalette::Text);    // window text and the rest
+        }
+    }
+    return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+}
 
 // The folder tree as the import manager dresses it.
 class FolderTreeLook : public s63loader::FolderListAppearance {
@@ -617,11 +630,12 @@ public:
     }
     void SetColors(const std::vector<uint32_t>& colors) override {
         QPalette p = tree_->palette();
-        p.setColor(QPalette::Base, FromColorRef(colors[0]));
-        p.setColor(QPalette::Window, FromColorRef(colors[0]));
-        p.setColor(QPalette::Text, FromColorRef(colors[1]));
-        p.setColor(QPalette::Highlight, FromColorRef(colors[2]));
-        p.setColor(QPalette::HighlightedText, FromColorRef(colors[3]));
+        // The table's places: 15 background, 0 text, 8 selection, 19 selected text.
+        p.setColor(QPalette::Base, FromColorRef(colors[15]));
+        p.setColor(QPalette::Window, FromColorRef(colors[15]));
+        p.setColor(QPalette::Text, FromColorRef(colors[0]));
+        p.setColor(QPalette::Highlight, FromColorRef(colors[8]));
+        p.setColor(QPalette::HighlightedText, FromColorRef(colors[19]));
         tree_->setPalette(p);
     }
 

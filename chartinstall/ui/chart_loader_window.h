@@ -58,8 +58,9 @@ public:
 
     void SelectFolder(const std::string& folder);
     // The main window switched its colour scheme: 1 day, 2 dusk, 3 night,
-    // with its 20 interface colours (0x00BBGGRR) for the folder list: 0
-    // background, 1 text, 2 selection, 3 selected text; the rest unused here.
+    // with its 20 interface colours for the folder list (0x00BBGGRR, or a
+    // system colour as 0x80000000 plus its index): 15 background, 0 text,
+    // 8 selection, 19 selected text; the rest unused here.
     void SetColourScheme(int scheme, const std::vector<uint32_t>& colours = {});
     // The import manager's fonts on the folder list (after the start-up).
     void ApplyFolderListFonts();

@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 #include "aio/aio_view_layer.h"
 #include "bridge/sync_manager.h"
 
@@ -25,14 +27,13 @@ namespace pelvo3 {
 
 namespace fs = std::filesystem;
 
-// The scheme's 20 interface colours as the loader's folder list takes
-// them: background, text, selection and selected text, then the UI pairs.
+// The scheme's 20 interface colours in the places of the chart manager's
+// window colour table: text everywhere, 15 and 19 window, 7 and 18 button
+// face, 8 and 17 the text colour (the selection stands out inverted).
 std::vector<uint32_t> ProgramChartInstaller::FolderListColours(const mainwindow::WindowColours& w) {
-    std::vector<uint32_t> colours = {w.window, w.windowText, w.windowText, w.window};
-    for (size_t i = 0; colours.size() < 20; ++i) {
-        colours.push_back(w.ui[i].background);
-        colours.push_back(w.ui[i].text);
-    }
+    std::vector<uint32_t> colours(20, w.windowText);
+    colours[15] = colours[19] = w.window;
+    colours[7] = colours[18] = w.buttonFace;
     return colours;
 }
 
@@ -145,13 +146,17 @@ void ProgramChartInstaller::SecondTick() {
     if (sync_) sync_->Tick();
     KeepSettings();
     // The loader follows the main window's day, dusk or night scheme.
-    if (context_.chartManager) {
-        const int32_t scheme = context_.chartManager->ColourScheme();
-        if (scheme != shownScheme_) {
-            shownScheme_ = scheme;
-            const int windowScheme = scheme <= 0 ? 0 : scheme >= 4 ? 2 : 1;  // day, dusk, night
-            window_->SetColourScheme(windowScheme + 1, FolderListColours(mainwindow::MakeWindowColours(windowScheme)));
-        }
+    const int windowScheme = std::clamp<int>(shell::colourScheme, 0, 2);
+    if (context_.chartManager && windowScheme != shownScheme_) {
+        shownScheme_ = windowScheme;
+        // With the monitor's calibrated table of the scheme (the chart's day,
+        // dusk or night palette) the lists take the system colours of the
+        // chart manager's table, else the scheme's own.
+        const int32_t palette = windowScheme == 0 ? 0 : windowScheme == 1 ? 3 : 4;
+        std::vector<uint32_t> colours;
+        if (!context_.chartManager->GetWindowColourTable(palette, &colours, true))
+            colours = FolderListColours(mainwindow::MakeWindowColours(windowScheme));
+        window_->SetColourScheme(windowScheme + 1, colours);
     }
     // The notice of new charts is looked for every ten seconds.
     if (++seconds_ % 10 == 0) TenSecondTick();

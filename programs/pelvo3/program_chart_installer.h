@@ -37,7 +37,8 @@ class ProgramAio;
 
 class ProgramChartInstaller : public chartinstall::ChartDisplayLink {
 public:
-    // The scheme's 20 interface colours as the loader's folder list takes them.
+    // The scheme's 20 interface colours as the loader's folder list takes
+    // them while no calibrated table gives the system colours.
     static std::vector<uint32_t> FolderListColours(const mainwindow::WindowColours& colours);
     explicit ProgramChartInstaller(ProgramContext& context);
     ~ProgramChartInstaller();
@@ -108,7 +109,7 @@ private:
     QTimer volumeTimer_;
     std::set<std::string> volumes_;
     bool offering_ = false;
-    int32_t shownScheme_ = -1;  // the chart manager's scheme the window shows (0 day; -1 none yet)
+    int32_t shownScheme_ = -1;  // the main window's scheme the window shows (0 day, 1 dusk, 2 night; -1 none yet)
     int seconds_ = 0;
 };
 

@@ -82,11 +82,12 @@ TEST(ProgramChartInstaller, FolderListColoursOfEachScheme) {
         const mainwindow::WindowColours w = mainwindow::MakeWindowColours(scheme);
         const std::vector<uint32_t> colours = ProgramChartInstaller::FolderListColours(w);
         ASSERT_EQ(colours.size(), 20u);
-        EXPECT_EQ(colours[0], w.window);  // background
-        EXPECT_EQ(colours[1], w.windowText);
-        EXPECT_EQ(colours[2], w.windowText);  // the selection stands out inverted
-        EXPECT_EQ(colours[3], w.window);
-        EXPECT_EQ(colours[19], w.ui[7].text);
+        // The places of the chart manager's window colour table.
+        EXPECT_EQ(colours[15], w.window);  // background
+        EXPECT_EQ(colours[0], w.windowText);
+        EXPECT_EQ(colours[8], w.windowText);  // the selection stands out inverted
+        EXPECT_EQ(colours[19], w.window);
+        EXPECT_EQ(colours[7], w.buttonFace);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTreeView>
 #include <QWidget>
 
 #include <cfenv>
@@ -32,6 +33,8 @@
 #include "platform/sound/mixer.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_chart_installer.h"
+#include "chartinstall/ui/chart_loader_window.h"
 #include "programs/pelvo3/program_chart_cursor.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
@@ -295,6 +298,33 @@ TEST_F(ProgramRun, AMathsErrorNeverStopsTheProgram) {
         EXPECT_TRUE(shell::common::MathErrorsQuiet());
     });
     shell::common::QuietMathErrors();
+}
+
+// With the monitor's calibrated tables in the colour folder the chart
+// loader's folder list takes the system colours of the chart manager's
+// window colour table: the selection in the button shadow colour, where
+// the scheme's own colours select in the text colour.
+TEST_F(ProgramRun, TheChartLoaderTakesTheCalibratedWindowColourTable) {
+    std::filesystem::create_directories(home.path() / "Color");
+    for (const char* table : {"DAY", "DUSK", "NIGHT"})
+        std::ofstream(home.path() / "Color" / (std::string("S52-") + table + ".PAL"))
+            << "Table: " << table << "\r\n\r\nSHIPS;own ship;0;0;0;1;2;3\r\nRES05;r;0;0;0;0;0;0\r\n";
+    Run([](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_NE(p.chartInstaller.Window(), nullptr);
+        auto* tree = p.chartInstaller.Window()->findChild<QTreeView*>();
+        ASSERT_NE(tree, nullptr);
+        const auto shows = [tree] {
+            const QPalette system = QApplication::palette();
+            return tree->palette().color(QPalette::Highlight) == system.color(QPalette::Dark) &&
+                   tree->palette().color(QPalette::Base) == system.color(QPalette::Base) &&
+                   tree->palette().color(QPalette::Text) == system.color(QPalette::Text);
+        };
+        for (int scheme : {2, 0}) {
+            p.cycles.SetColourScheme(scheme);
+            EXPECT_TRUE(Until(shows, 10)) << "scheme " << scheme;
+        }
+    });
 }
 
 }  // namespace
