@@ -1,10 +1,10 @@
 #include "platform/chartkernel/cell_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -508,26 +508,51 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     return S_OK;
 }
 
-HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error) {
-    std::vector<uint8_t> bytes = EncodeCell(cell);
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) {
-            if (error) *error = "cannot write " + tmp;
-            return KERNEL_E_IO;
-        }
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!f.flush()) {
-            if (error) *error = "cannot write " + tmp;
-            return KERNEL_E_IO;
-        }
+namespace {
+
+// Every byte written, retried where a signal cut a write short.
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
+    return true;
+}
+
+}  // namespace
+
+HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error) {
+    const std::vector<uint8_t> bytes = EncodeCell(cell);
+    // Written beside the old file and on the disk before it is renamed over
+    // it, and the folder synced after: a cut power leaves the old cell or
+    // the whole new one, never part of one, and the catalogue that names
+    // the new one is committed only after it is there.
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (error) *error = "cannot write " + tmp;
+        return KERNEL_E_IO;
+    }
+    const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fdatasync(fd) == 0;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(tmp.c_str());
+        if (error) *error = "cannot write " + tmp;
+        return KERNEL_E_IO;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
         if (error) *error = "cannot replace " + path;
+        return KERNEL_E_IO;
+    }
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0) ::close(dir);
+    if (!synced) {
+        if (error) *error = "cannot make " + path + " durable";
         return KERNEL_E_IO;
     }
     return S_OK;

@@ -3,6 +3,7 @@
 #include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/chart_fixture.h"
 #include "platform/chartkernel/geometry_tests.h"
+#include "support/temp_dir.h"
 
 namespace chartkernel {
 namespace {
@@ -38,6 +39,26 @@ TEST(CellStore, RoundTripKeepsEveryFeatureField) {
         }
     }
     EXPECT_EQ(back.coverage, cell.coverage);
+}
+
+TEST(CellStore, AWriteReplacesTheStoredCellWholeAndAFailedOneLeavesNothing) {
+    testsupport::TempDir dir;
+    const std::string path = (dir.path() / "CELL.pkc").string();
+    CellData first = testing::HarbourCell(), second = first;
+    second.features.resize(1);
+    std::string error;
+    CellDataPtr back;
+    for (const CellData* cell : {&first, &second}) {
+        ASSERT_EQ(WriteCellFile(path, *cell, &error), S_OK) << error;
+        ASSERT_EQ(ReadCellFile(path, &back, &error), S_OK) << error;
+        EXPECT_EQ(back->features.size(), cell->features.size());
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
+    const std::string nowhere = (dir.path() / "missing" / "CELL.pkc").string();
+    error.clear();
+    EXPECT_EQ(WriteCellFile(nowhere, first, &error), KERNEL_E_IO);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
 
 TEST(CellStore, EveryTruncationAndEveryFlippedByteIsRefused) {
