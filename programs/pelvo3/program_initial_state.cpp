@@ -60,7 +60,10 @@ void ApplyInitialSettings(ProgramContext& context) {
     shell::text::shipTimeZone = b.timeZone;
 
     const cycles::SelectionTimes times = cycles::StartSelectionDates(b);
-    if (context.userObjects) context.userObjects->TakeSelectionDates(b, times);
+    if (context.userObjects) {
+        context.userObjects->TakeSelectionDates(b, times);
+        context.userObjects->CheckOwnTrackRecord(b);
+    }
 }
 
 void ShowLegInfoSetting(interaction::ui::WaypointListWindow& list, ProgramContext& context) {

@@ -13,6 +13,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_state.h"
 #include "shell/globals.h"
 #include "shell/sensor_slots.h"
 #include "shell/settings_block.h"
@@ -59,6 +60,7 @@ language::LanguageInputs ProgramLanguage::Inputs() const {
     in.arpaSourceName[1] = std::string(shell::TextField(block.sensorTxt[shell::kTimeoutRadarTargets2]));
     for (int station = 0; station < 2; ++station)
         if (stationAddress) in.transferPeerAddress[station] = stationAddress(station);
+    in.ownIp = OwnNetworkAddress();
     in.transferPeerName[0] = shell::exportId;
     in.transferPeerName[1] = shell::exportId2;
     auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);

@@ -1,5 +1,9 @@
 #include "programs/pelvo3/program_state.h"
 
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+
 #include <system_error>
 
 #include "platform/win/program_folder.h"
@@ -18,12 +22,29 @@ namespace pelvo3 {
 namespace {
 
 std::filesystem::path programFolder;
+std::string ownAddress;
 // The NAVTEX store could not be read whole nor set aside: it is not rewritten.
 bool navtexWriteHeld = true;  // nothing read, nothing written
 
 }  // namespace
 
 std::filesystem::path LoadedProgramFolder() { return programFolder; }
+
+std::string OwnNetworkAddress() { return ownAddress; }
+
+std::vector<std::string> HostAddresses() {
+    std::vector<std::string> addresses;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return addresses;
+    for (const ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) addresses.emplace_back(text);
+    }
+    freeifaddrs(list);
+    return addresses;
+}
 
 bool LoadProgramState(const ShowStartMessage& show) {
     auto defaults = win::FindDefaultsFolder(win::ExecutableFile(), win::kPelvo3Folder.programName);
@@ -70,6 +91,9 @@ bool LoadProgramState(const ShowStartMessage& show) {
     };
     shell::SetSettingsSaveHooks(std::move(hooks));
     settingsfile::ApplySettingsPortRules(shell::SettingsBlock, settingsfile::settingsFileValues);
+    // The station's own address on the ship's network; without one the
+    // last address of the host stands.
+    ownAddress = startup::ChooseOwnAddress(HostAddresses());
     shell::initialsLoaded = true;
     return true;
 }

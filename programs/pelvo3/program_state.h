@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/settings_block.h"
 
@@ -33,5 +34,11 @@ void ReadNavtexStore();
 shell::SettingsSaveResult SaveProgramState();
 
 std::filesystem::path LoadedProgramFolder();
+
+// The host's IPv4 addresses, interface by interface.
+std::vector<std::string> HostAddresses();
+// This station's address as the start chose it (empty before the start or
+// on a host without an IPv4 address).
+std::string OwnNetworkAddress();
 
 }  // namespace pelvo3

@@ -14,6 +14,8 @@
 #include "mainwindow/route_activation_request.h"
 #include "mainwindow/window_names.h"
 #include "platform/win/ole_date.h"
+#include "platform/win/registry.h"
+#include "platform/win/system_id.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_initial_state.h"
@@ -24,6 +26,7 @@
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "shell/startup/startup_values.h"
 #include "overlay/user_objects.h"
 #include "userobjects/object_copy.h"
 #include "userobjects/object_info.h"
@@ -174,6 +177,11 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     const auto& file = context_.records.settingsFile;
     settings.routeReplication =
         file.program.unit_3 || std::filesystem::exists(programFolder / "SetRtReplicateActive.txt");
+    // Replicated route ids start at this installation's base; the system id
+    // is given here when the workstation has none yet.
+    win::Registry registry(programFolder / win::Registry::kFileName);
+    win::EnsureSystemId(registry);
+    settings.unitNumber = startup::SystemNumber(win::ReadSystemId(registry));
     auto store = std::make_unique<uo::TDbObj>(settings, hooks);
     if (!store->OpenDatabase()) return false;
     store_ = std::move(store);
@@ -197,6 +205,15 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     InstallSensorHooks();
     RegisterWindows();
     return true;
+}
+
+void ProgramUserObjects::CheckOwnTrackRecord(shell::SettingsRecord& settings) {
+    settings.ownTrackDbId = 0;
+    if (!store_) return;
+    uo::ObjectRecord record;
+    if (store_->ReadObject(uo::kTrack, settings.ownTrackDbId, &record) == isam::kOk) return;
+    store_->DeleteObject(uo::kTrack, settings.ownTrackDbId);
+    settings.initialStateWork = -1;
 }
 
 void ProgramUserObjects::TakeSelectionDates(const shell::SettingsRecord& settings, const cycles::SelectionTimes& times) {

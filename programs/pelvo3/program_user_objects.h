@@ -81,6 +81,10 @@ public:
     // The stored selection dates, brought into range at start: the track
     // dialog's span and the object selection's dates take them.
     void TakeSelectionDates(const shell::SettingsRecord& settings, const cycles::SelectionTimes& times);
+    // The start's own-ship track: each run records under a new id (0 until
+    // its first point), and the remains of a track whose record is gone
+    // (points, texts) are deleted, the block's work value marked.
+    void CheckOwnTrackRecord(shell::SettingsRecord& settings);
 
     // The past-tracks window's buttons put the chart's track tool into a
     // mode (and press the track buttons) or release it; its option to turn

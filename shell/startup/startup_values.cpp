@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "shell/common/crc32.h"
+
 namespace startup {
 
 namespace {
@@ -42,6 +44,14 @@ bool VerticalToolBar(int32_t menuToolbar, int width, int height) {
 }
 
 int32_t AlarmVolumeStep(int32_t alarmVolume) { return static_cast<int32_t>(alarmVolume * 0.0001 + 2); }
+
+int32_t SystemNumber(std::string_view systemId) {
+    if (systemId.empty()) return 0;
+    // Kept below 50000 so that the route-id base, (number + 50000) x 10000,
+    // is unique per number and fits 32 bits.
+    const uint32_t crc = ~shell::common::Crc32Update(0xFFFFFFFFu, systemId.data(), systemId.size());
+    return static_cast<int32_t>(crc % 50000u);
+}
 
 bool InNetwork(std::string_view address, std::string_view network) {
     const auto host = Octets(address, 4);

@@ -36,6 +36,12 @@ int32_t AlarmVolumeStep(int32_t alarmVolume);
 // text that only contains the network's digits does not match.
 std::string ChooseOwnAddress(const std::vector<std::string>& addresses, std::string_view network = "172.31.3");
 
+// The installation's system number, 0..49999, from the workstation's system
+// id (a GUID text that stays from run to run): the same id gives the same
+// number on every start, and two stations are unlikely to share one. An
+// empty id gives 0.
+int32_t SystemNumber(std::string_view systemId);
+
 // Whether the dotted address lies in the network given by its leading octets.
 bool InNetwork(std::string_view address, std::string_view network);
 

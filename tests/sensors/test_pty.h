@@ -25,6 +25,7 @@ public:
     PtyPair& operator=(const PtyPair&) = delete;
 
     const std::string& slavePath() const { return slavePath_; }
+    int master() const { return master_; }
     bool Send(const std::string& bytes) {
         std::size_t done = 0;
         for (int tries = 0; done < bytes.size() && tries < 1000; ++tries) {

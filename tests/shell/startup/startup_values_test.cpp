@@ -2,6 +2,9 @@
 // volume step and the own address, matched by network and never by text.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "shell/startup/startup_values.h"
 
 namespace {
@@ -21,6 +24,22 @@ TEST(StartupValues, ToolBarAndVolume) {
     EXPECT_TRUE(startup::VerticalToolBar(1, 1280, 1024));
     EXPECT_EQ(startup::AlarmVolumeStep(30000), 5);
     EXPECT_EQ(startup::AlarmVolumeStep(0), 2);
+}
+
+// The system number is the same for the same id and keeps the route-id
+// base, (number + 50000) x 10000, inside 32 bits.
+TEST(StartupValues, SystemNumberFromTheSystemId) {
+    const std::string a = "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
+    const std::string b = "{0E984725-C51C-4BF4-9960-E1C80E27ABA0}";
+    EXPECT_EQ(startup::SystemNumber(a), startup::SystemNumber(std::string(a)));
+    EXPECT_NE(startup::SystemNumber(a), startup::SystemNumber(b));
+    for (const std::string& id : {a, b}) {
+        const int32_t n = startup::SystemNumber(id);
+        EXPECT_GE(n, 0);
+        EXPECT_LT(n, 50000);
+        EXPECT_LE((int64_t{n} + 50000) * 10000, int64_t{INT32_MAX});
+    }
+    EXPECT_EQ(startup::SystemNumber(""), 0);
 }
 
 TEST(StartupValues, OwnAddressByNetworkNotByText) {
