@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "mainwindow/commands/side_panels.h"
 #include "mainwindow/controls.h"
 
 namespace mainwindow::readoutcycles {
@@ -17,7 +18,9 @@ void NextCursorPanel(Controls& controls, std::string_view plainPanel) {
     std::size_t shown = forms.size();
     for (std::size_t i = 0; i < forms.size() && shown == forms.size(); ++i)
         if (controls.IsVisible(forms[i])) shown = i;
-    const std::size_t next = shown == forms.size() ? 0 : (shown + 1) % forms.size();
+    const int count = static_cast<int>(forms.size());
+    const auto next =
+        shown == forms.size() ? 0 : static_cast<std::size_t>(sidepanels::NextLayout(static_cast<int>(shown), count));
     // A form the window lacks is passed over.
     std::size_t at = next;
     for (std::size_t tries = 0; tries < forms.size() && !controls.Has(forms[at]); ++tries) at = (at + 1) % forms.size();
@@ -30,7 +33,8 @@ BearingForm NextBearingPanel(Controls& controls, std::string_view plainPanel, eb
     std::size_t shown = 0;
     for (std::size_t i = forms.size(); i-- > 1 && shown == 0;)
         if (controls.IsVisible(forms[i])) shown = i;
-    std::size_t at = (shown + 1) % forms.size();
+    std::size_t at =
+        static_cast<std::size_t>(sidepanels::NextLayout(static_cast<int>(shown), static_cast<int>(forms.size())));
     for (std::size_t tries = 0; tries < forms.size() && !controls.Has(forms[at]); ++tries) at = (at + 1) % forms.size();
     for (std::size_t i = 0; i < forms.size(); ++i) controls.SetVisible(forms[i], i == at);
     const auto form = static_cast<BearingForm>(at);

@@ -39,6 +39,15 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     draughtRow->addWidget(draughtText_);
     draughtRow->addWidget(draught_);
     form->addRow("Ship draught", draughtRow);
+    auto* zoneRow = new QHBoxLayout;
+    zoneText_ = SetupNamed(new QLineEdit(" 00:00", this), "edTimeZone");
+    zoneText_->setReadOnly(true);
+    zoneText_->setMaximumWidth(90);
+    zone_ = SetupNamed(new QSpinBox(this), "udTimeZone");
+    zone_->setRange(-71, 71);
+    zoneRow->addWidget(zoneText_);
+    zoneRow->addWidget(zone_);
+    form->addRow("Time zone", zoneRow);
     volume_ = SetupNamed(new QSlider(Qt::Horizontal, this), "tbAlarmVolume");
     volume_->setRange(0, 4);
     volume_->setPageStep(1);
@@ -74,6 +83,9 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(chartSets_, 1);
 
     QObject::connect(draught_, &QSpinBox::valueChanged, draught_, [this](int v) { DraughtEntered(v); });
+    QObject::connect(zone_, &QSpinBox::valueChanged, zone_, [this](int v) {
+        if (!showing_ && timeZoneChanged) timeZoneChanged(v);
+    });
     // A typed draught in metres, with either decimal separator.
     QObject::connect(draughtText_, &QLineEdit::editingFinished, draughtText_, [this] {
         if (const auto metres = commands::ReadTypedNumber(draughtText_->text().toStdString(), {"m"}))
@@ -135,6 +147,13 @@ void SetupPage::Show(const SetupPageValues& values) {
     specialAreas_->setChecked(values.warnSpecialAreas);
     navHazards_->setChecked(values.warnNavHazards);
     repeat60s_->setChecked(values.warnRepeat60s);
+    showing_ = false;
+}
+
+void SetupPage::ShowTimeZone(int steps, const std::string& text) {
+    showing_ = true;
+    zone_->setValue(steps);
+    zoneText_->setText(QString::fromStdString(text));
     showing_ = false;
 }
 

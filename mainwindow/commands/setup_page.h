@@ -63,6 +63,10 @@ public:
     // The button follows the panel when something else shows or hides it.
     void SetPositionOffsetDown(bool down);
     void OfferFunctionKeys(bool offered);
+    // The ship's zone in steps of 10 minutes (-71..71): the up-down asks
+    // for a new zone, the read-only edit shows the zone in force.
+    std::function<void(int steps)> timeZoneChanged;
+    void ShowTimeZone(int steps, const std::string& text);
 
 private:
     void DraughtEntered(int position);
@@ -73,6 +77,8 @@ private:
     bool showing_ = false;
     QSpinBox* draught_ = nullptr;
     QLineEdit* draughtText_ = nullptr;
+    QSpinBox* zone_ = nullptr;
+    QLineEdit* zoneText_ = nullptr;
     QListWidget* chartSets_ = nullptr;
     QSlider* volume_ = nullptr;
     QComboBox* menu_ = nullptr;

@@ -64,6 +64,7 @@
 #include "programs/pelvo3/program_route_bar.h"
 #include "programs/pelvo3/program_eta_check.h"
 #include "programs/pelvo3/program_frame.h"
+#include "programs/pelvo3/program_hints.h"
 #include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_bridge.h"
@@ -266,6 +267,7 @@ int RunProgram(int argc, char** argv) {
     };
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
+    ProgramHints hints(context, window);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
     reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     chart.viewNotify = cycles.MainViewNotify();
@@ -371,6 +373,7 @@ int RunProgram(int argc, char** argv) {
         // The AIO overlay comes on when an AIO database is installed.
         aio.Start(LoadedProgramFolder(), window);
         chartInstaller.SetAio(&aio);
+        chartInstaller.SetChartSets(&chartSets);
         // A load that ended may have installed a database: the chart-set list
         // is built again and lists it with the default mark, open.
         chartInstaller.databasesChanged = [&cycles] { cycles.Requests().chartSetListDirty.Set(); };
@@ -472,6 +475,8 @@ int RunProgram(int argc, char** argv) {
         }
         // Settings that are not kept say so where the mariner looks.
         settingsNotice.ConnectMainWindow(window);
+        // Hints in their font, kept on the screen and over their panel.
+        hints.Start();
     };
     // The language files: the list, and the texts of the window and its dialogs.
     ProgramLanguage programLanguage(context, window);
@@ -497,6 +502,9 @@ int RunProgram(int argc, char** argv) {
         return language::BreakAtBars(language.texts().Get("AuxText", number));
     };
     settingsPages.auxText = interaction.auxText;
+    settingsPages.redoMinuteWork = [&cycles] {
+        if (cycles::SecondCycle* second = cycles.Second()) second->RedoMinuteWork();
+    };
     routePlanning.auxText = interaction.auxText;
     steps.languages = [&programLanguage] { return programLanguage.Scan(LoadedProgramFolder()); };
     steps.applyLanguage = [&programLanguage, &language](const std::string& name) {

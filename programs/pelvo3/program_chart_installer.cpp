@@ -7,19 +7,24 @@
 #include <algorithm>
 
 #include "aio/aio_view_layer.h"
+#include "aio/ui/aio_notice_window.h"
 #include "bridge/sync_manager.h"
 
 #include "chart/manager/map_manager.h"
 #include "chartinstall/kernel_media.h"
 #include "chartinstall/ui/chart_loader_window.h"
+#include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/win/registry.h"
+#include "platform/win/ini_file.h"
 #include "programs/pelvo3/program_aio.h"
+#include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_state.h"
 #include "shell/globals.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -250,15 +255,49 @@ bool ProgramChartInstaller::ReleaseChartDatabase(const std::string& name) {
     if (name == "AIO") return aio_ && aio_->ReleaseDatabase();
     chart::manager::MapManager* manager = context_.chartManager;
     if (!manager || !manager->HasBase(name)) return false;
-    return manager->RemoveBase(name) >= 0;
+    if (chartSets_) chartSets_->DisableList();
+    // 0: the database was not there to close (nothing to give back later).
+    // The list is not rebuilt here: a rebuild opens every marked set again,
+    // the one being replaced among them.
+    return manager->RemoveBase(name) > 0;
 }
 
 void ProgramChartInstaller::ReopenChartDatabase(const std::string& name) {
+    chart::manager::MapManager* manager = context_.chartManager;
+    bool shown = false;
     if (name == "AIO") {
         if (aio_) aio_->ReopenDatabase();
-        return;
+        // The overlay's supplementary product 80 as the mariner left it:
+        // CAES first, else the UKHO set.
+        if (manager) {
+            const win::IniFile products(LoadedProgramFolder() / "Supplementary.ini");
+            for (const char* base : {"CAES", "(S63-GB)"}) {
+                const int value = products.ReadInteger(base, "80", -1);
+                if (value == -1) continue;
+                manager->SetSupplementaryProduct(base, 80, value != 0, false);
+                if (value != 0) {
+                    shown = true;
+                    break;
+                }
+            }
+        }
+    } else if (manager && !name.empty()) {
+        if (chartSets_) chartSets_->DisableList();
+        shown = manager->AddBase(name) != 0;
     }
-    if (chart::manager::MapManager* manager = context_.chartManager) manager->AddBase(name);
+    if (chartSets_) chartSets_->RebuildChartSetList(shown);
+    if (shown && context_.mainView) context_.mainView->Redraw();
+}
+
+void ProgramChartInstaller::HideChartDialogs() {
+    if (context_.windows) {
+        namespace wn = mainwindow::windowname;
+        for (const char* name : {wn::kChartCatalogue, wn::kObjectInspector, wn::kSupplementary, wn::kLegend,
+                                 wn::kObjectInfo, wn::kTideInfo, wn::kReport})
+            context_.windows->Hide(name);
+    }
+    if (aio_)
+        if (QWidget* inspector = aio_->Inspector()) inspector->hide();
 }
 
 bool ProgramChartInstaller::IsDatabaseOpen(const std::string& name) const {

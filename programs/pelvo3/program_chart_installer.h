@@ -34,6 +34,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 class ProgramAio;
+class ProgramChartSets;
 
 class ProgramChartInstaller : public chartinstall::ChartDisplayLink {
 public:
@@ -79,6 +80,8 @@ public:
     chartinstall::ChartLoaderWindow* Window() const { return window_.get(); }
     // The AIO overlay the database "AIO" stands for (none: "AIO" is never open).
     void SetAio(ProgramAio* aio) { aio_ = aio; }
+    // The chart-set list a release or restore of a database rebuilds.
+    void SetChartSets(ProgramChartSets* chartSets) { chartSets_ = chartSets; }
     // The loader of the window; null before Start.
     chartinstall::ChartLoader* Loader() const;
     chartinstall::LoaderSettings& Settings() { return settings_; }
@@ -87,7 +90,9 @@ public:
     bool ReleaseChartDatabase(const std::string& name) override;
     void ReopenChartDatabase(const std::string& name) override;
     bool IsDatabaseOpen(const std::string& name) const override;
-    void HideChartDialogs() override {}
+    // The chart windows a load changes under them are put away while the
+    // loader shows.
+    void HideChartDialogs() override;
     void ChartDatabasesChanged() override {
         if (databasesChanged) databasesChanged();
     }
@@ -99,6 +104,7 @@ private:
 
     ProgramContext& context_;
     ProgramAio* aio_ = nullptr;
+    ProgramChartSets* chartSets_ = nullptr;
     chartinstall::LoaderSettings settings_;
     class SyncAdapter;
     std::unique_ptr<bridge::SyncManager> sync_;

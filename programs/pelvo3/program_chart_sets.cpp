@@ -148,7 +148,8 @@ bool ApplyChartSetMarks(ProgramContext& context, const std::vector<std::string>&
 
 mainwindow::SetupPage* ProgramChartSets::Page() const {
     QWidget* pages = context_.windows ? context_.windows->Find("ToolDlg") : nullptr;
-    return pages ? pages->findChild<mainwindow::SetupPage*>() : nullptr;
+    // The page has no meta-object of its own: it is found by name, not by class.
+    return pages ? dynamic_cast<mainwindow::SetupPage*>(pages->findChild<QWidget*>("TabSetup")) : nullptr;
 }
 
 void ProgramChartSets::RebuildChartSetList(bool defaultMark) {
@@ -193,6 +194,13 @@ void ProgramChartSets::EnableList() {
     if (QListWidget* list = ChartSetListWidget(context_); list && !list->isEnabled()) {
         list->setEnabled(true);
         list->update();
+    }
+}
+
+void ProgramChartSets::DisableList() {
+    if (QListWidget* list = ChartSetListWidget(context_)) {
+        list->setEnabled(false);
+        list->repaint();
     }
 }
 

@@ -71,6 +71,9 @@ public:
     // After a drawing of the main view: a list disabled while a change was
     // made is enabled again.
     void EnableList();
+    // A database is being closed or opened: the list takes no marks and
+    // repaints greyed until the next drawing of the main view.
+    void DisableList();
     // "Layers" shown while a checked set has supplementary products; "More"
     // disabled on a chart kernel before 502.
     void LayoutChartSetPanel();

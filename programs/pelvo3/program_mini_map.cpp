@@ -5,12 +5,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSpinBox>
 #include <QWidget>
 
 #include <cstdlib>
 
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/commands/side_panels.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_acknowledge.h"
@@ -64,6 +66,18 @@ bool ProgramMiniMap::ConnectMainWindow(mainwindow::MainWindow& window) {
     canvas_ = new Canvas(*box, *this);
     canvas_->show();
     box->installEventFilter(this);
+    // The mini view's speed setting, kept in the block's command work value
+    // (12776) and restored at start; its up-down is hidden.
+    if (!window.findChild<QSpinBox*>("udMiniSpeed")) {
+        auto* speed = new QSpinBox(panel_ ? panel_.data() : box->parentWidget());
+        speed->setObjectName("udMiniSpeed");
+        speed->setRange(1, 6);
+        speed->hide();
+        speed->setValue(mainwindow::sidepanels::MiniSpeed(context_.records.settings.commandWork));
+        QObject::connect(speed, &QSpinBox::valueChanged, this, [this](int value) {
+            context_.records.settings.commandWork = static_cast<int16_t>(mainwindow::sidepanels::MiniSpeed(value));
+        });
+    }
     map_.zoom = [this](int step) { ZoomClick(step < 0); };
     map_.moveMain = [this](const GeoPoint& centre) { MoveMain(centre); };
     // The own ship moves without the mini chart being drawn again.

@@ -21,6 +21,8 @@
 #include "manualupdate/db_export_thread.h"
 #include "mainwindow/commands/position_offset_panel.h"
 #include "mainwindow/commands/settings_pages.h"
+#include "mainwindow/commands/side_panels.h"
+#include "mainwindow/commands/track_control.h"
 #include "mainwindow/language/copy_confirm_dialog.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
@@ -37,9 +39,11 @@
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_target_page.h"
+#include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
+#include "shell/text/ship_time.h"
 #include "userobjects/object_copy.h"
 
 namespace pelvo3 {
@@ -191,6 +195,9 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         setup->positionOffset = [this](bool) { TogglePositionOffset(); };
         setup->SetPositionOffsetDown(offsetPanel_ && offsetPanel_->isVisibleTo(offsetPanel_->parentWidget()));
         setupPage_ = setup;
+        setup->ShowTimeZone(settings.timeZone,
+                            mainwindow::trackcontrol::panelgroup::TimeZoneText(settings.timeZone));
+        setup->timeZoneChanged = [this](int steps) { ChangeShipTimeZone(steps); };
         setup->sensorStatus = [this](bool down) {
             if (!context_.windows) return;
             if (down)
@@ -214,10 +221,38 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
             };
             pages->addTab(new mainwindow::ChartSettingsPage(std::move(access)), "Chart");
         }
+        // A page a language file captions "- - - -" is not offered: the
+        // second page opens in its place.
+        QObject::connect(pages.get(), &QTabWidget::currentChanged, pages.get(), [tabs = pages.get()](int index) {
+            std::vector<std::string> captions;
+            for (int i = 0; i < tabs->count(); ++i) captions.push_back(tabs->tabText(i).toStdString());
+            const int open = mainwindow::sidepanels::SettingsPageToOpen(index, captions);
+            if (open != index) tabs->setCurrentIndex(open);
+        });
         ShowNonEncCheckLock(context_, pages.get());
         if (pagesMade) pagesMade(*pages);
         return pages;
     });
+}
+
+bool ProgramSettingsPages::ChangeShipTimeZone(int steps) {
+    namespace zone = mainwindow::trackcontrol::panelgroup;
+    shell::SettingsRecord& settings = context_.records.settings;
+    zone::TimeZoneState state{settings.timeZone, zone::TimeZoneText(settings.timeZone)};
+    zone::TimeZoneLinks links;
+    links.setSystemBias = [](int biasMinutes) { return shell::text::SetTimeZoneBias(biasMinutes); };
+    links.setTideZone = [this](int s) {
+        if (context_.tides) context_.tides->SetTimeZone(s);
+    };
+    links.redoMinuteWork = redoMinuteWork;  // at the next second, with the zone below in force
+    const bool changed = zone::ChangeTimeZone(state, steps, links);
+    if (changed) {
+        settings.timeZone = static_cast<int16_t>(state.steps);
+        shell::text::shipTimeZone = settings.timeZone;
+    }
+    // A refused zone puts the up-down back on the zone in force.
+    if (setupPage_) setupPage_->ShowTimeZone(state.steps, state.text);
+    return changed;
 }
 
 SetupMenuLinks ProgramSettingsPages::MenuLinks() {

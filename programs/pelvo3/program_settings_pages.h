@@ -105,6 +105,13 @@ public:
     static constexpr char kReplaceWindowName[] = "DlgCopy";
     // The settings window was made (other parts add their switches to its pages).
     std::function<void(QWidget& pages)> pagesMade;
+    // The one-second cycle's per-minute work runs again (the clock shows a
+    // new ship's zone at once).
+    std::function<void()> redoMinuteWork;
+    // The Setup page's time-zone up-down: the process clock is set to the
+    // zone, and only when that holds do the ship's zone, the tide zone and
+    // the page's text take it. False when the zone was refused.
+    bool ChangeShipTimeZone(int steps);
     static constexpr int kAreaQuestionText = 8;
     mainwindow::MouseHintPanel* HintPanel() const { return hintPanel_; }
     // An area was drawn on the chart: the request that waits for it runs.

@@ -14,6 +14,7 @@
 #include "chart/view/object_search.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
+#include "mainwindow/commands/side_panels.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_colours.h"
@@ -474,6 +475,12 @@ void ProgramTides::UpdateWpTideWindow() {
     wpPanel_->show();
 }
 
+void ProgramTides::SetTimeZone(int steps) {
+    if (!manager_ || !manager_->available()) return;
+    manager_->SetTimeZone(steps);
+    if (tides::TTotalTideWin* window = ShownWindow()) window->RefreshPages();
+}
+
 void ProgramTides::SetTideButton(bool down) {
     if (window_) window_->WindowControls().SetChecked("btnTide", down);
 }
@@ -496,24 +503,28 @@ bool ProgramTides::TideButton() {
     // Without the tide server: the tides of the chart databases.
     auto* kernel =
         context_.windows ? context_.windows->Find<tides::TTideWin>(mainwindow::windowname::kTideInfo) : nullptr;
-    if (kernel && kernel->isVisible()) {
+    namespace sp = mainwindow::sidepanels;
+    if (sp::TideButtonOverChartPorts(kernel && kernel->isVisible(), false).hideWindow) {
         kernel->hide();
         return false;
     }
     chart::manager::MapManager* charts = context_.chartManager;
+    bool found = false;
+    chartkernel::GUID port{};
     if (charts && view) {
         const GeoPoint centre = view->Centre();
-        chartkernel::GUID port{};
         std::string name;
         double result = 0;
-        chartkernel::ComPtr<chartkernel::IGeoObject> object;
-        if (charts->FindNearestTidePort(centre.lon, centre.lat, &port, &name, &result) == 1 &&
-            charts->GetTidePortObject(port, object.Put()) == 1)
-            ShowTideInfo(object.Get());
-        view->Redraw();
+        found = charts->FindNearestTidePort(centre.lon, centre.lat, &port, &name, &result) == 1;
     }
+    const sp::TideButton step = sp::TideButtonOverChartPorts(false, found);
+    if (step.showPort) {
+        chartkernel::ComPtr<chartkernel::IGeoObject> object;
+        if (charts->GetTidePortObject(port, object.Put()) == 1) ShowTideInfo(object.Get());
+    }
+    if (view) view->Redraw();
     // Down also when no port was found, as the chart-kernel window leaves it.
-    return true;
+    return step.buttonDown;
 }
 
 }  // namespace pelvo3

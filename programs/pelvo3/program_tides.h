@@ -64,6 +64,9 @@ public:
     // The present as the tide subsystem takes it: the computer's clock plus
     // the ship's zone (the clock runs on ship time).
     tides::TDateTime ShipTimeNow() const;
+    // The ship's zone changed: the tide manager's times follow it and a
+    // shown tide window is filled again.
+    void SetTimeZone(int steps);
 
     void OnMainViewRedrawn();
     void PaintMarkers(QPainter& painter) const;

@@ -51,6 +51,10 @@ public:
     explicit SecondCycle(SecondCycleSteps steps) : steps_(std::move(steps)) {}
 
     void Tick();
+    // The next tick does the per-minute work again (a new zone on the clock).
+    void RedoMinuteWork() {
+        if (lastMinute_ != -999) lastMinute_ = -1;
+    }
     const SecondCycleSteps& Steps() const { return steps_; }
 
     // The clock of this run.

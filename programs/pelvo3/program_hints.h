@@ -1,0 +1,36 @@
+#pragma once
+
+// The program's hints (tool tips): in coastal ECDIS mode they take the
+// configured font size; a hint of the right-hand panel stays over the panel
+// and a hint that would run off the first screen is wrapped before its edge.
+
+#include <QObject>
+
+namespace mainwindow {
+class MainWindow;
+}
+
+namespace pelvo3 {
+
+struct ProgramContext;
+
+class ProgramHints : public QObject {
+public:
+    ProgramHints(ProgramContext& context, mainwindow::MainWindow& window) : context_(context), window_(window) {}
+    ~ProgramHints() override { Stop(); }
+
+    // After the settings are read: the hint font, and every hint of the
+    // program placed from then on.
+    void Start();
+    void Stop();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ProgramContext& context_;
+    mainwindow::MainWindow& window_;
+    bool started_ = false;
+};
+
+}  // namespace pelvo3
