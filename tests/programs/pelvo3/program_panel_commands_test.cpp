@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 #include <time.h>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -85,6 +86,8 @@ TEST_F(ProgramPanelCommands, TheTimeZoneUpDownSetsTheShipsZoneAndTheClockFollows
         EXPECT_EQ(edit->text().toStdString(), "+05:30");
         EXPECT_EQ(shell::text::shipTimeZone, 33);
         EXPECT_EQ(p.context.records.settings.timeZone, 33);
+        if (p.context.tides && p.context.tides->manager() && p.context.tides->manager()->available())
+            EXPECT_EQ(p.context.tides->manager()->timeBase().shipZone, 33) << "the tides kept the old zone";
         const double utcDays = (double(std::time(nullptr)) / 86400.0) + shell::text::kUnixEpochDateTime;
         EXPECT_NEAR(shell::text::UtcNow(), utcDays, 5.0 / 86400.0);
 
@@ -144,6 +147,16 @@ TEST_F(ProgramPanelCommands, TheInstallerReleasesAChartBaseAndRestoresIt) {
             p.cycles.MainTick();
             return list->isEnabled();
         }, 20)) << "the list stayed greyed after the chart was drawn";
+
+        // The loader's window, when it opens, puts the chart windows away.
+        namespace wn = mainwindow::windowname;
+        std::vector<QWidget*> shown;
+        for (const char* name : {wn::kLegend, wn::kChartCatalogue})
+            if (p.context.windows->Show(name)) shown.push_back(p.context.windows->Find(name));
+        ASSERT_FALSE(shown.empty()) << "no chart window to put away";
+        ASSERT_TRUE(installer.OpenWindow("chartloader"));
+        Settle();
+        for (QWidget* window : shown) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     });
 }
 
@@ -199,6 +212,15 @@ int WidestHintLine() {
 void AskHint(QWidget& widget, QPoint global) {
     QHelpEvent event(QEvent::ToolTip, widget.mapFromGlobal(global), global);
     QApplication::sendEvent(&widget, &event);
+}
+
+// In coastal ECDIS mode the hints take the configured font size.
+TEST_F(ProgramPanelCommands, CoastalModeHintsTakeTheirFontSize) {
+    SeedSettings({{"Options", "coastal_ecdis_mode=1\ncoastal_hint_size=23\n"}});
+    Run([](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_EQ(QToolTip::font().pointSize(), 23);
+    });
 }
 
 // A long hint that would run off the first screen is wrapped before its
