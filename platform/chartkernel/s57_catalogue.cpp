@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include <cpl_conv.h>
 #include <cpl_vsi.h>
@@ -136,6 +139,66 @@ bool WriteMemoryFile(const std::string& path, const std::string& text) {
     return true;
 }
 
+// Classes most cells hold, the meta classes first. GDAL's reader looks each
+// layer up by its acronym in table order and splits every line it passes on
+// each open, so a cell whose classes all stand early pays a fraction of the
+// table: for a small cell that was a third of GDAL's read.
+const char* const kCommonClassesFirst[] = {
+    "M_COVR", "M_QUAL", "M_NSYS", "M_NPUB", "M_CSCL", "M_SDAT", "M_VDAT", "M_ACCY", "M_SREL", "M_HOPA", "M_PROD",
+    "M_UNIT", "M_HDAT", "C_AGGR", "C_ASSO", "DEPARE", "DEPCNT", "SOUNDG", "LNDARE", "COALNE", "SLCONS", "LIGHTS",
+    "BOYLAT", "BCNLAT", "BOYSPP", "BCNSPP", "BOYCAR", "BCNCAR", "BOYISD", "BCNISD", "BOYSAW", "BCNSAW", "TOPMAR",
+    "DAYMAR", "FOGSIG", "RTPBCN", "OBSTRN", "WRECKS", "UWTROC", "SEAARE", "LNDRGN", "LNDELV", "LNDMRK", "BUAARE",
+    "BUISGL", "SBDARE", "ACHARE", "ACHBRT", "FAIRWY", "NAVLNE", "RECTRC", "RESARE", "CTNARE", "DRGARE", "CBLSUB",
+    "CBLARE", "CBLOHD", "PIPSOL", "PIPARE", "PIPOHD", "BRIDGE", "MORFAC", "PILPNT", "PONTON", "HRBFAC", "SMCFAC",
+    "BERTHS", "DOCARE", "DRYDOC", "HULKES", "CRANES", "SILTNK", "OFSPLF", "FSHFAC", "DMPGRD", "PRCARE", "TSSLPT",
+    "TSSBND", "TSELNE", "TSEZNE", "TWRTPT", "DWRTCL", "DWRTPT", "RCTLPT", "RCRTCL", "ISTZNE", "MIPARE", "ADMARE",
+    "EXEZNE", "TESARE", "TERMNL", "CGUSTA", "RSCSTA", "SISTAT", "SISTAW", "RDOSTA", "RADSTA", "RADLNE", "RADRNG",
+    "RIVERS", "LAKARE", "CANALS", "ROADWY", "RAILWY", "CAUSWY", "DAMCON", "GATCON", "LOKBSN", "TUNNEL", "CONVYR",
+    "PYLONS", "SLOTOP", "VEGATN", "MAGVAR", "LOCMAG", "CTRPNT", "CURENT", "TIDEWY", "WATTUR", "SPLARE", "SEAGRS",
+    "PRDARE", "AIRARE", "FORSTC", "CHKPNT", "UNSARE", "ICEARE", "SNDWAV", "SPRING", "WEDKLP", "T_HMON", "T_NHMN",
+    "T_TIMS", "TS_PRH", "TS_PNH", "TS_PAD", "TS_TIS", "TS_FEB", "NEWOBJ",
+};
+
+// The class table with the common classes first and, after the column
+// names, a line for the data set record's layer. That layer is no class:
+// looked up, it would pass the whole table; found at once here under a code
+// no object has (object codes are unsigned), it names no class GDAL uses.
+std::string CommonClassesFirst(const std::string& table) {
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < table.size();) {
+        size_t end = table.find('\n', at);
+        end = end == std::string::npos ? table.size() : end + 1;
+        lines.emplace_back(table.data() + at, end - at);
+        at = end;
+    }
+    if (lines.empty()) return table;
+    auto acronymOf = [](std::string_view line) {
+        // Code, name (quoted when it holds a comma), acronym.
+        size_t at = line.find(',');
+        if (at == std::string_view::npos) return std::string_view();
+        ++at;
+        if (at < line.size() && line[at] == '"') at = line.find('"', at + 1);
+        if (at != std::string_view::npos) at = line.find(',', at);
+        if (at == std::string_view::npos) return std::string_view();
+        const size_t end = line.find(',', at + 1);
+        return line.substr(at + 1, end == std::string_view::npos ? std::string_view::npos : end - at - 1);
+    };
+    std::map<std::string_view, size_t> rank;
+    for (size_t i = 0; i < std::size(kCommonClassesFirst); ++i) rank.emplace(kCommonClassesFirst[i], i);
+    auto rankOf = [&](std::string_view line) {
+        const auto it = rank.find(acronymOf(line));
+        return it == rank.end() ? rank.size() : it->second;
+    };
+    std::stable_sort(lines.begin() + 1, lines.end(),
+                     [&](std::string_view a, std::string_view b) { return rankOf(a) < rankOf(b); });
+    std::string out;
+    out.reserve(table.size() + 64);
+    out += lines.front();
+    out += "-1,Data set identification,DSID,,,,,\n";
+    for (size_t i = 1; i < lines.size(); ++i) out += lines[i];
+    return out;
+}
+
 }  // namespace
 
 void PrepareGdalS57Tables() {
@@ -152,7 +215,7 @@ void PrepareGdalS57Tables() {
         for (const S57AttributeEntry& a : kProductAttributes)
             attributes += std::to_string(a.code) + "," + a.name + "," + a.acronym + "," + a.type + ",F\n";
         const std::string folder = "/vsimem/pelvo_s57";
-        if (WriteMemoryFile(folder + "/s57objectclasses.csv", classes) &&
+        if (WriteMemoryFile(folder + "/s57objectclasses.csv", CommonClassesFirst(classes)) &&
             WriteMemoryFile(folder + "/s57attributes.csv", attributes))
             CPLSetConfigOption("S57_CSV", folder.c_str());
     });

@@ -295,8 +295,10 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
     RegisterGdalOnce();
     GdalErrorScope errors;
     const char* drivers[] = {"S57", nullptr};
+    // Primitives are off by default: naming the option at all, even "OFF",
+    // makes GDAL add their four layers, each looked up in vain through the
+    // whole class table on every open.
     const char* options[] = {"UPDATES=APPLY",
-                             "RETURN_PRIMITIVES=OFF",
                              "RETURN_LINKAGES=OFF",
                              "SPLIT_MULTIPOINT=OFF",
                              "ADD_SOUNDG_DEPTH=OFF",

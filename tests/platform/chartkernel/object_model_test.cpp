@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cpl_conv.h>
+#include <cpl_vsi.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/kernel_slots.h"
+#include "platform/chartkernel/s57_catalogue.h"
 
 namespace chartkernel {
 namespace {
@@ -88,6 +96,49 @@ TEST(HeaderBlock, KeepsTheFieldsAtTheirOffsets) {
     EXPECT_EQ(back.id, info.id);
     b.resize(100);
     EXPECT_FALSE(ParseHeaderBlock(b, &back));
+}
+
+// GDAL reads its class table with the common classes first: every class of
+// the system's table is there once, with the product's own; the column
+// names stay on top, the data set record's layer follows under a code no
+// object has, and the coverage comes before the depth areas.
+TEST(GdalClassTable, HoldsEveryClassOnceWithTheCommonOnesFirst) {
+    const std::string system = FindGdalTable("s57objectclasses.csv");
+    if (system.empty()) GTEST_SKIP() << "GDAL's S-57 tables are not installed";
+    PrepareGdalS57Tables();
+    const char* folder = CPLGetConfigOption("S57_CSV", nullptr);
+    ASSERT_NE(folder, nullptr);
+    auto linesOf = [](std::istream& in) {
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) lines.push_back(line);
+        return lines;
+    };
+    std::ifstream original(system);
+    const std::vector<std::string> before = linesOf(original);
+    vsi_l_offset size = 0;
+    GByte* bytes = VSIGetMemFileBuffer((std::string(folder) + "/s57objectclasses.csv").c_str(), &size, FALSE);
+    ASSERT_NE(bytes, nullptr);
+    std::istringstream prepared(std::string(reinterpret_cast<const char*>(bytes), size));
+    const std::vector<std::string> after = linesOf(prepared);
+    ASSERT_GT(after.size(), 2u);
+    EXPECT_EQ(after[0], before.front());
+    EXPECT_EQ(after[1], "-1,Data set identification,DSID,,,,,");
+    auto at = [&](const std::string& acronym) {
+        return std::find_if(after.begin(), after.end(),
+                            [&](const std::string& l) { return l.find("," + acronym + ",") != std::string::npos; }) -
+               after.begin();
+    };
+    EXPECT_LT(at("M_COVR"), at("DEPARE"));
+    EXPECT_LT(at("DEPARE"), at("ADMARE"));
+    EXPECT_LT(at("AIO_NI"), static_cast<long>(after.size()));
+    std::vector<std::string> rest(after.begin() + 2, after.end());
+    for (size_t i = 1; i < before.size(); ++i) {
+        auto it = std::find(rest.begin(), rest.end(), before[i]);
+        ASSERT_NE(it, rest.end()) << before[i];
+        rest.erase(it);
+    }
+    EXPECT_EQ(rest.size(), 3u);  // the product's own classes
 }
 
 }  // namespace
