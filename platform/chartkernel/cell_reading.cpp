@@ -82,18 +82,24 @@ HRESULT ReadWithUpdates(const std::string& base, const std::vector<std::string>&
 }
 
 // Why an update file cannot be applied after `applied` others; empty when it can.
+// Traced, the file's records are read once and give its identification too.
 std::string CheckUpdate(const std::string& file, const S57Identification& base, size_t applied,
                         const std::string& cellName, UpdateTrace* trace, S57Identification* id) {
     std::string why;
-    if (FAILED(CheckIso8211File(file, &why)) || FAILED(ReadS57Identification(file, id, &why))) return why;
+    if (FAILED(CheckIso8211File(file, &why))) return why;
+    S57FileRecords records;
+    const bool read = trace && SUCCEEDED(ReadS57Records(file, cellName, &records, &why)) && records.identified;
+    if (read)
+        *id = records.identification;
+    else if (FAILED(ReadS57Identification(file, id, &why)))
+        return why;
     const int expected = std::max(base.update, 0) + static_cast<int>(applied) + 1;
     if (id->edition != base.edition || id->update != expected)
         return "update " + std::to_string(expected) + " of edition " + std::to_string(base.edition) +
                " expected, the file holds update " + std::to_string(id->update) + " of edition " +
                std::to_string(id->edition) + " (out of sequence)";
     if (!trace) return {};
-    S57FileRecords records;
-    if (FAILED(ReadS57Records(file, cellName, &records, &why))) return why;
+    if (!read && FAILED(ReadS57Records(file, cellName, &records, &why))) return why;
     if (!trace->Apply(records, &why)) return why;
     return {};
 }
@@ -108,19 +114,24 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     CellFiles files;
     files.base = baseCellPath;
     HRESULT hr = CheckIso8211File(baseCellPath, error);
-    if (SUCCEEDED(hr)) hr = ReadS57Identification(baseCellPath, &files.baseId, error);
     if (FAILED(hr)) return hr;
     const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
     result.found = static_cast<int>(found.size());
     const std::string cellName = fs::path(baseCellPath).stem().string();
 
-    // The base cell's records, to check the updates against and trace them;
-    // without them the updates are still checked for structure and sequence.
+    // The base cell's records, to check the updates against and trace them
+    // (read once, they give its identification too); without them the
+    // updates are still checked for structure and sequence.
     S57FileRecords baseRecords;
     std::optional<UpdateTrace> trace;
     std::string traceError;
-    if (!found.empty() && SUCCEEDED(ReadS57Records(baseCellPath, cellName, &baseRecords, &traceError)))
-        trace.emplace(baseRecords);
+    const bool traced =
+        !found.empty() && SUCCEEDED(ReadS57Records(baseCellPath, cellName, &baseRecords, &traceError));
+    if (traced && baseRecords.identified)
+        files.baseId = baseRecords.identification;
+    else if (FAILED(hr = ReadS57Identification(baseCellPath, &files.baseId, error)))
+        return hr;
+    if (traced) trace.emplace(baseRecords);
     for (const std::string& file : found) {
         S57Identification id;
         std::string why =

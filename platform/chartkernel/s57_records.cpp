@@ -143,6 +143,23 @@ HRESULT CheckIso8211File(const std::string& path, std::string* error) {
     return FAILED(hr) ? hr : RecordSpans(path, bytes, nullptr, error);
 }
 
+namespace {
+
+// The identification in a record holding the DSID field; false without one.
+bool IdentificationOf(const iso8211::DDFRecord* record, S57Identification* out) {
+    if (!record->FindField("DSID")) return false;
+    bool okEdition = false, okUpdate = false;
+    std::string edition = record->GetStringSubfield("DSID", 0, "EDTN", 0, &okEdition);
+    std::string update = record->GetStringSubfield("DSID", 0, "UPDN", 0, &okUpdate);
+    out->edition = okEdition && !edition.empty() ? std::atoi(edition.c_str()) : -1;
+    out->update = okUpdate && !update.empty() ? std::atoi(update.c_str()) : -1;
+    out->issueDate = YmdFromText(record->GetStringSubfield("DSID", 0, "ISDT", 0));
+    out->updateDate = YmdFromText(record->GetStringSubfield("DSID", 0, "UADT", 0));
+    return true;
+}
+
+}  // namespace
+
 HRESULT ReadS57Identification(const std::string& path, S57Identification* out, std::string* error) {
     iso8211::DDFModule module;
     if (!module.Open(path, true)) {
@@ -152,15 +169,7 @@ HRESULT ReadS57Identification(const std::string& path, S57Identification* out, s
     for (int i = 0; i < 4; ++i) {
         iso8211::DDFRecord* record = module.ReadRecord();
         if (!record) break;
-        if (!record->FindField("DSID")) continue;
-        bool okEdition = false, okUpdate = false;
-        std::string edition = record->GetStringSubfield("DSID", 0, "EDTN", 0, &okEdition);
-        std::string update = record->GetStringSubfield("DSID", 0, "UPDN", 0, &okUpdate);
-        out->edition = okEdition && !edition.empty() ? std::atoi(edition.c_str()) : -1;
-        out->update = okUpdate && !update.empty() ? std::atoi(update.c_str()) : -1;
-        out->issueDate = YmdFromText(record->GetStringSubfield("DSID", 0, "ISDT", 0));
-        out->updateDate = YmdFromText(record->GetStringSubfield("DSID", 0, "UADT", 0));
-        return S_OK;
+        if (IdentificationOf(record, out)) return S_OK;
     }
     *error = path + ": no data set identification record";
     return KERNEL_E_BADCELL;
@@ -210,6 +219,7 @@ HRESULT ReadS57Records(const std::string& path, const std::string& cellName, S57
                 module.HasError() ? module.GetLastError() : path + ": record " + std::to_string(i) + " cannot be read";
             return KERNEL_E_BADCELL;
         }
+        if (i <= 4 && !result.identified) result.identified = IdentificationOf(r, &result.identification);
         S57Record rec;
         rec.offset = spans[i].first;
         rec.size = spans[i].second;

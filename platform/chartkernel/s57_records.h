@@ -68,6 +68,9 @@ struct S57FileRecords {
     std::vector<char> bytes;     // the whole file
     size_t descriptiveSize = 0;  // bytes of the descriptive record at the start
     std::vector<S57Record> records;
+    // As ReadS57Identification reads it (within the first four records).
+    bool identified = false;
+    S57Identification identification;
 };
 
 // Reads the records of a base cell or update file; object ids carry the
