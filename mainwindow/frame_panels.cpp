@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
@@ -62,34 +63,68 @@ void Fit(QWidget* w, int width = 0) {
 }  // namespace
 
 void MirrorToolBarButtons(QToolBar& top, QToolBar& side) {
-    // Before the side bar's own switch, which stays last.
-    QAction* before = nullptr;
-    for (QAction* action : side.actions())
-        if (const QWidget* w = side.widgetForAction(action); w && w->objectName() == QLatin1String("ckHide2"))
-            before = action;
-    for (QToolButton* original : top.findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const auto actionNamed = [](QToolBar& bar, const QString& name) -> QAction* {
+        for (QAction* action : bar.actions())
+            if (const QWidget* w = bar.widgetForAction(action); w && w->objectName() == name) return action;
+        return nullptr;
+    };
+    const QList<QAction*> actions = top.actions();
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QWidget* original = top.widgetForAction(actions[i]);
+        auto* button = qobject_cast<QToolButton*>(original);
+        // The palette list is the one list the side bar mirrors; the
+        // orientation list is its own.
+        auto* palette = original && original->objectName() == QLatin1String("Daylight")
+                            ? qobject_cast<QComboBox*>(original)
+                            : nullptr;
+        if (!button && !palette) continue;
         const QString name = original->objectName() + QLatin1Char('2');
-        if (original->objectName().isEmpty() || side.findChild<QToolButton*>(name)) continue;
-        auto* twin = new QToolButton(&side);
-        twin->setObjectName(name);
-        twin->setText(original->text());
-        twin->setToolTip(original->toolTip());
-        twin->setCheckable(original->isCheckable());
-        twin->setChecked(original->isChecked());
-        // The picture the original shows now (its marks and font), so the
-        // twin shows it from the start, not from the original's next change.
-        twin->setIcon(original->icon());
-        twin->setFont(original->font());
-        for (const QByteArray& property : original->dynamicPropertyNames())
-            twin->setProperty(property.constData(), original->property(property.constData()));
-        side.insertWidget(before, twin);
-        QObject::connect(twin, &QToolButton::clicked, original, [original, twin] {
-            // A checkable twin was toggled by its own click: the original
-            // takes that state through its own click.
-            if (original->isCheckable() && original->isChecked() == twin->isChecked()) return;
-            original->click();
-        });
-        QObject::connect(original, &QToolButton::toggled, twin, &QToolButton::setChecked);
+        if (original->objectName().isEmpty() || actionNamed(side, name)) continue;
+        // In the horizontal bar's order: before the twin of the next item
+        // that has one, else before the side bar's own switch, which stays last.
+        QAction* before = nullptr;
+        for (qsizetype j = i + 1; j < actions.size() && !before; ++j)
+            if (const QWidget* next = top.widgetForAction(actions[j]); next && !next->objectName().isEmpty())
+                before = actionNamed(side, next->objectName() + QLatin1Char('2'));
+        if (!before) before = actionNamed(side, QStringLiteral("ckHide2"));
+        QWidget* made = nullptr;
+        if (palette) {
+            auto* twin = new QComboBox(&side);
+            for (int item = 0; item < palette->count(); ++item) twin->addItem(palette->itemText(item));
+            twin->setCurrentIndex(palette->currentIndex());
+            twin->setToolTip(palette->toolTip());
+            // The twin's choice is made on the original, whose change runs the command.
+            QObject::connect(twin, &QComboBox::activated, palette, &QComboBox::setCurrentIndex);
+            QObject::connect(palette, &QComboBox::currentIndexChanged, twin, [twin](int index) {
+                const QSignalBlocker block(twin);
+                twin->setCurrentIndex(index);
+            });
+            made = twin;
+        } else {
+            auto* twin = new QToolButton(&side);
+            twin->setText(button->text());
+            twin->setToolTip(button->toolTip());
+            twin->setCheckable(button->isCheckable());
+            twin->setChecked(button->isChecked());
+            // The picture the original shows now (its marks and font), so the
+            // twin shows it from the start, not from the original's next change.
+            twin->setIcon(button->icon());
+            twin->setFont(button->font());
+            twin->setToolButtonStyle(button->toolButtonStyle());
+            for (const QByteArray& property : button->dynamicPropertyNames())
+                twin->setProperty(property.constData(), button->property(property.constData()));
+            QObject::connect(twin, &QToolButton::clicked, button, [button, twin] {
+                // A checkable twin was toggled by its own click: the original
+                // takes that state through its own click.
+                if (button->isCheckable() && button->isChecked() == twin->isChecked()) return;
+                button->click();
+            });
+            QObject::connect(button, &QToolButton::toggled, twin, &QToolButton::setChecked);
+            made = twin;
+        }
+        made->setObjectName(name);
+        // A button the program keeps hidden for now starts hidden on the side too.
+        side.insertWidget(before, made)->setVisible(actions[i]->isVisible());
     }
 }
 
@@ -102,7 +137,8 @@ void BuildSideToolBar(QMainWindow& window, QToolBar* top) {
     side->setOrientation(Qt::Vertical);
     side->setMovable(false);
     window.addToolBar(Qt::LeftToolBarArea, side);
-    side->addWidget(Named(new QCheckBox(QStringLiteral("Hide"), side), "ckHide2"));
+    // The side bar's "Hide" starts hidden: the screen test ticks it.
+    side->addWidget(Named(new QCheckBox(QStringLiteral("Hide"), side), "ckHide2"))->setVisible(false);
     if (top) MirrorToolBarButtons(*top, *side);
     side->hide();
 }

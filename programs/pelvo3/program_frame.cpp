@@ -283,13 +283,16 @@ void ProgramFrame::ApplyAtStart() {
     // Which tool bar the screen's shape asks for ([ShipData] menu_toolbar).
     const QRect screen = window_.screen() ? window_.screen()->geometry() : QRect(0, 0, 1280, 1024);
     shell::toolbarSwitch = startup::VerticalToolBar(context_.records.settings.menuToolbar, screen.width(), screen.height());
-    FitToolbarsToScreen();
-    mainwindow::Controls& controls = window_.WindowControls();
     if (shell::toolbarSwitch) {
         auto* top = window_.findChild<QToolBar*>("ToolBar1");
         auto* side = window_.findChild<QToolBar*>("ToolBar2");
-        // The command groups have added their buttons by now.
+        // The command groups have added their buttons by now; the fit
+        // shares the bar among all of them.
         if (top && side) mainwindow::MirrorToolBarButtons(*top, *side);
+    }
+    FitToolbarsToScreen();
+    mainwindow::Controls& controls = window_.WindowControls();
+    if (shell::toolbarSwitch) {
         controls.SetVisible("ToolBar1", false);
         controls.SetVisible("ToolBar2", true);
     }

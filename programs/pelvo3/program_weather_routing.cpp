@@ -226,8 +226,10 @@ void ProgramWeatherRouting::UpdateRoutingButton() {
     in.hasResult = manager_ && manager_->HasRoute(0);
     const SWRouting::RoutingButtonState state = SWRouting::RoutingButtonFor(in);
     mainwindow::Controls& controls = mainWindow_->WindowControls();
-    controls.SetVisible("btnSWRouting", state.visible);
-    controls.SetEnabled("btnSWRouting", state.enabled);
+    for (const char* name : {"btnSWRouting", "btnSWRouting2"}) {
+        controls.SetVisible(name, state.visible);
+        controls.SetEnabled(name, state.enabled);
+    }
     if (!state.enabled) return;
     auto* button = mainWindow_->findChild<QToolButton*>("btnSWRouting");
     if (!button || button->property("imageIndex").toInt() == state.image) return;

@@ -334,8 +334,8 @@ TEST_F(ProgramWatch, TheWindowCoversTheScreen) {
 }
 
 // On a 1920 x 1080 screen the vertical tool bar is in use and the buttons
-// a watch needs show on it, none behind its overflow. Needs such a screen:
-// QT_QPA_PLATFORM=offscreen:configfile=<a file naming a 1920 x 1080 screen>.
+// a watch needs show on it, none behind its overflow. It skips on a smaller
+// screen; ctest runs it again on a 1920 x 1080 one (see the CMake list).
 TEST_F(ProgramWatch, TheToolBarsFitA1920PixelScreen) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || screen->geometry().width() < 1920 || screen->geometry().height() < 1080)
@@ -348,9 +348,28 @@ TEST_F(ProgramWatch, TheToolBarsFitA1920PixelScreen) {
         // The wide screen takes the vertical tool bar.
         auto* side = p.window.findChild<QToolBar*>("ToolBar2");
         ASSERT_TRUE(side && side->isVisible());
-        for (const char* name : {"ToolBtn2", "RouteBtn2", "AisBtn2", "ExitBtn2"}) {
+        for (const char* name : {"ToolBtn2", "RouteBtn2", "AisBtn2", "ExitBtn2", "Daylight2", "DispMode2", "btnPosition2"}) {
             auto* b = side->findChild<QWidget*>(name);
             EXPECT_TRUE(b && b->isVisible()) << name;
+        }
+        // The side bar's palette list sets the scheme as the top bar's does.
+        if (auto* palette = side->findChild<QComboBox*>("Daylight2")) {
+            palette->setCurrentIndex(2);
+            emit palette->activated(2);
+            EXPECT_TRUE(Until([&] { return p.context.records.settings.colourScheme == 2; }, 10));
+        }
+        // No bar runs into its overflow: every item shows on it.
+        for (QToolBar* bar : p.window.findChildren<QToolBar*>()) {
+            if (!bar->isVisible()) continue;
+            std::string hidden;
+            for (QAction* a : bar->actions()) {
+                QWidget* w = bar->widgetForAction(a);
+                if (a->isVisible() && w && !w->isVisible())
+                    hidden += " " + (w->objectName().isEmpty() ? a->text() : w->objectName()).toStdString();
+            }
+            auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+            EXPECT_TRUE(!overflow || !overflow->isVisible()) << bar->objectName().toStdString() << ":" << hidden;
+            EXPECT_EQ(hidden, "") << bar->objectName().toStdString();
         }
     });
 }
