@@ -72,19 +72,19 @@ void TMapViewQueryEntry::ReleaseQueries() {
 void TMapViewQueries::AddQuery(ck::ComPtr<ck::IGeoDatabaseQuery> query) {
     if (!query) return;
     ck::ComPtr<ck::IGeoDatabase> db;
-    std::string name;
-    if (ck::FAILED(query->GetDatabase(db.Put())) || !db || ck::FAILED(db->GetName(&name))) return;
-    AddQueryForDatabase(name, std::move(query));
+    ck::GUID id{};
+    if (ck::FAILED(query->GetDatabase(db.Put())) || !db || ck::FAILED(db->GetTopic(&id))) return;
+    AddQueryForDatabase(id, std::move(query));
 }
 
-void TMapViewQueries::AddQueryForDatabase(const std::string& database, ck::ComPtr<ck::IGeoDatabaseQuery> query) {
+void TMapViewQueries::AddQueryForDatabase(const ck::GUID& id, ck::ComPtr<ck::IGeoDatabaseQuery> query) {
     for (auto& entry : entries_)
-        if (entry && entry->database == database) {
+        if (entry && entry->id == id) {
             entry->queries.push_back(std::move(query));
             return;
         }
     auto entry = std::make_unique<TMapViewQueryEntry>();
-    entry->database = database;
+    entry->id = id;
     entry->queries.push_back(std::move(query));
     entries_.push_back(std::move(entry));
 }

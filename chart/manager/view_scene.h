@@ -1,7 +1,7 @@
 #pragma once
 // What a chart view draws with: the off-screen scene (a 32-bit image with the
 // view parameters it was drawn for and its display list), the drawing
-// queries of one pass filed by database, and the worker slot of the view's
+// queries of one pass filed by database identifier, and the worker slot of the view's
 // background workers.
 #include <atomic>
 #include <condition_variable>
@@ -61,9 +61,11 @@ public:
     int32_t viewData[4] = {0, 0, 0, 0};
 };
 
-// The drawing queries of one database.
+// The drawing queries filed under one database identifier: the
+// presentation topic the database reports, so that the databases one
+// presentation draws share an entry and keep their queries' order.
 struct TMapViewQueryEntry {
-    std::string database;
+    chartkernel::GUID id{};
     std::vector<chartkernel::ComPtr<chartkernel::IGeoDatabaseQuery>> queries;
     // Closes and releases every query; a query that refuses to close stays.
     void ReleaseQueries();
@@ -71,10 +73,11 @@ struct TMapViewQueryEntry {
 
 class TMapViewQueries {
 public:
-    // Files the query under its database (by name); a query whose database
-    // cannot be had is dropped.
+    // Files the query under the identifier its database reports; a query
+    // whose database or identifier cannot be had is dropped.
     void AddQuery(chartkernel::ComPtr<chartkernel::IGeoDatabaseQuery> query);
-    void AddQueryForDatabase(const std::string& database, chartkernel::ComPtr<chartkernel::IGeoDatabaseQuery> query);
+    // Appended to the entry of that identifier (a new entry at the end).
+    void AddQueryForDatabase(const chartkernel::GUID& id, chartkernel::ComPtr<chartkernel::IGeoDatabaseQuery> query);
     void Clear(bool release);
     const std::vector<std::unique_ptr<TMapViewQueryEntry>>& Entries() const { return entries_; }
 

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "chart/manager/map_helpers.h"
 #include "chart/manager/map_manager.h"
+#include "chart/manager/queries_shuffle.h"
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
 
@@ -245,17 +249,66 @@ HRESULT MapView::createQueries(chart::manager::TMapViewQueries* queries, const C
         }
         levels = BandCache();
         m = QueryScaleForLevels(levels, h, f, m);
+        // The shuffle's scale limit: half the smallest scale of ENC data at hand.
+        uint32_t t = 0xFFFFFFFFu;
+        for (const TMapViewScaleLevel& level : levels)
+            if (level.enc) t = std::min(t, level.scale);
+        t >>= 1;
         const int32_t flags = mode == 0 ? 0 : 1;
         const bool lights = mode == 3, mode2 = mode == 2;
-        for (const TMapViewDatabase& record : databases_) {
+        const auto newQuery = [](const TMapViewDatabase& record) -> IGeoDatabaseQuery* {
             ComPtr<IGeoDatabase> database;
             if (!record.database ||
                 FAILED(record.database->QueryInterface(IGeoDatabase::kIID, reinterpret_cast<void**>(database.Put()))))
-                continue;
+                return nullptr;
             IGeoDatabaseQuery* query = nullptr;
-            if (FAILED(database->CreateQuery(&query)) || !query) continue;
-            if (SUCCEEDED(SetupQuery(query, record, area, m, f, c, d, flags, lights, mode2)))
+            return SUCCEEDED(database->CreateQuery(&query)) ? query : nullptr;
+        };
+        if (databases_.size() == 1) {
+            if (IGeoDatabaseQuery* query = newQuery(databases_.front());
+                query && SUCCEEDED(SetupQuery(query, databases_.front(), area, m, f, c, d, flags, lights, mode2)))
                 queries->AddQuery(ComPtr<IGeoDatabaseQuery>::Adopt(query));
+        } else {
+            // The datasets of all databases drawn in one priority order: the
+            // queries, run in list order, are rebuilt as runs of one database.
+            std::vector<IGeoDatabaseQuery*> collected;
+            for (const TMapViewDatabase& record : databases_) {
+                IGeoDatabaseQuery* query = newQuery(record);
+                if (!query) continue;
+                if (chart::manager::IsExtraScaleDatabase(record.database.Get())) {
+                    if (SUCCEEDED(SetupQuery(query, record, area, m, f, c, d, flags, lights, mode2)))
+                        queries->AddQuery(ComPtr<IGeoDatabaseQuery>::Adopt(query));
+                } else if (SUCCEEDED(SetupQuery(query, record, area, m, f, c, d, 8, lights, mode2))) {
+                    collected.push_back(query);
+                }
+            }
+            if (!collected.empty()) {
+                std::vector<ComPtr<IGeoDatabaseQuery>> shuffled;
+                const HRESULT hr = chart::manager::CM93v3_QueriesShuffle(collected, &shuffled, t, databaseMix_);
+                if (FAILED(hr)) {
+                    char text[128];
+                    std::snprintf(text, sizeof text,
+                                  "<MapView::createQueries> CM93v3_QueriesShuffle FAILED (cQueries=%d Result=0x%8x)",
+                                  static_cast<int>(collected.size()), static_cast<unsigned>(hr));
+                    LogDebug(2, text);
+                }
+                IViewingGroupFilter* filter =
+                    mode == 2 ? thirdFilter_.Get() : mode == 3 ? lightsFilter_.Get() : mainFilter_.Get();
+                if (hr == S_FALSE) {
+                    // The order stands: the shuffle hands the same queries back,
+                    // so they are let go here without being closed.
+                    for (IGeoDatabaseQuery*& query : collected) std::exchange(query, nullptr)->Release();
+                } else {
+                    ReleaseQueryArray(collected.data(), static_cast<int32_t>(collected.size()), false, filter);
+                }
+                for (ComPtr<IGeoDatabaseQuery>& query : shuffled) {
+                    if (!query) continue;
+                    query->ResetSelection(0, 0);
+                    IGeoDatabaseQuery* raw = query.Detach();
+                    if (SUCCEEDED(SetupQuery(raw, databases_.back(), area, m, f, c, d, flags, lights, mode2)))
+                        queries->AddQuery(ComPtr<IGeoDatabaseQuery>::Adopt(raw));
+                }
+            }
         }
         GeoCover__clear(&area);
     }

@@ -254,6 +254,11 @@ bool CellHiddenBy(const DataSetInfo& cell, const DataSetInfo& later) {
     return cell.compilationScale == 0 || later.compilationScale < cell.compilationScale;
 }
 
+bool CellHiddenByOther(const DataSetInfo& cell, const DataSetInfo& other, bool otherLater) {
+    if (otherLater) return CellHiddenBy(cell, other);
+    return cell.compilationScale != 0 && other.compilationScale != 0 && other.compilationScale < cell.compilationScale;
+}
+
 bool DrawnBefore(const DataSetInfo& a, const DataSetInfo& b) {
     if (a.usageBand != b.usageBand) return a.usageBand < b.usageBand;
     return a.compilationScale > b.compilationScale;
@@ -262,10 +267,10 @@ bool DrawnBefore(const DataSetInfo& a, const DataSetInfo& b) {
 bool CellCoveredAt(const std::vector<CellDataPtr>& cells, size_t index, const GeoPoint& at) {
     if (index >= cells.size() || !cells[index]) return false;
     const std::vector<uint32_t> oneRing;
-    for (size_t j = index + 1; j < cells.size(); ++j) {
-        const CellDataPtr& later = cells[j];
-        if (!later || !CellHiddenBy(cells[index]->info, later->info)) continue;
-        for (const auto& ring : later->coverage)
+    for (size_t j = 0; j < cells.size(); ++j) {
+        const CellDataPtr& other = cells[j];
+        if (j == index || !other || !CellHiddenByOther(cells[index]->info, other->info, j > index)) continue;
+        for (const auto& ring : other->coverage)
             if (ring.size() >= 3 && PointInRings(at, ring, oneRing)) return true;
     }
     return false;
@@ -286,10 +291,10 @@ bool CellCoveredOver(const std::vector<CellDataPtr>& cells, size_t index, const 
                     return false;
         return true;
     };
-    for (size_t j = index + 1; j < cells.size(); ++j) {
-        const CellDataPtr& later = cells[j];
-        if (!later || !CellHiddenBy(cells[index]->info, later->info)) continue;
-        for (const auto& cover : later->coverage)
+    for (size_t j = 0; j < cells.size(); ++j) {
+        const CellDataPtr& other = cells[j];
+        if (j == index || !other || !CellHiddenByOther(cells[index]->info, other->info, j > index)) continue;
+        for (const auto& cover : other->coverage)
             if (holds(cover)) return true;
     }
     return false;

@@ -39,6 +39,10 @@ bool FeatureNearPoint(const Feature& f, const GeoPoint& p, int32_t radius);
 // is not shown. The drawing clips to this, and the object search and the
 // safety query leave out what it hides.
 bool CellHiddenBy(const DataSetInfo& cell, const DataSetInfo& later);
+// The same for any other cell of a drawing: one drawn before hides the cell
+// only when its scale is strictly more detailed, so that the drawing order
+// of several databases (most detailed first) hides as the kernel's own does.
+bool CellHiddenByOther(const DataSetInfo& cell, const DataSetInfo& other, bool otherLater);
 // The draw order: lower usage band first, then the smaller scale.
 bool DrawnBefore(const DataSetInfo& a, const DataSetInfo& b);
 // Whether cells[index] is hidden at the point.

@@ -99,9 +99,10 @@ std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene,
     if (index >= cells.size() || !cells[index]) return std::nullopt;
     QPainterPath covered;
     covered.setFillRule(Qt::WindingFill);
-    for (size_t j = index + 1; j < cells.size(); ++j) {
+    for (size_t j = 0; j < cells.size(); ++j) {
         const auto& better = cells[j];
-        if (!better || !CellHiddenBy(cells[index]->cell().info, better->cell().info)) continue;
+        if (j == index || !better || !CellHiddenByOther(cells[index]->cell().info, better->cell().info, j > index))
+            continue;
         if (!meetsScene(scene, *better)) continue;
         addCoverage(scene, *better, &covered);
     }

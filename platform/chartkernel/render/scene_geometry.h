@@ -59,8 +59,8 @@ private:
     GeoRect geoArea_;
 };
 
-// Where the cells drawn later (more detailed, in draw order) leave a cell
-// visible: the pixel area less their coverage; none when nothing covers it
+// Where the more detailed cells of the drawing (CellHiddenByOther, before
+// or after it) leave a cell visible: the pixel area less their coverage; none when nothing covers it
 // (an empty path when they cover all of it).
 std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene,
                                               const std::vector<std::shared_ptr<const PreparedCell>>& cells,

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include "platform/chartkernel/render/s52_colours.h"
+#include "platform/chartkernel/chart_fixture.h"
 #include "tests/chart/view/view_fixture.h"
 #include "tools/s57demo/ocean_chart.h"
 
@@ -131,6 +132,56 @@ TEST_F(DemoScene, RotatedViewStillCoversTheWindow) {
 // The band-1 overview cell is the only data at small scales: it is drawn
 // however far the view zooms out, whether the scale was set directly
 // (a small-scale data scale follows) or by fitting the cell.
+// Two databases in one view: the one added last comes first in the list,
+// but the drawing order of their datasets is the priority order across both
+// (the more detailed demo cells first), and the overview cell drawn after
+// them still leaves the demo's land where the demo has data.
+TEST_F(DemoScene, TheDatasetsOfTwoDatabasesAreDrawnInTheirPriorityOrder) {
+    FakeWindow window(800, 600);
+    MapView view;
+    Start(view, window, DemoValues(20000));
+    ComPtr<IInstalledDatabases> installed;
+    ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+    ASSERT_EQ(installed->Create("Overview"), S_OK);
+    ComPtr<IGeoDatabase> overview;
+    ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &overview), S_OK);
+    ASSERT_EQ(overview->Open("Overview"), S_OK);
+    CellData cell = chartkernel::testing::HarbourCell("NO2OVER1", 2, 500000);
+    cell.features.clear();
+    Feature cover = chartkernel::testing::Area(objclass::M_COVR, "M_COVR", 58.5, 10.0, 59.3, 11.5);
+    cover.attributes = {chartkernel::testing::IntAttr(attr::CATCOV, 1)};
+    cell.coverage = {cover.points};
+    cell.features.push_back(cover);
+    Feature deep = chartkernel::testing::Area(objclass::DEPARE, "DEPARE", 58.5, 10.0, 59.3, 11.5);
+    deep.attributes = {chartkernel::testing::RealAttr(attr::DRVAL1, 20.0), chartkernel::testing::RealAttr(attr::DRVAL2, 50.0)};
+    cell.features.push_back(deep);
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(overview.As(&import), S_OK);
+    ASSERT_EQ(import->ImportCellData(cell, nullptr), S_OK);
+
+    TMapViewDatabase record;
+    record.name = "Overview";
+    record.database = ComPtr<IUnknown>(overview.Get());
+    record.hasEnc = true;
+    ASSERT_EQ(view.AddDatabase(record), S_OK);
+    Settle(view);
+    ASSERT_EQ(view.Databases().size(), 2u);
+    EXPECT_EQ(view.Databases()[0].name, "Overview");
+    // The databases in the order the scene first drew from them.
+    const ComPtr<IDisplayList> list = view.Renderer().FrontDisplayList();
+    ASSERT_TRUE(list);
+    IUnknown* drawn[2] = {nullptr, nullptr};
+    int32_t fetched = 0;
+    ASSERT_TRUE(SUCCEEDED(list->GetDatabases(2, drawn, &fetched)));
+    ASSERT_EQ(fetched, 2);
+    const ComPtr<IUnknown> first = ComPtr<IUnknown>::Adopt(drawn[0]), second = ComPtr<IUnknown>::Adopt(drawn[1]);
+    EXPECT_EQ(first.Get(), static_cast<IUnknown*>(demo_.db.Get()));
+    EXPECT_EQ(second.Get(), static_cast<IUnknown*>(overview.Get()));
+    const QImage image = view.Renderer().FrontSceneImage();
+    Save(image, "demo_view_two_databases");
+    EXPECT_EQ(PixelAt(view, image, kIslandLat, kIslandLon), SchemeColour(0, Colour::LANDA));
+}
+
 TEST(SmallScaleScene, OverviewCellDrawnAtEveryScale) {
     DemoDatabase ocean;
     std::string why;
