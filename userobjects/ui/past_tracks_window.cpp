@@ -114,8 +114,11 @@ PastTracksWindow::PastTracksWindow(TDbObj& store, PastTrackSettings& settings, W
     select_ = new QPushButton("Select", this);
     colour_ = new QPushButton("Colour", this);
     delete_ = new QPushButton("Delete", this);
+    // Cut is in the form but hidden, as the window has always had it.
+    cut_ = new QPushButton("Cut", this);
+    cut_->hide();
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {show_, hide_, select_, colour_, delete_}) buttons->addWidget(b);
+    for (QPushButton* b : {show_, hide_, select_, colour_, delete_, cut_}) buttons->addWidget(b);
 
     // The colour the next track clicked in colour mode takes.
     colours_ = new QWidget(this);
@@ -148,7 +151,8 @@ PastTracksWindow::PastTracksWindow(TDbObj& store, PastTrackSettings& settings, W
         {when, "gbPrimary"},       {second, "gbSecondary"},   {conv, "gbTrackConv"},       {period_, "cbTimeLast"},
         {showName_, "ckShowName"}, {showMark_, "ckShowMark"}, {visible2_, "ckVisible2"},   {h1_, "rb1h"},
         {h12_, "rb12h"},           {mark2On_, "ckMark2"},     {toRoute_, "ckTrack2Route"}, {show_, "btnShow"},
-        {hide_, "btnHide"},        {select_, "btnSelect"},    {colour_, "btnColor"},       {delete_, "btnDel"}};
+        {hide_, "btnHide"},        {select_, "btnSelect"},    {colour_, "btnColor"},       {delete_, "btnDel"},
+        {cut_, "btnCut"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 
     connect(span_, &QRadioButton::toggled, this, [this](bool on) {
@@ -192,6 +196,7 @@ PastTracksWindow::PastTracksWindow(TDbObj& store, PastTrackSettings& settings, W
     connect(show_, &QPushButton::clicked, this, [tool] { tool(TrackToolMode::kShow); });
     connect(select_, &QPushButton::clicked, this, [tool] { tool(TrackToolMode::kSelect); });
     connect(colour_, &QPushButton::clicked, this, [tool] { tool(TrackToolMode::kColour); });
+    connect(cut_, &QPushButton::clicked, this, [tool] { tool(TrackToolMode::kCut); });
     connect(delete_, &QPushButton::clicked, this, [this, tool] {
         store_.ArmTrackDeleteWarning();
         tool(TrackToolMode::kDelete);

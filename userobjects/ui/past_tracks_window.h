@@ -86,7 +86,7 @@ private:
     QSpinBox* deviation_;
     QLabel *total_, *chosenColour_;
     QWidget* colours_;
-    QPushButton *show_, *hide_, *select_, *colour_, *delete_, *execute_;
+    QPushButton *show_, *hide_, *select_, *colour_, *delete_, *cut_, *execute_;
 };
 
 }  // namespace userobjects::ui

@@ -1144,6 +1144,18 @@ TEST_F(InteractionRun, ThePastTracksWindowsButtonsSetTheTrackTool) {
     Press(screen(first), Qt::RightButton);
     EXPECT_FALSE(s.trackColourMode) << "the right button ends it";
 
+    // Cut (in the form, hidden): the track tool takes the cut mode with the
+    // track button down; the right button ends it.
+    auto* cut = dialog().findChild<QAbstractButton*>("btnCut");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->isHidden());
+    press("btnCut");
+    EXPECT_FALSE(context.windows->Find<QWidget>(windowname::kPastTracks)->isVisible());
+    EXPECT_TRUE(trackButtonDown());
+    EXPECT_TRUE(s.trackCutMode);
+    Press(screen(first), Qt::RightButton);
+    EXPECT_FALSE(s.trackCutMode) << "the right button ends it";
+
     // Delete: the second track clicked goes (an old one, not kept).
     press("btnDel");
     EXPECT_EQ(s.deleteMode, 1);
