@@ -219,9 +219,11 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
     zonePath.closeSubpath();
     // Regions are made of what lies in the window only: a region's size
     // grows with the height of what it covers.
+    const QRect bounds = QRect(QPoint(canvas_.left, canvas_.top), QPoint(canvas_.right, canvas_.bottom))
+                             .normalized()
+                             .adjusted(-4, -4, 4, 4);
     QPainterPath window;
-    window.addRect(
-        QRectF(QPointF(canvas_.left, canvas_.top), QPointF(canvas_.right, canvas_.bottom)).normalized().adjusted(-4, -4, 4, 4));
+    window.addRect(bounds);
     const auto regionOf = [&window](const QPainterPath& path) {
         QRegion region;
         for (const QPolygonF& polygon : path.intersected(window).toFillPolygons())
@@ -235,7 +237,7 @@ int32_t DangerHighlighter::DrawDangerHighlights(const ZoneDangerObjects& collect
     // dataset's region inside the zone is made once per dataset.
     chart::manager::DataSetRegions::Iterators datasets;
     for (const auto& [database, entry] : collector.dataSetMap) datasets[database] = entry.datasets;
-    const chart::manager::DataSetRegions regions(datasets, canvas_.projection, canvas_.viewport);
+    const chart::manager::DataSetRegions regions(datasets, canvas_.projection, canvas_.viewport, &bounds);
     std::map<const QRegion*, QRegion> inZone;
     auto clipOf = [&](chartkernel::IGeoObject* object) -> const QRegion& {
         const QRegion* dataset = regions.FindRegion(object);

@@ -27,7 +27,8 @@ ck::IDataSetRegions* RegionsCalculator() {
     return calculator.Get();
 }
 
-QRegion RegionOfRings(const std::vector<std::vector<ck::PlanePoint>>& rings, ck::IMapViewport* viewport) {
+QRegion RegionOfRings(const std::vector<std::vector<ck::PlanePoint>>& rings, ck::IMapViewport* viewport,
+                      const QRect* within) {
     QRegion region;
     for (const auto& ring : rings) {
         if (ring.size() < 3) continue;
@@ -48,7 +49,10 @@ QRegion RegionOfRings(const std::vector<std::vector<ck::PlanePoint>>& rings, ck:
             const double y = std::clamp(p.y, -1.0e6, 1.0e6);
             polygon << QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
         }
-        if (finite) region ^= QRegion(polygon, Qt::OddEvenFill);
+        if (!finite) continue;
+        // A region grows with the height it covers: only the part within is made.
+        if (within) polygon = polygon.intersected(QPolygon(*within));
+        region ^= QRegion(polygon, Qt::OddEvenFill);
     }
     return region;
 }
@@ -63,7 +67,8 @@ DataSetRegions::Key DataSetRegions::MakeKey(ck::IGeoDatabase* database, const ck
     return key;
 }
 
-DataSetRegions::DataSetRegions(const Iterators& drawn, ck::IUnknown* converter, ck::IMapViewport* viewport) {
+DataSetRegions::DataSetRegions(const Iterators& drawn, ck::IUnknown* converter, ck::IMapViewport* viewport,
+                               const QRect* within) {
     ck::IDataSetRegions* calculator = RegionsCalculator();
     if (!calculator || !converter) return;
     for (const auto& [database, iterator] : drawn) {
@@ -78,7 +83,7 @@ DataSetRegions::DataSetRegions(const Iterators& drawn, ck::IUnknown* converter, 
                 std::vector<std::vector<ck::PlanePoint>> rings;
                 ck::GUID id;
                 if (ck::FAILED(entry->GetRings(&rings)) || ck::FAILED(entry->GetDataSetId(&id))) continue;
-                regions_[MakeKey(database, id)] = RegionOfRings(rings, viewport);
+                regions_[MakeKey(database, id)] = RegionOfRings(rings, viewport, within);
             }
         } catch (const std::exception&) {}
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include <QRect>
 #include <QRegion>
 
 #include "platform/chartkernel/geo_database.h"
@@ -20,8 +21,10 @@ public:
 
     // converter: the projection the regions are computed in (it answers
     // the plane-converter interface); viewport, when given, turns them into
-    // device pixels. A database whose regions cannot be had is left out.
-    DataSetRegions(const Iterators& drawn, chartkernel::IUnknown* converter, chartkernel::IMapViewport* viewport);
+    // device pixels; within, when given, is the part of them kept (the
+    // window). A database whose regions cannot be had is left out.
+    DataSetRegions(const Iterators& drawn, chartkernel::IUnknown* converter, chartkernel::IMapViewport* viewport,
+                   const QRect* within = nullptr);
 
     // The region of the dataset that holds the object; null when that dataset
     // was not drawn. The region stays owned by the map.

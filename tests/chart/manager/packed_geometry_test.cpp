@@ -275,6 +275,13 @@ TEST(PackedGeometry, ObjectsOfTheDemoChart) {
     EXPECT_FALSE(region->contains(QPoint(1200, 500)));
     EXPECT_EQ(regions.FindRegion(nullptr), nullptr);
     EXPECT_EQ(DataSetRegions(drawn, nullptr, nullptr).Size(), 0u);
+    // Only the part within the window is kept.
+    const QRect window(400, 400, 50, 50);
+    const DataSetRegions windowed(drawn, converter.Get(), nullptr, &window);
+    const QRegion* inWindow = windowed.FindRegion(inSecond.Get());
+    ASSERT_NE(inWindow, nullptr);
+    EXPECT_TRUE(inWindow->contains(QPoint(420, 420)));
+    EXPECT_TRUE(window.adjusted(-1, -1, 1, 1).contains(inWindow->boundingRect())) << inWindow->boundingRect().width();
     ck::SetChartArea("");
 }
 
