@@ -194,6 +194,13 @@ public:
     // The last point taken, for the overlay painter.
     shell::ChartPoint lastTrackPosition;
 
+    // ---- routes ----
+    // Stores the route's waypoints (interpolation points left out) and its
+    // tags as route `id`, in place of the stored route `id` when `replace`,
+    // in one save: when it fails, what the store held stays whole. 0
+    // (isam::kOk) or the engine code that failed; a full disk is told.
+    int StoreRoute(const shell::R_typ& route, int32_t id, bool replace);
+
     // ---- RTZ ----
     // Set by the route exchange; null while RTZ is not available.
     RtzHandOff* rtz = nullptr;

@@ -1,4 +1,4 @@
-// A route read from an RTZ file and stored in the store.
+// A route stored whole, and a route read from an RTZ file stored so.
 
 #include "userobjects/info_text.h"
 #include "userobjects/object_store.h"
@@ -40,6 +40,21 @@ bool TDbObj::ImportRtzFile(const std::string& file, shell::R_typ* route) {
         if (!replace) id = 0;
     }
     if (!replace && (id <= 0 || id == 65535 || ReadObjectById(id, &existing) == isam::kOk)) id = NewObjectId(kRoute);
+    if (const int rc = StoreRoute(r, id, replace); rc != isam::kOk) {
+        if (rc != isam::kDiskFull) Message(BoxKind::kError, "Import failed", "The route could not be stored");
+        rtz->Free();
+        return false;
+    }
+    r.routeId = id;
+    r.loadPending = 1;
+    r.count = 0;
+    r.wp[0].forward = 1;
+    rtz->Free();
+    return true;
+}
+
+int TDbObj::StoreRoute(const shell::R_typ& r, int32_t id, bool replace) {
+    if (r.count < 1) return isam::kKeyNotFound;  // nothing to store
     // The replaced route stays whole until the new one is stored whole.
     ObjectSave save(*this, id);
     if (replace) DeleteObject(kRoute, id);
@@ -55,11 +70,10 @@ bool TDbObj::ImportRtzFile(const std::string& file, shell::R_typ* route) {
         rec.style = 27;
         if (armSyncCountdown) armSyncCountdown(30);
     }
-    if (AddObject(&rec) != isam::kOk) {
+    if (const int rc = AddObject(&rec); rc != isam::kOk) {
         save.Undo();
-        Message(BoxKind::kError, "Import failed", "The route could not be stored");
-        rtz->Free();
-        return false;
+        if (rc == isam::kDiskFull) WriteFailed("Import failed", rc);
+        return rc;
     }
     {
         isam::Batch batch(engine(), kPointFile);
@@ -82,21 +96,9 @@ bool TDbObj::ImportRtzFile(const std::string& file, shell::R_typ* route) {
             if (!text.empty()) WriteInfo(id, number, text.substr(0, kInfoTextMax));
         }
     }
-    if (const int rc = save.Commit(); rc != isam::kOk) {
-        if (rc == isam::kDiskFull) {
-            WriteFailed("Import failed", rc);
-        } else {
-            Message(BoxKind::kError, "Import failed", "The route could not be stored");
-        }
-        rtz->Free();
-        return false;
-    }
-    r.routeId = id;
-    r.loadPending = 1;
-    r.count = 0;
-    r.wp[0].forward = 1;
-    rtz->Free();
-    return true;
+    const int rc = save.Commit();
+    if (rc == isam::kDiskFull) WriteFailed("Import failed", rc);
+    return rc;
 }
 
 }  // namespace userobjects

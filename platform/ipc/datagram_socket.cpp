@@ -66,8 +66,10 @@ bool DatagramSocket::Bind(const std::string& path, std::string* why) {
         Close();
         return false;
     }
-    // Only this user's programs may send to it.
+    // Only this user's programs may send to it; the kernel names each sender.
     ::chmod(path.c_str(), 0600);
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
     path_ = path;
     return true;
 }
@@ -118,6 +120,52 @@ bool DatagramSocket::Receive(WindowMessage* message, std::string* senderPath) {
             const size_t offset = offsetof(sockaddr_un, sun_path);
             *senderPath = fromSize > offset ? std::string(from.sun_path, strnlen(from.sun_path, fromSize - offset))
                                             : std::string();
+        }
+        return true;
+    }
+}
+
+bool DatagramSocket::ReceiveData(DataBlock* block, size_t maxSize) {
+    if (fd_ < 0 || !block) return false;
+    for (;;) {
+        // The waiting datagram's size first, so that a large one is read whole.
+        uint8_t probe[4];
+        const ssize_t size = ::recv(fd_, probe, sizeof probe, MSG_PEEK | MSG_TRUNC);
+        if (size < 0) return false;
+        const size_t n = static_cast<size_t>(size);
+        const bool fits = n >= 4 && n - 4 <= maxSize;
+        std::vector<uint8_t> bytes(fits ? n : 4);
+        sockaddr_un from{};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+        iovec part{bytes.data(), bytes.size()};
+        msghdr m{};
+        m.msg_name = &from;
+        m.msg_namelen = sizeof from;
+        m.msg_iov = &part;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        const ssize_t got = ::recvmsg(fd_, &m, MSG_TRUNC);
+        if (got < 0) return false;
+        if (!fits || static_cast<size_t>(got) != n) {
+            ++rejected_;
+            continue;
+        }
+        block->tag = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                     static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+        block->bytes.assign(bytes.begin() + 4, bytes.end());
+        const size_t offset = offsetof(sockaddr_un, sun_path);
+        block->senderPath = m.msg_namelen > offset
+                                ? std::string(from.sun_path, strnlen(from.sun_path, m.msg_namelen - offset))
+                                : std::string();
+        block->senderUid = 0xffffffffu;
+        block->senderPid = 0;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_CREDENTIALS) continue;
+            ucred who{};
+            std::memcpy(&who, CMSG_DATA(c), sizeof who);
+            block->senderUid = who.uid;
+            block->senderPid = who.pid;
         }
         return true;
     }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ipc {
 
@@ -21,6 +22,17 @@ inline constexpr size_t kWireSize = 16;
 
 void Encode(const WindowMessage& message, uint8_t* bytes);
 bool Decode(const uint8_t* bytes, size_t size, WindowMessage* message);
+
+// A data block as SendDataTo sends it, with who sent it: the sender's
+// socket path and its user and process as the kernel reports them (not as
+// the sender says).
+struct DataBlock {
+    uint32_t tag = 0;
+    std::vector<uint8_t> bytes;
+    std::string senderPath;
+    uint32_t senderUid = 0xffffffffu;
+    int32_t senderPid = 0;
+};
 
 class DatagramSocket {
 public:
@@ -46,6 +58,10 @@ public:
     // Takes one waiting message without blocking; the sender's path when
     // it has one. False when nothing (well-formed) is waiting.
     bool Receive(WindowMessage* message, std::string* senderPath = nullptr);
+    // Takes one waiting data block without blocking. Datagrams shorter than
+    // a tag, or longer than maxSize bytes after it, are counted as rejected
+    // and dropped. False when nothing (well-formed) is waiting.
+    bool ReceiveData(DataBlock* block, size_t maxSize = 64 * 1024);
     int Rejected() const { return rejected_; }
 
 private:
