@@ -44,6 +44,7 @@
 #include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_duravizaro.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_target_buttons.h"
 #include "programs/pelvo3/program_tool_buttons.h"
@@ -257,6 +258,11 @@ int RunProgram(int argc, char** argv) {
     interaction.startRouteCheck = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
     curvedEbl.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramRoutePlanning routePlanning(context);
+    // The DurAvizaro planner link: its button, its messages, the routes it hands back.
+    ProgramDurAvizaro durAvizaro(context);
+    durAvizaro.notice = [](const std::string& text) { ShowNotice("DurAvizaro", text); };
+    durAvizaro.checkRoute = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
+    durAvizaro.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     routePlanning.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     routePlanning.storeSarObject = [&interaction](const std::vector<GeoPoint>& points, bool route, int colour) {
         return interaction.StoreSarObject(points, route, colour);
@@ -415,6 +421,8 @@ int RunProgram(int argc, char** argv) {
         // The curved EBL: its panel from [CEBL], the curve and its handles.
         curvedEbl.ConnectMainWindow(window);
         routeGeneration.ConnectMainWindow(window);
+        durAvizaro.Start(LoadedProgramFolder());
+        durAvizaro.ConnectMainWindow(window);
         interaction.routeGeneration.specifiedPosition = [&routeGeneration](const GeoPoint& at) {
             routeGeneration.SetSpecifiedPosition(at);
         };
@@ -599,6 +607,8 @@ int RunProgram(int argc, char** argv) {
     weatherRouting.SetSecondCycle(&cycles.SecondHooks());
     cycles::SecondHook routePlanningSecond;
     routePlanningSecond.Attach(cycles.SecondHooks(), "route planning", [&routePlanning] { routePlanning.SecondTick(); });
+    cycles::SecondHook durAvizaroSecond;
+    durAvizaroSecond.Attach(cycles.SecondHooks(), "DurAvizaro link", [&durAvizaro] { durAvizaro.SecondTick(); });
     cycles::SecondHook radarSecond;
     radarSecond.Attach(cycles.SecondHooks(), "radar", [&radar] { radar.Second(); });
     cycles.Start(std::move(steps));

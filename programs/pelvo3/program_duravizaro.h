@@ -1,0 +1,89 @@
+#pragma once
+
+// The DurAvizaro planner link in the running program: the link over the
+// store's routes; its socket in the program's Temp folder ("pelvo3.duravizaro"),
+// the planner's beside it ("DurAvizaro.sock"; only this user reaches either);
+// the route folder ("duravizaro_route_folder" of the main settings file, else
+// "DurAvizaroRoutes" in the program folder); the planner's program file
+// "DurAvizaro" in the program folder (the link is present when it is there).
+// The route bar's "sbDurAvizaro" button hands the routes over and brings
+// the planner forward; the planner's messages are taken once a second with
+// the reply countdown, and the routes it hands back become the program's
+// primary and secondary routes. Main thread only.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ipc/datagram_socket.h"
+#include "routeplanning/duravizaro_link.h"
+
+namespace mainwindow {
+class MainWindow;
+}
+
+namespace pelvo3 {
+
+struct ProgramContext;
+
+class ProgramDurAvizaro {
+public:
+    static constexpr const char* kButton = "sbDurAvizaro";
+    static constexpr const char* kSocketName = "pelvo3.duravizaro";
+    static constexpr const char* kPlannerSocketName = "DurAvizaro.sock";
+    static constexpr const char* kProgramName = "DurAvizaro";
+
+    explicit ProgramDurAvizaro(ProgramContext& context);
+    ~ProgramDurAvizaro();
+    ProgramDurAvizaro(const ProgramDurAvizaro&) = delete;
+    ProgramDurAvizaro& operator=(const ProgramDurAvizaro&) = delete;
+
+    // The link on the program folder: its socket, the planner's, the route folder.
+    void Start(const std::filesystem::path& programFolder);
+    // The button on the route bar and its command.
+    void ConnectMainWindow(mainwindow::MainWindow& window);
+    void Stop();
+
+    routeplanning::KinderManager& Link() { return *link_; }
+    const std::string& PlannerSocket() const { return plannerSocket_; }
+
+    // "sbDurAvizaro": the routes handed over, the planner brought forward.
+    void Click();
+    // The routes of the given labels become the primary and secondary routes.
+    void ApplyDurAvizaroRoutes(const std::string& primary, const std::string& secondary,
+                               const routeplanning::RouteStart& before, const routeplanning::RouteStart& after);
+    // The planner's waiting messages (the copy-data blocks), without blocking.
+    void Pump();
+    // Once a second: the messages, then the reply countdown.
+    void SecondTick();
+
+    // A message box (caption, text); the mariner answers Yes or No.
+    std::function<void(const std::string& caption, const std::string& text)> messageBox;
+    std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
+    // A notice that does not wait for the mariner.
+    std::function<void(const std::string& text)> notice;
+    // Starts the planner's program file detached; false when it could not.
+    std::function<bool(const std::filesystem::path& program)> launch;
+    // The route check of route slot 1 or 2.
+    std::function<void(int slot)> checkRoute;
+    // The overlay is to be painted again.
+    std::function<void()> repaint;
+
+private:
+    class StoreRoutes;
+    bool FinishRouteEditing();
+    void HideRouteWindows();
+    bool EndRouteMonitoring();
+    void SelectRoute(int slot, int32_t id, const std::string& name);
+
+    ProgramContext& context_;
+    mainwindow::MainWindow* window_ = nullptr;
+    std::unique_ptr<StoreRoutes> routes_;
+    std::unique_ptr<routeplanning::KinderManager> link_;
+    ipc::DatagramSocket socket_;
+    std::filesystem::path programFolder_;
+    std::string plannerSocket_;
+};
+
+}  // namespace pelvo3
