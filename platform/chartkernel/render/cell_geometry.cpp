@@ -114,7 +114,7 @@ NPoint AnchorOfShape(GeometryKind kind, const NPoint* points, const uint32_t* pa
 }
 
 NPoint PreparedCell::ToUnits(const GeoPoint& p) const {
-    const int32_t limit = MercatorProjection::latitudeLimit();
+    static const int32_t limit = MercatorProjection::latitudeLimit();
     const int32_t lat = std::clamp(p.lat, -limit, limit);
     return {static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, IsometricLatitude(nrm2rad(lat))};
 }
@@ -196,7 +196,16 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
         }
         s.count = static_cast<uint32_t>(exact_.points.size()) - s.first;
         s.partCount = static_cast<uint32_t>(exact_.parts.size()) - s.firstPart;
-        for (uint32_t k = 0; k < s.count; ++k) box.add(exact_.points[s.first + k]);
+        if (s.count) {
+            const NPoint* p = &exact_.points[s.first];
+            box = {p[0].x, p[0].y, p[0].x, p[0].y};
+            for (uint32_t k = 1; k < s.count; ++k) {
+                box.x0 = std::min(box.x0, p[k].x);
+                box.x1 = std::max(box.x1, p[k].x);
+                box.y0 = std::min(box.y0, p[k].y);
+                box.y1 = std::max(box.y1, p[k].y);
+            }
+        }
         bounds_.add(box);
 
         anchors_[i] =
@@ -361,6 +370,7 @@ NBox PreparedCell::BoundsRelativeTo(int32_t referenceLon) const {
 void PreparedCell::buildDepthAreaEdges() {
     constexpr uint32_t kBanded = 64;  // points from which an area gets bands
     depthAreaEdges_.assign(depthAreas_.size(), EdgeBands{});
+    std::vector<uint32_t> vertexBand;
     for (size_t a = 0; a < depthAreas_.size(); ++a) {
         const uint32_t feature = depthAreas_[a].feature;
         const NShape& s = exact_.shapes[feature];
@@ -378,17 +388,20 @@ void PreparedCell::buildDepthAreaEdges() {
             const double b = std::floor((y - bands.y0) / bands.step);
             return static_cast<uint32_t>(std::clamp(b, 0.0, static_cast<double>(count - 1)));
         };
-        // Two passes: count the edges of each band, then place them.
+        // Each vertex's band once (the band only grows with the height, so
+        // an edge spans its two ends' bands); then two passes: count the
+        // edges of each band, then place them.
+        vertexBand.resize(s.count);
+        for (uint32_t k = 0; k < s.count; ++k) vertexBand[k] = bandOf(exact_.points[s.first + k].y);
         std::vector<uint32_t> fill(count + 1, 0);
         auto eachEdge = [&](auto&& f) {
-            uint32_t at = s.first;
+            uint32_t at = 0;
             for (uint32_t r = 0; r < s.partCount; ++r) {
                 const uint32_t n = exact_.parts[s.firstPart + r];
                 for (uint32_t i = 0, j = n ? n - 1 : 0; i < n; j = i++) {
-                    const NPoint& pi = exact_.points[at + i];
-                    const NPoint& pj = exact_.points[at + j];
-                    const uint32_t from = bandOf(std::min(pi.y, pj.y)), to = bandOf(std::max(pi.y, pj.y));
-                    for (uint32_t b = from; b <= to; ++b) f(b, at + i, at + j);
+                    const uint32_t bi = vertexBand[at + i], bj = vertexBand[at + j];
+                    const uint32_t from = std::min(bi, bj), to = std::max(bi, bj);
+                    for (uint32_t b = from; b <= to; ++b) f(b, s.first + at + i, s.first + at + j);
                 }
                 at += n;
             }
@@ -460,18 +473,25 @@ void douglasPeucker(const NPoint* points, uint32_t first, uint32_t last, double 
         const double len2 = dx * dx + dy * dy;
         double worst = -1;
         uint32_t at = a;
-        for (uint32_t k = a + 1; k < b; ++k) {
-            const double px = points[k].x - points[a].x, py = points[k].y - points[a].y;
-            double d2;
-            if (len2 == 0) {
-                d2 = px * px + py * py;
-            } else {
-                const double cross = px * dy - py * dx;
-                d2 = cross * cross / len2;
+        const double ax = points[a].x, ay = points[a].y;
+        if (len2 == 0) {
+            for (uint32_t k = a + 1; k < b; ++k) {
+                const double px = points[k].x - ax, py = points[k].y - ay;
+                const double d2 = px * px + py * py;
+                if (d2 > worst) {
+                    worst = d2;
+                    at = k;
+                }
             }
-            if (d2 > worst) {
-                worst = d2;
-                at = k;
+        } else {
+            for (uint32_t k = a + 1; k < b; ++k) {
+                const double px = points[k].x - ax, py = points[k].y - ay;
+                const double cross = px * dy - py * dx;
+                const double d2 = cross * cross / len2;
+                if (d2 > worst) {
+                    worst = d2;
+                    at = k;
+                }
             }
         }
         if (worst > t2) {
