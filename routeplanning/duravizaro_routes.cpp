@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/geodesy/geodesy.h"
+#include "platform/win/code_page.h"
 
 namespace routeplanning {
 
@@ -58,17 +59,19 @@ bool Number(const Json::Value& object, const char* key, double lo, double hi, do
     return true;
 }
 
+// A text member: UTF-8 in the file, the program's code page once read.
 bool String(const Json::Value& object, const char* key, size_t max, std::string* out, std::string* why) {
     const Json::Value& v = object[key];
     if (v.isNull()) {
         out->clear();
         return true;
     }
-    if (!v.isString() || v.asString().size() > max) {
+    const std::string text = v.isString() ? win::Utf8ToCp1252(v.asString(), false) : std::string();
+    if (!v.isString() || !win::IsValidUtf8(v.asString()) || text.size() > max) {
         *why = std::string("\"") + key + "\" is not a text of at most " + std::to_string(max) + " characters";
         return false;
     }
-    *out = v.asString();
+    *out = text;
     return true;
 }
 
@@ -80,7 +83,7 @@ uint16_t Scaled(double value, double unit) { return static_cast<uint16_t>(std::l
 std::string RouteFileText(const shell::R_typ& route, int32_t id) {
     Json::Value root(Json::objectValue);
     root["id"] = id;
-    root["name"] = std::string(route.name, strnlen(route.name, sizeof route.name));
+    root["name"] = win::Cp1252ToUtf8(std::string_view(route.name, strnlen(route.name, sizeof route.name)));
     Json::Value defaults(Json::objectValue);
     defaults["speed"] = route.defaultSpeed * 0.1;
     defaults["lane"] = route.defaultLane * 0.01;
@@ -93,7 +96,7 @@ std::string RouteFileText(const shell::R_typ& route, int32_t id) {
         Json::Value p(Json::objectValue);
         p["lat"] = nrm2deg(wp.lat);
         p["lon"] = nrm2deg(wp.lon);
-        if (!wp.name.empty()) p["name"] = wp.name;
+        if (!wp.name.empty()) p["name"] = win::Cp1252ToUtf8(wp.name);
         if (wp.speed) p["speed"] = wp.speed * 0.1;
         if (wp.lane) p["lane"] = wp.lane * 0.01;
         if (wp.turnRadius) p["turnRadius"] = wp.turnRadius * 0.01;
@@ -245,7 +248,7 @@ std::string RoutesImportedMessageText(const std::vector<ImportedRoute>& imported
         Json::Value v(Json::objectValue);
         v["file"] = r.file;
         v["id"] = r.id;
-        v["label"] = r.label;
+        v["label"] = win::Cp1252ToUtf8(r.label);
         done.append(v);
     }
     Json::Value failed(Json::arrayValue);

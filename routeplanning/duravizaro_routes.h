@@ -12,7 +12,8 @@
 //    "name": "Fairway", "speed": 8.0, "lane": 0.2, "turnRadius": 0.3,
 //    "delay": 0}, ...]}
 // speeds in knots, lanes and turn radii in nautical miles, delays in
-// minutes; "id" 0 or missing for a route the planner made.
+// minutes; "id" 0 or missing for a route the planner made. Texts are UTF-8
+// in files and messages, the program's code page once read.
 
 #include <cstdint>
 #include <string>

@@ -46,6 +46,8 @@ public:
     bool Bind(const std::string& path, std::string* why = nullptr);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // The descriptor, for a watcher of readiness (-1 while closed).
+    int Handle() const { return fd_; }
     const std::string& Path() const { return path_; }
 
     // False when the peer is not there (no socket at its path) or the send failed.

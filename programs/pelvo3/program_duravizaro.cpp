@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -131,8 +132,13 @@ void ProgramDurAvizaro::Start(const std::filesystem::path& programFolder) {
     const std::string& folder = context_.records.settingsFile.program.duravizaro_route_folder;
     link_->SetRouteFolder(folder.empty() ? programFolder / "DurAvizaroRoutes" : std::filesystem::path(folder));
     std::string why;
-    if (!socket_.Bind((programFolder / "Temp" / kSocketName).string(), &why))
+    if (!socket_.Bind((programFolder / "Temp" / kSocketName).string(), &why)) {
         syslog(LOG_WARNING, "pelvo3: the DurAvizaro link has no socket: %s", why.c_str());
+        return;
+    }
+    // A message is taken as it comes, as a window's copy-data message is.
+    arrivals_ = std::make_unique<QSocketNotifier>(socket_.Handle(), QSocketNotifier::Read);
+    QObject::connect(arrivals_.get(), &QSocketNotifier::activated, arrivals_.get(), [this] { Pump(); });
 }
 
 void ProgramDurAvizaro::ConnectMainWindow(mainwindow::MainWindow& window) {
@@ -153,15 +159,19 @@ void ProgramDurAvizaro::ConnectMainWindow(mainwindow::MainWindow& window) {
 
 void ProgramDurAvizaro::Stop() {
     if (runningLink == this) runningLink = nullptr;
+    arrivals_.reset();
     socket_.Close();
     window_ = nullptr;
 }
 
 void ProgramDurAvizaro::Pump() {
+    if (pumping_) return;
+    pumping_ = true;
     ipc::DataBlock block;
     for (int i = 0; i < 16 && socket_.IsOpen() && socket_.ReceiveData(&block, routeplanning::KinderManager::kMessageMaxBytes);
          ++i)
         link_->OnCopyData(block.senderPath, block.senderUid, block.tag, block.bytes);
+    pumping_ = false;
 }
 
 void ProgramDurAvizaro::SecondTick() {
@@ -169,16 +179,18 @@ void ProgramDurAvizaro::SecondTick() {
     link_->SecondTick();
 }
 
-bool ProgramDurAvizaro::FinishRouteEditing() {
-    shell::R_typ* route = context_.records.editedRoute;
+bool ProgramDurAvizaro::WaypointBeingPlaced() const {
+    const shell::R_typ* route = context_.records.editedRoute;
     auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
-    if (!route || !interaction) return true;
-    if (route->hasOpenWaypoint || interaction->State().movingPoint >= 0) {
-        if (messageBox) messageBox("Error", "Place the waypoint being edited before switching to DurAvizaro.");
-        return false;
-    }
-    if (route->mode == 2 || route->mode == 3) interaction->RunCommand("RtOkExecute");
-    return true;
+    return route && (route->hasOpenWaypoint || (interaction && interaction->State().movingPoint >= 0));
+}
+
+void ProgramDurAvizaro::FinishRouteEditing() {
+    const shell::R_typ* route = context_.records.editedRoute;
+    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    if (!route || !interaction) return;
+    // A route being drawn, or edited with no waypoint in the mariner's hand.
+    if (route->mode == 2 || (route->mode == 3 && !WaypointBeingPlaced())) interaction->RunCommand("RtOkExecute");
 }
 
 void ProgramDurAvizaro::HideRouteWindows() {
@@ -189,6 +201,8 @@ void ProgramDurAvizaro::HideRouteWindows() {
 
 void ProgramDurAvizaro::Click() {
     if (!link_->Present()) return;
+    if (WaypointBeingPlaced() && messageBox)
+        messageBox("Error", "Place the waypoint being edited before switching to DurAvizaro.");
     FinishRouteEditing();
     HideRouteWindows();
     if (!link_->SynchroniseRouteFolder() && messageBox) messageBox("Error", link_->LastError());

@@ -7,8 +7,8 @@
 // "DurAvizaroRoutes" in the program folder); the planner's program file
 // "DurAvizaro" in the program folder (the link is present when it is there).
 // The route bar's "sbDurAvizaro" button hands the routes over and brings
-// the planner forward; the planner's messages are taken once a second with
-// the reply countdown, and the routes it hands back become the program's
+// the planner forward; the planner's messages are taken as they come (and
+// once a second with the reply countdown), and the routes it hands back become the program's
 // primary and secondary routes. Main thread only.
 
 #include <filesystem>
@@ -18,6 +18,8 @@
 
 #include "platform/ipc/datagram_socket.h"
 #include "routeplanning/duravizaro_link.h"
+
+class QSocketNotifier;
 
 namespace mainwindow {
 class MainWindow;
@@ -53,7 +55,8 @@ public:
     // The routes of the given labels become the primary and secondary routes.
     void ApplyDurAvizaroRoutes(const std::string& primary, const std::string& secondary,
                                const routeplanning::RouteStart& before, const routeplanning::RouteStart& after);
-    // The planner's waiting messages (the copy-data blocks), without blocking.
+    // The planner's waiting messages (the copy-data blocks), without
+    // blocking: as they come, and once a second for any left.
     void Pump();
     // Once a second: the messages, then the reply countdown.
     void SecondTick();
@@ -72,7 +75,8 @@ public:
 
 private:
     class StoreRoutes;
-    bool FinishRouteEditing();
+    bool WaypointBeingPlaced() const;
+    void FinishRouteEditing();
     void HideRouteWindows();
     bool EndRouteMonitoring();
     void SelectRoute(int slot, int32_t id, const std::string& name);
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<StoreRoutes> routes_;
     std::unique_ptr<routeplanning::KinderManager> link_;
     ipc::DatagramSocket socket_;
+    std::unique_ptr<QSocketNotifier> arrivals_;
+    bool pumping_ = false;  // a message box of a message's handling does not take the next one
     std::filesystem::path programFolder_;
     std::string plannerSocket_;
 };

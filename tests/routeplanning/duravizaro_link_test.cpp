@@ -145,6 +145,17 @@ TEST_F(DurAvizaroLink, TheRouteFolderHoldsEveryStoredRouteAndKeepsUnchangedFiles
     EXPECT_FALSE(link->RouteLabel(14, &label));
     EXPECT_EQ(link->LastError(), "Could not find the specified route");
     EXPECT_EQ(link->LastError(), "") << "returned and cleared";
+    // Names travel as UTF-8 and come back in the program's code page.
+    std::snprintf(library.routes[13]->name, sizeof library.routes[13]->name, "K\xF8ge \x80");
+    ASSERT_TRUE(link->SynchroniseRouteFolder());
+    const std::string text = testsupport::TempDir::read(File("13.json"));
+    EXPECT_NE(text.find("K\xC3\xB8ge \xE2\x82\xAC"), std::string::npos) << text;
+    ASSERT_TRUE(ReadRouteFileText(text, back.get(), &id, nullptr));
+    EXPECT_STREQ(back->name, "K\xF8ge \x80");
+    std::string why;
+    EXPECT_FALSE(ReadRouteFileText("{\"name\": \"\xFF\", \"waypoints\": [{\"lat\": 1, \"lon\": 1}, {\"lat\": 2, \"lon\": 1}]}",
+                                   back.get(), &id, &why));
+    EXPECT_NE(why.find("\"name\" is not a text"), std::string::npos) << why;
     // A folder that cannot be made.
     testsupport::TempDir other;
     other.write("blocked", "a file");

@@ -7,6 +7,8 @@
 // mariner is told.
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -101,9 +103,12 @@ TEST_F(DurAvizaroRun, RoutesGoToThePlannerAndComeBackAsThePrimaryAndSecondaryRou
     EXPECT_TRUE(fs::exists(Folder() / (std::to_string(outer) + ".json")));
     EXPECT_EQ(launched, home.path() / "DurAvizaro");
     EXPECT_EQ(link->Link().ReplyCountdown(), routeplanning::KinderManager::kReplySeconds);
-    // Its hello: it is told where the routes are.
+    // Its hello, taken as it comes: it is told where the routes are.
     Send(R"j({"message":"hello"})j");
-    link->SecondTick();
+    for (int i = 0; i < 500 && link->Link().ReplyCountdown() != -1; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
     EXPECT_EQ(link->Link().ReplyCountdown(), -1);
     const std::string activate = Received();
     EXPECT_NE(activate.find("\"activate\""), std::string::npos) << activate;
