@@ -631,7 +631,10 @@ BandGeometry PreparedCell::simplify(double grid) const {
         s.count = static_cast<uint32_t>(out.points.size()) - s.first;
         s.partCount = static_cast<uint32_t>(out.parts.size()) - s.firstPart;
     }
-    out.points.shrink_to_fit();
+    // Shrinking copies the band into fresh memory (a page fault every 4 kB
+    // on a first draw); capacity never written costs no memory, so a
+    // little spare is left where it is.
+    if (out.points.capacity() - out.points.size() > out.points.size() / 4) out.points.shrink_to_fit();
     out.parts.shrink_to_fit();
     return out;
 }
