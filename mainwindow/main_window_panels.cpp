@@ -104,17 +104,11 @@ void BuildToolBar(QMainWindow& window) {
         modeRow->addWidget(button);
     }
     bar->addWidget(modes);
-    // The symbol set (one is down) and the symbol magnification, x0.5 to x1.5.
+    // The symbol magnification, x0.5 to x1.5 (the symbol-set buttons
+    // stand on the bar itself, where the side bar mirrors them).
     auto* symbols = new QWidget(bar);
     auto* symbolRow = new QHBoxLayout(symbols);
     symbolRow->setContentsMargins(0, 0, 0, 0);
-    for (const auto& set : {std::pair{"btnS52", "S 52"}, std::pair{"btnInt1", "INT 1"}}) {
-        auto* button = Named(new QToolButton(symbols), set.first);
-        button->setText(QString::fromLatin1(set.second));
-        button->setCheckable(true);
-        button->setAutoExclusive(true);
-        symbolRow->addWidget(button);
-    }
     auto* magnification = Named(new QLineEdit("x1.0", symbols), "edXfact");
     magnification->setReadOnly(true);
     magnification->setMaximumWidth(40);

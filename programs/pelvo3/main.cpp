@@ -276,6 +276,7 @@ int RunProgram(int argc, char** argv) {
     ProgramHints hints(context, window);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
     reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
+    reports.showClock = [&cycles] { cycles.ShowClock(); };
     chart.viewNotify = cycles.MainViewNotify();
     chart.managerEvents = cycles.ManagerEvents();
     display.miniViewNotify = cycles.MiniViewNotify();

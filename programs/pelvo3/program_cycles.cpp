@@ -639,13 +639,19 @@ void ProgramCycles::RunIndication() {
     indication_.Cycle(snapshot, settings);
 }
 
-void ProgramCycles::SecondCycleClock(bool) {
+void ProgramCycles::ShowClock() {
+    if (!second_) return;
     const std::tm& clock = second_->Clock();
     mainwindow::Controls& controls = window_.WindowControls();
     using mainwindow::TwoDigits;
     controls.SetText("TimeDateLabel",
                      TwoDigits(clock.tm_mday) + "." + TwoDigits(clock.tm_mon + 1) + "." + TwoDigits(clock.tm_year));
     mainwindow::ShowClockTime(controls, clock.tm_hour, clock.tm_min);
+}
+
+void ProgramCycles::SecondCycleClock(bool) {
+    // A replay shows its own day and time.
+    if (!context_.records.inputFlags.replayMode) ShowClock();
     if (shell::SettingsBlock.tcApType != 3) TrackControlMinute();
     if (steps_.minuteTick) steps_.minuteTick();
 }

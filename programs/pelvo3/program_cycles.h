@@ -141,6 +141,8 @@ public:
     cycles::DepthHistory& Depths() { return depthHistory_; }
     cycles::TrackControlSupervision& TrackControl() { return trackControl_; }
     cycles::SecondCycle* Second() { return second_.get(); }
+    // The computer's day and time on the main window's clock.
+    void ShowClock();
     cycles::TenSecondCycle* Ten() { return ten_.get(); }
     // The mariner changed the edited route: it is written to its autosave
     // file at the next run of the ten-second cycle.

@@ -207,6 +207,12 @@ void ProgramReports::SetReplay(bool on) {
         if (manager) manager->SetReplayMode(false);
     }
     context_.records.inputFlags.replayMode = on;
+    if (!on) {
+        // The ship goes on in the computer's time, not the replayed one.
+        replayMinute_ = -1;
+        replayDay_ = {};
+        if (showClock) showClock();
+    }
     window_.WindowControls().SetChecked("btnReplay", on);
     if (overlayRedraw) overlayRedraw();
 }

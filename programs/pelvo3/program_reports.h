@@ -68,6 +68,8 @@ public:
     // The 100 ms cycle once, after a replayed minute; the overlay redraw.
     std::function<void()> runMainCycle;
     std::function<void()> overlayRedraw;
+    // The replay over: the clock shows the computer's day and time again.
+    std::function<void()> showClock;
 
     const std::filesystem::path& folder() const { return folder_; }
     reports::ReplayWriter* writer() { return writer_.get(); }

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <map>
+
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_controls.h"
@@ -83,6 +85,18 @@ TEST(QtControls, ToolBarButtonsAreShownAndHiddenThroughTheirBar) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(controls.IsVisible("btnTide"));
     EXPECT_TRUE(window.findChild<QWidget*>("btnTide")->isVisible());
+}
+
+// A control is found by its name: no name is built twice (the second of a
+// pair would be drawn but never bound).
+TEST(MainWindow, EachControlIsBuiltOnce) {
+    mainwindow::MainWindow window;
+    std::map<QString, int> count;
+    for (const QWidget* w : window.findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) ++count[w->objectName()];
+    for (const auto& [name, n] : count) EXPECT_EQ(n, 1) << name.toStdString();
+    EXPECT_EQ(count[QStringLiteral("btnS52")], 1);
+    EXPECT_EQ(count[QStringLiteral("btnInt1")], 1);
 }
 
 void ZoomOutClick(ProgramContext& context, mainwindow::Controls& controls) {

@@ -504,6 +504,16 @@ TEST_F(ProgramWatch, ScriptedWatch) {
         // The replay ends; the replay window goes with it.
         click("btnReplay");
         EXPECT_FALSE(replay->isVisible());
+        {
+            // The clock leaves the replayed day at once: the ship goes on in the computer's time.
+            const std::time_t now = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&now, &local);
+            char today[16];
+            std::snprintf(today, sizeof today, "%02d.%02d.%02d", local.tm_mday, local.tm_mon + 1, local.tm_year % 100);
+            EXPECT_EQ(p.window.WindowControls().Text("TimeDateLabel"), today);
+            EXPECT_LT(p.context.reports->ReplayClockSeconds(), 0);
+        }
 
         // Live again: the GPS on the loopback puts the ship half a mile to
         // port of the first leg; the route is still monitored and the
