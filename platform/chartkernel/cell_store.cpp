@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -405,43 +407,15 @@ std::vector<uint8_t> EncodeCell(const CellData& cell) {
     return out;
 }
 
-HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error) {
-    std::string dummy;
-    if (!error) error = &dummy;
-    if (!data || !out) return E_POINTER;
-    if (size < kCellStoreHeaderSize) {
-        *error = "stored cell shorter than its header";
-        return KERNEL_E_CORRUPT;
-    }
-    if (std::memcmp(data, kMagic, 8) != 0) {
-        *error = "not a stored cell (bad signature)";
-        return KERNEL_E_CORRUPT;
-    }
-    Reader h(data + 8, kCellStoreHeaderSize - 8);
-    uint32_t version = h.U32("version");
-    uint32_t headerSize = h.U32("header size");
-    uint64_t payloadSize = h.U64("payload size");
-    uint32_t crc = h.U32("checksum");
-    uint32_t reserved = h.U32("reserved");
-    if (version < 1 || version > kCellStoreVersion) {
-        *error =
-            "stored cell of version " + std::to_string(version) + ", expected " + std::to_string(kCellStoreVersion);
-        return KERNEL_E_CORRUPT;
-    }
-    if (reserved != 0) {
-        *error = "stored cell header damaged";
-        return KERNEL_E_CORRUPT;
-    }
-    if (headerSize != kCellStoreHeaderSize || payloadSize != size - kCellStoreHeaderSize) {
-        *error = "stored cell truncated or padded: header says " + std::to_string(payloadSize) + " bytes, file holds " +
-                 std::to_string(size - kCellStoreHeaderSize);
-        return KERNEL_E_CORRUPT;
-    }
-    const uint8_t* payload = data + kCellStoreHeaderSize;
-    if (crc32(0L, payload, static_cast<uInt>(payloadSize)) != crc) {
-        *error = "stored cell damaged (checksum mismatch)";
-        return KERNEL_E_CORRUPT;
-    }
+namespace {
+
+// From this size on a cell's checksum is worked out beside its decoding:
+// starting a thread costs far less than summing such a payload.
+constexpr uint64_t kChecksumBesideDecodingBytes = 256 * 1024;
+
+// The payload after a sound header: the cell, or why it cannot be read.
+HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t version, CellData* out,
+                      std::string* error) {
     Reader r(payload, static_cast<size_t>(payloadSize));
     CellData cell;
     DecodeInfo(r, &cell.info);
@@ -503,6 +477,75 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     if (r.Left() != 0) {
         *error = "stored cell has trailing bytes";
         return KERNEL_E_CORRUPT;
+    }
+    *out = std::move(cell);
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error) {
+    std::string dummy;
+    if (!error) error = &dummy;
+    if (!data || !out) return E_POINTER;
+    if (size < kCellStoreHeaderSize) {
+        *error = "stored cell shorter than its header";
+        return KERNEL_E_CORRUPT;
+    }
+    if (std::memcmp(data, kMagic, 8) != 0) {
+        *error = "not a stored cell (bad signature)";
+        return KERNEL_E_CORRUPT;
+    }
+    Reader h(data + 8, kCellStoreHeaderSize - 8);
+    uint32_t version = h.U32("version");
+    uint32_t headerSize = h.U32("header size");
+    uint64_t payloadSize = h.U64("payload size");
+    uint32_t crc = h.U32("checksum");
+    uint32_t reserved = h.U32("reserved");
+    if (version < 1 || version > kCellStoreVersion) {
+        *error =
+            "stored cell of version " + std::to_string(version) + ", expected " + std::to_string(kCellStoreVersion);
+        return KERNEL_E_CORRUPT;
+    }
+    if (reserved != 0) {
+        *error = "stored cell header damaged";
+        return KERNEL_E_CORRUPT;
+    }
+    if (headerSize != kCellStoreHeaderSize || payloadSize != size - kCellStoreHeaderSize) {
+        *error = "stored cell truncated or padded: header says " + std::to_string(payloadSize) + " bytes, file holds " +
+                 std::to_string(size - kCellStoreHeaderSize);
+        return KERNEL_E_CORRUPT;
+    }
+    const uint8_t* payload = data + kCellStoreHeaderSize;
+    auto checksum = [payload, payloadSize] { return crc32(0L, payload, static_cast<uInt>(payloadSize)); };
+    const char* const kMismatch = "stored cell damaged (checksum mismatch)";
+    if (payloadSize < kChecksumBesideDecodingBytes) {
+        if (checksum() != crc) {
+            *error = kMismatch;
+            return KERNEL_E_CORRUPT;
+        }
+        return DecodePayload(payload, payloadSize, version, out, error);
+    }
+    // A large cell's checksum is worked out on another core while it is
+    // decoded (the decoding checks every count and length it reads, so a
+    // damaged payload cannot mislead it); a mismatch refuses the cell
+    // whatever the decoding made of it.
+    std::future<uLong> sum;
+    try {
+        sum = std::async(std::launch::async, checksum);
+    } catch (const std::system_error&) {  // no thread to be had: one after the other
+        sum = std::async(std::launch::deferred, checksum);
+    }
+    CellData cell;
+    std::string why;
+    const HRESULT hr = DecodePayload(payload, payloadSize, version, &cell, &why);
+    if (sum.get() != crc) {
+        *error = kMismatch;
+        return KERNEL_E_CORRUPT;
+    }
+    if (FAILED(hr)) {
+        *error = why;
+        return hr;
     }
     *out = std::move(cell);
     return S_OK;

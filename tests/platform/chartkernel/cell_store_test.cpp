@@ -76,6 +76,32 @@ TEST(CellStore, EveryTruncationAndEveryFlippedByteIsRefused) {
     }
 }
 
+TEST(CellStore, ALargeCellIsReadWholeAndAnyDamagedByteIsTheChecksumsToRefuse) {
+    // Large enough for the checksum to be worked out beside the decoding: a
+    // flipped byte is refused as a checksum mismatch wherever it lies, even
+    // where the decoding alone would have taken it or failed otherwise.
+    const CellData harbour = testing::HarbourCell();
+    CellData big = harbour;
+    while (EncodeCell(big).size() < 1024 * 1024)
+        big.features.insert(big.features.end(), harbour.features.begin(), harbour.features.end());
+    const std::vector<uint8_t> bytes = EncodeCell(big);
+    CellData out;
+    std::string error;
+    ASSERT_EQ(DecodeCell(bytes.data(), bytes.size(), &out, &error), S_OK) << error;
+    EXPECT_EQ(out.features.size(), big.features.size());
+    EXPECT_EQ(EncodeCell(out), bytes);
+    const size_t payload = bytes.size() - kCellStoreHeaderSize;
+    for (size_t step = 0; step < 16; ++step) {
+        std::vector<uint8_t> bad = bytes;
+        bad[kCellStoreHeaderSize + payload * step / 16 + 7] ^= 0x5A;
+        CellData none;
+        error.clear();
+        EXPECT_EQ(DecodeCell(bad.data(), bad.size(), &none, &error), KERNEL_E_CORRUPT) << step;
+        EXPECT_EQ(error, "stored cell damaged (checksum mismatch)") << step;
+        EXPECT_TRUE(none.features.empty()) << step;
+    }
+}
+
 TEST(CellStore, CountsBeyondTheDataAreRefusedEvenWithAMatchingChecksum) {
     // A payload that claims four billion features (or updates): the header
     // and checksum are right, the count is not. An empty cell ends with the
