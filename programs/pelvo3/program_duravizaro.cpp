@@ -130,8 +130,11 @@ void ProgramDurAvizaro::Start(const std::filesystem::path& programFolder) {
     plannerSocket_ = (programFolder / "Temp" / kPlannerSocketName).string();
     link_->SetPlanner(plannerSocket_, static_cast<uint32_t>(::getuid()));
     const std::string& folder = context_.records.settingsFile.program.duravizaro_route_folder;
-    link_->SetRouteFolder(folder.empty() ? programFolder / "DurAvizaroRoutes" : std::filesystem::path(folder));
+    // A folder named without its root lies in the program folder.
+    std::filesystem::path routes = folder.empty() ? std::filesystem::path("DurAvizaroRoutes") : std::filesystem::path(folder);
+    link_->SetRouteFolder(routes.is_relative() ? programFolder / routes : routes);
     std::string why;
+    arrivals_.reset();
     if (!socket_.Bind((programFolder / "Temp" / kSocketName).string(), &why)) {
         syslog(LOG_WARNING, "pelvo3: the DurAvizaro link has no socket: %s", why.c_str());
         return;

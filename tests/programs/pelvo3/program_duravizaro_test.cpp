@@ -23,6 +23,7 @@
 #include "programs/pelvo3/program_duravizaro.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "routeplanning/duravizaro_routes.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"
 #include "userobjects/track_simplify.h"
@@ -186,6 +187,10 @@ TEST_F(DurAvizaroRun, WithoutThePlannerTheButtonIsHiddenAndTheClickTellsWhy) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(link->Link().SwitchToDurAvizaro());
     EXPECT_EQ(link->Link().LastError(), "DurAvizaro is not present on the system");
+    // The settings' route folder; a relative one lies in the program folder.
+    context.records.settingsFile.program.duravizaro_route_folder = "Shared/Routes";
+    link->Start(home.path());
+    EXPECT_EQ(link->Link().RouteFolder(), home.path() / "Shared" / "Routes");
     // Placing a waypoint: told first, then the switch goes on.
     home.write("DurAvizaro", "#!/bin/sh\n");
     context.records.primaryRoute.hasOpenWaypoint = 1;
