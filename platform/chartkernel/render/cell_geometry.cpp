@@ -5,8 +5,10 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <limits>
 #include <numbers>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -22,6 +24,9 @@ constexpr uint32_t kNodeSize = 16;
 // Snapping steps are 2^(band - 30) radians; below band 6 (about 10 cm on the
 // ground) the exact geometry is drawn.
 constexpr int kFirstSimplifiedBand = 6;
+// From this many points on, a cell's anchors are partly found on another
+// core (a thread costs less than their work).
+constexpr size_t kAnchorsBesidePoints = 50000;
 
 int32_t cellLonDiff(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
@@ -208,9 +213,6 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
         }
         bounds_.add(box);
 
-        anchors_[i] =
-            AnchorOfShape(f.kind, exact_.points.data() + s.first, exact_.parts.data() + s.firstPart, s.partCount, box);
-
         // Depths for the safety contour and the isolated dangers.
         double v;
         if (f.classCode == objclass::DEPCNT && f.Number(attr::VALDCO, &v)) depthValues_.push_back(v);
@@ -222,6 +224,28 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
             if (f.Number(attr::DRVAL2, &v)) depthValues_.push_back(v);
         }
     }
+    // The anchors (an area's widest span on a few heights) are the longest
+    // work left: those of the later features are found on another core
+    // while the rest is built here.
+    auto anchorsOf = [this, &c](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const NShape& s = exact_.shapes[i];
+            anchors_[i] = AnchorOfShape(c.features[i].kind, exact_.points.data() + s.first,
+                                        exact_.parts.data() + s.firstPart, s.partCount, boxes_[i]);
+        }
+    };
+    size_t split = 0;
+    for (size_t points = 0; split < c.features.size() && points * 3 < exact_.points.size(); ++split)
+        points += exact_.shapes[split].count;
+    std::future<void> later;
+    if (exact_.points.size() >= kAnchorsBesidePoints) {
+        try {
+            later = std::async(std::launch::async, anchorsOf, split, c.features.size());
+        } catch (const std::system_error&) {  // no thread to be had: all of them here
+        }
+    }
+    if (!later.valid()) split = c.features.size();
+
     // Shallowest first: the first area that holds a point is its answer.
     std::stable_sort(depthAreas_.begin(), depthAreas_.end(),
                      [](const DepthArea& a, const DepthArea& b) { return a.drval1 < b.drval1; });
@@ -239,6 +263,8 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
     buildIndex();
     buildTexts();
     buildDepthAreaEdges();
+    anchorsOf(0, split);
+    if (later.valid()) later.get();
     // Isolated dangers look up the water around them at every pass.
     for (uint32_t i = 0; i < c.features.size(); ++i) {
         const uint16_t code = c.features[i].classCode;
