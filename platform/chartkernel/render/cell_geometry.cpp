@@ -27,6 +27,8 @@ constexpr int kFirstSimplifiedBand = 6;
 // From this many points on, a cell's anchors are partly found on another
 // core (a thread costs less than their work).
 constexpr size_t kAnchorsBesidePoints = 50000;
+// Likewise for thinning a band's shapes.
+constexpr size_t kThinBesidePoints = 50000;
 
 int32_t cellLonDiff(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
@@ -544,8 +546,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // of other parts); false when too little of it is left. Made once to
     // count the vertices' uses and again to thin it, which costs less than
     // keeping every snapped vertex of the cell in between.
-    std::vector<uint64_t> keys;
-    auto snapPart = [&](const NPoint* p, uint32_t n, bool area) {
+    auto snapPart = [grid](const NPoint* p, uint32_t n, bool area, std::vector<uint64_t>& keys) {
         keys.clear();
         for (uint32_t k = 0; k < n; ++k) {
             const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p[k].x / grid))) << 32) |
@@ -574,10 +575,11 @@ BandGeometry PreparedCell::simplify(double grid) const {
 
     // How many parts use each vertex (vertices repeat about four times).
     VertexTable<uint64_t, uint16_t> uses(exact_.points.size() / 4, 0);
+    std::vector<uint64_t> keys;
     for (size_t i = 0; i < exact_.shapes.size(); ++i) {
         if (!simplified(i)) continue;
         eachPart(i, [&](const NPoint* p, uint32_t n, bool area) {
-            if (!snapPart(p, n, area)) return;
+            if (!snapPart(p, n, area, keys)) return;
             for (uint64_t k : keys) {
                 uint16_t* count = uses.find(k);
                 if (!count)
@@ -592,70 +594,108 @@ BandGeometry PreparedCell::simplify(double grid) const {
     out.grid = grid;
     out.shapes.resize(exact_.shapes.size());
     out.points.reserve(exact_.points.size() / 2);
-    std::vector<uint8_t> keep;
-    std::vector<uint16_t> count;
-    std::vector<std::pair<uint32_t, uint32_t>> stack;
-    std::vector<NPoint> ring;
-    for (size_t i = 0; i < exact_.shapes.size(); ++i) {
-        NShape& s = out.shapes[i];
-        s.first = static_cast<uint32_t>(out.points.size());
-        s.firstPart = static_cast<uint32_t>(out.parts.size());
-        if (!simplified(i)) {
-            // Positions are kept as they are.
-            const NShape& in = exact_.shapes[i];
-            out.points.insert(out.points.end(), exact_.points.begin() + in.first,
+    // Thins shapes [from, to) into points and parts of their own (the
+    // shapes' first point and part count from there); the table of uses is
+    // only read.
+    auto thin = [&](size_t from, size_t to, std::vector<NPoint>& points, std::vector<uint32_t>& parts) {
+        std::vector<uint64_t> keys;
+        std::vector<uint8_t> keep;
+        std::vector<uint16_t> count;
+        std::vector<std::pair<uint32_t, uint32_t>> stack;
+        std::vector<NPoint> ring;
+        for (size_t i = from; i < to; ++i) {
+            NShape& s = out.shapes[i];
+            s.first = static_cast<uint32_t>(points.size());
+            s.firstPart = static_cast<uint32_t>(parts.size());
+            if (!simplified(i)) {
+                // Positions are kept as they are.
+                const NShape& in = exact_.shapes[i];
+                points.insert(points.end(), exact_.points.begin() + in.first,
                               exact_.points.begin() + in.first + in.count);
-            out.parts.insert(out.parts.end(), exact_.parts.begin() + in.firstPart,
+                parts.insert(parts.end(), exact_.parts.begin() + in.firstPart,
                              exact_.parts.begin() + in.firstPart + in.partCount);
-        } else {
-            eachPart(i, [&](const NPoint* p, uint32_t size, bool area) {
-                if (!snapPart(p, size, area)) return;
-                const auto n = static_cast<uint32_t>(keys.size());
-                // A ring is walked once round and back to its start.
-                const uint32_t m = area ? n + 1 : n;
-                ring.resize(m);
-                count.resize(m);
-                for (uint32_t k = 0; k < n; ++k) {
-                    ring[k] = pointOf(keys[k]);
-                    count[k] = *uses.find(keys[k]);
-                }
-                if (area) {
-                    ring[n] = ring[0];
-                    count[n] = count[0];
-                }
-                keep.assign(m, 0);
-                keep[0] = keep[m - 1] = 1;
-                for (uint32_t k = 1; k + 1 < m; ++k) {
-                    const uint16_t prev = count[k - 1], next = count[k + 1];
-                    // Where sharing begins, ends or changes hands.
-                    if (count[k] > 1 && (prev != count[k] || next != count[k])) keep[k] = 1;
-                }
-                if (area) {
-                    // A ring shared nowhere is cut at its far side as well.
-                    bool fixed = false;
-                    for (uint32_t k = 1; k + 1 < m && !fixed; ++k) fixed = keep[k];
-                    if (!fixed && m > 3) keep[m / 2] = 1;
-                }
-                uint32_t from = 0;
-                for (uint32_t k = 1; k < m; ++k)
-                    if (keep[k]) {
-                        douglasPeucker(ring.data(), from, k, grid, keep, stack);
-                        from = k;
+            } else {
+                eachPart(i, [&](const NPoint* p, uint32_t size, bool area) {
+                    if (!snapPart(p, size, area, keys)) return;
+                    const auto n = static_cast<uint32_t>(keys.size());
+                    // A ring is walked once round and back to its start.
+                    const uint32_t m = area ? n + 1 : n;
+                    ring.resize(m);
+                    count.resize(m);
+                    for (uint32_t k = 0; k < n; ++k) {
+                        ring[k] = pointOf(keys[k]);
+                        count[k] = *uses.find(keys[k]);
                     }
-                const size_t start = out.points.size();
-                for (uint32_t k = 0; k < m; ++k)
-                    if (keep[k]) out.points.push_back(ring[k]);
-                if (area) out.points.pop_back();  // the start again
-                const size_t kept = out.points.size() - start;
-                if ((area && kept < 3) || kept < 2) {
-                    out.points.resize(start);
-                    return;
-                }
-                out.parts.push_back(static_cast<uint32_t>(kept));
-            });
+                    if (area) {
+                        ring[n] = ring[0];
+                        count[n] = count[0];
+                    }
+                    keep.assign(m, 0);
+                    keep[0] = keep[m - 1] = 1;
+                    for (uint32_t k = 1; k + 1 < m; ++k) {
+                        const uint16_t prev = count[k - 1], next = count[k + 1];
+                        // Where sharing begins, ends or changes hands.
+                        if (count[k] > 1 && (prev != count[k] || next != count[k])) keep[k] = 1;
+                    }
+                    if (area) {
+                        // A ring shared nowhere is cut at its far side as well.
+                        bool fixed = false;
+                        for (uint32_t k = 1; k + 1 < m && !fixed; ++k) fixed = keep[k];
+                        if (!fixed && m > 3) keep[m / 2] = 1;
+                    }
+                    uint32_t at = 0;
+                    for (uint32_t k = 1; k < m; ++k)
+                        if (keep[k]) {
+                            douglasPeucker(ring.data(), at, k, grid, keep, stack);
+                            at = k;
+                        }
+                    const size_t start = points.size();
+                    for (uint32_t k = 0; k < m; ++k)
+                        if (keep[k]) points.push_back(ring[k]);
+                    if (area) points.pop_back();  // the start again
+                    const size_t kept = points.size() - start;
+                    if ((area && kept < 3) || kept < 2) {
+                        points.resize(start);
+                        return;
+                    }
+                    parts.push_back(static_cast<uint32_t>(kept));
+                });
+            }
+            s.count = static_cast<uint32_t>(points.size()) - s.first;
+            s.partCount = static_cast<uint32_t>(parts.size()) - s.firstPart;
         }
-        s.count = static_cast<uint32_t>(out.points.size()) - s.first;
-        s.partCount = static_cast<uint32_t>(out.parts.size()) - s.firstPart;
+    };
+    // A large cell's later shapes are thinned on another core meanwhile,
+    // then put after the others.
+    const size_t shapes = exact_.shapes.size();
+    size_t split = shapes;
+    std::vector<NPoint> laterPoints;
+    std::vector<uint32_t> laterParts;
+    std::future<void> later;
+    if (exact_.points.size() >= kThinBesidePoints) {
+        split = 0;
+        for (size_t points = 0; split < shapes && points * 2 < exact_.points.size(); ++split)
+            points += exact_.shapes[split].count;
+        try {
+            later = std::async(std::launch::async, [&] {
+                laterPoints.reserve((exact_.points.size() - (split < shapes ? exact_.shapes[split].first : 0)) / 2);
+                thin(split, shapes, laterPoints, laterParts);
+            });
+        } catch (const std::system_error&) {  // no thread to be had: all of them here
+            split = shapes;
+        }
+    }
+    thin(0, split, out.points, out.parts);
+    if (later.valid()) {
+        later.get();
+        const auto pointBase = static_cast<uint32_t>(out.points.size());
+        const auto partBase = static_cast<uint32_t>(out.parts.size());
+        for (size_t i = split; i < shapes; ++i) {
+            out.shapes[i].first += pointBase;
+            out.shapes[i].firstPart += partBase;
+        }
+        out.points.insert(out.points.end(), laterPoints.begin(), laterPoints.end());
+        out.parts.insert(out.parts.end(), laterParts.begin(), laterParts.end());
     }
     // Shrinking copies the band into fresh memory (a page fault every 4 kB
     // on a first draw); capacity never written costs no memory, so a
