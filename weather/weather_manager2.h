@@ -13,8 +13,9 @@
 // in TakeOverLoad, on the load's end message. So the layer, the read-out
 // and the time line never see half-replaced data, and the alarm sets are
 // validated on the main thread with the editor. One load runs at a time.
-// The chart view's drawing thread reads only LayerSnapshot (under
-// layerMutex_); the download reads LoadedDataPath (under pathMutex_).
+// The chart view's drawing thread reads only IsShown, IsLayerDisabled
+// (atomics) and LayerSnapshot (under layerMutex_); the download reads
+// LoadedDataPath (under pathMutex_).
 // Everything else runs on the main thread.
 
 #include <atomic>
@@ -171,9 +172,10 @@ private:
     weatherservice::WeatherDatabase database_;
     weatherservice::ConditionsInterpreter interpreter_;
     cWeatherObjects weatherObjects_;
-    bool initialised_ = false;
-    bool dataLoaded_ = false;
-    bool shown_ = false;
+    // Set on the main thread; the chart view's drawing thread reads them (IsShown).
+    std::atomic<bool> initialised_{false};
+    std::atomic<bool> dataLoaded_{false};
+    std::atomic<bool> shown_{false};
     bool noCyclonesInEffect_ = false;
     bool windInKnots_ = false;
     std::atomic<bool> loading_{false};

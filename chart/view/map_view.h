@@ -38,6 +38,7 @@
 #include "chart/view/map_view_renderer.h"
 #include "chart/view/map_view_search.h"
 #include "chart/view/map_view_state.h"
+#include "chart/view/map_view_weather.h"
 #include "chart/view/property_table.h"
 #include "chart/view/scale_levels.h"
 #include "chart/view/update_review.h"
@@ -264,6 +265,12 @@ public:
     // do nothing without the overlay flag or a radar manager.
     int32_t DrawRadarUnderlay(QPainter& dc, int32_t stage);
     void PaintRadarOnScene();
+    // The weather manager (null: none), for the main view's weather layer.
+    // Main thread; once it returns, no pass calls the one it replaced.
+    void SetWeather(std::shared_ptr<MapViewWeather> weather);
+    // Whether a pass begun now would add the weather layer, as far as the
+    // manager and the scale tell (the pass then wants the play's stages).
+    bool WeatherLayerWanted() const;
 
     // ---- update review and display times (map_view_review.cpp) -----------------
     void SetUpdateReview(uint8_t on, const double* startDate, uint8_t openEnded, const double* endDate);
@@ -323,6 +330,9 @@ private:
                                     const GeoCover& area, uint32_t queryScale, uint32_t baseScale,
                                     int32_t overrideScale, int32_t overrideBand, int32_t flags, bool lightsMode,
                                     bool mode2);
+    // The weather layer's query of a drawing pass at display scale h; any
+    // failing step leaves the layer out.
+    void AddWeatherQuery(chart::manager::TMapViewQueries* queries, const GeoCover& area, uint32_t h);
     int32_t ReleaseQueries(chart::manager::TMapViewQueries* queries, bool keep, chartkernel::IViewingGroupFilter* filter);
     int32_t ReleaseQueryArray(chartkernel::IGeoDatabaseQuery** queries, int32_t count, bool skip,
                               chartkernel::IViewingGroupFilter* filter);
@@ -390,6 +400,9 @@ private:
     double displayTime2_ = 0;
     std::atomic<bool> radarOverlay_{false};
     std::atomic<MapViewRadar*> radar_{nullptr};
+    // Held around every call into the weather manager.
+    mutable std::mutex weatherLock_;
+    std::shared_ptr<MapViewWeather> weather_;
     float overlayFontScale_ = 1.0f;
     // The piracy filter: set on the main thread, read by the drawing thread.
     mutable std::mutex dateFilterLock_;

@@ -310,9 +310,40 @@ HRESULT MapView::createQueries(chart::manager::TMapViewQueries* queries, const C
                 }
             }
         }
+        if (mode == 0 && kind_ == kMapViewMain && h >= kWeatherLayerMinScale) AddWeatherQuery(queries, area, h);
         GeoCover__clear(&area);
     }
     return queries->Entries().empty() ? E_NOINTERFACE : S_OK;
+}
+
+void MapView::SetWeather(std::shared_ptr<MapViewWeather> weather) {
+    std::shared_ptr<MapViewWeather> previous;
+    std::lock_guard hold(weatherLock_);
+    previous = std::exchange(weather_, std::move(weather));
+}
+
+bool MapView::WeatherLayerWanted() const {
+    if (kind_ != kMapViewMain || Scale() < kWeatherLayerMinScale) return false;
+    std::lock_guard hold(weatherLock_);
+    return weather_ && weather_->IsShown() && !weather_->IsLayerDisabled();
+}
+
+void MapView::AddWeatherQuery(chart::manager::TMapViewQueries* queries, const GeoCover& area, uint32_t h) {
+    std::lock_guard hold(weatherLock_);
+    if (!weather_ || !weather_->IsShown() || weather_->IsLayerDisabled()) return;
+    // The layer's data are filed under the all-zero identifier.
+    const GUID none{};
+    if (FAILED(weather_->PrepareLayer(none))) return;
+    const ComPtr<IGeoDatabase> database = weather_->GetWeatherInterface();
+    if (!database) return;
+    IGeoDatabaseQuery* raw = nullptr;
+    if (FAILED(database->CreateQuery(&raw)) || !raw) return;
+    ComPtr<IGeoDatabaseQuery> query = ComPtr<IGeoDatabaseQuery>::Adopt(raw);
+    ComPtr<IMapViewLayerQuery> layer;
+    if (FAILED(query->SetArea(area, h, h, -1)) || FAILED(query.As(&layer)) || !layer) return;
+    weather_->BuildDrawParams();
+    if (FAILED(layer->SetDrawParams(weather_->GetDrawParams())) || FAILED(query->Execute())) return;
+    queries->AddQueryForDatabase(none, std::move(query));
 }
 
 HRESULT MapView::SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& record, const GeoCover& area,

@@ -125,6 +125,11 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
         try {
             for (const auto& entry : queries.Entries()) {
                 if (!entry || entry->queries.empty() || !entry->queries.front()) continue;
+                // A layer's query (the weather) draws itself at its stage of the play.
+                if (ComPtr<IMapViewLayerQuery> layer; SUCCEEDED(entry->queries.front().As(&layer)) && layer) {
+                    passLayers_.push_back(std::move(layer));
+                    continue;
+                }
                 // Queries are filed by database; the view's presentation draws
                 // them (the first topic presentation when it has none).
                 IUnknown* drawer =
@@ -228,6 +233,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
             ForEachOverlayHooks([&](MapViewOverlayHooks& hooks) { hooks.OnPassEnd(view_, *dc); });
             dc->restore();
         }
+        passLayers_.clear();
         // 15. Queries released.
         if (!view_.databases_.empty()) view_.ReleaseQueries(&queries, false, view_.mainFilter_.Get());
         scene->viewData[0] = canvas->left;
@@ -256,6 +262,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
             DrawNorthArrow(canvas);
         } catch (const std::exception&) { view_.Log(0, "<MapView->BackgroundDraw> North Arrow Drawing exception"); }
     }
+    passLayers_.clear();
     view_.ReleaseQueries(&queries, false, view_.mainFilter_.Get());
 }
 

@@ -26,6 +26,7 @@
 #include "chart/manager/view_scene.h"
 #include "chart/view/map_view_event.h"
 #include "chart/view/map_view_state.h"
+#include "chart/view/map_view_weather.h"
 #include "chart/view/view_window.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/win/locks.h"
@@ -129,6 +130,9 @@ public:
     // how many layers failed.
     int ForEachOverlayHooks(const std::function<void(MapViewOverlayHooks&)>& call) const;
     const win::FailureCounts& OverlayFailures() const { return overlayFailures_; }
+    // The pass's layer queries at a stage of the play (drawing thread); a
+    // layer that throws is counted and logged like an overlay layer.
+    int DrawPassLayers(QPainter& dc, int32_t stage) const;
     void SetMarkerPainter(MapViewMarkerPainter painter);
 
     // ---- the drawing pass ----------------------------------------------------------
@@ -179,6 +183,9 @@ private:
     // held while they are called.
     mutable std::mutex overlayHooksLock_;
     std::vector<std::pair<int, std::shared_ptr<MapViewOverlayHooks>>> overlayHooks_;
+    // The layer queries of the pass being drawn (drawing thread only): they
+    // draw at their stages of the play, under the overlay hooks.
+    std::vector<chartkernel::ComPtr<IMapViewLayerQuery>> passLayers_;
     MapViewMarkerPainter markerPainter_;
     // the drawing thread's own kernel objects
     chartkernel::ComPtr<chartkernel::IGeoDraw> threadDraw_;

@@ -33,6 +33,7 @@ public:
         if (!dc) return S_OK;
         // One overlay that fails does not keep the others from drawing.
         const int failed =
+            renderer_->DrawPassLayers(*dc, stage) +
             renderer_->ForEachOverlayHooks([&](MapViewOverlayHooks& hooks) { hooks.OnDrawStage(*view_, *dc, stage); });
         return failed ? E_FAIL : S_OK;
     }
@@ -119,6 +120,21 @@ int MapViewRenderer::ForEachOverlayHooks(const std::function<void(MapViewOverlay
             // The overlay layer's edge: counted and logged; the next layer runs.
             const win::CaughtFailure failure = win::CurrentFailure();
             if (overlayFailures_.Add(failure.kind)) view_.Log(0, "<MapView> Overlay layer exception: " + failure.what);
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+int MapViewRenderer::DrawPassLayers(QPainter& dc, int32_t stage) const {
+    int failed = 0;
+    for (const ComPtr<IMapViewLayerQuery>& layer : passLayers_) {
+        try {
+            layer->DrawStage(view_, dc, stage);
+        } catch (...) {
+            // The layer's edge, as for the overlay hooks.
+            const win::CaughtFailure failure = win::CurrentFailure();
+            if (overlayFailures_.Add(failure.kind)) view_.Log(0, "<MapView> Layer query exception: " + failure.what);
             ++failed;
         }
     }
@@ -274,7 +290,7 @@ int32_t MapViewRenderer::BK_Execute() {
                     }
                 }
             }
-            const bool hooks = HasOverlayHooks();
+            const bool hooks = HasOverlayHooks() || view_.WeatherLayerWanted();
             if (sink && !hooks) {
                 if (threadDraw_) threadDraw_->Unadvise(cookie);
                 sink = nullptr;

@@ -48,7 +48,6 @@ namespace {
 constexpr const char* kProductName = "Kestra";
 constexpr const char* kProductVersion = "4.7.0.11";
 constexpr const char* kReadOutLayer = "weather";
-constexpr int kLayerOrder = -10;  // the view's overlay hooks: below the AIO layer
 
 // The weather display's view of the main chart view.
 class MainViewLink final : public weather::WeatherView {
@@ -172,11 +171,10 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     runningWeather = this;
     viewLink_ = std::make_unique<MainViewLink>(context_);
     display_->Init(viewLink_.get());
+    // The main view draws the layer in its passes at small scales.
     layer_ = std::make_shared<weather::WeatherChartLayer>(*display_);
-    auto overlayChanged = [this, &window] {
-        PlaceLayer();
-        window.Overlay().update();
-    };
+    if (context_.mainView) context_.mainView->SetWeather(layer_);
+    auto overlayChanged = [&window] { window.Overlay().update(); };
     weather::WeatherWindow::Hooks hooks;
     hooks.forecasts = [this] { return download_ ? download_->weatherFiles : std::vector<weatherdl::WeatherFileInfo>{}; };
     hooks.centre = [this](double* lat, double* lon) {
@@ -360,22 +358,6 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     window.Overlay().AddPointer(kReadOutLayer, std::move(pointer));
 }
 
-void ProgramWeather::PlaceLayer() {
-    chart::view::MapView* view = context_.mainView;
-    const bool shown = view && layer_ && display_ && display_->IsShown();
-    if (shown == layerPlaced_) return;
-    // Under the other overlays (the AIO notices) at a stage they share.
-    if (shown)
-        view->Renderer().AddOverlayHooks(layer_, kLayerOrder);
-    else if (view && layer_)
-        view->Renderer().RemoveOverlayHooks(layer_.get());
-    layerPlaced_ = shown;
-    if (view) {
-        view->BeginUpdate();
-        view->EndUpdate(false);
-    }
-}
-
 void ProgramWeather::PaintArea(QPainter& painter) const {
     chart::view::MapView* view = context_.mainView;
     if (!view || !weatherWindow_ || !weatherWindow_->isVisible()) return;
@@ -447,7 +429,6 @@ bool ProgramWeather::NavtexButton() {
 void ProgramWeather::OverlayOff() {
     if (display_ && display_->IsShown()) display_->Hide();
     if (weatherWindow_) weatherWindow_->hide();
-    PlaceLayer();
     if (!window_) return;
     for (const char* button : {"WeatherBtn", "WeatherBtn2"})
         if (window_->WindowControls().Has(button)) window_->WindowControls().SetChecked(button, false);
@@ -470,8 +451,7 @@ void ProgramWeather::Stop() {
         window_ = nullptr;
     }
     // Off the drawing pass before the manager it reads goes.
-    if (layerPlaced_ && context_.mainView) context_.mainView->Renderer().RemoveOverlayHooks(layer_.get());
-    layerPlaced_ = false;
+    if (layer_ && context_.mainView) context_.mainView->SetWeather(nullptr);
     navtexWindow_.reset();
     navtexList_.reset();
     if (download_) download_->SetWeatherWindow(nullptr);

@@ -88,9 +88,6 @@ public:
     weather::NavtexFilters& navtexFilters() { return navtexFilters_; }
 
 private:
-    // The layer is on the main view's drawing pass only while the weather
-    // shows: draw-stage events cost the kernel its cached chart picture.
-    void PlaceLayer();
     void PaintReadOut(QPainter& painter) const;
     // The download area (or the coverage of the forecast picked in the
     // weather window) hatched inside, the chosen model's coverage outside.
@@ -102,7 +99,6 @@ private:
     std::unique_ptr<weather::WeatherManager2> display_;
     std::unique_ptr<weatherdl::WeatherDLManager> download_;
     std::shared_ptr<weather::WeatherChartLayer> layer_;
-    bool layerPlaced_ = false;
     std::unique_ptr<weather::WeatherWindow> weatherWindow_;
     weather::NavtexFilters navtexFilters_;
     std::unique_ptr<weather::NavtexList> navtexList_;

@@ -115,9 +115,26 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     weather.weatherWindow()->easyButton(weather::kEasyPressure)->click();
     weather.weatherWindow()->easyButton(weather::kEasyWind)->click();
     const chart::view::MapViewRenderer& renderer = context.mainView->Renderer();
+    chart::view::MapView& view = *context.mainView;
+    const QDir out(PELVO3_PNG_DIR);
+    QDir().mkpath(out.path());
+    // A pass of the main view at a scale, drawn to its end.
+    const auto drawAt = [&](double scale) {
+        const uint64_t passes = renderer.PassCount();
+        if (!view.SetScale(scale)) return false;
+        view.BeginUpdate();
+        view.EndUpdate(false);
+        return Within([&] { return renderer.PassCount() > passes && renderer.IsIdle(); });
+    };
+    // Forecast grids are no chart data at harbour scales: at 1:100 000 the
+    // main view's pass leaves the layer out, from 1:500 000 on it draws it.
+    ASSERT_TRUE(drawAt(100000));
+    EXPECT_EQ(weather.layer()->Passes(), 0u) << "no weather layer at 1:100 000";
+    renderer.FrontSceneImage().save(out.filePath("main-view-weather-100000.png"));
     const uint64_t swaps = renderer.SwapCount();
+    ASSERT_TRUE(drawAt(1000000));
     // The layer draws on the main chart beside the other overlays.
-    ASSERT_TRUE(Within([&] { return weather.layer()->Passes() > 0; }));
+    ASSERT_TRUE(Within([&] { return weather.layer()->Passes() > 0; })) << "the weather layer at 1:1 000 000";
     ASSERT_TRUE(Within([&] { return weather.layer()->LastStats().filledCells > 0; }));
     EXPECT_GT(weather.layer()->LastStats().arrows, 0);
     // The layer draws into the scene being made; the window shows it once
@@ -147,8 +164,6 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     }
     EXPECT_NE(qAlpha(layers.pixel(320, 300)), 0) << "the read-out panel beside the cursor";
 
-    const QDir out(PELVO3_PNG_DIR);
-    QDir().mkpath(out.path());
     window.grab().save(out.filePath("main-window-weather.png"));
     context.mainView->Renderer().FrontSceneImage().save(out.filePath("main-view-weather-scene.png"));
     weather.weatherWindow()->grab().save(out.filePath("weather-window.png"));

@@ -58,7 +58,7 @@ TEST(WeatherChartLayer, DrawsTheForecastOverTheDemoChartInEachScheme) {
     chart::view::MapView view;
     ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
     auto layer = std::make_shared<weather::WeatherChartLayer>(manager);
-    view.Renderer().SetOverlayHooks(layer);
+    view.SetWeather(layer);
     viewtest::AttachView(view, demo.db.Get(), viewtest::DemoValues(3'000'000));
     ASSERT_TRUE(viewtest::WaitUntilSettled(view));
     const QImage plain = view.Renderer().FrontSceneImage();
@@ -92,5 +92,5 @@ TEST(WeatherChartLayer, DrawsTheForecastOverTheDemoChartInEachScheme) {
     view.EndUpdate(false);
     ASSERT_TRUE(viewtest::WaitUntilSettled(view));
     EXPECT_EQ(layer->Passes(), passes);
-    view.Renderer().SetOverlayHooks(nullptr);
+    view.SetWeather(nullptr);
 }
