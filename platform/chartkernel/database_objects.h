@@ -71,6 +71,10 @@ public:
 
     // Inside the kernel.
     HRESULT LoadCell(const GUID& id, CellDataPtr* out);
+    // The cell as drawn at `displayScale`: its small-scale form when shown
+    // far smaller than its compilation scale (kept, so that an overview of
+    // many cells does not read them again at every pass), else the cell.
+    HRESULT LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out);
     // The manual updates of the cell changed: the next load applies them.
     void ForgetCell(const GUID& id);
     std::vector<DataSetInfo> Snapshot();
@@ -116,6 +120,17 @@ private:
     void keepLoaded(const GUID& id, CellDataPtr cell);  // under mu_
     void forgetLoaded(const GUID& id);                  // under mu_
     std::map<GUID, LoadedCell> loaded_;
+    // Small-scale forms made, one a cell, bounded the same way.
+    struct SmallForm {
+        CellDataPtr cell;
+        uint32_t scale = 0;  // serves this display scale and smaller
+        uint64_t bytes = 0;
+        uint64_t lastUse = 0;
+    };
+    static constexpr uint64_t kSmallFormBytes = 256ull << 20;
+    void keepSmallForm(const GUID& id, SmallForm form);  // under mu_
+    std::map<GUID, SmallForm> smallForms_;
+    uint64_t smallFormBytes_ = 0;
     uint64_t loadedBytes_ = 0;
     uint64_t useClock_ = 0;
     PropertyMap properties_;

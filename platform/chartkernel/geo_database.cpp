@@ -9,6 +9,7 @@
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/s57_cell_reader.h"
+#include "platform/chartkernel/small_scale_form.h"
 #include "platform/chartkernel/tide_calculators.h"
 
 namespace chartkernel {
@@ -134,6 +135,8 @@ HRESULT GeoDatabase::OpenFolder(const std::string& name, const std::string& fold
     entries_ = std::move(entries);
     loaded_.clear();
     loadedBytes_ = 0;
+    smallForms_.clear();
+    smallFormBytes_ = 0;
     name_ = name;
     folder_ = folder;
     open_ = true;
@@ -161,6 +164,8 @@ HRESULT GeoDatabase::Close() {
     entries_.clear();
     loaded_.clear();
     loadedBytes_ = 0;
+    smallForms_.clear();
+    smallFormBytes_ = 0;
     open_ = false;
     return S_OK;
 }
@@ -238,8 +243,67 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out) {
     return S_OK;
 }
 
+HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out) {
+    if (!out) return E_POINTER;
+    uint32_t formScale = 0;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (!open_) return KERNEL_E_NOTOPEN;
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
+        if (it != entries_.end()) formScale = SmallFormScale(it->info.compilationScale, displayScale);
+        if (formScale != 0) {
+            auto hit = smallForms_.find(id);
+            if (hit != smallForms_.end() && hit->second.scale <= displayScale) {
+                hit->second.lastUse = ++useClock_;
+                *out = hit->second.cell;
+                return S_OK;
+            }
+        }
+    }
+    CellDataPtr cell;
+    const HRESULT hr = LoadCell(id, &cell);
+    if (FAILED(hr) || formScale == 0) {
+        *out = std::move(cell);
+        return hr;
+    }
+    SmallForm form;
+    form.cell = SmallScaleFormOf(*cell, formScale);
+    form.scale = formScale;
+    form.bytes = CellBytes(*form.cell);
+    *out = form.cell;
+    std::lock_guard<std::mutex> lock(mu_);
+    // The cell changed meanwhile (a new import or update): this form is of the old one.
+    auto loaded = loaded_.find(id);
+    if (loaded != loaded_.end() && loaded->second.cell == cell) keepSmallForm(id, std::move(form));
+    return S_OK;
+}
+
+void GeoDatabase::keepSmallForm(const GUID& id, SmallForm form) {
+    if (auto old = smallForms_.find(id); old != smallForms_.end()) {
+        smallFormBytes_ -= old->second.bytes;
+        smallForms_.erase(old);
+    }
+    form.lastUse = ++useClock_;
+    smallFormBytes_ += form.bytes;
+    smallForms_[id] = std::move(form);
+    while (smallFormBytes_ > kSmallFormBytes) {
+        auto oldest = smallForms_.end();
+        for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it)
+            if (it->first != id && it->second.cell.use_count() == 1 &&
+                (oldest == smallForms_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == smallForms_.end()) break;  // every other form is in use
+        smallFormBytes_ -= oldest->second.bytes;
+        smallForms_.erase(oldest);
+    }
+}
+
 void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell) {
-    forgetLoaded(id);
+    if (auto old = loaded_.find(id); old != loaded_.end()) {
+        loadedBytes_ -= old->second.bytes;
+        loaded_.erase(old);
+    }
     uint64_t bytes = 0;
     for (const CatalogueEntry& e : entries_)
         if (e.info.id == id) bytes = e.storeSize;
@@ -260,6 +324,10 @@ void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell) {
 }
 
 void GeoDatabase::forgetLoaded(const GUID& id) {
+    if (auto form = smallForms_.find(id); form != smallForms_.end()) {
+        smallFormBytes_ -= form->second.bytes;
+        smallForms_.erase(form);
+    }
     auto it = loaded_.find(id);
     if (it == loaded_.end()) return;
     loadedBytes_ -= it->second.bytes;
@@ -433,6 +501,8 @@ HRESULT GeoDatabase::GetCellProperty(const GUID& cellId, int32_t id, Variant* ou
 
 HRESULT GeoDatabase::DatabasesChanged() {
     std::lock_guard<std::mutex> lock(mu_);
+    smallForms_.clear();
+    smallFormBytes_ = 0;
     for (auto it = loaded_.begin(); it != loaded_.end();) {
         if (it->second.cell.use_count() == 1) {
             loadedBytes_ -= it->second.bytes;
@@ -603,6 +673,7 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
                                                  return a.info.cellName < b.info.cellName;
                                              }),
                             entry);
+        forgetLoaded(info.id);
         keepLoaded(info.id, cell);
     }
     if (notify) notify->Announce(UpdatingTopic(name), kNotifyUpdated, 0);

@@ -260,6 +260,14 @@ public:
         out->clear();
         return S_FALSE;
     }
+    // Direct access for drawing at a display scale, with SCAMIN applied and
+    // every feature kept: the selected cells as GetSelectedCells gives them,
+    // except that a cell shown far smaller than its compilation scale may
+    // come in its small-scale form (without the features SCAMIN hides there).
+    virtual HRESULT GetCellsForDrawing(uint32_t displayScale, std::vector<CellDataPtr>* out) {
+        (void)displayScale;
+        return GetSelectedCells(out);
+    }
 
 protected:
     ~IGeoDatabaseQuery() = default;

@@ -72,6 +72,7 @@ public:
     HRESULT Execute() override {
         if (closed_) return E_UNEXPECTED;
         cells_.clear();
+        cellsLoaded_ = false;
         objects_.clear();
         objectsReady_ = false;
         chosen_.clear();
@@ -108,19 +109,18 @@ public:
             }
             std::stable_sort(chosen.begin(), chosen.end(), DrawnBefore);
         }
-        for (const DataSetInfo& d : chosen) {
-            CellDataPtr cell;
-            if (SUCCEEDED(db_->LoadCell(d.id, &cell))) {
-                cells_.push_back(cell);
-                chosen_.push_back(d);
-            }
-        }
+        // The cells load when first asked for: a drawing pass may take
+        // their small-scale forms instead.
+        chosen_ = std::move(chosen);
+        cellsLoaded_ = false;
         executed_ = true;
         return S_OK;
     }
     HRESULT Close() override {
         closed_ = true;
         cells_.clear();
+        chosen_.clear();
+        cellsLoaded_ = true;
         objects_.clear();
         filter_ = nullptr;
         return S_OK;
@@ -148,6 +148,7 @@ public:
     HRESULT GetDataSetIterator(IGeoDataSetIterator** out) override {
         if (!out) return E_POINTER;
         if (!executed_) return E_UNEXPECTED;
+        LoadCells();
         return DataSetIterator::Create(db_.Get(), chosen_).CopyTo(out);
     }
     HRESULT SetAreaBands(const GeoCover& area, int32_t, int32_t minBand, int32_t maxBand) override {
@@ -164,7 +165,22 @@ public:
     HRESULT GetSelectedCells(std::vector<CellDataPtr>* out) override {
         if (!out) return E_POINTER;
         if (!executed_) return E_UNEXPECTED;
+        LoadCells();
         *out = cells_;
+        return S_OK;
+    }
+    HRESULT GetCellsForDrawing(uint32_t displayScale, std::vector<CellDataPtr>* out) override {
+        if (!out) return E_POINTER;
+        if (closed_ || !executed_) return E_UNEXPECTED;
+        if (cellsLoaded_) {
+            *out = cells_;
+            return S_OK;
+        }
+        out->clear();
+        for (const DataSetInfo& d : chosen_) {
+            CellDataPtr cell;
+            if (SUCCEEDED(db_->LoadCellForDrawing(d.id, displayScale, &cell)) && cell) out->push_back(std::move(cell));
+        }
         return S_OK;
     }
     HRESULT GetKeptFeatures(std::vector<std::pair<uint32_t, uint32_t>>* out) override {
@@ -191,9 +207,26 @@ public:
 private:
     enum class Mode { All, Scale, Bands };
 
+    // The selected cells whole, once; a cell that cannot be read leaves the selection.
+    void LoadCells() {
+        if (cellsLoaded_) return;
+        cells_.clear();
+        std::vector<DataSetInfo> loaded;
+        for (const DataSetInfo& d : chosen_) {
+            CellDataPtr cell;
+            if (SUCCEEDED(db_->LoadCell(d.id, &cell))) {
+                cells_.push_back(std::move(cell));
+                loaded.push_back(d);
+            }
+        }
+        chosen_ = std::move(loaded);
+        cellsLoaded_ = true;
+    }
+
     HRESULT BuildObjects() {
         if (closed_ || !executed_) return E_UNEXPECTED;
         if (objectsReady_) return S_OK;
+        LoadCells();
         objects_.clear();
         for (const CellDataPtr& cell : cells_) {
             for (uint32_t i = 0; i < cell->features.size(); ++i) {
@@ -234,6 +267,7 @@ private:
     bool executed_ = false;
     bool closed_ = false;
     bool objectsReady_ = false;
+    bool cellsLoaded_ = false;
     std::vector<CellDataPtr> cells_;
     std::vector<DataSetInfo> chosen_;
     std::vector<ObjRef> objects_;

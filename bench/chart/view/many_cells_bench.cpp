@@ -8,7 +8,9 @@
 // - full redraws at a sixteenth of that scale, where some thirty cells show.
 // Each reports the memory the process holds (resident now and at its peak)
 // and what the prepared cells take. Goal: redraws under 100 ms, memory bounded.
-// PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn. Steps are timed
+// PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn, GRAB_DIR=folder
+// the picture of each full redraw's scale (grid_<divisor>.png),
+// PELVO_MANY_CELLS_SCAMIN=1 hides objects beyond their SCAMIN. Steps are timed
 // as the real sets' view is (real_view.h): until the scene is painted.
 // The set-up (writing and importing the cells) takes minutes and is printed.
 
@@ -63,6 +65,9 @@ struct ManyCells : benchview::TemporaryDatabase, benchview::SteppedView {
         values.centreLat = (all.south / 2 + all.north / 2);
         values.centreLon = (all.west / 2 + all.east / 2);
         values.scale = 1000000;
+        // PELVO_MANY_CELLS_SCAMIN=1: the "scale min" setting on (objects
+        // beyond their SCAMIN hidden).
+        if (const char* on = std::getenv("PELVO_MANY_CELLS_SCAMIN")) values.displayParams.values[52].i = std::atoi(on);
         missing = testsupport::AttachDemoView(view, db.Get(), values);
         if (!missing.empty()) return;
         WaitForScene(0);
@@ -156,6 +161,12 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
     }
     Report(state, cpu);
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
+    if (const char* dir = std::getenv("GRAB_DIR")) {
+        // At the scale itself, whichever the last step was.
+        many.Step(scale + 2, many.centre);
+        many.Step(scale, many.centre);
+        many.windowImage.save(QString("%1/grid_%2.png").arg(dir).arg(state.range(0)));
+    }
 }
 BENCHMARK(BM_ManyCellsFullRedraw)->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -296,10 +296,16 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     for (int32_t i = 0; i < count; ++i) {
         if (!queries[i]) continue;
         QueryCells q;
-        if (FAILED(queries[i]->GetSelectedCells(&q.cells))) continue;
+        // With every feature kept and SCAMIN applied, cells shown far beyond
+        // their scale come without what SCAMIN hides (read once, then kept).
+        const HRESULT keptAll = queries[i]->GetKeptFeatures(&kept);
+        const HRESULT got = keptAll == S_FALSE && settings.applyScamin
+                                ? queries[i]->GetCellsForDrawing(scene.scale(), &q.cells)
+                                : queries[i]->GetSelectedCells(&q.cells);
+        if (FAILED(got)) continue;
         for (const CellDataPtr& cell : q.cells) q.prepared.push_back(PreparedCell::Of(cell));
         q.groups = ViewingGroupsOfQuery(queries[i]);
-        if (queries[i]->GetKeptFeatures(&kept) == S_OK) {
+        if (keptAll == S_OK) {
             q.kept.resize(q.cells.size());
             for (size_t c = 0; c < q.cells.size(); ++c)
                 if (q.cells[c]) q.kept[c].assign(q.cells[c]->features.size(), 0);

@@ -75,7 +75,7 @@ Pass DrawDatabase(IGeoDatabase* db, GeoPoint centre, uint32_t scale, const PassS
     query->SetArea(cover, scale * 5 / 6, scale, -1);
     query->Execute();
     GeoCover__clear(&cover);
-    query->GetSelectedCells(&pass.cells);
+    if (s.readCells) query->GetSelectedCells(&pass.cells);
 
     ComPtr<IPresentationLibrary> library;
     CreatePresentationLibrary(library.Put());

@@ -29,6 +29,10 @@ struct PassSettings {
     std::vector<int32_t> groupsOff;
     // The symbol metric the presentation is made with (0: none given, x1.0).
     int32_t symbolMetric = 0;
+    // Whether the test reads the query's cells before the pass (Pass::cells):
+    // the pass then draws them whole, where the view's pass may draw a cell
+    // shown far beyond its scale from its small-scale form.
+    bool readCells = true;
 };
 
 struct Pass {

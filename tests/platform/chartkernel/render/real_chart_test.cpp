@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "chart_pass.h"
@@ -131,6 +132,53 @@ TEST_F(RealChart, NoTwoLabelsOverlapOnTheHarbourCell) {
         for (const QRectF& r : labels)
             EXPECT_TRUE(QRectF(0, 0, pass.width, pass.height).contains(r)) << "a label reaching out of the scene";
     }
+}
+
+// Far beyond its scale the harbour cell is drawn from its small-scale form
+// (alone in its database, so that it is drawn at every scale): the same
+// picture and the same marks as the whole cell drawn there.
+TEST(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    std::map<std::string, DataSetInfo> infos;
+    const std::string missing = testsupport::ImportRealEncSets(dir.path(), "Harbour", {"US5MD1MC"}, &db, &infos);
+    if (!missing.empty()) {
+        SetChartArea("");
+        GTEST_SKIP() << missing;
+    }
+    const GeoPoint centre = testsupport::RealEncCentre(infos["US5MD1MC"]);
+    auto marks = [](const testing::Pass& pass) {
+        std::vector<std::pair<int, QString>> out;
+        for (const DisplayItem& item : pass.items().items())
+            if (item.kind == ItemKind::Symbol || item.kind == ItemKind::Text)
+                out.emplace_back(static_cast<int>(item.kind) * 1000 + static_cast<int>(item.symbol), item.text);
+        return out;
+    };
+    testing::PassSettings formSettings;
+    formSettings.readCells = false;
+    ComPtr<IGeoDatabaseCells> cells;
+    ASSERT_EQ(db.As(&cells), S_OK);
+    for (uint32_t scale : {100000u, 400000u, 1500000u}) {
+        // Each drawn afresh (a cell drawn before draws a finer band while
+        // its new one is made).
+        cells->DatabasesChanged();
+        const testing::Pass whole = testing::DrawDatabase(db.Get(), centre, scale);
+        const testing::Pass form = testing::DrawDatabase(db.Get(), centre, scale, formSettings);
+        ASSERT_EQ(whole.image.size(), form.image.size());
+        // Both simplify to half a pixel from their own features (which edges
+        // are shared differs), so an edge may fall a pixel apart and a dash
+        // pattern start elsewhere: no area or line grows or goes.
+        for (Colour c : {Colour::LANDA, Colour::DEPIT, Colour::DEPVS, Colour::DEPMS, Colour::DEPMD, Colour::DEPDW,
+                         Colour::CSTLN, Colour::DEPSC, Colour::CHBLK}) {
+            const int w = whole.PixelsOf(c), f = form.PixelsOf(c);
+            EXPECT_LE(std::abs(w - f), w / 50 + 8) << "colour " << static_cast<int>(c) << " at 1:" << scale;
+        }
+        EXPECT_GT(marks(whole).size(), 0u) << "at 1:" << scale;
+        EXPECT_EQ(marks(whole), marks(form)) << "at 1:" << scale;
+        EXPECT_EQ(whole.items().safetyContour(), form.items().safetyContour()) << "at 1:" << scale;
+    }
+    db = nullptr;
+    SetChartArea("");
 }
 
 TEST_F(RealChart, HiddenObjectsDrawNoText) {

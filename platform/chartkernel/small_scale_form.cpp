@@ -1,0 +1,49 @@
+#include "platform/chartkernel/small_scale_form.h"
+
+namespace chartkernel {
+namespace {
+
+// The features drawn from whatever the scale: what the portrayal reads
+// around the drawn ones.
+bool KeptWhateverTheScale(uint16_t code) {
+    return code == objclass::DEPARE || code == objclass::DRGARE || code == objclass::DEPCNT ||
+           code == objclass::LIGHTS || code == objclass::M_COVR;
+}
+
+}  // namespace
+
+uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale) {
+    if (compilationScale == 0 || displayScale / kSmallFormFactor < compilationScale) return 0;
+    uint32_t scale = 1;
+    while (scale <= displayScale / 2) scale *= 2;
+    return scale;
+}
+
+CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale) {
+    auto form = std::make_shared<CellData>();
+    form->info = cell.info;
+    form->coverage = cell.coverage;
+    for (const Feature& f : cell.features) {
+        // SCAMIN hides it at the form's scale and every smaller one.
+        if (f.scamin > 0 && static_cast<uint32_t>(f.scamin) < formScale && !KeptWhateverTheScale(f.classCode))
+            continue;
+        form->features.push_back(f);
+    }
+    form->features.shrink_to_fit();
+    return form;
+}
+
+uint64_t CellBytes(const CellData& cell) {
+    uint64_t bytes = sizeof(CellData);
+    for (const Feature& f : cell.features) {
+        bytes += sizeof(Feature) + f.acronym.capacity() + f.points.capacity() * sizeof(GeoPoint) +
+                 f.partSizes.capacity() * sizeof(uint32_t) + f.ringFlags.capacity() +
+                 f.soundings.capacity() * sizeof(SoundingPoint) + f.parts.capacity() * sizeof(GUID);
+        for (const FeatureAttribute& a : f.attributes)
+            bytes += sizeof(FeatureAttribute) + a.value.text.capacity() + a.value.list.capacity() * sizeof(int32_t);
+    }
+    for (const auto& ring : cell.coverage) bytes += ring.capacity() * sizeof(GeoPoint);
+    return bytes;
+}
+
+}  // namespace chartkernel

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/chartkernel/chart_fixture.h"
+#include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/small_scale_form.h"
+#include "support/temp_dir.h"
+
+namespace chartkernel {
+namespace {
+
+using testing::Geo;
+
+TEST(SmallScaleForm, ServesFromAPowerOfTwoOnlyFarBeyondTheCellsScale) {
+    const struct {
+        uint32_t compilation, display, form;
+    } cases[] = {
+        {12000, 52644, 0},       // four times its scale: the whole cell
+        {12000, 95999, 0},       // just under eight times
+        {12000, 96000, 65536},   // eight times
+        {12000, 842319, 524288}, // a grid of hundreds of cells
+        {12000, 524288, 524288}, // a power of two serves from itself
+        {0, 5000000, 0},         // no compilation scale known
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SmallFormScale(c.compilation, c.display), c.form) << c.compilation << " at 1:" << c.display;
+}
+
+// A coastline, a depth area and a buoy hidden at
+// 1:22 000 and smaller, a wreck hidden at 1:45 000 and smaller.
+CellData CellWithMinimumScales() {
+    CellData cell = testing::HarbourCell("HARBOUR1", 5, 12000);
+    for (Feature& f : cell.features) {
+        if (f.classCode == objclass::BOYLAT || f.classCode == objclass::SOUNDG) f.scamin = 22000;
+        if (f.classCode == objclass::WRECKS) f.scamin = 45000;
+        if (f.classCode == objclass::DEPARE) f.scamin = 22000;
+    }
+    Feature coast;
+    coast.classCode = objclass::COALNE;
+    coast.acronym = "COALNE";
+    coast.kind = GeometryKind::Line;
+    for (int i = 0; i <= 1000; ++i) coast.points.push_back(Geo(58.93 + 1e-5 * std::sin(i * 0.3), 10.62 + i * 1e-5));
+    coast.partSizes = {static_cast<uint32_t>(coast.points.size())};
+    testing::Bound(&coast);
+    cell.features.push_back(coast);
+    return cell;
+}
+
+TEST(SmallScaleForm, LeavesOutWhatItsMinimumScaleHidesThere) {
+    const CellData cell = CellWithMinimumScales();
+    const CellDataPtr far = SmallScaleFormOf(cell, 524288);
+    const CellDataPtr near = SmallScaleFormOf(cell, 32768);
+    auto classes = [](const CellData& c) {
+        std::vector<uint16_t> out;
+        for (const Feature& f : c.features) out.push_back(f.classCode);
+        return out;
+    };
+    // Depth areas stay whatever their minimum scale (the dangers' water and
+    // the safety contour are worked out from them), as does the coverage.
+    EXPECT_EQ(classes(*far), (std::vector<uint16_t>{objclass::M_COVR, objclass::LNDARE, objclass::DEPARE,
+                                                    objclass::DEPARE, objclass::DEPARE, objclass::COALNE}));
+    EXPECT_EQ(classes(*near), (std::vector<uint16_t>{objclass::M_COVR, objclass::LNDARE, objclass::DEPARE,
+                                                     objclass::DEPARE, objclass::DEPARE, objclass::WRECKS,
+                                                     objclass::COALNE}));
+    EXPECT_EQ(far->info.id, cell.info.id);
+    EXPECT_EQ(far->coverage, cell.coverage);
+    EXPECT_EQ(far->features.front().guid, cell.features.front().guid);
+
+    // Shapes are kept as they are.
+    EXPECT_EQ(far->features.back().points, cell.features.back().points);
+}
+
+class SmallFormQuery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetChartArea(dir_.path().string());
+        ComPtr<IInstalledDatabases> installed;
+        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+        ASSERT_EQ(installed->Create("S"), S_OK);
+        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db_), S_OK);
+        ASSERT_EQ(db_->Open("S"), S_OK);
+        ASSERT_EQ(db_.As(&import_), S_OK);
+        ASSERT_EQ(import_->ImportCellData(CellWithMinimumScales(), nullptr), S_OK);
+    }
+    void TearDown() override { SetChartArea(""); }
+
+    ComPtr<IGeoDatabaseQuery> Query(uint32_t scale) {
+        ComPtr<IGeoDatabaseQuery> q;
+        EXPECT_EQ(db_->CreateQuery(q.Put()), S_OK);
+        GeoCover c;
+        GeoCover__asn_GeoRect(&c, GeoRect{deg2nrm(10.5), deg2nrm(58.8), deg2nrm(10.9), deg2nrm(59.0)});
+        EXPECT_EQ(q->SetArea(c, scale, scale, -1), S_OK);
+        EXPECT_EQ(q->Execute(), S_OK);
+        return q;
+    }
+    std::vector<CellDataPtr> Drawn(uint32_t scale) {
+        std::vector<CellDataPtr> cells;
+        EXPECT_EQ(Query(scale)->GetCellsForDrawing(scale, &cells), S_OK);
+        return cells;
+    }
+
+    testsupport::TempDir dir_;
+    ComPtr<IGeoDatabase> db_;
+    ComPtr<IGeoDatabaseImport> import_;
+};
+
+TEST_F(SmallFormQuery, APassFarBeyondTheScaleGetsTheKeptFormOthersTheWholeCell) {
+    const auto far = Drawn(1000000);
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_EQ(far[0]->features.size(), 6u);
+    EXPECT_EQ(Drawn(900000)[0], far[0]) << "kept, and it serves every smaller scale";
+    EXPECT_EQ(Drawn(2000000)[0], far[0]);
+    // Nearer, a form of its own; at under eight times the cell's scale the
+    // whole cell.
+    const auto nearer = Drawn(40000 * 8);
+    EXPECT_NE(nearer[0], far[0]);
+    EXPECT_EQ(nearer[0]->features.size(), 6u);
+    EXPECT_EQ(Drawn(2000000)[0], nearer[0]) << "the nearer form serves the smaller scales too";
+    const auto near = Drawn(20000);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0]->features.size(), 9u);
+    // Everyone else asking the query gets the whole cell.
+    std::vector<CellDataPtr> selected;
+    ASSERT_EQ(Query(1000000)->GetSelectedCells(&selected), S_OK);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0]->features.size(), 9u);
+    uint32_t count = 0;
+    ASSERT_EQ(Query(1000000)->GetObjectCount(&count), S_OK);
+    EXPECT_EQ(count, 9u);
+}
+
+TEST_F(SmallFormQuery, ANewImportOfTheCellIsDrawnAsImported) {
+    const auto before = Drawn(1000000);
+    ASSERT_EQ(before.size(), 1u);
+    CellData changed = CellWithMinimumScales();
+    changed.info.edition = 2;
+    changed.features.erase(changed.features.begin() + 1);  // the land goes
+    ASSERT_EQ(import_->ImportCellData(changed, nullptr), S_OK);
+    const auto after = Drawn(1000000);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0], before[0]);
+    EXPECT_EQ(after[0]->features.size(), 5u);
+}
+
+}  // namespace
+}  // namespace chartkernel
