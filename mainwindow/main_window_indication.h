@@ -9,6 +9,7 @@
 
 #include "mainwindow/window_colours.h"
 #include "shell/cycles/alarm_indication.h"
+#include "shell/common/hook_slots.h"
 
 class QWidget;
 
@@ -16,7 +17,7 @@ namespace mainwindow {
 
 class Controls;
 
-class MainWindowIndication : public cycles::IndicationOutputs {
+class MainWindowIndication : public cycles::IndicationOutputs, public shell::HookOwner {
 public:
     MainWindowIndication(QWidget& window, Controls& controls) : window_(window), controls_(controls) {}
 
@@ -24,14 +25,14 @@ public:
     void SetScheme(int scheme);
     const WindowColours& Colours() const { return colours_; }
 
-    std::function<void(bool)> alarmContact;
-    std::function<void(bool)> dtr;
-    std::function<bool()> alertListVisible;
-    std::function<void()> hideAlertList;
-    std::function<void()> fillAlertList;
-    std::function<bool()> allDangers;
-    std::function<void(bool)> setAllDangers;
-    std::function<void()> requestDisplaySettings;
+    PELVO_HOOK_SLOT(alarmContact, void(bool));
+    PELVO_HOOK_SLOT(dtr, void(bool));
+    PELVO_HOOK_SLOT(alertListVisible, bool());
+    PELVO_HOOK_SLOT(hideAlertList, void());
+    PELVO_HOOK_SLOT(fillAlertList, void());
+    PELVO_HOOK_SLOT(allDangers, bool());
+    PELVO_HOOK_SLOT(setAllDangers, void(bool));
+    PELVO_HOOK_SLOT(requestDisplaySettings, void());
 
     void SetNotice(const std::string& text, int32_t fontSize) override;
     void SetNoticeColours(cycles::NoticeColours colours) override;

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "mainwindow/panel_layout.h"
+#include "shell/common/hook_slots.h"
 
 class QMainWindow;
 
@@ -26,16 +27,16 @@ namespace mainwindow {
 
 class WindowRegistry;
 
-class MainWindowLayout : public QObject {
+class MainWindowLayout : public QObject, public shell::HookOwner {
 public:
     MainWindowLayout(QMainWindow& window, WindowRegistry& windows);
     ~MainWindowLayout() override;
 
     // What the controls do not say. Without it the layout does nothing (the
     // main timers do not run).
-    std::function<panellayout::LayoutInput()> input;
+    PELVO_HOOK_SLOT(input, panellayout::LayoutInput());
     // After every layout that ran: the centre and the chart area for the companions.
-    std::function<void(const panellayout::LayoutResult&)> laidOut;
+    PELVO_HOOK_SLOT(laidOut, void(const panellayout::LayoutResult&));
 
     // Lays the panels out now; false when the main timers do not run yet.
     bool LayoutPanels();

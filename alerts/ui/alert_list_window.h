@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "alerts/alert_list_model.h"
+#include "shell/common/hook_slots.h"
 
 class QTableWidget;
 
@@ -29,7 +30,7 @@ struct AlertColours {
     ColourPair plain{QColor(220, 220, 220), Qt::black};                // pair 9
 };
 
-class AlertListWindow : public QWidget {
+class AlertListWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
 public:
     explicit AlertListWindow(AlarmManager& manager, QWidget* parent = nullptr);
@@ -42,7 +43,7 @@ public:
     AlertColours colours;
     // Runs whenever the window is shown, however it was opened: the rows
     // are the alerts of that moment (without it the grid is filled plainly).
-    std::function<void()> beforeShow;
+    PELVO_HOOK_SLOT(beforeShow, void());
 
 signals:
     void ownShipResultsRequested();

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "alerts/route_check_results.h"
+#include "shell/common/hook_slots.h"
 
 class QTableWidget;
 class QPushButton;
@@ -23,7 +24,7 @@ struct RouteCheckColours {
     QColor cautionBackground{250, 220, 120}, cautionText{Qt::black};
 };
 
-class RouteCheckWindow : public QWidget {
+class RouteCheckWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
 public:
     enum LegButton { First, Prev, Current, Next, Last };
@@ -37,7 +38,7 @@ public:
     QFrame* routeWalkPanel() const { return panel_; }
     int clickedRow() const { return clickedRow_; }
     // The colours of the scheme in use, asked at every fill (none: the day's).
-    std::function<RouteCheckColours()> schemeColours;
+    PELVO_HOOK_SLOT(schemeColours, RouteCheckColours());
 
 signals:
     // A row was chosen; centre asks for the chart to be centred on it.

@@ -8,21 +8,22 @@
 #include <functional>
 
 #include "bridge/bearing_list.h"
+#include "shell/common/hook_slots.h"
 
 class QPushButton;
 class QTableWidget;
 
 namespace bridge::ui {
 
-class BearingListWindow : public QDialog {
+class BearingListWindow : public QDialog, public shell::HookOwner {
     Q_OBJECT
 public:
     explicit BearingListWindow(BearingList& list, QWidget* parent = nullptr);
 
-    std::function<void()> redraw;
-    std::function<void()> saveEp;       // "Save EP"
-    std::function<void()> exportOrImport;
-    std::function<void()> print;
+    PELVO_HOOK_SLOT(redraw, void());
+    PELVO_HOOK_SLOT(saveEp, void());       // "Save EP"
+    PELVO_HOOK_SLOT(exportOrImport, void());
+    PELVO_HOOK_SLOT(print, void());
 
     void FillGrid();
     QTableWidget* Grid() const { return grid_; }

@@ -13,6 +13,7 @@
 #include "bridge/dr_control.h"
 #include "bridge/lop_page.h"
 #include "bridge/nav_calculator.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QComboBox;
@@ -38,21 +39,22 @@ inline constexpr const char* kBearingMask = "000.0;_";
 QRect CalculatorPlacement(QRect form, bool mini, const QRect& mainWindow, const QRect& chartPanel,
                           const QRect& rightPanel);
 
-class CalculatorWindow : public QDialog {
+class CalculatorWindow : public QDialog, public shell::HookOwner {
     Q_OBJECT
 public:
     CalculatorWindow(NavCalculator& calculator, LopPage& lops, DrControl& dr, QWidget* parent = nullptr);
 
     // What the window reads of the ship when shown and when DR is stopped.
-    std::function<GeoPoint()> ownShip;
-    std::function<float()> speedOverGround;
-    std::function<DrShip()> drShip;
-    std::function<double()> now;
-    std::function<void()> hidden;  // the main window releases its tools
-    std::function<bool(const GeoPoint&)> centreChart;  // "Pan to pos.", "Pan"
-    std::function<GeoPoint()> chartCentre;              // "Chart center", "Center"
+    PELVO_HOOK_SLOT(ownShip, GeoPoint());
+    PELVO_HOOK_SLOT(speedOverGround, float());
+    PELVO_HOOK_SLOT(drShip, DrShip());
+    PELVO_HOOK_SLOT(now, double());
+    PELVO_HOOK_SLOT(hidden, void());  // the main window releases its tools
+    PELVO_HOOK_SLOT(centreChart, bool(const GeoPoint&));  // "Pan to pos.", "Pan"
+    PELVO_HOOK_SLOT(chartCentre, GeoPoint());              // "Chart center", "Center"
     // The main window's chart panel and right-hand panel (empty when hidden), screen pixels.
-    std::function<QRect()> chartPanel, rightPanel;
+    PELVO_HOOK_SLOT(chartPanel, QRect());
+    PELVO_HOOK_SLOT(rightPanel, QRect());
 
     void ShowCalculation();
     // From the model into the controls.

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "bridge/anchor_watch.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QLabel;
@@ -53,7 +54,7 @@ struct ConningRoute {
     QString cts, ttg, dtg, turn, rot, cts2, etaLabel, eta;
 };
 
-class ConningWindow : public QWidget {
+class ConningWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
 public:
     ConningWindow(AnchorWatch& watch, std::filesystem::path pack, QWidget* parent = nullptr);
@@ -62,15 +63,15 @@ public:
     bool transitPage = false;
     bool relativeWind = false;
     int windUnit = 0;  // 0 m/s, 1 kn, 2 B
-    std::function<void()> anchorChanged;          // switch, slider or Clear: redraw and save
-    std::function<GeoPoint()> shipAnchorPoint;
+    PELVO_HOOK_SLOT(anchorChanged, void());          // switch, slider or Clear: redraw and save
+    PELVO_HOOK_SLOT(shipAnchorPoint, GeoPoint());
 
     void Show(const ConningValues& v);
     void ShowRoute(const ConningRoute& r);
     bool showDtg = false;       // DTG instead of TTG (a click on either swaps them)
     bool showRouteRot = false;  // planned ROT instead of the turn radius (a click swaps them)
     bool etaShowsStg = false;   // the speed to go instead of the ETA (a click on it switches)
-    std::function<void(bool)> etaShowsStgChanged;  // the route monitor takes it on its next pass
+    PELVO_HOOK_SLOT(etaShowsStgChanged, void(bool));  // the route monitor takes it on its next pass
     bool userPlaced = false;    // dragged by the mariner: the layout leaves it where it is
     void SetAnchorMode(bool anchorWatch);
     void ApplyLook(int scheme);

@@ -11,12 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "shell/common/hook_slots.h"
+
 class QLabel;
 class QLineEdit;
 
 namespace bridge::ui {
 
-class DrPanel : public QFrame {
+class DrPanel : public QFrame, public shell::HookOwner {
     Q_OBJECT
 public:
     explicit DrPanel(QWidget* parent = nullptr);
@@ -28,7 +30,7 @@ public:
     void ShowRun(float course, float speed);
 
     // The corrections changed (degrees, knots).
-    std::function<void(float course, float speed)> correctionsChanged;
+    PELVO_HOOK_SLOT(correctionsChanged, void(float course, float speed));
 
     // A typed correction ("+" dropped, either decimal separator): the course
     // in whole degrees rounded, at most 30 either way; the speed in tenths

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "bridge/gnss_monitor.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,13 +17,13 @@ class QPushButton;
 
 namespace bridge::ui {
 
-class GnssPanel : public QFrame {
+class GnssPanel : public QFrame, public shell::HookOwner {
     Q_OBJECT
 public:
     explicit GnssPanel(ZUderidSyncManager& monitor, QWidget* parent = nullptr);
     // From the monitor's panel state.
     void Refresh();
-    std::function<void()> showLog;
+    PELVO_HOOK_SLOT(showLog, void());
 
 private:
     ZUderidSyncManager& monitor_;

@@ -12,23 +12,24 @@
 #include <vector>
 
 #include "bridge/screenshot_list.h"
+#include "shell/common/hook_slots.h"
 
 class QListWidget;
 class QPushButton;
 
 namespace bridge::ui {
 
-class ScreenshotWindow : public QDialog {
+class ScreenshotWindow : public QDialog, public shell::HookOwner {
     Q_OBJECT
 public:
     ScreenshotWindow(std::filesystem::path folder, QWidget* parent = nullptr);
 
-    std::function<bool()> takeScreenshot;  // writes one JPEG into the folder
-    std::function<std::string(const std::string& suggested)> askTarget;  // empty: cancelled
-    std::function<void(const std::string& caption, const std::string& text)> message;
-    std::function<void(const std::string& file)> showPicture;
+    PELVO_HOOK_SLOT(takeScreenshot, bool());  // writes one JPEG into the folder
+    PELVO_HOOK_SLOT(askTarget, std::string(const std::string& suggested));  // empty: cancelled
+    PELVO_HOOK_SLOT(message, void(const std::string& caption, const std::string& text));
+    PELVO_HOOK_SLOT(showPicture, void(const std::string& file));
     // The picture window shows: a newly selected screenshot goes to it.
-    std::function<bool()> pictureShown;
+    PELVO_HOOK_SLOT(pictureShown, bool());
 
     void RefreshList();
     void Relayout();

@@ -8,11 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "shell/common/hook_slots.h"
+
 class QLineEdit;
 
 namespace bridge::ui {
 
-class SymbolNameDialog : public QDialog {
+class SymbolNameDialog : public QDialog, public shell::HookOwner {
     Q_OBJECT
 public:
     static constexpr int kMaxName = 29;  // what the user-object store keeps
@@ -20,7 +22,7 @@ public:
     explicit SymbolNameDialog(QWidget* parent = nullptr);
     // Opens it for the symbol; OK hands the typed name over (8-bit text).
     void Ask(int32_t id, const std::string& name);
-    std::function<void(int32_t id, const std::string& name)> named;
+    PELVO_HOOK_SLOT(named, void(int32_t id, const std::string& name));
     QLineEdit* edit() const { return edit_; }
 
 private:

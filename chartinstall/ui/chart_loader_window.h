@@ -16,6 +16,7 @@
 #include "chartinstall/chart_loader.h"
 #include "chartinstall/loader_window_size.h"
 #include "chartinstall/ui/main_thread_caller.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,24 +35,27 @@ namespace chartinstall {
 
 class CertificatePage;
 
-class ChartLoaderWindow : public QDialog, public ChartLoaderView {
+class ChartLoaderWindow : public QDialog, public ChartLoaderView, public shell::HookOwner {
 public:
     ChartLoaderWindow(LoaderSettings* settings, QWidget* parent = nullptr);
     ~ChartLoaderWindow() override;
 
     ChartLoader& Loader() { return *loader_; }
     // Answers for questions and messages (tests); message boxes when empty.
+    // Test seam: the program leaves it empty.
     std::function<bool(const std::string&, const std::string&)> askHook;
+    // Test seam: the program leaves it empty.
     std::function<void(const std::string&, const std::string&)> informHook;
+    // Test seam: the program leaves it empty.
     std::function<std::string()> chooseCertificateHook;
     // The import error report (1 Continue, 2 Skip, 3 Stop); Continue when unset.
-    std::function<int(const std::string&)> importErrorHook;
+    PELVO_HOOK_SLOT(importErrorHook, int(const std::string&));
     // Hides and shows the chart catalogue window around a cell deletion.
-    std::function<void(bool)> chartCatalogueVisibleHook;
+    PELVO_HOOK_SLOT(chartCatalogueVisibleHook, void(bool));
 
     // Where the window's top-left corner goes for a height: at the main
     // window's lower edge, under its chart; left where it is when unset.
-    std::function<QPoint(int height)> dockAt;
+    PELVO_HOOK_SLOT(dockAt, QPoint(int height));
     // Sizes the window as the program does and docks it.
     void SetSizeAndDock(int width, int height);
     const LoaderWindowSize& SizeRules() const { return size_; }

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "display/chart_settings_periods.h"
+#include "shell/common/hook_slots.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -29,19 +30,19 @@ class TMapConfig;
 
 namespace display::ui {
 
-class TChartSettingsPanel : public QWidget {
+class TChartSettingsPanel : public QWidget, public shell::HookOwner {
 public:
     explicit TChartSettingsPanel(QWidget* parent = nullptr);
 
     // The current display mode's catalogue; null: the panel does nothing.
-    std::function<TMapConfig*()> config;
+    PELVO_HOOK_SLOT(config, TMapConfig*());
     // True while the INT 1 symbols are shown (no position-report names, no berth numbers).
-    std::function<bool()> int1Presentation;
+    PELVO_HOOK_SLOT(int1Presentation, bool());
     // The first departure and last arrival of the routes; none without times.
-    std::function<std::optional<DayRange>()> routeSpan;
+    PELVO_HOOK_SLOT(routeSpan, std::optional<DayRange>());
     // The date-dependent period moved: the shown route is checked again.
-    std::function<void()> routeRecheck;
-    std::function<double()> now;
+    PELVO_HOOK_SLOT(routeRecheck, void());
+    PELVO_HOOK_SLOT(now, double());
 
     // Captions and hints from the catalogue, the period lists from the words.
     void LoadTexts(const PeriodWords& words);

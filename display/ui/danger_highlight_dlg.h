@@ -12,10 +12,11 @@
 #include <functional>
 
 #include "display/danger_highlight_selection.h"
+#include "shell/common/hook_slots.h"
 
 namespace display::ui {
 
-class TDngHighlightDlg : public QWidget {
+class TDngHighlightDlg : public QWidget, public shell::HookOwner {
 public:
     explicit TDngHighlightDlg(QWidget* parent = nullptr);
 
@@ -30,7 +31,7 @@ public:
     void ApplyChecks();
 
     // The masks changed and go to the chart (route page: every change).
-    std::function<void(const HighlightMasks& masks)> masksChanged;
+    PELVO_HOOK_SLOT(masksChanged, void(const HighlightMasks& masks));
 
     QCheckBox* Box(int index) { return boxes_[static_cast<size_t>(index)]; }
     QCheckBox* AllAreas() { return allAreas_; }

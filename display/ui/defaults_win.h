@@ -12,9 +12,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "shell/common/hook_slots.h"
+
 namespace display::ui {
 
-class TDefaultsWin : public QWidget {
+class TDefaultsWin : public QWidget, public shell::HookOwner {
 public:
     enum Page { DefaultsPage = 0, UserPage = 1 };
     explicit TDefaultsWin(QWidget* parent = nullptr);
@@ -22,9 +24,9 @@ public:
     void ShowPage(Page page);
     Page CurrentPage() const { return static_cast<Page>(pages_->currentIndex()); }
 
-    std::function<void()> confirm;   // "Confirm"
-    std::function<void()> saveUser;  // "Save settings"
-    std::function<void()> loadUser;  // "Load settings"
+    PELVO_HOOK_SLOT(confirm, void());   // "Confirm"
+    PELVO_HOOK_SLOT(saveUser, void());  // "Save settings"
+    PELVO_HOOK_SLOT(loadUser, void());  // "Load settings"
 
     QPushButton* Button(const char* name) { return findChild<QPushButton*>(name); }
 

@@ -10,10 +10,11 @@
 #include <functional>
 
 #include "display/legend_model.h"
+#include "shell/common/hook_slots.h"
 
 namespace display::ui {
 
-class TLegend : public QWidget {
+class TLegend : public QWidget, public shell::HookOwner {
 public:
     TLegend(LegendModel& model, QWidget* parent = nullptr);
 
@@ -21,10 +22,10 @@ public:
     void FillDatasetTabs();
     void FillRows(int tab);
 
-    std::function<void(LegendModel& model)> refresh;
-    std::function<LegendContext()> context;
+    PELVO_HOOK_SLOT(refresh, void(LegendModel& model));
+    PELVO_HOOK_SLOT(context, LegendContext());
     // The "Quality" row clicked: the zones of confidence explain it.
-    std::function<void()> qualityClicked;
+    PELVO_HOOK_SLOT(qualityClicked, void());
     QTableWidget* Grid() { return grid_; }
     QTabBar* Tabs() { return tabs_; }
 

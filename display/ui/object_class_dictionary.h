@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/common/hook_slots.h"
+
 namespace display::ui {
 
 struct ObjectClassEntry {
@@ -16,12 +18,12 @@ struct ObjectClassEntry {
     std::string description;
 };
 
-class TInt1Dic : public QWidget {
+class TInt1Dic : public QWidget, public shell::HookOwner {
 public:
     explicit TInt1Dic(QWidget* parent = nullptr);
 
     // The list of the chart; false when it cannot be had (the grid keeps its rows).
-    std::function<bool(std::vector<ObjectClassEntry>* out)> classes;
+    PELVO_HOOK_SLOT(classes, bool(std::vector<ObjectClassEntry>* out));
     void Fill();
     QTableWidget* Grid() { return grid_; }
 

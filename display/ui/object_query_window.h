@@ -12,10 +12,11 @@
 #include <functional>
 
 #include "display/object_query_model.h"
+#include "shell/common/hook_slots.h"
 
 namespace display::ui {
 
-class TCM93Inspector : public QWidget {
+class TCM93Inspector : public QWidget, public shell::HookOwner {
 public:
     explicit TCM93Inspector(ObjectInspectorModel& model, QWidget* parent = nullptr);
 
@@ -23,8 +24,8 @@ public:
     void ShowObjects();
     void SelectObject(int index);
 
-    std::function<void(const InspectedObject& object)> objectSelected;
-    std::function<void()> showLegend;
+    PELVO_HOOK_SLOT(objectSelected, void(const InspectedObject& object));
+    PELVO_HOOK_SLOT(showLegend, void());
 
     QListWidget* List() { return list_; }
     QTableWidget* Attributes() { return attributes_; }

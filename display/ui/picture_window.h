@@ -12,10 +12,11 @@
 #include <string>
 
 #include "display/picture_size.h"
+#include "shell/common/hook_slots.h"
 
 namespace display::ui {
 
-class TObjPic : public QWidget {
+class TObjPic : public QWidget, public shell::HookOwner {
 public:
     explicit TObjPic(QWidget* parent = nullptr);
 
@@ -30,9 +31,9 @@ public:
     void RemovePicture();
 
     // "Remove Picture" confirmed: the link is dropped by the owner.
-    std::function<void()> removeLink;
+    PELVO_HOOK_SLOT(removeLink, void());
     // The question before removing; a message box unless replaced.
-    std::function<bool()> confirmRemove;
+    PELVO_HOOK_SLOT(confirmRemove, bool());
     QPushButton* RemoveButton() { return remove_; }
 
 protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/piracy_info.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QLabel;
@@ -23,16 +24,16 @@ class QTabBar;
 
 namespace display::ui {
 
-class TPiracyInfo : public QWidget {
+class TPiracyInfo : public QWidget, public shell::HookOwner {
 public:
     explicit TPiracyInfo(PiracyLinks links, QWidget* parent = nullptr);
 
     // The room left of the main window's right-hand panel, and the left
     // edge (the vertical tool bar's width when it shows).
-    std::function<int()> expandedWidth;
-    std::function<int()> leftEdge;
+    PELVO_HOOK_SLOT(expandedWidth, int());
+    PELVO_HOOK_SLOT(leftEdge, int());
     // The window was shown or hidden: the main window lays its panels out.
-    std::function<void()> layoutPanels;
+    PELVO_HOOK_SLOT(layoutPanels, void());
 
     // Fills for the objects found at a chart position (null: the filter
     // only) and places the window; does not show it.

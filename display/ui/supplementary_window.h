@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/common/hook_slots.h"
+
 namespace display::ui {
 
 struct SupplementaryProduct {
@@ -20,15 +22,15 @@ struct SupplementaryProduct {
     bool on = false;
 };
 
-class TSupplementaryDlg : public QWidget {
+class TSupplementaryDlg : public QWidget, public shell::HookOwner {
 public:
     explicit TSupplementaryDlg(QWidget* parent = nullptr);
 
     // The databases that have products; the products of one; a switch
     // (true when the product is on afterwards).
-    std::function<std::vector<std::string>()> databases;
-    std::function<std::vector<SupplementaryProduct>(const std::string& database)> products;
-    std::function<bool(const std::string& database, int32_t code, bool on)> switchProduct;
+    PELVO_HOOK_SLOT(databases, std::vector<std::string>());
+    PELVO_HOOK_SLOT(products, std::vector<SupplementaryProduct>(const std::string& database));
+    PELVO_HOOK_SLOT(switchProduct, bool(const std::string& database, int32_t code, bool on));
     // While the S-52 symbols are on, the paper-chart products cannot be switched.
     bool s52Active = false;
 

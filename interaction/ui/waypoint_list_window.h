@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/route_types.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QDateTimeEdit;
@@ -28,7 +29,7 @@ namespace interaction::ui {
 
 class OnScreenKeyboard;
 
-class WaypointListWindow : public QWidget {
+class WaypointListWindow : public QWidget, public shell::HookOwner {
 public:
     explicit WaypointListWindow(QWidget* parent = nullptr);
 
@@ -44,10 +45,10 @@ public:
     // is not reported; one the mariner clicks is.
     void ShowLegInfo(bool checked, bool enabled);
     QCheckBox* legInfo() const { return showInfo_; }
-    std::function<void(bool)> legInfoChanged;
+    PELVO_HOOK_SLOT(legInfoChanged, void(bool));
     // "Lane": the route lanes are drawn.
     QCheckBox* lanes() const { return showLanes_; }
-    std::function<void(bool)> lanesChanged;
+    PELVO_HOOK_SLOT(lanesChanged, void(bool));
 
     // The index up-down: the cross-track limit (0.01 NM) of the selected
     // row's leg, shown from the route (its default when the leg has none).
@@ -57,7 +58,7 @@ public:
     QSpinBox* index() const { return udIdx_; }
     void SetIndexMinimum(int minimum);
     void SetIndexEditable(bool editable);
-    std::function<void(int waypoint, int lane)> indexChanged;
+    PELVO_HOOK_SLOT(indexChanged, void(int waypoint, int lane));
 
     // The required arrival: the check box, the waypoint number and the time
     // (UTC). Reported as an index from 0 (-1 none) and seconds since 1970.
@@ -65,14 +66,14 @@ public:
     QCheckBox* arrival() const { return ckArrival_; }
     QSpinBox* arrivalWaypoint() const { return udArrWp_; }
     QDateTimeEdit* arrivalTime() const { return dtpArrival_; }
-    std::function<void(int index, int64_t when)> arrivalChanged;
+    PELVO_HOOK_SLOT(arrivalChanged, void(int index, int64_t when));
 
     // The on-screen keyboard (btnKbd).
     void ToggleKeyboard();
     OnScreenKeyboard* keyboard() const { return keyboard_; }
 
     // The window was closed by the mariner.
-    std::function<void()> closed;
+    PELVO_HOOK_SLOT(closed, void());
 
 protected:
     void closeEvent(class QCloseEvent* event) override;

@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 
+#include "shell/common/hook_slots.h"
+
 class QComboBox;
 class QRadioButton;
 
@@ -31,7 +33,7 @@ int ShownAction(int stored);
 
 }  // namespace functionkeys
 
-class FunctionKeyPanel : public QFrame {
+class FunctionKeyPanel : public QFrame, public shell::HookOwner {
 public:
     explicit FunctionKeyPanel(QWidget* parent = nullptr);
 
@@ -41,7 +43,7 @@ public:
     bool F1Selected() const;
 
     // An action was chosen for a key.
-    std::function<void(const functionkeys::Choice&)> changed;
+    PELVO_HOOK_SLOT(changed, void(const functionkeys::Choice&));
 
 private:
     void ShowSelectedKey();

@@ -10,12 +10,13 @@
 #include <functional>
 
 #include "mainwindow/commands/side_panels.h"
+#include "shell/common/hook_slots.h"
 
 class QLineEdit;
 
 namespace mainwindow {
 
-class PositionOffsetPanel : public QFrame {
+class PositionOffsetPanel : public QFrame, public shell::HookOwner {
 public:
     explicit PositionOffsetPanel(QWidget* parent = nullptr);
 
@@ -25,9 +26,9 @@ public:
     void Step(bool latitude, bool up);
 
     // The offset changed (typed or stepped).
-    std::function<void(const sidepanels::PositionOffset&)> changed;
+    PELVO_HOOK_SLOT(changed, void(const sidepanels::PositionOffset&));
     // The panel was shown or hidden.
-    std::function<void(bool shown)> shownChanged;
+    PELVO_HOOK_SLOT(shownChanged, void(bool shown));
 
 protected:
     void showEvent(QShowEvent* event) override;

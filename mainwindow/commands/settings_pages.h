@@ -18,6 +18,7 @@
 #include "mainwindow/commands/data_transfer.h"
 #include "mainwindow/commands/safety_settings.h"
 #include "mainwindow/commands/typed_number.h"
+#include "shell/common/hook_slots.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -57,21 +58,21 @@ struct SafetyValues {
     int harbourContour = 5;
 };
 
-class SettingsPages : public QTabWidget {
+class SettingsPages : public QTabWidget, public shell::HookOwner {
 public:
     explicit SettingsPages(QWidget* parent = nullptr);
 
     // Data page.
     void SetStations(const datatransfer::StationNames& stations);
     // The tools that open the kinds of object for "Display selection".
-    std::function<datatransfer::PanelInput()> tools;
-    std::function<void(const DataRequest&)> execute;
+    PELVO_HOOK_SLOT(tools, datatransfer::PanelInput());
+    PELVO_HOOK_SLOT(execute, void(const DataRequest&));
     int Function() const { return function_; }
     // The date from which objects are copied; a date the mariner picks is
     // reported, one set here is not.
     void ShowCopyFrom(const QDate& date);
     QDate CopyFrom() const;
-    std::function<void(const QDate&)> copyFromChanged;
+    PELVO_HOOK_SLOT(copyFromChanged, void(const QDate&));
     // The kinds and selections offered again: after a click on the page, or
     // when a tool that opens a kind was switched.
     void RefreshDataOptions();
@@ -81,7 +82,7 @@ public:
     const SafetyValues& Safety() const { return safety_; }
     int draughtDm = 0;
     int minimumSafetyDepth = 0;
-    std::function<void(const SafetyValues&)> safetyChanged;
+    PELVO_HOOK_SLOT(safetyChanged, void(const SafetyValues&));
 
 private:
     QWidget* BuildDataPage();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "mainwindow/commands/ship_settings.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QComboBox;
@@ -47,7 +48,7 @@ enum class SetupMenuEntry { kChartCatalogue = 1, kLoadCharts, kManualUpdates, kC
 // are offered only in service mode with a hardware panel in use.
 enum class AuxMenuEntry { kReloadMonitor = 1, kStatusBit0, kStatusBit1, kExportDbStatus, kFunctionKeys };
 
-class SetupPage : public QWidget {
+class SetupPage : public QWidget, public shell::HookOwner {
 public:
     explicit SetupPage(QWidget* parent = nullptr);
 
@@ -55,17 +56,17 @@ public:
     const SetupPageValues& Values() const { return values_; }
     shipsettings::DraughtLimits limits;
     bool contourFollowsChart = false;
-    std::function<void(const SetupPageValues&, SetupChoice)> changed;
-    std::function<void(SetupMenuEntry)> setupMenu;
-    std::function<void(bool down)> sensorStatus;  // "Nmea input status"
-    std::function<void(AuxMenuEntry)> auxMenu;
-    std::function<void(bool down)> positionOffset;  // "Nav. position offset"
+    PELVO_HOOK_SLOT(changed, void(const SetupPageValues&, SetupChoice));
+    PELVO_HOOK_SLOT(setupMenu, void(SetupMenuEntry));
+    PELVO_HOOK_SLOT(sensorStatus, void(bool down));  // "Nmea input status"
+    PELVO_HOOK_SLOT(auxMenu, void(AuxMenuEntry));
+    PELVO_HOOK_SLOT(positionOffset, void(bool down));  // "Nav. position offset"
     // The button follows the panel when something else shows or hides it.
     void SetPositionOffsetDown(bool down);
     void OfferFunctionKeys(bool offered);
     // The ship's zone in steps of 10 minutes (-71..71): the up-down asks
     // for a new zone, the read-only edit shows the zone in force.
-    std::function<void(int steps)> timeZoneChanged;
+    PELVO_HOOK_SLOT(timeZoneChanged, void(int steps));
     void ShowTimeZone(int steps, const std::string& text);
 
 private:

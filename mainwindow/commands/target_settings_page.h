@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/common/hook_slots.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -37,13 +39,13 @@ struct TargetPageValues {
 // choice does beyond storing it.
 enum class TargetChoice { kAisRange, kActiveRange, kPastTrack, kLostRange, kCpaMarks, kClassB, kRelativeCog, kOther };
 
-class TargetSettingsPage : public QWidget {
+class TargetSettingsPage : public QWidget, public shell::HookOwner {
 public:
     explicit TargetSettingsPage(QWidget* parent = nullptr);
 
     void Show(const TargetPageValues& values);
     const TargetPageValues& Values() const { return values_; }
-    std::function<void(const TargetPageValues&, TargetChoice)> changed;
+    PELVO_HOOK_SLOT(changed, void(const TargetPageValues&, TargetChoice));
 
 private:
     void Edited(TargetChoice choice);

@@ -39,6 +39,7 @@ public:
     // Exports that ended in an exception (told as a failure with E_FAIL).
     uint64_t Exceptions() const { return thread_.Exceptions(); }
     // A failure to tell; empty: a message box.
+    // Test seam: the program leaves it empty.
     std::function<void(const std::string& text)> failed;
 
 protected:

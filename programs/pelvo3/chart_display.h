@@ -12,6 +12,7 @@
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "shell/common/hook_slots.h"
 
 namespace chart::manager {
 class MapManager;
@@ -31,7 +32,7 @@ inline constexpr char kDemoDatabaseName[] = "Demo";
 // The demo exchange set made with the build ($PELVO3_DEMO_ENC_ROOT overrides).
 std::filesystem::path BundledDemoEncRoot();
 
-class ChartDisplay {
+class ChartDisplay : public shell::HookOwner {
 public:
     explicit ChartDisplay(ProgramContext& context);
     ~ChartDisplay();
@@ -54,10 +55,10 @@ public:
     chart::manager::MapManagerCallback managerEvents = nullptr;
     // Writes the calibrated palette files each time the manager writes its
     // own (given to the manager before it opens the charts). Set before Start.
-    std::function<void(chart::manager::MapManager& manager)> writeCalibratedPalettes;
+    PELVO_HOOK_SLOT(writeCalibratedPalettes, void(chart::manager::MapManager& manager));
     // Opens the chart sets the mariner selected, before the view attaches;
     // without it the demo database is opened. Set before Start.
-    std::function<void(chart::manager::MapManager& manager)> openChartSets;
+    PELVO_HOOK_SLOT(openChartSets, void(chart::manager::MapManager& manager));
     chart::manager::MapManager* Manager() const { return manager_.get(); }
 
 private:

@@ -615,13 +615,17 @@ int RunProgram(int argc, char** argv) {
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.
     cycles::SecondHook wiringReport;
+    bool wiringWritten = false;
     if (const QString file = qEnvironmentVariable("PELVO3_WIRING_FILE"); !file.isEmpty())
-        wiringReport.Attach(cycles.SecondHooks(), "wiring report", [&cycles, &language, &window, file, written = false]() mutable {
-            if (written || !shell::initialsLoaded) return;
-            written = true;
+        wiringReport.Attach(cycles.SecondHooks(), "wiring report", [&cycles, &language, &window, &wiringWritten, file] {
+            if (wiringWritten || !shell::initialsLoaded) return;
+            wiringWritten = true;
+            // Every window made, so that the hooks its making binds are seen.
+            for (const std::string& name : window.Windows().Names()) window.Windows().Get(name);
             WiringReport report;
             cycles.ReportWiring(report);
             report.AddHooks("LanguageHooks", language.hooks);
+            ReportHookOwners(report);
             ReportRegistries(window, report);
             report.Write(file.toStdString());
         });

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "shell/common/hook_slots.h"
+
 namespace alerts {
 class AlarmManager;
 }
@@ -14,7 +16,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-struct AcknowledgeRequest {
+struct AcknowledgeRequest : public shell::HookOwner {
     bool showList = false;
     bool remote = false;  // from the alarm port
     int32_t number = 0;   // the alert a remote acknowledgement names; 0 none
@@ -23,7 +25,7 @@ struct AcknowledgeRequest {
     bool leaveTargets = false;
     // The alert box shows nothing unacknowledged; the action may set it.
     bool* settled = nullptr;
-    std::function<bool()> alertButtonDown;
+    PELVO_HOOK_SLOT(alertButtonDown, bool());
 };
 
 // True when something was acknowledged, or the list shown or hidden.

@@ -22,6 +22,7 @@
 #include "sensors/output/monitor_frame.h"
 #include "sensors/output/monitor_output.h"
 #include "sensors/output/output_threads.h"
+#include "shell/common/hook_slots.h"
 
 
 namespace pelvo3 {
@@ -56,7 +57,7 @@ struct ProgramAlertsHost {
     std::function<double()> now;
 };
 
-class ProgramAlerts {
+class ProgramAlerts : public shell::HookOwner {
 public:
     explicit ProgramAlerts(ProgramContext& context);
     ~ProgramAlerts();
@@ -86,7 +87,7 @@ public:
     static constexpr double kVolumeBeepHz = 880;
     static constexpr int kVolumeBeepMs = 150;
     // Called by the state-change step after every change of the alert set.
-    std::function<void()> onStateChange;
+    PELVO_HOOK_SLOT(onStateChange, void());
 
     // Plays one of the alert sounds; any thread. A file that is missing or
     // unreadable plays the built-in tone instead, so the alarm is heard.

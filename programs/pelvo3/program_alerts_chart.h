@@ -20,6 +20,7 @@
 #include "chart/dangers/danger_object.h"
 
 #include "chart/view/map_view_state.h"
+#include "shell/common/hook_slots.h"
 
 namespace chart::view {
 class MapView;
@@ -57,7 +58,7 @@ struct ChartAlertSwitches {
 // The switches as the settings, standby and the anchor watch hold them now.
 ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramContext& context);
 
-class ChartAlertCheck {
+class ChartAlertCheck : public shell::HookOwner {
 public:
     static constexpr int32_t kIntervalMs = 2000;
 
@@ -100,7 +101,7 @@ public:
     void MarinerDangerCheck(alerts::AlarmManager& manager, const chart::view::OwnShipState& ship);
 
     // The lists of the last check for the results window (own-ship mode).
-    std::function<void(std::vector<alerts::RouteCheckRecord>&, std::vector<alerts::RouteCheckRecord>&)> ownShipResults;
+    PELVO_HOOK_SLOT(ownShipResults, void(std::vector<alerts::RouteCheckRecord>&, std::vector<alerts::RouteCheckRecord>&));
 
     // Centres the view on an object of the last own-ship check.
     bool CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList, int32_t source = 0, int32_t leg = 0,

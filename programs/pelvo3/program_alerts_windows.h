@@ -16,6 +16,7 @@
 
 #include "alerts/ui/alert_list_window.h"
 #include "alerts/ui/route_check_window.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class WindowRegistry;
@@ -25,7 +26,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramAlertWindows {
+class ProgramAlertWindows : public shell::HookOwner {
 public:
     // Blinking of unacknowledged alerts in the list.
     static constexpr int kBlinkMs = 500;
@@ -57,7 +58,7 @@ public:
     // The chart object inspector: shows a chosen result's object. Empty until
     // the inspector window exists. Gets the object's identifier and its chart
     // database.
-    std::function<void(const std::array<uint8_t, 16>& objectId, const std::string& database)> selectObject;
+    PELVO_HOOK_SLOT(selectObject, void(const std::array<uint8_t, 16>& objectId, const std::string& database));
 
 private:
     void FillOwnShipList();

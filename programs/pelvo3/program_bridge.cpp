@@ -553,6 +553,8 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
         w->drShip = [this] { return DrShipNow(); };
         w->centreChart = [this](const GeoPoint& p) { return context_.mainView && context_.mainView->SetCentre(p); };
         w->chartCentre = [this] { return context_.mainView ? context_.mainView->Centre() : OwnPosition(); };
+        // Hidden, it drops its lines of position and EP marks from the chart.
+        w->hidden = [this] { Redraw(); };
         w->chartPanel = [this] { return ChartAreaOnScreen(); };
         w->rightPanel = [this] {
             QWidget* panel = window_->findChild<QWidget*>("MainPanel");

@@ -14,6 +14,7 @@
 #include "mainwindow/brilliance_panel.h"
 #include "mainwindow/qt_controls.h"
 #include "shell/cycles/second_hooks.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -27,7 +28,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramBrilliance : public QObject {
+class ProgramBrilliance : public QObject, public shell::HookOwner {
 public:
     ProgramBrilliance(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramBrilliance() override;
@@ -41,9 +42,9 @@ public:
 
     // A monitor command with the slider's brightness; by default through
     // the alert side's monitor, which knows the monitor's port.
-    std::function<void(int command, int brightness)> sendMonitor;
+    PELVO_HOOK_SLOT(sendMonitor, void(int command, int brightness));
     // Whether the monitor's control port is open.
-    std::function<bool()> monitorPortOpen;
+    PELVO_HOOK_SLOT(monitorPortOpen, bool());
 
     // The console's brilliance knob: its slider position is kept equal to
     // the panel's; a turn opens the panel and sends the monitor the level.

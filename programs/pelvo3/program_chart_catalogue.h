@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "manualupdate/chart_catalogue_model.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -26,7 +27,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramChartCatalogue {
+class ProgramChartCatalogue : public shell::HookOwner {
 public:
     explicit ProgramChartCatalogue(ProgramContext& context);
     ~ProgramChartCatalogue();
@@ -40,7 +41,7 @@ public:
     manualupdate::CoverageSnapshot Coverage() const;
     // The chart loader's cell deletion (database, cell, reason); set before
     // Start. Without it "Remove Dataset" stays disabled.
-    std::function<bool(const std::string&, const std::string&, std::string*)> deleteCell;
+    PELVO_HOOK_SLOT(deleteCell, bool(const std::string&, const std::string&, std::string*));
 
 private:
     ProgramContext& context_;

@@ -18,6 +18,7 @@
 
 #include "chartinstall/chart_loader.h"
 #include "manualupdate/import_error_report.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 struct WindowColours;
@@ -36,7 +37,7 @@ struct ProgramContext;
 class ProgramAio;
 class ProgramChartSets;
 
-class ProgramChartInstaller : public chartinstall::ChartDisplayLink {
+class ProgramChartInstaller : public chartinstall::ChartDisplayLink, public shell::HookOwner {
 public:
     // The scheme's 20 interface colours as the loader's folder list takes
     // them while no calibrated table gives the system colours.
@@ -60,12 +61,12 @@ public:
     void TenSecondTick();
     // Offers a find on the notice bar (two lines; `load` runs on "Load
     // Charts"); without it a message box asks.
-    std::function<void(const std::string& line1, const std::string& line2, std::function<void()> load)> offerUpdate;
+    PELVO_HOOK_SLOT(offerUpdate, void(const std::string& line1, const std::string& line2, std::function<void()> load));
     void HourTick();
     // A volume mounted at `root`: the remembered folders are looked for on it.
     void VolumeArrived(const std::string& root);
     // A volume mounted or removed (the service-mode marker may have come or gone).
-    std::function<void()> volumesChanged;
+    PELVO_HOOK_SLOT(volumesChanged, void());
     // Looks for volumes mounted or removed since the last look (every few seconds by itself).
     void PollVolumes();
     // The mounted volumes' roots as now found: the new ones are looked at, and
@@ -97,7 +98,7 @@ public:
         if (databasesChanged) databasesChanged();
     }
     // The installed databases may have changed (a load or removal ended).
-    std::function<void()> databasesChanged;
+    PELVO_HOOK_SLOT(databasesChanged, void());
 
 private:
     std::string Moved(const std::string& path, const std::string& root) const;

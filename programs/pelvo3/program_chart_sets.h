@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mainwindow/chart_set_list.h"
+#include "shell/common/hook_slots.h"
 
 namespace chart::manager {
 class MapManager;
@@ -48,7 +49,7 @@ bool NonEncCheckLocked(const ProgramContext& context);
 // being made, else on the pages made before, if any.
 void ShowNonEncCheckLock(const ProgramContext& context, QWidget* pages = nullptr);
 
-class ProgramChartSets {
+class ProgramChartSets : public shell::HookOwner {
 public:
     explicit ProgramChartSets(ProgramContext& context) : context_(context) {}
 
@@ -59,8 +60,8 @@ public:
     // not be opened.
     void OpenSelectedChartSets(chart::manager::MapManager& charts, const std::filesystem::path& programFolder);
     // Start-up notices (caption, text) and the language file's numbered texts.
-    std::function<void(const std::string& caption, const std::string& text)> notice;
-    std::function<std::string(std::string_view section, int number)> messageText;
+    PELVO_HOOK_SLOT(notice, void(const std::string& caption, const std::string& text));
+    PELVO_HOOK_SLOT(messageText, std::string(std::string_view section, int number));
     // The main cycle's rebuild (default mark true): a database installed
     // since the last rebuild gets the default mark and is opened with it,
     // the mariner's marks stay by name. Nothing without the chart manager;

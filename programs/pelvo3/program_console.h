@@ -12,13 +12,14 @@
 #include <functional>
 
 #include "sensors/output/function_keyboard.h"
+#include "shell/common/hook_slots.h"
 
 
 namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramConsole : public QObject {
+class ProgramConsole : public QObject, public shell::HookOwner {
 public:
     explicit ProgramConsole(ProgramContext& context);
     ~ProgramConsole() override;
@@ -46,8 +47,8 @@ public:
 
     // The brilliance knob: opens the brilliance panel, then sends the
     // monitor the slider's new level (command 5) through the panel.
-    std::function<void()> openBrilliancePanel;
-    std::function<void(int command)> sendMonitorCommand;
+    PELVO_HOOK_SLOT(openBrilliancePanel, void());
+    PELVO_HOOK_SLOT(sendMonitorCommand, void(int command));
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

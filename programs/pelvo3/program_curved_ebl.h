@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "routeplanning/curved_ebl.h"
+#include "shell/common/hook_slots.h"
 
 class QSpinBox;
 class QLineEdit;
@@ -30,7 +31,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramCurvedEbl : public QObject {
+class ProgramCurvedEbl : public QObject, public shell::HookOwner {
 public:
     static constexpr const char* kPointer = "curved ebl";
 
@@ -46,7 +47,7 @@ public:
 
     routeplanning::CEBLManager& Manager() { return manager_; }
     // The overlay is to be painted again; empty: the chart overlay widget.
-    std::function<void()> repaint;
+    PELVO_HOOK_SLOT(repaint, void());
 
     // The panel's handlers, by the control's name.
     void SwitchClicked(bool checked);  // ckCEBL

@@ -12,6 +12,7 @@
 
 #include "platform/geodesy/geodesy.h"
 #include "routemonitor/own_ship_sources.h"
+#include "shell/common/hook_slots.h"
 
 
 namespace bridge::ui {
@@ -22,7 +23,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramDeadReckoning {
+class ProgramDeadReckoning : public shell::HookOwner {
 public:
     explicit ProgramDeadReckoning(ProgramContext& context);
 
@@ -50,14 +51,14 @@ public:
     // start and every stop clear it).
     bool KeyboardStarted() const { return keyboardStarted_; }
     // Asks the output side to send the route sentences again.
-    std::function<void()> resendRouteSentences;
+    PELVO_HOOK_SLOT(resendRouteSentences, void());
 
     routemonitor::OwnShipSources& engine() { return engine_; }
     // The panel in the main window (null until it is built).
     void SetPanel(bridge::ui::DrPanel* panel);
 
     // The GNSS integrity monitor's emergency position is there and its use is asked for.
-    std::function<bool()> emergencyInUse;
+    PELVO_HOOK_SLOT(emergencyInUse, bool());
     // A steady clock in hours (tests set their own).
     std::function<double()> hours = [] {
         using namespace std::chrono;

@@ -457,6 +457,13 @@ void ProgramDisplay::RegisterWindows() {
             if (panel && panel->isVisible()) return panel->mapToGlobal(QPoint(0, 0)).x();
             return window_ ? window_->width() : 900;
         };
+        piracy->leftEdge = [this] {
+            const QWidget* side = window_ ? window_->findChild<QWidget*>("ToolBar2") : nullptr;
+            return side && side->isVisible() ? side->width() : 0;
+        };
+        piracy->layoutPanels = [this] {
+            if (window_) window_->Layout().LayoutPanels();
+        };
         return piracy;
     });
     windows->Register(mainwindow::windowname::kZonesOfConfidence, [] {

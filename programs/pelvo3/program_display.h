@@ -35,6 +35,7 @@
 #include "display/view_groups_model.h"
 #include "display/zoom_control.h"
 #include "platform/geodesy/geodesy.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -60,7 +61,7 @@ namespace pelvo3 {
 struct ProgramContext;
 class ProgramViewGroups;
 
-class ProgramDisplay {
+class ProgramDisplay : public shell::HookOwner {
 public:
     ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups);
     ~ProgramDisplay();
@@ -98,8 +99,8 @@ public:
     void SelectBand(int band);
     // Auto's state, and the chart centred on the own ship (the bands from
     // Crossing down do it while Auto is down).
-    std::function<bool()> autoDown;
-    std::function<void()> recentreOnOwnShip;
+    PELVO_HOOK_SLOT(autoDown, bool());
+    PELVO_HOOK_SLOT(recentreOnOwnShip, void());
     // The service key's switch between the product palette and the
     // standard palette file; a palette change restores the product palette.
     // False without a chart manager.
@@ -185,7 +186,7 @@ public:
     bool Click(int x, int y);
     static constexpr const char* kNoticesPointer = "notices";
     // Told after every push (the chart-settings panel refreshes from it).
-    std::function<void()> pushed;
+    PELVO_HOOK_SLOT(pushed, void());
     // The parts whose own windows close when the display is reset (the
     // weather and NAVTEX windows).
     std::vector<std::function<void()>> closeOnReset;

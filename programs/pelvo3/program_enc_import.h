@@ -15,6 +15,7 @@
 #include "S63Loader/s57_importer.h"
 #include "S63Loader/s63_manager.h"
 #include "chartinstall/loader_job.h"
+#include "shell/common/hook_slots.h"
 
 namespace chartinstall {
 class ChartLoader;
@@ -22,7 +23,7 @@ class ChartLoader;
 
 namespace pelvo3 {
 
-class ProgramEncImport {
+class ProgramEncImport : public shell::HookOwner {
 public:
     ProgramEncImport();
     ~ProgramEncImport();
@@ -31,7 +32,7 @@ public:
 
     // Gives the program's chart loader, making it when needed (after the
     // chart area is set); null or empty: none.
-    std::function<chartinstall::ChartLoader*()> loader;
+    PELVO_HOOK_SLOT(loader, chartinstall::ChartLoader*());
 
     // Takes the loader's manager and importer, or makes its own; problems
     // go to `problems` (the program goes on without the import).

@@ -17,6 +17,7 @@
 #include "mainwindow/eta_check_panel.h"
 #include "mainwindow/qt_controls.h"
 #include "shell/cycles/second_hooks.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -27,7 +28,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramEtaCheck : public QObject {
+class ProgramEtaCheck : public QObject, public shell::HookOwner {
 public:
     ProgramEtaCheck(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramEtaCheck() override;
@@ -40,13 +41,13 @@ public:
     void Stop();
 
     // The local date-time the panel computes with (the computer's clock).
-    std::function<double()> now;
+    PELVO_HOOK_SLOT(now, double());
     // The two points of the check (waypoint index, the own ship 2048, or
     // -1 for none); the chart's right clicks choose them.
-    std::function<std::pair<int, int>()> points;
+    PELVO_HOOK_SLOT(points, std::pair<int, int>());
     // The ETA at a waypoint of the primary route, for the pair's start and
     // end times; 0 when it cannot be had.
-    std::function<double(int waypoint)> etaAtWaypoint;
+    PELVO_HOOK_SLOT(etaAtWaypoint, double(int waypoint));
 
     // Refills the page shown (the overrides as mainwindow::etapanel::EtaCheck::Refresh)
     // and fits the panel to it.

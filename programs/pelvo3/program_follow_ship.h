@@ -12,6 +12,7 @@
 
 #include "platform/geodesy/geodesy.h"
 #include "routemonitor/follow_own_ship.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -21,7 +22,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramFollowShip {
+class ProgramFollowShip : public shell::HookOwner {
 public:
     explicit ProgramFollowShip(ProgramContext& context) : context_(context) {}
 
@@ -40,8 +41,8 @@ public:
     void ClampDialogs();
 
     // Auto's state and its setter, from the chart interaction.
-    std::function<bool()> autoDown;
-    std::function<void(bool)> setAutoDown;
+    PELVO_HOOK_SLOT(autoDown, bool());
+    PELVO_HOOK_SLOT(setAutoDown, void(bool));
 
 private:
     ProgramContext& context_;

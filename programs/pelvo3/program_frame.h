@@ -20,6 +20,7 @@
 #include "mainwindow/message_panel.h"
 #include "mainwindow/toolbar_fit.h"
 #include "shell/cycles/second_hooks.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -48,7 +49,7 @@ struct BridgeKeyboards {
 };
 BridgeKeyboards DetectBridgeKeyboards(const panels::PanelLibraries& libraries);
 
-class ProgramFrame : public QObject {
+class ProgramFrame : public QObject, public shell::HookOwner {
 public:
     ProgramFrame(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramFrame() override;
@@ -56,9 +57,9 @@ public:
     ProgramFrame& operator=(const ProgramFrame&) = delete;
 
     // Whether the start is complete; the switches apply once it is.
-    std::function<bool()> startupCompleted;
+    PELVO_HOOK_SLOT(startupCompleted, bool());
     // The log day's buttons follow the day (run once the start is complete).
-    std::function<void()> logDayChanged;
+    PELVO_HOOK_SLOT(logDayChanged, void());
     // The console whose knobs turn the function keyboard's EBLs and VRMs.
     void SetConsole(const sensors::output::ConsoleControls* console) { console_ = console; }
 
@@ -80,7 +81,7 @@ public:
     void HidePanelMessage();
     const mainwindow::messagepanel::MessagePanel& PanelMessage() const { return message_; }
     // Every ten seconds: the offers of the ten-second cycle.
-    std::function<void()> tenSecondTick;
+    PELVO_HOOK_SLOT(tenSecondTick, void());
     // Button 1's caption while a countdown notice runs out (the language's word).
     std::string countdownCaption = "Close";
 
@@ -99,6 +100,7 @@ public:
     // A click on the distance log: asked "Zero", it starts again from 0.
     void OdometerClick();
     // The question; a message box near the window centre unless a test sets its own.
+    // Test seam: the program leaves it empty.
     std::function<bool()> confirmZeroOdometer;
 
 private:

@@ -32,6 +32,7 @@
 #include "platform/win/caught_failure.h"
 #include "shell/geometry/route_geometry.h"
 #include "userobjects/point_list.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class CommandRegistry;
@@ -61,7 +62,7 @@ void RegisterInteractionCommands(mainwindow::MainWindow& window);
 std::vector<std::string> MissingKeyCommands(const mainwindow::CommandRegistry& commands);
 void ReportKeyCommands(const mainwindow::CommandRegistry& commands);
 
-class ProgramInteraction : public QObject, public interaction::CommandSink {
+class ProgramInteraction : public QObject, public interaction::CommandSink, public shell::HookOwner {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -113,27 +114,30 @@ public:
     shell::geometry::TurnContext TurnRules() const;
 
     // Questions and messages; empty: the standard boxes.
+    // Test seam: the program leaves it empty.
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
+    // Test seam: the program leaves it empty.
     std::function<void(const std::string& caption, const std::string& text)> message;
     std::vector<std::string> messages;  // every message shown, for the log
     // The language's question texts by AuxText number; none: empty.
-    std::function<std::string(int number)> auxText;
+    PELVO_HOOK_SLOT(auxText, std::string(int number));
     // Paints of the editing layers that failed, by kind; `paintProbe` runs
     // inside each paint (tests make it fail).
     const win::FailureCounts& PaintFailures() const { return paintFailures_.Counts(); }
+    // Test seam: the program leaves it empty.
     std::function<void()> paintProbe;
     // An area was drawn on the chart (its bounds in the state); for the
     // weather window or for the Data page.
-    std::function<void(bool forWeather)> dataAreaSelected;
+    PELVO_HOOK_SLOT(dataAreaSelected, void(bool forWeather));
     // The Data page's function (0 copy out, 1 copy in, 2 transfer, 3
     // delete) and its choice of entry; empty: copy in, nothing to choose.
-    std::function<int()> dataTransferFunction;
-    std::function<void(int entry)> selectDataTransferEntry;
+    PELVO_HOOK_SLOT(dataTransferFunction, int());
+    PELVO_HOOK_SLOT(selectDataTransferEntry, void(int entry));
     // Auto went down: the chart follows the own ship at once, not only at the next main cycle.
-    std::function<void()> followNow;
+    PELVO_HOOK_SLOT(followNow, void());
     // Service mode was checked (at start, on a volume change, by the service
     // command): whether it is on.
-    std::function<void(bool on)> serviceModeChecked;
+    PELVO_HOOK_SLOT(serviceModeChecked, void(bool on));
     // The route generation window's side of the chart clicks.
     struct RouteGenerationPicks {
         std::function<void(const GeoPoint& at)> specifiedPosition;
@@ -143,9 +147,9 @@ public:
     };
     RouteGenerationPicks routeGeneration;
     // The mariner changed the edited route (finished, reversed, restored, swapped).
-    std::function<void()> routeEdited;
+    PELVO_HOOK_SLOT(routeEdited, void());
     // The route check of route slot 1 or 2 (a route finished, picked or made).
-    std::function<void(int route)> startRouteCheck;
+    PELVO_HOOK_SLOT(startRouteCheck, void(int route));
     // The waypoint list refilled from the route worked on while it shows;
     // one of its rows (a waypoint dragged or drawn).
     void RefreshWaypointList();

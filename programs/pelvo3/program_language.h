@@ -15,6 +15,7 @@
 
 #include "mainwindow/language/language.h"
 #include "mainwindow/language/qt_text_targets.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -24,7 +25,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramLanguage {
+class ProgramLanguage : public shell::HookOwner {
 public:
     ProgramLanguage(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramLanguage();
@@ -44,8 +45,8 @@ public:
     language::LanguageInputs Inputs() const;
 
     // What the program adds; each may be empty.
-    std::function<std::string(int station)> stationAddress;  // the data-transfer peers
-    std::function<void()> repaint;                           // the chart with its notices
+    PELVO_HOOK_SLOT(stationAddress, std::string(int station));  // the data-transfer peers
+    PELVO_HOOK_SLOT(repaint, void());                           // the chart with its notices
 
 private:
     void BindHooks();

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "manualupdate/manual_update_host.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -37,7 +38,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramManualUpdate : public manualupdate::ManualUpdateHost {
+class ProgramManualUpdate : public manualupdate::ManualUpdateHost, public shell::HookOwner {
 public:
     explicit ProgramManualUpdate(ProgramContext& context);
     ~ProgramManualUpdate() override;
@@ -57,8 +58,9 @@ public:
     manualupdate::ManualUpdateManager* Manager() const { return manager_.get(); }
     // Text `number` of a section of the language file in use ("Error:" and
     // the number when it has none); set by the program.
-    std::function<std::string(std::string_view section, int number)> languageText;
+    PELVO_HOOK_SLOT(languageText, std::string(std::string_view section, int number));
     // Shows a warning box; a message box over the main window unless set.
+    // Test seam: the program leaves it empty.
     std::function<void(const std::string& caption, const std::string& text)> showWarning;
 
     // ManualUpdateHost

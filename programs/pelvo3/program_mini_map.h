@@ -12,6 +12,7 @@
 
 #include "overlay/mini_map.h"
 #include "shell/cycles/second_hooks.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -29,7 +30,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramMiniMap : public QObject {
+class ProgramMiniMap : public QObject, public shell::HookOwner {
 public:
     explicit ProgramMiniMap(ProgramContext& context);
     ~ProgramMiniMap() override;
@@ -62,9 +63,9 @@ public:
 
     overlay::MiniMap& Map() { return map_; }
     // The main chart was centred from the mini map (the chart-moved clock restarts).
-    std::function<void()> mainMoved;
+    PELVO_HOOK_SLOT(mainMoved, void());
     // The weather window, whose graph follows the chart's centre when pinned there.
-    std::function<weather::WeatherWindow*()> weatherWindow;
+    PELVO_HOOK_SLOT(weatherWindow, weather::WeatherWindow*());
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

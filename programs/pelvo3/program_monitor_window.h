@@ -11,6 +11,7 @@
 #include <string>
 
 #include "routemonitor/monitor_panel_view.h"
+#include "shell/common/hook_slots.h"
 
 class QWidget;
 
@@ -18,7 +19,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramMonitorWindow {
+class ProgramMonitorWindow : public shell::HookOwner {
 public:
     static constexpr char kWindowName[] = "RouteMonitorWindow";
     static constexpr int kEtaRow = 6;  // the next stop's ETA row of the panel
@@ -36,11 +37,11 @@ public:
     void Tick();
 
     // Asks the question; true for OK. A message box unless replaced (tests).
-    std::function<bool(const routemonitor::QuestionTexts&)> ask;
+    PELVO_HOOK_SLOT(ask, bool(const routemonitor::QuestionTexts&));
     // The language's message texts by key; built-in texts while empty.
-    std::function<std::string(int key)> auxText;
+    PELVO_HOOK_SLOT(auxText, std::string(int key));
     // The next stop's row ("wp N" and its ETA) pressed: the ETA list.
-    std::function<void()> etaRowClicked;
+    PELVO_HOOK_SLOT(etaRowClicked, void());
 
 private:
     // Before the off-track question: the windows that would hide it go, the

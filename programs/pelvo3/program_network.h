@@ -143,6 +143,7 @@ public:
     void ServerViewStep();
 
     // After a transfer archive was imported (tests and the redraw).
+    // Test seam: the program leaves it empty.
     std::function<void()> onImported;
 
 private:

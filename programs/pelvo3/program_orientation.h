@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/geodesy/geodesy.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -30,7 +31,7 @@ struct ProgramContext;
 // points turns by this, not by a rotation asked for and not yet drawn.
 double DrawnRotation(const chart::view::MapView& view);
 
-class ProgramOrientation : public QObject {
+class ProgramOrientation : public QObject, public shell::HookOwner {
 public:
     explicit ProgramOrientation(ProgramContext& context);
     ~ProgramOrientation() override;
@@ -57,7 +58,7 @@ public:
     void OwnShipUpdate(float heading, bool autoDown);
 
     // Asks the main cycle to apply the zoom step again (the radar range).
-    std::function<void()> requestAutoZoom;
+    PELVO_HOOK_SLOT(requestAutoZoom, void());
 
 private:
     QComboBox* MakeList(const char* name, QWidget* bar, const char* after);

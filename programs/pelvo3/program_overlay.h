@@ -99,6 +99,7 @@ public:
     // Where the own ship stands; false while it has no position.
     bool OwnShipAt(GeoPoint* at) const;
     // Moves the mouse pointer to a chart-area point; empty: the real pointer.
+    // Test seam: the program leaves it empty.
     std::function<void(QPoint)> moveCursor;
     // The EBL and VRM keys: 10 and 30 off/select, 11 and 31 on/next, 21
     // the offset (or, with nothing selected, the chart centred on the cursor).

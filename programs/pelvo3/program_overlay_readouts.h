@@ -15,6 +15,7 @@
 #include "platform/geodesy/geodesy.h"
 
 #include "routemonitor/readouts.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -26,7 +27,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class OverlayReadouts {
+class OverlayReadouts : public shell::HookOwner {
 public:
     explicit OverlayReadouts(ProgramContext& context) : context_(context) {}
 
@@ -39,7 +40,7 @@ public:
     void Refresh();
     const routemonitor::ReadoutTexts& Texts() const { return texts_; }
     // Where the own ship is drawn; without it the fix itself.
-    std::function<bool(GeoPoint*)> ownShipAt;
+    PELVO_HOOK_SLOT(ownShipAt, bool(GeoPoint*));
 
 private:
     ProgramContext& context_;

@@ -16,6 +16,7 @@
 #include "shell/cycles/own_ship_handover.h"
 #include "shell/cycles/own_ship_motion.h"
 #include "shell/cycles/ship_offsets.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class Controls;
@@ -28,7 +29,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramOwnShip {
+class ProgramOwnShip : public shell::HookOwner {
 public:
     ProgramOwnShip(ProgramContext& context, mainwindow::Controls& controls) : context_(context), controls_(controls) {}
 
@@ -45,14 +46,14 @@ public:
     double replayStepSeconds = 0;
     // The chart follows the ship from its reference position (with the
     // look-ahead flag); true when it was re-centred.
-    std::function<bool(const GeoPoint& reference, bool lookAhead)> autoFollow;
+    PELVO_HOOK_SLOT(autoFollow, bool(const GeoPoint& reference, bool lookAhead));
     // The overlay is to be painted anew: the chart did not follow the ship.
-    std::function<void()> repaint;
+    PELVO_HOOK_SLOT(repaint, void());
     // The heading the display is oriented by (the course without a
     // heading), given before the chart follows the ship.
-    std::function<void(float displayHeading)> headingShown;
+    PELVO_HOOK_SLOT(headingShown, void(float displayHeading));
     // The weather window, whose graph follows the ship while it shows the vessel's position.
-    std::function<weather::WeatherWindow*()> weatherWindow;
+    PELVO_HOOK_SLOT(weatherWindow, weather::WeatherWindow*());
 
 private:
     void ToViews(const cycles::ViewOwnShip& ship);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "targets/radar_manager.h"
+#include "shell/common/hook_slots.h"
 
 class QFrame;
 class QSlider;
@@ -58,10 +59,10 @@ private:
 
 // The radar selection window: heading alignment (tenths of a degree),
 // range offset and the radar source of the first radar.
-class RadarSelectionWindow : public QDialog {
+class RadarSelectionWindow : public QDialog, public shell::HookOwner {
 public:
     RadarSelectionWindow(int headTenths, int rangeOffset, int source, QWidget* parent = nullptr);
-    std::function<void(int headTenths, int rangeOffset, int source)> changed;
+    PELVO_HOOK_SLOT(changed, void(int headTenths, int rangeOffset, int source));
     QSlider* head() const { return head_; }
     QSlider* range() const { return range_; }
     QSpinBox* source() const { return source_; }
@@ -75,7 +76,7 @@ private:
 
 class RadarViewHooks;
 
-class ProgramRadar {
+class ProgramRadar : public shell::HookOwner {
 public:
     ProgramRadar(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramRadar();
@@ -83,11 +84,11 @@ public:
     ProgramRadar& operator=(const ProgramRadar&) = delete;
 
     // The one-second cycle's radar status (95..99, 0 hides; Part of the cycle).
-    std::function<void(int32_t status)> setStatus;
+    PELVO_HOOK_SLOT(setStatus, void(int32_t status));
     // Asks the main cycle to switch the overlay off (after a lost connection).
-    std::function<void()> requestOff;
+    PELVO_HOOK_SLOT(requestOff, void());
     // The weather overlay goes off when the radar overlay starts.
-    std::function<void()> weatherOff;
+    PELVO_HOOK_SLOT(weatherOff, void());
 
     // Makes the manager with the settings' adjustments and sources, the
     // picture's layer and the selection window. Once.

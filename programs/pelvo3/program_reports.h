@@ -18,6 +18,7 @@
 #include "reports/replay_writer.h"
 #include "sensors/ui/replay_controller.h"
 #include "shell/cycles/own_ship_handover.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -30,7 +31,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramReports {
+class ProgramReports : public shell::HookOwner {
 public:
     ProgramReports(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramReports();
@@ -66,10 +67,10 @@ public:
     cycles::ReplayDeadReckoning ReplayDeadReckoningState();
 
     // The 100 ms cycle once, after a replayed minute; the overlay redraw.
-    std::function<void()> runMainCycle;
-    std::function<void()> overlayRedraw;
+    PELVO_HOOK_SLOT(runMainCycle, void());
+    PELVO_HOOK_SLOT(overlayRedraw, void());
     // The replay over: the clock shows the computer's day and time again.
-    std::function<void()> showClock;
+    PELVO_HOOK_SLOT(showClock, void());
 
     const std::filesystem::path& folder() const { return folder_; }
     reports::ReplayWriter* writer() { return writer_.get(); }

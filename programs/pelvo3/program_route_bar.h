@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "shell/cycles/second_hooks.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class Controls;
@@ -46,7 +47,7 @@ private:
 // The fly-out in the running window: mouse moves on "ToolBar2" (its
 // buttons too), the bar raised and the panels laid out when it flies out,
 // the countdown on the one-second hooks from Start to Stop.
-class ProgramRouteBar : public QObject {
+class ProgramRouteBar : public QObject, public shell::HookOwner {
 public:
     ProgramRouteBar(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramRouteBar() override;
@@ -59,7 +60,7 @@ public:
 
     RouteBarFlyOut& FlyOut() { return flyOut_; }
     // Whether an object is being edited; by default the chart interaction's edit state.
-    std::function<bool()> editing;
+    PELVO_HOOK_SLOT(editing, bool());
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

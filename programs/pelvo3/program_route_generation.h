@@ -16,6 +16,7 @@
 #include <string>
 
 #include "routeplanning/route_generation.h"
+#include "shell/common/hook_slots.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -67,7 +68,7 @@ private:
     QLabel* destination_ = nullptr;
 };
 
-class ProgramRouteGeneration {
+class ProgramRouteGeneration : public shell::HookOwner {
 public:
     static constexpr const char* kWindowName = "TCRoutesDlg";
 
@@ -103,11 +104,11 @@ public:
     // The chart layer's geometry (area, preview legs, passages).
     void DrawLayer(overlay::OverlayCanvas& c) const;
     // Asks for the overlay to be painted again; the interaction's modes.
-    std::function<void()> repaint;
-    std::function<void(int step)> setRestrictionStep;
-    std::function<void(int mode)> setDeleteMode;
+    PELVO_HOOK_SLOT(repaint, void());
+    PELVO_HOOK_SLOT(setRestrictionStep, void(int step));
+    PELVO_HOOK_SLOT(setDeleteMode, void(int mode));
     // The route check of route slot 1 or 2.
-    std::function<void(int slot)> checkRoute;
+    PELVO_HOOK_SLOT(checkRoute, void(int slot));
 
 private:
     std::unique_ptr<QWidget> MakeWindow();

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+#include "shell/common/hook_slots.h"
+
 namespace mainwindow {
 class Controls;
 class MainWindow;
@@ -27,7 +29,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramRouteMonitor {
+class ProgramRouteMonitor : public shell::HookOwner {
 public:
     explicit ProgramRouteMonitor(ProgramContext& context);
     ~ProgramRouteMonitor();
@@ -50,7 +52,7 @@ public:
     bool PrimaryCanBeActivated() const;
     // The activate button starts the route check too, where monitoring
     // does not start it itself.
-    std::function<void()> checkRoute;
+    PELVO_HOOK_SLOT(checkRoute, void());
     // One monitoring step of the main cycle.
     void Tick(const routemonitor::CycleGate& gate);
     bool EndMonitoring(const std::function<bool()>& confirm);
@@ -84,9 +86,9 @@ public:
     routemonitor::MonitorHooks& hooks() { return hooks_; }
     // The panel texts and view changed in this cycle (the monitoring window
     // shows them at once, as the chart's panel does when it paints next).
-    std::function<void()> panelUpdated;
+    PELVO_HOOK_SLOT(panelUpdated, void());
     // Monitoring was switched on by an activation (the route is checked then).
-    std::function<void()> onMonitoringStarted;
+    PELVO_HOOK_SLOT(onMonitoringStarted, void());
     routemonitor::CriticalPointHooks& criticalPointHooks() { return criticalHooks_; }
 
     // What the monitor follows, from the settings as they are now.

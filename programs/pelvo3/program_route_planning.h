@@ -20,6 +20,7 @@
 #include "routeplanning/rendezvous.h"
 #include "routeplanning/route_times.h"
 #include "routeplanning/search_pattern.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -38,7 +39,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramRoutePlanning : public QObject {
+class ProgramRoutePlanning : public QObject, public shell::HookOwner {
 public:
     static constexpr const char* kRendezvousPointer = "rendezvous";
     static constexpr const char* kSarWindow = "TSarDlg";
@@ -78,17 +79,17 @@ public:
     // The pattern stored as a route or a line ("S.A.R."); false when it
     // could not be stored.
     // A line takes the dialog's colour (1..6).
-    std::function<bool(const std::vector<GeoPoint>& points, bool route, int colour)> storeSarObject;
+    PELVO_HOOK_SLOT(storeSarObject, bool(const std::vector<GeoPoint>& points, bool route, int colour));
     // The overlay is to be painted again.
-    std::function<void()> repaint;
+    PELVO_HOOK_SLOT(repaint, void());
     // The language's AuxText texts.
-    std::function<std::string(int key)> auxText;
+    PELVO_HOOK_SLOT(auxText, std::string(int key));
     // Route 1 or 2's table was refreshed: the weather window's graph
     // follows (`resample`: the chart shows the routes).
-    std::function<void(int route, bool resample)> routeTableRefreshed;
+    PELVO_HOOK_SLOT(routeTableRefreshed, void(int route, bool resample));
     // The ship's date-time the route times count from (OLE, UTC, as the
     // weather window's departures); every user of the editor's times asks it.
-    std::function<double()> now;
+    PELVO_HOOK_SLOT(now, double());
     double Now() const { return now ? now() : win::NowUtcDateTime(); }
 
     routeplanning::RDVManager& Rendezvous() { return rdv_; }

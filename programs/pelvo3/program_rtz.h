@@ -19,6 +19,7 @@
 #include <string>
 
 #include "rtz/route_transfer.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -37,7 +38,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramRtz : public rtz::RouteTransferHost {
+class ProgramRtz : public rtz::RouteTransferHost, public shell::HookOwner {
 public:
     explicit ProgramRtz(ProgramContext& context);
     ~ProgramRtz() override;
@@ -75,16 +76,18 @@ public:
     // monitoring of the program (ProgramRouteMonitor) stands in: it shows
     // while it runs, an activation can start once the primary route has
     // loaded and starts through it, and ending it asks the user.
-    std::function<bool()> routeMonitoringShown;  // the route-monitoring panel shows
+    PELVO_HOOK_SLOT(routeMonitoringShown, bool());  // the route-monitoring panel shows
+    // Test seam: the program leaves it empty.
     std::function<bool()> endRouteMonitoring;    // asks the user; false when declined
-    std::function<void()> showImportedRoute;     // the main window after an import
-    std::function<bool()> waypointError;         // the primary route shows a waypoint error
-    std::function<bool()> activateEnabled;       // the activate button can be pressed
-    std::function<void()> activate;              // presses it
+    PELVO_HOOK_SLOT(showImportedRoute, void());     // the main window after an import
+    PELVO_HOOK_SLOT(waypointError, bool());         // the primary route shows a waypoint error
+    PELVO_HOOK_SLOT(activateEnabled, bool());       // the activate button can be pressed
+    PELVO_HOOK_SLOT(activate, void());              // presses it
     // The yes/no question before monitoring ends (caption, text); unset: a
     // message box. The text is the language's, unset or empty the English one.
+    // Test seam: the program leaves it empty.
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
-    std::function<std::string()> endMonitoringText;
+    PELVO_HOOK_SLOT(endMonitoringText, std::string());
 
     // rtz::RouteTransferHost
     shell::R_typ* PrimaryRoute() override;

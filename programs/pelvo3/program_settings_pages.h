@@ -19,6 +19,7 @@
 #include "mainwindow/commands/settings_pages.h"
 #include "manualupdate/ui/db_status_export_dialog.h"
 #include "programs/pelvo3/program_setup_page.h"
+#include "shell/common/hook_slots.h"
 
 class QMainWindow;
 namespace shell {
@@ -48,7 +49,7 @@ void ApplySafetyPage(ProgramContext& context, const mainwindow::SafetyValues& va
 void TakeLookAheadZoomStep(ProgramContext& context);
 class ProgramNetwork;
 
-class ProgramSettingsPages {
+class ProgramSettingsPages : public shell::HookOwner {
 public:
     static constexpr char kWindowName[] = "ToolDlg";
     // The main window's command that offers the Data page's kinds again
@@ -80,7 +81,7 @@ public:
     void TogglePositionOffset();
     bool PositionOffsetShown() const;
 
-    std::function<void(const std::string& caption, const std::string& text)> notice;
+    PELVO_HOOK_SLOT(notice, void(const std::string& caption, const std::string& text));
     // The setup menu's "Load Charts" and the chart windows' rule while it shows.
     ChartLoaderLink chartLoader;
 
@@ -94,20 +95,21 @@ public:
         int32_t south = 0, north = 0, west = 0, east = 0;
     };
     // The chart's area tool: armed (true) or put away.
-    std::function<void(bool on)> armAreaSelect;
+    PELVO_HOOK_SLOT(armAreaSelect, void(bool on));
     // The area question; empty: a message box.
+    // Test seam: the program leaves it empty.
     std::function<bool(const std::string& caption, const std::string& text)> askOkCancel;
     // The language's numbered texts (section "AuxText"); the area question is text 8.
-    std::function<std::string(int number)> auxText;
+    PELVO_HOOK_SLOT(auxText, std::string(int number));
     // The file "from file" imports: the file dialog (a test names the file).
     std::function<std::string(const std::string& dataFolder)> chooseImportFile = ImportFileFromDialog;
     // The replace question's window ("Replace ?").
     static constexpr char kReplaceWindowName[] = "DlgCopy";
     // The settings window was made (other parts add their switches to its pages).
-    std::function<void(QWidget& pages)> pagesMade;
+    PELVO_HOOK_SLOT(pagesMade, void(QWidget& pages));
     // The one-second cycle's per-minute work runs again (the clock shows a
     // new ship's zone at once).
-    std::function<void()> redoMinuteWork;
+    PELVO_HOOK_SLOT(redoMinuteWork, void());
     // The Setup page's time-zone up-down: the process clock is set to the
     // zone, and only when that holds do the ship's zone, the tide zone and
     // the page's text take it. False when the zone was refused.

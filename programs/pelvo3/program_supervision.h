@@ -43,8 +43,10 @@ public:
 
     // The waypoint steered to while the route is monitored, -1 otherwise
     // (the route monitor's when not set).
+    // Test seam: the program leaves it empty.
     std::function<int32_t()> steeredWaypoint;
     // Each autopilot command as it goes out (kind, letter, value).
+    // Test seam: the program leaves it empty.
     std::function<void(unsigned, char, float)> autopilotSent;
 
     static constexpr int kIntegrityAlertKey = 2038, kIntegrityAlertCode = 1038;

@@ -14,6 +14,7 @@
 #include "routemonitor/socket_upkeep.h"
 #include "targets/target_connector.h"
 #include "targets/target_dialog_state.h"
+#include "shell/common/hook_slots.h"
 
 class QObject;
 class QWidget;
@@ -26,7 +27,7 @@ namespace pelvo3 {
 struct ProgramContext;
 class AisListWindow;
 
-class ProgramTargets {
+class ProgramTargets : public shell::HookOwner {
 public:
     explicit ProgramTargets(ProgramContext& context);
     ~ProgramTargets();
@@ -58,7 +59,7 @@ public:
     AisListWindow* AisList();
     void ToggleAisList();
     // Asked to repaint the overlay (selection brackets, CPA graphics).
-    std::function<void()> repaint;
+    PELVO_HOOK_SLOT(repaint, void());
 
     targets::TargetConnector& connector() { return connector_; }
     targets::TargetDialogState& dialog() { return dialog_; }

@@ -14,6 +14,7 @@
 
 #include "mainwindow/commands/track_control.h"
 #include "sensors/output/com_port_output.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -25,7 +26,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramTrackControl {
+class ProgramTrackControl : public shell::HookOwner {
 public:
     explicit ProgramTrackControl(ProgramContext& context);
     ~ProgramTrackControl();
@@ -47,10 +48,12 @@ public:
     void SecondTick();
 
     // A refusal box (caption, text); empty: a warning message box.
+    // Test seam: the program leaves it empty.
     std::function<void(const std::string&, const std::string&)> box;
     // The language's AuxText texts.
-    std::function<std::string(int)> auxText;
+    PELVO_HOOK_SLOT(auxText, std::string(int));
     // Every command as sent, for the tests; the commands go to the port regardless.
+    // Test seam: the program leaves it empty.
     std::function<void(const mainwindow::trackcontrol::Command&)> sent;
 
     const mainwindow::trackcontrol::ModeCountdowns& countdowns() const { return countdowns_; }

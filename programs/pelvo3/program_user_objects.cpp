@@ -444,7 +444,12 @@ void ProgramUserObjects::RegisterWindows() {
         return keep(std::move(w));
     });
     windows.Register(mainwindow::windowname::kTextViewer, [this, keep] {
-        return keep(std::make_unique<uo::ui::TextViewerWindow>(*store_, *exporter_, *windowHost_));
+        auto w = std::make_unique<uo::ui::TextViewerWindow>(*store_, *exporter_, *windowHost_);
+        // A route listing is saved in the route formats from the route it lists.
+        w->editedRoute = [this] {
+            return context_.records.editedRoute ? context_.records.editedRoute : &context_.records.primaryRoute;
+        };
+        return keep(std::move(w));
     });
 }
 

@@ -16,6 +16,7 @@
 #include "mainwindow/window_registry.h"
 #include "shell/cycles/initial_settings.h"
 #include "userobjects/object_store.h"
+#include "shell/common/hook_slots.h"
 
 class QWidget;
 
@@ -51,7 +52,7 @@ struct UserObjectsHost {
     QWidget* mainWindow = nullptr;
 };
 
-class ProgramUserObjects {
+class ProgramUserObjects : public shell::HookOwner {
 public:
     explicit ProgramUserObjects(ProgramContext& context);
     ~ProgramUserObjects();
@@ -90,9 +91,9 @@ public:
     // mode (and press the track buttons) or release it; its option to turn
     // tracks into routes sets the texts that follow it again. Set by the
     // chart interaction and the language; unset: nothing more happens.
-    std::function<void(userobjects::ui::TrackToolMode mode)> trackTool;
-    std::function<void()> releaseTrackTool;
-    std::function<void()> reapplyLanguage;
+    PELVO_HOOK_SLOT(trackTool, void(userobjects::ui::TrackToolMode mode));
+    PELVO_HOOK_SLOT(releaseTrackTool, void());
+    PELVO_HOOK_SLOT(reapplyLanguage, void());
     // The tracks the next drawing walk shows: the past-tracks window's
     // period or date window, labels and marks, while the track button is down.
     void PrepareTrackDrawing(bool trackButtonDown);

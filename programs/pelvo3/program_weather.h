@@ -19,6 +19,7 @@ class QPainter;
 #include <memory>
 
 #include "weather/navtex_list.h"
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -48,7 +49,7 @@ struct ProgramContext;
 void LoadNavtexFilters(const settingsfile::NavtexFileValues& stored, weather::NavtexFilters* filters);
 void StoreNavtexFilters(const weather::NavtexFilters& filters, settingsfile::NavtexFileValues& stored);
 
-class ProgramWeather {
+class ProgramWeather : public shell::HookOwner {
 public:
     explicit ProgramWeather(ProgramContext& context);
     ~ProgramWeather();
@@ -75,7 +76,7 @@ public:
     // The radar overlay starts: the weather overlay and its window go off, the buttons up.
     void OverlayOff();
     // The weather button going down switches a running radar overlay off first.
-    std::function<void()> radarOff;
+    PELVO_HOOK_SLOT(radarOff, void());
 
     // Null before Start and after Stop.
     weatherdl::WeatherDLManager* download() { return download_.get(); }

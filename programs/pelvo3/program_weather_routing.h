@@ -16,6 +16,7 @@
 
 #include "platform/geodesy/geodesy.h"
 #include "shell/cycles/second_hooks.h"
+#include "shell/common/hook_slots.h"
 
 class QTimer;
 namespace mainwindow {
@@ -37,7 +38,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramWeatherRouting {
+class ProgramWeatherRouting : public shell::HookOwner {
 public:
     explicit ProgramWeatherRouting(ProgramContext& context);
     ~ProgramWeatherRouting();
@@ -69,10 +70,10 @@ public:
     void LoadRoutingResult();
 
     // Asks the main window to repaint the chart and its overlay.
-    std::function<void()> requestRedraw;
+    PELVO_HOOK_SLOT(requestRedraw, void());
     // The weather window, which the routing window closes when it shows.
-    std::function<bool()> weatherWindowVisible;
-    std::function<void()> closeWeatherWindow;
+    PELVO_HOOK_SLOT(weatherWindowVisible, bool());
+    PELVO_HOOK_SLOT(closeWeatherWindow, void());
 
     SWRouting::SWRoutingManager* manager() { return manager_.get(); }
     SWRouting::ui::SWRoutingWindow* window() { return window_.get(); }

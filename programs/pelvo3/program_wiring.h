@@ -40,6 +40,11 @@ private:
     std::vector<Slot> slots_;
 };
 
+// The hook slots of every window, panel and program part alive
+// ("<class>.<hook>", shell/common/hook_slots.h); a hook of a class made
+// more than once is bound only when every one has it.
+void ReportHookOwners(WiringReport& report);
+
 // The commands the keys and the buttons ask for ("Command.<name>") and the
 // window names ("Window.<name>"): the known ones and the ones asked for.
 void ReportRegistries(const mainwindow::MainWindow& window, WiringReport& report);

@@ -11,13 +11,15 @@
 #include <QGroupBox>
 #include <functional>
 
+#include "shell/common/hook_slots.h"
+
 class QComboBox;
 class QDateEdit;
 class QPushButton;
 
 namespace reports::ui {
 
-class LogPage : public QGroupBox {
+class LogPage : public QGroupBox, public shell::HookOwner {
     // Its own meta object: the program finds the page with findChild, which
     // would otherwise take any group box of the main window for it.
     Q_OBJECT
@@ -32,7 +34,7 @@ public:
     void EnableVoyageLogs(bool on);
 
     // The mariner picked another day.
-    std::function<void(const QDate&)> dayChanged;
+    PELVO_HOOK_SLOT(dayChanged, void(const QDate&));
 
 private:
     QDateEdit* date_ = nullptr;

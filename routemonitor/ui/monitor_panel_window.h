@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "routemonitor/monitor_panel_view.h"
+#include "shell/common/hook_slots.h"
 
 class QLabel;
 class QGridLayout;
 
 namespace routemonitor::ui {
 
-class MonitorPanelWindow : public QWidget {
+class MonitorPanelWindow : public QWidget, public shell::HookOwner {
 public:
     explicit MonitorPanelWindow(QWidget* parent = nullptr);
 
@@ -29,7 +30,7 @@ public:
     QWidget* crossTrackBar() const { return bar_; }
     QWidget* deviationArrow() const { return arrow_; }
     // A press on a row's caption or value: its index.
-    std::function<void(int row)> rowClicked;
+    PELVO_HOOK_SLOT(rowClicked, void(int row));
 
 protected:
     void mousePressEvent(class QMouseEvent* event) override;

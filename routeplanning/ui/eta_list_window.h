@@ -10,6 +10,7 @@
 #include <string>
 
 #include "routeplanning/eta_list.h"
+#include "shell/common/hook_slots.h"
 
 class QLabel;
 class QPushButton;
@@ -17,7 +18,7 @@ class QTableWidget;
 
 namespace routeplanning::ui {
 
-class EtaListWindow : public QWidget {
+class EtaListWindow : public QWidget, public shell::HookOwner {
 public:
     explicit EtaListWindow(EtaList& list, QWidget* parent = nullptr);
 
@@ -26,9 +27,9 @@ public:
     void ShowList(const std::string& caption);
 
     // A row clicked: its point (waypoint index, or kEtaOwnShip).
-    std::function<void(int32_t point)> rowClicked;
+    PELVO_HOOK_SLOT(rowClicked, void(int32_t point));
     // The time mode button stepped the mode.
-    std::function<void()> timeModeChanged;
+    PELVO_HOOK_SLOT(timeModeChanged, void());
 
     QTableWidget* grid() const { return grid_; }
     QLabel* typePanel() const { return type_; }

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "routeplanning/search_pattern.h"
+#include "shell/common/hook_slots.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -24,7 +25,7 @@ class QSpinBox;
 
 namespace routeplanning::ui {
 
-class SarWindow : public QWidget {
+class SarWindow : public QWidget, public shell::HookOwner {
 public:
     explicit SarWindow(SarPlanner& planner, QWidget* parent = nullptr);
 
@@ -32,13 +33,14 @@ public:
     void ShowPlanner();
 
     // The pattern or the start changed: the chart's preview follows.
-    std::function<void()> changed;
+    PELVO_HOOK_SLOT(changed, void());
     // A grid's check box (1..4) clicked.
-    std::function<void(int set, bool on)> gridToggled;
+    PELVO_HOOK_SLOT(gridToggled, void(int set, bool on));
     // "Route" / "Line": the pattern stored as a route or a line.
-    std::function<void()> makeRoute, makeLine;
+    PELVO_HOOK_SLOT(makeRoute, void());
+    PELVO_HOOK_SLOT(makeLine, void());
     // The dialog was closed (Cancel or the close box).
-    std::function<void()> closed;
+    PELVO_HOOK_SLOT(closed, void());
 
     QGroupBox* typeGroup() const { return rgType_; }
     QGroupBox* startGroup() const { return rgStart_; }

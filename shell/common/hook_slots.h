@@ -11,8 +11,24 @@
 //
 // ForEachHook(visit) calls visit(name, set) for every hook in its order;
 // the wiring report of the program reads it.
+//
+// A window, panel or program part that is made once and never copied
+// declares each hook as a slot where it stands instead, and derives from
+// HookOwner:
+//
+//   class MyWindow : public QWidget, public shell::HookOwner {
+//       // Asked before the window shows.
+//       PELVO_HOOK_SLOT(beforeShow, void());
+//   };
+//
+// A slot is a plain std::function with a name beside it that tells its
+// owner where it is; every owner alive is listed in one place, so the
+// wiring report walks the windows and parts of the running program without
+// a second list. A test seam, set only by tests, stays a plain std::function.
 
+#include <algorithm>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,4 +53,80 @@ std::vector<std::string> UnsetHooks(const Hooks& hooks) {
     return unset;
 }
 
+// An object whose hooks are slots. Every owner alive is in one list (any
+// thread may make or destroy one).
+class HookOwner {
+public:
+    using Visit = std::function<void(const char* name, bool set)>;
+
+    // visit(name, set) for every slot of this object, in declaration order.
+    void VisitHookSlots(const Visit& visit) const {
+        for (const Slot& slot : slots_) visit(slot.name, slot.isSet(slot.hook));
+    }
+    // visit(owner) for every owner alive, in the order they were made.
+    // Owners made or destroyed by visit itself are not seen this time.
+    static void ForEachOwner(const std::function<void(const HookOwner&)>& visit) {
+        std::vector<const HookOwner*> owners;
+        {
+            const std::lock_guard lock(Live().mutex);
+            owners = Live().owners;
+        }
+        for (const HookOwner* owner : owners)
+            if (IsAlive(owner)) visit(*owner);
+    }
+
+protected:
+    HookOwner() {
+        const std::lock_guard lock(Live().mutex);
+        Live().owners.push_back(this);
+    }
+    virtual ~HookOwner() {
+        const std::lock_guard lock(Live().mutex);
+        auto& owners = Live().owners;
+        owners.erase(std::remove(owners.begin(), owners.end(), this), owners.end());
+    }
+    HookOwner(const HookOwner&) = delete;
+    HookOwner& operator=(const HookOwner&) = delete;
+
+private:
+    friend class HookSlotName;
+    struct Slot {
+        const char* name;
+        const void* hook;
+        bool (*isSet)(const void* hook);
+    };
+    struct Owners {
+        std::mutex mutex;
+        std::vector<const HookOwner*> owners;
+    };
+    static Owners& Live() {
+        static Owners live;
+        return live;
+    }
+    static bool IsAlive(const HookOwner* owner) {
+        const std::lock_guard lock(Live().mutex);
+        const auto& owners = Live().owners;
+        return std::find(owners.begin(), owners.end(), owner) != owners.end();
+    }
+
+    std::vector<Slot> slots_;
+};
+
+// Names the std::function declared just before it to its owner.
+class HookSlotName {
+public:
+    template <class Signature>
+    HookSlotName(HookOwner* owner, const char* name, const std::function<Signature>* hook) {
+        owner->slots_.push_back({name, hook, [](const void* slot) {
+                                     return static_cast<bool>(*static_cast<const std::function<Signature>*>(slot));
+                                 }});
+    }
+    HookSlotName(const HookSlotName&) = delete;
+    HookSlotName& operator=(const HookSlotName&) = delete;
+};
+
 }  // namespace shell
+
+#define PELVO_HOOK_SLOT(name, ...) \
+    std::function<__VA_ARGS__> name; \
+    ::shell::HookSlotName name##SlotName_{this, #name, &name}

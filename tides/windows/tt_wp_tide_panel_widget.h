@@ -10,12 +10,13 @@
 #include <functional>
 
 #include "tides/tt_wp_tide_panel.h"
+#include "shell/common/hook_slots.h"
 
 class QLabel;
 
 namespace tides {
 
-class TTWpTidePanelWidget : public QFrame {
+class TTWpTidePanelWidget : public QFrame, public shell::HookOwner {
 public:
     explicit TTWpTidePanelWidget(QWidget* parent = nullptr);
 
@@ -23,7 +24,7 @@ public:
     // 0x00BBGGRR; ignored for the window's own colours).
     void Show(const TTWpTidePanel& panel, uint32_t etaText, uint32_t etaBackground);
 
-    std::function<void()> captionClicked;
+    PELVO_HOOK_SLOT(captionClicked, void());
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "userobjects/object_painter.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -18,15 +19,20 @@ class QRadioButton;
 
 namespace userobjects::ui {
 
-class MarinerObjectsWindow : public QWidget {
+class MarinerObjectsWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
 public:
     // The filter lives in the object drawing's environment.
     MarinerObjectsWindow(ObjectFilter& filter, QWidget* parent = nullptr);
 
     // The main window's parts the buttons reach; each may be empty.
-    std::function<void()> editSymbols, editLines, selectLine, printLine, hideObjects, changed;
-    std::function<bool()> lineSelected;
+    PELVO_HOOK_SLOT(editSymbols, void());
+    PELVO_HOOK_SLOT(editLines, void());
+    PELVO_HOOK_SLOT(selectLine, void());
+    PELVO_HOOK_SLOT(printLine, void());
+    PELVO_HOOK_SLOT(hideObjects, void());
+    PELVO_HOOK_SLOT(changed, void());
+    PELVO_HOOK_SLOT(lineSelected, bool());
 
     void SymbolsClicked(bool checked);
     void LinesClicked(bool checked);

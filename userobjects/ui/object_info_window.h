@@ -11,6 +11,7 @@
 #include <string>
 
 #include "userobjects/object_info.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,7 +25,7 @@ class QWidget;
 
 namespace userobjects::ui {
 
-class ObjectInfoWindow : public QWidget {
+class ObjectInfoWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
 public:
     explicit ObjectInfoWindow(ObjectInfoModel& model, QWidget* parent = nullptr);
@@ -32,12 +33,12 @@ public:
     // Shows what was picked.
     void ShowItem(const PickedItem& item, shell::R_typ* activeRoute);
     // "Query chart": the chart's objects at the picked position.
-    std::function<void(const PickedItem&)> queryChart;
-    std::function<void()> redraw;
+    PELVO_HOOK_SLOT(queryChart, void(const PickedItem&));
+    PELVO_HOOK_SLOT(redraw, void());
     // The program's picture window for the linked picture; false when the
     // file cannot be shown. Its "Remove Picture" calls removeLink. Without
     // it the picture shows in a plain window of its own.
-    std::function<bool(const std::string& file, std::function<void()> removeLink)> showPicture;
+    PELVO_HOOK_SLOT(showPicture, bool(const std::string& file, std::function<void()> removeLink));
 
     ObjectInfoModel& model() { return model_; }
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "userobjects/ui/window_host.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QComboBox;
@@ -47,21 +48,21 @@ struct PastTrackSettings {
 
 enum class TrackToolMode { kShow, kSelect, kColour, kDelete, kCut };
 
-class PastTracksWindow : public QWidget {
+class PastTracksWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
 public:
     PastTracksWindow(TDbObj& store, PastTrackSettings& settings, WindowHost& host, QWidget* parent = nullptr);
 
     // The track tool of the main window is put into a mode; Hide empties
     // the shown tracks.
-    std::function<void(TrackToolMode)> trackTool;
-    std::function<void()> hideTracks;
+    PELVO_HOOK_SLOT(trackTool, void(TrackToolMode));
+    PELVO_HOOK_SLOT(hideTracks, void());
     // "%d tracks %.1f NM" as the last drawing walk counted them.
-    std::function<QString()> totals;
+    PELVO_HOOK_SLOT(totals, QString());
     // A control wrote its setting: the program keeps it with its settings.
-    std::function<void()> settingsChanged;
+    PELVO_HOOK_SLOT(settingsChanged, void());
     // The track-to-route option changed: the texts that follow it are set again.
-    std::function<void()> conversionChanged;
+    PELVO_HOOK_SLOT(conversionChanged, void());
 
     void DeviationTyped(const QString& text);
     bool ExportClicked();

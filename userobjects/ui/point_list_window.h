@@ -9,22 +9,23 @@
 #include <functional>
 
 #include "userobjects/point_list.h"
+#include "shell/common/hook_slots.h"
 
 class QTableWidget;
 
 namespace userobjects::ui {
 
-class PointListWindow : public QWidget {
+class PointListWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
 public:
     PointListWindow(TDbObj& store, PointListTarget& target, QWidget* parent = nullptr);
 
     // The main window renumbers the stored points (insert before / delete
     // point number n) and the object is drawn again.
-    std::function<void(int number, bool insert)> renumber;
-    std::function<void()> redraw;
+    PELVO_HOOK_SLOT(renumber, void(int number, bool insert));
+    PELVO_HOOK_SLOT(redraw, void());
     // The information of a new object opens after its first point.
-    std::function<void(int32_t id)> newObject;
+    PELVO_HOOK_SLOT(newObject, void(int32_t id));
 
     // Rows from the stored points of the target.
     void Refill();

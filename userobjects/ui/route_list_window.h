@@ -14,6 +14,7 @@
 #include "shell/route_types.h"
 #include "userobjects/route_export.h"
 #include "userobjects/ui/window_host.h"
+#include "shell/common/hook_slots.h"
 
 class QComboBox;
 class QLabel;
@@ -30,19 +31,19 @@ namespace userobjects::ui {
 
 enum class ListKind { kTracks = 1, kRoutes = 2, kLines = 3 };
 
-class RouteListWindow : public QWidget {
+class RouteListWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
 public:
     RouteListWindow(TDbObj& store, UserObjectPainter& painter, RouteExporter& exporter, WindowHost& host,
                     QWidget* parent = nullptr);
 
     // The route the editor works on (the primary or the secondary route).
-    std::function<shell::R_typ*()> activeRoute;
+    PELVO_HOOK_SLOT(activeRoute, shell::R_typ*());
     // The main window finishes route editing (OK).
-    std::function<void()> finishRouteEditing;
+    PELVO_HOOK_SLOT(finishRouteEditing, void());
     // A route import or selection: the waypoint list and the data-copy
     // options refresh, a send to the transfer peer may be requested.
-    std::function<void()> routeChanged;
+    PELVO_HOOK_SLOT(routeChanged, void());
     QString retourCaption = "Retour";
 
     // Shows the list of one kind of object.

@@ -13,6 +13,7 @@
 #include "shell/route_types.h"
 #include "userobjects/route_export.h"
 #include "userobjects/ui/window_host.h"
+#include "shell/common/hook_slots.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -20,16 +21,16 @@ class QPrinter;
 
 namespace userobjects::ui {
 
-class TextViewerWindow : public QWidget {
+class TextViewerWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
 public:
     TextViewerWindow(TDbObj& store, RouteExporter& exporter, WindowHost& host, QWidget* parent = nullptr);
 
     // Shows the file. routeFlag: the text is the listing of the edited route.
     void ShowFile(const QString& path, int headingLines, bool routeFlag = false, bool encLog = false);
-    std::function<shell::R_typ*()> editedRoute;
+    PELVO_HOOK_SLOT(editedRoute, shell::R_typ*());
     // The ENC usage log is archived after it was printed or saved.
-    std::function<void()> archiveEncUsageLog;
+    PELVO_HOOK_SLOT(archiveEncUsageLog, void());
 
     // Save: the route formats with the route flag, else the lines as text
     // to the chosen file. False when nothing was written.

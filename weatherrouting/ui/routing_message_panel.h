@@ -8,12 +8,14 @@
 #include <functional>
 #include <string>
 
+#include "shell/common/hook_slots.h"
+
 class QLabel;
 class QPushButton;
 
 namespace SWRouting::ui {
 
-class RoutingMessagePanel : public QFrame {
+class RoutingMessagePanel : public QFrame, public shell::HookOwner {
 public:
     explicit RoutingMessagePanel(QWidget* chartArea);
 
@@ -28,7 +30,7 @@ public:
     void PressYes();
     void PressNo();
 
-    std::function<void()> onYes;
+    PELVO_HOOK_SLOT(onYes, void());
 
 private:
     QLabel *line1_ = nullptr, *line2_ = nullptr;
