@@ -35,6 +35,12 @@ public:
     // Runs once; later calls do nothing.
     void Load(const std::filesystem::path& folder);
     bool loaded() const { return loaded_; }
+    // Back to nothing loaded, as in a new process: the next Load binds anew
+    // (the libraries themselves stay mapped).
+    void Forget() {
+        e_ = Entries{};
+        loaded_ = false;
+    }
 
     // Capabilities.
     bool hasKeepAlive() const { return e_.shnd1 && e_.s4ub; }

@@ -1,5 +1,6 @@
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,13 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ec;
+    // A program started on the folder made it the working folder: leave it,
+    // or the next test of the process works in a folder that is gone.
+    const std::filesystem::path working = std::filesystem::current_path(ec);
+    if (!ec) {
+        const auto [inside, end] = std::mismatch(path_.begin(), path_.end(), working.begin(), working.end());
+        if (inside == path_.end()) std::filesystem::current_path(path_.parent_path(), ec);
+    }
     std::filesystem::remove_all(path_, ec);
 }
 

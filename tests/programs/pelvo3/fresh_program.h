@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/panels/panel_libraries.h"
 #include "sensors/own_ship.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/sentence_dispatch.h"
@@ -27,6 +28,7 @@ public:
         sensors::ResetOwnShipState();
         sensors::ResetSensorSources();
         sensors::ResetSentenceHandlers();
+        panels::ProgramPanels().Forget();
     }
     ~FreshProgram() {
         std::error_code ec;
