@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <set>
 
 #include <chrono>
 #include <cmath>
@@ -33,6 +35,7 @@
 #include "alerts/ui/route_check_window.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/commands/setup_page.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "mainwindow/main_window.h"
@@ -371,6 +374,120 @@ TEST_F(ProgramWatch, TheToolBarsFitA1920PixelScreen) {
             EXPECT_TRUE(!overflow || !overflow->isVisible()) << bar->objectName().toStdString() << ":" << hidden;
             EXPECT_EQ(hidden, "") << bar->objectName().toStdString();
         }
+    });
+}
+
+// Every window of the program that the mariner opens is reached from the
+// main window's own controls: a tool bar or panel button, or an entry of the
+// Setup page's menu (the settings pages open from the horizontal bar's
+// Tools). The rest open from the chart or from another window.
+TEST_F(ProgramWatch, EachWindowOpensFromTheMainWindowsControls) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        mainwindow::WindowRegistry& windows = p.window.Windows();
+        auto shown = [&windows](const char* name) {
+            const QWidget* w = windows.Find(name);
+            return w && w->isVisible();
+        };
+        auto button = [&p](const char* name) {
+            // The horizontal bar's own, not a side-bar twin.
+            for (QAbstractButton* b : p.window.findChildren<QAbstractButton*>(name))
+                if (!b->parentWidget() || b->parentWidget()->objectName() != "ToolBar2") return b;
+            return static_cast<QAbstractButton*>(nullptr);
+        };
+        const struct {
+            const char* control;
+            const char* window;
+        } clicks[] = {
+            {"btnAlarmList", mainwindow::windowname::kAlertList},
+            {"btnRouteCheck", mainwindow::windowname::kDangerResults},
+            {"btnSensorStatus", mainwindow::windowname::kSensorStatus},
+            {"btnNetwork", mainwindow::windowname::kNetworkUtilities},
+            {"btnTide", mainwindow::windowname::kTotalTide},
+            {"btnChartSettings", "pnCSMain"},
+            {"btnChartMore", mainwindow::windowname::kViewGroups},
+            {"btnLegend", mainwindow::windowname::kLegend},
+            {"btnSupData", mainwindow::windowname::kSupplementary},
+            {"DefBtn", mainwindow::windowname::kDefaults},
+            {"btnInt1Dic", mainwindow::windowname::kObjectClasses},
+            {"btnDangerHighlight", mainwindow::windowname::kDangerHighlights},
+            {"TrackBtn", mainwindow::windowname::kPastTracks},
+            {"SymbolBtn", mainwindow::windowname::kMarinerObjects},
+            {"ToolBtn", "ToolDlg"},
+            {"btn12hENC", mainwindow::windowname::kTextViewer},
+            {"btnEncUpdateStatus", mainwindow::windowname::kReport},
+            {"btnReplay", mainwindow::windowname::kReplay},
+            {"btnSecSyncLog", "MSecSyncLogDlg"},
+        };
+        for (const auto& row : clicks) {
+            QAbstractButton* b = button(row.control);
+            ASSERT_NE(b, nullptr) << row.control;
+            EXPECT_FALSE(shown(row.window)) << row.window;
+            b->click();
+            EXPECT_TRUE(Until([&] { return shown(row.window); }, 5)) << row.control << " -> " << row.window;
+            // Its second click (or the window's own close) puts it away again.
+            if (b->isCheckable() && b->isChecked()) b->click();
+            windows.HideAll();
+            Wait(100);
+        }
+
+        // The settings pages from the horizontal bar's Tools, on their Setup tab.
+        QAbstractButton* tools = button("ToolBtn");
+        ASSERT_NE(tools, nullptr);
+        tools->click();
+        ASSERT_TRUE(Until([&] { return shown("ToolDlg"); }, 5));
+        auto* pages = qobject_cast<QTabWidget*>(windows.Find("ToolDlg"));
+        ASSERT_NE(pages, nullptr);
+        int setupTab = -1;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->findChild<QComboBox*>("cmbSetup")) setupTab = i;
+        ASSERT_GE(setupTab, 0) << "no Setup page";
+        pages->setCurrentIndex(setupTab);
+        auto* menu = pages->widget(setupTab)->findChild<QComboBox*>("cmbSetup");
+        const struct {
+            mainwindow::SetupMenuEntry entry;
+            const char* window;
+        } entries[] = {
+            {mainwindow::SetupMenuEntry::kChartCatalogue, mainwindow::windowname::kChartCatalogue},
+            {mainwindow::SetupMenuEntry::kManualUpdates, mainwindow::windowname::kManualUpdate},
+            {mainwindow::SetupMenuEntry::kChartUpdates, mainwindow::windowname::kKernelUpdates},
+            {mainwindow::SetupMenuEntry::kEncStatus, mainwindow::windowname::kReport},
+        };
+        for (const auto& row : entries) {
+            const int index = static_cast<int>(row.entry);
+            ASSERT_LT(index, menu->count());
+            menu->setCurrentIndex(index);
+            emit menu->activated(index);
+            EXPECT_TRUE(Until([&] { return shown(row.window); }, 5)) << menu->itemText(index).toStdString();
+            windows.Hide(row.window);
+        }
+        // Each registered window is in a table above or opens from the chart
+        // or from another window, as named here.
+        std::set<std::string> reached;
+        for (const auto& row : clicks) reached.insert(row.window);
+        for (const auto& row : entries) reached.insert(row.window);
+        for (const char* name : {
+                 "APForm",              // the autopilot panel, with track control
+                 "BrgList",             // the right button on Bearing
+                 "DlgCopy",             // the Data page's replace question
+                 "RouteMonitorWindow",  // opens with route monitoring
+                 "TAisListDlg",         // the right button on Ais
+                 "TCM93Inspector", "TQueryDlg", "TObjPicView", "TPiracyInfo", "TTideWin",
+                 "TDlgZoc",             // the chart's query and picks
+                 "TCRoutesDlg", "TDbObj", "TSarDlg", "TWpDlg", "TListDlg",  // the route and line bars
+                 "TEtaList",            // the route monitoring window's ETA row
+                 "TRadarDlg",           // the Setup menu, in service mode only
+                 "MarCalc", "DockingForm", "ScreenDlg",  // the bridge tools' bar (Calc, Anchor, Screens)
+             })
+            reached.insert(name);
+        for (const std::string& name : windows.Names()) EXPECT_TRUE(reached.count(name)) << name << " has no way in";
+
+        // "Load Charts": the chart loader.
+        menu->setCurrentIndex(static_cast<int>(mainwindow::SetupMenuEntry::kLoadCharts));
+        emit menu->activated(static_cast<int>(mainwindow::SetupMenuEntry::kLoadCharts));
+        ASSERT_NE(p.chartInstaller.Window(), nullptr);
+        EXPECT_TRUE(Until([&] { return p.chartInstaller.Window()->isVisible(); }, 5));
+        p.chartInstaller.Window()->hide();
     });
 }
 
