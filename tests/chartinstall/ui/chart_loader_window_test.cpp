@@ -217,10 +217,11 @@ TEST(ChartLoaderWindow, FolderListTakesTheManagersFontAndTheSchemesColours) {
     EXPECT_EQ(tree->font().pointSize(), 12);
 
     std::vector<uint32_t> night(20, 0x000000);
-    night[0] = 0x102030;  // 0x00BBGGRR: background
-    night[1] = 0x0000FF;  // text, red
-    night[2] = 0x00FF00;
-    night[3] = 0xFF0000;
+    // 0x00BBGGRR at the table's places: 15 background, 0 text, 8 selection, 19 selected text.
+    night[15] = 0x102030;
+    night[0] = 0x0000FF;  // red
+    night[8] = 0x00FF00;
+    night[19] = 0xFF0000;
     f.window.SetColourScheme(3, night);
     EXPECT_EQ(tree->palette().color(QPalette::Base), QColor(0x30, 0x20, 0x10));
     EXPECT_EQ(tree->palette().color(QPalette::Text), QColor(255, 0, 0));
