@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <set>
 
 #include <chrono>
@@ -384,6 +385,16 @@ TEST_F(ProgramWatch, TheToolBarsFitA1920PixelScreen) {
 TEST_F(ProgramWatch, EachWindowOpensFromTheMainWindowsControls) {
     Run(false, [](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
+        // A question a click brings up is answered by closing it, so the walk goes on.
+        std::string questions;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&questions] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                questions += " " + modal->windowTitle().toStdString();
+                modal->close();
+            }
+        });
+        closer.start(50);
         mainwindow::WindowRegistry& windows = p.window.Windows();
         auto shown = [&windows](const char* name) {
             const QWidget* w = windows.Find(name);
