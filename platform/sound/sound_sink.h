@@ -50,7 +50,7 @@ private:
     int stops_ = 0;
 };
 
-// The ALSA output when libasound can be loaded, else a recording sink.
+// The ALSA output of the default device.
 std::unique_ptr<SoundSink> CreateDefaultSoundSink();
 
 // Reads a wave file and plays it; the error text names what went wrong.
