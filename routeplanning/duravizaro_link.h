@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "routeplanning/duravizaro_routes.h"
+#include "shell/common/hook_slots.h"
 #include "shell/route_types.h"
 
 namespace routeplanning {
@@ -50,28 +51,31 @@ struct RouteStart {
     int32_t lon = 0;
 };
 
-class KinderManager {
+// What the link needs of the program:
+// - present: DurAvizaro is installed;
+// - running: a process of DurAvizaro runs;
+// - start: starts DurAvizaro; false when it could not;
+// - send: a message to the running planner; false when it is not listening;
+// - applyRoutes: the routes to use (labels, empty for none), with where the
+//   primary route started before and after the change;
+// - report: a text for the mariner: a message or route refused, no answer.
+#define PELVO_KINDER_MANAGER_HOOKS(HOOK)                                                                       \
+    HOOK(present, bool())                                                                                      \
+    HOOK(running, bool())                                                                                      \
+    HOOK(start, bool())                                                                                        \
+    HOOK(send, bool(const std::string& text))                                                                  \
+    HOOK(applyRoutes, void(const std::string& primary, const std::string& secondary, const RouteStart& before, \
+                           const RouteStart& after))                                                           \
+    HOOK(report, void(const std::string& text))
+
+class KinderManager : public shell::HookOwner {
 public:
     static constexpr uint32_t kCopyDataTag = 0x41564144;  // "DAVA"
     static constexpr int kReplySeconds = 20;
     static constexpr size_t kMessageMaxBytes = 64 * 1024;
 
     struct Hooks {
-        // DurAvizaro is installed.
-        std::function<bool()> present;
-        // A process of DurAvizaro runs.
-        std::function<bool()> running;
-        // Starts DurAvizaro; false when it could not.
-        std::function<bool()> start;
-        // A message to the running planner; false when it is not listening.
-        std::function<bool(const std::string& text)> send;
-        // The routes to use (labels, empty for none), with where the primary
-        // route started before and after the change.
-        std::function<void(const std::string& primary, const std::string& secondary, const RouteStart& before,
-                           const RouteStart& after)>
-            applyRoutes;
-        // A text for the mariner: a message or route refused, no answer.
-        std::function<void(const std::string& text)> report;
+        PELVO_HOOK_MEMBERS(PELVO_KINDER_MANAGER_HOOKS)
     };
 
     KinderManager(RouteLibrary& library, Hooks hooks);
@@ -116,6 +120,7 @@ private:
 
     RouteLibrary& library_;
     Hooks hooks_;
+    PELVO_HOOK_STRUCT(hooks_);
     std::filesystem::path folder_;
     std::string plannerPath_;
     uint32_t uid_ = 0xffffffffu;

@@ -18,6 +18,7 @@
 
 #include "platform/ipc/datagram_socket.h"
 #include "routeplanning/duravizaro_link.h"
+#include "shell/common/hook_slots.h"
 
 class QSocketNotifier;
 
@@ -29,7 +30,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramDurAvizaro {
+class ProgramDurAvizaro : public shell::HookOwner {
 public:
     static constexpr const char* kButton = "sbDurAvizaro";
     static constexpr const char* kSocketName = "pelvo3.duravizaro";
@@ -62,16 +63,16 @@ public:
     void SecondTick();
 
     // A message box (caption, text); the mariner answers Yes or No.
-    std::function<void(const std::string& caption, const std::string& text)> messageBox;
-    std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
+    PELVO_HOOK_SLOT(messageBox, void(const std::string& caption, const std::string& text));
+    PELVO_HOOK_SLOT(askYesNo, bool(const std::string& caption, const std::string& text));
     // A notice that does not wait for the mariner.
-    std::function<void(const std::string& text)> notice;
+    PELVO_HOOK_SLOT(notice, void(const std::string& text));
     // Starts the planner's program file detached; false when it could not.
-    std::function<bool(const std::filesystem::path& program)> launch;
+    PELVO_HOOK_SLOT(launch, bool(const std::filesystem::path& program));
     // The route check of route slot 1 or 2.
-    std::function<void(int slot)> checkRoute;
+    PELVO_HOOK_SLOT(checkRoute, void(int slot));
     // The overlay is to be painted again.
-    std::function<void()> repaint;
+    PELVO_HOOK_SLOT(repaint, void());
 
 private:
     class StoreRoutes;

@@ -61,7 +61,7 @@ public:
 
     // visit(name, set) for every slot of this object, in declaration order.
     void VisitHookSlots(const Visit& visit) const {
-        for (const Slot& slot : slots_) visit(slot.name, slot.isSet(slot.hook));
+        for (const Slot& slot : slots_) slot.visit(slot.name, slot.hook, visit);
     }
     // visit(owner) for every owner alive, in the order they were made.
     // Owners made or destroyed by visit itself are not seen this time.
@@ -90,10 +90,12 @@ protected:
 
 private:
     friend class HookSlotName;
+    friend class HookStructName;
+    // One slot, or a hook struct of several (its name unused).
     struct Slot {
         const char* name;
         const void* hook;
-        bool (*isSet)(const void* hook);
+        void (*visit)(const char* name, const void* hook, const Visit& visit);
     };
     struct Owners {
         std::mutex mutex;
@@ -117,12 +119,27 @@ class HookSlotName {
 public:
     template <class Signature>
     HookSlotName(HookOwner* owner, const char* name, const std::function<Signature>* hook) {
-        owner->slots_.push_back({name, hook, [](const void* slot) {
-                                     return static_cast<bool>(*static_cast<const std::function<Signature>*>(slot));
+        owner->slots_.push_back({name, hook, [](const char* slotName, const void* slot, const HookOwner::Visit& visit) {
+                                     visit(slotName,
+                                           static_cast<bool>(*static_cast<const std::function<Signature>*>(slot)));
                                  }});
     }
     HookSlotName(const HookSlotName&) = delete;
     HookSlotName& operator=(const HookSlotName&) = delete;
+};
+
+// Names the hook struct (PELVO_HOOK_MEMBERS) declared before it to its
+// owner: each of its hooks is one of the owner's slots.
+class HookStructName {
+public:
+    template <class Hooks>
+    HookStructName(HookOwner* owner, const Hooks* hooks) {
+        owner->slots_.push_back({"", hooks, [](const char*, const void* hooks, const HookOwner::Visit& visit) {
+                                     static_cast<const Hooks*>(hooks)->ForEachHook(visit);
+                                 }});
+    }
+    HookStructName(const HookStructName&) = delete;
+    HookStructName& operator=(const HookStructName&) = delete;
 };
 
 }  // namespace shell
@@ -130,3 +147,5 @@ public:
 #define PELVO_HOOK_SLOT(name, ...) \
     std::function<__VA_ARGS__> name; \
     ::shell::HookSlotName name##SlotName_{this, #name, &name}
+
+#define PELVO_HOOK_STRUCT(member) ::shell::HookStructName member##StructName_{this, &member}

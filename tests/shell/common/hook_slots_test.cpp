@@ -16,6 +16,23 @@ public:
     std::function<void()> seam;
 };
 
+#define TEST_WINDOW_HOOKS(HOOK) HOOK(shown, void(bool)) HOOK(caption, std::string())
+struct WindowHooks {
+    PELVO_HOOK_MEMBERS(TEST_WINDOW_HOOKS)
+};
+
+// A window given its hooks by value, with a slot of its own besides.
+class Window : public shell::HookOwner {
+public:
+    explicit Window(WindowHooks hooks) : hooks_(std::move(hooks)) {}
+    PELVO_HOOK_SLOT(closed, void());
+    void SetHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
+
+private:
+    WindowHooks hooks_;
+    PELVO_HOOK_STRUCT(hooks_);
+};
+
 std::vector<std::string> Report(const shell::HookOwner& owner) {
     std::vector<std::string> lines;
     owner.VisitHookSlots([&lines](const char* name, bool set) { lines.push_back(std::string(name) + (set ? "+" : "-")); });
@@ -39,6 +56,20 @@ TEST(HookSlots, AnOwnerReportsItsSlotsInOrderWithTheirState) {
     EXPECT_EQ(panel.label(7), "7");
     panel.label = nullptr;
     EXPECT_EQ(Report(panel), (std::vector<std::string>{"changed-", "label-"}));
+}
+
+// The hooks of a struct the owner keeps are its slots, in their places, and
+// follow the struct's own state after it is replaced.
+TEST(HookSlots, AHookStructKeptByTheOwnerIsReportedAsItsSlots) {
+    WindowHooks hooks;
+    hooks.caption = [] { return std::string("Weather"); };
+    Window window(std::move(hooks));
+    EXPECT_EQ(Report(window), (std::vector<std::string>{"closed-", "shown-", "caption+"}));
+    WindowHooks other;
+    other.shown = [](bool) {};
+    window.SetHooks(std::move(other));
+    window.closed = [] {};
+    EXPECT_EQ(Report(window), (std::vector<std::string>{"closed+", "shown+", "caption-"}));
 }
 
 TEST(HookSlots, EveryOwnerAliveIsListedUntilItGoes) {
