@@ -668,6 +668,8 @@ void ProgramCycles::UpdateSensorPanel() {
     // Where the ship is drawn and checked: its reference position.
     in.lat = reference_ ? reference_->reference.lat : ship.ownPosition.lat;
     in.lon = reference_ ? reference_->reference.lon : ship.ownPosition.lon;
+    in.cogSogValid = Valid(shell::kTimeoutCogSog1) || Valid(shell::kTimeoutCogSog2) ||
+                     context_.records.inputFlags.replayMode;
     in.cog = ship.cog;
     in.sog = ship.sog;
     in.cogFromSecond = shell::sensorTimeouts[shell::kTimeoutCogSog1] == -1 && shell::sensorTimeouts[shell::kTimeoutCogSog2] >= 0;

@@ -91,11 +91,16 @@ SensorPanelTexts MakeSensorPanelTexts(const SensorPanelInput& in) {
     } else {
         t.lat = t.lon = kNoValue;
     }
-    const float cog = (in.cog < 0.0f || in.cog > 360.0f) ? 0.0f : in.cog;
-    t.cog = Format("%05.1f \xB0", cog);
-    t.sog = Format("%.1f", in.sog);
-    t.cogSource = SourceText(in.cogReference, true, in.cogFromSecond);
-    t.sogSource = SourceText(in.sogReference, false, in.cogFromSecond);
+    if (in.cogSogValid) {
+        const float cog = (in.cog < 0.0f || in.cog > 360.0f) ? 0.0f : in.cog;
+        t.cog = Format("%05.1f \xB0", cog);
+        t.sog = Format("%.1f", in.sog);
+        t.cogSource = SourceText(in.cogReference, true, in.cogFromSecond);
+        t.sogSource = SourceText(in.sogReference, false, in.cogFromSecond);
+    } else {
+        t.cog = kNoValue;
+        t.sog = "---";
+    }
     t.hdt = in.headingValid ? Format("%05.1f \xB0", in.heading) : std::string(kNoValue);
     t.stw = in.stwValid ? Format("%.1f", in.stw) : std::string("---");
     t.depth = DepthText(in.depthValid, in.depth);

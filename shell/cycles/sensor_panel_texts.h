@@ -17,6 +17,9 @@ struct SensorPanelInput {
     int32_t positionType = 0;        // 0 none, 1 GNSS receiver, ... 11 dead reckoning (see the table)
     bool position1Monitored = true;  // time-out slot 0 is 0 or above
     int32_t lat = 0, lon = 0;        // chart units
+    // Course/speed 1 or 2 is valid, or a replay gives them: otherwise "---",
+    // never a figure the ship has not reported.
+    bool cogSogValid = false;
     float cog = 0, sog = 0;
     char cogReference = 'P', sogReference = 'P';
     bool cogFromSecond = false;  // COG/SOG 1 not monitored, 2 is

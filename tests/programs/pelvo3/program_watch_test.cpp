@@ -509,16 +509,22 @@ TEST_F(ProgramWatch, ScriptedWatch) {
     for (const char* set : {"US4MD81M", "US5MD1MC"})
         if (testsupport::RealEncCell(set).empty()) GTEST_SKIP() << testsupport::RealEncMissing(set);
     constexpr int32_t kMmsi = 219000002;
-    // The bridge's GPS on TCP input 1 (position 1), a loopback server here.
+    // The bridge's GPS on TCP input 1 (position 1 from its GGA, course and
+    // speed 1 from its VTG), a loopback server here.
     LoopbackSensor gps;
     ASSERT_GT(gps.port(), 0);
     ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR,
-                                 {{"NmeaPort", "sensor_port_1=13\nsensor_id_1=1\ntcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                                 {{"NmeaPort", "sensor_port_1=13\nsensor_id_1=1\nsensor_port_3=13\nsensor_id_3=10\n"
+                                               "tcp_adr_1=127.0.0.1\ntcp_port_1=" +
                                                    std::to_string(gps.port()) + "\n"}}));
     std::string told;
     int32_t routeId = 0;
     Run(false, [&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
+        // No course or speed has come yet: the panel has no figure for them.
+        Wait(1200);
+        EXPECT_EQ(p.window.WindowControls().Text("txCOG"), "---    ");
+        EXPECT_EQ(p.window.WindowControls().Text("txSOG"), "---");
         // The ship's MMSI, as the Boat/TGT page sets it: from now on settings are kept.
         p.context.records.settings.mmsi = kMmsi;
 
@@ -649,6 +655,7 @@ TEST_F(ProgramWatch, ScriptedWatch) {
         alerts::AlarmManager* manager = p.context.alerts ? p.context.alerts->manager() : nullptr;
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(Until([&] { return gps.TryAccept(0); }, 30)) << "the GPS input never connected";
+        double fixCourse = 0;
         {
             const GeoPoint from{route.wp[0].lon, route.wp[0].lat}, to{route.wp[1].lon, route.wp[1].lat};
             double length = 0, bearing = 0;
@@ -656,7 +663,8 @@ TEST_F(ProgramWatch, ScriptedWatch) {
             GeoPoint middle{}, off{};
             DirPosComputation(from, &middle, bearing, length / 2);
             DirPosComputation(middle, &off, bearing - M_PI / 2, 0.5);
-            const std::string fix = GpsFix(off, std::fmod(rad2deg(bearing) + 360, 360), 6);
+            fixCourse = std::fmod(rad2deg(bearing) + 360, 360);
+            const std::string fix = GpsFix(off, fixCourse, 6);
             auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
             int sent = 0;
             ASSERT_TRUE(Until([&] {
@@ -670,6 +678,14 @@ TEST_F(ProgramWatch, ScriptedWatch) {
         }
         EXPECT_TRUE(p.routeMonitor.state().monitoring);
         EXPECT_TRUE(p.routeMonitor.state().offTrackAlert);
+        // The fixes' VTG is the ship's course and speed on the panel.
+        EXPECT_TRUE(Until([&] { return p.window.WindowControls().Text("txSOG") == "6.0"; }, 10))
+            << p.window.WindowControls().Text("txSOG");
+        {
+            char course[16];
+            std::snprintf(course, sizeof course, "%05.1f", std::round(fixCourse * 10) / 10);
+            EXPECT_EQ(p.window.WindowControls().Text("txCOG").substr(0, 5), course);
+        }
         ASSERT_TRUE(p.window.Windows().Show(mainwindow::windowname::kAlertList));
         auto* list = p.window.Windows().Find<alerts::ui::AlertListWindow>(mainwindow::windowname::kAlertList);
         ASSERT_TRUE(list && list->isVisible());

@@ -39,6 +39,7 @@ TEST(SensorPanelTexts, FixKindSourcesAndValues) {
     in.positionType = 1;
     in.lat = deg2nrm(58.5);
     in.lon = deg2nrm(-10.25);
+    in.cogSogValid = true;
     in.cog = 400;  // out of range reads as 0
     in.sog = 12.34f;
     in.cogReference = 'B';
@@ -63,6 +64,14 @@ TEST(SensorPanelTexts, FixKindSourcesAndValues) {
     EXPECT_TRUE(t.sats.empty());
     in.positionType = 0;
     EXPECT_EQ(cycles::MakeSensorPanelTexts(in).lat, "---    ");
+
+    // Neither course/speed source valid: no figure, no source, whatever the state holds.
+    in.cogSogValid = false;
+    t = cycles::MakeSensorPanelTexts(in);
+    EXPECT_EQ(t.cog, "---    ");
+    EXPECT_EQ(t.sog, "---");
+    EXPECT_EQ(t.cogSource, "");
+    EXPECT_EQ(t.sogSource, "");
 }
 
 TEST(SensorPanelTexts, DepthText) {
