@@ -1,5 +1,7 @@
 #include "programs/pelvo3/program_bridge.h"
 
+#include <QAbstractButton>
+
 #include "shell/text/screenshot.h"
 
 #include <QAction>
@@ -45,6 +47,7 @@
 #include "mainwindow/window_names.h"
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_tool_buttons.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_output.h"
@@ -672,19 +675,19 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     commands.Register(kPublicationCommands[4], PublicationCommand<4>);
     window.BindClick("txGPS", "txGPSClick");
 
-    // The tools without a button of their own on the main tool bars. The
-    // conning display has "Conning" there and the bearing list the right
-    // button on "Bearing" (program_tool_buttons).
-    auto* bar = window.addToolBar("Bridge tools");
-    bar->setObjectName("BridgeToolBar");
-    const std::pair<const char*, const char*> buttons[] = {
-        {"Calc", "CalcBtnClick"}, {"Anchor", "AnchorWatchClick"}, {"Screens", "btnScreenshotsClick"}};
-    for (const auto& [text, command] : buttons)
-        bar->addAction(text, [this, name = std::string(command)] { window_->RunCommand(name); });
+    // "Calc" on the main tool bar (the frame gives the side bar its twin),
+    // down while the calculator shows. The Log page's "Screenshots" runs
+    // "btnScreenshotsClick". The anchor watch opens from the conning
+    // buttons (any mouse button but the left).
+    constexpr ToolButton kCalcButton[] = {{"CalcBtn", "Calc", "Maritime calculations", "CalcBtnClick"}};
+    if (!window.findChild<QAbstractButton*>(kCalcButton[0].name)) AddToolBarButtons(window, kCalcButton, false);
     // The picture-in-picture program's picture: a right press on either
-    // radar overlay button toggles it; without those buttons the tool bar's "Video" does.
-    if (context_.records.settingsFile.program.ordpip_enabled && !window.findChild<QWidget*>("RadarBtn"))
+    // radar overlay button toggles it; without those buttons a tool bar's "Video" does.
+    if (context_.records.settingsFile.program.ordpip_enabled && !window.findChild<QWidget*>("RadarBtn")) {
+        auto* bar = window.addToolBar("Video");
+        bar->setObjectName("VideoToolBar");
         bar->addAction("Video", [this] { window_->RunCommand("TogglePipVideo"); })->setObjectName("actPipVideo");
+    }
 
     window.Overlay().AddLayer(kBridgeLayerName, kBridgeLayer, [this](QPainter& p) { PaintChart(p); });
     mainwindow::ChartOverlay::Pointer pointer;

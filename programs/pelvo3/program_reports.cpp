@@ -61,6 +61,8 @@ void ProgramReports::Start(const std::filesystem::path& programFolder, const std
             if (context.reports) context.reports->SetReplay(controls.IsChecked("btnReplay"));
         });
         window_.BindClick("btnReplay", kReplayCommand);
+        // The screenshot window is the bridge tools' (down while it shows).
+        window_.BindClick("btnScreenshots", "btnScreenshotsClick");
     }
     RefreshLogButtons();
 }

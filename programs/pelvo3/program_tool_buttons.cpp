@@ -6,7 +6,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "bridge/ui/conning_window.h"
+#include <utility>
+
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
@@ -31,8 +32,7 @@ public:
         switch (event->type()) {
             case QEvent::Show:
             case QEvent::Hide:
-                if (watched->objectName() == QLatin1String(bridgewindow::kConning))
-                    FollowConning(watched, event->type() == QEvent::Show);
+                FollowWindow(watched, event->type() == QEvent::Show);
                 return false;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
@@ -68,11 +68,23 @@ private:
         return true;
     }
 
-    // Down while the display shows, the conning or the anchor watch.
-    void FollowConning(QObject* watched, bool shown) {
-        if (!dynamic_cast<bridge::ui::ConningWindow*>(watched)) return;
-        if (auto* button = window_.findChild<QAbstractButton*>(QStringLiteral("ConningBtn")))
-            if (button->isChecked() != shown) button->setChecked(shown);
+    // A bridge window's button is down exactly while the window shows,
+    // however it opened or closed (the conning display also as the anchor
+    // watch); the side-bar twins follow their button.
+    void FollowWindow(QObject* watched, bool shown) {
+        static constexpr std::pair<const char*, const char*> kFollowed[] = {
+            {bridgewindow::kConning, "ConningBtn"},
+            {bridgewindow::kCalculator, "CalcBtn"},
+            {bridgewindow::kScreenshots, "btnScreenshots"},
+        };
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWindow()) return;
+        for (const auto& [window, buttonName] : kFollowed) {
+            if (watched->objectName() != QLatin1String(window)) continue;
+            if (auto* button = window_.findChild<QAbstractButton*>(QLatin1String(buttonName)))
+                if (button->isChecked() != shown) button->setChecked(shown);
+            return;
+        }
     }
 
     mainwindow::MainWindow& window_;

@@ -49,6 +49,10 @@ LogPage::LogPage(QWidget* parent) : QGroupBox(" Log ", parent) {
     QPushButton* replay = Button("btnReplay", "Replay situation", this);
     replay->setCheckable(true);
     grid->addWidget(replay, 4, 0, 1, 3);
+    // Down while the screenshot window shows.
+    QPushButton* screenshots = Button("btnScreenshots", "Screenshots", this);
+    screenshots->setCheckable(true);
+    grid->addWidget(screenshots, 5, 0, 1, 3);
     QObject::connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (dayChanged) dayChanged(day);
     });

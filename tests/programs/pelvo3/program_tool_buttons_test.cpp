@@ -38,6 +38,7 @@
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_own_ship.h"
 #include "programs/pelvo3/program_tool_buttons.h"
+#include "reports/ui/log_page.h"
 #include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
 #include "userobjects/ui/object_info_window.h"
@@ -154,6 +155,48 @@ TEST_F(ToolButtonsRun, ClicksRunTheCommandsOfTheKeysAndTheButtonsShowTheirState)
     Button("RadarBtn")->click();
     EXPECT_TRUE(window.State().videoShown);
     EXPECT_FALSE(Button("RadarBtn")->isChecked());
+}
+
+// "Calc" (with its side-bar twin) and the Log page's "Screenshots" are
+// down exactly while their window shows, whichever way it opened or closed.
+TEST_F(ToolButtonsRun, TheCalculatorAndScreenshotButtonsAreDownWhileTheirWindowShows) {
+    // The Log page, its button bound as the program's reports bind it.
+    new reports::ui::LogPage(&window);
+    window.BindClick("btnScreenshots", "btnScreenshotsClick");
+    StartBridge();
+    MirrorTwins();
+    const struct {
+        const char* button;
+        const char* twin;
+        const char* window;
+        const char* command;  // what a key runs
+    } cases[] = {
+        {"CalcBtn", "CalcBtn2", bridgewindow::kCalculator, "CalcBtnClick"},
+        {"btnScreenshots", nullptr, bridgewindow::kScreenshots, "btnScreenshotsClick"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QAbstractButton* button = Button(c.button);
+        ASSERT_NE(button, nullptr);
+        QAbstractButton* twin = c.twin ? Button(c.twin) : button;
+        ASSERT_NE(twin, nullptr);
+        button->click();
+        QWidget* shown = window.Windows().Find(c.window);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_TRUE(twin->isChecked());
+        shown->hide();  // its own close
+        EXPECT_FALSE(button->isChecked());
+        EXPECT_FALSE(twin->isChecked());
+        window.RunCommand(c.command);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(button->isChecked());
+        twin->click();
+        EXPECT_FALSE(shown->isVisible());
+        EXPECT_FALSE(button->isChecked());
+        EXPECT_FALSE(twin->isChecked());
+    }
 }
 
 // Any mouse button but the left on either conning button, from each state

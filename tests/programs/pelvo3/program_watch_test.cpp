@@ -352,7 +352,8 @@ TEST_F(ProgramWatch, TheToolBarsFitA1920PixelScreen) {
         // The wide screen takes the vertical tool bar.
         auto* side = p.window.findChild<QToolBar*>("ToolBar2");
         ASSERT_TRUE(side && side->isVisible());
-        for (const char* name : {"ToolBtn2", "RouteBtn2", "AisBtn2", "ExitBtn2", "Daylight2", "DispMode2", "btnPosition2"}) {
+        for (const char* name :
+             {"ToolBtn2", "RouteBtn2", "AisBtn2", "ExitBtn2", "Daylight2", "DispMode2", "btnPosition2", "CalcBtn2"}) {
             auto* b = side->findChild<QWidget*>(name);
             EXPECT_TRUE(b && b->isVisible()) << name;
         }
@@ -429,6 +430,8 @@ TEST_F(ProgramWatch, EachWindowOpensFromTheMainWindowsControls) {
             {"btnEncUpdateStatus", mainwindow::windowname::kReport},
             {"btnReplay", mainwindow::windowname::kReplay},
             {"btnSecSyncLog", "MSecSyncLogDlg"},
+            {"CalcBtn", "MarCalc"},
+            {"btnScreenshots", "ScreenDlg"},
         };
         for (const auto& row : clicks) {
             QAbstractButton* b = button(row.control);
@@ -488,7 +491,7 @@ TEST_F(ProgramWatch, EachWindowOpensFromTheMainWindowsControls) {
                  "TCRoutesDlg", "TDbObj", "TSarDlg", "TWpDlg", "TListDlg",  // the route and line bars
                  "TEtaList",            // the route monitoring window's ETA row
                  "TRadarDlg",           // the Setup menu, in service mode only
-                 "MarCalc", "DockingForm", "ScreenDlg",  // the bridge tools' bar (Calc, Anchor, Screens)
+                 "DockingForm",         // "Conning" (which a screen below 1280 pixels hides) and the key '5'
              })
             reached.insert(name);
         for (const std::string& name : windows.Names()) EXPECT_TRUE(reached.count(name)) << name << " has no way in";
