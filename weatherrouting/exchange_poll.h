@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/win/caught_failure.h"
+#include "shell/common/hook_slots.h"
 
 namespace SWRouting {
 
@@ -43,16 +44,20 @@ ImportOffer OfferFor(const std::string& routeName, bool primaryLoaded, bool seco
 // 2 secondary, 0 none free.
 int ActivationSlot(int32_t primaryId, int32_t secondaryId);
 
-class ExchangePoller {
+// What the poll needs of the program:
+// - message: a message on the main window's panel (first line, second line) with "OK" for 60 s;
+// - importRoute: imports the route file as a new stored route; reports the
+//   route through SetImportedRoute while IsImporting. False when none was stored;
+// - offer: offers the imported route (the poll stops after it).
+#define PELVO_EXCHANGE_POLLER_HOOKS(HOOK)                           \
+    HOOK(message, void(const std::string&, const std::string&))     \
+    HOOK(importRoute, bool(const std::filesystem::path& routeFile)) \
+    HOOK(offer, void(const std::string& routeName))
+
+class ExchangePoller : public shell::HookOwner {
 public:
     struct Hooks {
-        // A message on the main window's panel (first line, second line) with "OK" for 60 s.
-        std::function<void(const std::string&, const std::string&)> message;
-        // Imports the route file as a new stored route; reports the route
-        // through SetImportedRoute while IsImporting. False when none was stored.
-        std::function<bool(const std::filesystem::path& routeFile)> importRoute;
-        // Offers the imported route (the poll stops after it).
-        std::function<void(const std::string& routeName)> offer;
+        PELVO_HOOK_MEMBERS(PELVO_EXCHANGE_POLLER_HOOKS)
     };
 
     ExchangePoller(SWRoutingManager& manager, Hooks hooks) : manager_(manager), hooks_(std::move(hooks)) {}
@@ -86,6 +91,7 @@ private:
 
     SWRoutingManager& manager_;
     Hooks hooks_;
+    PELVO_HOOK_STRUCT(hooks_);
     bool importing_ = false;
     int32_t importedRouteId_ = 0;
     std::string importedRouteName_;

@@ -273,7 +273,10 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     navtexList_ = std::make_unique<weather::NavtexList>(std::span<shell::navtexmsgtyp>(shell::navtexRing, shell::kNavtexRingSlots),
                                                         shell::navtex::navtexNewest, navtexFilters_);
     weather::NavtexWindow::Hooks navtex;
+    // The ship's time is the computer's UTC clock; the list shows the ship's local time.
     navtex.shipNow = [] { return win::NowUtcDateTime(); };
+    navtex.clockNow = [] { return win::NowUtcDateTime(); };
+    navtex.zoneSteps = [] { return static_cast<int>(shell::text::shipTimeZone); };
     navtex.masks = [] { return &shell::navtexMasks; };
     navtex.writeStore = [this] {
         return shell::navtex::WriteNavtexFile(shell::navtex::NavtexStorePath(programFolder_),

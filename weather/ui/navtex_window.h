@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "shell/common/hook_slots.h"
 #include "weather/navtex_list.h"
 
 class QButtonGroup;
@@ -26,21 +27,33 @@ class QFrame;
 
 namespace weather {
 
-class NavtexWindow : public QWidget {
+// What the NAVTEX window needs of the program:
+// - shipNow: the ship's present time (OLE date); clockNow: the computer's;
+// - zoneSteps: the ship's time zone in 10-minute steps;
+// - masks: the receiver's masks;
+// - writeStore: writes Navtex.txt; false when it could not;
+// - alert: the new-message alert raised or cleared;
+// - navtexButtonDown, centreChart, overlayChanged: the main window's;
+// - report: a failure the mariner must see;
+// - filtersChanged: the filters or the mode: to keep with the settings.
+#define PELVO_NAVTEX_WINDOW_HOOKS(HOOK)               \
+    HOOK(shipNow, double())                           \
+    HOOK(clockNow, double())                          \
+    HOOK(zoneSteps, int())                            \
+    HOOK(masks, const shell::NavtexMaskMap*())        \
+    HOOK(writeStore, bool())                          \
+    HOOK(alert, void(bool raise))                     \
+    HOOK(navtexButtonDown, bool())                    \
+    HOOK(centreChart, void(int32_t lon, int32_t lat)) \
+    HOOK(overlayChanged, void())                      \
+    HOOK(report, void(const QString&))                \
+    HOOK(filtersChanged, void())
+
+class NavtexWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<double()> shipNow;        // the ship's present time (OLE date)
-        std::function<double()> clockNow;       // the computer's
-        std::function<int()> zoneSteps;         // ship's time zone in 10-minute steps
-        std::function<const shell::NavtexMaskMap*()> masks;
-        std::function<bool()> writeStore;       // writes Navtex.txt; false when it could not
-        std::function<void(bool raise)> alert;  // the new-message alert raised or cleared
-        std::function<bool()> navtexButtonDown;
-        std::function<void(int32_t lon, int32_t lat)> centreChart;
-        std::function<void()> overlayChanged;
-        std::function<void(const QString&)> report;  // a failure the mariner must see
-        std::function<void()> filtersChanged;        // the filters or the mode: to keep with the settings
+        PELVO_HOOK_MEMBERS(PELVO_NAVTEX_WINDOW_HOOKS)
     };
 
     NavtexWindow(NavtexList& list, Hooks hooks, QWidget* parent = nullptr);
@@ -77,6 +90,7 @@ private:
 
     NavtexList& list_;
     Hooks hooks_;
+    PELVO_HOOK_STRUCT(hooks_);
     bool filling_ = false;
     bool filterChanging_ = false;
     QTableWidget* grid_ = nullptr;

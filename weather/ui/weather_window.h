@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/common/hook_slots.h"
 #include "shell/route_types.h"
 #include "weather/display_views.h"
 #include "weather/download_area.h"
@@ -57,67 +58,73 @@ class WeatherManager2;
 class TimeSeriesProviderArray;
 class TimeSeriesProviderFixedPoint;
 
-class WeatherWindow : public QWidget, public weatherdl::WeatherWindowLink {
+// What the weather window needs of the program:
+// - forecasts: the downloaded forecasts, newest first;
+// - centre: the chart's centre in degrees; false when there is no chart;
+// - overlayChanged: the chart's overlay is to be painted again;
+// - deleteForecast, deleteOldForecasts: the download's catalogue: entry i
+//   deleted, or those older than `days`; false with the download's error text;
+// - showArea: a forecast's coverage on the chart (degrees), or none;
+// - route: planned route 1 or 2 for the route graphs; null when none is loaded;
+// - weatherDeparture, setWeatherDeparture, weatherDepartures: the waypoint
+//   editor's weather departures of route 1 or 2 (OLE, UTC; 1.0 not set),
+//   read and written, and its switch that has the routes' times follow them
+//   while the graph page shows. Without them the window keeps the
+//   departures itself;
+// - routePositionAtTime: the routes' weather-time markers placed at the
+//   display time (OLE, UTC; mode 3 both routes), or taken off (mode 0);
+// - refreshRouteTable: the waypoint editor's route table again (its ETAs
+//   follow a departure set here);
+// - downloadReady, takeDownloadError: the download: ready for the data page,
+//   and its last error (taken: it is emptied). Without them the data page
+//   works on the file list;
+// - colourScheme: the colour scheme (0 day, 1 dusk, 2 night) for the forecast ages;
+// - zoneSteps: the ship's time zone in signed 10-minute steps (UTC = local + zone);
+// - download: the weather download, through which forecasts are ordered;
+//   null (or none) leaves the data page to the downloaded files;
+// - chartArea: the visible chart (degrees), its display scale denominator
+//   and its centre; false without a chart;
+// - showCoverage: the chosen model's coverage on the chart, or none.
+#define PELVO_WEATHER_WINDOW_HOOKS(HOOK)                                                   \
+    HOOK(forecasts, std::vector<weatherdl::WeatherFileInfo>())                             \
+    HOOK(centre, bool(double* lat, double* lon))                                           \
+    HOOK(overlayChanged, void())                                                           \
+    HOOK(deleteForecast, bool(int index, std::string* error))                              \
+    HOOK(deleteOldForecasts, bool(double days, int* deleted, std::string* error))          \
+    HOOK(showArea, void(bool shown, double west, double south, double east, double north)) \
+    HOOK(route, const shell::R_typ*(int route))                                            \
+    HOOK(weatherDeparture, double(int route))                                              \
+    HOOK(setWeatherDeparture, void(int route, double departure))                           \
+    HOOK(weatherDepartures, void(bool on))                                                 \
+    HOOK(routePositionAtTime, void(int mode, double time))                                 \
+    HOOK(refreshRouteTable, void())                                                        \
+    HOOK(downloadReady, bool())                                                            \
+    HOOK(takeDownloadError, std::string())                                                 \
+    HOOK(colourScheme, int())                                                              \
+    HOOK(zoneSteps, int())                                                                 \
+    HOOK(download, weatherdl::WeatherDLManager*())                                         \
+    HOOK(chartArea, bool(DegreeRect* visible, double* scale, double* lat, double* lon))    \
+    HOOK(showCoverage, void(bool shown, const DegreeRect& coverage))
+
+class WeatherWindow : public QWidget, public weatherdl::WeatherWindowLink, public shell::HookOwner {
     Q_OBJECT
 public:
     struct Hooks {
-        // The downloaded forecasts, newest first.
-        std::function<std::vector<weatherdl::WeatherFileInfo>()> forecasts;
-        // The chart's centre in degrees; false when there is no chart.
-        std::function<bool(double* lat, double* lon)> centre;
-        std::function<void()> overlayChanged;
-        // The download's catalogue: entry i deleted, or those older than
-        // `days`; false with the download's error text.
-        std::function<bool(int index, std::string* error)> deleteForecast;
-        std::function<bool(double days, int* deleted, std::string* error)> deleteOldForecasts;
-        // A forecast's coverage on the chart (degrees), or none.
-        std::function<void(bool shown, double west, double south, double east, double north)> showArea;
-        // Yes/No (caption, text) and the file for "Import" (empty: none);
-        // without them the standard dialogs ask.
+        PELVO_HOOK_MEMBERS(PELVO_WEATHER_WINDOW_HOOKS)
+        // Test seams: the program leaves them empty, and the standard
+        // dialogs ask. Yes/No (caption, text) and the file for "Import"
+        // (empty: none); the graph picture's file, proposed in the screens
+        // folder (empty: not saved); the folder a request file carried by
+        // e-mail is saved in, or whose reply files ("*.jwp", then "*.dat")
+        // are loaded (empty: none).
         std::function<bool(const std::string& caption, const std::string& text)> confirm;
         std::function<std::string()> chooseImportFile;
-        std::filesystem::path weatherFolder;  // where "Import" starts looking
-        // Planned route 1 or 2 for the route graphs; null when none is loaded.
-        std::function<const shell::R_typ*(int route)> route;
-        // The waypoint editor's weather departures of route 1 or 2 (OLE,
-        // UTC; 1.0 not set), read and written, and its switch that has the
-        // routes' times follow them while the graph page shows. Without
-        // them the window keeps the departures itself.
-        std::function<double(int route)> weatherDeparture;
-        std::function<void(int route, double departure)> setWeatherDeparture;
-        std::function<void(bool on)> weatherDepartures;
-        // The routes' weather-time markers placed at the display time (OLE,
-        // UTC; mode 3 both routes), or taken off (mode 0).
-        std::function<void(int mode, double time)> routePositionAtTime;
-        // The waypoint editor's route table again (its ETAs follow a
-        // departure set here).
-        std::function<void()> refreshRouteTable;
-        // The download: ready for the data page, and its last error (taken:
-        // it is emptied). Without them the data page works on the file list.
-        std::function<bool()> downloadReady;
-        std::function<std::string()> takeDownloadError;
-        // The colour scheme (0 day, 1 dusk, 2 night) for the forecast ages.
-        std::function<int()> colourScheme;
-        std::filesystem::path legendFolder;  // the legend pictures ("Weatherlegend")
-        // The ship's time zone in signed 10-minute steps (UTC = local + zone).
-        std::function<int()> zoneSteps;
-        // The weather download, through which forecasts are ordered; null
-        // (or none) leaves the data page to the downloaded files.
-        std::function<weatherdl::WeatherDLManager*()> download;
-        // The visible chart (degrees), its display scale denominator and its
-        // centre; false without a chart.
-        std::function<bool(DegreeRect* visible, double* scale, double* lat, double* lon)> chartArea;
-        // The chosen model's coverage on the chart, or none.
-        std::function<void(bool shown, const DegreeRect& coverage)> showCoverage;
-        // The graph picture's file, proposed in the screens folder (empty:
-        // not saved); without it the standard dialog asks.
-        std::filesystem::path screensFolder;
         std::function<std::string(const std::string& proposed)> chooseGraphFile;
-        // Requests carried by e-mail: the folder a request file is saved in,
-        // and the folder whose reply files ("*.jwp", then "*.dat") are
-        // loaded (empty: none); without them the standard dialog asks. The
-        // data centre's address for the instructions.
         std::function<std::string(const std::string& caption)> chooseFolder;
+        std::filesystem::path weatherFolder;  // where "Import" starts looking
+        std::filesystem::path legendFolder;   // the legend pictures ("Weatherlegend")
+        std::filesystem::path screensFolder;  // where the graph picture is proposed
+        // The data centre's address for the instructions of requests carried by e-mail.
         std::string dataCentreEmail = "weather@datacentre.example";
     };
 
@@ -357,6 +364,7 @@ private:
 
     WeatherManager2& manager_;
     Hooks hooks_;
+    PELVO_HOOK_STRUCT(hooks_);
     bool updatingControls_ = false;
     Page page_ = kNoPage;
     int cursorInfoMode_ = 1;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/geodesy/geodesy.h"
+#include "shell/common/hook_slots.h"
 #include "shell/route_types.h"
 #include "weatherrouting/routing_settings.h"
 #include "weatherrouting/weather_records.h"
@@ -41,23 +42,33 @@ class SWRoutingManager;
 
 namespace ui {
 
+// What the routing window needs of the main window:
+// - activeRoute: the route being edited;
+// - message: a message on the main window's panel (first line, second line) with "OK" for 60 s;
+// - redraw: the chart and its overlay;
+// - routingButton: btnSWRouting down or up;
+// - timeMarker: route time marker 1 (primary) or 2 (secondary): shown at a
+//   chart position, or hidden;
+// - routeId: the database id of the primary (1) or secondary (2) route, 0 when none is loaded;
+// - weatherWindowVisible, closeWeatherWindow: the weather window's;
+// - layoutPanels: the main window lays out its panels and dialogs, this
+//   window among them (RoutingWindowPlacement), each time a page comes to the front.
+#define PELVO_ROUTING_WINDOW_HOOKS(HOOK)                             \
+    HOOK(activeRoute, const shell::R_typ*())                         \
+    HOOK(message, void(const std::string&, const std::string&))      \
+    HOOK(redraw, void())                                             \
+    HOOK(routingButton, void(bool down))                             \
+    HOOK(timeMarker, void(int route, bool shown, GeoPoint position)) \
+    HOOK(routeId, int32_t(int route))                                \
+    HOOK(weatherWindowVisible, bool())                               \
+    HOOK(layoutPanels, void())                                       \
+    HOOK(closeWeatherWindow, void())
+
 struct RoutingWindowHost {
-    std::function<const shell::R_typ*()> activeRoute;
-    // A message on the main window's panel (first line, second line) with "OK" for 60 s.
-    std::function<void(const std::string&, const std::string&)> message;
-    std::function<void()> redraw;                 // the chart and its overlay
-    std::function<void(bool down)> routingButton;  // btnSWRouting
-    // Route time marker 1 (primary) or 2 (secondary): shown at a chart position, or hidden.
-    std::function<void(int route, bool shown, GeoPoint position)> timeMarker;
-    // The database id of the primary (1) or secondary (2) route, 0 when none is loaded.
-    std::function<int32_t(int route)> routeId;
-    std::function<bool()> weatherWindowVisible;
-    // The main window lays out its panels and dialogs, this window among
-    // them (RoutingWindowPlacement), each time a page comes to the front.
-    std::function<void()> layoutPanels;
-    std::function<void()> closeWeatherWindow;
-    // The save dialog (title, proposed path, filter): the chosen file, or
-    // empty when cancelled. Without it the standard file dialog asks.
+    PELVO_HOOK_MEMBERS(PELVO_ROUTING_WINDOW_HOOKS)
+    // Test seam: the program leaves it empty. The save dialog (title,
+    // proposed path, filter): the chosen file, or empty when cancelled.
+    // Without it the standard file dialog asks.
     std::function<std::filesystem::path(const std::string&, const std::filesystem::path&, const std::string&)>
         chooseSaveFile;
 };
@@ -69,7 +80,7 @@ struct RoutingWindowHost {
 // as the chart area, its top left to the window (the foot of its monitor).
 QRect RoutingWindowPlacement(bool requestPage, const QRect& chartArea, const QRect& frame);
 
-class SWRoutingWindow : public QWidget {
+class SWRoutingWindow : public QWidget, public shell::HookOwner {
 public:
     // Reads the settings file and settles the exchange directory.
     SWRoutingWindow(SWRoutingManager& manager, std::filesystem::path programFolder, RoutingWindowHost host,
@@ -154,6 +165,7 @@ private:
     SWRoutingManager& manager_;
     std::filesystem::path programFolder_;
     RoutingWindowHost host_;
+    PELVO_HOOK_STRUCT(host_);
     RoutingSettings settings_;
     std::filesystem::path navboxDir_;
     bool demoMode_ = false;

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
+#include "platform/win/ole_date.h"
 #include "platform/weatherservice/weather_classes.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
@@ -179,16 +181,30 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     }));
     EXPECT_EQ(weather.layer()->Passes(), passes);
 
-    // The NAVTEX window lists the ring.
+    // The NAVTEX window lists the ring, a message's time in the ship's
+    // local time: two hours ago in UTC, at UTC+10 (zone -60 steps).
+    // Mid-minute, so that the minute shown does not hang on rounding.
+    const double received = std::floor(win::NowUtcDateTime() * 1440.0) / 1440.0 - 2.0 / 24.0 + 30.0 / 86400.0;
     std::strncpy(shell::navtexRing[0].code, "NA01", 4);
     shell::navtexRing[0].text = "GALE WARNING";
-    shell::navtexRing[0].received = 0;
+    shell::navtexRing[0].received = received;
     shell::navtex::navtexNewest = 0;
+    const int16_t zone = shell::text::shipTimeZone;
+    shell::text::shipTimeZone = -60;
     auto* navtexButton = window.findChild<QToolButton*>("NavtexBtn");
     ASSERT_NE(navtexButton, nullptr);
     navtexButton->click();
     ASSERT_TRUE(weather.navtexWindow()->isVisible());
     EXPECT_EQ(weather.navtexWindow()->windowTitle(), "Navtex (1 new message)");
+    {
+        win::SystemTime local;
+        ASSERT_TRUE(win::VariantTimeToSystemTime(received + 10.0 / 24.0, &local));
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d/%02d %02d:%02d", local.day, local.month, local.hour, local.minute);
+        ASSERT_EQ(weather.navtexWindow()->list().rows().size(), 1u);
+        EXPECT_EQ(weather.navtexWindow()->list().rows()[0].time, text);
+    }
+    shell::text::shipTimeZone = zone;
     weather.navtexWindow()->grab().save(out.filePath("navtex-window.png"));
     navtexButton->click();
     EXPECT_FALSE(weather.navtexWindow()->isVisible());
