@@ -447,6 +447,7 @@ void ChartClickHandler::SelectPick(bool sender) {
         }
         host_.RefreshRouteTable();
     }
+    if (s_.selectMode == 3 && hit.picked && lineSelected) lineSelected(hit.record.id);
     if (s_.selectMode == 3 && hit.picked && s_.lineEditMode != 0) {
         s_.editedObjectId = hit.record.id;
         const int style = hit.record.style;

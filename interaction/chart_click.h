@@ -48,6 +48,9 @@ public:
     // The past-tracks window's track-to-route conversion: its deviation
     // limit (hundredths of a mile) while allowed, -1 otherwise; none: off.
     std::function<int()> trackToRouteDeviation;
+    // A line picked with the line selection (select mode 3) becomes the
+    // selected line of the user objects; none: only the edit takes it.
+    std::function<void(int32_t id)> lineSelected;
 
     // Pixels per nautical mile at the window's centre.
     double PixelsPerNm();

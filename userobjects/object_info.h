@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shell/route_types.h"
@@ -22,6 +23,9 @@ struct PickedItem {
     int waypointIndex = 0;   // 0-based in the active route; 500 and up a critical point
     int waypointNumber = 1;  // 1-based; 1 also stands for the route itself
     bool isWaypoint = true;  // false: a leg was picked
+    // Where the chart was clicked (chart units); none: the object's own
+    // reference position stands for it.
+    std::optional<shell::ChartPoint> at;
 };
 
 class ObjectInfoModel {

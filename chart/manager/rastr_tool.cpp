@@ -249,8 +249,8 @@ bool FillRastrToolFromRects(const std::vector<RegionRect>& rects, CRastrTool* to
     return ok;
 }
 
-bool FillRastrToolFromRegion(const uint8_t* data, size_t size, CRastrTool* tool) {
-    if (!data || !tool || size < 32) return false;
+bool RegionDataRects(const uint8_t* data, size_t size, std::vector<RegionRect>* rects) {
+    if (!data || !rects || size < 32) return false;
     auto i32 = [&](size_t at) {
         int32_t v;
         std::memcpy(&v, data + at, 4);
@@ -258,12 +258,17 @@ bool FillRastrToolFromRegion(const uint8_t* data, size_t size, CRastrTool* tool)
     };
     const uint32_t count = static_cast<uint32_t>(i32(8));
     if (count == 0 || count > (size - 32) / 16) return false;
-    std::vector<RegionRect> rects(count);
+    rects->resize(count);
     for (uint32_t k = 0; k < count; ++k) {
         const size_t at = 32 + 16 * static_cast<size_t>(k);
-        rects[k] = {i32(at), i32(at + 4), i32(at + 8), i32(at + 12)};
+        (*rects)[k] = {i32(at), i32(at + 4), i32(at + 8), i32(at + 12)};
     }
-    return FillRastrToolFromRects(rects, tool);
+    return true;
+}
+
+bool FillRastrToolFromRegion(const uint8_t* data, size_t size, CRastrTool* tool) {
+    std::vector<RegionRect> rects;
+    return tool && RegionDataRects(data, size, &rects) && FillRastrToolFromRects(rects, tool);
 }
 
 }  // namespace chart::manager

@@ -81,8 +81,11 @@ struct RegionRect {
 
 // Feeds the rectangles of a region (banded, top to bottom, left to right).
 bool FillRastrToolFromRects(const std::vector<RegionRect>& rects, CRastrTool* tool);
-// The same from an RGNDATA block: 32-byte header (rectangle count at 8),
-// then the rectangles; a count beyond the block's size is refused.
+// The rectangles of an RGNDATA block: 32-byte header (rectangle count at
+// 8), then the rectangles; false for no rectangles or a count beyond the
+// block's size.
+bool RegionDataRects(const uint8_t* regionData, size_t size, std::vector<RegionRect>* rects);
+// The same fed to the tool.
 bool FillRastrToolFromRegion(const uint8_t* regionData, size_t size, CRastrTool* tool);
 
 }  // namespace chart::manager

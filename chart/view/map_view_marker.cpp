@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "chart/dangers/danger_highlight.h"
 #include "chart/manager/map_helpers.h"
+#include "chart/manager/scene_drawing.h"
 #include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
@@ -134,21 +136,17 @@ void MapViewSearch::ClipToObjectDataSet(QPainter& dc, const ClientRect& rect, IG
         Variant coverage;
         if (SUCCEEDED(dataSet->GetDatabase(db.Put())) && SUCCEEDED(dataSet->GetId(&key)) &&
             list->GetDataSetCoverage(db.Get(), key, &coverage) == S_OK) {
-            // Region data of the display list: pairs of int32 after the flag word.
+            // After a non-zero flag word the display list hands the
+            // coverage as region data: banded rectangles, outlined.
             const std::vector<uint8_t>& b = coverage.ByteArray();
             int32_t flag = 0;
             if (b.size() >= 4) std::memcpy(&flag, b.data(), 4);
-            if (flag != 0 && b.size() >= 4 + 16) {
-                QPolygonF ring;
-                for (size_t at = 4; at + 8 <= b.size(); at += 8) {
-                    int32_t x = 0, y = 0;
-                    std::memcpy(&x, b.data() + at, 4);
-                    std::memcpy(&y, b.data() + at + 4, 4);
-                    ring << QPointF(x, y);
+            std::vector<chart::manager::RegionRect> rects;
+            if (flag != 0 && chart::manager::RegionDataRects(b.data() + 4, b.size() - 4, &rects))
+                if (const std::optional<QRegion> outline = chart::manager::CreateOutlineRegion(rects)) {
+                    region.addRegion(*outline);
+                    added = true;
                 }
-                region.addPolygon(ring);
-                added = true;
-            }
         }
     }
     if (!added) {

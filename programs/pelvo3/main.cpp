@@ -276,6 +276,15 @@ int RunProgram(int argc, char** argv) {
     ProgramHints hints(context, window);
     reports.runMainCycle = [&cycles] { cycles.MainTick(); };
     reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
+    // The user objects' redraws: at once, or when the second's countdown ends.
+    userObjects.requestRedraw = [&cycles](int seconds) {
+        cycles::SecondCycle* second = cycles.Second();
+        if (seconds > 0 && second) {
+            second->overlayRedraw.Start(seconds);
+        } else {
+            cycles.Requests().overlayRepaint.Set();
+        }
+    };
     reports.showClock = [&cycles] { cycles.ShowClock(); };
     chart.viewNotify = cycles.MainViewNotify();
     chart.managerEvents = cycles.ManagerEvents();

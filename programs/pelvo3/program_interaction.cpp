@@ -205,6 +205,7 @@ public:
         if (w == "WpDlg") return kWaypointListName;
         if (w == "AutopilotPanel") return bridgewindow::kAutopilot;
         if (w == "LineList") return mainwindow::windowname::kPointList;
+        if (w == "DbObj") return mainwindow::windowname::kRouteList;
         if (w == "CRoutesDlg") return "TCRoutesDlg";
         return w;
     }
@@ -298,6 +299,8 @@ public:
         item.waypointIndex = waypoint ? index : 0;
         item.waypointNumber = waypoint ? index + 1 : 1;
         item.isWaypoint = waypoint;
+        // "Query chart" asks the chart where the pick was made.
+        item.at = shell::ChartPoint{owner_.state_.cursorGeo.lon, owner_.state_.cursorGeo.lat};
         info->ShowItem(item, &primary);
         info->show();
         info->raise();
@@ -693,6 +696,9 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
             context_.userObjects ? context_.userObjects->TrackSettings() : nullptr;
         return tracks && tracks->conversionAllowed ? tracks->deviation : -1;
     };
+    clicks_->lineSelected = [this](int32_t id) {
+        if (context_.userObjects && context_.userObjects->painter()) context_.userObjects->painter()->env.selectedLine = id;
+    };
     // The past-tracks window's buttons: the next track clicked is selected,
     // coloured, cut or deleted; the track button stays down.
     if (context_.userObjects) {
@@ -823,7 +829,30 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
                                          : nullptr) {
         objects->editSymbols = [this] { RunCommand("btnEditSymbClick"); };
         objects->editLines = [this] { RunCommand("btnEditLineClick"); };
+        // Hide: the symbol and line tool bars go and the Symbol button is
+        // released, which takes the mariner's symbols and lines off the chart.
+        objects->hideObjects = [this] {
+            host_->SetShown("SymbBar", false);
+            host_->SetShown("SymbSelection", false);
+            host_->SetDown("SymbSelBtn", false);
+            host_->SetShown("LineBar", false);
+            host_->SetDown("SymbolBtn", false);
+            if (context_.userObjects->requestRedraw) context_.userObjects->requestRedraw(1);
+        };
+        // Select line: the chart picks lines and the lines are listed by name.
+        objects->selectLine = [this] {
+            state_.selectMode = 3;
+            context_.userObjects->OpenWindow(QStringLiteral("lines"));
+            if (context_.userObjects->requestRedraw) context_.userObjects->requestRedraw(1);
+        };
     }
+    // The stored symbols and lines are drawn while the Symbol button is
+    // down; they show from the start until the button is first released.
+    if (auto* symbolButton = window.findChild<QAbstractButton*>("SymbolBtn"))
+        connect(symbolButton, &QAbstractButton::toggled, this, [this](bool down) {
+            if (userobjects::UserObjectPainter* painter = context_.userObjects ? context_.userObjects->painter() : nullptr)
+                painter->env.symbolButtonDown = down;
+        });
 
     // The waypoint list of the route being worked on.
     if (context_.windows && !context_.windows->IsRegistered(kWaypointListName)) {
@@ -852,6 +881,16 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
             list->redraw = [this] {
                 state_.redrawRequested = true;
                 if (window_) window_->Overlay().update();
+            };
+            // The first point typed makes the object: its information opens.
+            list->newObject = [this](int32_t id) {
+                userobjects::PickedItem item;
+                auto* info = context_.windows->Get<userobjects::ui::ObjectInfoWindow>(
+                    mainwindow::windowname::kObjectInfo);
+                if (!info || !context_.userObjects || context_.userObjects->store()->ReadObjectById(id, &item.object) != 0)
+                    return;
+                shell::R_typ* edited = context_.records.editedRoute;
+                info->ShowItem(item, edited ? edited : &context_.records.primaryRoute);
             };
             // At the top of the chart, right of the line tool bar.
             if (window_) {

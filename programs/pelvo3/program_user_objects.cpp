@@ -19,6 +19,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_initial_state.h"
+#include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_route_standards.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/autopilot_input.h"
@@ -198,6 +199,9 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     receiver_ = std::make_unique<uo::SerialObjectReceiver>(*store_);
     windowHost_ = std::make_unique<uo::ui::WindowHost>();
     windowHost_->programFolder = QString::fromStdString(programFolder.string());
+    windowHost_->redraw = [this](int seconds) {
+        if (requestRedraw) requestRedraw(seconds);
+    };
     trackSettings_ = std::make_unique<uo::ui::PastTrackSettings>();
     LoadTrackSettings();
     shipDatabase_ = std::make_unique<ShipDatabase>(*store_);
@@ -415,7 +419,13 @@ void ProgramUserObjects::RegisterWindows() {
         return keep(std::move(w));
     });
     windows.Register(mainwindow::windowname::kMarinerObjects, [this, keep] {
-        return keep(std::make_unique<uo::ui::MarinerObjectsWindow>(painter_->env.objects));
+        auto w = std::make_unique<uo::ui::MarinerObjectsWindow>(painter_->env.objects);
+        w->changed = [this](int seconds) {
+            if (requestRedraw) requestRedraw(seconds);
+        };
+        w->lineSelected = [this] { return SelectedLine() != 0; };
+        w->printLine = [this] { PrintSelectedLine(); };
+        return keep(std::move(w));
     });
     windows.Register(mainwindow::windowname::kPastTracks, [this, keep] {
         auto w = std::make_unique<uo::ui::PastTracksWindow>(*store_, *trackSettings_, *windowHost_);
@@ -441,6 +451,10 @@ void ProgramUserObjects::RegisterWindows() {
         w->showPicture = [this](const std::string& file, std::function<void()> removeLink) {
             return context_.display && context_.display->ShowLinkedPicture(file, std::move(removeLink), nullptr);
         };
+        w->redraw = [this] {
+            if (requestRedraw) requestRedraw(0);
+        };
+        w->queryChart = [this](const uo::PickedItem& item) { QueryChart(item); };
         return keep(std::move(w));
     });
     windows.Register(mainwindow::windowname::kTextViewer, [this, keep] {
@@ -459,6 +473,36 @@ void ProgramUserObjects::UnregisterWindows() {
          {mainwindow::windowname::kTextViewer, mainwindow::windowname::kObjectInfo, mainwindow::windowname::kPastTracks,
           mainwindow::windowname::kMarinerObjects, mainwindow::windowname::kRouteList})
         Windows().Unregister(name);
+}
+
+int32_t ProgramUserObjects::SelectedLine() const { return painter_ ? painter_->env.selectedLine : 0; }
+
+bool ProgramUserObjects::PrintSelectedLine() {
+    if (!store_) return false;
+    if (!store_->WriteLinePoints(SelectedLine())) {
+        store_->Message(uo::BoxKind::kWarning, "Line", "The position list of the line could not be written.");
+        return false;
+    }
+    auto* viewer = Windows().Get<uo::ui::TextViewerWindow>(mainwindow::windowname::kTextViewer);
+    if (!viewer) return false;
+    viewer->resize(305, 300);
+    viewer->ShowFile(windowHost_->programFolder + "/Log/line.txt", 3);
+    return true;
+}
+
+bool ProgramUserObjects::QueryChart(const uo::PickedItem& item) {
+    if (!context_.display) return false;
+    shell::ChartPoint at = item.at ? *item.at : uo::StoreToChart(item.object.lat1, item.object.lon1);
+    // With the waypoint list up the query is about the waypoint picked.
+    const QWidget* list = Windows().Find(kWaypointListWindow);
+    const shell::R_typ* route = context_.records.editedRoute ? context_.records.editedRoute : &context_.records.primaryRoute;
+    const int number = item.waypointNumber;
+    if (list && list->isVisible() && item.object.type == uo::kRoute && route->routeId == item.object.id &&
+        number >= 1 && number <= route->count) {
+        const shell::WP_typ& wp = route->wp[number - 1];
+        at = shell::ChartPoint{wp.lon, wp.lat};
+    }
+    return context_.display->PickAtPosition(GeoPoint{at.lon, at.lat});
 }
 
 void ProgramUserObjects::OfferLoadedRoute(const shell::R_typ& route) {

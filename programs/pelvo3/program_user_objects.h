@@ -25,6 +25,7 @@ class UserObjectPainter;
 class OverlayPainters;
 class RouteExporter;
 class ObjectInfoModel;
+struct PickedItem;
 class SerialObjectReceiver;
 namespace ui {
 class RouteListWindow;
@@ -94,9 +95,16 @@ public:
     PELVO_HOOK_SLOT(trackTool, void(userobjects::ui::TrackToolMode mode));
     PELVO_HOOK_SLOT(releaseTrackTool, void());
     PELVO_HOOK_SLOT(reapplyLanguage, void());
+    // The chart is drawn again with the objects as they are now: at once
+    // (0) or after seconds. Set by the program's cycles.
+    PELVO_HOOK_SLOT(requestRedraw, void(int seconds));
     // The tracks the next drawing walk shows: the past-tracks window's
     // period or date window, labels and marks, while the track button is down.
     void PrepareTrackDrawing(bool trackButtonDown);
+    // The mariner objects window's line tools: the selected line (0 none),
+    // and its position list written and shown in the text viewer.
+    int32_t SelectedLine() const;
+    bool PrintSelectedLine();
 
     userobjects::TDbObj* store() { return store_.get(); }
     userobjects::RouteExporter* exporter() { return exporter_.get(); }
@@ -121,6 +129,10 @@ private:
     // The past-tracks settings from and into the settings block and file.
     void LoadTrackSettings();
     void StoreTrackSettings();
+    // "Query chart" of the information window: the chart objects at the
+    // picked position (or at the picked waypoint while the waypoint list
+    // shows) in the chart object inspector.
+    bool QueryChart(const userobjects::PickedItem& item);
 
     struct ShipDatabase;
     struct MetStore;

@@ -88,7 +88,7 @@ MarinerObjectsWindow::MarinerObjectsWindow(ObjectFilter& filter, QWidget* parent
         connect(e, &QDateEdit::dateChanged, this, &MarinerObjectsWindow::DatesChanged);
     connect(showDate_, &QCheckBox::clicked, this, [this](bool on) {
         filter_.showTime = on;
-        if (changed) changed();
+        if (changed) changed(0);
     });
     connect(editSymbol_, &QPushButton::clicked, this, [this] {
         if (editSymbols) editSymbols();
@@ -100,7 +100,7 @@ MarinerObjectsWindow::MarinerObjectsWindow(ObjectFilter& filter, QWidget* parent
     });
     connect(show_, &QPushButton::clicked, this, [this] {
         hide();
-        if (changed) changed();
+        if (changed) changed(1);
     });
     connect(hide_, &QPushButton::clicked, this, [this] {
         if (hideObjects) hideObjects();
@@ -130,6 +130,7 @@ void MarinerObjectsWindow::showEvent(QShowEvent* event) {
     print_->setEnabled(lineSelected && lineSelected());
     Enable();
     QWidget::showEvent(event);
+    if (changed) changed(0);
 }
 
 void MarinerObjectsWindow::Enable() {
@@ -145,7 +146,7 @@ void MarinerObjectsWindow::SymbolsClicked(bool checked) {
         filter_.lines = true;
         lines_->setChecked(true);
     }
-    if (changed) changed();
+    if (changed) changed(1);
 }
 
 void MarinerObjectsWindow::LinesClicked(bool checked) {
@@ -155,14 +156,14 @@ void MarinerObjectsWindow::LinesClicked(bool checked) {
         filter_.symbols = true;
         symbols_->setChecked(true);
     }
-    if (changed) changed();
+    if (changed) changed(1);
 }
 
 void MarinerObjectsWindow::FilterSwitched(bool showAll) {
     filter_.on = !showAll;
     if (all_->isChecked() != showAll) all_->setChecked(showAll);
     Enable();
-    if (changed) changed();
+    if (changed) changed(0);
 }
 
 void MarinerObjectsWindow::ColoursChanged() {
@@ -170,14 +171,15 @@ void MarinerObjectsWindow::ColoursChanged() {
     for (int i = 0; i < colours_->count(); ++i)
         if (colours_->item(i)->checkState() == Qt::Checked) mask |= 1u << i;
     filter_.colourMask = mask;
-    if (changed) changed();
+    if (changed) changed(0);
 }
 
 void MarinerObjectsWindow::DatesChanged() {
     filter_.from = StartOfDay(from_->date());
     filter_.to = StartOfDay(to_->date());
     filter_.after = StartOfDay(after_->date());
-    if (changed) changed();
+    // A picker is often turned several days at once: drawn once it rests.
+    if (changed) changed(3);
 }
 
 }  // namespace userobjects::ui

@@ -31,7 +31,8 @@ public:
     PELVO_HOOK_SLOT(selectLine, void());
     PELVO_HOOK_SLOT(printLine, void());
     PELVO_HOOK_SLOT(hideObjects, void());
-    PELVO_HOOK_SLOT(changed, void());
+    // The chart is drawn again with the filter: now (0) or after seconds.
+    PELVO_HOOK_SLOT(changed, void(int seconds));
     PELVO_HOOK_SLOT(lineSelected, bool());
 
     void SymbolsClicked(bool checked);

@@ -1,0 +1,257 @@
+// The mariner objects window and the object information window in the
+// running program: the filter redraws the chart, Hide takes the symbols and
+// lines off it, Select line and Print list the selected line's positions,
+// "Query chart" reports the chart objects where the object was picked, and
+// a line typed into the point list opens its information.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "chart/view/map_view.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/program_cycles.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/running_program.h"
+#include "shell/text/text_formats.h"
+#include "userobjects/object_painter.h"
+#include "userobjects/object_store.h"
+#include "userobjects/store_geo.h"
+#include "userobjects/ui/object_info_window.h"
+#include "userobjects/ui/point_list_window.h"
+#include "userobjects/ui/route_list_window.h"
+#include "userobjects/ui/text_viewer_window.h"
+
+using namespace pelvo3;
+using runningprogram::RunningProgramTest;
+using runningprogram::Settle;
+using runningprogram::Until;
+namespace wn = mainwindow::windowname;
+namespace uo = userobjects;
+
+namespace {
+
+class ProgramObjectTools : public RunningProgramTest {
+protected:
+    static void Mouse(QWidget& area, QEvent::Type type, QPoint at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), area.mapToGlobal(QPointF(at)), button,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &event);
+    }
+    static void Click(RunningProgram& p, QPoint at) {
+        QWidget& area = p.window.ChartArea();
+        for (QEvent::Type t : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) Mouse(area, t, at);
+        Settle();
+    }
+    template <class W>
+    static W* Child(QWidget* window, const QString& text) {
+        for (W* w : window->findChildren<W*>())
+            if (w->text() == text) return w;
+        return nullptr;
+    }
+    // A blue line across the chart from (300, y) to (500, y), stored now.
+    static int32_t AddLine(RunningProgram& p, int y) {
+        uo::TDbObj& store = *p.context.userObjects->store();
+        uo::ObjectRecord r;
+        r.type = uo::kLine;
+        r.id = store.NewObjectId(uo::kLine);
+        r.style = 2;
+        r.time = static_cast<int32_t>(std::time(nullptr));
+        std::vector<uo::PointRecord> points;
+        for (int x : {300, 400, 500}) {
+            GeoPoint g;
+            EXPECT_TRUE(p.context.mainView->ToGeo(x, y, &g));
+            uo::PointRecord pt;
+            pt.objectId = r.id;
+            pt.number = static_cast<int16_t>(points.size() + 1);
+            pt.lat = uo::ToStoreUnits(g.lat);
+            pt.lon = uo::ToStoreUnits(g.lon);
+            pt.time = r.time;
+            points.push_back(pt);
+        }
+        r.lat1 = points[0].lat;
+        r.lon1 = points[0].lon;
+        EXPECT_EQ(store.AddObject(&r), 0);
+        for (const uo::PointRecord& pt : points) store.SavePoint(pt);
+        return r.id;
+    }
+    static QImage Chart(RunningProgram& p) { return p.window.ChartArea().grab().toImage(); }
+    // Pixels that differ from the picture without objects around (x, y).
+    static int Changed(const QImage& bare, const QImage& now, QPoint at) {
+        int n = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (bare.pixel(at + QPoint(dx, dy)) != now.pixel(at + QPoint(dx, dy))) ++n;
+        return n;
+    }
+};
+
+// The window opens from the Symbol button. Unchecking the line's colour
+// under "Selection" takes it off the chart and checking it brings it back;
+// Hide releases the Symbol button and takes every line off, the button
+// brings them back. Select line lets the chart pick a line; then Print
+// (greyed before) writes its positions and shows them in the text viewer.
+TEST_F(ProgramObjectTools, TheMarinerObjectsWindowFiltersHidesSelectsAndPrintsLines) {
+    Run([this](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        mainwindow::WindowRegistry& windows = *p.context.windows;
+        uo::UserObjectPainter& painter = *p.context.userObjects->painter();
+        const QImage bare = Chart(p);
+        const int32_t line = AddLine(p, 300);
+        const QPoint middle(350, 300);
+        p.cycles.Requests().overlayRepaint.Set();
+        ASSERT_TRUE(Until([&] { return Changed(bare, Chart(p), middle) > 4; }, 20)) << "the stored line is drawn";
+
+        // Every date passes: only the colours choose.
+        painter.env.objects.after = 0;
+        auto* symbolButton = p.window.findChild<QAbstractButton*>("SymbolBtn");
+        ASSERT_NE(symbolButton, nullptr);
+        symbolButton->click();
+        QWidget* dialog = windows.Find(wn::kMarinerObjects);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(Until([&] { return dialog->isVisible(); }, 5));
+        EXPECT_TRUE(dialog->grab().save(QString(PELVO3_PNG_DIR) + "/mariner_objects_program.png"));
+        QPushButton* print = Child<QPushButton>(dialog, "Print");
+        ASSERT_NE(print, nullptr);
+        EXPECT_FALSE(print->isEnabled()) << "no line selected yet";
+
+        Child<QRadioButton>(dialog, "Selection")->click();
+        auto* colours = dialog->findChild<QListWidget*>();
+        ASSERT_NE(colours, nullptr);
+        colours->item(1)->setCheckState(Qt::Unchecked);  // blue
+        EXPECT_TRUE(Until([&] { return Changed(bare, Chart(p), middle) == 0; }, 10)) << "a blue line filtered out";
+        colours->item(1)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(Until([&] { return Changed(bare, Chart(p), middle) > 4; }, 10)) << "and shown again";
+
+        Child<QPushButton>(dialog, "Hide")->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FALSE(symbolButton->isChecked());
+        EXPECT_TRUE(Until([&] { return Changed(bare, Chart(p), middle) == 0; }, 10)) << "Hide takes the lines off";
+        symbolButton->click();
+        EXPECT_TRUE(symbolButton->isChecked());
+        EXPECT_TRUE(Until([&] { return Changed(bare, Chart(p), middle) > 4; }, 10)) << "the Symbol button shows them";
+
+        // Select line: the lines are listed and the next line clicked is the selected one.
+        ASSERT_TRUE(Until([&] { return dialog->isVisible(); }, 5));
+        Child<QPushButton>(dialog, "Select line")->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(p.interaction.State().selectMode, 3);
+        auto* list = windows.Find<uo::ui::RouteListWindow>(wn::kRouteList);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_GE(list->list()->count(), 1);
+        EXPECT_FALSE(list->findChild<QPushButton*>("btnRetour")->isEnabled());
+        Click(p, middle);
+        EXPECT_EQ(painter.env.selectedLine, line);
+        EXPECT_EQ(p.interaction.State().selectMode, 0);
+        EXPECT_FALSE(list->isVisible());
+
+        symbolButton->click();
+        ASSERT_TRUE(Until([&] { return dialog->isVisible(); }, 5));
+        ASSERT_TRUE(print->isEnabled());
+        print->click();
+        const std::filesystem::path written = home.path() / "Log" / "line.txt";
+        ASSERT_TRUE(std::filesystem::exists(written));
+        std::ifstream in(written);
+        std::vector<std::string> rows;
+        for (std::string row; std::getline(in, row);) rows.push_back(row);
+        ASSERT_EQ(rows.size(), 6u) << "three heading lines and the three points";
+        EXPECT_EQ(rows[3].substr(0, 5), "001: ");
+        EXPECT_EQ(rows[5].substr(0, 5), "003: ");
+        auto* viewer = windows.Find<uo::ui::TextViewerWindow>(wn::kTextViewer);
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_TRUE(viewer->findChild<QPlainTextEdit*>()->toPlainText().contains("003: "));
+    });
+}
+
+// A line picked with the Query button opens its information; "Query chart"
+// closes it and shows the chart objects at the point clicked (not at the
+// line's first point) in the chart object inspector.
+TEST_F(ProgramObjectTools, QueryChartReportsTheChartWhereTheObjectWasPicked) {
+    Run([this](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        mainwindow::WindowRegistry& windows = *p.context.windows;
+        AddLine(p, 300);
+        p.window.findChild<QAbstractButton*>("SymbolBtn")->click();
+        windows.Hide(wn::kMarinerObjects);
+        auto* query = p.window.findChild<QAbstractButton*>("QueryBtn");
+        ASSERT_NE(query, nullptr);
+        query->click();
+        ASSERT_TRUE(query->isChecked());
+        const QPoint clicked(450, 300);
+        Click(p, clicked);
+        auto* info = windows.Find<uo::ui::ObjectInfoWindow>(wn::kObjectInfo);
+        ASSERT_NE(info, nullptr);
+        ASSERT_TRUE(info->isVisible());
+        EXPECT_TRUE(info->windowTitle().startsWith("Mariner object: LINE")) << info->windowTitle().toStdString();
+        EXPECT_TRUE(info->grab().save(QString(PELVO3_PNG_DIR) + "/object_info_program.png"));
+
+        Child<QPushButton>(info, "Query chart")->click();
+        EXPECT_FALSE(info->isVisible());
+        QWidget* inspector = windows.Find(wn::kObjectInspector);
+        ASSERT_NE(inspector, nullptr);
+        ASSERT_TRUE(inspector->isVisible());
+        const QString reported = inspector->windowTitle();
+        EXPECT_TRUE(reported.startsWith("Cursor pick report at")) << reported.toStdString();
+        GeoPoint at;
+        ASSERT_TRUE(p.context.mainView->ToGeo(clicked.x(), clicked.y(), &at));
+        ASSERT_TRUE(p.context.display->PickAtPosition(at));
+        EXPECT_EQ(reported, inspector->windowTitle()) << "the report is for the point clicked";
+        GeoPoint first;
+        ASSERT_TRUE(p.context.mainView->ToGeo(300, 300, &first));
+        ASSERT_TRUE(p.context.display->PickAtPosition(first));
+        EXPECT_NE(reported, inspector->windowTitle());
+    });
+}
+
+// The line tool bar's list: the first position typed into it makes a new
+// line, whose information window opens at once.
+TEST_F(ProgramObjectTools, TheFirstPointTypedIntoThePointListOpensTheNewLinesInformation) {
+    Run([](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        mainwindow::WindowRegistry& windows = *p.context.windows;
+        p.window.findChild<QAbstractButton*>("SymbolBtn")->click();
+        QWidget* dialog = windows.Find(wn::kMarinerObjects);
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        Child<QPushButton>(dialog, "Edit Line/Area")->click();
+        p.window.findChild<QAbstractButton*>("btnLiDraw")->click();
+        p.window.findChild<QAbstractButton*>("btnLiList")->click();
+        auto* points = windows.Find<uo::ui::PointListWindow>(wn::kPointList);
+        ASSERT_NE(points, nullptr);
+        ASSERT_TRUE(points->isVisible());
+        auto* info = windows.Find<uo::ui::ObjectInfoWindow>(wn::kObjectInfo);
+        EXPECT_TRUE(!info || !info->isVisible());
+
+        const GeoPoint centre = p.context.mainView->Centre();
+        QTableWidget* grid = points->grid();
+        grid->item(0, 1)->setText(QString::fromStdString(shell::text::FormatLatLon(uo::ToStoreUnits(centre.lat), false)));
+        grid->item(0, 2)->setText(QString::fromStdString(shell::text::FormatLatLon(uo::ToStoreUnits(centre.lon), true)));
+        ASSERT_TRUE(points->CommitRow(1));
+        const int32_t line = p.interaction.State().editedObjectId;
+        ASSERT_NE(line, 0);
+        info = windows.Find<uo::ui::ObjectInfoWindow>(wn::kObjectInfo);
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->isVisible());
+        EXPECT_TRUE(info->windowTitle().contains(QString("(id: %1)").arg(line))) << info->windowTitle().toStdString();
+    });
+}
+
+}  // namespace
