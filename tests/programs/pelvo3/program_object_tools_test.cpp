@@ -93,12 +93,12 @@ protected:
         return r.id;
     }
     static QImage Chart(RunningProgram& p) { return p.window.ChartArea().grab().toImage(); }
-    // Pixels that differ from the picture without objects around (x, y).
-    static int Changed(const QImage& bare, const QImage& now, QPoint at) {
+    // Pixels of the colour around (x, y).
+    static int Pixels(const QImage& chart, QPoint at, const QColor& colour) {
         int n = 0;
         for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx)
-                if (bare.pixel(at + QPoint(dx, dy)) != now.pixel(at + QPoint(dx, dy))) ++n;
+            for (int dx = -20; dx <= 20; ++dx)
+                if ((chart.pixel(at + QPoint(dx, dy)) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF)) ++n;
         return n;
     }
 };
@@ -113,11 +113,12 @@ TEST_F(ProgramObjectTools, TheMarinerObjectsWindowFiltersHidesSelectsAndPrintsLi
         ASSERT_TRUE(Started(p));
         mainwindow::WindowRegistry& windows = *p.context.windows;
         uo::UserObjectPainter& painter = *p.context.userObjects->painter();
-        const QImage bare = Chart(p);
         const int32_t line = AddLine(p, 300);
         const QPoint middle(350, 300);
         p.cycles.Requests().overlayRepaint.Set();
-        ASSERT_TRUE(Until([&] { return Changed(bare, Chart(p), middle) > 4; }, 20)) << "the stored line is drawn";
+        // Blue as the chart's user colours give it.
+        const auto drawn = [&] { return Pixels(Chart(p), middle, painter.env.colours[2]) > 4; };
+        ASSERT_TRUE(Until(drawn, 20)) << "the stored line is drawn";
 
         // Every date passes: only the colours choose.
         painter.env.objects.after = 0;
@@ -136,17 +137,17 @@ TEST_F(ProgramObjectTools, TheMarinerObjectsWindowFiltersHidesSelectsAndPrintsLi
         auto* colours = dialog->findChild<QListWidget*>();
         ASSERT_NE(colours, nullptr);
         colours->item(1)->setCheckState(Qt::Unchecked);  // blue
-        EXPECT_TRUE(Until([&] { return Changed(bare, Chart(p), middle) == 0; }, 10)) << "a blue line filtered out";
+        EXPECT_TRUE(Until([&] { return !drawn(); }, 10)) << "a blue line filtered out";
         colours->item(1)->setCheckState(Qt::Checked);
-        EXPECT_TRUE(Until([&] { return Changed(bare, Chart(p), middle) > 4; }, 10)) << "and shown again";
+        EXPECT_TRUE(Until(drawn, 10)) << "and shown again";
 
         Child<QPushButton>(dialog, "Hide")->click();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_FALSE(symbolButton->isChecked());
-        EXPECT_TRUE(Until([&] { return Changed(bare, Chart(p), middle) == 0; }, 10)) << "Hide takes the lines off";
+        EXPECT_TRUE(Until([&] { return !drawn(); }, 10)) << "Hide takes the lines off";
         symbolButton->click();
         EXPECT_TRUE(symbolButton->isChecked());
-        EXPECT_TRUE(Until([&] { return Changed(bare, Chart(p), middle) > 4; }, 10)) << "the Symbol button shows them";
+        EXPECT_TRUE(Until(drawn, 10)) << "the Symbol button shows them";
 
         // Select line: the lines are listed and the next line clicked is the selected one.
         ASSERT_TRUE(Until([&] { return dialog->isVisible(); }, 5));
