@@ -1,10 +1,12 @@
 #include "platform/chartkernel/render/display_items.h"
 
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/sprite_cache.h"
 #include "platform/chartkernel/render/style_marks.h"
 
@@ -55,6 +57,18 @@ int groupRank(uint8_t group) {
         default: return 11;
     }
 }
+
+// Points of one shape made for the painter (rings joined, a line moved
+// sideways): each painting thread has its own, kept from pass to pass.
+std::vector<QPointF>& scratchPoints() {
+    thread_local std::vector<QPointF> points;
+    return points;
+}
+
+// Where a sprite goes, on the pixel the painter rounds a point to. The
+// painter cuts a sprite at a point between pixels by the point itself, so a
+// clip across it would drop a row or column it otherwise draws.
+QPoint wholePixel(const QPointF& at) { return QPoint(qRound(at.x()), qRound(at.y())); }
 
 // Pens and brushes of this thread's passes, made once per colour scheme:
 // painting sets them without allocating.
@@ -368,12 +382,112 @@ void DisplayItems::ThinSymbols() {
     placed_ = false;  // the labels' marks changed
 }
 
-void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item) const {
+namespace {
+
+// How far a smoothed one-pixel dashed line moves its dash pattern on over
+// a segment, as the painter's line drawer counts it: the segment cut to the
+// device's bounds (a pixel over on each side), its ends in 1/64 pixels
+// (truncated), the length along its major axis; a segment outside the
+// bounds or of no length moves nothing.
+int dashAdvance(QPointF a, QPointF b, double xmin, double xmax, double ymin, double ymax) {
+    double x1 = a.x(), y1 = a.y(), x2 = b.x(), y2 = b.y();
+    if (x1 < xmin) {
+        if (x2 <= xmin) return 0;
+        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+        x1 = xmin;
+    } else if (x1 > xmax) {
+        if (x2 >= xmax) return 0;
+        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+        x1 = xmax;
+    }
+    if (x2 < xmin) {
+        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+        x2 = xmin;
+    } else if (x2 > xmax) {
+        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+        x2 = xmax;
+    }
+    if (y1 < ymin) {
+        if (y2 <= ymin) return 0;
+        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+        y1 = ymin;
+    } else if (y1 > ymax) {
+        if (y2 >= ymax) return 0;
+        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+        y1 = ymax;
+    }
+    if (y2 < ymin) {
+        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+        y2 = ymin;
+    } else if (y2 > ymax) {
+        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+        y2 = ymax;
+    }
+    const int dx = std::abs(static_cast<int>(x2 * 64.) - static_cast<int>(x1 * 64.));
+    const int dy = std::abs(static_cast<int>(y2 * 64.) - static_cast<int>(y1 * 64.));
+    return dx < dy ? dy : dx;
+}
+
+// Draws a smoothed one-pixel line, or only its segments that can touch the
+// rows (`rows` not null): a segment draws the same pixels on its own as
+// within the whole line, and a dashed line's run starts with the dash
+// pattern where the whole line has it there (`pen` is the line's pen).
+void drawLine(QPainter& p, const QPointF* pts, uint32_t size, const QRect* rows, const QPen& pen) {
+    if (!rows) {
+        p.drawPolyline(pts, static_cast<int>(size));
+        return;
+    }
+    const bool dashed = pen.style() != Qt::SolidLine;
+    int patternLength = 0;
+    if (dashed)
+        for (const qreal dash : pen.dashPattern()) patternLength += static_cast<int>(std::max(1., dash * 64.));
+    const QPaintDevice* device = p.device();
+    const double xmax = device->width() + 1.0, ymax = device->height() + 1.0;
+    int phase = 0;  // the dash pattern's place where segment i starts
+    // A smoothed line touches the rows of its ends and one on either side.
+    const double top = rows->top() - 2.0, bottom = rows->bottom() + 2.0;
+    uint32_t start = 0;
+    int startPhase = 0;
+    bool inRun = false;
+    auto drawRun = [&](uint32_t end) {
+        if (dashed) {
+            QPen runPen = pen;
+            runPen.setDashOffset(startPhase / 64.0);
+            p.setPen(runPen);
+        }
+        p.drawPolyline(pts + start, static_cast<int>(end - start + 1));
+    };
+    for (uint32_t i = 0; i + 1 < size; ++i) {
+        const double y0 = pts[i].y(), y1 = pts[i + 1].y();
+        const bool touches = std::max(y0, y1) >= top && std::min(y0, y1) <= bottom;
+        if (touches && !inRun) {
+            start = i;
+            startPhase = phase;
+            inRun = true;
+        } else if (!touches && inRun) {
+            drawRun(i);
+            inRun = false;
+        }
+        if (dashed && patternLength > 0)
+            phase = (phase + dashAdvance(pts[i], pts[i + 1], -1.0, xmax, -1.0, ymax)) % patternLength;
+    }
+    if (inRun) drawRun(size - 1);
+    if (dashed) p.setPen(pen);
+}
+
+}  // namespace
+
+void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QRect* rows) const {
     // Lines of a pixel or so are drawn as they are; wider ones as crisp
     // one-pixel lines side by side, which is many times cheaper than
     // outlining a wide pen along thousands of vertices and keeps the line's
     // own colour across its width.
     const int strands = item.width <= 1.4f ? 1 : static_cast<int>(std::lround(item.width));
+    // The unsmoothed strands carry on from segment to segment (a pixel is
+    // left out or put in where two meet): they are drawn whole.
+    if (strands > 1) rows = nullptr;
+    const QPen pen = p.pen();
+    std::vector<QPointF>& scratch = scratchPoints();
     if (strands > 1) p.setRenderHint(QPainter::Antialiasing, false);
     uint32_t at = item.first;
     for (uint32_t r = 0; r < item.partCount; ++r) {
@@ -381,7 +495,7 @@ void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item) const {
         if (size >= 2) {
             const QPointF* pts = &points_[at];
             if (strands == 1) {
-                p.drawPolyline(pts, static_cast<int>(size));
+                drawLine(p, pts, size, rows, pen);
             } else {
                 for (int s = 0; s < strands; ++s) {
                     const double offset = s - (strands - 1) / 2.0;
@@ -389,8 +503,8 @@ void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item) const {
                         p.drawPolyline(pts, static_cast<int>(size));
                         continue;
                     }
-                    OffsetPolyline(pts, size, offset, &scratch_);
-                    p.drawPolyline(scratch_.data(), static_cast<int>(scratch_.size()));
+                    OffsetPolyline(pts, size, offset, &scratch);
+                    p.drawPolyline(scratch.data(), static_cast<int>(scratch.size()));
                 }
             }
         }
@@ -399,7 +513,7 @@ void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item) const {
     if (strands > 1) p.setRenderHint(QPainter::Antialiasing, true);
 }
 
-void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme scheme) const {
+void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme scheme, const QRect* rows) const {
     const Styles& styles = Styles::Of(scheme);
     switch (item.kind) {
         case ItemKind::Fill: {
@@ -410,17 +524,18 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
             if (item.partCount > 1) {
                 // Rings joined through their first points: the joins run
                 // there and back, so even-odd filling cancels them.
-                scratch_.clear();
+                std::vector<QPointF>& scratch = scratchPoints();
+                scratch.clear();
                 uint32_t at = 0;
                 for (uint32_t r = 0; r < item.partCount; ++r) {
                     const uint32_t size = parts_[item.firstPart + r];
-                    scratch_.insert(scratch_.end(), pts + at, pts + at + size);
-                    scratch_.push_back(pts[at]);
-                    if (r > 0) scratch_.push_back(pts[0]);
+                    scratch.insert(scratch.end(), pts + at, pts + at + size);
+                    scratch.push_back(pts[at]);
+                    if (r > 0) scratch.push_back(pts[0]);
                     at += size;
                 }
-                fillPoints = scratch_.data();
-                n = static_cast<int>(scratch_.size());
+                fillPoints = scratch.data();
+                n = static_cast<int>(scratch.size());
             }
             p.setPen(Qt::NoPen);
             if (item.pattern == AreaPattern::None)
@@ -437,7 +552,7 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
         case ItemKind::Stroke: {
             p.setPen(styles.Line(item.colour, item.penStyle));
             p.setBrush(Qt::NoBrush);
-            strokeParts(p, item);
+            strokeParts(p, item, rows);
             if (item.mark != LineMark::None) {
                 uint32_t at = item.first;
                 for (uint32_t r = 0; r < item.partCount; ++r) {
@@ -461,7 +576,7 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
         case ItemKind::Text: {
             if (!item.placed) return;
             const Sprite& s = TextSprite(item, scheme);
-            p.drawImage(item.at + item.shift - s.origin, s.image);
+            p.drawImage(wholePixel(item.at + item.shift - s.origin), s.image);
             return;
         }
         case ItemKind::Symbol:
@@ -470,7 +585,7 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
                 PaintSymbol(p, item, scheme);
             } else {
                 const Sprite& s = SymbolSprite(item, scheme);
-                p.drawImage(item.at - s.origin, s.image);
+                p.drawImage(wholePixel(item.at - s.origin), s.image);
             }
             return;
     }
@@ -540,20 +655,85 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
     painter.restore();
 }
 
-size_t DisplayItems::PaintChartLayer(QPainter& painter, ColourScheme scheme, const QRegion& region,
-                                     const QPoint& patternOrigin) const {
+struct DisplayItems::LayerStrip {
+    QRect rows;
+    QPainter* fills = nullptr;  // over the rows alone, in the layer's coordinates
+};
+
+size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const QRegion& region,
+                                     const QPoint& patternOrigin, int strips) const {
     sortIfNeeded();
-    if (region.isEmpty()) return 0;
-    painter.save();
-    painter.resetTransform();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrushOrigin(patternOrigin);
-    size_t painted = 0;
+    if (region.isEmpty() || layer.isNull()) return 0;
+    std::vector<uint8_t> painted(items_.size(), 0);
+    // A strip of rows costs each shape crossing it its set-up again: only a
+    // large region (a fresh layer) is worth splitting.
+    constexpr int64_t kSplitPixels = 400 * 400;
+    constexpr int kStripRows = 64;
+    const QRect bounds = region.boundingRect();
+    if (strips <= 0) {
+        int64_t area = 0;
+        for (const QRect& r : region) area += static_cast<int64_t>(r.width()) * r.height();
+        strips = area >= kSplitPixels ? PaintWorkers::Shared().Helpers() + 1 : 1;
+    }
+    strips = std::clamp(strips, 1, std::max(1, bounds.height() / kStripRows));
+    if (strips == 1) {
+        QPainter painter(&layer);
+        paintLayerPart(painter, nullptr, scheme, region, patternOrigin, &painted);
+    } else {
+        // The clips as rectangles are made here: the strips only read them.
+        if (clipRegions_.size() < clips_.size()) clipRegions_.resize(clips_.size());
+        for (const DisplayItem& item : items_)
+            if (item.clip >= 0 && static_cast<size_t>(item.clip) < clips_.size() && item.kind != ItemKind::Text &&
+                !item.overlay)
+                clipRegion(item.clip);
+        // A device takes one painter at a time: each strip paints through
+        // images of its own over the layer's pixels, clipped to its rows.
+        // One spans the whole layer, as the single painter does, so a line
+        // is cut at the layer's edges alike and draws the same pixels;
+        // fills go through one of only the strip's rows, so the filler
+        // sweeps only them (a fill's pixels do not depend on the device).
+        uchar* bits = layer.bits();
+        const int width = layer.width(), height = layer.height();
+        const qsizetype stride = layer.bytesPerLine();
+        const QImage::Format format = layer.format();
+        std::vector<std::vector<uint8_t>> marks(static_cast<size_t>(strips), std::vector<uint8_t>(items_.size(), 0));
+        std::vector<std::function<void()>> jobs;
+        for (int s = 0; s < strips; ++s) {
+            const int top = bounds.top() + static_cast<int>(static_cast<int64_t>(bounds.height()) * s / strips);
+            const int bottom = bounds.top() + static_cast<int>(static_cast<int64_t>(bounds.height()) * (s + 1) / strips);
+            const QRect rows(0, top, width, bottom - top);
+            if (!region.intersects(rows)) continue;
+            jobs.push_back([=, this, &marks, &region] {
+                QImage whole(bits, width, height, stride, format);
+                QImage band(bits + static_cast<qsizetype>(top) * stride, width, rows.height(), stride, format);
+                QPainter painter(&whole);
+                QPainter fills(&band);
+                fills.translate(0, -top);
+                const LayerStrip strip{rows, &fills};
+                paintLayerPart(painter, &strip, scheme, region, patternOrigin, &marks[static_cast<size_t>(s)]);
+            });
+        }
+        PaintWorkers::Shared().Run(jobs);
+        for (const auto& m : marks)
+            for (size_t i = 0; i < m.size(); ++i) painted[i] |= m[i];
+    }
+    return static_cast<size_t>(std::count(painted.begin(), painted.end(), uint8_t{1}));
+}
+
+void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, ColourScheme scheme,
+                                  const QRegion& region, const QPoint& patternOrigin,
+                                  std::vector<uint8_t>* painted) const {
+    for (QPainter* p : {&painter, strip ? strip->fills : nullptr}) {
+        if (!p) continue;
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setBrushOrigin(patternOrigin);
+    }
     // Where the items of the current clip can show: the items of a cell
     // mostly under better data lie wholly outside it and are passed over.
     int16_t clip = -2;
     QRegion showing = region;
     QRect showingBounds = region.boundingRect();
+    const QRect regionBounds = showingBounds;
     for (uint32_t index : order_) {
         const DisplayItem& item = items_[index];
         if (item.kind == ItemKind::Text || item.overlay) continue;
@@ -562,21 +742,41 @@ size_t DisplayItems::PaintChartLayer(QPainter& painter, ColourScheme scheme, con
             showing =
                 clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? region.intersected(clipRegion(clip)) : region;
             showingBounds = showing.boundingRect();
-            painter.setClipRegion(showing);
+            if (strip) {
+                const QRegion within = showing.intersected(strip->rows);
+                painter.setClipRegion(within);
+                strip->fills->setClipRegion(within);
+            } else {
+                painter.setClipRegion(showing);
+            }
         }
-        if (!item.bounds.isNull() && !region.intersects(item.bounds.toAlignedRect())) continue;
+        if (!item.bounds.isNull()) {
+            const QRect aligned = item.bounds.toAlignedRect();
+            if (!regionBounds.intersects(aligned) || !region.intersects(aligned)) continue;
+        }
         // Only the shapes' bounds hold all they paint (with room for the
         // marks along a line); a symbol's may not.
-        if ((item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke) && !item.bounds.isNull()) {
-            const int margin = item.kind == ItemKind::Stroke ? 16 : 2;
-            const QRect box = item.bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin);
-            if (!showingBounds.intersects(box) || !showing.intersects(box)) continue;
+        const bool shape = (item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke) && !item.bounds.isNull();
+        const int margin = item.kind == ItemKind::Stroke ? 16 : 2;
+        const QRect box =
+            shape ? item.bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin) : QRect();
+        if (shape && (!showingBounds.intersects(box) || !showing.intersects(box))) continue;
+        // Counted as a single painter paints it, whichever strips it reaches.
+        (*painted)[index] = 1;
+        if (!strip) {
+            paintItem(painter, item, scheme);
+        } else if (item.kind == ItemKind::Fill || item.kind == ItemKind::PathFill) {
+            if (!shape || box.intersects(strip->rows)) paintItem(*strip->fills, item, scheme);
+        } else if (item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector) {
+            if (item.placed) {
+                const Sprite& sprite = SymbolSprite(item, scheme);
+                if (QRect(wholePixel(item.at - sprite.origin), sprite.image.size()).intersects(strip->rows))
+                    painter.drawImage(wholePixel(item.at - sprite.origin), sprite.image);
+            }
+        } else if (!shape || box.intersects(strip->rows)) {
+            paintItem(painter, item, scheme, &strip->rows);
         }
-        paintItem(painter, item, scheme);
-        ++painted;
     }
-    painter.restore();
-    return painted;
 }
 
 void DisplayItems::PaintOverlaysAndLabels(QPainter& painter, ColourScheme scheme) const {

@@ -21,6 +21,7 @@
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/chartkernel/render/s52_colours.h"
 
+class QImage;
 class QPainter;
 
 namespace chartkernel {
@@ -245,9 +246,11 @@ public:
     // The same in two steps (without stage events): the chart's items but
     // the overlays and texts, onto a layer of their own and only within
     // `region` (answers how many were painted); then, over the scene that
-    // shows the layer, the overlays and the labels.
-    size_t PaintChartLayer(QPainter& layer, ColourScheme scheme, const QRegion& region,
-                           const QPoint& patternOrigin) const;
+    // shows the layer, the overlays and the labels. A large region is
+    // painted in `strips` horizontal strips at once (0: as many as there are
+    // paint workers), each clipped to its rows: the same pixels as one.
+    size_t PaintChartLayer(QImage& layer, ColourScheme scheme, const QRegion& region, const QPoint& patternOrigin,
+                           int strips = 0) const;
     void PaintOverlaysAndLabels(QPainter& painter, ColourScheme scheme) const;
 
     // Objects drawn within `radius` pixels of the point, topmost first, each once.
@@ -258,8 +261,15 @@ public:
 
 private:
     void sortIfNeeded() const;
-    void paintItem(QPainter& painter, const DisplayItem& item, ColourScheme scheme) const;
-    void strokeParts(QPainter& painter, const DisplayItem& item) const;
+    // `rows`: the rows of a strip the painter is limited to (lines may then
+    // draw only the segments that reach them); null for the whole device.
+    void paintItem(QPainter& painter, const DisplayItem& item, ColourScheme scheme, const QRect* rows = nullptr) const;
+    void strokeParts(QPainter& painter, const DisplayItem& item, const QRect* rows) const;
+    // The chart items within `region` onto the layer, painted only within
+    // `rows` when `strip` is set; marks each one painted.
+    struct LayerStrip;
+    void paintLayerPart(QPainter& painter, const LayerStrip* strip, ColourScheme scheme, const QRegion& region,
+                        const QPoint& patternOrigin, std::vector<uint8_t>* painted) const;
     const QRegion& clipRegion(int16_t clip) const;
     // A pass over the scene: the painter saved and set up, the labels placed.
     void beginScenePass(QPainter& painter) const;
@@ -275,7 +285,6 @@ private:
     mutable bool sorted_ = true;
     mutable bool placed_ = true;
     mutable QRectF placedFor_;
-    mutable std::vector<QPointF> scratch_;  // rings joined for one fill
     mutable std::vector<uint32_t> labels_;  // placement order
     mutable std::vector<std::vector<uint32_t>> grid_;
     // Symbols and soundings the labels keep clear of, in the same grid.

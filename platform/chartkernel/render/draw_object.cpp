@@ -118,12 +118,8 @@ public:
             if (canvas->viewport) canvas->viewport->GetRotation(&rotation);
             const ChartLayerCache::Key key{pending_.Content(), device->width(), device->height(), scheme, rotation};
             const QRegion region = layer_.Prepare(key, init);
-            size_t painted = 0;
-            {
-                QPainter layer(&layer_.Layer());
-                painted =
-                    pending_.PaintChartLayer(layer, static_cast<ColourScheme>(scheme), region, layer_.PatternOrigin());
-            }
+            const size_t painted = pending_.PaintChartLayer(layer_.Layer(), static_cast<ColourScheme>(scheme), region,
+                                                            layer_.PatternOrigin());
             canvas->dc->save();
             canvas->dc->resetTransform();
             canvas->dc->setClipping(false);

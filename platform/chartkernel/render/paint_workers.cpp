@@ -1,0 +1,108 @@
+#include "platform/chartkernel/render/paint_workers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace chartkernel {
+
+namespace {
+
+// At most this many helpers: the program's other threads (sensors, the
+// second view, the cell bands) need cores too.
+constexpr int kMostHelpers = 3;
+
+}  // namespace
+
+// One call's jobs and how many of them are still to finish.
+struct PaintWorkers::Batch {
+    const std::vector<std::function<void()>>* jobs = nullptr;
+    std::atomic<size_t> next{1};  // the caller runs job 0
+    size_t left = 0;              // under State::mutex
+    std::condition_variable done;
+};
+
+struct PaintWorkers::State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Batch*> batches;  // with jobs not yet taken
+
+    // Takes the next job of the front batch; false when none is waiting.
+    bool take(Batch** batch, size_t* index) {
+        while (!batches.empty()) {
+            Batch* b = batches.front();
+            const size_t i = b->next.fetch_add(1);
+            if (i < b->jobs->size()) {
+                *batch = b;
+                *index = i;
+                if (i + 1 == b->jobs->size()) batches.pop_front();
+                return true;
+            }
+            batches.pop_front();
+        }
+        return false;
+    }
+    void finish(Batch* batch) {
+        std::lock_guard lock(mutex);
+        if (--batch->left == 0) batch->done.notify_all();
+    }
+};
+
+PaintWorkers& PaintWorkers::Shared() {
+    // Never destroyed: the helpers run to the program's end.
+    static PaintWorkers* workers = new PaintWorkers;
+    return *workers;
+}
+
+PaintWorkers::PaintWorkers() : state_(new State) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    helpers_ = std::clamp(cores - 2, 0, kMostHelpers);
+    for (int i = 0; i < helpers_; ++i) std::thread([this] { helper(); }).detach();
+}
+
+void PaintWorkers::helper() {
+    for (;;) {
+        Batch* batch = nullptr;
+        size_t index = 0;
+        {
+            std::unique_lock lock(state_->mutex);
+            state_->wake.wait(lock, [&] { return state_->take(&batch, &index); });
+        }
+        (*batch->jobs)[index]();
+        state_->finish(batch);
+    }
+}
+
+void PaintWorkers::Run(const std::vector<std::function<void()>>& jobs) {
+    if (jobs.empty()) return;
+    if (jobs.size() == 1 || helpers_ == 0) {
+        for (const auto& job : jobs) job();
+        return;
+    }
+    Batch batch;
+    batch.jobs = &jobs;
+    batch.left = jobs.size() - 1;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->batches.push_back(&batch);
+    }
+    state_->wake.notify_all();
+    jobs.front()();
+    // Jobs no helper took yet are run here.
+    for (;;) {
+        const size_t i = batch.next.fetch_add(1);
+        if (i >= jobs.size()) break;
+        jobs[i]();
+        state_->finish(&batch);
+    }
+    std::unique_lock lock(state_->mutex);
+    batch.done.wait(lock, [&] { return batch.left == 0; });
+    // A helper may still hold the batch in the queue's front when the last
+    // job was taken here: it is gone from the queue before the batch dies.
+    state_->batches.erase(std::remove(state_->batches.begin(), state_->batches.end(), &batch), state_->batches.end());
+}
+
+}  // namespace chartkernel

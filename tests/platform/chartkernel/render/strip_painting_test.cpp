@@ -1,0 +1,106 @@
+// A chart layer painted in strips on several threads is the same picture,
+// pixel for pixel, as the layer painted whole on one: on the real cells
+// (skipped when the machine lacks them) and on the demo set, at the scales
+// where the view splits its full redraws.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRegion>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "chart_pass.h"
+#include "support/demo_database.h"
+#include "support/real_enc_database.h"
+#include "support/temp_dir.h"
+
+namespace chartkernel {
+namespace {
+
+struct Layer {
+    QImage image;
+    size_t painted = 0;
+};
+
+Layer PaintLayer(const testing::Pass& pass, const QRegion& region, int strips, ColourScheme scheme) {
+    Layer layer{QImage(pass.width, pass.height, QImage::Format_ARGB32_Premultiplied), 0};
+    layer.image.fill(Qt::transparent);
+    layer.painted = pass.items().PaintChartLayer(layer.image, scheme, region, QPoint(3, -5), strips);
+    return layer;
+}
+
+// Pixels that differ, saved for a person to look at when there are any.
+int Differing(const QImage& a, const QImage& b, const std::string& name) {
+    int differing = 0;
+    QImage marked = a.copy();
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++differing;
+                if (differing < 6) fprintf(stderr, "DIFF %s %d,%d %08x %08x\n", name.c_str(), x, y, a.pixel(x, y), b.pixel(x, y));
+                marked.setPixel(x, y, 0xFFFF00FF);
+            }
+    if (differing) testing::SavePicture(marked, (name + "_strips_differ.png").c_str());
+    return differing;
+}
+
+// Whole layers and a pan's strips (an L of two bands), day and night.
+void ExpectStripsPaintTheSame(const testing::Pass& pass, const std::string& name) {
+    ASSERT_FALSE(pass.items().empty()) << name;
+    const QRegion whole(0, 0, pass.width, pass.height);
+    const QRegion pan = QRegion(0, 0, pass.width, 300) + QRegion(0, 0, 200, pass.height);
+    for (const ColourScheme scheme : {ColourScheme::DayBright, ColourScheme::Night})
+        for (const QRegion& region : {whole, pan}) {
+            const Layer one = PaintLayer(pass, region, 1, scheme);
+            for (const int strips : {2, 3, 4, 7}) {
+                SCOPED_TRACE(name + " strips " + std::to_string(strips) + " scheme " +
+                             std::to_string(static_cast<int>(scheme)) + (region == whole ? " whole" : " pan"));
+                const Layer split = PaintLayer(pass, region, strips, scheme);
+                EXPECT_EQ(split.painted, one.painted);
+                EXPECT_EQ(Differing(one.image, split.image, name), 0);
+            }
+        }
+}
+
+TEST(StripPainting, TheRealCellsPaintTheSameInStrips) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    std::map<std::string, DataSetInfo> infos;
+    const std::string missing = testsupport::ImportRealEncSets(dir.path(), "Real", {"US4MD81M", "US5MD1MC"}, &db, &infos);
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    struct Case {
+        const char* set;
+        uint32_t scale;
+        int width, height;
+    };
+    for (const Case& c : {Case{"US4MD81M", 80000, 1280, 1024}, Case{"US4MD81M", 320000, 1920, 1080},
+                          Case{"US5MD1MC", 24000, 1280, 1024}, Case{"US5MD1MC", 42000, 1920, 1080}}) {
+        testing::PassSettings settings;
+        settings.width = c.width;
+        settings.height = c.height;
+        const testing::Pass pass =
+            testing::DrawDatabase(db.Get(), testsupport::RealEncCentre(infos[c.set]), c.scale, settings);
+        ExpectStripsPaintTheSame(pass, std::string(c.set) + "_" + std::to_string(c.scale));
+    }
+    SetChartArea("");
+}
+
+TEST(StripPainting, TheDemoSetPaintsTheSameInStrips) {
+    const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
+    if (!std::filesystem::exists(root / "CATALOG.031")) GTEST_SKIP() << "demo exchange set not built: " << root;
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    uint32_t imported = 0;
+    ASSERT_EQ(testsupport::ImportDemoDatabase(dir.path(), "Demo", root, &db, &imported), "");
+    const GeoPoint centre{deg2nrm(10.0 + 40.5 / 60.0), deg2nrm(58.0 + 54.0 / 60.0)};
+    for (const uint32_t scale : {20000u, 90000u}) {
+        const testing::Pass pass = testing::DrawDatabase(db.Get(), centre, scale);
+        ExpectStripsPaintTheSame(pass, "demo_" + std::to_string(scale));
+    }
+    SetChartArea("");
+}
+
+}  // namespace
+}  // namespace chartkernel
