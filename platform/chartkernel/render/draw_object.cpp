@@ -120,11 +120,20 @@ public:
             const QRegion region = layer_.Prepare(key, init);
             const size_t painted = pending_.PaintChartLayer(layer_.Layer(), static_cast<ColourScheme>(scheme), region,
                                                             layer_.PatternOrigin());
-            canvas->dc->save();
-            canvas->dc->resetTransform();
-            canvas->dc->setClipping(false);
-            canvas->dc->drawImage(QPoint(0, 0), layer_.Layer());
-            canvas->dc->restore();
+            // A full scene is laid over in strips at once, but for a painter
+            // that blends otherwise than plainly over.
+            QImage* scene = device->devType() == QInternal::Image
+                                ? static_cast<QImage*>(const_cast<QPaintDevice*>(device))
+                                : nullptr;
+            const bool plain = canvas->dc->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                               canvas->dc->opacity() == 1.0;
+            if (!scene || !plain || !layer_.LayOver(*scene)) {
+                canvas->dc->save();
+                canvas->dc->resetTransform();
+                canvas->dc->setClipping(false);
+                canvas->dc->drawImage(QPoint(0, 0), layer_.Layer());
+                canvas->dc->restore();
+            }
             pending_.PaintOverlaysAndLabels(*canvas->dc, static_cast<ColourScheme>(scheme));
             std::lock_guard lock(mutex_);
             lastPainted_ = painted;

@@ -2,8 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
+
+#include <QPainter>
 #include <numbers>
 
+#include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/scene_geometry.h"
 
 namespace chartkernel {
@@ -96,6 +101,32 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init)
     if (offset.isNull()) return QRegion();
     shiftImage(layer_, offset);
     return whole.subtracted(QRegion(QRect(offset, layer_.size())));
+}
+
+bool ChartLayerCache::LayOver(QImage& scene) const {
+    const int helpers = PaintWorkers::Shared().Helpers();
+    // A shared image would copy itself on the first write through it.
+    if (helpers == 0 || layer_.isNull() || scene.size() != layer_.size() || !scene.isDetached() ||
+        scene.depth() != 32)
+        return false;
+    uchar* bits = scene.bits();
+    const qsizetype stride = scene.bytesPerLine();
+    const int width = scene.width(), height = scene.height();
+    const QImage::Format format = scene.format();
+    const QImage& layer = layer_;
+    std::vector<std::function<void()>> jobs;
+    const int strips = helpers + 1;
+    for (int s = 0; s < strips; ++s) {
+        const int top = height * s / strips, bottom = height * (s + 1) / strips;
+        if (bottom <= top) continue;
+        jobs.push_back([=, &layer] {
+            QImage rows(bits + static_cast<qsizetype>(top) * stride, width, bottom - top, stride, format);
+            QPainter painter(&rows);
+            painter.drawImage(QPoint(0, 0), layer, QRect(0, top, width, bottom - top));
+        });
+    }
+    PaintWorkers::Shared().Run(jobs);
+    return true;
 }
 
 void ChartLayerCache::Forget() {

@@ -35,6 +35,10 @@ public:
     // of a pixel over the whole image, however many moves), or all of it.
     QRegion Prepare(const Key& key, const TGeoProjectionInit& init);
     QImage& Layer() { return layer_; }
+    // Lays the layer over a scene of its size (source over, as a painter
+    // without clip or transform draws it), in row strips on the paint
+    // workers; false when the scene is not an image that allows it.
+    bool LayOver(QImage& scene) const;
     // Where patterns start: they stay in step with the moved layer.
     QPoint PatternOrigin() const { return origin_; }
     void Forget();

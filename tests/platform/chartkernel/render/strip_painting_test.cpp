@@ -11,7 +11,10 @@
 #include <map>
 #include <string>
 
+#include <QPainter>
+
 #include "chart_pass.h"
+#include "platform/chartkernel/render/layer_cache.h"
 #include "support/demo_database.h"
 #include "support/real_enc_database.h"
 #include "support/temp_dir.h"
@@ -39,7 +42,6 @@ int Differing(const QImage& a, const QImage& b, const std::string& name) {
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y)) {
                 ++differing;
-                if (differing < 6) fprintf(stderr, "DIFF %s %d,%d %08x %08x\n", name.c_str(), x, y, a.pixel(x, y), b.pixel(x, y));
                 marked.setPixel(x, y, 0xFFFF00FF);
             }
     if (differing) testing::SavePicture(marked, (name + "_strips_differ.png").c_str());
@@ -100,6 +102,37 @@ TEST(StripPainting, TheDemoSetPaintsTheSameInStrips) {
         ExpectStripsPaintTheSame(pass, "demo_" + std::to_string(scale));
     }
     SetChartArea("");
+}
+
+// The layer laid over the scene in strips is the scene a painter makes by
+// drawing the layer over it; a scene shared with a copy is left to the
+// painter (writing through it would change the copy too).
+TEST(StripPainting, TheLayerLaidOverInStripsIsThePaintersScene) {
+    const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
+    if (!std::filesystem::exists(root / "CATALOG.031")) GTEST_SKIP() << "demo exchange set not built: " << root;
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    ASSERT_EQ(testsupport::ImportDemoDatabase(dir.path(), "Demo", root, &db), "");
+    const testing::Pass pass =
+        testing::DrawDatabase(db.Get(), GeoPoint{deg2nrm(10.0 + 40.5 / 60.0), deg2nrm(58.0 + 54.0 / 60.0)}, 20000);
+    SetChartArea("");
+    ChartLayerCache cache;
+    const QRegion whole = cache.Prepare({1, pass.width, pass.height, 0, 0.0}, pass.init);
+    pass.items().PaintChartLayer(cache.Layer(), ColourScheme::DayBright, whole, QPoint());
+    QImage painted(pass.width, pass.height, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(QColor(testing::kGround));
+    QImage laid = painted.copy();
+    {
+        QPainter painter(&painted);
+        painter.drawImage(QPoint(0, 0), cache.Layer());
+    }
+    const QImage shared = laid;
+    EXPECT_FALSE(cache.LayOver(laid));
+    EXPECT_EQ(laid, shared);
+    laid.detach();
+    if (!cache.LayOver(laid)) GTEST_SKIP() << "no paint workers on this machine";
+    EXPECT_NE(laid, shared);
+    EXPECT_EQ(Differing(painted, laid, "laid_over"), 0);
 }
 
 }  // namespace
