@@ -140,7 +140,9 @@ void ApplyRestoredSettings(ProgramContext& context) {
 }
 
 ProgramSettingsPages::ProgramSettingsPages(ProgramContext& context, ProgramNetwork& network)
-    : context_(context), network_(network) {}
+    : context_(context), network_(network) {
+    chooseImportFile = ImportFileFromDialog;
+}
 
 ProgramSettingsPages::~ProgramSettingsPages() { Stop(); }
 
@@ -481,7 +483,8 @@ bool ProgramSettingsPages::Run(const mainwindow::DataRequest& r, const std::opti
             break;
         }
         case mainwindow::datatransfer::kCopyIn: {
-            const QString chosen = QString::fromStdString(chooseImportFile(dataFolder.toStdString()));
+            const QString chosen =
+                QString::fromStdString(chooseImportFile ? chooseImportFile(dataFolder.toStdString()) : std::string());
             if (chosen.isEmpty()) return false;
             c.file = chosen.toStdString();
             // An older object over a stored one with the same key: the mariner decides.

@@ -101,8 +101,9 @@ public:
     std::function<bool(const std::string& caption, const std::string& text)> askOkCancel;
     // The language's numbered texts (section "AuxText"); the area question is text 8.
     PELVO_HOOK_SLOT(auxText, std::string(int number));
-    // The file "from file" imports: the file dialog (a test names the file).
-    std::function<std::string(const std::string& dataFolder)> chooseImportFile = ImportFileFromDialog;
+    // The file "from file" imports (empty: none): the file dialog, bound on
+    // making (a test names the file).
+    PELVO_HOOK_SLOT(chooseImportFile, std::string(const std::string& dataFolder));
     // The replace question's window ("Replace ?").
     static constexpr char kReplaceWindowName[] = "DlgCopy";
     // The settings window was made (other parts add their switches to its pages).
