@@ -263,6 +263,7 @@ int RunProgram(int argc, char** argv) {
     durAvizaro.notice = [](const std::string& text) { ShowNotice("DurAvizaro", text); };
     durAvizaro.checkRoute = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
     durAvizaro.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
+    tides.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
     routePlanning.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     routePlanning.storeSarObject = [&interaction](const std::vector<GeoPoint>& points, bool route, int colour) {
         return interaction.StoreSarObject(points, route, colour);

@@ -158,6 +158,9 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
             hooks.tidesProduct = [this](bool shown) { TidesProduct(shown); };
             hooks.tideButtonUp = [this] { SetTideButton(false); };
             hooks.layoutPanels = [this] { PlaceKernelTideWindow(); };
+            hooks.operatorActivity = [this] {
+                if (operatorActivity) operatorActivity();
+            };
             auto window = std::make_unique<tides::TTideWin>(charts ? charts->TideHeightCalculator() : nullptr,
                                                             charts ? charts->TideStreamCalculator() : nullptr,
                                                             std::move(hooks));

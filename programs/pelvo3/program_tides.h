@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/common/hook_slots.h"
 #include "tides/tt_manager.h"
 #include "tides/tt_window_model.h"
 #include "tides/windows/tt_kernel_tide_win.h"
@@ -40,7 +41,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramTides : public tides::TTMainWindowLink {
+class ProgramTides : public tides::TTMainWindowLink, public shell::HookOwner {
 public:
     explicit ProgramTides(ProgramContext& context);
     ~ProgramTides();
@@ -60,6 +61,9 @@ public:
     // the chart-kernel tide window for the nearest tide port. True when
     // the button ends down.
     bool TideButton();
+
+    // The mouse moved over the chart-kernel tide window: the operator is there.
+    PELVO_HOOK_SLOT(operatorActivity, void());
 
     // The present as the tide subsystem takes it: the computer's clock plus
     // the ship's zone (the clock runs on ship time).

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <cstdlib>
@@ -92,6 +94,8 @@ TEST_F(KernelTideWindow, DemoGaugeAndStream) {
     TTKernelWindowHooks hooks;
     hooks.viewNow = [&now] { return now; };
     hooks.tidesProduct = [&productShown](bool on) { productShown += on ? 1 : -1; };
+    int activity = 0;
+    hooks.operatorActivity = [&activity] { ++activity; };
     TTideWin window(heights_.Get(), streams_.Get(), hooks);
     ck::ComPtr<ck::IGeoObject> viker = Object("Viker");
     ASSERT_TRUE(viker);
@@ -117,6 +121,20 @@ TEST_F(KernelTideWindow, DemoGaugeAndStream) {
     EXPECT_EQ(m.curTime, "06:00");
     window.UpdateDiagram();
     EXPECT_TRUE(m.showingCurrent);
+    // The mouse over the diagram: the operator is there, and the values
+    // under it are read off.
+    {
+        auto* diagram = window.findChild<QWidget*>("m_axTide");
+        ASSERT_NE(diagram, nullptr);
+        diagram->grab();  // painted, so it knows where its plot is
+        const QPointF middle(diagram->width() / 2.0, diagram->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, middle, diagram->mapToGlobal(middle), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(diagram, &move);
+        EXPECT_EQ(activity, 1);
+        EXPECT_FALSE(m.showingCurrent);
+        window.UpdateDiagram();
+    }
     // Leaving the diagram brings the present back at once.
     m.ReadOut(6.0);
     m.ShowValueAtCursor();

@@ -21,8 +21,10 @@ namespace tides {
 // values off it.
 class TTKernelDiagram : public QWidget {
 public:
-    TTKernelDiagram(TTKernelTideModel& model, const TTKernelColours& colours, std::function<void()> readOut)
-        : model_(model), colours_(colours), readOut_(std::move(readOut)) {
+    // moved: the mouse moved over it; readOut: the values read off it changed.
+    TTKernelDiagram(TTKernelTideModel& model, const TTKernelColours& colours, std::function<void()> moved,
+                    std::function<void()> readOut)
+        : model_(model), colours_(colours), moved_(std::move(moved)), readOut_(std::move(readOut)) {
         setMouseTracking(true);
         setMinimumHeight(192);
     }
@@ -63,6 +65,7 @@ protected:
         plot_ = plot;
     }
     void mouseMoveEvent(QMouseEvent* e) override {
+        if (moved_) moved_();
         if (plot_.width() <= 0 || !plot_.contains(e->position())) return;
         model_.ReadOut((e->position().x() - plot_.left()) / plot_.width() * 24.0);
         if (readOut_) readOut_();
@@ -77,6 +80,7 @@ protected:
 private:
     TTKernelTideModel& model_;
     const TTKernelColours& colours_;
+    std::function<void()> moved_;
     std::function<void()> readOut_;
     QRectF plot_;
 };
@@ -105,7 +109,13 @@ TTideWin::TTideWin(chartkernel::ICMCLTidalHLW* heights, chartkernel::ICMCLStream
         auto* w = new QWidget;
         auto* v = new QVBoxLayout(w);
         v->setContentsMargins(0, 0, 0, 0);
-        diagrams_[page] = new TTKernelDiagram(model_, colours_, [this] { Refresh(); });
+        diagrams_[page] = new TTKernelDiagram(
+            model_, colours_,
+            [this] {
+                if (hooks_.operatorActivity) hooks_.operatorActivity();
+            },
+            [this] { Refresh(); });
+        diagrams_[page]->setObjectName(page == 0 ? "m_axTide" : "m_axStream");
         v->addWidget(diagrams_[page], 1);
         auto* g = new QGridLayout;
         gmt_[page] = new QRadioButton("GMT");

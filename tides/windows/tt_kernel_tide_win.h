@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "shell/common/hook_slots.h"
 #include "tides/tt_kernel_tide_model.h"
 
 class QDateEdit;
@@ -23,25 +24,32 @@ namespace tides {
 
 class TTKernelDiagram;
 
-// What the window uses of the main window and the chart manager.
+// What the window uses of the main window and the chart manager:
+// - viewNow: the main view's current date-time (UTC);
+// - tidesProduct: the charts' tides layer on while shown, back after;
+// - tideButtonUp, layoutPanels: the main window's Tide button and panels;
+// - operatorActivity: the mouse moved over the window (the operator is there).
+#define PELVO_KERNEL_TIDE_WINDOW_HOOKS(HOOK) \
+    HOOK(viewNow, TDateTime())               \
+    HOOK(tidesProduct, void(bool shown))     \
+    HOOK(tideButtonUp, void())               \
+    HOOK(layoutPanels, void())               \
+    HOOK(operatorActivity, void())
+
 struct TTKernelWindowHooks {
-    std::function<TDateTime()> viewNow;            // the main view's current date-time (UTC)
-    std::function<void(bool shown)> tidesProduct;  // the charts' tides layer on while shown, back after
-    std::function<void()> tideButtonUp;
-    std::function<void()> layoutPanels;
-    std::function<void()> operatorActivity;
+    PELVO_HOOK_MEMBERS(PELVO_KERNEL_TIDE_WINDOW_HOOKS)
 };
 
 // The window's colours (0x00BBGGRR), one set per colour scheme.
 struct TTKernelColours {
     uint32_t background = 0xFFFFFF;
-    uint32_t text = 0x000000;    // frame, axis labels
-    uint32_t curve = 0xC85A00;   // rgb(0, 90, 200)
-    uint32_t present = 0x0000FF; // the present time's line
-    uint32_t cursor = 0x008000;  // read-outs at the mouse
+    uint32_t text = 0x000000;     // frame, axis labels
+    uint32_t curve = 0xC85A00;    // rgb(0, 90, 200)
+    uint32_t present = 0x0000FF;  // the present time's line
+    uint32_t cursor = 0x008000;   // read-outs at the mouse
 };
 
-class TTideWin : public QWidget {
+class TTideWin : public QWidget, public shell::HookOwner {
 public:
     TTideWin(chartkernel::ICMCLTidalHLW* heights, chartkernel::ICMCLStreamCalculator* streams,
              TTKernelWindowHooks hooks, QWidget* parent = nullptr);
@@ -66,6 +74,7 @@ private:
 
     TTKernelTideModel model_;
     TTKernelWindowHooks hooks_;
+    PELVO_HOOK_STRUCT(hooks_);
     QStackedWidget* pages_ = nullptr;
     TTKernelDiagram* diagrams_[2] = {};
     QRadioButton* gmt_[2] = {};

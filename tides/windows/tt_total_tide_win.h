@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/geodesy/geodesy.h"
+#include "shell/common/hook_slots.h"
 #include "tides/tt_window_model.h"
 
 class QButtonGroup;
@@ -38,26 +39,33 @@ namespace tides {
 class TTTideGraph;
 class TTPicturePage;
 
-// What the tide window uses of the main window; every hook may be empty.
+// What the tide window uses of the main window; every hook may be empty:
+// - setTideButton, paintOverlay, redrawMainView, isGeoPointVisible,
+//   setCentre: the Tide button, the overlay and the main chart view;
+// - referenceWaypoint: the waypoint the safe windows compare with: the
+//   selected one, or the route's last; -1 without a route;
+// - etaAtWaypoint: ETA at a waypoint of the primary route on the ship's
+//   clock; 0 for none;
+// - updateWpTideWindow, wpTideWindowPanelVisible: the waypoint tide-window panel;
+// - showPlace: the screen and the main window's parts the window is placed
+//   by when it shows; without it the window stays where it is.
+#define PELVO_TIDE_WINDOW_HOOKS(HOOK)              \
+    HOOK(setTideButton, void(bool down))           \
+    HOOK(paintOverlay, void())                     \
+    HOOK(redrawMainView, void())                   \
+    HOOK(isGeoPointVisible, bool(const GeoPoint&)) \
+    HOOK(setCentre, void(const GeoPoint&))         \
+    HOOK(referenceWaypoint, int())                 \
+    HOOK(etaAtWaypoint, TDateTime(int waypoint))   \
+    HOOK(updateWpTideWindow, void())               \
+    HOOK(wpTideWindowPanelVisible, bool())         \
+    HOOK(showPlace, TTShowPlace())
+
 struct TTWindowHooks {
-    std::function<void(bool down)> setTideButton;
-    std::function<void()> paintOverlay;
-    std::function<void()> redrawMainView;
-    std::function<bool(const GeoPoint&)> isGeoPointVisible;
-    std::function<void(const GeoPoint&)> setCentre;
-    // The waypoint the safe windows compare with: the selected one, or the
-    // route's last; -1 without a route.
-    std::function<int()> referenceWaypoint;
-    // ETA at a waypoint of the primary route on the ship's clock; 0 for none.
-    std::function<TDateTime(int waypoint)> etaAtWaypoint;
-    std::function<void()> updateWpTideWindow;
-    std::function<bool()> wpTideWindowPanelVisible;
-    // The screen and the main window's parts the window is placed by when
-    // it shows; without it the window stays where it is.
-    std::function<TTShowPlace()> showPlace;
+    PELVO_HOOK_MEMBERS(PELVO_TIDE_WINDOW_HOOKS)
 };
 
-class TTotalTideWin : public QWidget {
+class TTotalTideWin : public QWidget, public shell::HookOwner {
 public:
     TTotalTideWin(TTManager& manager, TTTideWindowModel::Clock shipTimeNow, TTWindowHooks hooks = {},
                   QWidget* parent = nullptr);
@@ -118,6 +126,7 @@ private:
 
     TTTideWindowModel model_;
     TTWindowHooks hooks_;
+    PELVO_HOOK_STRUCT(hooks_);
     bool mapDataWasOn_ = false;
     bool ignoreDateChange_ = false;
 
