@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/chartkernel/render/paint_workers.h"
@@ -69,6 +70,19 @@ std::vector<QPointF>& scratchPoints() {
 // painter cuts a sprite at a point between pixels by the point itself, so a
 // clip across it would drop a row or column it otherwise draws.
 QPoint wholePixel(const QPointF& at) { return QPoint(qRound(at.x()), qRound(at.y())); }
+
+// Makes the region's pixels within `rows` transparent (the layers have an
+// alpha channel). The image is detached before: the strips clear their own
+// rows at once.
+void ClearRows(QImage& image, const QRegion& region, const QRect& rows) {
+    uchar* bits = const_cast<uchar*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    const int bytes = image.depth() / 8;
+    for (const QRect& r : region.intersected(rows & image.rect()))
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memset(bits + y * stride + static_cast<qsizetype>(r.left()) * bytes, 0,
+                        static_cast<size_t>(r.width()) * static_cast<size_t>(bytes));
+}
 
 // Pens and brushes of this thread's passes, made once per colour scheme:
 // painting sets them without allocating.
@@ -665,6 +679,7 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
     sortIfNeeded();
     if (region.isEmpty() || layer.isNull()) return 0;
     std::vector<uint8_t> painted(items_.size(), 0);
+    uchar* bits = layer.bits();  // detached here, once
     // A strip of rows costs each shape crossing it its set-up again: only a
     // large region (a fresh layer) is worth splitting.
     constexpr int64_t kSplitPixels = 400 * 400;
@@ -677,6 +692,7 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
     }
     strips = std::clamp(strips, 1, std::max(1, bounds.height() / kStripRows));
     if (strips == 1) {
+        ClearRows(layer, region, bounds);
         QPainter painter(&layer);
         paintLayerPart(painter, nullptr, scheme, region, patternOrigin, &painted);
     } else {
@@ -692,7 +708,6 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         // is cut at the layer's edges alike and draws the same pixels;
         // fills go through one of only the strip's rows, so the filler
         // sweeps only them (a fill's pixels do not depend on the device).
-        uchar* bits = layer.bits();
         const int width = layer.width(), height = layer.height();
         const qsizetype stride = layer.bytesPerLine();
         const QImage::Format format = layer.format();
@@ -703,7 +718,8 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
             const int bottom = bounds.top() + static_cast<int>(static_cast<int64_t>(bounds.height()) * (s + 1) / strips);
             const QRect rows(0, top, width, bottom - top);
             if (!region.intersects(rows)) continue;
-            jobs.push_back([=, this, &marks, &region] {
+            jobs.push_back([=, this, &marks, &layer, &region] {
+                ClearRows(layer, region, rows);
                 QImage whole(bits, width, height, stride, format);
                 QImage band(bits + static_cast<qsizetype>(top) * stride, width, rows.height(), stride, format);
                 QPainter painter(&whole);

@@ -246,7 +246,8 @@ public:
     // The same in two steps (without stage events): the chart's items but
     // the overlays and texts, onto a layer of their own and only within
     // `region` (answers how many were painted); then, over the scene that
-    // shows the layer, the overlays and the labels. A large region is
+    // shows the layer, the overlays and the labels. The region is cleared
+    // (transparent) before it is painted. A large region is
     // painted in `strips` horizontal strips at once (0: as many as there are
     // paint workers), each clipped to its rows: the same pixels as one.
     size_t PaintChartLayer(QImage& layer, ColourScheme scheme, const QRegion& region, const QPoint& patternOrigin,

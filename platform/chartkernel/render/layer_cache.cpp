@@ -51,7 +51,7 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init)
     auto fresh = [&] {
         if (layer_.size() != QSize(key.width, key.height))
             layer_ = QImage(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
-        layer_.fill(Qt::transparent);
+        // Painting the region answered clears it first.
         origin_ = QPoint();
         error_ = 0.0;
         key_ = key;

@@ -30,7 +30,8 @@ public:
         bool operator==(const Key&) const = default;
     };
 
-    // Gets the layer ready for a pass and answers where it must be painted:
+    // Gets the layer ready for a pass and answers where it must be painted
+    // anew (what is there is left as it was):
     // the strips a move by whole pixels brought into view (within a quarter
     // of a pixel over the whole image, however many moves), or all of it.
     QRegion Prepare(const Key& key, const TGeoProjectionInit& init);

@@ -28,9 +28,23 @@ struct Layer {
 };
 
 Layer PaintLayer(const testing::Pass& pass, const QRegion& region, int strips, ColourScheme scheme) {
+    // What a kept layer had: the region is painted anew, the rest stays.
+    constexpr QRgb kBefore = 0xFF204060;
     Layer layer{QImage(pass.width, pass.height, QImage::Format_ARGB32_Premultiplied), 0};
-    layer.image.fill(Qt::transparent);
+    layer.image.fill(kBefore);
     layer.painted = pass.items().PaintChartLayer(layer.image, scheme, region, QPoint(3, -5), strips);
+    // Within the region nothing of it is left, outside nothing else is
+    // (the strips' layers are held to the one painter's).
+    if (strips > 1) return layer;
+    int kept = 0, changed = 0;
+    for (int y = 0; y < pass.height; ++y)
+        for (int x = 0; x < pass.width; ++x) {
+            const bool mine = region.contains(QPoint(x, y));
+            if (mine && layer.image.pixel(x, y) == kBefore) ++kept;
+            if (!mine && layer.image.pixel(x, y) != kBefore) ++changed;
+        }
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(changed, 0);
     return layer;
 }
 
