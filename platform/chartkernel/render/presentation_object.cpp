@@ -2,6 +2,8 @@
 // drawing of queried cells and of single (highlighted) objects, and the
 // no-data fills of the chart background.
 
+#include <QPaintDevice>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
@@ -338,6 +340,14 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     std::vector<std::optional<QPainterPath>> visible(order.size());
     std::vector<QPainterPath> shown(order.size());
     std::vector<uint32_t> scales;
+    // The screen itself, without the margin the view draws round it: a cell
+    // that only reaches into that margin is not on show, and the pattern it
+    // would turn on would stripe a screen that shows one scale alone.
+    QRectF screen = scene.pixelArea();
+    if (const QPaintDevice* device = canvas->dc->device()) {
+        const QRectF inside = screen.intersected(QRectF(0, 0, device->width(), device->height()));
+        if (!inside.isEmpty()) screen = inside;
+    }
     for (size_t at = 0; at < order.size(); ++at) {
         if (!order[at]) continue;
         visible[at] = VisiblePartOfCell(scene, order, at);
@@ -347,7 +357,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         // The scales the screen shows: a cell wholly under a better one
         // shows none, so one cell beyond its scale carries no pattern.
         const uint32_t scale = order[at]->cell().info.compilationScale;
-        if (!shown[at].isEmpty() && shown[at].intersects(scene.pixelArea()) &&
+        if (!shown[at].isEmpty() && shown[at].intersects(screen) &&
             std::find(scales.begin(), scales.end(), scale) == scales.end())
             scales.push_back(scale);
     }

@@ -24,10 +24,12 @@ namespace demo_chart_test {
 constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
 
-TGeoProjectionInit demoView(uint32_t scale = 20000) {
+const int32_t kDemoCentreLon = deg2nrm(10.0 + 40.5 / 60.0);
+
+TGeoProjectionInit demoView(uint32_t scale = 20000, int32_t centreLon = kDemoCentreLon) {
     TGeoProjectionInit init;
     init.scale = scale;
-    init.centreLon = deg2nrm(10.0 + 40.5 / 60.0);
+    init.centreLon = centreLon;
     init.centreLat = deg2nrm(58.0 + 54.0 / 60.0);
     init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
     return init;
@@ -100,12 +102,12 @@ public:  // the drawing helpers below use the fixture's database and library
         EXPECT_EQ(db_->CreateQuery(query.Put()), S_OK);
         if (filter) { EXPECT_EQ(query->SetFilter(filter), S_OK); }
         MercatorProjection p;
-        p.setInit(demoView(viewScale_));
+        p.setInit(demoView(viewScale_, centreLon_));
         PlaneRect screen;
-        screen.left = -kWidth / 2;
-        screen.right = kWidth / 2;
-        screen.bottom = -kHeight / 2;
-        screen.top = kHeight / 2;
+        screen.left = -kWidth / 2 - margin_;
+        screen.right = kWidth / 2 + margin_;
+        screen.bottom = -kHeight / 2 - margin_;
+        screen.top = kHeight / 2 + margin_;
         GeoCover area;
         GeoCover__asn_GeoRect(&area, p.planeRectToGeo(screen));
         EXPECT_EQ(query->SetArea(area, viewScale_ * 5 / 6, viewScale_, -1), S_OK);
@@ -118,7 +120,7 @@ public:  // the drawing helpers below use the fixture's database and library
         CreateGeoProjection(projection.Put());
         CreateMapViewport(viewport.Put());
         CreateDisplayList(list.Put());
-        const TGeoProjectionInit init = demoView(viewScale_);
+        const TGeoProjectionInit init = demoView(viewScale_, centreLon_);
         projection->SetInit(&init);
         ComPtr<IUnknown> presentation;
         library_->CreatePresentation(kDefaultPresentationTopic, "S52", 0, 0, presentation.Put());
@@ -133,10 +135,10 @@ public:  // the drawing helpers below use the fixture's database and library
         painter.setTransform(SceneLogicalTransform(kWidth, kHeight));
         GeoCanvas canvas;
         canvas.dc = &painter;
-        canvas.left = -kWidth / 2;
-        canvas.right = kWidth / 2;
-        canvas.top = -kHeight / 2;
-        canvas.bottom = kHeight / 2;
+        canvas.left = -kWidth / 2 - margin_;
+        canvas.right = kWidth / 2 + margin_;
+        canvas.top = -kHeight / 2 - margin_;
+        canvas.bottom = kHeight / 2 + margin_;
         canvas.draw = drawObject.Get();
         canvas.projection = projection.Get();
         canvas.viewport = viewport.Get();
@@ -159,6 +161,8 @@ public:  // the drawing helpers below use the fixture's database and library
     ComPtr<IPresentationLibrary> library_;
     ComPtr<IDisplayList> lastList_;
     uint32_t viewScale_ = 20000;
+    int32_t centreLon_ = kDemoCentreLon;
+    int margin_ = 0;  // drawn round the image, as the view draws round its window
 };
 
 // The scene's display list names the database its objects came from, so the
@@ -491,6 +495,45 @@ TEST_F(DemoChart, OverscalePatternMarksCellsShownBeyondTwiceTheirScale) {
     std::vector<DrawnObject> hits;
     lastList_->HitTest(static_cast<int32_t>(p.x()), static_cast<int32_t>(p.y()), 8, &hits);
     for (const DrawnObject& o : hits) EXPECT_NE(o.classCode, objclass::M_COVR);
+}
+
+// The view draws a margin round its window. With the harbour cell's edge
+// just inside the window the approach cell beside it carries the overscale
+// pattern; with that edge only in the margin the window shows one scale,
+// and no stripes cross it.
+TEST_F(DemoChart, AHarbourCellOnlyInTheDrawingMarginStripesNothing) {
+    const Rgb pattern = SchemeColour(0, Colour::CHGRF);
+    std::vector<CellDataPtr> cells;
+    draw(0, &cells);
+    ASSERT_EQ(cells.size(), 2u);
+    const GeoRect h = cells.back()->info.cover;
+    const int32_t lat = h.south + (h.north - h.south) / 2;
+    const struct {
+        int edgeX;  // where the harbour cell's west edge falls, in image pixels
+        bool striped;
+    } cases[] = {{kWidth - 30, true}, {kWidth + 5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edgeX);
+        // The centre moved so the edge falls at edgeX.
+        MercatorProjection p;
+        p.setInit(demoView(viewScale_));
+        const QPointF edge = pixelOf({h.west, lat}, viewScale_);
+        const QPointF centrePixel(edge.x() - c.edgeX + kWidth / 2.0, kHeight / 2.0);
+        const QPointF plane = SceneLogicalTransform(kWidth, kHeight).inverted().map(centrePixel);
+        centreLon_ = p.planeToGeo({plane.x(), plane.y()}).lon;
+        margin_ = 10;
+        cells.clear();
+        const QImage image = draw(0, &cells);
+        ASSERT_EQ(cells.size(), 2u);  // the harbour cell is drawn, in the margin at least
+        int hits = 0;
+        for (int x = 0; x < kWidth / 2; ++x) hits += (image.pixel(x, kHeight / 2) & 0xFFFFFF) == pattern;
+        if (c.striped)
+            EXPECT_GT(hits, 20);
+        else
+            EXPECT_EQ(hits, 0);
+    }
+    centreLon_ = kDemoCentreLon;
+    margin_ = 0;
 }
 
 // The view's per-object filter (its object-class filter) leaves objects out
