@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/geodesy/geodesy.h"
+#include "shell/common/hook_slots.h"
 
 namespace settingsfile {
 struct CeblFileValues;
@@ -32,7 +33,7 @@ struct ScreenPt {
 // A chart position on the screen; false when it cannot be placed.
 using ToScreen = std::function<bool(const GeoPoint&, ScreenPt*)>;
 
-class CEBLManager {
+class CEBLManager : public shell::HookOwner {
 public:
     enum Mode : int32_t { kOff = 0, kAutopilot = 1, kManual = 2 };
     static constexpr int kHandleTolerance = 10;  // pixels, each axis
@@ -77,7 +78,7 @@ public:
     double CourseFromPoint(const GeoPoint& at) const;
 
     // What the panel shows changed; true: a mode change (the panel stays).
-    std::function<void(bool hold)> updatePanel;
+    PELVO_HOOK_SLOT(updatePanel, void(bool hold));
 
     bool available = true;  // the curved EBL may be used
     bool on = false;        // the panel is wanted and the curve shown
