@@ -669,6 +669,49 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
     painter.restore();
 }
 
+std::vector<int> DisplayItems::balancedCuts(const QRect& bounds, int strips) const {
+    // About what painting costs along the rows: a fill its pixels and its
+    // edges, a line its points, a symbol a little, each spread over the
+    // rows of its bounds. Strips of equal height would leave the threads of
+    // the sea waiting for the one of the coast.
+    const int top = bounds.top(), rows = bounds.height();
+    std::vector<double> step(static_cast<size_t>(rows) + 1, 0.0);
+    auto spread = [&](const QRectF& box, double perRow) {
+        const int from = std::clamp(static_cast<int>(std::floor(box.top())) - top, 0, rows);
+        const int to = std::clamp(static_cast<int>(std::ceil(box.bottom())) + 1 - top, 0, rows);
+        if (to <= from) return;
+        step[static_cast<size_t>(from)] += perRow;
+        step[static_cast<size_t>(to)] -= perRow;
+    };
+    for (const DisplayItem& item : items_) {
+        if (item.kind == ItemKind::Text || item.overlay || item.bounds.isNull()) continue;
+        const double height = std::max(1.0, item.bounds.height());
+        const double width = std::clamp(item.bounds.width(), 1.0, static_cast<double>(bounds.width()));
+        switch (item.kind) {
+            case ItemKind::Fill: spread(item.bounds, width + 20.0 * item.count / height); break;
+            case ItemKind::Stroke: spread(item.bounds, 40.0 * item.count / height); break;
+            case ItemKind::PathFill: spread(item.bounds, 3.0 * width); break;
+            default: spread(item.bounds, 200.0 / height); break;
+        }
+    }
+    std::vector<double> load(static_cast<size_t>(rows));
+    double running = 0.0, total = 0.0;
+    for (int y = 0; y < rows; ++y) {
+        running += step[static_cast<size_t>(y)];
+        load[static_cast<size_t>(y)] = std::max(0.0, running) + 1.0;  // clearing the row
+        total += load[static_cast<size_t>(y)];
+    }
+    std::vector<int> cuts{top};
+    double sum = 0.0;
+    for (int y = 0; y < rows && static_cast<int>(cuts.size()) < strips; ++y) {
+        sum += load[static_cast<size_t>(y)];
+        if (sum >= total * static_cast<double>(cuts.size()) / strips) cuts.push_back(top + y + 1);
+    }
+    while (static_cast<int>(cuts.size()) <= strips) cuts.push_back(top + rows);
+    cuts.back() = top + rows;
+    return cuts;
+}
+
 struct DisplayItems::LayerStrip {
     QRect rows;
     QPainter* fills = nullptr;  // over the rows alone, in the layer's coordinates
@@ -713,9 +756,10 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         const QImage::Format format = layer.format();
         std::vector<std::vector<uint8_t>> marks(static_cast<size_t>(strips), std::vector<uint8_t>(items_.size(), 0));
         std::vector<std::function<void()>> jobs;
+        const std::vector<int> cuts = balancedCuts(bounds, strips);
         for (int s = 0; s < strips; ++s) {
-            const int top = bounds.top() + static_cast<int>(static_cast<int64_t>(bounds.height()) * s / strips);
-            const int bottom = bounds.top() + static_cast<int>(static_cast<int64_t>(bounds.height()) * (s + 1) / strips);
+            const int top = cuts[static_cast<size_t>(s)], bottom = cuts[static_cast<size_t>(s) + 1];
+            if (bottom <= top) continue;
             const QRect rows(0, top, width, bottom - top);
             if (!region.intersects(rows)) continue;
             jobs.push_back([=, this, &marks, &layer, &region] {

@@ -269,6 +269,9 @@ private:
     // The chart items within `region` onto the layer, painted only within
     // `rows` when `strip` is set; marks each one painted.
     struct LayerStrip;
+    // Where to cut the rows into strips of about equal work: strips + 1
+    // rows, the first the bounds' top, the last its bottom.
+    std::vector<int> balancedCuts(const QRect& bounds, int strips) const;
     void paintLayerPart(QPainter& painter, const LayerStrip* strip, ColourScheme scheme, const QRegion& region,
                         const QPoint& patternOrigin, std::vector<uint8_t>* painted) const;
     const QRegion& clipRegion(int16_t clip) const;
