@@ -713,6 +713,9 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
             host_->SetDown("TrackBtn", true);
             state_.redrawRequested = true;
         };
+        context_.userObjects->endChartPick = [this] {
+            if (state_.selectMode == 1 || state_.selectMode == 3) state_.selectMode = 0;
+        };
         context_.userObjects->releaseTrackTool = [this] {
             state_.trackCutMode = state_.trackColourMode = false;
             if (state_.deleteMode == 1) state_.deleteMode = 0;

@@ -410,6 +410,9 @@ void ProgramUserObjects::RegisterWindows() {
         w->finishRouteEditing = [this] {
             if (context_.interaction) context_.interaction->RunInteractionCommand("RtOkExecute");
         };
+        w->chartPickEnded = [this] {
+            if (endChartPick) endChartPick();
+        };
         w->routeChanged = [this] {
             mainwindow::RequestRouteOffer(context_.records.routeExchange);
             // Loaded already by the window's own drawing: offered now.

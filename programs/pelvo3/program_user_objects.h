@@ -94,6 +94,8 @@ public:
     // chart interaction and the language; unset: nothing more happens.
     PELVO_HOOK_SLOT(trackTool, void(userobjects::ui::TrackToolMode mode));
     PELVO_HOOK_SLOT(releaseTrackTool, void());
+    // A track or line chosen in the list ends the chart's pick of that kind.
+    PELVO_HOOK_SLOT(endChartPick, void());
     PELVO_HOOK_SLOT(reapplyLanguage, void());
     // The chart is drawn again with the objects as they are now: at once
     // (0) or after seconds. Set by the program's cycles.

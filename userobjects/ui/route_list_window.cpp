@@ -245,6 +245,7 @@ void RouteListWindow::SelectClicked(bool reversed) {
     select_->setEnabled(false);
     retour_->setEnabled(false);
     if (kind_ == ListKind::kRoutes && routeChanged) routeChanged();
+    if (kind_ != ListKind::kRoutes && chartPickEnded) chartPickEnded();
     if (host_.redraw) host_.redraw(0);
 }
 

@@ -44,6 +44,8 @@ public:
     // A route import or selection: the waypoint list and the data-copy
     // options refresh, a send to the transfer peer may be requested.
     PELVO_HOOK_SLOT(routeChanged, void());
+    // A track or line was chosen: the chart stops picking that kind.
+    PELVO_HOOK_SLOT(chartPickEnded, void());
     QString retourCaption = "Retour";
 
     // Shows the list of one kind of object.

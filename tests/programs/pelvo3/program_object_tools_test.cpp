@@ -164,6 +164,19 @@ TEST_F(ProgramObjectTools, TheMarinerObjectsWindowFiltersHidesSelectsAndPrintsLi
         EXPECT_EQ(p.interaction.State().selectMode, 0);
         EXPECT_FALSE(list->isVisible());
 
+        // Or the line is chosen by name; the chart then stops picking lines.
+        painter.env.selectedLine = 0;
+        symbolButton->click();
+        ASSERT_TRUE(Until([&] { return dialog->isVisible(); }, 5));
+        Child<QPushButton>(dialog, "Select line")->click();
+        ASSERT_EQ(p.interaction.State().selectMode, 3);
+        ASSERT_GE(list->list()->count(), 1);
+        list->list()->setCurrentIndex(0);
+        list->SelectClicked();
+        EXPECT_EQ(painter.env.selectedLine, line);
+        EXPECT_EQ(p.interaction.State().selectMode, 0);
+        list->OkClicked();
+
         symbolButton->click();
         ASSERT_TRUE(Until([&] { return dialog->isVisible(); }, 5));
         ASSERT_TRUE(print->isEnabled());
