@@ -88,7 +88,11 @@ MonitorPanelTexts BuildPanelTexts(const shell::R_typ& route, MonitorState& state
     t.toCaption = Format("To %d", target + 1);
     t.cts = Format("%05.1f\xB0", static_cast<double>(results.shownCourseToSteer));
     t.ctsShort = Format("%03.0f", static_cast<double>(results.shownCourseToSteer));
-    t.nextCourse = results.nextLegCourse < 0 ? "---" : Format("%05.1f \xB0", static_cast<double>(results.nextLegCourse));
+    const bool lastLeg = results.nextLegCourse < 0;
+    const double next = results.nextLegCourse;
+    t.nextCourse = lastLeg ? "---" : Format("%05.1f \xB0", next);
+    t.nextCourseLarge = lastLeg ? "---" : Format("%03.0f\xB0", next);
+    t.nextCourseShort = lastLeg ? "---" : Format("%03.0f", next);
     t.rateOfTurn = Format("%d", static_cast<int>(WaypointAt(route, target).rateOfTurn * 0.1 + 0.5));
     t.distanceToWol = FormatPanelDistance(results.distanceToWheelOver);
     const shell::WP_typ& wp = WaypointAt(route, target);
@@ -149,7 +153,8 @@ MonitorPanelTexts NoPositionPanelTexts(const shell::R_typ& route, const MonitorS
     const bool wol = options.trackControlAvailable || options.trackCourseAsCts || state.inTurn;
     t.ctsCaption = Format(wol ? "To WOL %d " : "To WOP %d ", target + 1);
     t.toCaption = Format("To %d", target + 1);
-    for (std::string* figure : {&t.distanceToGo, &t.cts, &t.ctsShort, &t.nextCourse, &t.rateOfTurn, &t.distanceToWol,
+    for (std::string* figure : {&t.distanceToGo, &t.cts, &t.ctsShort, &t.nextCourse, &t.nextCourseLarge,
+                                &t.nextCourseShort, &t.rateOfTurn, &t.distanceToWol,
                                 &t.distanceBeyondWol, &t.timeToGo, &t.timeToGoClock, &t.eta, &t.crossTrack,
                                 &t.deviation})
         *figure = "---";

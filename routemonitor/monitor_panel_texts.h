@@ -20,6 +20,8 @@ struct MonitorPanelTexts {
     std::string cts;            // txCTS: "%05.1f°"
     std::string ctsShort;       // conning: "%03.0f"
     std::string nextCourse;     // txCTS2: "%05.1f °" or "---"
+    std::string nextCourseLarge;  // txCTS2X: "%03.0f°" or "---"
+    std::string nextCourseShort;  // txCTS2Y: "%03.0f" or "---"
     std::string rateOfTurn;     // txROT
     std::string distanceToWol;  // txDTGwp
     std::string distanceBeyondWol;  // txDTG2Y

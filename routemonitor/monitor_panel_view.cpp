@@ -17,7 +17,31 @@ std::string RouteTitle(const shell::R_typ& route, const PanelOptions& options) {
     return std::string(route.name, strnlen(route.name, sizeof route.name));
 }
 
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace
+
+RoutePanelForm NextRoutePanelForm(RoutePanelForm shown) {
+    return static_cast<RoutePanelForm>((static_cast<int>(shown) + 1) % 3);
+}
+
+int EtaBoxTop(RoutePanelForm form, int current) {
+    if (form == RoutePanelForm::kRows) return 28;
+    if (form == RoutePanelForm::kInfo) return 174;
+    return current;
+}
+
+std::string InformationLines(const std::string& info, bool* broken) {
+    std::size_t at = info.find('>');
+    if (at == std::string::npos) at = info.find('<');
+    if (broken) *broken = at != std::string::npos;
+    if (at == std::string::npos) return info;
+    return info.substr(0, at) + "\n" + info.substr(at);
+}
 
 void MonitorPanelModel::Update(const shell::R_typ& route, const MonitorState& state, const MonitorPanelTexts& t,
                                const PanelOptions& options) {
@@ -29,7 +53,21 @@ void MonitorPanelModel::Update(const shell::R_typ& route, const MonitorState& st
     const int last = std::clamp(route.count, 1, shell::kRouteMaxWaypoints) - 1;
     v.finalStop = std::min(state.toWaypoint, shell::kRouteMaxWaypoints - 1) == last;
     v.offTrack = state.offTrackAlert;
+    v.large = {Trimmed(t.ctsCaption), t.cts, t.nextCourseLarge, t.rateOfTurn, t.timeToGo, t.crossTrack,
+               t.crossTrackUnit};
+    InformationFigures& y = v.information;
+    y.to = t.toCaption;
+    if (v.titleIsWaypointInfo) y.info = InformationLines(waypointInfo_, &y.infoBroken);
+    y.cts = t.ctsShort;
+    y.nextCourse = t.nextCourseShort;
+    y.distanceToWol = t.distanceToWol;
+    y.distanceBeyondWol = t.distanceBeyondWol;
+    y.timeToGo = Trim(t.timeToGo);
     if (t.noPosition) {
+        // The large and information forms say so in their main figure.
+        v.large.cts = kNoPositionText;
+        v.information.info = kNoPositionText;
+        v.information.infoBroken = false;
         v.noPosition = true;
         v.offTrack = false;
         v.rows = {{"Position", kNoPositionText}};

@@ -41,4 +41,10 @@ int MiniSpeed(int value);
 // offered and the second page opens instead.
 int SettingsPageToOpen(int clicked, const std::vector<std::string>& captions);
 
+// After every change of settings page these numeric edits (on the pages and
+// the tool bar's magnification) are set this high again.
+inline constexpr int kPageEditHeight = 25;
+inline constexpr const char* kPageEdits[] = {"edDraught",  "edSafetyContour", "edSafetyDepth",
+                                             "edTimeZone", "edXfact",         "edWheelover"};
+
 }  // namespace mainwindow::sidepanels

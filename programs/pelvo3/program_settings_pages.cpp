@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -225,11 +226,17 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         }
         // A page a language file captions "- - - -" is not offered: the
         // second page opens in its place.
-        QObject::connect(pages.get(), &QTabWidget::currentChanged, pages.get(), [tabs = pages.get()](int index) {
+        QObject::connect(pages.get(), &QTabWidget::currentChanged, pages.get(), [this, tabs = pages.get()](int index) {
             std::vector<std::string> captions;
             for (int i = 0; i < tabs->count(); ++i) captions.push_back(tabs->tabText(i).toStdString());
             const int open = mainwindow::sidepanels::SettingsPageToOpen(index, captions);
             if (open != index) tabs->setCurrentIndex(open);
+            // The numeric edits take their height again on every page.
+            for (const char* name : mainwindow::sidepanels::kPageEdits) {
+                QList<QLineEdit*> edits = tabs->findChildren<QLineEdit*>(name);
+                if (mainWindow_) edits += mainWindow_->findChildren<QLineEdit*>(name);
+                for (QLineEdit* edit : edits) edit->setFixedHeight(mainwindow::sidepanels::kPageEditHeight);
+            }
         });
         ShowNonEncCheckLock(context_, pages.get());
         if (pagesMade) pagesMade(*pages);
@@ -291,6 +298,7 @@ void ProgramSettingsPages::OpenFunctionKeys() {
 
 void ProgramSettingsPages::ConnectMainWindow(QMainWindow& window) {
     if (offsetPanel_) return;
+    mainWindow_ = &window;
     if (auto* main = dynamic_cast<mainwindow::MainWindow*>(&window))
         main->Commands().Register(kUpdateDataCopyOptions, UpdateDataCopyOptionsCommand);
     exportDialog_ = new manualupdate::ui::DbStatusExportDialog(&window);

@@ -5,6 +5,7 @@
 // block, the Data page's Execute copies the mariner's objects out, in, or
 // to a peer station through the network side.
 
+#include <QMainWindow>
 #include <QPointer>
 
 #include <filesystem>
@@ -21,7 +22,6 @@
 #include "programs/pelvo3/program_setup_page.h"
 #include "shell/common/hook_slots.h"
 
-class QMainWindow;
 namespace shell {
 struct SettingsRecord;
 }  // namespace shell
@@ -139,6 +139,7 @@ private:
     ProgramNetwork& network_;
     std::filesystem::path folder_;
     bool registered_ = false;
+    QPointer<QMainWindow> mainWindow_;
     QPointer<mainwindow::PositionOffsetPanel> offsetPanel_;
     QPointer<mainwindow::FunctionKeyPanel> keysPanel_;
     QPointer<mainwindow::MouseHintPanel> hintPanel_;

@@ -1,12 +1,16 @@
 #pragma once
 
-// The route-monitoring window: the title, a row per monitored value, the
-// cross-track bar (in the alarm colour while off track) and the
-// course-deviation arrow. A thin view: it shows a MonitorPanelView and
-// keeps nothing else.
+// The route-monitoring window: the title, the ETA box (the next stop's ETA
+// and distance) and one of three forms in turn, a click on the panel
+// showing the next: the rows with the cross-track bar (in the alarm colour
+// while off track) and the course-deviation arrow ("pnWpCts"), the courses
+// in large figures ("pnWpCtsX"), and the waypoint's information with the
+// distances to and past the wheel-over line ("pnWpCtsY"). A thin view: it
+// shows a MonitorPanelView and keeps nothing else but the form shown.
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -29,16 +33,32 @@ public:
     QLabel* value(int i) const;
     QWidget* crossTrackBar() const { return bar_; }
     QWidget* deviationArrow() const { return arrow_; }
-    // A press on a row's caption or value: its index.
+    QWidget* etaBox() const { return etaBox_; }
+    QWidget* form(RoutePanelForm which) const { return forms_[static_cast<std::size_t>(which)]; }
+    RoutePanelForm shownForm() const { return form_; }
+    // The panel's click: the next form.
+    void NextForm();
+    // A press on a row of the ETA box: its index.
     PELVO_HOOK_SLOT(rowClicked, void(int row));
 
 protected:
     void mousePressEvent(class QMouseEvent* event) override;
 
 private:
+    QLabel* Named(const char* name, QWidget* parent, int pointSize = 0, bool bold = false);
+    void FillLarge();
+    void FillInformation();
+    // The title, the ETA box and the form shown at their places.
+    void Place();
+
     MonitorPanelView view_;
+    RoutePanelForm form_ = RoutePanelForm::kRows;
+    int etaTop_ = 28;
     QLabel* title_;
-    QGridLayout* grid_;
+    QWidget* etaBox_;
+    std::array<QWidget*, 3> forms_{};
+    QGridLayout* grid_;     // the rows form's rows
+    QGridLayout* etaGrid_;  // the ETA box's rows
     std::vector<QLabel*> captions_, values_;
     QWidget* bar_;
     QWidget* arrow_;

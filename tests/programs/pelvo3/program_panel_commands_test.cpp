@@ -163,7 +163,8 @@ TEST_F(ProgramPanelCommands, TheInstallerReleasesAChartBaseAndRestoresIt) {
 // The side panels' small commands in the running program: the tide button
 // over charts without a tide port stays pressed and shows no window; the
 // hidden mini-view speed keeps 1..6 in the settings; a settings page a
-// language captions "- - - -" cannot be opened, the second page opens.
+// language captions "- - - -" cannot be opened, the second page opens; a
+// change of page sets the numeric edits 25 pixels high.
 TEST_F(ProgramPanelCommands, TheTideButtonTheMiniSpeedAndTheSettingsPages) {
     // No harmonics file: the button works over the charts' tide ports.
     ::setenv("PELVO_TIDE_FILE", home.file("no-harmonics.tcd").c_str(), 1);
@@ -187,6 +188,24 @@ TEST_F(ProgramPanelCommands, TheTideButtonTheMiniSpeedAndTheSettingsPages) {
         EXPECT_EQ(pages->currentIndex(), 1);
         pages->setCurrentIndex(0);
         EXPECT_EQ(pages->currentIndex(), 0);
+
+        // Every change of page sets the numeric edits 25 pixels high again,
+        // on the pages and on the tool bar, whatever height they had.
+        const char* const edits[] = {"edDraught",  "edSafetyContour", "edSafetyDepth",
+                                     "edTimeZone", "edXfact",         "edWheelover"};
+        const auto edit = [&](const char* name) {
+            auto* e = pages->findChild<QLineEdit*>(name);
+            return e ? e : p.window.findChild<QLineEdit*>(name);
+        };
+        for (const char* name : edits) {
+            ASSERT_NE(edit(name), nullptr) << name;
+            edit(name)->setFixedHeight(40);
+        }
+        pages->setCurrentIndex(2);
+        for (const char* name : edits) {
+            EXPECT_EQ(edit(name)->minimumHeight(), 25) << name;
+            EXPECT_EQ(edit(name)->maximumHeight(), 25) << name;
+        }
 
         auto* tide = p.window.findChild<QAbstractButton*>("btnTide");
         ASSERT_NE(tide, nullptr);

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTimeEdit>
 #include <QDir>
+#include <QLabel>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -321,6 +322,54 @@ TEST_F(ProgramWatch, TheAlertListAndTheEtaAgreeWithWhatTheWindowShows) {
         // Within the replayed day, two minutes either way of replayed time + time to go.
         const double expected = static_cast<double>(replayed) + r.etaHours * 3600.0;
         EXPECT_NEAR(static_cast<double>(r.eta), expected, 180.0);
+    });
+}
+
+// On the demo voyage's monitored route a click on the route panel shows
+// its next form: the courses in large figures, the waypoint's information
+// (the ETA box moves under it, 174 pixels down), then the rows again (the
+// ETA box back at 28); each form carries the cycle's figures.
+TEST_F(ProgramWatch, AClickOnTheRoutePanelShowsItsNextForm) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        routemonitor::ui::MonitorPanelWindow* panel = nullptr;
+        ASSERT_TRUE(Until([&] {
+            panel = p.window.Windows().Find<routemonitor::ui::MonitorPanelWindow>(ProgramMonitorWindow::kWindowName);
+            return panel && panel->isVisible() && panel->shown().monitoring && !panel->shown().noPosition &&
+                   !panel->shown().rows.empty();
+        }, 90)) << p.window.statusBar()->currentMessage().toStdString();
+        const auto text = [panel](const char* name) {
+            const auto* label = panel->findChild<QLabel*>(name);
+            return label ? label->text().toStdString() : std::string("(none)");
+        };
+        using routemonitor::RoutePanelForm;
+        struct Step {
+            RoutePanelForm form;
+            int etaTop;
+            const char* figure;  // a label of the form that the cycle fills
+            const char* png;
+        };
+        const Step steps[] = {{RoutePanelForm::kLarge, 28, "txCTSX", "/route_panel_large.png"},
+                              {RoutePanelForm::kInfo, 174, "txDTGY", "/route_panel_information.png"},
+                              {RoutePanelForm::kRows, 28, nullptr, "/route_panel_rows.png"}};
+        EXPECT_EQ(panel->etaBox()->y(), 28);
+        QDir().mkpath(PELVO3_PNG_DIR);
+        for (const Step& step : steps) {
+            QWidget* title = panel->title();
+            const QPointF at(title->width() / 2.0, title->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, title->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(title, &press);
+            EXPECT_EQ(panel->shownForm(), step.form) << step.png;
+            EXPECT_TRUE(panel->form(step.form)->isVisible()) << step.png;
+            EXPECT_EQ(panel->etaBox()->y(), step.etaTop) << step.png;
+            // The next cycles fill the form shown.
+            if (step.figure)
+                EXPECT_TRUE(Until([&] { return !text(step.figure).empty() && text(step.figure) != "---"; }, 10))
+                    << step.figure << ": " << text(step.figure);
+            EXPECT_TRUE(panel->grab().save(QStringLiteral(PELVO3_PNG_DIR) + step.png));
+        }
+        EXPECT_EQ(text("txCTSY").size(), 3u) << text("txCTSY");
     });
 }
 

@@ -1,7 +1,9 @@
 // The route-monitoring window: what its model makes of the monitor's texts,
 // the off-track question's texts, and the window grabbed to PNG.
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLabel>
 
@@ -127,15 +129,104 @@ TEST(MonitorPanelWindowTest, ShowsTheRowsTheBarAndTheArrow) {
 
     // Half the lane to port: the left quarter of the bar is in the alarm
     // colour (off track), the right half is the face of the colour scheme.
-    const QRect bar = window.crossTrackBar()->geometry();
+    const auto inWindow = [&window](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    const QRect bar = inWindow(window.crossTrackBar());
     const QColor left = image.pixelColor(bar.x() + bar.width() * 3 / 8, bar.center().y());
     const QColor right = image.pixelColor(bar.x() + bar.width() * 3 / 4, bar.center().y());
     EXPECT_EQ(left, QColor(220, 0, 0));
     EXPECT_EQ(right, window.palette().color(QPalette::Window));
     // The arrow turned 12 degrees to starboard: its tip right of the top centre.
-    const QRect arrow = window.deviationArrow()->geometry();
+    const QRect arrow = inWindow(window.deviationArrow());
     const int tipX = arrow.x() + 22 + static_cast<int>(17 * std::sin(12 * M_PI / 180));
     EXPECT_EQ(image.pixelColor(tipX, arrow.y() + 22 - 17), window.palette().color(QPalette::WindowText));
+}
+
+// The waypoint information splits before its first ">" (else its first "<").
+TEST(MonitorPanelModelTest, InformationLinesBreakBeforeTheFirstArrow) {
+    struct Case {
+        std::string info, lines;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"Pilot > berth 3", "Pilot \n> berth 3", true},
+        {"Tug <2> fast", "Tug <2\n> fast", true},
+        {"Anchor <here", "Anchor \n<here", true},
+        {"Pilot on board", "Pilot on board", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        bool broken = !c.broken;
+        EXPECT_EQ(InformationLines(c.info, &broken), c.lines) << c.info;
+        EXPECT_EQ(broken, c.broken) << c.info;
+    }
+}
+
+// A click on the panel shows the next form: rows, large figures, the
+// information, rows again; the ETA box stands at 28 pixels, under the
+// information form at 174, and goes back to 28 with the rows. A click on
+// the ETA box's first row is the ETA list's, not a change of form.
+TEST(MonitorPanelWindowTest, AClickShowsTheNextFormAndMovesTheEtaBox) {
+    Monitored m;
+    m.state.fromWaypoint = m.state.toWaypoint = 2;
+    m.results.nextLegCourse = 45.4f;
+    m.route->wp[2].name = "Pilot > berth 3";
+    m.state.toWaypointShown = -1;
+    MonitorPanelModel model;
+    model.Update(*m.route, m.state, m.Texts(), m.options);
+    ui::MonitorPanelWindow window;
+    int etaClicks = 0;
+    window.rowClicked = [&](int row) { etaClicks += row == MonitorPanelView::kEtaBoxFirstRow; };
+    window.Show(model.view());
+    window.show();
+    QDir().mkpath(QStringLiteral(ROUTEMONITOR_UI_PNG_DIR));
+
+    const auto press = [&window](QPoint at) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), window.mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &e);
+    };
+    const auto label = [&window](const char* name) {
+        auto* l = window.findChild<QLabel*>(name);
+        return l ? l->text().toLatin1().toStdString() : std::string("(none)");
+    };
+    struct Step {
+        RoutePanelForm form;
+        int etaTop;
+        const char* png;
+    };
+    const Step steps[] = {{RoutePanelForm::kLarge, 28, "route_panel_large.png"},
+                          {RoutePanelForm::kInfo, 174, "route_panel_information.png"},
+                          {RoutePanelForm::kRows, 28, "route_panel_rows.png"}};
+    EXPECT_EQ(window.shownForm(), RoutePanelForm::kRows);
+    EXPECT_EQ(window.etaBox()->y(), 28);
+    for (const Step& step : steps) {
+        press(QPoint(window.width() / 2, 10));  // on the title
+        EXPECT_EQ(window.shownForm(), step.form);
+        for (RoutePanelForm f : {RoutePanelForm::kRows, RoutePanelForm::kLarge, RoutePanelForm::kInfo})
+            EXPECT_EQ(window.form(f)->isVisible(), f == step.form) << step.png;
+        EXPECT_EQ(window.etaBox()->y(), step.etaTop) << step.png;
+        EXPECT_TRUE(window.etaBox()->isVisible());
+        // The form and the ETA box never overlap.
+        EXPECT_FALSE(window.form(step.form)->geometry().intersects(window.etaBox()->geometry())) << step.png;
+        window.grab().save(QStringLiteral(ROUTEMONITOR_UI_PNG_DIR) + "/" + step.png);
+    }
+    // Each form in its own figures: the next leg's course three ways.
+    EXPECT_EQ(label("txCTS2X"), "045\xB0");
+    EXPECT_EQ(label("txCTS2Y"), "045");
+    EXPECT_EQ(model.view().rows[3].value, "045.4 \xB0");
+    EXPECT_EQ(label("boxCTSX"), "To WOL 3");
+    EXPECT_EQ(label("lblWpInfoY"), "To 3");
+    EXPECT_EQ(label("txWpInfoY"), "Pilot \n> berth 3");
+    EXPECT_TRUE(window.findChild<QLabel*>("txWpInfoY")->font().bold());
+    // The information form's time to go without the blanks around it.
+    const std::string ttg = model.view().rows[5].value;
+    EXPECT_EQ(label("txTTGY"), QString::fromLatin1(ttg.c_str()).trimmed().toLatin1().toStdString());
+    EXPECT_EQ(label("txTTGX"), ttg);
+
+    const QRect etaRow = window.value(MonitorPanelView::kEtaBoxFirstRow)->geometry().translated(window.etaBox()->pos());
+    press(etaRow.center());
+    EXPECT_EQ(etaClicks, 1);
+    EXPECT_EQ(window.shownForm(), RoutePanelForm::kRows);
 }
 
 // Without a position the window shows that it has none: one row, no
