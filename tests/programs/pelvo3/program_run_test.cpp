@@ -39,6 +39,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_main.h"
+#include "programs/pelvo3/running_program.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "routemonitor/monitor_types.h"
 #include "shell/common/math_errors.h"
@@ -49,23 +50,10 @@
 #include "support/temp_dir.h"
 
 using namespace pelvo3;
+using runningprogram::Settle;
+using runningprogram::Until;
 
 namespace {
-
-template <class Done>
-bool Until(Done&& done, int seconds = 60) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-void Settle() {
-    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // Counts the paints a widget receives.
 class PaintCounter : public QObject {

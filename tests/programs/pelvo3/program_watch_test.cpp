@@ -48,6 +48,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_main.h"
+#include "programs/pelvo3/running_program.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_chart_installer.h"
 #include "programs/pelvo3/program_user_objects.h"
@@ -67,20 +68,9 @@
 #include "support/view_wait.h"
 
 using namespace pelvo3;
+using runningprogram::Until;
 
 namespace {
-
-// Runs the event loop until `done` holds; false after `seconds`.
-template <class Done>
-bool Until(Done&& done, int seconds = 60) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
 
 // The event loop runs on for a while, whatever happens.
 void Wait(int ms) {
