@@ -98,10 +98,8 @@ void Move(QWidget& widget, int x, int y) {
 TEST(ProgramTides, TheMainWindowsButtonOverlayAndPointerReachTheTides) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
-    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramWindow program;
-    std::string why;
-    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ASSERT_TRUE(program.StartOnDemoChart(1000, 700));
     ProgramContext& context = program.context;
     MainWindow& window = program.window;
     ProgramTides tides(context);

@@ -81,10 +81,8 @@ bool Within(F&& done, int ms = 10000) {
 TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
-    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramWindow program;
-    std::string why;
-    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ASSERT_TRUE(program.StartOnDemoChart(1000, 700));
     ProgramContext& context = program.context;
     mainwindow::MainWindow& window = program.window;
     ProgramWeather weather(context);
@@ -238,10 +236,8 @@ TEST(ProgramWeather, NavtexFiltersKeptWithTheMainSettings) {
 TEST(ProgramWeatherWindows, AnAreaPickedOnTheChartIsLimitedToTheModelsLargest) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
-    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramWindow program;
-    std::string why;
-    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ASSERT_TRUE(program.StartOnDemoChart(1000, 700));
     ProgramContext& context = program.context;
     mainwindow::MainWindow& window = program.window;
     ProgramWeather weather(context);
@@ -291,10 +287,8 @@ TEST(ProgramWeatherWindows, AnAreaPickedOnTheChartIsLimitedToTheModelsLargest) {
 TEST(ProgramWeatherWindows, TheGraphPageTimesTheRoutesFromTheEditorsDepartures) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
-    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramWindow program;
-    std::string why;
-    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ASSERT_TRUE(program.StartOnDemoChart(1000, 700));
     ProgramContext& context = program.context;
     mainwindow::MainWindow& window = program.window;
     ProgramRoutePlanning planning(context);
@@ -360,10 +354,8 @@ TEST(ProgramWeatherWindows, TheGraphPageTimesTheRoutesFromTheEditorsDepartures) 
 TEST(ProgramWeatherWindows, TheEditorsRefreshTurnsTheGraphToTheEditedRoute) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
-    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramWindow program;
-    std::string why;
-    ASSERT_TRUE(program.ShowWithDemoChart(1000, 700, &why)) << why;
+    ASSERT_TRUE(program.StartOnDemoChart(1000, 700));
     ProgramContext& context = program.context;
     mainwindow::MainWindow& window = program.window;
     ProgramRoutePlanning planning(context);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_context.h"
@@ -31,5 +33,15 @@ struct ProgramWindow {
         window.resize(width, height);
         window.show();
         return chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), why);
+    }
+
+    // On a folder FreshProgram prepared: its state loaded as the program
+    // loads it, then the window shown over the demo chart at that size.
+    ::testing::AssertionResult StartOnDemoChart(int width, int height) {
+        if (!LoadProgramState([](const ProgramStartMessage&) {}))
+            return ::testing::AssertionFailure() << "the program folder's state did not load";
+        std::string why;
+        if (!ShowWithDemoChart(width, height, &why)) return ::testing::AssertionFailure() << why;
+        return ::testing::AssertionSuccess();
     }
 };
