@@ -38,8 +38,10 @@ struct WeatherDLEnvironment {
     // of the program folder.
     std::string registryFile;
     // Makes the data-centre control; empty: the installed control.
+    // Test seam: the program leaves it empty.
     std::function<HRESULT(std::shared_ptr<weatherservice::IDCAMControl>*)> createControl;
     // Where failures that no caller sees go; empty: the system log.
+    // Test seam: the program leaves it empty.
     std::function<void(const std::string&)> log;
 };
 
