@@ -99,10 +99,8 @@ TEST(ProgramAio, AnAioLoadPutsTheOverlayOnOverWhatWasInstalled) {
     // The SDK's configuration and the database root are the process's: this program's own.
     sdk::ClearSDKConfig();
     razava::RazavaAIOWorkspaceProvider::ForgetRootPathForTests();
-    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramWindow program;
-    std::string why;
-    ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
+    ASSERT_TRUE(program.StartOnDemoChart(1100, 800));
     ProgramContext& context = program.context;
     mainwindow::MainWindow& window = program.window;
     ChartSdkLevel = 199;

@@ -97,10 +97,8 @@ TEST(ProgramChartInstaller, FolderListColoursOfEachScheme) {
 TEST(ProgramChartInstaller, LoaderWindowDocksAtTheBottomWithItsSizeRules) {
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
-    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramWindow program;
-    std::string why;
-    ASSERT_TRUE(program.ShowWithDemoChart(1280, 800, &why)) << why;
+    ASSERT_TRUE(program.StartOnDemoChart(1280, 800));
     ProgramChartInstaller installer(program.context);
     installer.Start(LoadedProgramFolder(), &program.window, [](const std::string&) {});
     chartinstall::ChartLoaderWindow* loader = installer.Window();

@@ -51,10 +51,8 @@ TEST(ProgramCurvedEbl, PanelCurveAndHandlesOverTheDemoChart) {
         GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
-    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramWindow program;
-    std::string why;
-    ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
+    ASSERT_TRUE(program.StartOnDemoChart(1100, 800));
     ProgramContext& context = program.context;
     mainwindow::MainWindow& window = program.window;
     chart::view::MapView& view = *context.mainView;

@@ -136,10 +136,8 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
         GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
-    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramWindow program;
-    std::string why;
-    ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
+    ASSERT_TRUE(program.StartOnDemoChart(1100, 800));
     ProgramContext& context = program.context;
     mainwindow::MainWindow& window = program.window;
     chart::view::MapView& view = *context.mainView;
@@ -311,10 +309,8 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     testsupport::TempDir home;
     FreshProgram fresh(home.path());
-    ASSERT_TRUE(LoadProgramState([](const ProgramStartMessage&) {}));
     ProgramWindow program;
-    std::string why;
-    ASSERT_TRUE(program.ShowWithDemoChart(1100, 800, &why)) << why;
+    ASSERT_TRUE(program.StartOnDemoChart(1100, 800));
     ProgramContext& context = program.context;
     mainwindow::MainWindow& window = program.window;
     chart::view::MapView& view = *context.mainView;
@@ -332,6 +328,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     ProgramTargets targetSide(context);
     targetSide.Start(nullptr);
     ProgramDemo demo(context);
+    std::string why;
     ASSERT_TRUE(demo.Start(PELVO_DEMO_VOYAGE_DIR, &why)) << why;
     EXPECT_TRUE(context.records.inputFlags.replayMode);
     EXPECT_EQ(context.records.primaryRoute.count, 4);
