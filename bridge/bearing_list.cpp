@@ -26,7 +26,7 @@ std::string BearingTimeText(double t) {
 
 void BearingList::AddBearing(int32_t kind, double obsTime, const BearingInputs& in) {
     TBearings b;
-    b.time = now();
+    b.time = now ? now() : 0.0;
     b.kind = kind;
     switch (kind) {
     case kBearingMarkPair:
@@ -219,7 +219,7 @@ std::optional<GeoPoint> BearingList::SaveEp(const std::function<ScreenPoint(cons
     if (log) {
         std::vector<DrLog::EpBearing> lines;
         for (const TBearings* e : used) lines.push_back({e->to, e->bearing, e->distance});
-        log->WriteEp(latest, position, now(), cog, sog, lines);
+        log->WriteEp(latest, position, now ? now() : 0.0, cog, sog, lines);
     }
     return position;
 }

@@ -14,6 +14,7 @@
 
 #include "bridge/dr_log.h"
 #include "shell/geometry/segment_geometry.h"
+#include "shell/common/hook_slots.h"
 
 namespace bridge {
 
@@ -64,14 +65,15 @@ struct BearingGridRow {
     std::string cells[6];
 };
 
-class BearingList {
+class BearingList : public shell::HookOwner {
 public:
     std::vector<TBearings> entries;
     uint32_t nextId = 0;
     int current = -1;
     int picked = -1;
 
-    std::function<double()> now = [] { return 0.0; };
+    // The local date-time now (days since 30.12.1899).
+    PELVO_HOOK_SLOT(now, double());
 
     void AddBearing(int32_t kind, double observationTimeOfDay, const BearingInputs& in);
 

@@ -17,7 +17,7 @@ std::vector<DrLogLop> DrControl::TickedLops() const {
 
 void DrControl::Write(int event, const GeoPoint& at, const DrShip& ship) {
     const bool listsLops = event == kDrManualEp || event == kDrAutoFromLops;
-    log_.WriteEvent(event, at, now(), ship.cog, ship.sog, listsLops ? TickedLops() : std::vector<DrLogLop>{},
+    log_.WriteEvent(event, at, now ? now() : 0.0, ship.cog, ship.sog, listsLops ? TickedLops() : std::vector<DrLogLop>{},
                     event == kDrCancelled ? ship.gps : std::nullopt);
     Call(hooks_.logDateChanged);
 }

@@ -10,23 +10,27 @@
 
 #include "bridge/dr_log.h"
 #include "bridge/lop_page.h"
+#include "shell/common/hook_slots.h"
 
 namespace bridge {
 
+#define PELVO_DR_HOOKS(HOOK)                                                                              \
+    /* Stores an EP symbol (type 54, colour 4) at the position; returns the */                            \
+    /* stored position (degrees x 600000 back to chart units). */                                         \
+    HOOK(saveEpSymbol, GeoPoint(const GeoPoint&))                                                         \
+    HOOK(showNewSymbols, void()) /* date filter, symbol buttons down, data-copy options */                \
+    HOOK(queryButtons, void(bool)) /* the main window's object query buttons follow "Select EP for DR" */ \
+    HOOK(setDrOrigin, void(const GeoPoint&))                                                              \
+    HOOK(startDr, void()) /* DR panel shown, keyboard DR flag cleared */                                  \
+    HOOK(setPositionSource, void(int)) /* 0 position 1, 2 dead reckoning */                               \
+    HOOK(hideDrPanel, void())                                                                             \
+    HOOK(redraw, void())                                                                                  \
+    HOOK(logDateChanged, void()) /* "DR fix" button follows the day's log */                              \
+    HOOK(toGeo, GeoPoint(ScreenPoint))                                                                    \
+    HOOK(toScreen, ScreenPoint(const GeoPoint&))
+
 struct DrHooks {
-    // Stores an EP symbol (type 54, colour 4) at the position; returns the
-    // stored position (degrees x 600000 back to chart units).
-    std::function<GeoPoint(const GeoPoint&)> saveEpSymbol;
-    std::function<void()> showNewSymbols;  // date filter, symbol buttons down, data-copy options
-    std::function<void(bool)> queryButtons;  // the main window's object query buttons follow "Select EP for DR"
-    std::function<void(const GeoPoint&)> setDrOrigin;
-    std::function<void()> startDr;       // DR panel shown, keyboard DR flag cleared
-    std::function<void(int)> setPositionSource;  // 0 position 1, 2 dead reckoning
-    std::function<void()> hideDrPanel;
-    std::function<void()> redraw;
-    std::function<void()> logDateChanged;  // "DR fix" button follows the day's log
-    std::function<GeoPoint(ScreenPoint)> toGeo;
-    std::function<ScreenPoint(const GeoPoint&)> toScreen;
+    PELVO_HOOK_MEMBERS(PELVO_DR_HOOKS)
 };
 
 struct DrShip {
@@ -36,14 +40,17 @@ struct DrShip {
     std::optional<GeoPoint> gps;  // position 1 when valid, else position 2 when valid
 };
 
-class DrControl {
+class DrControl : public shell::HookOwner {
 public:
-    DrControl(LopPage& lops, DrLog& log, DrHooks hooks) : lops_(lops), log_(log), hooks_(std::move(hooks)) {}
+    DrControl(LopPage& lops, DrLog& log, DrHooks hooks) : lops_(lops), log_(log), hooks_(std::move(hooks)) {
+        ReportHooks("DrHooks", hooks_);
+    }
 
     bool markEp = false;    // "Mark EP" down: the next chart click places an EP symbol
     bool selectEp = false;  // "Select EP for DR" down: the next chart click picks an EP symbol
 
-    std::function<double()> now = [] { return 0.0; };
+    // The local date-time now (days since 30.12.1899).
+    PELVO_HOOK_SLOT(now, double());
 
     // The LOP lines of an entry: the ticked slots in order.
     std::vector<DrLogLop> TickedLops() const;

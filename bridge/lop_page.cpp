@@ -37,6 +37,7 @@ ScreenPoint Nearer(const std::vector<ScreenPoint>& pts, ScreenPoint own) {
 }  // namespace
 
 LopPage::LopPage(LopTable& t, LopHooks hooks) : table(t), hooks_(std::move(hooks)) {
+    ReportHooks("LopHooks", hooks_);
     for (int i = 0; i < kLopSlots; ++i) view[i].label = DefaultLopLabel(i);
     now = [] { return 0.0; };
 }
@@ -72,7 +73,7 @@ void LopPage::ArmSlot(int i, bool down, bool byOperator) {
 void LopPage::SetTimeText(int i, const std::string& text) {
     if (i < 0 || i >= kLopSlots) return;
     view[i].time = text;
-    const double t = now();
+    const double t = now ? now() : 0.0;
     const int32_t second = static_cast<int32_t>((t - std::floor(t)) * 86400.0 + 1e-6);
     table.slot[i].age = LopAgeFromText(text, second);
 }
@@ -80,7 +81,7 @@ void LopPage::SetTimeText(int i, const std::string& text) {
 void LopPage::StampLopTime(double ageDays) {
     const int i = table.takingState - 7;
     if (i < 0 || i >= kLopSlots) return;
-    const double t = now();
+    const double t = now ? now() : 0.0;
     SetTimeText(i, ClockText(ageDays > 0 ? t - ageDays : t));
     LopSlotView& v = view[i];
     v.armed = false;
@@ -127,7 +128,7 @@ void LopPage::AddObdBearing(int number, double obsTime, float bearingDeg, const 
     view[i].label = label;
     s.bearing = static_cast<float>(deg2rad(bearingDeg));
 
-    const double t = now();
+    const double t = now ? now() : 0.0;
     double elapsed = (t - std::floor(t)) - obsTime;
     if (elapsed < 0) elapsed = 0;
     const float run = static_cast<float>(elapsed * 24.0 * ship.sogKn);

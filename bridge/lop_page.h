@@ -12,13 +12,17 @@
 #include <string>
 
 #include "bridge/lop_table.h"
+#include "shell/common/hook_slots.h"
 
 namespace bridge {
 
+#define PELVO_LOP_HOOKS(HOOK)                                                                                  \
+    HOOK(releaseBearingTool, void()) /* bearing buttons up and enabled, cross-bearing/ETA/CPA panels hidden */ \
+    HOOK(redraw, void()) /* overlay redraw request */                                                          \
+    HOOK(autoDr, void()) /* "Auto DR" without a sender (after "Auto 2xLOP") */
+
 struct LopHooks {
-    std::function<void()> releaseBearingTool;  // bearing buttons up and enabled, cross-bearing/ETA/CPA panels hidden
-    std::function<void()> redraw;              // overlay redraw request
-    std::function<void()> autoDr;              // "Auto DR" without a sender (after "Auto 2xLOP")
+    PELVO_HOOK_MEMBERS(PELVO_LOP_HOOKS)
 };
 
 // What the page reads of the own ship and the chart.
@@ -30,7 +34,7 @@ struct LopShip {
     double pixelsPerNm = 100;   // at the current scale
 };
 
-class LopPage {
+class LopPage : public shell::HookOwner {
 public:
     LopPage(LopTable& table, LopHooks hooks);
 
@@ -44,8 +48,8 @@ public:
     int pickedLop = -1;
     GeoPoint pickedAnchor, pickedFar;
 
-    // The local date-time now (days since 30.12.1899); tests set it.
-    std::function<double()> now;
+    // The local date-time now (days since 30.12.1899).
+    PELVO_HOOK_SLOT(now, double());
 
     // "*" of slot index i pressed (down) or released; byOperator releases "Auto 2xLOP".
     void ArmSlot(int i, bool down, bool byOperator = true);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "shell/common/hook_slots.h"
 
 namespace bridge {
 
@@ -33,16 +34,16 @@ std::vector<uint8_t> ChartsInUseMessage(const std::vector<ChartInUse>& cells, in
 
 inline constexpr uint32_t kVdrCopyDataTag = 377;
 
-class VDRDataCollector {
+class VDRDataCollector : public shell::HookOwner {
 public:
     // Posts a message to the sender found by FindSender; false when there is
     // none or the post failed. Never blocks.
-    std::function<bool(const std::vector<uint8_t>&)> post;
+    PELVO_HOOK_SLOT(post, bool(const std::vector<uint8_t>&));
     // True when the screen sender ("TMainWin", "Ordan Screen Sender") is there.
-    std::function<bool()> findSender;
-    std::function<std::vector<ChartInUse>()> cellsInUse;
-    std::function<int()> operatorIdleSeconds;
-    std::function<VdrClock()> utc;
+    PELVO_HOOK_SLOT(findSender, bool());
+    PELVO_HOOK_SLOT(cellsInUse, std::vector<ChartInUse>());
+    PELVO_HOOK_SLOT(operatorIdleSeconds, int());
+    PELVO_HOOK_SLOT(utc, VdrClock());
 
     void FindSender();
     bool SendChartsInUse();

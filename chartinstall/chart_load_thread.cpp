@@ -109,6 +109,14 @@ void ChartLoadThread::InstallManagerHooks() {
     m->messageHandler = [this](const std::string& t, bool stamp, bool keep) { ShowLine(t, stamp, keep); };
     m->statusHandler = [this](const std::string& t) { AppendToLastLine(t); };
     m->fileNotLoaded = [this](const std::string& file) { FileNotLoaded(file); };
+    // The run's questions go to the mariner; without a window the answer is No.
+    m->askYesNo = [this](const std::string& text) {
+        bool yes = false;
+        Synchronize([&] {
+            if (services_.window) yes = services_.window->AskYesNo(text);
+        });
+        return yes;
+    };
 }
 
 void ChartLoadThread::InstallImporterHooks() {
@@ -126,6 +134,7 @@ void ChartLoadThread::ClearHooks() {
         m->messageHandler = nullptr;
         m->statusHandler = nullptr;
         m->fileNotLoaded = nullptr;
+        m->askYesNo = nullptr;
     }
     if (s63loader::S57Importer* i = services_.importer) {
         if (i->owner == this) i->owner = nullptr;

@@ -439,6 +439,8 @@ void ChartLoader::ShowError(const std::string& text) { view_->Inform(text, kCapt
 
 int ChartLoader::AskImportError(const std::string& report) { return view_ ? view_->AskImportError(report) : 1; }
 
+bool ChartLoader::AskYesNo(const std::string& text) { return view_ && view_->Ask(text, kCaption); }
+
 void ChartLoader::ShowCm93Begin(const std::string&) {
     log_.Clear();
     processing_ = ProcessingState{};

@@ -213,6 +213,7 @@ public:
     void ClearPendingFinalize() override;
     void ShowError(const std::string& text) override;
     int AskImportError(const std::string& report) override;
+    bool AskYesNo(const std::string& text) override;
     void ShowCm93Begin(const std::string& title) override;
     void ShowCm93End() override;
 

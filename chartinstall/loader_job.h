@@ -50,6 +50,9 @@ public:
     // The import error report over the loader window, modal: 1 Continue,
     // 2 Skip, 3 Stop.
     virtual int AskImportError(const std::string& report) = 0;
+    // A Yes/No question of the run (a self-signed medium, an update whose
+    // base is missing) over the loader window, modal; true for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
     // The processing page of a CM93 job: set up (not stoppable) and ended.
     virtual void ShowCm93Begin(const std::string& title) = 0;
     virtual void ShowCm93End() = 0;

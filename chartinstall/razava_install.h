@@ -12,23 +12,27 @@
 #include <vector>
 
 #include "chartinstall/senc_jobs.h"
+#include "shell/common/hook_slots.h"
 
 namespace chartinstall {
 
 // The processing page as the install manager drives it.
+#define PELVO_RAZAVA_PAGE(HOOK)                                                 \
+    HOOK(prepare, void()) /* emptied, "ABORT", bar 0 of 100, shown */           \
+    HOOK(addLine, void(const std::string&)) /* a line of the processing list */ \
+    HOOK(setEta, void(const std::string&))                                      \
+    HOOK(setBar, void(int))                                                     \
+    HOOK(advanceSpinner, void())                                                \
+    HOOK(finished, void()) /* spinner hidden, timer off */                      \
+    HOOK(setStopCaption, void(const std::string&))                              \
+    HOOK(restoreDatabase, void())                                               \
+    HOOK(autoStarted, bool())
+
 struct RazavaPage {
-    std::function<void()> prepare;                    // emptied, "ABORT", bar 0 of 100, shown
-    std::function<void(const std::string&)> addLine;  // a line of the processing list
-    std::function<void(const std::string&)> setEta;
-    std::function<void(int)> setBar;
-    std::function<void()> advanceSpinner;
-    std::function<void()> finished;                   // spinner hidden, timer off
-    std::function<void(const std::string&)> setStopCaption;
-    std::function<void()> restoreDatabase;
-    std::function<bool()> autoStarted;
+    PELVO_HOOK_MEMBERS(PELVO_RAZAVA_PAGE)
 };
 
-class RazavaInstallManager {
+class RazavaInstallManager : public shell::HookOwner {
 public:
     // The SENC worker runs its jobs through `builder`, the program's one
     // SENC builder manager.

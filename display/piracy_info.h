@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/manager/map_manager.h"
+#include "shell/common/hook_slots.h"
 
 namespace display {
 
@@ -51,31 +52,34 @@ std::string PiracyTabText(const chart::manager::TMapPiracy& incident);
 
 // What the window reaches of the chart manager and the main view; an
 // empty function is a part that does not exist.
+#define PELVO_PIRACY_LINKS(HOOK)                                                                              \
+    /* The main view's filter, its count of drawn incidents, highlighting */                                  \
+    /* (null clears it, without redraw) and redraw. */                                                        \
+    HOOK(filter, PiracyFilter())                                                                              \
+    HOOK(setFilter, void(const PiracyFilter&))                                                                \
+    HOOK(shownCount, uint32_t())                                                                              \
+    HOOK(highlight, void(const chartkernel::GUID*))                                                           \
+    HOOK(redraw, void())                                                                                      \
+    /* The chart manager: the note and the incidents of a list of objects */                                  \
+    /* (0 found, 1 none, negative: no piracy database). */                                                    \
+    HOOK(note, std::string())                                                                                 \
+    HOOK(incidents, int32_t(const std::vector<chartkernel::GUID>&, std::vector<chart::manager::TMapPiracy>*)) \
+    /* The chart display settings are applied again two seconds later. */                                     \
+    HOOK(applyLater, void())                                                                                  \
+    HOOK(now, double())                                                                                       \
+    HOOK(kernelVersion, int32_t())
+
 struct PiracyLinks {
-    // The main view's filter, its count of drawn incidents, highlighting
-    // (null clears it, without redraw) and redraw.
-    std::function<PiracyFilter()> filter;
-    std::function<void(const PiracyFilter&)> setFilter;
-    std::function<uint32_t()> shownCount;
-    std::function<void(const chartkernel::GUID*)> highlight;
-    std::function<void()> redraw;
-    // The chart manager: the note and the incidents of a list of objects
-    // (0 found, 1 none, negative: no piracy database).
-    std::function<std::string()> note;
-    std::function<int32_t(const std::vector<chartkernel::GUID>&, std::vector<chart::manager::TMapPiracy>*)> incidents;
-    // The chart display settings are applied again two seconds later.
-    std::function<void()> applyLater;
-    std::function<double()> now;
-    std::function<int32_t()> kernelVersion;
+    PELVO_HOOK_MEMBERS(PELVO_PIRACY_LINKS)
 };
 
-class PiracyInfo {
+class PiracyInfo : public shell::HookOwner {
 public:
     static constexpr int kCompactWidth = 326, kCompactHeight = 258;
     enum class Period { All, LastWeeks, Month };
     enum class Page { Info, Note };
 
-    explicit PiracyInfo(PiracyLinks links) : links_(std::move(links)) {}
+    explicit PiracyInfo(PiracyLinks links) : links_(std::move(links)) { ReportHooks("PiracyLinks", links_); }
 
     // Fills the window for the objects found at a chart position (null: no
     // area, the filter only); does not show it. `expandedWidth` is the

@@ -17,6 +17,7 @@
 
 #include "chart/view/scale_levels.h"
 #include "display/zoom_steps.h"
+#include "shell/common/hook_slots.h"
 
 namespace display {
 
@@ -48,7 +49,7 @@ struct LegendBandRow {
     bool enc = false;
 };
 
-class ZoomControl {
+class ZoomControl : public shell::HookOwner {
 public:
     // ---- the steps -----------------------------------------------------
     int32_t ZoomStep = 17;
@@ -82,10 +83,10 @@ public:
     int32_t CursorX = 0, CursorY = 0;
 
     // ---- what the zoom asks of the window ----------------------------------
-    std::function<void(int32_t messageNumber)> showMessage;  // 109 main, 110 mini view
-    std::function<void()> pushDisplaySettings;
-    std::function<void()> clearLightSelections;
-    std::function<void()> restartRedrawWatch;
+    PELVO_HOOK_SLOT(showMessage, void(int32_t messageNumber));  // 109 main, 110 mini view
+    PELVO_HOOK_SLOT(pushDisplaySettings, void());
+    PELVO_HOOK_SLOT(clearLightSelections, void());
+    PELVO_HOOK_SLOT(restartRedrawWatch, void());
 
     // The frame of the last zoom, when one was drawn.
     std::optional<ZoomFrame> frame;

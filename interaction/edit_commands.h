@@ -16,6 +16,7 @@
 #include "chart/view/chart_viewport.h"
 #include "interaction/chart_host.h"
 #include "interaction/interaction_state.h"
+#include "shell/common/hook_slots.h"
 
 namespace userobjects {
 class TDbObj;
@@ -29,7 +30,7 @@ struct RouteSlots {
     shell::R_typ** active = nullptr;  // the edited route: primary or secondary
 };
 
-class EditCommands {
+class EditCommands : public shell::HookOwner {
 public:
     EditCommands(InteractionState& state, userobjects::TDbObj& store, chart::view::ChartViewport& view, ChartHost& host,
                  RouteSlots routeSlots);
@@ -68,20 +69,20 @@ public:
     void LiOkExecute();
 
     // Route monitoring may end (asks the mariner while it runs); none: yes.
-    std::function<bool()> endRouteMonitoring;
+    PELVO_HOOK_SLOT(endRouteMonitoring, bool());
     // The language's question texts by AuxText number; none: empty.
-    std::function<std::string(int number)> auxText;
+    PELVO_HOOK_SLOT(auxText, std::string(int number));
     // The snapshot-present flag of the route snapshot was cleared.
-    std::function<void()> snapshotUsed;
+    PELVO_HOOK_SLOT(snapshotUsed, void());
     // Route 1 or 2 was selected (the route check, danger sets and weather
     // routing follow); none: nothing more.
-    std::function<void(int slot)> slotSelected;
+    PELVO_HOOK_SLOT(slotSelected, void(int slot));
     // Exchanges the two route records; none: swapped here.
-    std::function<void()> exchangeRoutes;
+    PELVO_HOOK_SLOT(exchangeRoutes, void());
     // The routes were swapped: the new primary route is activated.
-    std::function<void()> routesSwapped;
+    PELVO_HOOK_SLOT(routesSwapped, void());
     // Route synchronisation with the other station: new routes carry its mark.
-    std::function<bool()> routeSyncActive;
+    PELVO_HOOK_SLOT(routeSyncActive, bool());
 
     shell::R_typ& Active() { return **slots_.active; }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include "shell/common/hook_slots.h"
 
 namespace interaction {
 
@@ -22,21 +23,24 @@ inline constexpr const char* kWatchdogAlertText = "System watchdog is offline";
 inline constexpr const char* kServiceMarkerName = "ordan.xxx";
 inline constexpr const char* kRouteReplicationMarker = "SetRtReplicateActive.txt";
 
+#define PELVO_SERVICE_MODE_HOOKS(HOOK)                                                 \
+    /* A top-level window of the watchdog with that title runs. */                     \
+    HOOK(windowExists, bool(const std::string& title))                                 \
+    /* An automatic-start value under HKEY_LOCAL_MACHINE; empty when missing. */       \
+    HOOK(registryRead, std::string(const std::string& key, const std::string& value))  \
+    /* Starts a command line in a new process group; false when it could not start. */ \
+    HOOK(startProcess, bool(const std::string& commandLine))                           \
+    /* Raises (true) or clears (false) the watchdog alert. */                          \
+    HOOK(watchdogAlert, void(bool raise))                                              \
+    /* The service-mode panel shown or hidden. */                                      \
+    HOOK(servicePanel, void(bool shown))                                               \
+    /* A line for the program's log. */                                                \
+    HOOK(log, void(const std::string& text))                                           \
+    /* A notice to the mariner (the status line). */                                   \
+    HOOK(report, void(const std::string& text))
+
 struct ServiceModeHooks {
-    // A top-level window of the watchdog with that title runs.
-    std::function<bool(const std::string& title)> windowExists;
-    // An automatic-start value under HKEY_LOCAL_MACHINE; empty when missing.
-    std::function<std::string(const std::string& key, const std::string& value)> registryRead;
-    // Starts a command line in a new process group; false when it could not start.
-    std::function<bool(const std::string& commandLine)> startProcess;
-    // Raises (true) or clears (false) the watchdog alert.
-    std::function<void(bool raise)> watchdogAlert;
-    // The service-mode panel shown or hidden.
-    std::function<void(bool shown)> servicePanel;
-    // A line for the program's log.
-    std::function<void(const std::string& text)> log;
-    // A notice to the mariner (the status line).
-    std::function<void(const std::string& text)> report;
+    PELVO_HOOK_MEMBERS(PELVO_SERVICE_MODE_HOOKS)
 };
 
 struct ServiceModeSettings {
@@ -49,10 +53,12 @@ struct ServiceModeSettings {
 // 'A' plus the index of the lowest set bit of bits 0..25; 'A' + 26 without one.
 char DriveLetterFromMask(uint32_t mask);
 
-class ServiceMode {
+class ServiceMode : public shell::HookOwner {
 public:
     ServiceMode(ServiceModeSettings settings, ServiceModeHooks hooks)
-        : settings_(std::move(settings)), hooks_(std::move(hooks)) {}
+        : settings_(std::move(settings)), hooks_(std::move(hooks)) {
+        ReportHooks("ServiceModeHooks", hooks_);
+    }
 
     // Decides service mode and route replication, and keeps the watchdog
     // running outside service mode. Returns serviceMode.

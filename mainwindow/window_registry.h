@@ -13,10 +13,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "shell/common/hook_slots.h"
 
 namespace mainwindow {
 
-class WindowRegistry {
+class WindowRegistry : public shell::HookOwner {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>()>;
 
@@ -63,7 +64,7 @@ public:
 
     // Told of each window once it is made (a dialog made after the language
     // was chosen takes its texts here).
-    std::function<void(std::string_view name, QWidget& window)> made;
+    PELVO_HOOK_SLOT(made, void(std::string_view name, QWidget& window));
 
 private:
     struct Entry {

@@ -12,12 +12,16 @@
 #include "routemonitor/monitor_hooks.h"
 #include "routemonitor/monitor_types.h"
 #include "routemonitor/route_alerts.h"
+#include "shell/common/hook_slots.h"
 
 namespace routemonitor {
 
+#define PELVO_CRITICAL_POINT_HOOKS(HOOK)                                           \
+    /* The stored route the point came from; the waypoint number counts from 1. */ \
+    HOOK(showRouteInfo, void(int32_t sourceRouteId, int slot, int waypointNumber))
+
 struct CriticalPointHooks {
-    // The stored route the point came from; the waypoint number counts from 1.
-    std::function<void(int32_t sourceRouteId, int slot, int waypointNumber)> showRouteInfo;
+    PELVO_HOOK_MEMBERS(PELVO_CRITICAL_POINT_HOOKS)
 };
 
 // The alert distance of a slot in NM: mode 1 minutes at the own speed, any

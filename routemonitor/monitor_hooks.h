@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "shell/common/hook_slots.h"
 
 namespace routemonitor {
 
@@ -19,14 +20,17 @@ constexpr int kArrivalMinute = 14;
 constexpr int kCriticalPoint = 16;
 }  // namespace redraw
 
+#define PELVO_MONITOR_HOOKS(HOOK)                                                  \
+    HOOK(requestRedraw, void(int reason))                                          \
+    HOOK(setChartScale, void(uint32_t scale))                                      \
+    HOOK(sendAutopilotCommand, void(int type))                                     \
+    /* The output composer sends the route sentences at its next run. */           \
+    HOOK(resetRouteSentenceTimer, void())                                          \
+    /* The off-track question at activation; true when the mariner answered OK. */ \
+    HOOK(askOffTrack, bool())
+
 struct MonitorHooks {
-    std::function<void(int reason)> requestRedraw;
-    std::function<void(uint32_t scale)> setChartScale;
-    std::function<void(int type)> sendAutopilotCommand;
-    // The output composer sends the route sentences at its next run.
-    std::function<void()> resetRouteSentenceTimer;
-    // The off-track question at activation; true when the mariner answered OK.
-    std::function<bool()> askOffTrack;
+    PELVO_HOOK_MEMBERS(PELVO_MONITOR_HOOKS)
 };
 
 }  // namespace routemonitor

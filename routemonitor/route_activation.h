@@ -10,6 +10,7 @@
 #include "routemonitor/monitor_hooks.h"
 #include "routemonitor/monitor_types.h"
 #include "routemonitor/route_alerts.h"
+#include "shell/common/hook_slots.h"
 
 namespace routemonitor {
 
@@ -19,13 +20,16 @@ namespace routemonitor {
 // the next stop; nothing past the route is read.
 int FindNextActiveWaypoint(const shell::R_typ& route, MonitorState& state);
 
+#define PELVO_ACTIVATION_HOOKS(HOOK)                                                             \
+    HOOK(writeRouteFile, void(int route)) /* 1 primary, 2 secondary */                           \
+    HOOK(loadRoutingResult, void())                                                              \
+    HOOK(deleteRoute, void()) /* a route delete was pending */                                   \
+    HOOK(showMonitoringPanel, void())                                                            \
+    HOOK(updateHighlightNotices, void())                                                         \
+    HOOK(queueRouteForSend, void(int targetNumber)) /* route exchange, waypoint number from 1 */
+
 struct ActivationHooks {
-    std::function<void(int route)> writeRouteFile;  // 1 primary, 2 secondary
-    std::function<void()> loadRoutingResult;
-    std::function<void()> deleteRoute;  // a route delete was pending
-    std::function<void()> showMonitoringPanel;
-    std::function<void()> updateHighlightNotices;
-    std::function<void(int targetNumber)> queueRouteForSend;  // route exchange, waypoint number from 1
+    PELVO_HOOK_MEMBERS(PELVO_ACTIVATION_HOOKS)
 };
 
 struct ActivationRequest {

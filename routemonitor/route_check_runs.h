@@ -12,29 +12,33 @@
 #include <vector>
 
 #include "routemonitor/route_check_areas.h"
+#include "shell/common/hook_slots.h"
 
 namespace routemonitor {
 
+#define PELVO_ROUTE_CHECK_HOOKS(HOOK)                                              \
+    HOOK(clearLegs, void())                                                        \
+    HOOK(addLeg, void(const RouteCheckArea&))                                      \
+    HOOK(startViewCheck, void(bool primary))                                       \
+    HOOK(showPanel, void(const std::string& text)) /* "Checking route 1" */        \
+    HOOK(hidePanel, void())                                                        \
+    /* The results of route 1 or 2 for the alert list; completed false when the */ \
+    /* check ran out of time without results. */                                   \
+    HOOK(showResults, void(int route, bool completed))                             \
+    HOOK(redrawMainView, void())                                                   \
+    /* Turn geometry of every waypoint, recomputed before the areas are built. */  \
+    HOOK(recomputeTurns, void(shell::R_typ& route))
+
 struct RouteCheckHooks {
-    std::function<void()> clearLegs;
-    std::function<void(const RouteCheckArea&)> addLeg;
-    std::function<void(bool primary)> startViewCheck;
-    std::function<void(const std::string& text)> showPanel;  // "Checking route 1"
-    std::function<void()> hidePanel;
-    // The results of route 1 or 2 for the alert list; completed false when the
-    // check ran out of time without results.
-    std::function<void(int route, bool completed)> showResults;
-    std::function<void()> redrawMainView;
-    // Turn geometry of every waypoint, recomputed before the areas are built.
-    std::function<void(shell::R_typ& route)> recomputeTurns;
+    PELVO_HOOK_MEMBERS(PELVO_ROUTE_CHECK_HOOKS)
 };
 
-class RouteCheckRuns {
+class RouteCheckRuns : public shell::HookOwner {
 public:
     static constexpr int kCheckSeconds = 60;
     static constexpr int kPending = -1;
 
-    explicit RouteCheckRuns(RouteCheckHooks hooks) : hooks_(std::move(hooks)) {}
+    explicit RouteCheckRuns(RouteCheckHooks hooks) : hooks_(std::move(hooks)) { ReportHooks("RouteCheckHooks", hooks_); }
 
     // Starts the check of route 1 (primary) or 2; pending while the other runs.
     void Start(int which, shell::R_typ& route, bool routeForward);

@@ -30,6 +30,7 @@
 #include "rtz/route_transfer_route.h"
 #include "rtz/rtz450_receiver.h"
 #include "rtz/rtz450_sender.h"
+#include "shell/common/hook_slots.h"
 
 namespace shell {
 struct R_typ;
@@ -106,7 +107,7 @@ struct TransferOverrides {
     bool skipHbt = false;
 };
 
-class RouteTransfer {
+class RouteTransfer : public shell::HookOwner {
 public:
     static constexpr int kMaxListEntries = 5;
 
@@ -154,7 +155,7 @@ public:
 
     TransferOverrides overrides;
     const TransferTimers& Timers() const { return timers_; }
-    std::function<void()> onTimersChanged;
+    PELVO_HOOK_SLOT(onTimersChanged, void());
 
     // ---- state, for the window and tests ----
     const std::deque<RouteTransferRoute>& SendQueue() const { return sendQueue_; }

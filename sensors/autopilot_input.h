@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include "shell/common/hook_slots.h"
 
 namespace sensors {
 
@@ -24,25 +25,28 @@ struct RouteMonitorLink {
     int routeDisplayUpdate = 0;  // 2 asks the main window to refresh its route display
 };
 
+#define PELVO_AUTOPILOT_HOOKS(HOOK)                                                              \
+    /* Mode panel: text and colour state (0 standard, 1 track, 2 warning). */                    \
+    HOOK(showMode, void(char mode, const std::string& text, int colourState))                    \
+    HOOK(setTrackButton, void(bool enabled))                                                     \
+    HOOK(setHeadingButton, void(bool enabled))                                                   \
+    HOOK(autopilotWindowVisible, bool())                                                         \
+    HOOK(showAutopilotWindow, void(bool visible))                                                \
+    /* Curved EBL of the main window, when it is active in autopilot mode; a */                  \
+    /* negative course or turn keeps the present one. */                                         \
+    HOOK(curvedEblFollowsAutopilot, bool())                                                      \
+    HOOK(setCurvedEbl, void(double course, double turn))                                         \
+    HOOK(wheelOverControl, int())                                                                \
+    /* Navigation peer and reference positions. */                                               \
+    HOOK(peerTarget, unsigned(int number, float a, float b, float c, float d, const char* name)) \
+    /* A line record may create a user object: the input slot goes along so */                   \
+    /* that the receiver takes it only from the input named for object transfer. */              \
+    HOOK(peerLineRecord, void(const char* line, bool named, int slot))                           \
+    HOOK(referencePoint, void(int block, int point, double lonDeg, double latDeg))               \
+    HOOK(integrityStatus, void(const char letters[4]))
+
 struct AutopilotHooks {
-    // Mode panel: text and colour state (0 standard, 1 track, 2 warning).
-    std::function<void(char mode, const std::string& text, int colourState)> showMode;
-    std::function<void(bool enabled)> setTrackButton;
-    std::function<void(bool enabled)> setHeadingButton;
-    std::function<bool()> autopilotWindowVisible;
-    std::function<void(bool visible)> showAutopilotWindow;
-    // Curved EBL of the main window, when it is active in autopilot mode; a
-    // negative course or turn keeps the present one.
-    std::function<bool()> curvedEblFollowsAutopilot;
-    std::function<void(double course, double turn)> setCurvedEbl;
-    std::function<int()> wheelOverControl;
-    // Navigation peer and reference positions.
-    std::function<unsigned(int number, float a, float b, float c, float d, const char* name)> peerTarget;
-    // A line record may create a user object: the input slot goes along so
-    // that the receiver takes it only from the input named for object transfer.
-    std::function<void(const char* line, bool named, int slot)> peerLineRecord;
-    std::function<void(int block, int point, double lonDeg, double latDeg)> referencePoint;
-    std::function<void(const char letters[4])> integrityStatus;
+    PELVO_HOOK_MEMBERS(PELVO_AUTOPILOT_HOOKS)
 };
 
 AutopilotHooks& ApHooks();

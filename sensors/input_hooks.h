@@ -6,27 +6,31 @@
 
 #include <functional>
 #include <string>
+#include "shell/common/hook_slots.h"
 
 namespace sensors {
 
+#define PELVO_SENSOR_INPUT_HOOKS(HOOK)                                             \
+    /* Alert manager (empty: no alert manager yet). */                             \
+    HOOK(setSensorStatus, void(int id, int present))                               \
+    HOOK(getSensorStatus, int(int id))                                             \
+    HOOK(raiseAlert, void(int key, int code, const std::string& text))             \
+    HOOK(clearAlert, bool(int key, int code))                                      \
+    HOOK(silenceAll, void())                                                       \
+    /* Main window. */                                                             \
+    HOOK(acknowledgeAlarms, void())                                                \
+    HOOK(hideDeadReckoningPanel, void())                                           \
+    HOOK(forwardHeading, void(float heading))                                      \
+    HOOK(sendHeadingModeCommand, void())                                           \
+    /* Chart overlay: repaint now. */                                              \
+    HOOK(repaintOverlay, void())                                                   \
+    /* GNSS integrity monitor: a fix taken as its emergency position. */           \
+    HOOK(emergencyPosition, void(double lonDeg, double latDeg))                    \
+    /* Monitor replies, handled by the output side. */                             \
+    HOOK(monitorReply, void(int port, const char* data, int count, int forwarded))
+
 struct InputHooks {
-    // Alert manager (empty: no alert manager yet).
-    std::function<void(int id, int present)> setSensorStatus;
-    std::function<int(int id)> getSensorStatus;
-    std::function<void(int key, int code, const std::string& text)> raiseAlert;
-    std::function<bool(int key, int code)> clearAlert;
-    std::function<void()> silenceAll;
-    // Main window.
-    std::function<void()> acknowledgeAlarms;
-    std::function<void()> hideDeadReckoningPanel;
-    std::function<void(float heading)> forwardHeading;
-    std::function<void()> sendHeadingModeCommand;
-    // Chart overlay: repaint now.
-    std::function<void()> repaintOverlay;
-    // GNSS integrity monitor: a fix taken as its emergency position.
-    std::function<void(double lonDeg, double latDeg)> emergencyPosition;
-    // Monitor replies, handled by the output side.
-    std::function<void(int port, const char* data, int count, int forwarded)> monitorReply;
+    PELVO_HOOK_MEMBERS(PELVO_SENSOR_INPUT_HOOKS)
 };
 
 InputHooks& Hooks();

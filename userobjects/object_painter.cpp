@@ -72,6 +72,7 @@ int LineColourSlot(int style) {
 
 UserObjectPainter::UserObjectPainter(TDbObj& store, OverlayPainters& painters)
     : loader(store), store_(store), painters_(painters) {
+    ReportHooks("DrawEnvironment", env);
     for (int i = 1; i <= 10; ++i) env.colours[std::size_t(i)] = ColourOfCode(i);
     env.colours[kSlotHighlight] = QColor(255, 128, 0);
     env.colours[kSlotOwnTracks] = QColor(60, 60, 60);

@@ -30,6 +30,7 @@
 #include "userobjects/records.h"
 #include "userobjects/route_list.h"
 #include "userobjects/route_loader.h"
+#include "shell/common/hook_slots.h"
 
 namespace chart::view {
 class ChartViewport;
@@ -82,7 +83,12 @@ enum ColourSlot : int {
 };
 
 // The chart, the main window's state and the settings a pass reads.
+#define PELVO_DRAW_ENVIRONMENT_HOOKS(HOOK)             \
+    /* The route waypoint dialog repaints its grid. */ \
+    HOOK(waypointGridChanged, void())
+
 struct DrawEnvironment {
+    PELVO_HOOK_MEMBERS(PELVO_DRAW_ENVIRONMENT_HOOKS)
     chart::view::ChartViewport* view = nullptr;
     int zoomLevel = 10;
     double displayScale = 0;  // 0: nothing is drawn
@@ -115,8 +121,6 @@ struct DrawEnvironment {
     RouteLoadSettings load;
     // The turn computation's program-wide values.
     shell::geometry::TurnContext turn;
-    // The route waypoint dialog repaints its grid.
-    std::function<void()> waypointGridChanged;
 };
 
 // Where the mouse is and what it found.
@@ -136,7 +140,7 @@ struct PickState {
 // "W 12", with " (!)" when waypoint 12 has a remark.
 std::string WaypointLabelText(const shell::R_typ* route, int number);
 
-class UserObjectPainter {
+class UserObjectPainter : public shell::HookOwner {
 public:
     UserObjectPainter(TDbObj& store, OverlayPainters& painters);
 
@@ -154,12 +158,12 @@ public:
     bool redrawRequested = false;
     int redrawReason = 0;
     // Objects whose geometry cannot be drawn are reported, never removed.
-    std::function<void(const ObjectRecord& object, const char* why)> reportUnusable;
+    PELVO_HOOK_SLOT(reportUnusable, void(const ObjectRecord& object, const char* why));
     // A route finished loading; the caller may queue it for the peer.
-    std::function<void(shell::R_typ& route)> routeLoaded;
+    PELVO_HOOK_SLOT(routeLoaded, void(shell::R_typ& route));
     // A waypoint list row (1-based number, position texts) and the end of a fill.
-    std::function<void(int row, int number, const std::string& lat, const std::string& lon)> waypointRow;
-    std::function<void(int points)> waypointListFilled;
+    PELVO_HOOK_SLOT(waypointRow, void(int row, int number, const std::string& lat, const std::string& lon));
+    PELVO_HOOK_SLOT(waypointListFilled, void(int points));
 
     void DrawObjectsOfType(QPainter* canvas, int code);
     void DrawStoredObject(QPainter* canvas, int code, bool noLines, int32_t id);

@@ -58,7 +58,9 @@ std::string PointKey(int32_t id, int16_t number) { return Bytes(id) + Bytes(numb
 std::string TypePositionKey(int16_t type, int32_t lat, int32_t lon) { return Bytes(type) + Bytes(lat) + Bytes(lon); }
 
 TDbObj::TDbObj(StoreSettings settings, StoreHooks hooks)
-    : settings_(std::move(settings)), hooks_(std::move(hooks)), random_(std::random_device{}()) {}
+    : settings_(std::move(settings)), hooks_(std::move(hooks)), random_(std::random_device{}()) {
+    ReportHooks("StoreHooks", hooks_);
+}
 
 TDbObj::~TDbObj() { CloseDatabase(); }
 

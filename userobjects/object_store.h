@@ -22,6 +22,7 @@
 #include "userobjects/records.h"
 #include "userobjects/store_files.h"
 #include "userobjects/waypoint_standards.h"
+#include "shell/common/hook_slots.h"
 
 namespace shell {
 struct Arpa_typ;
@@ -35,21 +36,25 @@ class ObjectSave;
 enum class BoxKind { kInformation, kWarning, kError, kFatal };
 
 // What the store asks of the program; every hook may be empty.
+#define PELVO_STORE_HOOKS(HOOK)                                                                 \
+    /* A message box. A fatal one ends the program after it is closed. */                       \
+    HOOK(message, void(BoxKind kind, const std::string& caption, const std::string& text))      \
+    /* A Yes/No question; no hook answers No. */                                                \
+    HOOK(askYesNo, bool(const std::string& caption, const std::string& text))                   \
+    /* A text of the language file; fallback when missing. */                                   \
+    HOOK(languageText, std::string(const char* section, const char* key, const char* fallback)) \
+    /* A notice that does not wait for the mariner (a full disk); the */                        \
+    /* message box when empty. */                                                               \
+    HOOK(notice, void(const std::string& caption, const std::string& text))                     \
+    /* The mariner's waypoint standards as they are now, asked at every route */                \
+    /* load; when empty (or a standard is 0) the loader's own defaults hold. */                 \
+    HOOK(waypointStandards, WaypointStandards())
+
 struct StoreHooks {
-    // A message box. A fatal one ends the program after it is closed.
-    std::function<void(BoxKind kind, const std::string& caption, const std::string& text)> message;
-    // A Yes/No question; no hook answers No.
-    std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
-    // A text of the language file; fallback when missing.
-    std::function<std::string(const char* section, const char* key, const char* fallback)> languageText;
-    // A notice that does not wait for the mariner (a full disk); the
-    // message box when empty.
-    std::function<void(const std::string& caption, const std::string& text)> notice;
+    PELVO_HOOK_MEMBERS(PELVO_STORE_HOOKS)
     // The current time in seconds since 1970; the clock when empty.
+    // Test seam: the program leaves it empty.
     std::function<int64_t()> now;
-    // The mariner's waypoint standards as they are now, asked at every route
-    // load; when empty (or a standard is 0) the loader's own defaults hold.
-    std::function<WaypointStandards()> waypointStandards;
 };
 
 struct StoreSettings {
@@ -70,7 +75,7 @@ struct OwnShipSample {
 // Engine code with the store's meaning.
 constexpr int kDuplicateKey = isam::kDuplicateKey;
 
-class TDbObj {
+class TDbObj : public shell::HookOwner {
 public:
     TDbObj(StoreSettings settings, StoreHooks hooks);
     ~TDbObj();
@@ -190,7 +195,7 @@ public:
     bool IsTrackShown(int32_t id) const;
     void HideAllTracks() { ShownTracks.fill(0); }
     // Where the own-ship values come from.
-    std::function<OwnShipSample()> ownShip;
+    PELVO_HOOK_SLOT(ownShip, OwnShipSample());
     // The last point taken, for the overlay painter.
     shell::ChartPoint lastTrackPosition;
 
@@ -213,7 +218,7 @@ public:
     // stored and changed routes are marked to be sent, and the countdown to
     // their sending is armed.
     bool routeSync = false;
-    std::function<void(int seconds)> armSyncCountdown;
+    PELVO_HOOK_SLOT(armSyncCountdown, void(int seconds));
 
     // ---- shared buffers ----
     ObjectRecord ObjectBuffer{};

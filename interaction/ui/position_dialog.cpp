@@ -28,6 +28,7 @@ PositionDialog::PositionDialog(PositionEntry& entry, Hooks hooks, QWidget* paren
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       entry_(entry),
       hooks_(std::move(hooks)) {
+    ReportHooks("PositionDialogHooks", hooks_);
     setObjectName("PosDlg");
     setWindowTitle("Position");
     auto* layout = new QVBoxLayout(this);

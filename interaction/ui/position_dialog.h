@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "interaction/position_entry.h"
+#include "shell/common/hook_slots.h"
 
 class QLineEdit;
 class QPushButton;
@@ -17,14 +18,17 @@ class QWidget;
 
 namespace interaction::ui {
 
-class PositionDialog : public QDialog {
+#define PELVO_POSITION_DIALOG_HOOKS(HOOK)                                            \
+    HOOK(chartCentre, GeoPoint()) /* the main view's centre */                       \
+    HOOK(ok, void()) /* runs PositionEntry::Ok with the program's parts */           \
+    HOOK(close, void()) /* Esc and Insert: the "Pos." buttons' toggle */             \
+    HOOK(shownChanged, void(bool shown)) /* keypadTextMode and the panels' layout */
+
+class PositionDialog : public QDialog, public shell::HookOwner {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<GeoPoint()> chartCentre;         // the main view's centre
-        std::function<void()> ok;                      // runs PositionEntry::Ok with the program's parts
-        std::function<void()> close;                   // Esc and Insert: the "Pos." buttons' toggle
-        std::function<void(bool shown)> shownChanged;  // keypadTextMode and the panels' layout
+        PELVO_HOOK_MEMBERS(PELVO_POSITION_DIALOG_HOOKS)
     };
     PositionDialog(PositionEntry& entry, Hooks hooks, QWidget* parent = nullptr);
 

@@ -35,6 +35,7 @@ TargetDialog::TargetDialog(std::span<shell::Arpa_typ> table, targets::TargetDial
       table_(table),
       state_(state),
       hooks_(std::move(hooks)) {
+    ReportHooks("TargetDialogHooks", hooks_);
     setObjectName("ArpaDlg");
     setWindowTitle("Target");
     auto* layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 
 #include "shell/target_types.h"
 #include "targets/target_dialog_state.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,15 +28,18 @@ class QWidget;
 
 namespace interaction::ui {
 
-class TargetDialog : public QDialog {
+#define PELVO_TARGET_DIALOG_HOOKS(HOOK)                                            \
+    HOOK(showOwnShip, void()) /* slot 2000 filled and selected */                  \
+    HOOK(saveTrack, bool(int slot)) /* a radar target's history kept as a track */ \
+    HOOK(removeTarget, void(int slot)) /* the target taken off the table */        \
+    HOOK(showAisList, void()) /* the AIS target list; none: no button */           \
+    HOOK(changed, void()) /* selection, activation or CPA switch changed */
+
+class TargetDialog : public QDialog, public shell::HookOwner {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> showOwnShip;                  // slot 2000 filled and selected
-        std::function<bool(int slot)> saveTrack;            // a radar target's history kept as a track
-        std::function<void(int slot)> removeTarget;         // the target taken off the table
-        std::function<void()> showAisList;                  // the AIS target list; none: no button
-        std::function<void()> changed;                      // selection, activation or CPA switch changed
+        PELVO_HOOK_MEMBERS(PELVO_TARGET_DIALOG_HOOKS)
     };
     TargetDialog(std::span<shell::Arpa_typ> table, targets::TargetDialogState& state, Hooks hooks,
                  QWidget* parent = nullptr);

@@ -53,6 +53,7 @@ double ChartSettingsPage::DayOf(const QDate& date) { return static_cast<double>(
 
 ChartSettingsPage::ChartSettingsPage(ChartConfigAccess access, QWidget* parent)
     : QWidget(parent), access_(std::move(access)) {
+    ReportHooks("ChartConfigAccess", access_);
     setObjectName("pnCSMain");
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;

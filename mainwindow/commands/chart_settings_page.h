@@ -14,6 +14,7 @@
 #include <map>
 
 #include "mainwindow/commands/typed_number.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,20 +27,23 @@ class QTimer;
 
 namespace mainwindow {
 
+#define PELVO_CHART_CONFIG_ACCESS(HOOK)                                          \
+    HOOK(getBool, bool(int))                                                     \
+    HOOK(getDouble, double(int))                                                 \
+    HOOK(getInt, int(int))                                                       \
+    HOOK(setBool, void(int, bool))                                               \
+    HOOK(setDouble, void(int, double))                                           \
+    HOOK(setInt, void(int, int))                                                 \
+    /* The display is applied again (the viewing groups changed). */             \
+    HOOK(applied, void())                                                        \
+    /* The date-dependent display changed: the active route is checked again. */ \
+    HOOK(routeRecheck, void())
+
 struct ChartConfigAccess {
-    std::function<bool(int)> getBool;
-    std::function<double(int)> getDouble;
-    std::function<int(int)> getInt;
-    std::function<void(int, bool)> setBool;
-    std::function<void(int, double)> setDouble;
-    std::function<void(int, int)> setInt;
-    // The display is applied again (the viewing groups changed).
-    std::function<void()> applied;
-    // The date-dependent display changed: the active route is checked again.
-    std::function<void()> routeRecheck;
+    PELVO_HOOK_MEMBERS(PELVO_CHART_CONFIG_ACCESS)
 };
 
-class ChartSettingsPage : public QWidget {
+class ChartSettingsPage : public QWidget, public shell::HookOwner {
 public:
     explicit ChartSettingsPage(ChartConfigAccess access, QWidget* parent = nullptr);
 

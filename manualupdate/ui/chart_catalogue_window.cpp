@@ -26,6 +26,7 @@ constexpr int kCellRole = Qt::UserRole;
 
 ChartCatalogueWindow::ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* parent)
     : QWidget(parent), hooks_(std::move(hooks)) {
+    ReportHooks("ChartCatalogueHooks", hooks_);
     setObjectName("TFormCC");
     setWindowTitle("Chart Library");
     auto* layout = new QHBoxLayout(this);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "manualupdate/chart_catalogue_tree.h"
+#include "shell/common/hook_slots.h"
 
 class QComboBox;
 class QTreeWidget;
@@ -27,30 +28,33 @@ class QLabel;
 namespace manualupdate::ui {
 
 // What the window needs of the program.
+#define PELVO_CHART_CATALOGUE_HOOKS(HOOK)                                                       \
+    HOOK(databaseNames, std::vector<std::string>())                                             \
+    /* Opens a database by name (may run on the loading thread). */                             \
+    HOOK(openDatabase, chartkernel::ComPtr<chartkernel::IGeoDatabase>(const std::string& name)) \
+    /* The coverage to draw (null: none), then the chart is redrawn. */                         \
+    HOOK(showCoverage, void(CoverageSnapshot))                                                  \
+    /* Centres the chart on the cell. */                                                        \
+    HOOK(showCell, void(const std::string& database, const CatalogueCell&))                     \
+    /* Hands the cell (the first eight characters of its name) to the chart */                  \
+    /* loader's cell deletion, which hides this window while it runs and */                     \
+    /* shows it again (reloaded) afterwards; false with the reason when the */                  \
+    /* loader cannot take it. */                                                                \
+    HOOK(removeCell, bool(const std::string& database, const std::string& cell, std::string*))  \
+    HOOK(isOutdated, bool(const std::string& database, const std::string& cell))                \
+    /* The folder of the cells' ".LLL" import logs of a database, and of the program's logs. */ \
+    HOOK(logFolder, std::string(const std::string& database))                                   \
+    HOOK(ask, bool(const std::string&))                                                         \
+    /* The waypoints of the route in use (an open list) and the corners of */                   \
+    /* the chart shown (a closed list), for the coverage along them. */                         \
+    HOOK(routePoints, std::vector<GeoPoint>())                                                  \
+    HOOK(chartAreaPoints, std::vector<GeoPoint>())
+
 struct ChartCatalogueHooks {
-    std::function<std::vector<std::string>()> databaseNames;
-    // Opens a database by name (may run on the loading thread).
-    CatalogueLoader::Opener openDatabase;
-    // The coverage to draw (null: none), then the chart is redrawn.
-    std::function<void(CoverageSnapshot)> showCoverage;
-    // Centres the chart on the cell.
-    std::function<void(const std::string& database, const CatalogueCell&)> showCell;
-    // Hands the cell (the first eight characters of its name) to the chart
-    // loader's cell deletion, which hides this window while it runs and
-    // shows it again (reloaded) afterwards; false with the reason when the
-    // loader cannot take it.
-    std::function<bool(const std::string& database, const std::string& cell, std::string*)> removeCell;
-    std::function<bool(const std::string& database, const std::string& cell)> isOutdated;
-    // The folder of the cells' ".LLL" import logs of a database, and of the program's logs.
-    std::function<std::string(const std::string& database)> logFolder;
+    PELVO_HOOK_MEMBERS(PELVO_CHART_CATALOGUE_HOOKS)
     std::string programLogFolder;
-    std::function<bool(const std::string&)> ask;
     // Where the database status is exported ("Data/DBstatus.dix").
     std::string exportPath;
-    // The waypoints of the route in use (an open list) and the corners of
-    // the chart shown (a closed list), for the coverage along them.
-    std::function<std::vector<GeoPoint>()> routePoints;
-    std::function<std::vector<GeoPoint>()> chartAreaPoints;
 };
 
 // Which cells the coverage shows: those of the ticked bands, those of the
@@ -58,7 +62,7 @@ struct ChartCatalogueHooks {
 // in the find box ("NAME0001;NAME0002;").
 enum class CoverageSelection { Bands = 0, Route = 1, ChartArea = 2, Names = 3 };
 
-class ChartCatalogueWindow : public QWidget {
+class ChartCatalogueWindow : public QWidget, public shell::HookOwner {
 public:
     explicit ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* parent = nullptr);
     ~ChartCatalogueWindow() override;

@@ -51,6 +51,7 @@ int32_t TUpdateMsgDlg::Ask(const QString& text) {
 
 KernelUpdatesWindow::KernelUpdatesWindow(KernelUpdatesHooks hooks, QWidget* parent)
     : QWidget(parent), hooks_(std::move(hooks)) {
+    ReportHooks("KernelUpdatesHooks", hooks_);
     setObjectName("TCm93Update");
     setWindowTitle(FromCp(KernelUpdatesCaption(hooks_.orderAddress)));
     auto* layout = new QGridLayout(this);

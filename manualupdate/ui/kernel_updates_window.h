@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "manualupdate/kernel_updates.h"
+#include "shell/common/hook_slots.h"
 
 class QComboBox;
 class QLabel;
@@ -20,19 +21,22 @@ class QListWidget;
 
 namespace manualupdate::ui {
 
+#define PELVO_KERNEL_UPDATES_HOOKS(HOOK)                                                   \
+    HOOK(databaseNames, std::vector<std::string>())                                        \
+    HOOK(openDatabase, chartkernel::ComPtr<chartkernel::IGeoDatabase>(const std::string&)) \
+    HOOK(reloadDatabase, void(const std::string&))                                         \
+    /* After the updated database was reloaded: tells the mariner so. */                   \
+    HOOK(reloaded, void())                                                                 \
+    /* The remark on a result ("No Remark" when empty); a message box */                   \
+    /* "ZIvi Update" when unset. */                                                        \
+    HOOK(showRemark, void(const std::string&))                                             \
+    /* Moves the main chart to an object the updates changed and highlights */             \
+    /* it (its identifier as text); false when the chart has no such object. */            \
+    HOOK(goToFrame, bool(const std::string&))
+
 struct KernelUpdatesHooks {
-    std::function<std::vector<std::string>()> databaseNames;
-    std::function<chartkernel::ComPtr<chartkernel::IGeoDatabase>(const std::string&)> openDatabase;
-    std::function<void(const std::string&)> reloadDatabase;
-    // After the updated database was reloaded: tells the mariner so.
-    std::function<void()> reloaded;
-    // The remark on a result ("No Remark" when empty); a message box
-    // "ZIvi Update" when unset.
-    std::function<void(const std::string&)> showRemark;
+    PELVO_HOOK_MEMBERS(PELVO_KERNEL_UPDATES_HOOKS)
     std::string orderAddress;  // "UpdatesEMAIL"
-    // Moves the main chart to an object the updates changed and highlights
-    // it (its identifier as text); false when the chart has no such object.
-    std::function<bool(const std::string&)> goToFrame;
 };
 
 // The updates' question: Continue (0, the default), Skip (1, also Escape)
@@ -48,7 +52,7 @@ public:
     QPushButton* Button3 = nullptr;
 };
 
-class KernelUpdatesWindow : public QWidget {
+class KernelUpdatesWindow : public QWidget, public shell::HookOwner {
 public:
     explicit KernelUpdatesWindow(KernelUpdatesHooks hooks, QWidget* parent = nullptr);
 

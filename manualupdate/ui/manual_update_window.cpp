@@ -1076,7 +1076,7 @@ void ManualUpdateWindow::MetricsMapDrag(const GeoPoint& position) {
 }
 
 void ManualUpdateWindow::Repaint() {
-    if (repaintOverlay_) repaintOverlay_();
+    if (repaintOverlay) repaintOverlay();
 }
 
 }  // namespace manualupdate::ui

@@ -13,6 +13,7 @@
 
 #include "manualupdate/manual_update_manager.h"
 #include "manualupdate/metrics_vertices.h"
+#include "shell/common/hook_slots.h"
 
 class QComboBox;
 class QDateEdit;
@@ -31,7 +32,7 @@ class QLabel;
 
 namespace manualupdate::ui {
 
-class ManualUpdateWindow : public QWidget {
+class ManualUpdateWindow : public QWidget, public shell::HookOwner {
 public:
     enum Page { kInitialPage = 0, kAttributesPage = 1, kMetricsPage = 2, kAddPage = 3, kNoticePage = 4 };
 
@@ -40,7 +41,8 @@ public:
     // Where the catalogue is looked for, read on every showing.
     void SetCatalogueFolders(std::string programFolder, std::string kernelFolder);
     // Asked after each change, to repaint the vertices over the chart.
-    void SetOverlayRepaint(std::function<void()> repaint) { repaintOverlay_ = std::move(repaint); }
+    PELVO_HOOK_SLOT(repaintOverlay, void());
+    void SetOverlayRepaint(std::function<void()> repaint) { repaintOverlay = std::move(repaint); }
     void SetServiceMode(bool on) { manager_.SetServiceMode(on); }
 
     // The databases and the history again (on showing, after changes).
@@ -172,8 +174,9 @@ private:
     ManualUpdateManager& manager_;
     std::string programFolder_;
     std::string kernelFolder_;
-    std::function<void()> repaintOverlay_;
+    // Test seam: the program leaves it empty.
     std::function<void(const std::string&)> messageHook_;
+    // Test seam: the program leaves it empty.
     std::function<bool(const std::string&)> askHook_;
 
     QComboBox* databases_ = nullptr;

@@ -75,6 +75,7 @@
 #include "programs/pelvo3/program_track_control.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "programs/pelvo3/program_wiring.h"
+#include "sensors/input_hooks.h"
 #include "shell/common/math_errors.h"
 #include "shell/globals.h"
 #include "shell/network/network_settings.h"
@@ -348,6 +349,9 @@ int RunProgram(int argc, char** argv) {
         routeMonitor.panelUpdated = [&monitorWindow] { monitorWindow.Tick(); };
         routeMonitor.hooks().requestRedraw = [&cycles](int) { cycles.Requests().overlayRepaint.Set(); };
         routeMonitor.hooks().resetRouteSentenceTimer = [&runtime] { runtime.output().requests().routeOutputCountdown = 0; };
+        routeMonitor.hooks().sendAutopilotCommand = [&trackControl](int kind) {
+            trackControl.SendAutopilotCommand(static_cast<unsigned>(kind));
+        };
         routeMonitor.hooks().setChartScale = [&context](uint32_t scale) {
             if (context.mainView) context.mainView->SetScale(static_cast<double>(scale));
         };
@@ -502,6 +506,11 @@ int RunProgram(int argc, char** argv) {
     language::Language& language = programLanguage.language();
     programLanguage.stationAddress = [&network](int station) { return network.StationAddress(station); };
     programLanguage.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
+    // The store's questions and notices in the mariner's language, once one is read.
+    objectsHost.languageText = [&language](const char* section, const char* key, const char* fallback) {
+        std::string text = language.Text(section, key);
+        return text.empty() ? std::string(fallback) : text;
+    };
     manualUpdate.languageText = [&language](std::string_view section, int number) {
         return language.MessageText(section, number);
     };
@@ -597,6 +606,8 @@ int RunProgram(int argc, char** argv) {
     radar.SetConsole(&cycles.Console().Controls());
     cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };
     cycles.Console().Links().repaintOverlay = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
+    // A new direction-finder bearing is drawn at once.
+    sensors::Hooks().repaintOverlay = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow, &follow, &camera] {
         runtime.Tick100ms();
         camera.Poll();
@@ -653,6 +664,7 @@ int RunProgram(int argc, char** argv) {
     if (whenRunning) QTimer::singleShot(0, &window, [&running] { whenRunning(running); });
     const int result = QApplication::exec();
     cycles.Stop();
+    sensors::Hooks().repaintOverlay = nullptr;
     panelLayout.Stop();
     frame.Stop();
     etaCheck.Stop();

@@ -121,7 +121,9 @@ void SendMonitorCommand(ProgramContext& context, int command) {
     if (manager && manager->hooks.monitorCommand) manager->hooks.monitorCommand(command);
 }
 
-ProgramAlerts::ProgramAlerts(ProgramContext& context) : context_(context) {}
+ProgramAlerts::ProgramAlerts(ProgramContext& context) : context_(context) {
+    ReportHooks("InputHooks", context_.sensors.hooks);
+}
 
 ProgramAlerts::~ProgramAlerts() { Stop(); }
 

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include <syslog.h>
 
@@ -63,6 +64,7 @@
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"
 #include "userobjects/ui/text_viewer_window.h"
@@ -186,7 +188,7 @@ private:
 
 ProgramBridge::ProgramBridge(ProgramContext& context)
     : context_(context),
-      lops_(lopTable_, bridge::LopHooks{{}, [this] { Redraw(); }, [this] {
+      lops_(lopTable_, bridge::LopHooks{[this] { ReleaseBearingTool(); }, [this] { Redraw(); }, [this] {
                                             if (dr_) dr_->AutoDr(DrShipNow(), true);
                                         }}),
       deadReckoning_(context),
@@ -297,6 +299,7 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
         if (!(lops_.autoLop && lops_.autoDrTicked)) AskEpName();
         return stored;
     };
+    hooks.showNewSymbols = [this] { ShowNewSymbols(); };
     hooks.queryButtons = [this](bool down) {
         if (!window_) return;
         window_->WindowControls().SetChecked("QueryBtn", down);
@@ -417,6 +420,35 @@ GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at) {
     lastEpId_ = rec.id;
     // Where the store keeps it (its units are coarser than the chart's).
     return GeoPoint{userobjects::FromStoreUnits(rec.lon1), userobjects::FromStoreUnits(rec.lat1)};
+}
+
+void ProgramBridge::ShowNewSymbols() {
+    if (context_.userObjects && context_.userObjects->painter()) {
+        userobjects::ObjectFilter& filter = context_.userObjects->painter()->env.objects;
+        const int64_t now = std::time(nullptr);
+        if (filter.after > now && (filter.from > now || filter.to < now)) filter.after = now;
+    }
+    if (!window_) return;
+    mainwindow::Controls& controls = window_->WindowControls();
+    for (const char* name : {"SymbolBtn", "SymbolBtn2"})
+        if (controls.Has(name)) controls.SetChecked(name, true);
+    Redraw();
+}
+
+void ProgramBridge::ReleaseBearingTool() {
+    if (!window_) return;
+    mainwindow::Controls& controls = window_->WindowControls();
+    const bool wasDown = controls.Has("BearingBtn") && controls.IsChecked("BearingBtn");
+    for (const char* name : {"BearingBtn", "BearingBtn2"}) {
+        if (!controls.Has(name)) continue;
+        controls.SetChecked(name, false);
+        controls.SetEnabled(name, true);
+    }
+    // The bearing command reads its button: up, it ends the bearing tool.
+    if (wasDown && window_->Commands().Has("BearingExecute"))
+        window_->Commands().Run("BearingExecute", context_, controls);
+    for (const char* panel : {"CrossPanel", "EtaPanel", "CpaPanel"})
+        if (controls.Has(panel)) controls.SetVisible(panel, false);
 }
 
 int ProgramBridge::OperatorIdleSeconds() const { return activity_ ? activity_->IdleSeconds() : -1; }

@@ -141,6 +141,12 @@ public:
     // The EP symbol stored as a user object; where the store keeps it (the
     // position itself when there is no store).
     GeoPoint SaveEpSymbol(const GeoPoint& at);
+    // The object date filter takes a symbol made now, and the symbol buttons
+    // go down: a new EP symbol is seen at once.
+    void ShowNewSymbols();
+    // A LOP slot takes the chart's clicks: the bearing tool lets go of them,
+    // and the cross-bearing, ETA and CPA panels go.
+    void ReleaseBearingTool();
     // The object query of the EP symbol stored last: the mariner may name it.
     void AskEpName();
     // A symbol's name in the user-object store; false when it cannot be stored.

@@ -54,6 +54,7 @@
 #include "bridge/ui/calculator_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/keyboard/caps_lock.h"
+#include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_chart_cursor.h"
@@ -749,6 +750,8 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
         if (context_.routeMonitor) context_.routeMonitor->Activate();
     };
     commands_->routeSyncActive = [&store] { return store.routeSync; };
+    // The snapshot is restored: there is nothing left to undo.
+    commands_->snapshotUsed = [] { shell::routeUndoAvailable = false; };
     toolbars_ = std::make_unique<interaction::ToolbarCommands>(state_, *host_, *commands_, routeSlots);
     toolbars_->endRouteMonitoring = commands_->endRouteMonitoring;
     // The pictures kept with the settings; none kept yet (all zero): each button its own.
@@ -795,6 +798,11 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
         } else if (raise && window_) {
             window_->statusBar()->showMessage(interaction::kWatchdogAlertText);
         }
+    };
+    // "Service mode" stands over the chart while the marker is present.
+    hooks.servicePanel = [this](bool shown) {
+        if (window_ && window_->WindowControls().Has("ServiceModePanel"))
+            window_->WindowControls().SetVisible("ServiceModePanel", shown);
     };
     hooks.log = [](const std::string& text) { syslog(LOG_WARNING, "%s", text.c_str()); };
     hooks.report = [this](const std::string& text) {

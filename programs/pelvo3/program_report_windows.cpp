@@ -1,5 +1,6 @@
 #include "programs/pelvo3/program_report_windows.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLocale>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "chart/manager/map_manager.h"
+#include "chartinstall/ui/chart_loader_window.h"
 #include "mainwindow/command_registry.h"
 #include "mainwindow/commands/log_views.h"
 #include "mainwindow/main_window.h"
@@ -217,6 +219,17 @@ void RegisterReportWindow(ProgramContext& context, mainwindow::MainWindow& windo
                 }
             }
             return list;
+        };
+        // The charts report waits while the chart installer is open.
+        links.chartInstallerVisible = [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (dynamic_cast<chartinstall::ChartLoaderWindow*>(top) && top->isVisible()) return true;
+            return false;
+        };
+        // Leaving the route report releases the route print button at once.
+        links.routeReportClosed = [&window] {
+            mainwindow::Controls& controls = window.WindowControls();
+            if (controls.Has("btnPrintRt")) controls.SetChecked("btnPrintRt", false);
         };
         links.saveRoute = [&context] {
             if (auto* viewer = TextViewer(context)) viewer->SaveClicked();

@@ -9,8 +9,10 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/program_user_objects.h"
 #include "routemonitor/route_math.h"
 #include "programs/pelvo3/program_weather_routing.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
@@ -43,7 +45,32 @@ public:
     alerts::AlarmManager& manager_;
 };
 
-ProgramRouteMonitor::ProgramRouteMonitor(ProgramContext& context) : context_(context) {}
+ProgramRouteMonitor::ProgramRouteMonitor(ProgramContext& context) : context_(context) {
+    // The route exchange: the activated route goes to the other station
+    // while routes can be offered.
+    activation_.queueRouteForSend = [this](int waypointNumber) {
+        if (context_.rtzTransfer)
+            context_.rtzTransfer->QueueRouteForSend(&context_.records.primaryRoute, true, waypointNumber);
+    };
+    // The weather-routing results follow the routes at once, not at the next second.
+    activation_.loadRoutingResult = [this] {
+        if (context_.weatherRouting) context_.weatherRouting->LoadRoutingResult();
+    };
+    // The active route's file ("Data/PrimaryRoute.lst" or
+    // "Data/SecondaryRoute.lst"), as the route autosave writes it.
+    activation_.writeRouteFile = [this](int which) {
+        if (!context_.userObjects) return;
+        const bool primary = which != 2;
+        context_.userObjects->AutosaveRoute(primary ? context_.records.primaryRoute : context_.records.secondaryRoute,
+                                            primary);
+    };
+    activation_.updateHighlightNotices = [this] {
+        if (context_.display) context_.display->UpdateHighlightNotices();
+    };
+    ReportHooks("MonitorHooks", hooks_);
+    ReportHooks("CriticalPointHooks", criticalHooks_);
+    ReportHooks("ActivationHooks", activation_);
+}
 
 ProgramRouteMonitor::~ProgramRouteMonitor() { Stop(); }
 
@@ -164,26 +191,17 @@ void ProgramRouteMonitor::ActivateNow(bool requested) {
     routemonitor::ActivationRequest request;
     request.activateAutomatically = context_.records.settings.rtActivate != 0;
     request.activationRequested = requested;
-    routemonitor::ActivationHooks activation;
+    request.writeRouteFiles = !context_.records.settingsFile.program.unit_3;
     // The route exchange: a route received and imported with "Activate" is
-    // steered from its announced waypoint on, and the activated route goes
-    // to the other station while routes can be offered.
+    // steered from its announced waypoint on.
     shell::RouteExchangeState& exchange = context_.records.routeExchange;
     if (!exchange.pendingActivation && exchange.pendingActivationIndex >= 0) {
         request.requestedStartWaypoint = exchange.pendingActivationIndex;
         exchange.pendingActivationIndex = -1;
     }
     request.sendRoute = exchange.ready && context_.rtzTransfer;
-    activation.queueRouteForSend = [this](int waypointNumber) {
-        if (context_.rtzTransfer)
-            context_.rtzTransfer->QueueRouteForSend(&context_.records.primaryRoute, true, waypointNumber);
-    };
-    // The weather-routing results follow the routes at once, not at the next second.
-    activation.loadRoutingResult = [this] {
-        if (context_.weatherRouting) context_.weatherRouting->LoadRoutingResult();
-    };
     const routemonitor::ActivationOutcome out = routemonitor::ActivateRoute(
-        context_.records.primaryRoute, state_, results_, OwnShip(), Settings(), request, hooks_, activation);
+        context_.records.primaryRoute, state_, results_, OwnShip(), Settings(), request, hooks_, activation_);
     // The leg was chosen from this position: jumps are measured from it.
     jumps_.Restart(OwnShip());
     monitor_.Publish(context_.records.primaryRoute);

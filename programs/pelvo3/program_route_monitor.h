@@ -124,6 +124,8 @@ private:
     // A jump of the own position chooses the leg again.
     routemonitor::PositionJumpWatch jumps_;
     routemonitor::CriticalPointHooks criticalHooks_;
+    // What activation asks of the program, bound once.
+    routemonitor::ActivationHooks activation_;
     class AlertBinding;
     std::unique_ptr<AlertBinding> alerts_;
 };

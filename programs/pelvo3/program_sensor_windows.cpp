@@ -1,5 +1,8 @@
 #include "programs/pelvo3/program_sensor_windows.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+
 #include <memory>
 
 #include "mainwindow/window_names.h"
@@ -24,6 +27,12 @@ void RegisterSensorWindows(ProgramContext& context) {
         links.position.showBoth = &context.records.settings.shipPos2Show;
         links.position.swap = &context.records.settings.shipPosSwap;
         links.showNetworkWindow = [&windows] { windows.Show(mainwindow::windowname::kNetworkUtilities); };
+        // Closed, it releases the Setup page's "Nmea input status" button.
+        links.hidden = [] {
+            for (QWidget* widget : QApplication::allWidgets())
+                if (widget->objectName() == QLatin1String("btnNmeaData"))
+                    if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setChecked(false);
+        };
         auto window = std::make_unique<sensors::ui::SensorStatusWindow>(std::move(links));
         window->setAttribute(Qt::WA_QuitOnClose, false);
         return window;

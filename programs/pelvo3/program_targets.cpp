@@ -1,6 +1,7 @@
 #include "programs/pelvo3/program_targets.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QObject>
 
@@ -17,6 +18,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
+#include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
 
@@ -53,7 +55,12 @@ private:
 
 }  // namespace
 
-ProgramTargets::ProgramTargets(ProgramContext& context) : context_(context) {}
+ProgramTargets::ProgramTargets(ProgramContext& context) : context_(context) {
+    const targets::TargetSentenceRouter& router = context_.sensors.targetRouter;
+    ReportHooks("TargetHooks", router.in.hooks);
+    ReportHooks("SensorSources", router.sources);
+    ReportHooks("RouterHooks", router.hooks);
+}
 
 ProgramTargets::~ProgramTargets() {
     Stop();
@@ -75,6 +82,13 @@ void ProgramTargets::Start(std::function<void(const std::string&)> onShow) {
     router.in.hooks.setTargetCode = [this](int radar, int32_t key, int code) {
         connector_.SetTargetCode(radar, key, code);
     };
+    // A report of the target the dialog shows refreshes it at once.
+    router.in.hooks.dialogShows = [this](int slot) {
+        return window_ && window_->isVisible() && (dialog_.selectedTarget == slot || dialog_.associatedTarget == slot);
+    };
+    router.in.hooks.dialogUpdate = [this] {
+        if (window_) window_->Update();
+    };
     router.in.hooks.showTextMessage = [this](int slot, const char* header, const char* text) {
         dialog_.AddTextMessage(slot, header ? header : "", text ? text : "");
         // The message page of the target dialog, its sender selected.
@@ -94,6 +108,21 @@ void ProgramTargets::Start(std::function<void(const std::string&)> onShow) {
             window_->ShowAlarm(QStringLiteral("AIS ALARM - AIS ALARM - AIS ALARM"),
                                QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size())));
     };
+    // The cursor range of a radar whose targets button is up reads 0.
+    router.hooks.radarTargetsShown = [this](int radar) {
+        const shell::SettingsRecord& block = context_.records.settings;
+        return (radar == 0 ? block.arpa1BtnDown : block.arpa2BtnDown) != 0;
+    };
+    // An AIS message the station could not deliver. The box does not wait
+    // for its answer: the input and the cycles go on behind it.
+    router.hooks.aisMessageFailed = [this](int mmsi) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Send AIS message"),
+                                    QStringLiteral("to MMSI %1 unsuccessful").arg(mmsi), QMessageBox::Ok, window_.get());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        box->setObjectName(QStringLiteral("AisMessageFailed"));
+        box->open();
+    };
     // A stored target's screen point moves with it at once, not only when the
     // chart is next drawn (its symbol would lag behind its vector).
     router.in.hooks.geoToScreen = [this](int32_t lon, int32_t lat, int32_t& x, int32_t& y) {
@@ -109,7 +138,11 @@ void ProgramTargets::Stop() {
     router.in.hooks.mapTargetNumber = nullptr;
     router.in.hooks.setTargetCode = nullptr;
     router.in.hooks.showTextMessage = nullptr;
+    router.in.hooks.dialogShows = nullptr;
+    router.in.hooks.dialogUpdate = nullptr;
     router.hooks.showAisAlarm = nullptr;
+    router.hooks.radarTargetsShown = nullptr;
+    router.hooks.aisMessageFailed = nullptr;
     router.in.hooks.geoToScreen = nullptr;
     dialog_.onShow = nullptr;
 }

@@ -53,7 +53,9 @@ void Colour(QLabel& label, int colourState) {
 }  // namespace
 
 ProgramTrackControl::ProgramTrackControl(ProgramContext& context)
-    : context_(context), ports_(context.sensors.ports) {}
+    : context_(context), ports_(context.sensors.ports) {
+    ReportHooks("AutopilotHooks", sensors::ApHooks());
+}
 
 ProgramTrackControl::~ProgramTrackControl() { Stop(); }
 

@@ -43,6 +43,9 @@ public:
     bool Track();
     // The "Heading" button (fromButton) or the input's heading-mode command.
     void Heading(bool fromButton);
+    // One autopilot command of `kind` with no letter and 0 (route monitoring
+    // and activation send kind 5 when track control is available).
+    void SendAutopilotCommand(unsigned kind) { Send({kind, 0, 0.0f}); }
     // Runs the request countdowns down and applies the output side's word
     // on the track button.
     void SecondTick();

@@ -171,6 +171,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
                QMessageBox::Yes;
     };
     hooks.notice = host.notice;
+    hooks.languageText = host.languageText;
     // Every route load asks the settings as they are then.
     hooks.waypointStandards = [&block = context_.records.settings] { return WaypointStandardsOf(block); };
     uo::StoreSettings settings;
@@ -194,6 +195,13 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     painter_->env.active = &context_.records.primaryRoute;
     painter_->env.primary = &context_.records.primaryRoute;
     painter_->routeLoaded = [this](shell::R_typ& route) { OfferLoadedRoute(route); };
+    // A stored line or route whose points make no line stays stored; the
+    // log names it once, so the mariner's support can find it.
+    painter_->reportUnusable = [this](const uo::ObjectRecord& object, const char* why) {
+        if (!unusableLogged_.emplace(object.type, object.id).second) return;
+        syslog(LOG_WARNING, "pelvo3: user object %d of type %d is not drawn: %s", static_cast<int>(object.id),
+               static_cast<int>(object.type), why);
+    };
     exporter_ = std::make_unique<uo::RouteExporter>(*store_);
     infoModel_ = std::make_unique<uo::ObjectInfoModel>(*store_);
     receiver_ = std::make_unique<uo::SerialObjectReceiver>(*store_);
@@ -514,7 +522,11 @@ void ProgramUserObjects::OfferLoadedRoute(const shell::R_typ& route) {
         transfer->QueueRouteForSend(&route, false, 0);
 }
 
-mainwindow::WindowRegistry& ProgramUserObjects::Windows() { return context_.windows ? *context_.windows : ownWindows_; }
+mainwindow::WindowRegistry& ProgramUserObjects::Windows() {
+    if (context_.windows) return *context_.windows;
+    if (!ownWindows_) ownWindows_ = std::make_unique<mainwindow::WindowRegistry>();
+    return *ownWindows_;
+}
 
 bool ProgramUserObjects::OpenWindow(const QString& name) {
     if (!store_) return false;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "mainwindow/window_registry.h"
@@ -50,6 +51,8 @@ struct UserObjectsHost {
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
     // Notices that must not hold the program (a full disk); empty: a warning box.
     std::function<void(const std::string& caption, const std::string& text)> notice;
+    // A text of the language file by section and key; empty: the store's fallback.
+    std::function<std::string(const char* section, const char* key, const char* fallback)> languageText;
     QWidget* mainWindow = nullptr;
 };
 
@@ -148,10 +151,12 @@ private:
     std::unique_ptr<userobjects::ui::WindowHost> windowHost_;
     std::unique_ptr<userobjects::ui::PastTrackSettings> trackSettings_;
     // Without the main window's registry (tests) the windows live here.
-    mainwindow::WindowRegistry ownWindows_;
+    std::unique_ptr<mainwindow::WindowRegistry> ownWindows_;  // made only when the context brought none
     std::unique_ptr<ShipDatabase> shipDatabase_;
     std::unique_ptr<MetStore> metStore_;
     int lastPointMinute_ = -1;
+    // The objects already logged as not drawable (type, id): each once.
+    std::set<std::pair<int, int32_t>> unusableLogged_;
 };
 
 }  // namespace pelvo3

@@ -58,6 +58,10 @@ void ReportHookOwners(WiringReport& report) {
             const auto [it, fresh] = found.try_emplace({group, name}, set);
             if (!fresh) it->second = it->second && set;
         });
+        owner.VisitHookStructs([&found](const char* group, const char* name, bool set) {
+            const auto [it, fresh] = found.try_emplace({group, name}, set);
+            if (!fresh) it->second = it->second && set;
+        });
     });
     for (const auto& [name, bound] : found) report.Add(name.first, name.second, bound);
 }

@@ -35,6 +35,7 @@ QColor FromColour(uint32_t value) {
 
 ReportWindow::ReportWindow(ReportWindowLinks links, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), links_(std::move(links)) {
+    ReportHooks("ReportWindowLinks", links_);
     setObjectName("TFormReport");
     setWindowTitle("Report");
     route_ = std::make_unique<ReportManager>(links_.route);

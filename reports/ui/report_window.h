@@ -15,6 +15,7 @@
 
 #include "reports/report_manager.h"
 #include "reports/report_viewer.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,21 +26,25 @@ class QStackedWidget;
 
 namespace reports::ui {
 
+#define PELVO_REPORT_WINDOW_LINKS(HOOK)                                  \
+    HOOK(printerAvailable, bool())                                       \
+    HOOK(chartInstallerVisible, bool())                                  \
+    HOOK(databases, std::vector<std::pair<std::string, bool>>())         \
+    HOOK(routeReportClosed, void())                                      \
+    /* The save command of the route report (the text window's save). */ \
+    HOOK(saveRoute, void())
+
 struct ReportWindowLinks {
+    PELVO_HOOK_MEMBERS(PELVO_REPORT_WINDOW_LINKS)
     ReportManagerSetup route;
     ReportManagerSetup charts;
     // Questions and messages; null: message boxes.
+    // Test seam: the program leaves it empty.
     std::function<bool(const std::string& title, const std::string& text)> askYesNo;
     std::function<void(const std::string& title, const std::string& text)> message;
-    std::function<bool()> printerAvailable;
-    std::function<bool()> chartInstallerVisible;
-    std::function<std::vector<std::pair<std::string, bool>>()> databases;
-    std::function<void()> routeReportClosed;
-    // The save command of the route report (the text window's save).
-    std::function<void()> saveRoute;
 };
 
-class ReportWindow : public QWidget {
+class ReportWindow : public QWidget, public shell::HookOwner {
 public:
     explicit ReportWindow(ReportWindowLinks links, QWidget* parent = nullptr);
     ~ReportWindow() override;

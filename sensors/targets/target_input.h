@@ -14,6 +14,7 @@
 
 #include "sensors/targets/target_index.h"
 #include "shell/target_types.h"
+#include "shell/common/hook_slots.h"
 
 namespace targets {
 
@@ -106,32 +107,35 @@ public:
 };
 
 // Hooks into neighbouring subsystems; each may be empty.
+#define PELVO_TARGET_HOOKS(HOOK)                                                                                   \
+    /* Target association: re-evaluate a slot; radar target number to key */                                       \
+    /* (-1 none); store a two-digit association code (-2 removes). */                                              \
+    HOOK(updateTarget, void(int slot))                                                                             \
+    HOOK(mapTargetNumber, int32_t(int radar, int number))                                                          \
+    HOOK(setTargetCode, void(int radar, int32_t key, int code))                                                    \
+    /* The target dialog: shown slot, refresh. */                                                                  \
+    HOOK(dialogShows, bool(int slot))                                                                              \
+    HOOK(dialogUpdate, void())                                                                                     \
+    /* Alerts (the alert manager exists when raiseAlert is set). */                                                \
+    HOOK(raiseAlert, void(int key, int code, const char* text))                                                    \
+    HOOK(clearAlert, void(int key, int code))                                                                      \
+    /* The user-line crossing test of the vessel watch. */                                                         \
+    HOOK(legCrossesUserLines, bool(int32_t lon1, int32_t lat1, int32_t lon2, int32_t lat2))                        \
+    /* Own-ship AIS (VDO) position report: the own-ship input takes position, */                                   \
+    /* COG/SOG and heading from it where configured. lonDeg/latDeg only */                                         \
+    /* when positionValid. */                                                                                      \
+    HOOK(ownVdoReport, void(const shell::AisTargetData& report, bool positionValid, double lonDeg, double latDeg)) \
+    /* A safety text message: the target dialog shows it on the given slot */                                      \
+    /* under the header; the message store keeps "header\ntext". */                                                \
+    HOOK(showTextMessage, void(int dialogSlot, const char* header, const char* text))                              \
+    HOOK(storeTextMessage, void(const char* record))                                                               \
+    /* The current date-time (days since 1899-12-30) for message headers. */                                       \
+    HOOK(now, double())                                                                                            \
+    /* Chart view projection; false when there is no main chart view. */                                           \
+    HOOK(geoToScreen, bool(int32_t lon, int32_t lat, int32_t& x, int32_t& y))
+
 struct TargetHooks {
-    // Target association: re-evaluate a slot; radar target number to key
-    // (-1 none); store a two-digit association code (-2 removes).
-    std::function<void(int slot)> updateTarget;
-    std::function<int32_t(int radar, int number)> mapTargetNumber;
-    std::function<void(int radar, int32_t key, int code)> setTargetCode;
-    // The target dialog: shown slot, refresh.
-    std::function<bool(int slot)> dialogShows;
-    std::function<void()> dialogUpdate;
-    // Alerts (the alert manager exists when raiseAlert is set).
-    std::function<void(int key, int code, const char* text)> raiseAlert;
-    std::function<void(int key, int code)> clearAlert;
-    // The user-line crossing test of the vessel watch.
-    std::function<bool(int32_t lon1, int32_t lat1, int32_t lon2, int32_t lat2)> legCrossesUserLines;
-    // Own-ship AIS (VDO) position report: the own-ship input takes position,
-    // COG/SOG and heading from it where configured. lonDeg/latDeg only
-    // when positionValid.
-    std::function<void(const shell::AisTargetData& report, bool positionValid, double lonDeg, double latDeg)> ownVdoReport;
-    // A safety text message: the target dialog shows it on the given slot
-    // under the header; the message store keeps "header\ntext".
-    std::function<void(int dialogSlot, const char* header, const char* text)> showTextMessage;
-    std::function<void(const char* record)> storeTextMessage;
-    // The current date-time (days since 1899-12-30) for message headers.
-    std::function<double()> now;
-    // Chart view projection; false when there is no main chart view.
-    std::function<bool(int32_t lon, int32_t lat, int32_t& x, int32_t& y)> geoToScreen;
+    PELVO_HOOK_MEMBERS(PELVO_TARGET_HOOKS)
 };
 
 // Settings and own-ship values the target input reads.

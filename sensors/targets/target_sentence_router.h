@@ -22,6 +22,7 @@
 #include "sensors/targets/received_route.h"
 #include "sensors/targets/target_input.h"
 #include "sensors/targets/ttd_parser.h"
+#include "shell/common/hook_slots.h"
 
 namespace targets {
 
@@ -90,12 +91,15 @@ constexpr int kSlotTcpInput6 = 17;
 constexpr int kInputSlots = 19;
 
 // What the sensor-source setup answers; owned by the input dispatcher.
+#define PELVO_SENSOR_SOURCES(HOOK)                                        \
+    /* The function takes sentences from this slot and receiver queue. */ \
+    HOOK(accepted, bool(int function, int slot, int queue))               \
+    /* Sentence kind configured for the function. */                      \
+    HOOK(kind, int(int function))                                         \
+    HOOK(setSensorTimeout, void(int id, int seconds))
+
 struct SensorSources {
-    // The function takes sentences from this slot and receiver queue.
-    std::function<bool(int function, int slot, int queue)> accepted;
-    // Sentence kind configured for the function.
-    std::function<int(int function)> kind;
-    std::function<void(int id, int seconds)> setSensorTimeout;
+    PELVO_HOOK_MEMBERS(PELVO_SENSOR_SOURCES)
 };
 
 // Received alert sentences, passed to the alert manager.
@@ -138,24 +142,27 @@ struct RouterSettings {
 };
 
 // Neighbours the router reaches besides the target table.
+#define PELVO_ROUTER_HOOKS(HOOK)                                                                     \
+    /* The target dialog's AIS alarm page. */                                                        \
+    HOOK(showAisAlarm, void(int alarmNumber, std::string_view text))                                 \
+    /* "to MMSI %d unsuccessful". */                                                                 \
+    HOOK(aisMessageFailed, void(int mmsi))                                                           \
+    /* A user-object transfer sentence for the user-object store. */                                 \
+    /* fromObjectInput: the sentence came from the input the settings name */                        \
+    /* for the transfer (deletions act only then, even when any input may */                         \
+    /* send objects). */                                                                             \
+    HOOK(objectTransfer, void(std::string_view sentence, bool fromObjectInput))                      \
+    HOOK(now, double()) /* date-time, days */                                                        \
+    /* The radar cursor of the shown radar: range (hundredths of the range */                        \
+    /* unit) and bearing, and the RSD's range scale and rotation letter. */                          \
+    HOOK(radarCursor, void(int radar, float range, float bearing, double rangeScale, char rotation)) \
+    /* The main window's button for that radar's targets is down. */                                 \
+    HOOK(radarTargetsShown, bool(int radar))                                                         \
+    /* A bearing line for the navigation calculator or the bearing list. */                          \
+    HOOK(bearingLine, void(const BearingLine& line))
+
 struct RouterHooks {
-    // The target dialog's AIS alarm page.
-    std::function<void(int alarmNumber, std::string_view text)> showAisAlarm;
-    // "to MMSI %d unsuccessful".
-    std::function<void(int mmsi)> aisMessageFailed;
-    // A user-object transfer sentence for the user-object store.
-    // fromObjectInput: the sentence came from the input the settings name
-    // for the transfer (deletions act only then, even when any input may
-    // send objects).
-    std::function<void(std::string_view sentence, bool fromObjectInput)> objectTransfer;
-    std::function<double()> now;  // date-time, days
-    // The radar cursor of the shown radar: range (hundredths of the range
-    // unit) and bearing, and the RSD's range scale and rotation letter.
-    std::function<void(int radar, float range, float bearing, double rangeScale, char rotation)> radarCursor;
-    // The main window's button for that radar's targets is down.
-    std::function<bool(int radar)> radarTargetsShown;
-    // A bearing line for the navigation calculator or the bearing list.
-    std::function<void(const BearingLine& line)> bearingLine;
+    PELVO_HOOK_MEMBERS(PELVO_ROUTER_HOOKS)
 };
 
 class TargetSentenceRouter {

@@ -9,7 +9,10 @@ namespace sensors::ui {
 const ReplaySpeedStep kReplaySpeeds[kReplaySpeedSteps] = {{1, 60}, {2, 30}, {3, 20}, {4, 15}, {5, 12}, {6, 10},
                                                           {10, 6}, {15, 4}, {20, 3}, {30, 2}, {60, 1}};
 
-ReplayController::ReplayController(ReplayHooks hooks) : hooks_(std::move(hooks)) { SetSpeedStep(0); }
+ReplayController::ReplayController(ReplayHooks hooks) : hooks_(std::move(hooks)) {
+    ReportHooks("ReplayHooks", hooks_);
+    SetSpeedStep(0);
+}
 
 void ReplayController::Shown() {
     positionEnabled_ = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "shell/common/hook_slots.h"
 
 namespace sensors::ui {
 
@@ -18,20 +19,23 @@ struct ReplaySpeedStep {
 constexpr int kReplaySpeedSteps = 11;
 extern const ReplaySpeedStep kReplaySpeeds[kReplaySpeedSteps];
 
+#define PELVO_REPLAY_HOOKS(HOOK)                                             \
+    /* Frees the target slots and clears the heading shown. */               \
+    HOOK(clearTargets, void())                                               \
+    /* Opens the day's replay file and finds the first record at or after */ \
+    /* the minute of the day. */                                             \
+    HOOK(seek, bool(int year, int month, int day, int minuteOfDay))          \
+    /* Applies the current minute; false at the end of the file. */          \
+    HOOK(playMinute, bool())                                                 \
+    /* Closes the file (the reader's stop). */                               \
+    HOOK(stop, void())                                                       \
+    HOOK(noteActivity, void())
+
 struct ReplayHooks {
-    // Frees the target slots and clears the heading shown.
-    std::function<void()> clearTargets;
-    // Opens the day's replay file and finds the first record at or after
-    // the minute of the day.
-    std::function<bool(int year, int month, int day, int minuteOfDay)> seek;
-    // Applies the current minute; false at the end of the file.
-    std::function<bool()> playMinute;
-    // Closes the file (the reader's stop).
-    std::function<void()> stop;
-    std::function<void()> noteActivity;
+    PELVO_HOOK_MEMBERS(PELVO_REPLAY_HOOKS)
 };
 
-class ReplayController {
+class ReplayController : public shell::HookOwner {
 public:
     explicit ReplayController(ReplayHooks hooks);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sensors/sensor_sources.h"
+#include "shell/common/hook_slots.h"
 
 namespace sensors::ui {
 
@@ -43,13 +44,16 @@ private:
 };
 
 // What the position choice reads and writes of the program's state.
+#define PELVO_POSITION_CHOICE_HOOKS(HOOK)                             \
+    HOOK(trackVisible, bool()) /* the own-ship past track is shown */ \
+    HOOK(clearTrack, void()) /* empties the own-ship track history */
+
 struct PositionChoiceState {
+    PELVO_HOOK_MEMBERS(PELVO_POSITION_CHOICE_HOOKS)
     int32_t* primarySource = nullptr;  // 0 position 1, 1 position 2, 2 dead reckoning
     uint8_t* showBoth = nullptr;       // ship_pos2_show
     uint8_t* swap = nullptr;           // ship_pos_swap
     bool position1Priority = true;
-    std::function<bool()> trackVisible;  // the own-ship past track is shown
-    std::function<void()> clearTrack;    // empties the own-ship track history
 };
 
 class PrimaryPositionChoice {

@@ -14,6 +14,8 @@ namespace sensors::ui {
 
 SensorStatusWindow::SensorStatusWindow(SensorStatusLinks links, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), links_(std::move(links)), choice_(links_.position) {
+    ReportHooks("SensorStatusLinks", links_);
+    ReportHooks("PositionChoiceState", links_.position);
     setWindowTitle("Nmea data inputs");
     setObjectName("SetupPort");
     grid_ = new QTableWidget(kStatusRows, 5, this);

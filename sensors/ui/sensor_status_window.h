@@ -9,6 +9,7 @@
 
 #include "sensors/sensor_sources.h"
 #include "sensors/ui/sensor_status_model.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,18 +19,21 @@ class QLabel;
 
 namespace sensors::ui {
 
+#define PELVO_SENSOR_STATUS_LINKS(HOOK)                                \
+    HOOK(showNetworkWindow, void()) /* a network row was clicked */    \
+    HOOK(hidden, void()) /* release the toolbar button */              \
+    HOOK(forwardKey, void(int key)) /* keys the window does not use */ \
+    HOOK(noteActivity, void())
+
 struct SensorStatusLinks {
+    PELVO_HOOK_MEMBERS(PELVO_SENSOR_STATUS_LINKS)
     const SensorSource* sources = nullptr;  // at least fifteen functions
     const int32_t* timeouts = nullptr;
     int timeoutSlots = 0;
     PositionChoiceState position;
-    std::function<void()> showNetworkWindow;  // a network row was clicked
-    std::function<void()> hidden;             // release the toolbar button
-    std::function<void(int key)> forwardKey;  // keys the window does not use
-    std::function<void()> noteActivity;
 };
 
-class SensorStatusWindow : public QWidget {
+class SensorStatusWindow : public QWidget, public shell::HookOwner {
 public:
     explicit SensorStatusWindow(SensorStatusLinks links, QWidget* parent = nullptr);
 

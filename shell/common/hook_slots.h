@@ -25,6 +25,17 @@
 // owner where it is; every owner alive is listed in one place, so the
 // wiring report walks the windows and parts of the running program without
 // a second list. A test seam, set only by tests, stays a plain std::function.
+//
+// A hook struct (PELVO_HOOK_MEMBERS) the owner keeps as a member is named
+// with PELVO_HOOK_STRUCT(member) after it: its hooks are the owner's slots.
+// A struct the owner does not keep but lives as long as it (a program-wide
+// one, or the struct of a logic class a program part holds and binds) goes
+// into the same walk under its own name:
+//
+//   ReportHooks("MonitorHooks", monitor_.hooks);
+//
+// Its hooks then read "<group>.<hook>", and a group reported by more than
+// one owner is bound only where every one has it.
 
 #include <algorithm>
 #include <functional>
@@ -63,6 +74,20 @@ public:
     void VisitHookSlots(const Visit& visit) const {
         for (const Slot& slot : slots_) slot.visit(slot.name, slot.hook, visit);
     }
+    using VisitGroup = std::function<void(const char* group, const char* name, bool set)>;
+    // visit(group, name, set) for every hook of the structs this object reports.
+    void VisitHookStructs(const VisitGroup& visit) const {
+        for (const Group& group : groups_)
+            group.each(group.hooks, [&](const char* name, bool set) { visit(group.name, name, set); });
+    }
+    // Puts a hook struct with ForEachHook in the walk under group; the
+    // struct must live as long as this object.
+    template <class Hooks>
+    void ReportHooks(const char* group, const Hooks& hooks) {
+        groups_.push_back({group, &hooks, [](const void* struct_, const Visit& visit) {
+                               static_cast<const Hooks*>(struct_)->ForEachHook(visit);
+                           }});
+    }
     // visit(owner) for every owner alive, in the order they were made.
     // Owners made or destroyed by visit itself are not seen this time.
     static void ForEachOwner(const std::function<void(const HookOwner&)>& visit) {
@@ -97,6 +122,11 @@ private:
         const void* hook;
         void (*visit)(const char* name, const void* hook, const Visit& visit);
     };
+    struct Group {
+        const char* name;
+        const void* hooks;
+        void (*each)(const void* hooks, const Visit& visit);
+    };
     struct Owners {
         std::mutex mutex;
         std::vector<const HookOwner*> owners;
@@ -112,6 +142,7 @@ private:
     }
 
     std::vector<Slot> slots_;
+    std::vector<Group> groups_;
 };
 
 // Names the std::function declared just before it to its owner.

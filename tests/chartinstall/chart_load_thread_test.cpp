@@ -356,6 +356,26 @@ TEST(MaintenanceThreads, DeleteRemovesTheCellAndItsContentsEntryOnlyWhenDeleted)
     EXPECT_TRUE(Contains(b.LogText(), "Cell deleted successfully\r\n\r\n\r\n\r\n"));
 }
 
+// A medium signed with its own certificate asks the mariner once through the
+// loader window; "No" loads nothing, "Yes" loads its cells.
+TEST(ChartLoadThread, ASelfSignedMediumAsksTheMarinerAndFollowsTheAnswer) {
+    for (const bool yes : {false, true}) {
+        LoaderBench b;
+        const std::string set = b.BuildS63Set("set", {}, "WK50_26", true);
+        ASSERT_EQ(b.manager.medium.ReadMedium(set, false, false, false), 0);
+        ASSERT_EQ(b.manager.medium.Authentication(), s63loader::AuthenticationMode::kMediumCertificate);
+        b.window.yesNoAnswer = yes;
+        ChartLoadThread load(b.Services(), b.LogPath(), "");
+        RunJob(load);
+        const auto asked = std::count_if(b.window.calls.begin(), b.window.calls.end(), [](const std::string& c) {
+            return c.rfind("ask: WARNING: One or more of the charts on this media have been signed with", 0) == 0;
+        });
+        EXPECT_EQ(asked, 1) << "answer " << yes;
+        EXPECT_EQ(load.LoadedCount(), yes ? 3 : 0) << "answer " << yes;
+        EXPECT_FALSE(b.manager.askYesNo);
+    }
+}
+
 TEST(ChartLoadThread, ATerminatedRunLeavesNoHooksAndNoBusyFlag) {
     LoaderBench b;
     const std::string set = b.BuildS63Set("set");

@@ -49,13 +49,15 @@ std::vector<std::string> LoaderBench::Screen() {
 }
 
 std::string LoaderBench::BuildS63Set(const std::string& folder, std::vector<std::string> files,
-                                     const std::string& issue) {
+                                     const std::string& issue, bool selfSigned) {
     s63gen::S63SetOptions options;
     options.cellFiles = std::move(files);
     options.issue = issue;
+    options.ihoCertificate = !selfSigned;
     const std::string path = dir.file(folder).string();
     std::string error;
-    EXPECT_TRUE(s63gen::BuildS63Set(s63test::DemoEncRoot(), path, s63test::Administrator(), s63test::DataServer(),
+    EXPECT_TRUE(s63gen::BuildS63Set(s63test::DemoEncRoot(), path,
+                                    selfSigned ? s63test::DataServer() : s63test::Administrator(), s63test::DataServer(),
                                     options, &error))
         << error;
     return path;

@@ -34,6 +34,10 @@ public:
         Add("import error: " + report);
         return importErrorAnswer;
     }
+    bool AskYesNo(const std::string& text) override {
+        Add("ask: " + text);
+        return yesNoAnswer;
+    }
     void ShowCm93Begin(const std::string& title) override { Add("begin: " + title); }
     void ShowCm93End() override { Add("cm93 end"); }
 
@@ -41,6 +45,7 @@ public:
     std::vector<std::string> calls;
     std::string pendingName;
     int importErrorAnswer = 1;
+    bool yesNoAnswer = false;
 
 private:
     void Add(const std::string& call) {
@@ -83,7 +88,7 @@ struct LoaderBench {
     std::vector<std::string> Screen();
     // A signed S-63 set of the demo cells (all, or the files named).
     std::string BuildS63Set(const std::string& folder, std::vector<std::string> files = {},
-                            const std::string& issue = "WK50_26");
+                            const std::string& issue = "WK50_26", bool selfSigned = false);
 };
 
 // An unencrypted AIO exchange set: band-8 cells (copies of the demo cells)

@@ -39,6 +39,16 @@ std::vector<std::string> Report(const shell::HookOwner& owner) {
     return lines;
 }
 
+#define TEST_STEPS(HOOK) HOOK(start, void()) HOOK(stop, void(int reason))
+struct Steps {
+    PELVO_HOOK_MEMBERS(TEST_STEPS)
+};
+
+class Part : public shell::HookOwner {
+public:
+    explicit Part(const Steps& steps) { ReportHooks("Steps", steps); }
+};
+
 bool Alive(const shell::HookOwner* wanted) {
     bool found = false;
     shell::HookOwner::ForEachOwner([&](const shell::HookOwner& owner) { found = found || &owner == wanted; });
@@ -70,6 +80,24 @@ TEST(HookSlots, AHookStructKeptByTheOwnerIsReportedAsItsSlots) {
     window.SetHooks(std::move(other));
     window.closed = [] {};
     EXPECT_EQ(Report(window), (std::vector<std::string>{"closed+", "shown+", "caption-"}));
+}
+
+// A struct an owner reports is read live, under its group, beside the
+// owner's own slots.
+TEST(HookSlots, AReportedStructIsReadWhenTheOwnerIsWalked) {
+    Steps steps;
+    const Part part(steps);
+    const auto walk = [&part] {
+        std::vector<std::string> lines;
+        part.VisitHookStructs([&lines](const char* group, const char* name, bool set) {
+            lines.push_back(std::string(group) + "." + name + (set ? "+" : "-"));
+        });
+        return lines;
+    };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"Steps.start-", "Steps.stop-"}));
+    steps.stop = [](int) {};
+    EXPECT_EQ(walk(), (std::vector<std::string>{"Steps.start-", "Steps.stop+"}));
+    EXPECT_TRUE(Report(part).empty());
 }
 
 TEST(HookSlots, EveryOwnerAliveIsListedUntilItGoes) {
