@@ -7,6 +7,8 @@
 #include "alerts/alarm_manager.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
@@ -20,6 +22,9 @@
 #include "shell/cycles/initial_settings.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "userobjects/object_info.h"
+#include "userobjects/object_store.h"
+#include "userobjects/ui/object_info_window.h"
 
 namespace pelvo3 {
 
@@ -66,6 +71,17 @@ ProgramRouteMonitor::ProgramRouteMonitor(ProgramContext& context) : context_(con
     };
     activation_.updateHighlightNotices = [this] {
         if (context_.display) context_.display->UpdateHighlightNotices();
+    };
+    // A critical point reached opens its route's information.
+    criticalHooks_.showRouteInfo = [this](int32_t routeId, int slot, int waypointNumber) {
+        userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+        if (!store || !context_.windows) return;
+        userobjects::PickedItem item;
+        if (store->ReadObjectById(routeId, &item.object) != 0) return;
+        item.waypointIndex = slot;
+        item.waypointNumber = waypointNumber;
+        if (auto* info = context_.windows->Get<userobjects::ui::ObjectInfoWindow>(mainwindow::windowname::kObjectInfo))
+            info->ShowItem(item, &context_.records.primaryRoute);
     };
     ReportHooks("MonitorHooks", hooks_);
     ReportHooks("CriticalPointHooks", criticalHooks_);

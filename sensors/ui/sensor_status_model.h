@@ -49,11 +49,11 @@ private:
     HOOK(clearTrack, void()) /* empties the own-ship track history */
 
 struct PositionChoiceState {
-    PELVO_HOOK_MEMBERS(PELVO_POSITION_CHOICE_HOOKS)
     int32_t* primarySource = nullptr;  // 0 position 1, 1 position 2, 2 dead reckoning
     uint8_t* showBoth = nullptr;       // ship_pos2_show
     uint8_t* swap = nullptr;           // ship_pos_swap
     bool position1Priority = true;
+    PELVO_HOOK_MEMBERS(PELVO_POSITION_CHOICE_HOOKS)
 };
 
 class PrimaryPositionChoice {
