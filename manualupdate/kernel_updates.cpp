@@ -65,8 +65,10 @@ KernelUpdateResult ApplyCellUpdates(IGeoDatabase* database, const std::string& b
             return r;
         }
     }
+    // The cell as read is what goes in: read again, it would cost as much once more.
+    const std::vector<CellUpdate> updates = read.updates;
     GUID id;
-    HRESULT hr = import->ImportCell(baseCellPath, &id);
+    HRESULT hr = import->ImportReadCell(baseCellPath, std::move(read), outcome, &id);
     import->GetImportLog(&r.log);
     if (FAILED(hr)) {
         r.message = "The cell could not be updated: " + database->LastError();
@@ -74,7 +76,7 @@ KernelUpdateResult ApplyCellUpdates(IGeoDatabase* database, const std::string& b
     }
     r.applied = true;
     r.complete = hr == S_OK;
-    for (const CellUpdate& update : read.updates) {
+    for (const CellUpdate& update : updates) {
         if (!update.changes) continue;
         const CellData& changes = *update.changes;
         for (size_t i = 0; i < changes.features.size(); ++i) {

@@ -1,17 +1,23 @@
 // Goals: the catalogue of 3000 cells loaded, grouped and its coverage drawn,
-// and the history of 1000 manual updates read, each well under 50 ms.
+// and the history of 1000 manual updates read, each well under 50 ms; the
+// real cell US4MD81M with its three updates applied to a database at most
+// twice GDAL's own read of the updated cell in the same run.
 #include <benchmark/benchmark.h>
+#include <gdal.h>
+#include <ogr_api.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <filesystem>
 
 #include "manualupdate/chart_catalogue_tree.h"
+#include "manualupdate/kernel_updates.h"
 #include "manualupdate/manual_update_manager.h"
 #include "manualupdate/ui/coverage_painter.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/manual_updates.h"
 #include "support/demo_database.h"
+#include "support/real_enc.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -127,5 +133,46 @@ void HistoryOf1000Updates(benchmark::State& state) {
     SetChartArea("");
 }
 BENCHMARK(HistoryOf1000Updates)->Unit(benchmark::kMillisecond);
+
+constexpr const char* kUpdatedCell = "US4MD81M";
+
+// GDAL's read of the updated cell, every feature fetched: the yardstick.
+void GdalReadOfTheUpdatedCell(benchmark::State& state) {
+    const std::filesystem::path cell = testsupport::RealEncCell(kUpdatedCell);
+    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(kUpdatedCell).c_str());
+    GDALAllRegister();
+    const char* drivers[] = {"S57", nullptr};
+    const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
+    for (auto _ : state) {
+        GDALDatasetH ds = GDALOpenEx(cell.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
+        for (int i = 0; ds && i < GDALDatasetGetLayerCount(ds); ++i) {
+            OGRLayerH layer = GDALDatasetGetLayer(ds, i);
+            OGR_L_ResetReading(layer);
+            while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) OGR_F_Destroy(f);
+        }
+        if (ds) GDALClose(ds);
+    }
+    state.SetLabel(kUpdatedCell);
+}
+BENCHMARK(GdalReadOfTheUpdatedCell)->Unit(benchmark::kMillisecond);
+
+// The updates window's work: the cell read with its updates, checked, and
+// put in the database.
+void ApplyUpdatesOfTheRealCell(benchmark::State& state) {
+    const std::filesystem::path cell = testsupport::RealEncCell(kUpdatedCell);
+    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(kUpdatedCell).c_str());
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    ComPtr<IGeoDatabaseImport> import;
+    if (std::string why = testsupport::OpenNewDatabase(dir.path(), "Updates", &db, &import); !why.empty())
+        return state.SkipWithError(why.c_str());
+    for (auto _ : state) {
+        const KernelUpdateResult r = ApplyCellUpdates(db.Get(), cell.string(), {});
+        if (!r.applied) state.SkipWithError(r.message.c_str());
+    }
+    state.SetLabel(kUpdatedCell);
+    SetChartArea("");
+}
+BENCHMARK(ApplyUpdatesOfTheRealCell)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -56,6 +56,8 @@ public:
     HRESULT Verify(uint32_t* bad) override;
     HRESULT ImportCellData(const CellData& cell, GUID* datasetId) override;
     HRESULT GetImportLog(std::vector<std::string>* lines) override;
+    HRESULT ImportReadCell(const std::string& baseCellPath, CellData cell, const UpdateOutcome& outcome,
+                           GUID* datasetId) override;
 
     // ISupplementaryProducts (the tides layer, kTidesProduct, when stations are held)
     HRESULT ListCodes(int32_t maxCount, int32_t* codes, int32_t* count) override;
@@ -97,6 +99,10 @@ private:
     HRESULT OpenFolder(const std::string& name, const std::string& folder);
     HRESULT MakeObjectIterator(std::vector<ObjRef> refs, IGeoObjectIterator** out);
     HRESULT ImportOneCell(const std::string& baseCellPath, GUID* datasetId);
+    // Stores a cell read from baseCellPath (read: ReadS57Cell's answer, with
+    // its error) and keeps the files it was read from beside the catalogue.
+    HRESULT ImportRead(const std::string& baseCellPath, HRESULT read, const std::string& error, CellData cell,
+                       const UpdateOutcome& updates, GUID* datasetId);
     // Checks, catalogues and stores a cell read from source (empty: given
     // in memory); the database keeps it as given.
     HRESULT StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source);

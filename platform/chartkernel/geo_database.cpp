@@ -540,12 +540,26 @@ HRESULT GeoDatabase::ImportCell(const std::string& baseCellPath, GUID* datasetId
     return ImportOneCell(baseCellPath, datasetId);
 }
 
+HRESULT GeoDatabase::ImportReadCell(const std::string& baseCellPath, CellData cell, const UpdateOutcome& outcome,
+                                    GUID* datasetId) {
+    {
+        std::lock_guard<std::mutex> lock(errorMu_);
+        importLog_.clear();
+    }
+    return ImportRead(baseCellPath, S_OK, {}, std::move(cell), outcome, datasetId);
+}
+
 HRESULT GeoDatabase::ImportOneCell(const std::string& baseCellPath, GUID* datasetId) {
     CellData read;
     std::string error;
     UpdateOutcome updates;
+    const HRESULT hr = ReadS57Cell(baseCellPath, &read, &error, &updates);
+    return ImportRead(baseCellPath, hr, error, std::move(read), updates, datasetId);
+}
+
+HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, const std::string& error, CellData read,
+                                const UpdateOutcome& updates, GUID* datasetId) {
     const std::string file = fs::path(baseCellPath).filename().string();
-    HRESULT hr = ReadS57Cell(baseCellPath, &read, &error, &updates);
     if (FAILED(hr)) Fail(hr, error);
     // Stored without a copy: the read cell becomes the database's.
     auto stored = std::make_shared<CellData>(std::move(read));

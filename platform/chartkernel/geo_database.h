@@ -25,6 +25,8 @@
 
 namespace chartkernel {
 
+struct UpdateOutcome;
+
 class IGeoDatabase;
 class IGeoDataSet;
 class IGeoDataSetIterator;
@@ -402,6 +404,11 @@ public:
     // then imported at the update before it and ImportCell answers S_FALSE).
     // The lines are also appended to "import.log" in the database's folder.
     virtual HRESULT GetImportLog(std::vector<std::string>* lines) = 0;
+    // 9: imports a cell ReadS57Cell has read from baseCellPath, with what it
+    // told of the updates, as ImportCell would (the cell, the applied
+    // update files beside the catalogue, the log), without reading it again.
+    virtual HRESULT ImportReadCell(const std::string& baseCellPath, CellData cell, const UpdateOutcome& outcome,
+                                   GUID* datasetId) = 0;
 
 protected:
     ~IGeoDatabaseImport() = default;

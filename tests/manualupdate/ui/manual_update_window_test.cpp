@@ -493,6 +493,17 @@ TEST_F(WindowTest, KernelUpdatesWindowAppliesUpdateFilesAndReloads) {
     EXPECT_FALSE(partial.complete);
     ASSERT_EQ(remarks.size(), 2u);
     EXPECT_NE(remarks[1].find("AA5PELV1.003 refused"), std::string::npos) << remarks[1];
+    // The cell went in as it was read: at the update before the refused one,
+    // with the files it was read from beside the catalogue.
+    ComPtr<IGeoDataSet> stored;
+    ASSERT_EQ(db_->GetDataSet(DataSetIdFromCellName("AA5PELV1"), stored.Put()), S_OK);
+    uint32_t edition = 0, update = 0;
+    ASSERT_EQ(stored->GetEdition(&edition, &update), S_OK);
+    EXPECT_EQ(update, 1u);
+    std::string folder;
+    ASSERT_EQ(db_->GetFolder(&folder), S_OK);
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "ENC" / "AA5PELV1" / "AA5PELV1.001"));
+    EXPECT_FALSE(fs::exists(fs::path(folder) / "ENC" / "AA5PELV1" / "AA5PELV1.003"));
     window.resize(900, 320);
     Grab(window, "kernel_updates");
     // Escape answers Skip; Stop is the third answer.
