@@ -12,7 +12,9 @@
 // the picture of each full redraw's scale (grid_<divisor>.png),
 // PELVO_MANY_CELLS_SCAMIN=1 hides objects beyond their SCAMIN. Steps are timed
 // as the real sets' view is (real_view.h): until the scene is painted.
-// The set-up (writing and importing the cells) takes minutes and is printed.
+// The set-up (writing and importing the cells) takes minutes and is printed;
+// PELVO_MANY_CELLS_AREA=folder keeps the database there, and a later run
+// with the same count opens it instead of making it again.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -43,6 +46,10 @@ double ResidentMb() {
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
+
+// What the heap has handed out and not had back (the rest of the resident
+// memory is freed room the allocator keeps, code and images).
+double HeapInUseMb() { return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / 1e6; }
 
 double PeakMb() {
     struct rusage u {};
@@ -85,7 +92,12 @@ struct ManyCells : benchview::TemporaryDatabase, benchview::SteppedView {
     // database keeps their files).
     std::string Make() {
         const auto start = std::chrono::steady_clock::now();
-        const fs::path area = fs::path(dir.path().toStdString());
+        const char* keep = std::getenv("PELVO_MANY_CELLS_AREA");
+        const fs::path area = keep && *keep ? fs::path(keep) : fs::path(dir.path().toStdString());
+        const fs::path made = area / ("made_" + std::to_string(count));
+        if (fs::exists(made)) return Reopen(area, start);
+        std::error_code ec;
+        fs::remove_all(area / "area", ec);
         ComPtr<IGeoDatabaseImport> import;
         if (std::string why = testsupport::OpenNewDatabase(area / "area", "Many", &db, &import); !why.empty())
             return why;
@@ -123,7 +135,32 @@ struct ManyCells : benchview::TemporaryDatabase, benchview::SteppedView {
             all.north = std::max(all.north, info.cover.north);
         }
         setupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::ofstream{made};
         return {};
+    }
+    // The database a kept area holds: its cells' extent read from their headers.
+    std::string Reopen(const fs::path& area, std::chrono::steady_clock::time_point start) {
+        SetChartArea((area / "area").string());
+        if (FAILED(CreateInstance(CLSID_GeoDatabase, &db)) || db->Open("Many") != S_OK)
+            return "cannot open the kept database in " + area.string();
+        ComPtr<IGeoDataSetIterator> sets;
+        if (FAILED(db->GetDataSetIterator(sets.Put()))) return "no data sets in the kept database";
+        bool first = true;
+        for (;;) {
+            ComPtr<IGeoDataSet> set;
+            uint32_t fetched = 0;
+            if (sets->Next(1, set.Put(), &fetched) != S_OK || fetched == 0) break;
+            GeoRect cover;
+            if (FAILED(set->GetCover(&cover))) continue;
+            if (first) all = cover;
+            first = false;
+            all.west = std::min(all.west, cover.west);
+            all.south = std::min(all.south, cover.south);
+            all.east = std::max(all.east, cover.east);
+            all.north = std::max(all.north, cover.north);
+        }
+        setupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return first ? "the kept database is empty" : std::string();
     }
 
     int count = 500;
@@ -143,6 +180,7 @@ void Report(benchmark::State& state, const OtherThreadsTime& cpu) {
     state.counters["cells"] = Many().count;
     state.counters["resident_MB"] = ResidentMb();
     state.counters["peak_MB"] = PeakMb();
+    state.counters["heap_MB"] = HeapInUseMb();
     state.counters["prepared_MB"] = static_cast<double>(PreparedCellCacheStatistics().bytes) / 1e6;
     state.counters["prepared_cells"] = static_cast<double>(PreparedCellCacheStatistics().cells);
 }
