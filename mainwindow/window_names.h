@@ -22,6 +22,7 @@ namespace mainwindow {
     NAME(kObjectInfo, "TQueryDlg") \
     NAME(kTextViewer, "TDlgFileEdit") \
     NAME(kPointList, "TListDlg") /* the points of the line or route being drawn */ \
+    NAME(kAisDatabase, "TAisDbDlg") /* the stored AIS vessels ("Query ais database") */ \
     /* Route planning. */ \
     NAME(kSearchPattern, "TSarDlg") /* search-and-rescue patterns and grids */ \
     NAME(kEtaList, "TEtaList") \

@@ -63,6 +63,17 @@ void ProgramReports::Start(const std::filesystem::path& programFolder, const std
         window_.BindClick("btnReplay", kReplayCommand);
         // The screenshot window is the bridge tools' (down while it shows).
         window_.BindClick("btnScreenshots", "btnScreenshotsClick");
+        // The AIS database window shows while its button is down.
+        window_.Commands().Register("btnAisDbClick", [](ProgramContext& context, mainwindow::Controls& controls) {
+            if (!context.windows) return;
+            if (controls.IsChecked("btnAisDb"))
+                context.windows->Show(mainwindow::windowname::kAisDatabase);
+            else
+                context.windows->Hide(mainwindow::windowname::kAisDatabase);
+            const QWidget* w = context.windows->Find(mainwindow::windowname::kAisDatabase);
+            controls.SetChecked("btnAisDb", w && w->isVisible());
+        });
+        window_.BindClick("btnAisDb", "btnAisDbClick");
     }
     RefreshLogButtons();
 }

@@ -76,6 +76,7 @@ private:
             {bridgewindow::kConning, "ConningBtn"},
             {bridgewindow::kCalculator, "CalcBtn"},
             {bridgewindow::kScreenshots, "btnScreenshots"},
+            {"AisDbDlg", "btnAisDb"},
         };
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !w->isWindow()) return;

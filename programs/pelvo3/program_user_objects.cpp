@@ -3,6 +3,7 @@
 #include "interaction/command_sink.h"
 
 #include <QMessageBox>
+#include <QDateTime>
 #include <QString>
 
 #include <algorithm>
@@ -20,11 +21,13 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_route_standards.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/output/output_state_capture.h"
 #include "sensors/own_ship.h"
+#include "sensors/ui/replay_dialog.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/startup/startup_values.h"
@@ -37,6 +40,7 @@
 #include "userobjects/route_files.h"
 #include "userobjects/store_geo.h"
 #include "userobjects/track_dialog.h"
+#include "userobjects/ui/ais_database_window.h"
 #include "userobjects/ui/mariner_objects_window.h"
 #include "userobjects/ui/object_info_window.h"
 #include "userobjects/ui/past_tracks_window.h"
@@ -476,12 +480,30 @@ void ProgramUserObjects::RegisterWindows() {
         };
         return keep(std::move(w));
     });
+    windows.Register(mainwindow::windowname::kAisDatabase, [this, keep] {
+        auto w = std::make_unique<uo::ui::AisDatabaseWindow>(*store_);
+        w->showReplayAt = [this](int64_t seconds) { ReplayAt(seconds); };
+        return keep(std::move(w));
+    });
+}
+
+// Presses the replay button, sets the replay dialog's pickers to the
+// moment (the replay files are by local time) and shows the positions.
+void ProgramUserObjects::ReplayAt(int64_t seconds) {
+    if (!context_.reports) return;
+    if (!context_.reports->Replaying()) context_.reports->SetReplay(true);
+    auto* dialog = Windows().Find<sensors::ui::ReplayDialog>(mainwindow::windowname::kReplay);
+    if (!dialog) return;
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds);
+    dialog->SetReplayTime(at.date(), QTime(at.time().hour(), at.time().minute()));
+    dialog->ShowPositions();
 }
 
 void ProgramUserObjects::UnregisterWindows() {
     // Closing a window writes what the mariner changed in it, while the store is open.
     for (const char* name :
-         {mainwindow::windowname::kTextViewer, mainwindow::windowname::kObjectInfo, mainwindow::windowname::kPastTracks,
+         {mainwindow::windowname::kAisDatabase, mainwindow::windowname::kTextViewer, mainwindow::windowname::kObjectInfo,
+          mainwindow::windowname::kPastTracks,
           mainwindow::windowname::kMarinerObjects, mainwindow::windowname::kRouteList})
         Windows().Unregister(name);
 }

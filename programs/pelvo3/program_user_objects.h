@@ -126,6 +126,7 @@ private:
     // The windows by their names in the program's window registry.
     void RegisterWindows();
     void UnregisterWindows();
+    void ReplayAt(int64_t seconds);
     mainwindow::WindowRegistry& Windows();
     void RemoveSensorHooks();
     // A route chosen in the route library goes to the other station once

@@ -53,6 +53,11 @@ LogPage::LogPage(QWidget* parent) : QGroupBox(" Log ", parent) {
     QPushButton* screenshots = Button("btnScreenshots", "Screenshots", this);
     screenshots->setCheckable(true);
     grid->addWidget(screenshots, 5, 0, 1, 3);
+    // Down while the AIS database window shows.
+    QPushButton* aisDb = Button("btnAisDb", "AIS database", this);
+    aisDb->setCheckable(true);
+    aisDb->setToolTip("Query ais database");
+    grid->addWidget(aisDb, 6, 0, 1, 3);
     QObject::connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (dayChanged) dayChanged(day);
     });

@@ -3,7 +3,7 @@
 // The main window's "Log" page: the day (dtLogDate) and the hour
 // (cbLogHr) of the voyage logs and the buttons that show them ("20 min.",
 // "Noon", "Details", "12 hr ENC"), the buttons of the route report and the
-// ENC update status report, "Replay situation" and "Screenshots". The
+// ENC update status report, "Replay situation", "Screenshots" and "AIS database". The
 // controls carry the names the commands reach them by; which buttons serve
 // for a day is decided by the program, which is told when the day changes.
 

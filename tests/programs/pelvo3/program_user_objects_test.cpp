@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTreeWidget>
 
 #include <ctime>
 
@@ -15,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"
+#include "userobjects/ui/ais_database_window.h"
 #include "userobjects/ui/object_info_window.h"
 
 using namespace pelvo3;
@@ -158,6 +163,61 @@ TEST_F(ProgramUserObjectsTest, TheWindowsAreInTheProgramsRegistryAndAnEditIsWrit
     uo::TDbObj again(s, {});
     ASSERT_TRUE(again.OpenDatabase());
     EXPECT_EQ(again.ReadInfo(r.id, 0), "Lost pot line");
+}
+
+}  // namespace
+
+namespace {
+
+// An AIS static message reaches the ship database and the database window
+// lists the vessel; typing its MMSI selects it.
+TEST_F(ProgramUserObjectsTest, AnAisStaticMessageShowsInTheAisDatabaseWindow) {
+    WindowRegistry windows;
+    context.windows = &windows;
+    ProgramUserObjects objects(context);
+    ASSERT_TRUE(objects.Start(dir.path(), host));
+    targets::TargetSentenceRouter& router = context.sensors.targetRouter;
+    // What the target store writes when a vessel's static message comes in.
+    ASSERT_NE(router.in.shipDatabase, nullptr);
+    targets::ShipDatabaseRecord ship;
+    ship.stat.mmsi = 351759000;
+    std::snprintf(ship.stat.shipName, sizeof ship.stat.shipName, "EVER DIADEM");
+    ship.imo = 9134270;
+    router.in.shipDatabase->Store(351759000, ship);
+    ship.stat.mmsi = 211000001;
+    std::snprintf(ship.stat.shipName, sizeof ship.stat.shipName, "ALBATROS");
+    ship.imo = 0;
+    router.in.shipDatabase->Store(211000001, ship);
+
+    ASSERT_TRUE(windows.Show(windowname::kAisDatabase));
+    auto* window = windows.Find<uo::ui::AisDatabaseWindow>(windowname::kAisDatabase);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "AisDbDlg");
+    QTreeWidget* list = window->list();
+    // By name first.
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "ALBATROS");
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "EVER DIADEM");
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "351759000");
+    EXPECT_EQ(list->topLevelItem(1)->text(2), "9134270");
+    auto* mmsi = window->findChild<QLineEdit*>("edMmsi");
+    ASSERT_NE(mmsi, nullptr);
+    for (const char c : std::string("351759000")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(mmsi, &key);
+    }
+    ASSERT_EQ(mmsi->text(), "351759000");
+    EXPECT_EQ(window->SelectedMmsi(), 351759000);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "211000001");  // now in MMSI order
+
+    // "Show" asks for replay at the moment the record was written.
+    int64_t asked = 0;
+    window->showReplayAt = [&](int64_t seconds) { asked = seconds; };
+    window->findChild<QPushButton*>("btnShow")->click();
+    EXPECT_GT(asked, 0);
+    objects.Stop();
+    EXPECT_FALSE(windows.IsRegistered(windowname::kAisDatabase));
+    context.windows = nullptr;
 }
 
 }  // namespace

@@ -471,6 +471,7 @@ TEST_F(ProgramWatch, EachWindowOpensFromTheMainWindowsControls) {
             {"btnSecSyncLog", "MSecSyncLogDlg"},
             {"CalcBtn", "MarCalc"},
             {"btnScreenshots", "ScreenDlg"},
+            {"btnAisDb", mainwindow::windowname::kAisDatabase},
         };
         for (const auto& row : clicks) {
             QAbstractButton* b = button(row.control);
