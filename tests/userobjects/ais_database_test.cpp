@@ -30,7 +30,7 @@ protected:
     }
     std::vector<int32_t> Mmsis(AisOrder order) {
         std::vector<int32_t> out;
-        for (const AisInfoRecord& r : ListAisRecords(store->engine(), order)) out.push_back(r.mmsi);
+        for (const AisInfoRecord& r : ListAisRecords(store->engine(), order)) out.push_back(int32_t{r.mmsi});  // a copy: the record is packed
         return out;
     }
 };
