@@ -32,9 +32,10 @@ class DemoChartWindow : public ::testing::Test {
 protected:
     static bool DemoBuilt() { return std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"); }
 
-    // The window at the given size with the store, the chart and the display
-    // started; returns once the chart has drawn.
-    void StartChart(int width, int height) {
+    // The window at the given size with the store, the chart (the demo set, or
+    // the exchange set at `encRoot`) and the display started; returns once
+    // the chart has drawn.
+    void StartChart(int width, int height, const std::filesystem::path& encRoot = BundledDemoEncRoot()) {
         QDir().mkpath(PELVO3_PNG_DIR);
         win::SetProgramFolder(home.path());
         window.resize(width, height);
@@ -49,7 +50,7 @@ protected:
         ASSERT_TRUE(userObjects->Start(home.path(), objectsHost));
         chart = std::make_unique<ChartDisplay>(context);
         std::string why;
-        ASSERT_TRUE(chart->Start(home.path(), BundledDemoEncRoot(), window.ChartArea(), &why)) << why;
+        ASSERT_TRUE(chart->Start(home.path(), encRoot, window.ChartArea(), &why)) << why;
         groups = std::make_unique<ProgramViewGroups>(context);
         display = std::make_unique<ProgramDisplay>(context, *groups);
         context.display = display.get();

@@ -17,9 +17,12 @@
 #include "mainwindow/window_colours.h"
 #include "display/zoom_steps.h"
 #include "overlay/overlay_colours.h"
+#include "platform/chartkernel/render/display_items.h"
+#include "platform/chartkernel/s57_cell_reader.h"
 #include "programs/pelvo3/program_scale_indicator.h"
 #include "support/event_wait.h"
 #include "support/picture_colours.h"
+#include "support/real_enc.h"
 
 namespace {
 
@@ -29,7 +32,10 @@ class ScaleRun : public DemoChartWindow {
 protected:
     void SetUp() override {
         if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built";
-        StartChart(1100, 800);
+        Start(BundledDemoEncRoot());
+    }
+    void Start(const std::filesystem::path& encRoot) {
+        StartChart(1100, 800, encRoot);
         StartInteraction();
         indicator = std::make_unique<ProgramScaleIndicator>(context);
         indicator->ConnectMainWindow(window);
@@ -135,6 +141,75 @@ TEST_F(ScaleRun, TheScalePanelShowsTheScaleAndSetsTheCompilationScale) {
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&window.ChartArea(), &move);
     EXPECT_FALSE(indicator->Highlighted());
+}
+
+// The real harbour cell US5MD1MC alone in the chart.
+class SingleCellScaleRun : public ScaleRun {
+protected:
+    void SetUp() override {
+        if (testsupport::RealEncCell("US5MD1MC").empty()) GTEST_SKIP() << testsupport::RealEncMissing("US5MD1MC");
+        Start(testsupport::RealEncFolder() / "US5MD1MC" / "ENC_ROOT");
+        // The view over the middle of the cell.
+        chartkernel::CellData cell;
+        ASSERT_EQ(chartkernel::ReadS57Cell(testsupport::RealEncCell("US5MD1MC").string(), &cell, nullptr),
+                  chartkernel::S_OK);
+        const GeoRect& c = cell.info.cover;
+        ASSERT_TRUE(context.mainView->SetCentre(
+            {static_cast<int32_t>((static_cast<int64_t>(c.west) + c.east) / 2),
+             static_cast<int32_t>((static_cast<int64_t>(c.south) + c.north) / 2)}));
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
+    }
+};
+
+// A single cell shown beyond its compilation scale: the screen shows one
+// scale, so the chart carries no overscale pattern (that marks where a less
+// detailed cell fills in beside a better one); the scale panels give the
+// overscale indication, with the factor in their hint. At the cell's own
+// scale they show the compilation colours.
+TEST_F(SingleCellScaleRun, BeyondItsScaleTheScalePanelsIndicateOverscaleAndNoPatternIsDrawn) {
+    auto* panel = window.findChild<QLabel*>("ZoomPanel");
+    ASSERT_NE(panel, nullptr);
+    chart::view::MapView& view = *context.mainView;
+    const GeoPoint centre = view.Centre();
+    const uint32_t compilation = view.GetBestScaleAt(&centre, 0);
+    ASSERT_GT(compilation, 0u) << "the cell lies under the centre";
+    const mainwindow::WindowColours colours = mainwindow::MakeWindowColours(0);
+    const QColor overscaleBack = chart::view::ColorRefColour(colours.ui[4].background);
+    const QColor compilationBack = chart::view::ColorRefColour(colours.indication[3].background);
+    const QColor pattern = chartkernel::ChartColour(chartkernel::ColourScheme::DayBright, chartkernel::Colour::CHGRF);
+    // Pixels of the pattern's colour along rows across the chart: the
+    // pattern's vertical lines would put one every few pixels in each.
+    const auto patternPixels = [&](const QImage& image) {
+        int n = 0;
+        for (int y = image.height() / 4; y < image.height() * 3 / 4; y += image.height() / 8)
+            for (int x = 0; x < image.width(); ++x) n += ColourNear(image, QPoint(x, y), 0, pattern);
+        return n;
+    };
+
+    for (const uint32_t scale : {compilation / 4, compilation / 2 + compilation / 4}) {
+        ASSERT_NO_FATAL_FAILURE(DrawAt(scale));
+        EXPECT_EQ(view.GetScaleStateOnScreen(), 1) << scale;
+        EXPECT_EQ(indicator->Shown().colours, overlay::ScaleColours::Overscale) << scale;
+        const QImage shown = panel->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(4, shown.height() / 2), overscaleBack) << scale;
+        const QImage chartImage = Chart();
+        EXPECT_TRUE(chartImage.save(QString(PELVO3_PNG_DIR "/single_cell_overscale_%1.png").arg(scale)));
+        EXPECT_LT(patternPixels(chartImage), chartImage.width() / 10) << "no overscale pattern at 1:" << scale;
+    }
+    EXPECT_TRUE(window.findChild<QToolBar*>("ToolBar1")->grab().save(PELVO3_PNG_DIR "/single_cell_scale_panel.png"));
+    indicator->PanelMouseMove();
+    EXPECT_TRUE(panel->toolTip().startsWith("Overscale x1.3 at centre. Click to set to compilation scale 1:" +
+                                            QString::number(compilation)))
+        << panel->toolTip().toStdString();
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(300, 300), window.ChartArea().mapToGlobal(QPointF(300, 300)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window.ChartArea(), &move);
+    ASSERT_NO_FATAL_FAILURE(DrawAt(compilation));
+    EXPECT_EQ(view.GetScaleStateOnScreen(), 0);
+    EXPECT_EQ(indicator->Shown().colours, overlay::ScaleColours::Compilation);
+    const QImage atScale = panel->grab().toImage();
+    EXPECT_EQ(atScale.pixelColor(4, atScale.height() / 2), compilationBack);
 }
 
 // Zoomed far in over the chart, a band with a chart is lit, never "Global".
