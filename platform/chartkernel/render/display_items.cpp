@@ -204,40 +204,70 @@ void DisplayItems::Add(DisplayItem item) {
 }
 
 void DisplayItems::TakeFrom(DisplayItems& other) {
-    const auto objectBase = static_cast<uint32_t>(objects_.size());
-    const auto clipBase = static_cast<int>(clips_.size());
-    const auto pointBase = static_cast<uint32_t>(points_.size());
-    const auto partBase = static_cast<uint32_t>(parts_.size());
-    const auto pathBase = static_cast<uint32_t>(paths_.size());
-    objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
-    points_.insert(points_.end(), other.points_.begin(), other.points_.end());
-    parts_.insert(parts_.end(), other.parts_.begin(), other.parts_.end());
-    for (QPainterPath& p : other.paths_) paths_.push_back(std::move(p));
-    for (QPainterPath& c : other.clips_) clips_.push_back(std::move(c));
-    clipRegions_.clear();
+    if (items_.empty() && objects_.empty() && points_.empty() && parts_.empty() && paths_.empty() && clips_.empty()) {
+        // Nothing here to follow (a pass's fresh list): the other's buffers
+        // come whole, in their order, and this one's empty room goes back.
+        items_.swap(other.items_);
+        order_.swap(other.order_);
+        sorted_ = other.sorted_;
+        objects_.swap(other.objects_);
+        points_.swap(other.points_);
+        parts_.swap(other.parts_);
+        paths_.swap(other.paths_);
+        clips_.swap(other.clips_);
+        clipRegions_.swap(other.clipRegions_);
+    } else {
+        const auto objectBase = static_cast<uint32_t>(objects_.size());
+        const auto clipBase = static_cast<int>(clips_.size());
+        const auto pointBase = static_cast<uint32_t>(points_.size());
+        const auto partBase = static_cast<uint32_t>(parts_.size());
+        const auto pathBase = static_cast<uint32_t>(paths_.size());
+        objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
+        points_.insert(points_.end(), other.points_.begin(), other.points_.end());
+        parts_.insert(parts_.end(), other.parts_.begin(), other.parts_.end());
+        for (QPainterPath& p : other.paths_) paths_.push_back(std::move(p));
+        for (QPainterPath& c : other.clips_) clips_.push_back(std::move(c));
+        clipRegions_.clear();
+        for (DisplayItem& item : other.items_) {
+            item.object += objectBase;
+            if (item.kind == ItemKind::PathFill || item.kind == ItemKind::PathStroke) {
+                item.first += pathBase;
+            } else {
+                item.first += pointBase;
+                item.firstPart += partBase;
+            }
+            if (item.clip >= 0) {
+                const int clip = item.clip + clipBase;
+                item.clip = clip < 32000 ? static_cast<int16_t>(clip) : int16_t{-1};
+            }
+            Add(std::move(item));
+        }
+    }
     for (const auto& d : other.databases_) AddDatabase(d.Get());
     for (DrawnDataSet& d : other.dataSets_) dataSets_.push_back(std::move(d));
     if (other.safetyContour_ >= 0) safetyContour_ = other.safetyContour_;
     if (other.content_) AddContent(other.content_);
-    for (DisplayItem& item : other.items_) {
-        item.object += objectBase;
-        if (item.kind == ItemKind::PathFill || item.kind == ItemKind::PathStroke) {
-            item.first += pathBase;
-        } else {
-            item.first += pointBase;
-            item.firstPart += partBase;
-        }
-        if (item.clip >= 0) {
-            const int clip = item.clip + clipBase;
-            item.clip = clip < 32000 ? static_cast<int16_t>(clip) : int16_t{-1};
-        }
-        Add(std::move(item));
-    }
     // The placement was made for the other list's scene; it stands.
     placed_ = other.placed_;
     placedFor_ = other.placedFor_;
     if (!other.scene_.isEmpty()) scene_ = other.scene_;
     other.Clear();
+}
+
+void DisplayItems::TakePortrayed(DisplayItems& part) {
+    const auto objectBase = static_cast<uint32_t>(objects_.size());
+    const auto pointBase = static_cast<uint32_t>(points_.size());
+    const auto partBase = static_cast<uint32_t>(parts_.size());
+    objects_.insert(objects_.end(), part.objects_.begin(), part.objects_.end());
+    points_.insert(points_.end(), part.points_.begin(), part.points_.end());
+    parts_.insert(parts_.end(), part.parts_.begin(), part.parts_.end());
+    for (DisplayItem& item : part.items_) {
+        item.object += objectBase;
+        item.first += pointBase;
+        item.firstPart += partBase;
+        Add(std::move(item));
+    }
+    part.Clear();
 }
 
 void DisplayItems::sortIfNeeded() const {

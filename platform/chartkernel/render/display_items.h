@@ -198,6 +198,9 @@ public:
     void Add(DisplayItem item);
     // Moves every item of another list here (objects, geometry and clips follow).
     void TakeFrom(DisplayItems& other);
+    // The same for a list a portrayal made beside this one, whose items'
+    // clips are this list's already (it has only items, objects and points).
+    void TakePortrayed(DisplayItems& part);
     // Marks the items from index `first` on as overlays of this pass.
     void MarkOverlay(size_t first);
     // What the chart layer shows apart from where: the cells, the settings

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <limits>
+
+#include "platform/chartkernel/render/paint_workers.h"
 
 namespace chartkernel {
 
@@ -486,15 +490,80 @@ bool FeaturePortrayer::Portray(const Feature& f, const DrawnObject& object, Disp
 }
 
 void FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database, const std::vector<uint8_t>* kept,
-                                   DisplayItems& out) {
-    const CellData& data = cell.cell();
+                                   DisplayItems& out, int runs) {
     const CellToPixel toPixel = scene_.CellTransform(cell.referenceLon());
     const NBox view = scene_.CellBox(toPixel, kClipMargin);
     if (!view.meets(cell.Bounds())) return;
     const BandGeometry& geometry = cell.GeometryFor(scene_.pixelsPerRadian());
     found_.clear();
     cell.Query(view, &found_);
-    for (uint32_t index : found_) {
+    // A run costs a list of its own and taking it over: only many features
+    // are worth several, and a few runs per thread even out their costs.
+    constexpr size_t kLeastFeaturesPerRun = 64;
+    constexpr int kRunsPerThread = 3;
+    const int helpers = PaintWorkers::Shared().Helpers();
+    if (runs <= 0) runs = helpers > 0 ? (helpers + 1) * kRunsPerThread : 1;
+    runs = static_cast<int>(std::min<size_t>(static_cast<size_t>(runs), found_.size() / kLeastFeaturesPerRun));
+    if (runs <= 1) {
+        portrayFound(cell, geometry, database, kept, found_, 0, found_.size(), out);
+        return;
+    }
+    // Runs of about equal work: a feature costs its points and a little more.
+    std::vector<uint32_t> found;
+    found.swap(found_);
+    std::vector<size_t> cuts{0};
+    double total = 0.0;
+    for (uint32_t index : found) total += geometry.shapes[index].count + 16.0;
+    double sum = 0.0;
+    for (size_t k = 0; k < found.size() && static_cast<int>(cuts.size()) < runs; ++k) {
+        sum += geometry.shapes[found[k]].count + 16.0;
+        if (sum >= total * static_cast<double>(cuts.size()) / runs) cuts.push_back(k + 1);
+    }
+    cuts.push_back(found.size());
+    // Worked out once here: the runs only read it.
+    SafetyContourShown();
+    const size_t count = cuts.size() - 1;
+    // The runs' lists keep their room from pass to pass, one set per
+    // portraying thread (each view draws on a thread of its own).
+    thread_local std::vector<DisplayItems> runLists;
+    if (runLists.size() < count) runLists.resize(count);
+    std::vector<DisplayItems>& lists = runLists;
+    std::vector<std::exception_ptr> failures(count);
+    std::vector<std::function<void()>> jobs;
+    for (size_t r = 0; r < count; ++r) {
+        if (cuts[r + 1] <= cuts[r]) continue;
+        jobs.push_back([&, r] {
+            try {
+                lists[r].Clear();
+                // Each run its own scratch and state of the feature at hand.
+                FeaturePortrayer run(scene_, settings_);
+                run.contours_ = contours_;
+                run.depthAreas_ = depthAreas_;
+                run.cells_ = cells_;
+                run.safetyShown_ = safetyShown_;
+                run.safetyKnown_ = safetyKnown_;
+                run.clip_ = clip_;
+                run.portrayFound(cell, geometry, database, kept, found, cuts[r], cuts[r + 1], lists[r]);
+            } catch (...) {
+                failures[r] = std::current_exception();  // the caller's to report
+            }
+        });
+    }
+    PaintWorkers::Shared().Run(jobs);
+    found.swap(found_);  // its room kept for the next cell
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    for (size_t r = 0; r < count; ++r) out.TakePortrayed(lists[r]);
+}
+
+void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry& geometry, uintptr_t database,
+                                    const std::vector<uint8_t>* kept, const std::vector<uint32_t>& found, size_t from,
+                                    size_t to, DisplayItems& out) {
+    const CellData& data = cell.cell();
+    const CellToPixel toPixel = scene_.CellTransform(cell.referenceLon());
+    const NBox view = scene_.CellBox(toPixel, kClipMargin);
+    for (size_t k = from; k < to; ++k) {
+        const uint32_t index = found[k];
         if (kept && (index >= kept->size() || !(*kept)[index])) continue;
         const Feature& f = data.features[index];
         const NShape& shape = geometry.shapes[index];

@@ -77,8 +77,12 @@ public:
     // not drawn (hidden class, viewing group off, SCAMIN, outside the scene).
     bool Portray(const Feature& feature, const DrawnObject& object, DisplayItems& out);
     // The features of a prepared cell that meet the scene; `kept` (one flag
-    // per feature) leaves out those a query's filter refused.
-    void PortrayCell(const PreparedCell& cell, uintptr_t database, const std::vector<uint8_t>* kept, DisplayItems& out);
+    // per feature) leaves out those a query's filter refused. Many features
+    // are portrayed in `runs` runs at once on the paint workers (0: as many
+    // as suit the workers), each run into a list of its own taken into `out`
+    // in turn: the same items in the same order as one run makes.
+    void PortrayCell(const PreparedCell& cell, uintptr_t database, const std::vector<uint8_t>* kept, DisplayItems& out,
+                     int runs = 0);
 
     // The feature marked as a danger found by a check: its outline, line or
     // position in the danger highlight colour, above everything else.
@@ -125,6 +129,10 @@ private:
     };
 
     bool portrayShape(const Shape& s, ObjectSlot& obj, DisplayItems& out);
+    // The cell's features found[from..to) (a run of PortrayCell).
+    void portrayFound(const PreparedCell& cell, const BandGeometry& geometry, uintptr_t database,
+                      const std::vector<uint8_t>* kept, const std::vector<uint32_t>& found, size_t from, size_t to,
+                      DisplayItems& out);
     bool drawRule(const Shape& s, const ClassPortrayal& row, int32_t group, ObjectSlot& obj, DisplayItems& out);
     void portrayTexts(const Shape& s, ObjectSlot& obj, DisplayItems& out);
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // Threads that paint parts of one picture beside the thread that asks: a
-// full chart layer is painted in horizontal strips at once. The threads
-// live as long as the program, so each keeps its own sprite cache warm
-// from pass to pass.
+// full chart layer is painted in horizontal strips at once, and a cell's
+// many features are portrayed in runs at once. The threads live as long as
+// the program, so each keeps its own sprite cache warm from pass to pass.
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,8 @@
 // A chart layer painted in strips on several threads is the same picture,
 // pixel for pixel, as the layer painted whole on one: on the real cells
 // (skipped when the machine lacks them) and on the demo set, at the scales
-// where the view splits its full redraws.
+// where the view splits its full redraws. Likewise the cells portrayed in
+// runs on several threads give the same items, in the same order, as one run.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QPainter>
 
 #include "chart_pass.h"
+#include "platform/chartkernel/render/feature_portrayal.h"
 #include "platform/chartkernel/render/layer_cache.h"
 #include "support/demo_database.h"
 #include "support/real_enc_database.h"
@@ -147,6 +149,94 @@ TEST(StripPainting, TheLayerLaidOverInStripsIsThePaintersScene) {
     if (!cache.LayOver(laid)) GTEST_SKIP() << "no paint workers on this machine";
     EXPECT_NE(laid, shared);
     EXPECT_EQ(Differing(painted, laid, "laid_over"), 0);
+}
+
+// The first difference between two lists' items (their fields, points,
+// parts and objects), empty when there is none.
+std::string FirstDifference(const DisplayItems& a, const DisplayItems& b) {
+    if (a.items().size() != b.items().size())
+        return "items " + std::to_string(a.items().size()) + " against " + std::to_string(b.items().size());
+    for (size_t i = 0; i < a.items().size(); ++i) {
+        const DisplayItem& x = a.items()[i];
+        const DisplayItem& y = b.items()[i];
+        const bool fields =
+            x.priority == y.priority && x.layer == y.layer && x.kind == y.kind && x.symbol == y.symbol &&
+            x.colour == y.colour && x.colourCount == y.colourCount && x.colours == y.colours && x.shape == y.shape &&
+            x.topmark == y.topmark && x.verticalBands == y.verticalBands && x.penStyle == y.penStyle &&
+            x.mark == y.mark && x.pattern == y.pattern && x.width == y.width && x.size == y.size &&
+            x.angle1 == y.angle1 && x.angle2 == y.angle2 && x.bold == y.bold && x.hittable == y.hittable &&
+            x.overlay == y.overlay && x.magnification == y.magnification && x.textGroup == y.textGroup &&
+            x.align == y.align && x.placed == y.placed && x.shiftable == y.shiftable && x.thinnable == y.thinnable &&
+            x.importance == y.importance && x.at == y.at && x.anchor == y.anchor && x.text == y.text &&
+            x.small == y.small && x.bounds == y.bounds && x.clip == y.clip && x.count == y.count &&
+            x.partCount == y.partCount;
+        if (!fields) return "fields of item " + std::to_string(i);
+        const DrawnObject& ox = a.objects()[x.object];
+        const DrawnObject& oy = b.objects()[y.object];
+        if (!(ox.object == oy.object) || !(ox.dataSet == oy.dataSet) || ox.classCode != oy.classCode ||
+            ox.database != oy.database)
+            return "object of item " + std::to_string(i);
+        if (x.kind != ItemKind::Fill && x.kind != ItemKind::Stroke) continue;
+        if (!std::equal(a.points().begin() + x.first, a.points().begin() + x.first + x.count,
+                        b.points().begin() + y.first) ||
+            !std::equal(a.parts().begin() + x.firstPart, a.parts().begin() + x.firstPart + x.partCount,
+                        b.parts().begin() + y.firstPart))
+            return "geometry of item " + std::to_string(i);
+    }
+    return "";
+}
+
+// The query's cells portrayed in one run and in several (more than threads,
+// and more than a small cell has features for), under a clip of the list:
+// the items follow the features' order whoever portrays them.
+TEST(PortrayalRuns, CellsPortrayedInRunsGiveTheSameItems) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    std::map<std::string, DataSetInfo> infos;
+    struct Case {
+        std::string name;
+        GeoPoint centre;
+        uint32_t scale;
+    };
+    std::vector<Case> cases;
+    const std::filesystem::path root(PELVO_DEMO_ENC_ROOT);
+    if (testsupport::ImportRealEncSets(dir.path(), "Real", {"US4MD81M", "US5MD1MC"}, &db, &infos).empty()) {
+        cases.push_back({"US4MD81M", testsupport::RealEncCentre(infos["US4MD81M"]), 160000});
+        cases.push_back({"US5MD1MC", testsupport::RealEncCentre(infos["US5MD1MC"]), 42000});
+    } else if (std::filesystem::exists(root / "CATALOG.031")) {
+        ASSERT_EQ(testsupport::ImportDemoDatabase(dir.path(), "Demo", root, &db), "");
+        cases.push_back({"demo", GeoPoint{deg2nrm(10.0 + 40.5 / 60.0), deg2nrm(58.0 + 54.0 / 60.0)}, 90000});
+    } else {
+        GTEST_SKIP() << "neither the real cells nor the demo set";
+    }
+    for (const Case& c : cases) {
+        const testing::Pass pass = testing::DrawDatabase(db.Get(), c.centre, c.scale);
+        ASSERT_FALSE(pass.cells.empty()) << c.name;
+        const SceneGeometry scene(pass.init, 0.0, CentredDeviceTransform(pass.width, pass.height),
+                                  QRectF(0, 0, pass.width, pass.height));
+        PortrayalSettings settings;
+        settings.textFlags = 0xFFF;
+        settings.safetyContour = 10.0;
+        auto portray = [&](int runs) {
+            DisplayItems items;
+            FeaturePortrayer portrayer(scene, settings);
+            std::vector<std::shared_ptr<const PreparedCell>> prepared;
+            for (const CellDataPtr& cell : pass.cells) prepared.push_back(PreparedCell::Of(cell));
+            for (const auto& cell : prepared) portrayer.NoteCell(*cell);
+            QPainterPath half;
+            half.addRect(QRectF(0, 0, pass.width / 2.0, pass.height));
+            portrayer.SetClip(items.AddClip(half));
+            for (const auto& cell : prepared) portrayer.PortrayCell(*cell, 7, nullptr, items, runs);
+            return items;
+        };
+        const DisplayItems one = portray(1);
+        ASSERT_GT(one.items().size(), 200u) << c.name;
+        for (const int runs : {2, 3, 7, 40}) {
+            const DisplayItems split = portray(runs);
+            EXPECT_EQ(FirstDifference(one, split), "") << c.name << " in " << runs << " runs";
+        }
+    }
+    SetChartArea("");
 }
 
 }  // namespace
