@@ -602,7 +602,7 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
                 for (uint32_t r = 0; r < item.partCount; ++r) {
                     const uint32_t size = parts_[item.firstPart + r];
                     PaintLineMarks(p, &points_[at], size, item.mark, styles.Line(item.colour, Qt::SolidLine),
-                                   item.size);
+                                   item.size, rows);
                     at += size;
                 }
             }

@@ -104,29 +104,12 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init)
 }
 
 bool ChartLayerCache::LayOver(QImage& scene) const {
-    const int helpers = PaintWorkers::Shared().Helpers();
-    // A shared image would copy itself on the first write through it.
-    if (helpers == 0 || layer_.isNull() || scene.size() != layer_.size() || !scene.isDetached() ||
-        scene.depth() != 32)
-        return false;
-    uchar* bits = scene.bits();
-    const qsizetype stride = scene.bytesPerLine();
-    const int width = scene.width(), height = scene.height();
-    const QImage::Format format = scene.format();
+    if (layer_.isNull() || scene.size() != layer_.size()) return false;
     const QImage& layer = layer_;
-    std::vector<std::function<void()>> jobs;
-    const int strips = helpers + 1;
-    for (int s = 0; s < strips; ++s) {
-        const int top = height * s / strips, bottom = height * (s + 1) / strips;
-        if (bottom <= top) continue;
-        jobs.push_back([=, &layer] {
-            QImage rows(bits + static_cast<qsizetype>(top) * stride, width, bottom - top, stride, format);
-            QPainter painter(&rows);
-            painter.drawImage(QPoint(0, 0), layer, QRect(0, top, width, bottom - top));
-        });
-    }
-    PaintWorkers::Shared().Run(jobs);
-    return true;
+    return PaintWorkers::Shared().PaintRows(scene, [&layer](QPainter& painter, int top) {
+        const int rows = painter.device()->height();
+        painter.drawImage(QPoint(0, 0), layer, QRect(0, top, layer.width(), rows));
+    });
 }
 
 void ChartLayerCache::Forget() {

@@ -7,6 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include <QImage>
+#include <QPainter>
+
 namespace chartkernel {
 
 namespace {
@@ -103,6 +106,28 @@ void PaintWorkers::Run(const std::vector<std::function<void()>>& jobs) {
     // A helper may still hold the batch in the queue's front when the last
     // job was taken here: it is gone from the queue before the batch dies.
     state_->batches.erase(std::remove(state_->batches.begin(), state_->batches.end(), &batch), state_->batches.end());
+}
+
+bool PaintWorkers::PaintRows(QImage& image, const std::function<void(QPainter&, int)>& paint) {
+    // A shared image would copy itself on the first write through it.
+    if (helpers_ == 0 || image.isNull() || !image.isDetached() || image.depth() != 32) return false;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width(), height = image.height();
+    const QImage::Format format = image.format();
+    std::vector<std::function<void()>> jobs;
+    const int strips = helpers_ + 1;
+    for (int s = 0; s < strips; ++s) {
+        const int top = height * s / strips, bottom = height * (s + 1) / strips;
+        if (bottom <= top) continue;
+        jobs.push_back([=, &paint] {
+            QImage rows(bits + static_cast<qsizetype>(top) * stride, width, bottom - top, stride, format);
+            QPainter painter(&rows);
+            paint(painter, top);
+        });
+    }
+    Run(jobs);
+    return true;
 }
 
 }  // namespace chartkernel

@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+class QImage;
+class QPainter;
+
 namespace chartkernel {
 
 class PaintWorkers {
@@ -19,6 +22,13 @@ public:
     // calling thread, the others on the helpers, or on the calling thread
     // as well when the helpers are busy with another caller's jobs.
     void Run(const std::vector<std::function<void()>>& jobs);
+    // Paints over a whole image in row strips at once, each through a
+    // painter of its own over its rows alone (no clip, no transform; `top`
+    // is the strip's first row in the image): for work whose every pixel is
+    // the same whatever the rows around it (fills, images drawn at whole
+    // pixels). False when the image does not allow it (no helpers, an image
+    // shared with a copy or not of 32 bits): nothing is painted then.
+    bool PaintRows(QImage& image, const std::function<void(QPainter& painter, int top)>& paint);
 
 private:
     PaintWorkers();

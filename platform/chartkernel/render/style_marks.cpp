@@ -144,10 +144,14 @@ void OffsetPolyline(const QPointF* points, uint32_t count, double offset, std::v
 }
 
 void PaintLineMarks(QPainter& p, const QPointF* points, uint32_t count, LineMark kind, const QPen& pen,
-                    float pixelsPerMm) {
+                    float pixelsPerMm, const QRect* rows) {
     if (count < 2 || kind == LineMark::None) return;
     const double mm = std::max(2.0f, pixelsPerMm);
     const double spacing = 8.0 * mm;
+    // A mark reaches 1.3 of its height from its point; with the pen and
+    // the smoothing, twice that and a few pixels is room to spare.
+    const double reach = 2.0 * 0.8 * mm + 3.0;
+    const double top = rows ? rows->top() - reach : 0.0, bottom = rows ? rows->bottom() + 1 + reach : 0.0;
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     double untilNext = spacing / 2;
@@ -158,7 +162,8 @@ void PaintLineMarks(QPainter& p, const QPointF* points, uint32_t count, LineMark
         double walked = 0;
         while (walked + untilNext <= len) {
             walked += untilNext;
-            mark(p, kind, a + along * walked, along, mm);
+            const QPointF at = a + along * walked;
+            if (!rows || (at.y() >= top && at.y() <= bottom)) mark(p, kind, at, along, mm);
             untilNext = spacing;
         }
         untilNext -= len - walked;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QPen>
+#include <QRect>
 #include <cstdint>
 #include <vector>
 
@@ -20,9 +21,10 @@ namespace chartkernel {
 // once per thread and reused.
 QBrush PatternBrush(AreaPattern pattern, const QColor& colour, float pixelsPerMm);
 
-// The marks of a complex line along one part, a mark every few millimetres.
+// The marks of a complex line along one part, a mark every few millimetres;
+// with `rows` only the marks that can reach those rows (a strip paints them).
 void PaintLineMarks(QPainter& painter, const QPointF* points, uint32_t count, LineMark mark, const QPen& pen,
-                    float pixelsPerMm);
+                    float pixelsPerMm, const QRect* rows = nullptr);
 
 // A line moved sideways by `offset` pixels (to the left of its direction
 // for positive offsets, corners mitred within limits).
