@@ -16,6 +16,7 @@
 #include "interaction/object_editor.h"
 #include "interaction/object_picker.h"
 #include "interaction/route_recentre.h"
+#include "shell/common/hook_slots.h"
 
 namespace userobjects {
 class TDbObj;
@@ -27,7 +28,7 @@ namespace interaction {
 // F and T in and out, P the target waypoint of monitoring.
 void EtaCheckClick(int h, int* from, int* to, int target, int toWaypoint);
 
-class ChartClickHandler {
+class ChartClickHandler : public shell::HookOwner {
 public:
     ChartClickHandler(InteractionState& state, userobjects::TDbObj& store, chart::view::ChartViewport& view,
                       ChartHost& host);
@@ -42,15 +43,15 @@ public:
     RecentreSettings recentre;
 
     // The language's question texts by AuxText number; none: empty.
-    std::function<std::string(int number)> auxText;
+    PELVO_HOOK_SLOT(auxText, std::string(int number));
     // Route monitoring may end (asks while it runs); none: yes.
-    std::function<bool()> endRouteMonitoring;
+    PELVO_HOOK_SLOT(endRouteMonitoring, bool());
     // The past-tracks window's track-to-route conversion: its deviation
     // limit (hundredths of a mile) while allowed, -1 otherwise; none: off.
-    std::function<int()> trackToRouteDeviation;
+    PELVO_HOOK_SLOT(trackToRouteDeviation, int());
     // A line picked with the line selection (select mode 3) becomes the
     // selected line of the user objects; none: only the edit takes it.
-    std::function<void(int32_t id)> lineSelected;
+    PELVO_HOOK_SLOT(lineSelected, void(int32_t id));
 
     // Pixels per nautical mile at the window's centre.
     double PixelsPerNm();

@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "shell/common/hook_slots.h"
 #include "tides/tt_window_model.h"
 
 namespace tides {
 
-class TTTideGraph : public QChartView {
+class TTTideGraph : public QChartView, public shell::HookOwner {
 public:
     TTTideGraph(TTTideWindowModel& model, bool stream, QWidget* parent = nullptr);
 
@@ -25,11 +26,12 @@ public:
     // Refills the curve from the model (safe windows recomputed first).
     void Fill();
 
-    std::function<void()> hoverChanged;  // the model's hover point changed
-    std::function<void()> markChanged;
+    // The model's hover point changed.
+    PELVO_HOOK_SLOT(hoverChanged, void());
+    PELVO_HOOK_SLOT(markChanged, void());
     // True while a click must not move the mark (the waypoint panel shows
     // this station's safe window).
-    std::function<bool()> markLocked;
+    PELVO_HOOK_SLOT(markLocked, bool());
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
