@@ -62,6 +62,15 @@ int PastTrackNewestSlot(const SettingsRecord& record) {
     return record.pastTrack[kPastTrackSlots - 1].time != 0 ? kPastTrackSlots - 1 : 0;
 }
 
+void ClearPastTrack(SettingsRecord& record) {
+    for (int slot = 0; slot < kPastTrackSlots; ++slot) {
+        record.pastTrack[slot] = PastTrackPoint{};
+        record.pastTrackEnv[slot] = PastTrackEnvironment{};
+        record.pastTrackRequested[slot] = 0;
+    }
+    record.pastTrackIndex = 0;
+}
+
 const char* SettingsLoadResultText(SettingsLoadResult result) {
     switch (result) {
         case SettingsLoadResult::Loaded: return "settings block loaded";

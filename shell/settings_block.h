@@ -363,6 +363,10 @@ void AppendPastTrackPoint(SettingsRecord& record, const PastTrackPoint& point, c
 // is slot 719 once the ring has wrapped (that slot holds a point), else 0.
 int PastTrackNewestSlot(const SettingsRecord& record);
 
+// Empties the ring: every slot reads as never written and the next point
+// goes to slot 0, so the drawn track starts afresh.
+void ClearPastTrack(SettingsRecord& record);
+
 // ---- loading ----
 
 enum class SettingsLoadResult {

@@ -3,6 +3,7 @@
 
 #include "platform/win/file_replace.h"
 #include "platform/win/ini_file.h"
+#include "shell/globals.h"
 #include "userobjects/info_text.h"
 #include "userobjects/lst_format.h"
 #include "userobjects/object_store.h"
@@ -112,8 +113,19 @@ bool SaveRouteSnapshot(TDbObj& store, const shell::R_typ& route, const std::stri
     ini.WriteString("RouteSnapshot", "route_name", name);
     ini.WriteString("RouteSnapshot", "route_operation", operation);
     ini.WriteBool("RouteSnapshot", "route_restored", false);
-    if (!ini.UpdateFile()) return false;
-    return WriteRouteLst(store, route, folder / "RouteSnapshot.lst");
+    if (!ini.UpdateFile() || !WriteRouteLst(store, route, folder / "RouteSnapshot.lst")) return false;
+    shell::routeUndoAvailable = true;
+    return true;
+}
+
+bool RouteSnapshotUndoable(const std::filesystem::path& programFolder) {
+    const auto folder = programFolder / "Data";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(folder / "RouteSnapshot.id", ec) ||
+        !std::filesystem::is_regular_file(folder / "RouteSnapshot.lst", ec))
+        return false;
+    win::IniFile ini((folder / "RouteSnapshot.id").string());
+    return !ini.ReadBool("RouteSnapshot", "route_restored", false);
 }
 
 }  // namespace userobjects

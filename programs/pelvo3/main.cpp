@@ -265,6 +265,11 @@ int RunProgram(int argc, char** argv) {
     durAvizaro.checkRoute = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
     durAvizaro.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     tides.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
+    interaction.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
+    // A new scale the main view took starts the redraw watch; its drawing ends it.
+    display.Zoom().restartRedrawWatch = [&cycles, &display] {
+        if (display.ZoomMovedView()) cycles.RestartRedrawWatch();
+    };
     routePlanning.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     routePlanning.storeSarObject = [&interaction](const std::vector<GeoPoint>& points, bool route, int colour) {
         return interaction.StoreSarObject(points, route, colour);

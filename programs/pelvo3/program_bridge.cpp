@@ -56,6 +56,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/output/autopilot_commands.h"
 #include "sensors/autopilot_input.h"
+#include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"
 #include "sensors/sentence_dispatch.h"
 #include "sensors/sentence_identity.h"
@@ -787,6 +788,7 @@ void ProgramBridge::ConnectInputs() {
     context_.sensors.targetRouter.hooks.bearingLine = [this](const targets::BearingLine& line) {
         TakeBearingLine(line.number, line.time, static_cast<float>(line.bearing));
     };
+    context_.sensors.hooks.hideDeadReckoningPanel = [this] { deadReckoning_.SensorFixCame(); };
 }
 
 void ProgramBridge::TakeBearingLine(int device, double dayFraction, float trueBearing) {
@@ -1234,6 +1236,7 @@ void ProgramBridge::Stop() {
         hooks.autopilotWindowVisible = nullptr;
         hooks.showAutopilotWindow = nullptr;
         context_.sensors.targetRouter.hooks.bearingLine = nullptr;
+        context_.sensors.hooks.hideDeadReckoningPanel = nullptr;
     }
     if (gnss_) gnss_->layoutPanels = nullptr;
     gnssPanel_ = nullptr;  // a child of the chart area, which frees it

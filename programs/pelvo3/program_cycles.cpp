@@ -60,6 +60,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/startup/program_entry.h"
+#include "userobjects/route_files.h"
 
 namespace pelvo3 {
 
@@ -432,6 +433,9 @@ void ProgramCycles::LoadInitialState() {
     SetColourScheme(scheme);
     if (context_.orientation) context_.orientation->RestoreStored();
     RestoreTargetButtons(window_, context_.records.settings);
+    // Undo offers the snapshot the last run left unrestored.
+    shell::routeUndoAvailable =
+        userobjects::RouteSnapshotUndoable(steps_.programFolder ? steps_.programFolder() : std::filesystem::path("."));
     shell::settingsApplyMarker = -1;
     // The other timers run from the initial state on.
     console_.Start();
@@ -843,10 +847,19 @@ chart::view::MapViewNotify ProgramCycles::MainViewNotify() {
     };
 }
 
-// The main view drew: the targets' screen points follow its viewport.
+void ProgramCycles::RestartRedrawWatch() {
+    if (second_) second_->chartUpdateTimer = 0;
+}
+
+// The main view drew: the redraw watch ends and the targets' screen points
+// follow its viewport.
 void ProgramCycles::ChartFollowUp() {
     chart::view::MapView* view = context_.mainView;
     if (!view) return;
+    if (second_ && second_->chartUpdateTimer >= 0) {
+        second_->chartUpdateTimer = -1;
+        window_.WindowControls().SetVisible("pnChartTimer", false);
+    }
     for (int i = 0; i < shell::kAgedTargetSlots; ++i) {
         shell::Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
         if (t.slotInUse != -1) view->GeoToScreen(t.lat, t.lon, &t.screenX, &t.screenY);

@@ -141,6 +141,10 @@ public:
     cycles::DepthHistory& Depths() { return depthHistory_; }
     cycles::TrackControlSupervision& TrackControl() { return trackControl_; }
     cycles::SecondCycle* Second() { return second_.get(); }
+    // The main view took a new scale or centre: the chart-redraw watch counts
+    // from 0 until the view reports the drawing finished (from 6 s on the
+    // red panel shows the seconds).
+    void RestartRedrawWatch();
     // The computer's day and time on the main window's clock.
     void ShowClock();
     cycles::TenSecondCycle* Ten() { return ten_.get(); }

@@ -47,6 +47,10 @@ void FormatNmeaPosition(const shell::ChartPoint& p, char* out, std::size_t size)
     out[n] = '\0';
 }
 
+// The input flags' dead-reckoning mode: a sensor fix ends a run below 2.
+constexpr int32_t kKeyboardMode = 1;
+constexpr int32_t kAutomaticMode = 2;
+
 }  // namespace
 
 ProgramDeadReckoning::ProgramDeadReckoning(ProgramContext& context) : context_(context) {}
@@ -121,6 +125,7 @@ void ProgramDeadReckoning::StartAt(const GeoPoint& origin, bool fromKeyboard) {
     engine_.SetOrigin(at, -1);
     context_.records.primarySource = routemonitor::kDeadReckoningSource;
     keyboardStarted_ = fromKeyboard;
+    context_.records.inputFlags.deadReckoningMode = fromKeyboard ? kKeyboardMode : kAutomaticMode;
     const int32_t autopilotType = context_.records.settings.tcApType;
     const routemonitor::DeadReckoningPanel panel =
         engine_.Start(autopilotType != 3, autopilotType, sensors::routeMonitorLink.trackFlag);
@@ -135,9 +140,15 @@ void ProgramDeadReckoning::StartAt(const GeoPoint& origin, bool fromKeyboard) {
 
 void ProgramDeadReckoning::Stop() {
     keyboardStarted_ = false;
+    context_.records.inputFlags.deadReckoningMode = 0;
     context_.records.primarySource = 0;
     engine_.SetCorrections(0, 0);
     if (panel_) panel_->hide();
+}
+
+void ProgramDeadReckoning::SensorFixCame() {
+    // A mode left behind by a replay's stop does not end the calculator's run.
+    if (keyboardStarted_ && Running()) Stop();
 }
 
 bool ProgramDeadReckoning::Running() const {

@@ -38,6 +38,11 @@ public:
     void StartAt(const GeoPoint& origin, bool fromKeyboard = false);
     // "DR off": position 1 again, the panel hidden.
     void Stop();
+    // A sensor fix came in while dead reckoning is not in its automatic
+    // mode: dead reckoning started from the keyboard (for want of a sensor)
+    // ends and the sensor's fix is the own ship again. The calculator's dead
+    // reckoning runs in the automatic mode, where fixes do not end it.
+    void SensorFixCame();
 
     // The bridge keyboard's dead-reckoning key: dead reckoning that runs is
     // switched off and the own ship is forgotten until a sensor gives it

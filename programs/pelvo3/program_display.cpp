@@ -85,10 +85,17 @@ constexpr char kChartSettingsWindow[] = "pnCSMain";
 // requests succeed without effect.
 class MainViewZoom : public display::ZoomViews {
 public:
-    explicit MainViewZoom(chart::view::MapView* view, chart::view::MapView* mini = nullptr)
-        : view_(view), mini_(mini) {}
+    // moved: set to whether the main view's scale changed (a view asked for
+    // the scale it has draws nothing).
+    MainViewZoom(chart::view::MapView* view, chart::view::MapView* mini, bool* moved)
+        : view_(view), mini_(mini), moved_(moved) {}
     bool Ready() const override { return view_ && view_->IsReady() && (!mini_ || mini_->IsReady()); }
-    bool SetMainScale(double scale, uint32_t queryScale) override { return view_->SetScale(scale, queryScale); }
+    bool SetMainScale(double scale, uint32_t queryScale) override {
+        const double before = view_->Scale();
+        const bool ok = view_->SetScale(scale, queryScale);
+        if (moved_) *moved_ = ok && view_->Scale() != before;
+        return ok;
+    }
     bool SetMiniScale(double scale) override { return !mini_ || mini_->SetScale(scale); }
     double VisibleHeightNm() override {
         GeoRect area;
@@ -101,6 +108,7 @@ public:
 private:
     chart::view::MapView* view_;
     chart::view::MapView* mini_;
+    bool* moved_;
 };
 
 // The main window's mini-map box, when its layout has one.
@@ -596,7 +604,7 @@ void ProgramDisplay::ForceAutoDangerDisplay() {
 }
 
 void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {
-    MainViewZoom views(context_.mainView, MiniView());
+    MainViewZoom views(context_.mainView, MiniView(), &zoomMovedView_);
     if (window_) {
         const QSize box = window_->ChartArea().size();
         zoom_.BoxWidth = box.width();
@@ -608,7 +616,7 @@ void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {
 }
 
 void ProgramDisplay::ApplyMiniMapZoom() {
-    MainViewZoom views(context_.mainView, MiniView());
+    MainViewZoom views(context_.mainView, MiniView(), &zoomMovedView_);
     zoom_.ApplyMiniMapZoom(views);
 }
 
@@ -707,7 +715,7 @@ void ProgramDisplay::ZoomOut() {
 
 void ProgramDisplay::SelectBand(int band) {
     if (band < 0 || band >= display::kUsageBands) return;
-    MainViewZoom views(context_.mainView, MiniView());
+    MainViewZoom views(context_.mainView, MiniView(), &zoomMovedView_);
     if (context_.mainView) context_.mainView->BeginUpdate();
     zoom_.SelectBand(views, band);
     // From Crossing down the chart comes back to the ship while Auto is down.

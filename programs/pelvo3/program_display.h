@@ -118,6 +118,8 @@ public:
 
     display::TMapConfigs& Configs() { return configs_; }
     display::ZoomControl& Zoom() { return zoom_; }
+    // The last scale the zoom gave the main view changed it (it draws anew).
+    bool ZoomMovedView() const { return zoomMovedView_; }
     display::NoticeManager& Notices() { return notices_; }
     display::OrdNoticeStates& NoticeStates() { return noticeStates_; }
     display::LegendModel& Legend() { return legend_; }
@@ -221,6 +223,7 @@ private:
     display::TMapConfigs configs_;
     display::ViewGroupsModel viewGroupsModel_;
     display::ZoomControl zoom_;
+    bool zoomMovedView_ = false;
     mainwindow::MainWindow* window_ = nullptr;
     display::NoticeManager notices_;
     display::LegendModel legend_;

@@ -155,6 +155,10 @@ interaction::vk::Shift InteractionShift(Qt::KeyboardModifiers m) {
 class ProgramInteraction::Host : public interaction::ChartHost {
 public:
     Host(ProgramInteraction& owner, ProgramContext& context) : owner_(owner), context_(context) {}
+
+    void NoteOperatorActivity() override {
+        if (owner_.operatorActivity) owner_.operatorActivity();
+    }
     mainwindow::MainWindow* window = nullptr;
 
     // The switches the interaction asks for by name, where the program keeps
@@ -1380,6 +1384,15 @@ void ProgramInteraction::PaintEditLayers(QPainter& painter) {
     HookAutoButtons();  // the window may make its Auto buttons later
     PaintProgramEditOverlay(painter, context_, *window_, state_, in);
     UpdateOpenWaypointPanel(*window_, state_.editedRoute, context_.records.settings.colourScheme);
+}
+
+void ProgramInteraction::ForwardedKey(const QKeyEvent& key) {
+    const int virtualKey = ChartVirtualKey(key);
+    if (!keys_ || virtualKey == 0) return;
+    Sync();
+    keys_->KeyDown(false, virtualKey, InteractionShift(key.modifiers()));
+    WriteBackMonitoring();
+    if (window_) window_->Overlay().update();
 }
 
 bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {

@@ -34,6 +34,8 @@
 #include "userobjects/point_list.h"
 #include "shell/common/hook_slots.h"
 
+class QKeyEvent;
+
 namespace mainwindow {
 class CommandRegistry;
 class MainWindow;
@@ -106,6 +108,8 @@ public:
     void EndEventMarkBearing();
     // A command code of the bridge function keyboard.
     void HandleFunctionKey(int code);
+    // A key another window did not use goes to the main window's keys.
+    void ForwardedKey(const QKeyEvent& key);
     // A tool button's state as the interaction keeps it (the window's own
     // button when it has one), e.g. "AutoBtn".
     bool ButtonDown(std::string_view name) const;
@@ -150,6 +154,9 @@ public:
     PELVO_HOOK_SLOT(routeEdited, void());
     // The route check of route slot 1 or 2 (a route finished, picked or made).
     PELVO_HOOK_SLOT(startRouteCheck, void(int route));
+    // The chart's mouse and keys record operator activity (a move of more
+    // than a pixel counts; the bridge watch alarm is reset by it).
+    PELVO_HOOK_SLOT(operatorActivity, void());
     // The waypoint list refilled from the route worked on while it shows;
     // one of its rows (a waypoint dragged or drawn).
     void RefreshWaypointList();

@@ -11,6 +11,7 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "shell/globals.h"
 
 namespace pelvo3 {
 
@@ -47,6 +48,12 @@ void RouteBarFlyOut::SecondTick(bool editing) {
     if (--countdown_ == 0) controls_.SetVisible(kRouteBar, false);
 }
 
+void RouteButtonsSecond(mainwindow::Controls& controls) {
+    if (!controls.IsVisible(kRouteBar)) return;
+    // Undo only while a snapshot waits that was not restored.
+    controls.SetEnabled("btnRtUndo", shell::routeUndoAvailable);
+}
+
 ProgramRouteBar::ProgramRouteBar(ProgramContext& context, mainwindow::MainWindow& window)
     : context_(context), window_(window), flyOut_(window.WindowControls()) {
     editing = [this] {
@@ -62,12 +69,15 @@ void ProgramRouteBar::Start() {
     started_ = true;
     // The bar's edge is its own margin: it hears the mouse without a button
     // down. Moves over its buttons count as moves over the bar.
+    if (secondCycle_)
+        second_.Attach(*secondCycle_, "route bar", [this] {
+            flyOut_.SecondTick(editing && editing());
+            RouteButtonsSecond(window_.WindowControls());
+        });
     sideBar_ = window_.findChild<QToolBar*>(kSideToolBar);
     if (!sideBar_) return;
     sideBar_->setMouseTracking(true);
     qApp->installEventFilter(this);
-    if (secondCycle_)
-        second_.Attach(*secondCycle_, "route bar fly-out", [this] { flyOut_.SecondTick(editing && editing()); });
 }
 
 void ProgramRouteBar::Stop() {

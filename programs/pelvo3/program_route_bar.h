@@ -44,6 +44,10 @@ private:
     int countdown_ = 0;
 };
 
+// The route bar's buttons once a second while the bar shows: undo is
+// enabled only while a route snapshot waits that was not restored.
+void RouteButtonsSecond(mainwindow::Controls& controls);
+
 // The fly-out in the running window: mouse moves on "ToolBar2" (its
 // buttons too), the bar raised and the panels laid out when it flies out,
 // the countdown on the one-second hooks from Start to Stop.

@@ -8,7 +8,9 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_reports.h"
+#include "sensors/input_hooks.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/ui/replay_dialog.h"
 #include "sensors/ui/sensor_status_window.h"
@@ -26,7 +28,17 @@ void RegisterSensorWindows(ProgramContext& context) {
         links.position.primarySource = &context.records.primarySource;
         links.position.showBoth = &context.records.settings.shipPos2Show;
         links.position.swap = &context.records.settings.shipPosSwap;
+        // The own track shows while "Track" is down; emptied, it is drawn afresh.
+        links.position.trackVisible = [&context] { return context.records.settings.trackBtnDown != 0; };
+        links.position.clearTrack = [&context] {
+            shell::ClearPastTrack(context.records.settings);
+            if (context.sensors.hooks.repaintOverlay) context.sensors.hooks.repaintOverlay();
+        };
         links.showNetworkWindow = [&windows] { windows.Show(mainwindow::windowname::kNetworkUtilities); };
+        // Keys the window does not use are the main window's keys.
+        links.forwardKey = [&context](const QKeyEvent& key) {
+            if (auto* interaction = dynamic_cast<ProgramInteraction*>(context.interaction)) interaction->ForwardedKey(key);
+        };
         // Closed, it releases the Setup page's "Nmea input status" button.
         links.hidden = [] {
             for (QWidget* widget : QApplication::allWidgets())

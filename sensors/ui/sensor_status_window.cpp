@@ -126,7 +126,7 @@ void SensorStatusWindow::keyPressEvent(QKeyEvent* event) {
         hide();
         return;
     }
-    if (links_.forwardKey) links_.forwardKey(event->key());
+    if (links_.forwardKey) links_.forwardKey(*event);
 }
 
 void SensorStatusWindow::RowPressed(int row) {

@@ -12,6 +12,7 @@
 #include "shell/common/hook_slots.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QPushButton;
 class QTableWidget;
@@ -19,10 +20,10 @@ class QLabel;
 
 namespace sensors::ui {
 
-#define PELVO_SENSOR_STATUS_LINKS(HOOK)                                \
-    HOOK(showNetworkWindow, void()) /* a network row was clicked */    \
-    HOOK(hidden, void()) /* release the toolbar button */              \
-    HOOK(forwardKey, void(int key)) /* keys the window does not use */ \
+#define PELVO_SENSOR_STATUS_LINKS(HOOK)                                              \
+    HOOK(showNetworkWindow, void()) /* a network row was clicked */                  \
+    HOOK(hidden, void()) /* release the toolbar button */                            \
+    HOOK(forwardKey, void(const QKeyEvent& key)) /* keys the window does not use */ \
     HOOK(noteActivity, void())
 
 struct SensorStatusLinks {
