@@ -803,6 +803,11 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
                 paintLayerPart(painter, &strip, scheme, region, patternOrigin, &marks[static_cast<size_t>(s)]);
             });
         }
+        // The labels go over the scene after the layer: they are placed
+        // meanwhile, by the first thread done with its strip (the strips
+        // pass texts over, and placement changes only the texts).
+        const QRectF labelScene = scene_.isEmpty() ? QRectF(layer.rect()) : scene_;
+        if (!placed_ || placedFor_ != labelScene) jobs.push_back([this, labelScene] { PlaceLabels(labelScene); });
         PaintWorkers::Shared().Run(jobs);
         for (const auto& m : marks)
             for (size_t i = 0; i < m.size(); ++i) painted[i] |= m[i];

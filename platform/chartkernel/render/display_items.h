@@ -252,7 +252,8 @@ public:
     // shows the layer, the overlays and the labels. The region is cleared
     // (transparent) before it is painted. A large region is
     // painted in `strips` horizontal strips at once (0: as many as there are
-    // paint workers), each clipped to its rows: the same pixels as one.
+    // paint workers), each clipped to its rows: the same pixels as one;
+    // the labels are placed meanwhile for the layer's scene.
     size_t PaintChartLayer(QImage& layer, ColourScheme scheme, const QRegion& region, const QPoint& patternOrigin,
                            int strips = 0) const;
     void PaintOverlaysAndLabels(QPainter& painter, ColourScheme scheme) const;

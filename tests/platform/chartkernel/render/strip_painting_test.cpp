@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <QRegion>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <QPainter>
 
@@ -167,7 +170,8 @@ std::string FirstDifference(const DisplayItems& a, const DisplayItems& b) {
             x.angle1 == y.angle1 && x.angle2 == y.angle2 && x.bold == y.bold && x.hittable == y.hittable &&
             x.overlay == y.overlay && x.magnification == y.magnification && x.textGroup == y.textGroup &&
             x.align == y.align && x.placed == y.placed && x.shiftable == y.shiftable && x.thinnable == y.thinnable &&
-            x.importance == y.importance && x.at == y.at && x.anchor == y.anchor && x.text == y.text &&
+            x.importance == y.importance && x.at == y.at && x.anchor == y.anchor && x.shift == y.shift &&
+            x.text == y.text &&
             x.small == y.small && x.bounds == y.bounds && x.clip == y.clip && x.count == y.count &&
             x.partCount == y.partCount;
         if (!fields) return "fields of item " + std::to_string(i);
@@ -188,7 +192,8 @@ std::string FirstDifference(const DisplayItems& a, const DisplayItems& b) {
 
 // The query's cells portrayed in one run and in several (more than threads,
 // and more than a small cell has features for), under a clip of the list:
-// the items follow the features' order whoever portrays them.
+// the items follow the features' order whoever portrays them. The labels
+// placed while the layer is painted in strips are those placed after it.
 TEST(PortrayalRuns, CellsPortrayedInRunsGiveTheSameItems) {
     testsupport::TempDir dir;
     ComPtr<IGeoDatabase> db;
@@ -214,6 +219,15 @@ TEST(PortrayalRuns, CellsPortrayedInRunsGiveTheSameItems) {
         ASSERT_FALSE(pass.cells.empty()) << c.name;
         const SceneGeometry scene(pass.init, 0.0, CentredDeviceTransform(pass.width, pass.height),
                                   QRectF(0, 0, pass.width, pass.height));
+        // The bands of the scale made first: one asked for while it is made
+        // is answered by a finer one, and the items would change under the test.
+        for (const CellDataPtr& cell : pass.cells) {
+            const auto form = PreparedCell::Of(cell);
+            form->GeometryFor(scene.pixelsPerRadian());
+            for (int wait = 0; wait < 1000 && !form->BandMade(scene.pixelsPerRadian()); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_TRUE(form->BandMade(scene.pixelsPerRadian())) << c.name;
+        }
         PortrayalSettings settings;
         settings.textFlags = 0xFFF;
         settings.safetyContour = 10.0;
@@ -235,6 +249,18 @@ TEST(PortrayalRuns, CellsPortrayedInRunsGiveTheSameItems) {
             const DisplayItems split = portray(runs);
             EXPECT_EQ(FirstDifference(one, split), "") << c.name << " in " << runs << " runs";
         }
+        const QRect whole(0, 0, pass.width, pass.height);
+        QImage layer(whole.size(), QImage::Format_ARGB32_Premultiplied);
+        DisplayItems after = portray(1);
+        after.PaintChartLayer(layer, ColourScheme::DayBright, QRegion(whole), QPoint(), 1);
+        after.PlaceLabels(QRectF(whole));
+        const auto left = std::count_if(after.items().begin(), after.items().end(), [](const DisplayItem& item) {
+            return item.kind == ItemKind::Text && item.textGroup != textgroup::kNone && !item.placed;
+        });
+        EXPECT_GT(left, 0) << c.name << ": no label left out, nothing to compare";
+        DisplayItems meanwhile = portray(1);
+        meanwhile.PaintChartLayer(layer, ColourScheme::DayBright, QRegion(whole), QPoint(), 4);
+        EXPECT_EQ(FirstDifference(after, meanwhile), "") << c.name << " labels";
     }
     SetChartArea("");
 }
