@@ -5,6 +5,7 @@
 
 #include "platform/zip/zip_archive.h"
 #include "route_builder.h"
+#include "shell/globals.h"
 #include "store_fixture.h"
 #include "userobjects/lst_format.h"
 #include "userobjects/object_copy.h"
@@ -455,6 +456,46 @@ TEST_F(FilesTest, TheRouteSnapshotNeedsAnIdAndTwoWaypoints) {
     EXPECT_NE(id.find("route_operation=delete"), std::string::npos);
     EXPECT_NE(id.find("route_restored=0"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir.path() / "Data" / "RouteSnapshot.lst"));
+}
+
+// Undo is offered for a snapshot only while both its files are there and
+// undo has not restored it; a snapshot taken now offers it at once.
+TEST_F(FilesTest, UndoIsOfferedForASnapshotWithBothFilesNotYetRestored) {
+    const fs::path data = dir.path() / "Data";
+    struct Case {
+        const char* what;
+        const char* id;  // the .id file's text; null: no such file
+        bool lst;
+        bool undoable;
+    } cases[] = {
+        {"both files, not restored", "[RouteSnapshot]\r\nroute_num=12\r\nroute_restored=0\r\n", true, true},
+        {"both files, restored", "[RouteSnapshot]\r\nroute_num=12\r\nroute_restored=1\r\n", true, false},
+        {"no restored key", "[RouteSnapshot]\r\nroute_num=12\r\n", true, true},
+        {".id without .lst", "[RouteSnapshot]\r\nroute_restored=0\r\n", false, false},
+        {".lst without .id", nullptr, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        if (c.id) std::ofstream(data / "RouteSnapshot.id", std::ios::binary) << c.id;
+        if (c.lst) std::ofstream(data / "RouteSnapshot.lst") << "x\n";
+        EXPECT_EQ(RouteSnapshotUndoable(dir.path()), c.undoable);
+    }
+    fs::remove_all(data);
+    fs::create_directories(data / "RouteSnapshot.id");  // unreadable as a file
+    std::ofstream(data / "RouteSnapshot.lst") << "x\n";
+    EXPECT_FALSE(RouteSnapshotUndoable(dir.path()));
+    fs::remove_all(data);
+
+    auto route = MakeRoute("Coast", 12);
+    AddWaypoint(*route, 60, 5);
+    AddWaypoint(*route, 61, 5);
+    shell::routeUndoAvailable = false;
+    ASSERT_TRUE(SaveRouteSnapshot(*store, *route, "edit"));
+    EXPECT_TRUE(shell::routeUndoAvailable);
+    EXPECT_TRUE(RouteSnapshotUndoable(dir.path()));
+    shell::routeUndoAvailable = false;
 }
 
 TEST_F(FilesTest, SerialObjectsAreStoredAndDeletedOnlyFromTheObjectInput) {
