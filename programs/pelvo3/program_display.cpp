@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -40,6 +41,9 @@
 #include "display/calibrated_tables.h"
 #include "display/palette_writer.h"
 #include "display/ui/danger_highlight_dlg.h"
+#include "interaction/ui/waypoint_list_window.h"
+#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "display/ui/defaults_win.h"
 #include "display/ui/legend_window.h"
 #include "display/ui/object_query_window.h"
@@ -991,9 +995,19 @@ void ProgramDisplay::UpdateHighlightNotices() {
     display::HighlightNoticeInputs in;
     in.groundingMask = f.mainWindow.agnd_highlight;
     in.routeMask = f.mainWindow.route_highlight;
-    // Route highlights show with the route-check results; the lanes and the
-    // deviation panel are not part of this window.
     in.routeHighlightAlways = routeHighlightAlways_;
+    // The monitored route shows itself (the deviation panel stands for it
+    // while monitoring runs), so do the listed check results and the lanes.
+    const mainwindow::Controls* controls = window_ ? &window_->WindowControls() : nullptr;
+    in.deviationPanelShown = controls && controls->Has("WpPanel")
+                                 ? controls->IsVisible("WpPanel")
+                                 : context_.routeMonitor && context_.routeMonitor->state().monitoring;
+    if (mainwindow::WindowRegistry* windows = context_.windows) {
+        if (auto* check = windows->Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults))
+            in.routeCheckResultsListed = check->isVisible() && !check->results().rows.empty();
+        if (auto* list = windows->Find<interaction::ui::WaypointListWindow>(kWaypointListWindow))
+            in.laneShown = list->isVisible() && list->lanes()->isChecked();
+    }
     if (display::UpdateHighlightNotices(noticeStates_, in) && window_) window_->Overlay().update();
 }
 

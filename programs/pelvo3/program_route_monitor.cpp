@@ -240,6 +240,8 @@ void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {
             state_.monitoring = false;
             state_.toWaypoint = -1;
             monitor_.Publish(route);
+            // Monitoring ended: the route no longer shows itself.
+            if (context_.display) context_.display->UpdateHighlightNotices();
         } else {
             ActivateNow(activationRequested_);
         }

@@ -129,28 +129,6 @@ void WriteReplayAlongFirstLeg(const std::filesystem::path& programFolder, const 
     }
 }
 
-// A GPS fix at `at` now, as a receiver sends it: GGA for the position, VTG
-// for course and speed.
-std::string GpsFix(const GeoPoint& at, double course, double speed) {
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    auto angle = [](double degrees, int width, char positive, char negative) {
-        const double a = std::abs(degrees);
-        const int whole = static_cast<int>(a);
-        char text[32];
-        std::snprintf(text, sizeof text, "%0*d%07.4f,%c", width, whole, (a - whole) * 60.0, degrees >= 0 ? positive : negative);
-        return std::string(text);
-    };
-    char time[16];
-    std::snprintf(time, sizeof time, "%02d%02d%02d.00", utc.tm_hour, utc.tm_min, utc.tm_sec);
-    char vtg[64];
-    std::snprintf(vtg, sizeof vtg, "$GPVTG,%.1f,T,,M,%.1f,N,%.1f,K,A", course, speed, speed * 1.852);
-    return Sentence("$GPGGA," + std::string(time) + "," + angle(nrm2deg(at.lat), 2, 'N', 'S') + "," +
-                    angle(nrm2deg(at.lon), 3, 'E', 'W') + ",1,08,0.9,10.0,M,-35.0,M,,") +
-           Sentence(vtg);
-}
-
 class ProgramWatch : public ::testing::Test {
 protected:
     // Runs the program on the test's folder (with the demo voyage when

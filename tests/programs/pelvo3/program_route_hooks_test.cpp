@@ -1,0 +1,238 @@
+// What route monitoring asks of the rest of the running program, seen from
+// outside: a GPS on one serial port, the autopilot on another. Activating a
+// stored route writes its file, takes the route-highlight notice off and
+// tells the autopilot the leg's lane limit; a waypoint passed tells it the
+// next one; a critical point ahead opens the route's information; the
+// route's printout, closed, lets its button up.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chart/view/map_view.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/loopback_sensor.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/running_program.h"
+#include "reports/ui/report_window.h"
+#include "tests/sensors/test_pty.h"
+#include "userobjects/object_info.h"
+#include "userobjects/object_store.h"
+#include "userobjects/store_geo.h"
+#include "userobjects/ui/object_info_window.h"
+#include "userobjects/ui/route_list_window.h"
+
+using namespace pelvo3;
+using runningprogram::RunningProgramTest;
+using runningprogram::Settle;
+using runningprogram::Until;
+namespace uo = userobjects;
+
+namespace {
+
+class ProgramRouteHooks : public RunningProgramTest {
+protected:
+    // A route of three waypoints from `start`: 0.6 NM north, then 0.6 NM
+    // north-east. Each leg has its own lane limit (hundredths of a mile);
+    // the last waypoint is a critical point with an alert distance of 1 NM.
+    static int32_t StoreRoute(RunningProgram& p, const GeoPoint& start, std::vector<GeoPoint>& points) {
+        uo::TDbObj& store = *p.context.userObjects->store();
+        GeoPoint second{}, third{};
+        DirPosComputation(start, &second, 0.0, 0.6);
+        DirPosComputation(second, &third, deg2rad(45.0), 0.6);
+        points = {start, second, third};
+        uo::ObjectRecord r;
+        r.type = uo::kRoute;
+        r.id = store.NewObjectId(uo::kRoute);
+        r.SetName("Hook passage");
+        r.style = 2;
+        r.time = static_cast<int32_t>(std::time(nullptr));
+        r.lat1 = uo::ToStoreUnits(start.lat);
+        r.lon1 = uo::ToStoreUnits(start.lon);
+        EXPECT_EQ(store.AddObject(&r), 0);
+        const uint16_t lanes[] = {15, 25, 35};
+        for (int i = 0; i < 3; ++i) {
+            uo::PointRecord pt;
+            pt.objectId = r.id;
+            pt.number = static_cast<int16_t>(i + 1);
+            pt.lat = uo::ToStoreUnits(points[i].lat);
+            pt.lon = uo::ToStoreUnits(points[i].lon);
+            pt.time = r.time;
+            pt.speed = lanes[i];
+            if (i == 2) {
+                pt.marker = 2;  // an alert distance in miles
+                pt.extra = 1;
+            }
+            store.SavePoint(pt);
+        }
+        return r.id;
+    }
+
+    // The route chosen in the route library, as the mariner selects it.
+    static void SelectInLibrary(RunningProgram& p, const char* name) {
+        ASSERT_TRUE(p.context.userObjects->OpenWindow("routes"));
+        auto* library = p.context.windows->Find<uo::ui::RouteListWindow>(mainwindow::windowname::kRouteList);
+        ASSERT_NE(library, nullptr);
+        const int row = library->list()->findText(name, Qt::MatchStartsWith);
+        ASSERT_GE(row, 0);
+        library->list()->setCurrentIndex(row);
+        library->ItemChosen(row);
+        library->SelectClicked(false);
+        library->hide();
+    }
+
+    // The autopilot's sentences read so far, whole lines only.
+    std::vector<std::string> AutopilotLines() {
+        received_ += autopilot_.Receive(5);
+        std::size_t end;
+        while ((end = received_.find("\r\n")) != std::string::npos) {
+            lines_.push_back(received_.substr(0, end));
+            received_.erase(0, end + 2);
+        }
+        return lines_;
+    }
+    // The lane limits (field 11) of the autopilot's $EIHTD sentences.
+    std::vector<std::string> HtdLanes() {
+        std::vector<std::string> lanes;
+        for (const std::string& line : AutopilotLines()) {
+            if (line.rfind("$EIHTD,", 0) != 0) continue;
+            std::vector<std::string> fields(1);
+            for (char c : line.substr(0, line.rfind('*')))
+                if (c == ',')
+                    fields.emplace_back();
+                else
+                    fields.back().push_back(c);
+            lanes.push_back(fields.size() > 11 ? fields[11] : "?");
+        }
+        return lanes;
+    }
+
+    sensortest::PtyPair gps_, autopilot_;
+    std::string received_;
+    std::vector<std::string> lines_;
+};
+
+TEST_F(ProgramRouteHooks, AnActivatedRouteIsWrittenToldToTheAutopilotWatchedForCriticalPointsAndPrinted) {
+    ASSERT_FALSE(gps_.slavePath().empty());
+    ASSERT_FALSE(autopilot_.slavePath().empty());
+    // COM2 the GPS (position from GGA, course and speed from VTG), COM3 the
+    // autopilot; the route-check highlights partly off.
+    SeedSettings({{"NmeaPort", "sensor_port_1=2\nsensor_id_1=1\nsensor_port_3=2\nsensor_id_3=10\n"
+                               "sensor_port_29=3\nport_active_2=1\nport_active_3=1\n"},
+                  {"MenuSetup", "route_highlight=0\n"},
+                  {"SerialDevices", "COM2=" + gps_.slavePath() + "\nCOM3=" + autopilot_.slavePath() + "\n"}});
+    Run([this](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        const QWidget& area = p.window.ChartArea();
+        GeoPoint centre{};
+        ASSERT_TRUE(p.context.mainView->ToGeo(area.width() / 2, area.height() / 2, &centre));
+        std::vector<GeoPoint> wp;
+        const int32_t id = StoreRoute(p, centre, wp);
+        SelectInLibrary(p, "Hook passage");
+        ASSERT_EQ(p.context.records.primaryRoute.routeId, id);
+        ASSERT_EQ(p.context.records.primaryRoute.count, 3);
+
+        // On the first leg, 0.2 NM past its start, heading north at 10 kn.
+        auto fixAt = [&](double fromStart) {
+            GeoPoint at{};
+            DirPosComputation(wp[0], &at, 0.0, fromStart);
+            return GpsFix(at, 0.0, 10.0);
+        };
+        ASSERT_TRUE(gps_.Send(fixAt(0.2)));
+        ASSERT_TRUE(Until([&] { return p.context.records.ownShip.ownPositionValid; }, 20));
+
+        // Taken into the primary slot, the route waits for "Activate" (the
+        // route-activation setting is off); its file is written already.
+        // Before activation: no command, the notice up.
+        const std::filesystem::path file = home.path() / "Data" / "PrimaryRoute.lst";
+        ASSERT_TRUE(Until([&] { return std::filesystem::exists(file); }, 5));
+        std::filesystem::remove(file);
+        EXPECT_TRUE(HtdLanes().empty());
+        ProgramDisplay* display = p.context.display;
+        ASSERT_NE(display, nullptr);
+        EXPECT_TRUE(display->NoticeStates().routeHighlightsOff);
+
+        auto* activate = p.window.findChild<QAbstractButton*>("btnActivate");
+        ASSERT_NE(activate, nullptr);
+        ASSERT_TRUE(Until([&] { return activate->isEnabled(); }, 10));
+        activate->click();
+        ASSERT_TRUE(Until([&] { return p.routeMonitor.state().monitoring; }, 10));
+
+        // The activated route's file, in the route file's lines.
+        ASSERT_TRUE(Until([&] { return std::filesystem::exists(file); }, 5));
+        {
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string lst = text.str();
+            EXPECT_EQ(lst.rfind("$PODNR,0,0,Hook passage\r\n", 0), 0u) << lst;
+            std::vector<std::string> waypoints;
+            std::istringstream lines(lst);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("$PODNP,9,", 0) == 0) waypoints.push_back(line);
+            ASSERT_EQ(waypoints.size(), 3u) << lst;
+            EXPECT_NE(waypoints[0].find(",15,"), std::string::npos) << waypoints[0];
+            EXPECT_NE(waypoints[1].find(",25,"), std::string::npos) << waypoints[1];
+            EXPECT_NE(waypoints[2].find(",L,D,1"), std::string::npos) << waypoints[2];
+        }
+        // The monitoring panel shows the route: the notice goes.
+        EXPECT_FALSE(display->NoticeStates().routeHighlightsOff);
+        // The autopilot hears the first leg's lane limit.
+        ASSERT_TRUE(Until([&] { return !HtdLanes().empty(); }, 5));
+        EXPECT_EQ(HtdLanes(), (std::vector<std::string>{"0.15"}));
+
+        // Along the leg, a tenth of a mile at a time, until the waypoint is passed.
+        for (double run = 0.3; run < 0.8 && p.routeMonitor.state().fromWaypoint < 2; run += 0.1) {
+            ASSERT_TRUE(gps_.Send(fixAt(run)));
+            Until([&] { return p.routeMonitor.state().fromWaypoint >= 2; }, 2);
+        }
+        ASSERT_EQ(p.routeMonitor.state().fromWaypoint, 2);
+        ASSERT_TRUE(Until([&] { return HtdLanes().size() >= 2; }, 5));
+        EXPECT_EQ(HtdLanes(), (std::vector<std::string>{"0.15", "0.25"}));
+
+        // The third waypoint is within its mile: at the ten-second check its
+        // route's information opens on it.
+        uo::ui::ObjectInfoWindow* info = nullptr;
+        ASSERT_TRUE(Until([&] {
+            info = p.context.windows->Find<uo::ui::ObjectInfoWindow>(mainwindow::windowname::kObjectInfo);
+            return info && info->isVisible();
+        }, 15));
+        EXPECT_EQ(info->model().name, "Hook passage");
+
+        // The route printed: the report shows while the print button is
+        // down; closing the report lets the button up at once.
+        auto* print = p.window.findChild<QAbstractButton*>("btnPrintRt");
+        ASSERT_NE(print, nullptr);
+        print->click();
+        auto* report = p.context.windows->Find<reports::ui::ReportWindow>(mainwindow::windowname::kReport);
+        ASSERT_TRUE(report && report->isVisible());
+        ASSERT_TRUE(print->isChecked());
+        QPushButton* close = nullptr;
+        for (QPushButton* b : report->findChildren<QPushButton*>())
+            if (b->text() == "Close" && b->isVisible()) close = b;
+        ASSERT_NE(close, nullptr);
+        close->click();
+        EXPECT_FALSE(report->isVisible());
+        EXPECT_FALSE(print->isChecked());
+    });
+}
+
+}  // namespace
