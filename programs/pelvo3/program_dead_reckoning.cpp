@@ -133,6 +133,8 @@ void ProgramDeadReckoning::StartAt(const GeoPoint& origin, bool fromKeyboard) {
     ship.primaryPositionSource = routemonitor::kDeadReckoningSource;
     ship.ownPosition = sensors::ChartPosition{at.lon, at.lat};
     ship.ownPositionValid = true;
+    // The own ship is drawn from here on: in the calculator's mode no fix sets this.
+    context_.records.inputFlags.positionValid = true;
     ship.fixQuality = 0;
     FormatNmeaPosition(at, ship.positionText, sizeof ship.positionText);
     if (panel_) panel_->Start(panel.courseLabel, panel.speedLabel, panel.courseEdit, panel.speedEdit);

@@ -141,10 +141,12 @@ TEST(ProgramDeadReckoning, EpStartsDeadReckoningWithThePanelAndDrOffEndsIt) {
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisibleTo(&window));
 
-    // No sensor at all: the EP alone gives the own ship a position.
+    // No sensor at all: the EP alone gives the own ship a position, and the chart draws it.
+    context.records.inputFlags.positionValid = false;
     const GeoPoint ep{deg2nrm(-5.5), deg2nrm(-33.25)};
     bridge.deadReckoning().StartAt(ep);
     EXPECT_TRUE(panel->isVisibleTo(&window));
+    EXPECT_TRUE(context.records.inputFlags.positionValid);
     EXPECT_EQ(context.records.primarySource, 2);
     EXPECT_TRUE(ship.ownPositionValid);
     EXPECT_EQ(ship.ownPosition, (sensors::ChartPosition{ep.lon, ep.lat}));
