@@ -625,6 +625,12 @@ void BuildEtaCheck(QMainWindow& window) {
 
 }  // namespace
 
+void PlaceBesideMainPanel(const QWidget& window, QWidget& panel) {
+    const auto* main = window.findChild<const QWidget*>(QStringLiteral("MainDock"));
+    const int right = main && main->isVisible() ? main->geometry().left() : window.width();
+    if (panel.x() != right - panel.width()) panel.move(right - panel.width(), panel.y());
+}
+
 void BuildFramePanels(QMainWindow& window) {
     auto* top = window.findChild<QToolBar*>("ToolBar1");
     BuildSideToolBar(window, top);

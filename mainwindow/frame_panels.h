@@ -14,10 +14,16 @@
 
 class QMainWindow;
 class QToolBar;
+class QWidget;
 
 namespace mainwindow {
 
 void BuildFramePanels(QMainWindow& window);
+
+// Puts a floating panel (standby, service mode) immediately left of the main
+// panel "MainDock", or at the window's right edge while that is hidden; its
+// top stays where the layout put it.
+void PlaceBesideMainPanel(const QWidget& window, QWidget& panel);
 
 // Gives each button of the horizontal tool bar that has none a twin on the
 // vertical one (its name with a "2"): a click on the twin presses the

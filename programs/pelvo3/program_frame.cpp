@@ -457,10 +457,7 @@ void ProgramFrame::ApplyPanelMessage() {
 }
 
 void ProgramFrame::PlaceBesideMainPanel(QWidget* panel) {
-    if (!panel) return;
-    const QWidget* main = Widget("MainDock");
-    const int right = main && main->isVisible() ? main->geometry().left() : window_.width();
-    if (panel->x() != right - panel->width()) panel->move(right - panel->width(), panel->y());
+    if (panel) mainwindow::PlaceBesideMainPanel(window_, *panel);
 }
 
 void ProgramFrame::PlaceSlavePanel() {

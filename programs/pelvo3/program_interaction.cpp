@@ -37,6 +37,8 @@
 #include "mainwindow/chart_overlay.h"
 #include "manualupdate/ui/manual_update_window.h"
 #include "mainwindow/commands/edit_toolbars.h"
+#include "mainwindow/frame_panels.h"
+#include "mainwindow/main_window_layout.h"
 #include "mainwindow/window_names.h"
 #include "userobjects/ui/point_list_window.h"
 #include "mainwindow/window_registry.h"
@@ -803,10 +805,14 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
             window_->statusBar()->showMessage(interaction::kWatchdogAlertText);
         }
     };
-    // "Service mode" stands over the chart while the marker is present.
+    // "Service mode" stands left of the main panel while the marker is present.
     hooks.servicePanel = [this](bool shown) {
-        if (window_ && window_->WindowControls().Has("ServiceModePanel"))
-            window_->WindowControls().SetVisible("ServiceModePanel", shown);
+        QWidget* panel = window_ ? window_->findChild<QWidget*>(QStringLiteral("ServiceModePanel")) : nullptr;
+        if (!panel) return;
+        if (shown) mainwindow::PlaceBesideMainPanel(*window_, *panel);
+        panel->setVisible(shown);
+        if (shown) panel->raise();
+        window_->Layout().Request();
     };
     hooks.log = [](const std::string& text) { syslog(LOG_WARNING, "%s", text.c_str()); };
     hooks.report = [this](const std::string& text) {
