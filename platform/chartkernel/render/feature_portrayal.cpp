@@ -497,9 +497,11 @@ void FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
     const BandGeometry& geometry = cell.GeometryFor(scene_.pixelsPerRadian());
     found_.clear();
     cell.Query(view, &found_);
-    // A run costs a list of its own and taking it over: only many features
-    // are worth several, and a few runs per thread even out their costs.
-    constexpr size_t kLeastFeaturesPerRun = 64;
+    // A run costs a list of its own, waking a thread and taking the list
+    // over (as much as portraying some hundred features): only many
+    // features are worth several, and a few runs per thread even out their
+    // costs.
+    constexpr size_t kLeastFeaturesPerRun = 256;
     constexpr int kRunsPerThread = 3;
     const int helpers = PaintWorkers::Shared().Helpers();
     if (runs <= 0) runs = helpers > 0 ? (helpers + 1) * kRunsPerThread : 1;
