@@ -51,6 +51,7 @@
 #include "programs/pelvo3/program_tool_buttons.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_user_objects.h"
@@ -450,6 +451,25 @@ void ProgramBridge::ReleaseBearingTool() {
         window_->Commands().Run("BearingExecute", context_, controls);
     for (const char* panel : {"CrossPanel", "EtaPanel", "CpaPanel"})
         if (controls.Has(panel)) controls.SetVisible(panel, false);
+}
+
+void ProgramBridge::StartBearingToolAt(const GeoPoint& at, int x, int y) {
+    if (!window_) return;
+    mainwindow::Controls& controls = window_->WindowControls();
+    if (controls.Has("BearingBtn") && !controls.IsChecked("BearingBtn")) {
+        for (const char* name : {"BearingBtn", "BearingBtn2"})
+            if (controls.Has(name)) controls.SetChecked(name, true);
+        if (window_->Commands().Has("BearingExecute")) window_->Commands().Run("BearingExecute", context_, controls);
+    }
+    // The tool's line runs from the LOP's first point to the cursor.
+    if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) {
+        interaction::InteractionState& s = interaction->State();
+        s.bearingOriginSet = true;
+        s.bearingEndFixed = false;
+        s.anchorGeo = at;
+        s.anchorScreen.x = x;
+        s.anchorScreen.y = y;
+    }
 }
 
 int ProgramBridge::OperatorIdleSeconds() const { return activity_ ? activity_->IdleSeconds() : -1; }
@@ -882,10 +902,12 @@ bool ProgramBridge::ChartClick(int x, int y) {
         slot.advAnchor.lat = slot.advFarPoint.lat = 0;
         slot.age = 0;
         taking += 6;
+        StartBearingToolAt(at, x, y);
         taken = true;
     } else if (lopPage && taking >= 7 && taking <= 12) {
         bridge::LopSlot& slot = lopTable_.slot[taking - 7];
         slot.farPoint = at;
+        ReleaseBearingTool();
         slot.anchorMark = 1;
         double d = 0, b = 0;
         RL_InvPosComputation(slot.anchor, slot.farPoint, &d, &b);

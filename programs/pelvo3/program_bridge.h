@@ -147,6 +147,9 @@ public:
     // A LOP slot takes the chart's clicks: the bearing tool lets go of them,
     // and the cross-bearing, ETA and CPA panels go.
     void ReleaseBearingTool();
+    // An armed LOP slot's first point: the bearing tool starts there, its
+    // line following the cursor to the second point.
+    void StartBearingToolAt(const GeoPoint& at, int x, int y);
     // The object query of the EP symbol stored last: the mariner may name it.
     void AskEpName();
     // A symbol's name in the user-object store; false when it cannot be stored.

@@ -1,9 +1,10 @@
 // The bridge tools and the sensor status window of the running program,
 // driven from outside: sentences on a serial port, clicks on the main
 // window's buttons and on the chart. A direction-finder bearing is drawn;
-// a LOP slot that takes the chart's clicks lets go of the bearing
-// tool; "Mark EP" shows the symbol it is about to place; closing the sensor
-// status window lets its button up.
+// a LOP slot's first point starts the bearing tool, its second point or the
+// slot's release ends it, as a bearing line from the input does; "Mark EP"
+// shows the symbol it is about to place; closing the sensor status window
+// lets its button up.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -115,16 +116,27 @@ TEST_F(ProgramBridgeHooks, BearingsLopsMarkedEpsAndTheSensorWindowReachWhatTheMa
         QAbstractButton* bearing = Button(p.window, "BearingBtn");
         ASSERT_NE(bearing, nullptr);
 
-        // A LOP slot armed and its first point placed on the chart: the slot
-        // takes the next click, so released it lets go of the bearing tool.
-        bearing->click();
-        ASSERT_TRUE(bearing->isChecked());
+        // A LOP slot armed: its first point on the chart starts the bearing
+        // tool there, its second point ends it.
+        ASSERT_FALSE(bearing->isChecked());
         QAbstractButton* slot = Button(*calc, "btnLop1");
         ASSERT_NE(slot, nullptr);
         slot->click();
         ASSERT_TRUE(slot->isChecked());
         Click(p, middle + QPoint(-60, -60));
-        slot->click();
+        EXPECT_TRUE(bearing->isChecked());
+        Click(p, middle + QPoint(60, -90));
+        EXPECT_FALSE(bearing->isChecked());
+        EXPECT_TRUE(bearing->isEnabled());
+
+        // Armed again and released after its first point: the slot no longer
+        // takes the chart's clicks, so it lets go of the bearing tool.
+        QAbstractButton* slot2 = Button(*calc, "btnLop2");
+        ASSERT_NE(slot2, nullptr);
+        slot2->click();
+        Click(p, middle + QPoint(-60, 60));
+        ASSERT_TRUE(bearing->isChecked());
+        slot2->click();
         EXPECT_FALSE(bearing->isChecked());
         EXPECT_TRUE(bearing->isEnabled());
 
