@@ -310,15 +310,9 @@ void MapViewRenderer::DrawChartBackground(QPainter* dc, IUnknown* second) {
                 sdc->restore();
             }
         }
-        // Over the whole scene, in strips at once where it may be.
-        const QImage& ground = *decoration_.image;
-        if (PaintSceneRows(dc, [&ground](QPainter& rows, int top) {
-                rows.drawImage(QPoint(0, 0), ground, QRect(0, top, ground.width(), rows.device()->height()));
-            }))
-            return;
         dc->save();
         dc->resetTransform();
-        dc->drawImage(0, 0, ground);
+        dc->drawImage(0, 0, *decoration_.image);
         dc->restore();
         return;
     }

@@ -115,11 +115,6 @@ public:
     bool DangersShown() const { return dangersShown_; }
     static void SetupSceneDC(QPainter* dc, int32_t originX, int32_t originY);
     void FillBackground(QPainter* dc, const ClientRect* rect);
-    // Paints over the whole scene a painter draws on in row strips at once
-    // (PaintWorkers::PaintRows) when the painter draws plainly (source over,
-    // opaque, no clip) on an image that allows it; false when not, and
-    // nothing is painted then.
-    static bool PaintSceneRows(QPainter* dc, const std::function<void(QPainter& rows, int top)>& paint);
     uint32_t BackgroundColour() const;
     // Overlay hooks, called in their order (lowest first) in every pass.
     // Set makes `hooks` the only ones (null: none); Add puts them behind

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "chart/view/map_view.h"
-#include "platform/chartkernel/render/paint_workers.h"
 
 namespace chart::view {
 
@@ -432,22 +431,12 @@ static QColor MapViewColourOf(uint32_t colorref) {
     return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
 }
 
-bool MapViewRenderer::PaintSceneRows(QPainter* dc, const std::function<void(QPainter&, int)>& paint) {
-    QPaintDevice* device = dc ? dc->device() : nullptr;
-    if (!device || device->devType() != QInternal::Image || dc->hasClipping() || dc->opacity() != 1.0 ||
-        dc->compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    return PaintWorkers::Shared().PaintRows(*static_cast<QImage*>(device), paint);
-}
-
 void MapViewRenderer::FillBackground(QPainter* dc, const ClientRect* rect) {
     if (!dc) return;
     const QColor colour = MapViewColourOf(BackgroundColour());
     if (rect) {
         dc->fillRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), colour);
-    } else if (!PaintSceneRows(dc, [&colour](QPainter& rows, int) {
-                   rows.fillRect(QRect(0, 0, rows.device()->width(), rows.device()->height()), colour);
-               })) {
+    } else {
         dc->save();
         dc->resetTransform();
         dc->fillRect(QRect(0, 0, dc->device() ? dc->device()->width() : 0, dc->device() ? dc->device()->height() : 0),
