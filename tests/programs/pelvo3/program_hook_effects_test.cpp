@@ -308,6 +308,9 @@ TEST_F(ProgramHookEffects, TheStoresMessagesFollowTheLanguageChosen) {
 TEST_F(ProgramHookEffects, TheChartsReportWaitsWhileTheChartInstallerShows) {
     Run([&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
+        // No report generator beside this test: its failure box, whenever
+        // the second's poll brings it, is closed.
+        ModalAnswers answers;
         QAbstractButton* print = Button(p, "btnPrintRt");
         ASSERT_NE(print, nullptr);
         const auto showRouteReport = [&] {
@@ -397,6 +400,8 @@ TEST_F(ProgramHookEffects, ALineThatCannotBeDrawnIsLoggedOnce) {
     std::fflush(stderr);
     ::dup2(savedStderr, STDERR_FILENO);
     ::close(savedStderr);
+    // The log's own options back as they were (closelog keeps them).
+    ::openlog(nullptr, 0, LOG_USER);
     ::closelog();
     std::ifstream in(logged);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
