@@ -72,11 +72,22 @@ public:
     HRESULT GetProperty(int32_t id, Variant* out) override;
 
     // Inside the kernel.
-    HRESULT LoadCell(const GUID& id, CellDataPtr* out);
+    // keep: the cell joins those kept loaded (a cell read only to make its
+    // small form does not: the form is kept instead).
+    HRESULT LoadCell(const GUID& id, CellDataPtr* out, bool keep = true);
     // The cell as drawn at `displayScale`: its small-scale form when shown
     // far smaller than its compilation scale (kept, so that an overview of
     // many cells does not read them again at every pass), else the cell.
-    HRESULT LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out);
+    // With `stamp`, the stamp of what it gives (DrawingStamp; 0 when the
+    // cell changed while it loaded).
+    HRESULT LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out, uint64_t* stamp = nullptr);
+    // What LoadCellForDrawing would give now, told without loading it: the
+    // same stamp, the same content and form; a stamp is never given to
+    // another content in the process. 0 for a cell not in the database.
+    uint64_t DrawingStamp(const GUID& id, uint32_t displayScale);
+    // A pass over cells begins (a drawing, a query loading its selection):
+    // the cells kept by the passes before give way first.
+    void BeginDrawingPass();
     // The manual updates of the cell changed: the next load applies them.
     void ForgetCell(const GUID& id);
     std::vector<DataSetInfo> Snapshot();
@@ -126,19 +137,27 @@ private:
     void keepLoaded(const GUID& id, CellDataPtr cell);  // under mu_
     void forgetLoaded(const GUID& id);                  // under mu_
     std::map<GUID, LoadedCell> loaded_;
-    // Small-scale forms made, one a cell, bounded the same way.
+    // Small-scale forms made, one a cell, bounded by bytes: those of earlier
+    // drawing passes no one holds make way, least recently used first; a
+    // pass larger than the bound keeps its first cells, which the next pass
+    // of the same view finds again.
     struct SmallForm {
         CellDataPtr cell;
         uint32_t scale = 0;  // serves this display scale and smaller
         uint64_t bytes = 0;
         uint64_t lastUse = 0;
+        uint64_t pass = 0;
     };
-    static constexpr uint64_t kSmallFormBytes = 256ull << 20;
+    static constexpr uint64_t kSmallFormBytes = 512ull << 20;
     void keepSmallForm(const GUID& id, SmallForm form);  // under mu_
     std::map<GUID, SmallForm> smallForms_;
     uint64_t smallFormBytes_ = 0;
     uint64_t loadedBytes_ = 0;
     uint64_t useClock_ = 0;
+    uint64_t pass_ = 0;
+    // Per cell, the version of its content (new when it changes); under mu_.
+    std::map<GUID, uint64_t> versions_;
+    uint64_t stampOf(const GUID& id, uint32_t formScale);  // under mu_
     PropertyMap properties_;
     std::mutex errorMu_;
     std::string lastError_;

@@ -1,6 +1,7 @@
 #include "platform/chartkernel/database_objects.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -137,6 +138,7 @@ HRESULT GeoDatabase::OpenFolder(const std::string& name, const std::string& fold
     loadedBytes_ = 0;
     smallForms_.clear();
     smallFormBytes_ = 0;
+    versions_.clear();
     name_ = name;
     folder_ = folder;
     open_ = true;
@@ -166,6 +168,7 @@ HRESULT GeoDatabase::Close() {
     loadedBytes_ = 0;
     smallForms_.clear();
     smallFormBytes_ = 0;
+    versions_.clear();
     open_ = false;
     return S_OK;
 }
@@ -193,7 +196,7 @@ std::string GeoDatabase::Name() {
     return name_;
 }
 
-HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out) {
+HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out, bool keep) {
     if (!out) return E_POINTER;
     std::string path, folder;
     {
@@ -238,14 +241,49 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out) {
         *out = hit->second.cell;
         return S_OK;
     }
-    keepLoaded(id, cell);
+    if (keep) keepLoaded(id, cell);
     *out = std::move(cell);
     return S_OK;
 }
 
-HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out) {
+namespace {
+
+// Stamps are unique in the process: a content never takes another's stamp,
+// whichever database it is of.
+std::atomic<uint64_t> lastVersion{0};
+
+}  // namespace
+
+uint64_t GeoDatabase::stampOf(const GUID& id, uint32_t formScale) {
+    uint64_t& version = versions_[id];
+    if (version == 0) version = ++lastVersion;
+    uint64_t form = 0;  // the whole cell; 1 + log2 of a small form's scale
+    for (uint32_t s = formScale; s != 0; s >>= 1) ++form;
+    return version * 64 + form;
+}
+
+uint64_t GeoDatabase::DrawingStamp(const GUID& id, uint32_t displayScale) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!open_) return 0;
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
+    if (it == entries_.end()) return 0;
+    uint32_t formScale = SmallFormScale(it->info.compilationScale, displayScale);
+    if (formScale != 0)
+        if (auto hit = smallForms_.find(id); hit != smallForms_.end() && hit->second.scale <= displayScale)
+            formScale = hit->second.scale;
+    return stampOf(id, formScale);
+}
+
+void GeoDatabase::BeginDrawingPass() {
+    std::lock_guard<std::mutex> lock(mu_);
+    ++pass_;
+}
+
+HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out, uint64_t* stamp) {
     if (!out) return E_POINTER;
+    if (stamp) *stamp = 0;
     uint32_t formScale = 0;
+    uint64_t before = 0;  // the stamp of the cell as it is before loading
     {
         std::lock_guard<std::mutex> lock(mu_);
         if (!open_) return KERNEL_E_NOTOPEN;
@@ -256,15 +294,23 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
             auto hit = smallForms_.find(id);
             if (hit != smallForms_.end() && hit->second.scale <= displayScale) {
                 hit->second.lastUse = ++useClock_;
+                hit->second.pass = pass_;
                 *out = hit->second.cell;
+                if (stamp) *stamp = stampOf(id, hit->second.scale);
                 return S_OK;
             }
         }
+        if (it != entries_.end()) before = stampOf(id, formScale);
     }
     CellDataPtr cell;
-    const HRESULT hr = LoadCell(id, &cell);
+    const HRESULT hr = LoadCell(id, &cell, formScale == 0);
     if (FAILED(hr) || formScale == 0) {
         *out = std::move(cell);
+        if (SUCCEEDED(hr) && stamp) {
+            std::lock_guard<std::mutex> lock(mu_);
+            // Changed while it loaded: no stamp, this content is not worth keeping anything of.
+            *stamp = stampOf(id, 0) == before ? before : 0;
+        }
         return hr;
     }
     SmallForm form;
@@ -274,8 +320,9 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     *out = form.cell;
     std::lock_guard<std::mutex> lock(mu_);
     // The cell changed meanwhile (a new import or update): this form is of the old one.
-    auto loaded = loaded_.find(id);
-    if (loaded != loaded_.end() && loaded->second.cell == cell) keepSmallForm(id, std::move(form));
+    if (stampOf(id, formScale) != before) return S_OK;
+    if (stamp) *stamp = before;
+    keepSmallForm(id, std::move(form));
     return S_OK;
 }
 
@@ -285,18 +332,25 @@ void GeoDatabase::keepSmallForm(const GUID& id, SmallForm form) {
         smallForms_.erase(old);
     }
     form.lastUse = ++useClock_;
-    smallFormBytes_ += form.bytes;
-    smallForms_[id] = std::move(form);
-    while (smallFormBytes_ > kSmallFormBytes) {
+    form.pass = pass_;
+    // Room is made from the forms of earlier passes no one holds, least
+    // recently used first. Those of the pass under way stay and a form
+    // without room is not kept: a pass larger than the bound keeps its first
+    // cells, which the next pass of the same view finds again (least
+    // recently used alone would let each form go just before the next pass
+    // asks for it).
+    while (smallFormBytes_ + form.bytes > kSmallFormBytes) {
         auto oldest = smallForms_.end();
         for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it)
-            if (it->first != id && it->second.cell.use_count() == 1 &&
+            if (it->second.pass < pass_ && it->second.cell.use_count() == 1 &&
                 (oldest == smallForms_.end() || it->second.lastUse < oldest->second.lastUse))
                 oldest = it;
-        if (oldest == smallForms_.end()) break;  // every other form is in use
+        if (oldest == smallForms_.end()) return;
         smallFormBytes_ -= oldest->second.bytes;
         smallForms_.erase(oldest);
     }
+    smallFormBytes_ += form.bytes;
+    smallForms_[id] = std::move(form);
 }
 
 void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell) {
@@ -324,6 +378,7 @@ void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell) {
 }
 
 void GeoDatabase::forgetLoaded(const GUID& id) {
+    versions_.erase(id);  // what loads next is a new content
     if (auto form = smallForms_.find(id); form != smallForms_.end()) {
         smallFormBytes_ -= form->second.bytes;
         smallForms_.erase(form);
@@ -501,16 +556,13 @@ HRESULT GeoDatabase::GetCellProperty(const GUID& cellId, int32_t id, Variant* ou
 
 HRESULT GeoDatabase::DatabasesChanged() {
     std::lock_guard<std::mutex> lock(mu_);
+    // The stores may have changed under us: every cell loads again (those
+    // in use stay with their users), and what loads is a new content.
     smallForms_.clear();
     smallFormBytes_ = 0;
-    for (auto it = loaded_.begin(); it != loaded_.end();) {
-        if (it->second.cell.use_count() == 1) {
-            loadedBytes_ -= it->second.bytes;
-            it = loaded_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    loaded_.clear();
+    loadedBytes_ = 0;
+    versions_.clear();
     return S_OK;
 }
 

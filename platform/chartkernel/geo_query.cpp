@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/chartkernel/database_objects.h"
+#include "platform/chartkernel/drawing_cells.h"
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/s57_catalogue.h"
 
@@ -20,7 +21,7 @@ bool CoverMeets(const GeoCover& cover, const GeoRect& r) {
 
 }  // namespace
 
-class GeoQuery final : public ObjectBase<GeoQuery, IGeoDatabaseQuery, IGeoProperties> {
+class GeoQuery final : public ObjectBase<GeoQuery, IGeoDatabaseQuery, IGeoProperties, IDrawingCells> {
 public:
     explicit GeoQuery(GeoDatabase* db) : db_(db) {}
 
@@ -177,11 +178,34 @@ public:
             return S_OK;
         }
         out->clear();
+        db_->BeginDrawingPass();
         for (const DataSetInfo& d : chosen_) {
             CellDataPtr cell;
             if (SUCCEEDED(db_->LoadCellForDrawing(d.id, displayScale, &cell)) && cell) out->push_back(std::move(cell));
         }
         return S_OK;
+    }
+    HRESULT GetDrawingCellCount(uint32_t* count) override {
+        if (!count) return E_POINTER;
+        *count = 0;
+        if (closed_ || !executed_) return E_UNEXPECTED;
+        // The cells are loaded already: they are what is drawn (GetCellsForDrawing).
+        if (cellsLoaded_) return E_NOTIMPL;
+        db_->BeginDrawingPass();
+        *count = static_cast<uint32_t>(chosen_.size());
+        return S_OK;
+    }
+    HRESULT GetDrawingCell(uint32_t index, uint32_t displayScale, uint64_t* stamp, CellDataPtr* cell) override {
+        if (!stamp) return E_POINTER;
+        *stamp = 0;
+        if (closed_ || !executed_ || cellsLoaded_) return E_UNEXPECTED;
+        if (index >= chosen_.size()) return E_INVALIDARG;
+        if (!cell) {
+            *stamp = db_->DrawingStamp(chosen_[index].id, displayScale);
+            return S_OK;
+        }
+        cell->reset();
+        return db_->LoadCellForDrawing(chosen_[index].id, displayScale, cell, stamp);
     }
     HRESULT GetKeptFeatures(std::vector<std::pair<uint32_t, uint32_t>>* out) override {
         if (!out) return E_POINTER;

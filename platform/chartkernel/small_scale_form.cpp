@@ -1,5 +1,7 @@
 #include "platform/chartkernel/small_scale_form.h"
 
+#include <algorithm>
+
 namespace chartkernel {
 namespace {
 
@@ -23,13 +25,15 @@ CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale) {
     auto form = std::make_shared<CellData>();
     form->info = cell.info;
     form->coverage = cell.coverage;
-    for (const Feature& f : cell.features) {
-        // SCAMIN hides it at the form's scale and every smaller one.
-        if (f.scamin > 0 && static_cast<uint32_t>(f.scamin) < formScale && !KeptWhateverTheScale(f.classCode))
-            continue;
-        form->features.push_back(f);
-    }
-    form->features.shrink_to_fit();
+    // SCAMIN hides it at the form's scale and every smaller one.
+    auto hidden = [&](const Feature& f) {
+        return f.scamin > 0 && static_cast<uint32_t>(f.scamin) < formScale && !KeptWhateverTheScale(f.classCode);
+    };
+    // Counted first: features copied once, not again as the list grows.
+    form->features.reserve(static_cast<size_t>(
+        std::count_if(cell.features.begin(), cell.features.end(), [&](const Feature& f) { return !hidden(f); })));
+    for (const Feature& f : cell.features)
+        if (!hidden(f)) form->features.push_back(f);
     return form;
 }
 

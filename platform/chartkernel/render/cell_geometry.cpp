@@ -386,13 +386,46 @@ void PreparedCell::Query(const NBox& box, std::vector<uint32_t>* out) const {
     std::sort(out->begin() + static_cast<std::ptrdiff_t>(before), out->end());
 }
 
-NBox PreparedCell::BoundsRelativeTo(int32_t referenceLon) const {
-    NBox b = bounds_;
+namespace {
+
+NBox shiftedBounds(NBox b, int32_t from, int32_t to) {
     if (b.empty()) return b;
-    const double shift = static_cast<double>(cellLonDiff(refLon_, referenceLon)) / kCellUnitsPerRadian;
+    const double shift = static_cast<double>(cellLonDiff(from, to)) / kCellUnitsPerRadian;
     b.x0 += shift;
     b.x1 += shift;
     return b;
+}
+
+}  // namespace
+
+NBox PreparedCell::BoundsRelativeTo(int32_t referenceLon) const {
+    return shiftedBounds(bounds_, refLon_, referenceLon);
+}
+
+NBox CellOutline::BoundsRelativeTo(int32_t otherReferenceLon) const {
+    return shiftedBounds(bounds, referenceLon, otherReferenceLon);
+}
+
+size_t CellOutline::Bytes() const {
+    size_t bytes = sizeof(*this) + info.cellName.capacity() + info.producerName.capacity() +
+                   depthValues.capacity() * sizeof(double) + coverage.capacity() * sizeof(coverage[0]);
+    for (const auto& ring : coverage) bytes += ring.capacity() * sizeof(NPoint);
+    return bytes;
+}
+
+CellOutline PreparedCell::Outline() const {
+    CellOutline o;
+    o.info = cell_->info;
+    for (const Feature& f : cell_->features)
+        if (f.classCode == objclass::M_COVR) {
+            o.coverageObject = f.guid;
+            break;
+        }
+    o.referenceLon = refLon_;
+    o.bounds = bounds_;
+    o.coverage = coverage_;
+    o.depthValues = depthValues_;
+    return o;
 }
 
 void PreparedCell::buildDepthAreaEdges() {
@@ -885,10 +918,69 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell) {
     // Made outside the lock: two threads may both make one, the first kept wins.
     auto made = std::make_shared<const PreparedCell>(*cell);
     std::lock_guard lock(cacheLock());
+    // The forms of cells let go go with them at once: a pass streaming many
+    // cells would otherwise hold hundreds until the next sweep.
+    std::erase_if(cache(), [](const auto& e) { return e.second.cell.expired(); });
     auto& entry = cache()[cell.get()];
     if (entry.prepared && !entry.cell.expired()) return entry.prepared;
     entry = {cell, made, calls};
     return made;
+}
+
+namespace {
+
+// Outlines of the cells drawn, by stamp: enough for some thousand cells.
+constexpr size_t kOutlineBudgetBytes = size_t{32} << 20;
+
+struct OutlineCache {
+    struct Entry {
+        std::shared_ptr<const CellOutline> outline;
+        size_t bytes = 0;
+        uint64_t lastUse = 0;
+    };
+    std::mutex lock;
+    std::unordered_map<uint64_t, Entry> entries;
+    size_t bytes = 0;
+    uint64_t clock = 0;
+};
+
+OutlineCache& outlines() {
+    static OutlineCache c;
+    return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const CellOutline> KeptCellOutline(uint64_t stamp) {
+    if (stamp == 0) return nullptr;
+    OutlineCache& c = outlines();
+    std::lock_guard lock(c.lock);
+    auto it = c.entries.find(stamp);
+    if (it == c.entries.end()) return nullptr;
+    it->second.lastUse = ++c.clock;
+    return it->second.outline;
+}
+
+void KeepCellOutline(uint64_t stamp, std::shared_ptr<const CellOutline> outline) {
+    if (stamp == 0 || !outline) return;
+    OutlineCache& c = outlines();
+    const size_t bytes = outline->Bytes();
+    std::lock_guard lock(c.lock);
+    if (auto old = c.entries.find(stamp); old != c.entries.end()) {
+        c.bytes -= old->second.bytes;
+        c.entries.erase(old);
+    }
+    // Over the budget, the least recently used make way (a stamp once
+    // replaced is never asked for again, so those go in time too).
+    while (c.bytes + bytes > kOutlineBudgetBytes && !c.entries.empty()) {
+        auto oldest = c.entries.begin();
+        for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        c.bytes -= oldest->second.bytes;
+        c.entries.erase(oldest);
+    }
+    c.bytes += bytes;
+    c.entries[stamp] = {std::move(outline), bytes, ++c.clock};
 }
 
 PreparedCellStatistics PreparedCellCacheStatistics() {

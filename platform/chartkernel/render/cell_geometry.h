@@ -51,6 +51,23 @@ struct BandGeometry {
     double grid = 0.0;           // snapping step in radians, 0 for the exact geometry
 };
 
+// What a drawing pass needs of every cell before it portrays any: where the
+// cell is and has data, its depth values (the safety contour shown is chosen
+// over all cells) and which it is. Small beside the prepared form, so that
+// a pass over many cells keeps these for all and the prepared forms one at
+// a time.
+struct CellOutline {
+    DataSetInfo info;
+    GUID coverageObject = GUID_NULL;  // its first M_COVR feature
+    int32_t referenceLon = 0;         // as PreparedCell's
+    NBox bounds;                      // of the features and the coverage
+    std::vector<std::vector<NPoint>> coverage;
+    std::vector<double> depthValues;  // sorted and unique
+    // The bounds in the units of a cell whose reference meridian is given.
+    NBox BoundsRelativeTo(int32_t otherReferenceLon) const;
+    size_t Bytes() const;
+};
+
 class PreparedCell : public std::enable_shared_from_this<PreparedCell> {
 public:
     explicit PreparedCell(const CellData& cell);
@@ -119,6 +136,7 @@ public:
 
     // Bytes held, the simplified bands included.
     size_t Bytes() const;
+    CellOutline Outline() const;
 
 private:
     struct Node {
@@ -176,6 +194,13 @@ struct PreparedCellStatistics {
     size_t bytes = 0;
 };
 PreparedCellStatistics PreparedCellCacheStatistics();
+
+// The outlines of cells by the stamp their database gave them
+// (IGeoDatabaseQuery::GetDrawingCell), kept for later passes: a pass finds
+// them without loading the cells (bounded, process-wide, thread-safe). A
+// stamp of 0 is never kept.
+std::shared_ptr<const CellOutline> KeptCellOutline(uint64_t stamp);
+void KeepCellOutline(uint64_t stamp, std::shared_ptr<const CellOutline> outline);
 
 // Where a shape's symbol and text go: the point of a point feature, a point
 // inside an area (on its widest span at mid height), halfway along the

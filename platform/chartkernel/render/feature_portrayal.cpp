@@ -224,6 +224,11 @@ void FeaturePortrayer::NoteCell(const PreparedCell& cell) {
     safetyKnown_ = false;
 }
 
+void FeaturePortrayer::NoteDepthValues(const std::vector<double>& values) {
+    contours_.insert(contours_.end(), values.begin(), values.end());
+    safetyKnown_ = false;
+}
+
 namespace {
 
 bool geoRingsHold(const Feature& f, const GeoPoint& p) {

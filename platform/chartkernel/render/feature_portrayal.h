@@ -71,6 +71,9 @@ public:
     // portrayer; so must prepared cells and the cells they were made from.
     void NoteDepths(const Feature& feature);
     void NoteCell(const PreparedCell& cell);
+    // A cell's depth values alone (CellOutline::depthValues): for the safety
+    // contour, not the dangers' surrounding water.
+    void NoteDepthValues(const std::vector<double>& values);
     double SafetyContourShown() const;
 
     // Second pass: the items of one loose feature. False when the feature is

@@ -7,9 +7,11 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/chartkernel/drawing_cells.h"
 #include "platform/chartkernel/render/digest.h"
 #include "platform/chartkernel/render/draw_support.h"
 #include "platform/chartkernel/render/viewing_group_filter.h"
@@ -171,25 +173,17 @@ private:
 // less detailed one has its coverage outlined (the chart scale boundary).
 constexpr int32_t kScaleBoundaries = 21030;
 
-void AddScaleIndication(const SceneGeometry& scene, const std::vector<std::shared_ptr<const PreparedCell>>& order,
-                        size_t index, uintptr_t database, const QPainterPath& shown, double symbolScale,
-                        DisplayItems& items) {
-    const PreparedCell& prepared = *order[index];
-    const CellData& cell = prepared.cell();
+void AddScaleIndication(const SceneGeometry& scene, const std::vector<const CellOutline*>& order, size_t index,
+                        uintptr_t database, const QPainterPath& shown, double symbolScale, DisplayItems& items) {
+    const CellOutline& cell = *order[index];
     const uint32_t scale = cell.info.compilationScale;
     const bool overscaled = scale != 0 && static_cast<uint64_t>(scene.scale()) * 2 <= scale && !shown.isEmpty();
     bool overLessDetailed = false;
     for (size_t j = 0; j < index && !overLessDetailed; ++j)
-        overLessDetailed = order[j] && order[j]->cell().info.compilationScale > scale &&
-                           order[j]->BoundsRelativeTo(prepared.referenceLon()).meets(prepared.Bounds());
+        overLessDetailed = order[j] && order[j]->info.compilationScale > scale &&
+                           order[j]->BoundsRelativeTo(cell.referenceLon).meets(cell.bounds);
     if (!overscaled && !overLessDetailed) return;
-    GUID coverage = GUID_NULL;
-    for (const Feature& f : cell.features)
-        if (f.classCode == objclass::M_COVR) {
-            coverage = f.guid;
-            break;
-        }
-    const uint32_t object = items.AddObject({coverage, cell.info.id, objclass::M_COVR, database});
+    const uint32_t object = items.AddObject({cell.coverageObject, cell.info.id, objclass::M_COVR, database});
     DisplayItem item;
     item.priority = 3;
     item.object = object;
@@ -210,7 +204,7 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<std::share
         outline.layer = 1;
         outline.colour = Colour::CHGRD;
         outline.width = 1.0f;
-        QPainterPath path = CoverageOfCell(scene, prepared);
+        QPainterPath path = CoverageOfCell(scene, cell);
         outline.bounds = path.boundingRect();
         outline.first = items.AddPath(std::move(path));
         items.Add(std::move(outline));
@@ -234,6 +228,7 @@ uint64_t ContentOf(const PortrayalSettings& s, const Work& work) {
         d.Mix(q.database);
         d.Mix(q.groups ? q.groups->Digest() : 0);
         for (const CellDataPtr& cell : q.cells) d.Mix(reinterpret_cast<uintptr_t>(cell.get()));
+        for (uint64_t stamp : q.stamps) d.Mix(stamp);
         for (const auto& kept : q.kept)
             for (size_t i = 0; i < kept.size(); ++i)
                 if (kept[i]) d.Mix(i);
@@ -285,13 +280,30 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     const SceneGeometry& scene = *sceneOrNone;
 
     const PortrayalSettings settings = settingsOf(params);
+    // A query's cells are streamed when it can give them one at a time and
+    // every feature is kept: what all cells are needed for before any is
+    // portrayed (where each has data and shows, the depth values) comes from
+    // their outlines, kept between passes, and each cell with its prepared
+    // form is loaded at its turn and let go after. A pass over hundreds of
+    // cells then holds one cell's forms and what the caches keep.
     struct QueryCells {
-        std::vector<CellDataPtr> cells;  // held while drawing: the prepared forms do not hold them
+        ComPtr<IDrawingCells> streamed;  // null: not streamed
+        uint32_t drawScale = 0;  // streamed: the scale cells are loaded for, 0 whole
+        // Not streamed: held while drawing (the prepared forms do not hold them).
+        std::vector<CellDataPtr> cells;
         std::vector<std::shared_ptr<const PreparedCell>> prepared;
+        // Streamed: each cell's stamp (its content and form; 0 unknown).
+        std::vector<uint64_t> stamps;
+        std::vector<std::shared_ptr<const CellOutline>> outlines;  // per cell, null: not drawn
         std::optional<ViewingGroupSet> groups;
         uintptr_t database = 0;
         // Per cell, the features the query's filter kept; empty when it keeps all.
         std::vector<std::vector<uint8_t>> kept;
+    };
+    // A content stamp for a cell no stamp was known for: never seen before.
+    auto unseen = [] {
+        static std::atomic<uint64_t> last{0};
+        return (uint64_t{1} << 63) | ++last;
     };
     std::vector<QueryCells> work;
     std::vector<std::pair<uint32_t, uint32_t>> kept;
@@ -301,11 +313,40 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         // With every feature kept and SCAMIN applied, cells shown far beyond
         // their scale come without what SCAMIN hides (read once, then kept).
         const HRESULT keptAll = queries[i]->GetKeptFeatures(&kept);
-        const HRESULT got = keptAll == S_FALSE && settings.applyScamin
-                                ? queries[i]->GetCellsForDrawing(scene.scale(), &q.cells)
-                                : queries[i]->GetSelectedCells(&q.cells);
-        if (FAILED(got)) continue;
-        for (const CellDataPtr& cell : q.cells) q.prepared.push_back(PreparedCell::Of(cell));
+        const bool smallForms = keptAll == S_FALSE && settings.applyScamin;
+        uint32_t cellCount = 0;
+        ComPtr<IDrawingCells> oneAtATime;
+        if (keptAll == S_FALSE &&
+            SUCCEEDED(queries[i]->QueryInterface(IDrawingCells::kIID, reinterpret_cast<void**>(oneAtATime.Put()))) &&
+            oneAtATime && oneAtATime->GetDrawingCellCount(&cellCount) == S_OK) {
+            q.streamed = oneAtATime;
+            q.drawScale = smallForms ? scene.scale() : 0;
+            for (uint32_t c = 0; c < cellCount; ++c) {
+                uint64_t stamp = 0;
+                std::shared_ptr<const CellOutline> outline;
+                if (SUCCEEDED(q.streamed->GetDrawingCell(c, q.drawScale, &stamp, nullptr)))
+                    outline = KeptCellOutline(stamp);
+                if (!outline) {
+                    CellDataPtr cell;
+                    if (SUCCEEDED(q.streamed->GetDrawingCell(c, q.drawScale, &stamp, &cell)) && cell) {
+                        outline = std::make_shared<const CellOutline>(PreparedCell::Of(cell)->Outline());
+                        KeepCellOutline(stamp, outline);
+                    }
+                }
+                q.stamps.push_back(stamp != 0 ? stamp : unseen());
+                q.outlines.push_back(std::move(outline));
+            }
+        } else {
+            const HRESULT got = smallForms ? queries[i]->GetCellsForDrawing(scene.scale(), &q.cells)
+                                           : queries[i]->GetSelectedCells(&q.cells);
+            if (FAILED(got)) continue;
+            for (const CellDataPtr& cell : q.cells) {
+                q.prepared.push_back(PreparedCell::Of(cell));
+                q.outlines.push_back(q.prepared.back()
+                                         ? std::make_shared<const CellOutline>(q.prepared.back()->Outline())
+                                         : nullptr);
+            }
+        }
         q.groups = ViewingGroupsOfQuery(queries[i]);
         if (keptAll == S_OK) {
             q.kept.resize(q.cells.size());
@@ -323,18 +364,16 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     }
     FeaturePortrayer portrayer(scene, settings);
     for (const QueryCells& q : work)
-        for (const auto& cell : q.prepared)
-            if (cell) portrayer.NoteCell(*cell);
+        for (const auto& outline : q.outlines)
+            if (outline) portrayer.NoteDepthValues(outline->depthValues);
     DisplayItems& items = canvas->draw->PendingItems();
     items.AddContent(ContentOf(settings, work));
     items.SetScene(scene.pixelArea());
     // Cells in draw order over all queries: a less detailed cell shows only
     // where no more detailed one drawn after it has data.
-    std::vector<std::shared_ptr<const PreparedCell>> order;
-    for (const QueryCells& q : work) order.insert(order.end(), q.prepared.begin(), q.prepared.end());
-    auto onScene = [&](const PreparedCell& cell) {
-        return scene.CellBox(scene.CellTransform(cell.referenceLon()), 2.0).meets(cell.Bounds());
-    };
+    std::vector<const CellOutline*> order;
+    for (const QueryCells& q : work)
+        for (const auto& outline : q.outlines) order.push_back(outline.get());
     // Where each cell shows: its coverage less the better cells drawn over
     // it (none: nothing covers it), and the part of that on the scene.
     std::vector<std::optional<QPainterPath>> visible(order.size());
@@ -351,12 +390,12 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     for (size_t at = 0; at < order.size(); ++at) {
         if (!order[at]) continue;
         visible[at] = VisiblePartOfCell(scene, order, at);
-        if ((visible[at] && visible[at]->isEmpty()) || !onScene(*order[at])) continue;
+        if ((visible[at] && visible[at]->isEmpty()) || !CellMeetsScene(scene, *order[at])) continue;
         shown[at] = CoverageOfCell(scene, *order[at]);
         if (visible[at]) shown[at] = shown[at].intersected(*visible[at]);
         // The scales the screen shows: a cell wholly under a better one
         // shows none, so one cell beyond its scale carries no pattern.
-        const uint32_t scale = order[at]->cell().info.compilationScale;
+        const uint32_t scale = order[at]->info.compilationScale;
         if (!shown[at].isEmpty() && shown[at].intersects(screen) &&
             std::find(scales.begin(), scales.end(), scale) == scales.end())
             scales.push_back(scale);
@@ -364,19 +403,31 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
-        for (size_t c = 0; c < q.prepared.size(); ++c) {
+        for (size_t c = 0; c < q.outlines.size(); ++c) {
             const size_t at = index++;
-            const auto& cell = q.prepared[c];
-            if (!cell) continue;
+            const CellOutline* outline = q.outlines[c].get();
+            if (!outline) continue;
             if (visible[at] && visible[at]->isEmpty()) continue;  // wholly under better data
-            if (onScene(*cell)) {
+            if (CellMeetsScene(scene, *outline)) {
                 if (scales.size() > 1 && portrayer.GroupShown(kScaleBoundaries))
                     AddScaleIndication(scene, order, at, q.database, shown[at], settings.symbolScale, items);
-                items.AddDataSet({q.database, cell->cell().info.id, std::move(shown[at])});
+                items.AddDataSet({q.database, outline->info.id, std::move(shown[at])});
             }
+            // A streamed cell is held from here to the end of its turn.
+            CellDataPtr cell;
+            std::shared_ptr<const PreparedCell> prepared;
+            if (q.streamed) {
+                uint64_t stamp = 0;
+                if (FAILED(q.streamed->GetDrawingCell(static_cast<uint32_t>(c), q.drawScale, &stamp, &cell)) || !cell)
+                    continue;
+                prepared = PreparedCell::Of(cell);
+            } else {
+                prepared = q.prepared[c];
+            }
+            if (!prepared) continue;
             portrayer.SetClip(visible[at] ? items.AddClip(std::move(*visible[at])) : int16_t{-1});
             const std::vector<uint8_t>* keptHere = q.kept.empty() ? nullptr : &q.kept[c];
-            portrayer.PortrayCell(*cell, q.database, keptHere, items);
+            portrayer.PortrayCell(*prepared, q.database, keptHere, items);
         }
     }
     portrayer.SetClip(-1);

@@ -69,9 +69,9 @@ double SceneGeometry::pixelsPerMm() const { return projection_.init().pixelsPerM
 
 namespace {
 
-void addCoverage(const SceneGeometry& scene, const PreparedCell& cell, QPainterPath* path) {
-    const CellToPixel toPixel = scene.CellTransform(cell.referenceLon());
-    for (const auto& ring : cell.Coverage()) {
+void addCoverage(const SceneGeometry& scene, const CellOutline& cell, QPainterPath* path) {
+    const CellToPixel toPixel = scene.CellTransform(cell.referenceLon);
+    for (const auto& ring : cell.coverage) {
         QPolygonF polygon;
         polygon.reserve(static_cast<qsizetype>(ring.size()));
         for (const NPoint& p : ring) polygon << toPixel.map(p);
@@ -80,30 +80,28 @@ void addCoverage(const SceneGeometry& scene, const PreparedCell& cell, QPainterP
     }
 }
 
-bool meetsScene(const SceneGeometry& scene, const PreparedCell& cell) {
-    return scene.CellBox(scene.CellTransform(cell.referenceLon()), 2.0).meets(cell.Bounds());
-}
-
 }  // namespace
 
-QPainterPath CoverageOfCell(const SceneGeometry& scene, const PreparedCell& cell) {
+bool CellMeetsScene(const SceneGeometry& scene, const CellOutline& cell) {
+    return scene.CellBox(scene.CellTransform(cell.referenceLon), 2.0).meets(cell.bounds);
+}
+
+QPainterPath CoverageOfCell(const SceneGeometry& scene, const CellOutline& cell) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     addCoverage(scene, cell, &path);
     return path;
 }
 
-std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene,
-                                              const std::vector<std::shared_ptr<const PreparedCell>>& cells,
+std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<const CellOutline*>& cells,
                                               size_t index) {
     if (index >= cells.size() || !cells[index]) return std::nullopt;
     QPainterPath covered;
     covered.setFillRule(Qt::WindingFill);
     for (size_t j = 0; j < cells.size(); ++j) {
-        const auto& better = cells[j];
-        if (j == index || !better || !CellHiddenByOther(cells[index]->cell().info, better->cell().info, j > index))
-            continue;
-        if (!meetsScene(scene, *better)) continue;
+        const CellOutline* better = cells[j];
+        if (j == index || !better || !CellHiddenByOther(cells[index]->info, better->info, j > index)) continue;
+        if (!CellMeetsScene(scene, *better)) continue;
         addCoverage(scene, *better, &covered);
     }
     if (covered.isEmpty()) return std::nullopt;

@@ -62,12 +62,13 @@ private:
 // Where the more detailed cells of the drawing (CellHiddenByOther, before
 // or after it) leave a cell visible: the pixel area less their coverage; none when nothing covers it
 // (an empty path when they cover all of it).
-std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene,
-                                              const std::vector<std::shared_ptr<const PreparedCell>>& cells,
+std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const std::vector<const CellOutline*>& cells,
                                               size_t index);
 
 // A cell's data coverage in scene pixels (empty when it has none).
-QPainterPath CoverageOfCell(const SceneGeometry& scene, const PreparedCell& cell);
+QPainterPath CoverageOfCell(const SceneGeometry& scene, const CellOutline& cell);
+// Whether the cell's bounds meet the scene (with a margin of two pixels).
+bool CellMeetsScene(const SceneGeometry& scene, const CellOutline& cell);
 
 // The device-to-pixel mapping of an image of the given size: centre origin
 // (width >> 1, height >> 1), y up.

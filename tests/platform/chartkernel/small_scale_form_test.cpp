@@ -4,6 +4,7 @@
 
 #include "platform/chartkernel/chart_fixture.h"
 #include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/drawing_cells.h"
 #include "platform/chartkernel/small_scale_form.h"
 #include "support/temp_dir.h"
 
@@ -141,6 +142,65 @@ TEST_F(SmallFormQuery, ANewImportOfTheCellIsDrawnAsImported) {
     ASSERT_EQ(after.size(), 1u);
     EXPECT_NE(after[0], before[0]);
     EXPECT_EQ(after[0]->features.size(), 5u);
+}
+
+// A drawing of many cells takes them one at a time and keeps what it
+// needs of each by stamp: the stamp told without loading is that of the
+// cell then loaded, unchanged while the cell is; the whole cell and its
+// small form, and a new import, each have their own.
+TEST_F(SmallFormQuery, OneCellAtATimeCarriesTheStampOfItsContentAndForm) {
+    struct Drawing {
+        uint64_t told = 0, loaded = 0;
+        CellDataPtr cell;
+    };
+    auto draw = [&](uint32_t displayScale) {
+        Drawing d;
+        ComPtr<IDrawingCells> q;
+        EXPECT_EQ(Query(displayScale == 0 ? 20000 : displayScale).As(&q), S_OK);
+        if (!q) return d;
+        uint32_t n = 0;
+        EXPECT_EQ(q->GetDrawingCellCount(&n), S_OK);
+        EXPECT_EQ(n, 1u);
+        EXPECT_EQ(q->GetDrawingCell(0, displayScale, &d.told, nullptr), S_OK);
+        EXPECT_EQ(q->GetDrawingCell(0, displayScale, &d.loaded, &d.cell), S_OK);
+        uint64_t none = 7;
+        EXPECT_EQ(q->GetDrawingCell(1, displayScale, &none, nullptr), E_INVALIDARG);
+        EXPECT_EQ(none, 0u);
+        return d;
+    };
+    const Drawing far = draw(1000000);
+    ASSERT_TRUE(far.cell);
+    EXPECT_NE(far.told, 0u);
+    EXPECT_EQ(far.loaded, far.told);
+    EXPECT_EQ(far.cell->features.size(), 6u);
+    EXPECT_EQ(Drawn(1000000)[0], far.cell) << "the small form kept";
+    EXPECT_EQ(draw(1000000).told, far.told) << "unchanged, the same stamp";
+
+    const Drawing whole = draw(0);
+    ASSERT_TRUE(whole.cell);
+    EXPECT_EQ(whole.cell->features.size(), 9u);
+    EXPECT_EQ(whole.loaded, whole.told);
+    EXPECT_NE(whole.told, far.told);
+
+    CellData changed = CellWithMinimumScales();
+    changed.info.edition = 2;
+    changed.features.erase(changed.features.begin() + 1);  // the land goes
+    ASSERT_EQ(import_->ImportCellData(changed, nullptr), S_OK);
+    const Drawing after = draw(1000000);
+    ASSERT_TRUE(after.cell);
+    EXPECT_EQ(after.cell->features.size(), 5u);
+    EXPECT_EQ(after.loaded, after.told);
+    EXPECT_NE(after.told, far.told) << "a new import, a new stamp";
+    EXPECT_NE(after.told, whole.told);
+
+    // A query whose cells are loaded already draws those.
+    const auto loaded = Query(1000000);
+    std::vector<CellDataPtr> cells;
+    ASSERT_EQ(loaded->GetSelectedCells(&cells), S_OK);
+    ComPtr<IDrawingCells> oneAtATime;
+    ASSERT_EQ(loaded.As(&oneAtATime), S_OK);
+    uint32_t n = 0;
+    EXPECT_EQ(oneAtATime->GetDrawingCellCount(&n), E_NOTIMPL);
 }
 
 }  // namespace

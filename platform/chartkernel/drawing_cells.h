@@ -1,0 +1,30 @@
+#pragma once
+
+// A query's cells one at a time for drawing, so that a drawing of many
+// cells need not hold them all (kernel-internal; the kernel's queries give
+// it, other queries are drawn through IGeoDatabaseQuery alone).
+
+#include <cstdint>
+
+#include "platform/chartkernel/geo_database.h"
+
+namespace chartkernel {
+
+class IDrawingCells : public IUnknown {
+public:
+    static constexpr GUID kIID{0x6A1C52B0, 0x3E9D, 0x4F27, {0x9B, 0x41, 0x52, 0xC0, 0x7E, 0x18, 0xA3, 0x5D}};
+    // How many selected cells there are; E_NOTIMPL when the query holds its
+    // cells loaded already (GetCellsForDrawing gives those). Valid after Execute.
+    virtual HRESULT GetDrawingCellCount(uint32_t* count) = 0;
+    // The index-th cell's stamp and, when `cell` is given, the cell as drawn
+    // at `displayScale` (as GetCellsForDrawing gives it; 0: the whole cell,
+    // as GetSelectedCells). A stamp stands for one content and form: the
+    // same stamp, the same cell; 0 when none is known. A cell that cannot
+    // be read fails.
+    virtual HRESULT GetDrawingCell(uint32_t index, uint32_t displayScale, uint64_t* stamp, CellDataPtr* cell) = 0;
+
+protected:
+    ~IDrawingCells() = default;
+};
+
+}  // namespace chartkernel
