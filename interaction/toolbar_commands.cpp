@@ -15,6 +15,12 @@ void ToolbarCommands::QueryOff() {
     host_.RunCommand("QueryExecute");
 }
 
+void ToolbarCommands::FinishRouteEdit() {
+    if (!host_.IsShown("RouteBar")) return;
+    host_.Press("btnRtOk", "RtOkExecute");
+    host_.SetShown("RouteBar", false);
+}
+
 void ToolbarCommands::FinishSymbolEdit() {
     if (!host_.IsShown("SymbBar")) return;
     host_.SetDown("btnSyOk", true);
@@ -91,6 +97,20 @@ void ToolbarCommands::SymbolExecute() {
     QueryOff();
     host_.SetDown("SymbolBtn", true);
     host_.SetShown("TSymbDlg", true);
+}
+
+void ToolbarCommands::EditSymbols() {
+    FinishRouteEdit();
+    FinishLineEdit();
+    host_.SetShown("SymbBar", true);
+    s_.redrawRequested = true;
+}
+
+void ToolbarCommands::EditLines() {
+    FinishRouteEdit();
+    FinishSymbolEdit();
+    host_.SetShown("LineBar", true);
+    s_.redrawRequested = true;
 }
 
 void ToolbarCommands::ToolsExecute() {

@@ -29,6 +29,11 @@ public:
     void TrackExecute();
     void SymbolExecute();
     void ToolsExecute();
+    // The mariner objects window's "Edit Symbol" and "Edit Line/Area": a
+    // route edit and the other bar's edit are finished (their OK run) and
+    // their bars closed before the chosen bar shows.
+    void EditSymbols();
+    void EditLines();
 
     // ---- symbol toolbar ----
     // SyBtn1 .. SyBtn4: the mark symbols 50 .. 53 in yellow.
@@ -52,6 +57,7 @@ public:
     std::function<bool()> endRouteMonitoring;
 
 private:
+    void FinishRouteEdit();
     void FinishSymbolEdit();
     void FinishLineEdit();
     void QueryOff();

@@ -296,7 +296,11 @@ struct SettingsRecord {
     // 14188: 1 once 14185..14187 hold the target buttons as the mariner left
     // them (0 in new blocks and in blocks saved before, which start with every target shown).
     uint8_t targetButtonsKept;
-    uint8_t reserved14189[7];
+    // 14189: 1 once 14181..14182 hold the Track and Symbol buttons as the
+    // mariner left them (0 in new blocks and in blocks saved before, which
+    // start with both down: the stored tracks, symbols and lines shown).
+    uint8_t objectButtonsKept;
+    uint8_t reserved14190[6];
     uint32_t primaryRouteDbId;    // 14196: 0 none
     uint32_t secondaryRouteDbId;  // 14200
     int8_t colourScheme;          // 14204: 0 day, 1 dusk, 2 night
@@ -592,6 +596,7 @@ PELVO_SETTINGS_AT(showStd, 14151);
 PELVO_SETTINGS_AT(trackBtnDown, 14181);
 PELVO_SETTINGS_AT(arpa2BtnDown, 14187);
 PELVO_SETTINGS_AT(targetButtonsKept, 14188);
+PELVO_SETTINGS_AT(objectButtonsKept, 14189);
 PELVO_SETTINGS_AT(primaryRouteDbId, 14196);
 PELVO_SETTINGS_AT(secondaryRouteDbId, 14200);
 PELVO_SETTINGS_AT(colourScheme, 14204);

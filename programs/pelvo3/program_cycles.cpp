@@ -433,6 +433,7 @@ void ProgramCycles::LoadInitialState() {
     SetColourScheme(scheme);
     if (context_.orientation) context_.orientation->RestoreStored();
     RestoreTargetButtons(window_, context_.records.settings);
+    RestoreObjectButtons(window_.WindowControls(), context_.records.settings);
     // Undo offers the snapshot the last run left unrestored.
     shell::routeUndoAvailable =
         userobjects::RouteSnapshotUndoable(steps_.programFolder ? steps_.programFolder() : std::filesystem::path("."));

@@ -1212,20 +1212,26 @@ std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
     };
     const auto B = UserSettingType::Bool, I = UserSettingType::Int, D = UserSettingType::Double;
     // A tool button's down state, kept in its setting: saved as the button
-    // shows it, and a loaded state presses or releases the button.
-    auto button = [this, &keys](const char* key, const char* name, uint8_t* field) {
+    // shows it, and a loaded state sets the button (its twin follows). A target
+    // button that changes runs its command (the targets follow); Track and
+    // Symbol are only set, since their clicks open their windows.
+    auto button = [this, &keys](const char* key, const char* name, uint8_t* field, bool runsCommand) {
         keys.push_back({"DtaExtras", key, UserSettingType::Bool,
                         [this, name, field] {
                             if (window_)
                                 if (auto* b = window_->findChild<QAbstractButton*>(name)) *field = b->isChecked();
                             return static_cast<double>(*field);
                         },
-                        [this, name, field](double v) {
-                            *field = v != 0;
-                            if (window_)
-                                if (auto* b = window_->findChild<QAbstractButton*>(name);
-                                    b && b->isCheckable() && b->isChecked() != (v != 0))
-                                    b->click();
+                        [this, name, field, runsCommand](double v) {
+                            const bool down = v != 0;
+                            *field = down;
+                            if (!window_) return;
+                            auto* b = window_->findChild<QAbstractButton*>(name);
+                            if (!b || !b->isCheckable() || b->isChecked() == down) return;
+                            if (runsCommand)
+                                b->click();
+                            else
+                                b->setChecked(down);  // the twin follows
                         }});
     };
     // In the order of the file's table.
@@ -1289,11 +1295,11 @@ std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
     add("DtaExtras", "nt_all", B, &b.ntAll);
     add("DtaExtras", "nt_66", B, &b.nt66);
     add("DtaExtras", "nt_sel_type", I, &b.ntSelType);
-    button("track_btn_down", "TrackBtn", &b.trackBtnDown);
-    button("symb_btn_down", "SymbBtn", &b.symbBtnDown);
-    button("ais_btn_down", "AisBtn", &b.aisBtnDown);
-    button("arpa1_btn_down", "Arpa1Btn", &b.arpa1BtnDown);
-    button("arpa2_btn_down", "Arpa2Btn", &b.arpa2BtnDown);
+    button("track_btn_down", "TrackBtn", &b.trackBtnDown, false);
+    button("symb_btn_down", "SymbolBtn", &b.symbBtnDown, false);
+    button("ais_btn_down", "AisBtn", &b.aisBtnDown, true);
+    button("arpa1_btn_down", "Arpa1Btn", &b.arpa1BtnDown, true);
+    button("arpa2_btn_down", "Arpa2Btn", &b.arpa2BtnDown, true);
     add("DtaExtras", "F1_sel", I, &b.f1Sel);
     add("DtaExtras", "F2_sel", I, &b.f2Sel);
     // "dispmode": the chart orientation as the lists show it (the block's

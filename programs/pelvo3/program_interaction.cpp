@@ -17,6 +17,7 @@
 #include <ctime>
 #include <signal.h>
 #include <syslog.h>
+#include <utility>
 
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
@@ -867,13 +868,20 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
             if (context_.userObjects->requestRedraw) context_.userObjects->requestRedraw(1);
         };
     }
-    // The stored symbols and lines are drawn while the Symbol button is
-    // down; they show from the start until the button is first released.
-    if (auto* symbolButton = window.findChild<QAbstractButton*>("SymbolBtn"))
-        connect(symbolButton, &QAbstractButton::toggled, this, [this](bool down) {
-            if (userobjects::UserObjectPainter* painter = context_.userObjects ? context_.userObjects->painter() : nullptr)
-                painter->env.symbolButtonDown = down;
-        });
+    // The settings block keeps the Track and Symbol buttons as they show
+    // (saved with the settings, set again at the next start); the stored
+    // symbols and lines are drawn while Symbol is down.
+    userobjects::UserObjectPainter* painter = context_.userObjects->painter();
+    if (painter) painter->env.symbolButtonDown = context_.records.settings.symbBtnDown != 0;
+    const std::pair<const char*, uint8_t shell::SettingsRecord::*> keptButtons[] = {
+        {"TrackBtn", &shell::SettingsRecord::trackBtnDown}, {"SymbolBtn", &shell::SettingsRecord::symbBtnDown}};
+    for (const auto& [name, member] : keptButtons)
+        if (auto* button = window.findChild<QAbstractButton*>(name))
+            connect(button, &QAbstractButton::toggled, this, [this, field = member, painter](bool down) {
+                context_.records.settings.*field = down ? 1 : 0;
+                if (painter && field == &shell::SettingsRecord::symbBtnDown) painter->env.symbolButtonDown = down;
+                state_.redrawRequested = true;
+            });
 
     // The waypoint list of the route being worked on.
     if (context_.windows && !context_.windows->IsRegistered(kWaypointListName)) {
@@ -1312,9 +1320,9 @@ bool ProgramInteraction::RunToolbarCommand(const std::string& name) {
     } else if (name == "btnLiListClick") {
         t.btnLiListClick();
     } else if (name == "btnEditSymbClick") {
-        host_->SetShown("SymbBar", true);
+        t.EditSymbols();
     } else if (name == "btnEditLineClick") {
-        host_->SetShown("LineBar", true);
+        t.EditLines();
     } else {
         return false;
     }

@@ -63,13 +63,17 @@ void ProgramReports::Start(const std::filesystem::path& programFolder, const std
         window_.BindClick("btnReplay", kReplayCommand);
         // The screenshot window is the bridge tools' (down while it shows).
         window_.BindClick("btnScreenshots", "btnScreenshotsClick");
-        // The AIS database window shows while its button is down.
+        // The AIS database window shows while its button is down. Replay and
+        // the window exclude each other: pressed, it ends a replay as the
+        // replay button's release does.
         window_.Commands().Register("btnAisDbClick", [](ProgramContext& context, mainwindow::Controls& controls) {
             if (!context.windows) return;
-            if (controls.IsChecked("btnAisDb"))
+            if (controls.IsChecked("btnAisDb")) {
+                if (context.reports && context.reports->Replaying()) context.reports->SetReplay(false);
                 context.windows->Show(mainwindow::windowname::kAisDatabase);
-            else
+            } else {
                 context.windows->Hide(mainwindow::windowname::kAisDatabase);
+            }
             const QWidget* w = context.windows->Find(mainwindow::windowname::kAisDatabase);
             controls.SetChecked("btnAisDb", w && w->isVisible());
         });
@@ -206,10 +210,14 @@ cycles::ReplayDeadReckoning ProgramReports::ReplayDeadReckoningState() {
 void ProgramReports::SetReplay(bool on) {
     ClearTargets();
     if (context_.windows) {
-        if (on)
+        if (on) {
             context_.windows->Show(mainwindow::windowname::kReplay);
-        else
+            // One button group with the AIS database's: its window goes (its button with it).
+            context_.windows->Hide(mainwindow::windowname::kAisDatabase);
+            window_.WindowControls().SetChecked("btnAisDb", false);
+        } else {
             context_.windows->Hide(mainwindow::windowname::kReplay);
+        }
     }
     alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
     if (on) {

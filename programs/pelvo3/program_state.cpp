@@ -76,8 +76,9 @@ bool LoadProgramState(const ShowStartMessage& show) {
     // The display detail comes from the main settings file; an older block
     // still held it where the orientation is kept now.
     pelvo3::TakeOverOlderDisplayDetail(shell::SettingsBlock, block.result == shell::SettingsLoadResult::Loaded);
-    // A block that does not keep the target buttons yet starts with every target shown.
+    // A block that does not keep the tool buttons yet starts with every target and stored object shown.
     pelvo3::TakeOverTargetButtons(shell::SettingsBlock);
+    pelvo3::TakeOverObjectButtons(shell::SettingsBlock);
 
     shell::network::ReadNetworkFile({}, &shell::netConfig);
     // The NAVTEX store is read by the start-up step when NAVTEX is on; until

@@ -155,6 +155,24 @@ bool TakeOverTargetButtons(shell::SettingsRecord& block) {
     return true;
 }
 
+bool TakeOverObjectButtons(shell::SettingsRecord& block) {
+    if (block.objectButtonsKept == 1) return false;
+    block.trackBtnDown = 1;
+    block.symbBtnDown = 1;
+    block.objectButtonsKept = 1;
+    return true;
+}
+
+void RestoreObjectButtons(mainwindow::Controls& controls, const shell::SettingsRecord& block) {
+    const std::pair<const char*, bool> wanted[] = {{"TrackBtn", block.trackBtnDown != 0},
+                                                   {"SymbolBtn", block.symbBtnDown != 0}};
+    for (const auto& [name, down] : wanted) {
+        if (!controls.Has(name)) continue;
+        controls.SetChecked(name, down);
+        controls.SetChecked(std::string(name) + "2", down);
+    }
+}
+
 void RestoreTargetButtons(mainwindow::MainWindow& window, const shell::SettingsRecord& block) {
     const TargetButtonStates stored = StoredTargetButtons(block);
     const std::pair<const ToolButton&, bool> wanted[] = {

@@ -66,9 +66,17 @@ void StoreTargetButtons(shell::SettingsRecord& block, const TargetButtonStates& 
 // when it set them.
 bool TakeOverTargetButtons(shell::SettingsRecord& block);
 
+// The same for "track_btn_down" and "symb_btn_down": a block that does not
+// hold the Track and Symbol buttons yet starts with both down (the stored
+// tracks, symbols and lines shown). True when it set them.
+bool TakeOverObjectButtons(shell::SettingsRecord& block);
+
 // The initial state: the buttons and their twins as the block keeps them;
 // each button that changed runs its command, so the targets, the target
 // window and the vessel watch follow.
 void RestoreTargetButtons(mainwindow::MainWindow& window, const shell::SettingsRecord& block);
+// Track and Symbol with their twins as the block keeps them: set, not
+// clicked, since their clicks open the track and mariner objects windows.
+void RestoreObjectButtons(mainwindow::Controls& controls, const shell::SettingsRecord& block);
 
 }  // namespace pelvo3

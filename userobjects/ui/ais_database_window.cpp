@@ -81,6 +81,8 @@ void AisDatabaseWindow::Refresh() {
         items.push_back(item);
     }
     list_->addTopLevelItems(items);
+    // Every column as wide as its texts, so the time of the record shows whole.
+    for (int column = 0; column < list_->columnCount(); ++column) list_->resizeColumnToContents(column);
     if (keep) Select(keep);
 }
 

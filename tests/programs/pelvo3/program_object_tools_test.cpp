@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "chart/view/map_view.h"
+#include "interaction/interaction_state.h"
+#include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -29,6 +31,8 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/running_program.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "shell/text/text_formats.h"
 #include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
@@ -93,6 +97,20 @@ protected:
         return r.id;
     }
     static QImage Chart(RunningProgram& p) { return p.window.ChartArea().grab().toImage(); }
+    static bool Shown(RunningProgram& p, const char* window) {
+        const QWidget* w = p.context.windows->Find(window);
+        return w && w->isVisible();
+    }
+    static bool Down(RunningProgram& p, const char* button) {
+        const auto* b = p.window.findChild<QAbstractButton*>(button);
+        return b && b->isChecked();
+    }
+    static void Press(RunningProgram& p, const char* button) {
+        auto* b = p.window.findChild<QAbstractButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+        Settle();
+    }
     // Pixels of the colour around (x, y).
     static int Pixels(const QImage& chart, QPoint at, const QColor& colour) {
         int n = 0;
@@ -265,6 +283,125 @@ TEST_F(ProgramObjectTools, TheFirstPointTypedIntoThePointListOpensTheNewLinesInf
         ASSERT_NE(info, nullptr);
         EXPECT_TRUE(info->isVisible());
         EXPECT_TRUE(info->windowTitle().contains(QString("(id: %1)").arg(line))) << info->windowTitle().toStdString();
+    });
+}
+
+// Track and Symbol are kept as the mariner leaves them, in the settings
+// and in a user settings file, and are set again without opening their
+// windows: a fresh folder starts with both down, Symbol released by "Hide"
+// is saved so, a user settings file saved with it down sets it down again,
+// and the next start sets Track down and Symbol up.
+TEST_F(ProgramObjectTools, TrackAndSymbolComeBackAsLeftWithoutOpeningTheirWindows) {
+    const std::filesystem::path userFile = home.path() / "symbols_down.ordcfg";
+    const auto releaseSymbols = [](RunningProgram& p) {
+        Press(p, "SymbolBtn");
+        QWidget* dialog = p.context.windows->Find(wn::kMarinerObjects);
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        Child<QPushButton>(dialog, "Hide")->click();
+        Settle();
+        ASSERT_FALSE(Down(p, "SymbolBtn"));
+    };
+    Run([&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_TRUE(Down(p, "TrackBtn"));
+        EXPECT_TRUE(Down(p, "SymbolBtn"));
+        EXPECT_TRUE(p.context.userObjects->painter()->env.symbolButtonDown);
+        EXPECT_FALSE(Shown(p, wn::kMarinerObjects));
+        EXPECT_FALSE(Shown(p, wn::kPastTracks));
+        std::string error;
+        ASSERT_TRUE(p.context.display->SaveUserSettings(userFile, &error)) << error;
+
+        releaseSymbols(p);
+        EXPECT_FALSE(p.context.userObjects->painter()->env.symbolButtonDown);
+        ASSERT_TRUE(p.context.display->LoadUserSettings(userFile, &error)) << error;
+        Settle();
+        EXPECT_TRUE(Down(p, "SymbolBtn"));
+        EXPECT_TRUE(p.context.userObjects->painter()->env.symbolButtonDown);
+        EXPECT_FALSE(Shown(p, wn::kMarinerObjects)) << "the loaded setting opens no window";
+
+        releaseSymbols(p);
+        // The ship's MMSI, as the Boat/TGT page sets it: from now on settings are kept.
+        p.context.records.settings.mmsi = 219000002;
+    });
+    // What a new process holds before it reads the folder again.
+    shell::SettingsBlock = shell::SettingsRecord{};
+    settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
+    sensors::ResetOwnShipState();
+    sensors::ResetSensorSources();
+    sensors::ResetSentenceHandlers();
+    Run([](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_TRUE(Down(p, "TrackBtn"));
+        EXPECT_FALSE(Down(p, "SymbolBtn"));
+        EXPECT_FALSE(p.context.userObjects->painter()->env.symbolButtonDown);
+        EXPECT_FALSE(Shown(p, wn::kMarinerObjects));
+        EXPECT_FALSE(Shown(p, wn::kPastTracks));
+    });
+}
+
+// "Edit Symbol" and "Edit Line/Area" of the mariner objects window first
+// finish the edit in progress on another bar (its OK run, so what was drawn
+// is kept) and close that bar: a route being drawn, a symbol being placed,
+// a line being drawn.
+TEST_F(ProgramObjectTools, EditSymbolAndEditLineFinishTheOtherEditFirst) {
+    Run([](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        mainwindow::Controls& controls = p.window.WindowControls();
+        interaction::InteractionState& state = p.interaction.State();
+        uo::TDbObj& store = *p.context.userObjects->store();
+        const auto editButton = [&p](const char* caption) {
+            Press(p, "SymbolBtn");
+            QWidget* dialog = p.context.windows->Find(wn::kMarinerObjects);
+            ASSERT_TRUE(dialog && dialog->isVisible());
+            Child<QPushButton>(dialog, caption)->click();
+            Settle();
+            EXPECT_FALSE(dialog->isVisible());
+        };
+
+        // A route with two points placed, still being drawn.
+        Press(p, "RouteBtn");
+        Press(p, "btnDrawRt");
+        Click(p, QPoint(300, 300));
+        Click(p, QPoint(400, 260));
+        ASSERT_TRUE(state.editActive);
+        const shell::R_typ& route = *p.context.records.editedRoute;
+        ASSERT_EQ(route.count, 2);
+        const int32_t routeId = route.routeId;
+        ASSERT_NE(routeId, 0);
+        editButton("Edit Symbol");
+        EXPECT_FALSE(controls.IsVisible("RouteBar"));
+        EXPECT_FALSE(Down(p, "btnDrawRt"));
+        EXPECT_FALSE(state.editActive);
+        EXPECT_TRUE(controls.IsVisible("SymbBar"));
+        EXPECT_EQ(store.Points(routeId).size(), 2u) << "the route drawn is kept";
+
+        // A symbol being placed, the symbol selection open.
+        Press(p, "btnSyDraw");
+        Press(p, "SymbSelBtn");
+        ASSERT_TRUE(state.symbolPlaceMode);
+        ASSERT_TRUE(controls.IsVisible("SymbSelection"));
+        editButton("Edit Line/Area");
+        EXPECT_FALSE(controls.IsVisible("SymbBar"));
+        EXPECT_FALSE(controls.IsVisible("SymbSelection"));
+        EXPECT_FALSE(Down(p, "SymbSelBtn"));
+        EXPECT_FALSE(state.symbolPlaceMode);
+        EXPECT_FALSE(state.editActive);
+        EXPECT_TRUE(controls.IsVisible("LineBar"));
+
+        // A line of two points being drawn.
+        Press(p, "btnLiDraw");
+        Click(p, QPoint(300, 350));
+        Click(p, QPoint(420, 350));
+        ASSERT_TRUE(state.editActive);
+        const int32_t line = state.editedObjectId;
+        ASSERT_NE(line, 0);
+        editButton("Edit Symbol");
+        EXPECT_FALSE(controls.IsVisible("LineBar"));
+        EXPECT_FALSE(state.editActive);
+        EXPECT_EQ(state.lineEditMode, 0);
+        EXPECT_TRUE(controls.IsVisible("SymbBar"));
+        uo::ObjectRecord kept;
+        EXPECT_EQ(store.ReadObject(uo::kLine, line, &kept), 0) << "the line drawn is kept";
     });
 }
 
