@@ -150,7 +150,8 @@ TEST_F(ProgramBridgeHooks, BearingsLopsMarkedEpsAndTheSensorWindowReachWhatTheMa
         // symbol made now: both give way.
         QAbstractButton* symbols = Button(p.window, "SymbolBtn");
         ASSERT_NE(symbols, nullptr);
-        if (symbols->isChecked()) symbols->click();
+        // (Its click keeps it down and opens the mariner objects window: it is released from there.)
+        if (symbols->isChecked()) p.interaction.SetButtonDown("SymbolBtn", false);
         ASSERT_FALSE(symbols->isChecked());
         userobjects::ObjectFilter& filter = p.context.userObjects->painter()->env.objects;
         const int64_t now = std::time(nullptr);
