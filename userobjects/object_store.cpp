@@ -84,7 +84,7 @@ WaypointStandards TDbObj::Standards() const {
 
 void TDbObj::WriteFailed(const char* caption, int code) {
     if (code != isam::kDiskFull) {
-        Message(BoxKind::kWarning, caption, "Error:" + std::to_string(code));
+        NumberedMessage(caption, code, false);
         RebuildDatabase();
         return;
     }
@@ -110,8 +110,14 @@ void TDbObj::WriteFailed(const char* caption, int code) {
     }
 }
 
-void TDbObj::Fatal(const char* caption, int code) {
-    Message(BoxKind::kFatal, caption, "Error:" + std::to_string(code));
+void TDbObj::Fatal(const char* caption, int code) { NumberedMessage(caption, code, true); }
+
+void TDbObj::NumberedMessage(const char* caption, int number, bool fatal) const {
+    if (hooks_.numberedMessage) {
+        hooks_.numberedMessage(caption, number, fatal ? kNumberedError : kNumberedWarning);
+        return;
+    }
+    Message(fatal ? BoxKind::kFatal : BoxKind::kWarning, caption, "Error:" + std::to_string(number));
 }
 
 // ---- files ----

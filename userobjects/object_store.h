@@ -34,11 +34,17 @@ class RtzHandOff;
 class ObjectSave;
 
 enum class BoxKind { kInformation, kWarning, kError, kFatal };
+// The flags of a numbered message: error icon (ends the program), warning icon.
+inline constexpr int kNumberedError = 16;
+inline constexpr int kNumberedWarning = 48;
 
 // What the store asks of the program; every hook may be empty.
 #define PELVO_STORE_HOOKS(HOOK)                                                                 \
     /* A message box. A fatal one ends the program after it is closed. */                       \
     HOOK(message, void(BoxKind kind, const std::string& caption, const std::string& text))      \
+    /* Message `number` of the language file under `caption` (16 error: the */                  \
+    /* program ends; 48 warning); when empty, a box with "Error:" and the number. */            \
+    HOOK(numberedMessage, void(const std::string& caption, int number, int flags))              \
     /* A Yes/No question; no hook answers No. */                                                \
     HOOK(askYesNo, bool(const std::string& caption, const std::string& text))                   \
     /* A text of the language file; fallback when missing. */                                   \
@@ -250,6 +256,7 @@ private:
     std::string ReadText(int file, int index, int32_t id, int sequence, bool* found);
     int WriteText(int file, int index, int32_t id, int sequence, const std::string& text);
     void Fatal(const char* caption, int code);
+    void NumberedMessage(const char* caption, int number, bool fatal) const;
     bool TrackIsKept(const ObjectRecord& rec);
 
     StoreSettings settings_;

@@ -61,6 +61,7 @@
 #include "programs/pelvo3/program_language.h"
 #include "programs/pelvo3/program_layout.h"
 #include "programs/pelvo3/program_main.h"
+#include "programs/pelvo3/program_message_box.h"
 #include "programs/pelvo3/program_brilliance.h"
 #include "programs/pelvo3/program_route_bar.h"
 #include "programs/pelvo3/program_eta_check.h"
@@ -516,8 +517,13 @@ int RunProgram(int argc, char** argv) {
         std::string text = language.Text(section, key);
         return text.empty() ? std::string(fallback) : text;
     };
-    manualUpdate.languageText = [&language](std::string_view section, int number) {
-        return language.MessageText(section, number);
+    // Numbered messages in the localised box; an error one ends the run.
+    ProgramMessageBox messageBox(language, window, cycles, splash.get());
+    objectsHost.numberedMessage = [&messageBox](const std::string& caption, int number, int flags) {
+        messageBox.Show(caption, number, flags);
+    };
+    manualUpdate.numberedMessage = [&messageBox](std::string_view section, int number, int flags) {
+        messageBox.Show(section, number, flags);
     };
     chartSets.messageText = [&language](std::string_view section, int number) {
         if (language.folder().empty()) language.SetFolder(LoadedProgramFolder());

@@ -110,11 +110,7 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
     };
     // Text 107 of "Z-Ivi": the database was updated and reloaded.
     updates.reloaded = [this] {
-        const std::string text = languageText ? languageText("Z-Ivi", 107) : std::string("Error:107");
-        if (showWarning)
-            showWarning("Z-Ivi", text);
-        else
-            QMessageBox::warning(mainWindow_, QStringLiteral("Z-Ivi"), manualupdate::ui::FromCp(text));
+        if (numberedMessage) numberedMessage("Z-Ivi", 107, 48);
     };
     // The remark on an update's result, captioned "ZIvi Update".
     updates.showRemark = [this](const std::string& text) {

@@ -56,9 +56,9 @@ public:
     // only in it may the updates of a whole dataset or object be rejected.
     void SetServiceMode(bool on);
     manualupdate::ManualUpdateManager* Manager() const { return manager_.get(); }
-    // Text `number` of a section of the language file in use ("Error:" and
-    // the number when it has none); set by the program.
-    PELVO_HOOK_SLOT(languageText, std::string(std::string_view section, int number));
+    // Message `number` of a section of the language file in use in the
+    // localised message box (flags 48: a warning); set by the program.
+    PELVO_HOOK_SLOT(numberedMessage, void(std::string_view section, int number, int flags));
     // Shows a warning box; a message box over the main window unless set.
     // Test seam: the program leaves it empty.
     std::function<void(const std::string& caption, const std::string& text)> showWarning;

@@ -174,6 +174,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
         return QMessageBox::question(parent, QString::fromLatin1(caption.c_str()), QString::fromLatin1(text.c_str())) ==
                QMessageBox::Yes;
     };
+    hooks.numberedMessage = host.numberedMessage;
     hooks.notice = host.notice;
     hooks.languageText = host.languageText;
     // Every route load asks the settings as they are then.

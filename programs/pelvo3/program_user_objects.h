@@ -49,6 +49,8 @@ struct UserObjectsHost {
     // Message boxes and questions; empty: the standard boxes.
     std::function<void(userobjects::BoxKind, const std::string& caption, const std::string& text)> message;
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
+    // Numbered messages of the language file (the store's database failures).
+    std::function<void(const std::string& caption, int number, int flags)> numberedMessage;
     // Notices that must not hold the program (a full disk); empty: a warning box.
     std::function<void(const std::string& caption, const std::string& text)> notice;
     // A text of the language file by section and key; empty: the store's fallback.

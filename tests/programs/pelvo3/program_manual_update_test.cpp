@@ -100,9 +100,8 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
 
     // Updates applied through the kernel's window: the database reloads, then text 107 of "Z-Ivi".
     std::vector<std::pair<std::string, std::string>> warnings;
-    manualUpdate.languageText = [](std::string_view section, int number) {
-        return section == "Z-Ivi" && number == 107 ? std::string("The chart database was updated and reloaded.")
-                                                   : "Error:" + std::to_string(number);
+    manualUpdate.numberedMessage = [&](std::string_view section, int number, int flags) {
+        warnings.emplace_back(std::string(section), std::to_string(number) + "/" + std::to_string(flags));
     };
     manualUpdate.showWarning = [&](const std::string& caption, const std::string& text) { warnings.emplace_back(caption, text); };
     auto* kernelUpdates = window.Windows().Find<manualupdate::ui::KernelUpdatesWindow>(windowname::kKernelUpdates);
@@ -112,8 +111,7 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
         kernelUpdates->Apply((BundledDemoEncRoot() / "AA5PELV1" / "AA5PELV1.000").string());
     if (applied.applied) {
         ASSERT_EQ(warnings.size(), 2u);
-        EXPECT_EQ(warnings[0].first, "Z-Ivi");
-        EXPECT_EQ(warnings[0].second, "The chart database was updated and reloaded.");
+        EXPECT_EQ(warnings[0], (std::pair<std::string, std::string>{"Z-Ivi", "107/48"}));  // a warning box
         EXPECT_EQ(warnings[1], (std::pair<std::string, std::string>{"ZIvi Update", "No Remark"}));
         // The objects the update changed are listed; one goes to the chart.
         ASSERT_GT(kernelUpdates->Changed()->count(), 0);

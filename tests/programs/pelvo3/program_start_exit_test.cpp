@@ -3,9 +3,15 @@
 // looked up at start, and what the exit switches off and closes.
 #include <poll.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +40,44 @@ using runningprogram::Until;
 namespace {
 
 class ProgramStartExit : public RunningProgramTest {};
+
+// A user-object store whose files cannot be made is an error of the
+// localised message box: the language file's text under the store's
+// caption, the cycles already stopped while it shows, and once it is
+// closed the run ends as a failure.
+TEST_F(ProgramStartExit, AStoreThatCannotBeMadeShowsTheLanguagesErrorBoxAndEndsTheRun) {
+    std::ofstream(home.file("Data_A")) << "a file where the store's folder belongs\n";
+    {
+        std::ifstream bundled(std::filesystem::path(PELVO_DEFAULTS_DIR) / "english.lng");
+        std::ofstream language(home.file("english.lng"));
+        language << bundled.rdbuf() << "\n[db CreateId ERROR]\n37=The user objects cannot be stored here.\n";
+    }
+    std::string caption, text;
+    bool stoppedFirst = false;
+    bool* exitMark = nullptr;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || box->objectName() != "LngMessageBox" || !box->isVisible()) continue;
+            caption = box->windowTitle().toStdString();
+            text = box->text().toStdString();
+            stoppedFirst = exitMark && *exitMark;
+            QDir().mkpath(PELVO3_PNG_DIR);
+            box->grab().save(QString(PELVO3_PNG_DIR) + "/pelvo3_error_box.png");
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watch.start(20);
+    const int result = Run([&](RunningProgram& p) {
+        exitMark = &p.cycles.exitRequested;
+        Until([&] { return !caption.empty(); });
+    });
+    EXPECT_EQ(caption, "db CreateId ERROR");
+    EXPECT_EQ(text, "The user objects cannot be stored here.");
+    EXPECT_TRUE(stoppedFirst);
+    EXPECT_EQ(result, 1);
+}
 
 // The start chooses this station's address among the host's own and names
 // it in the sensor overview's title.

@@ -63,8 +63,8 @@ protected:
     }
 
     // Starts the program, runs `act` once its window shows, closes it and
-    // waits until the whole program has ended.
-    void Run(const std::function<void(pelvo3::RunningProgram&)>& act) {
+    // waits until the whole program has ended; the program's exit code.
+    int Run(const std::function<void(pelvo3::RunningProgram&)>& act) {
         ::setenv("PELVO3_RUNTIME_DIR", home.path().c_str(), 1);
         ::unsetenv("PELVO3_DEMO_VOYAGE");
         pelvo3::whenRunning = [&act](pelvo3::RunningProgram& program) {
@@ -74,8 +74,9 @@ protected:
         char name[] = "pelvo3";
         char noSplash[] = "/NOSPLASH";
         char* argv[] = {name, noSplash, nullptr};
-        pelvo3::RunProgram(2, argv);
+        const int result = pelvo3::RunProgram(2, argv);
         pelvo3::whenRunning = nullptr;
+        return result;
     }
 
     static bool Started(pelvo3::RunningProgram& p) {
