@@ -1,11 +1,9 @@
 #include "overlay/monitor_panel.h"
 
-#include <QFontMetrics>
 #include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace overlay {
 
@@ -24,11 +22,6 @@ void PaintCourseDeviationArrow(QPainter& p, const QRect& box, double deviation, 
     p.setBrush(Qt::NoBrush);
 }
 
-double CrossTrackShare(double crossTrack, int laneHundredths) {
-    if (laneHundredths == 0) return 1;
-    return std::clamp(crossTrack * 100 / laneHundredths, -1.0, 1.0);
-}
-
 void PaintCrossTrackBar(QPainter& p, const QRect& box, double share, const QColor& face, const QColor& fill,
                         const QColor& text) {
     const int h = box.width() / 2;
@@ -38,51 +31,6 @@ void PaintCrossTrackBar(QPainter& p, const QRect& box, double share, const QColo
     if (a != b) p.fillRect(QRect(QPoint(std::min(a, b), box.y()), QPoint(std::max(a, b) - 1, box.bottom())), fill);
     p.setPen(text);
     p.drawLine(box.x() + h, box.y(), box.x() + h, box.bottom());
-}
-
-void PaintMonitorPanel(QPainter& p, const QRect& box, const std::string& routeName,
-                       const routemonitor::MonitorPanelTexts& t, bool offTrack, const MonitorPanelColours& colours) {
-    const QColor face = colours.face, text = colours.text, xteFill = colours.crossTrack;
-    p.fillRect(box, face);
-    p.setPen(text);
-    QFont font = p.font();
-    font.setPointSize(10);
-    font.setBold(false);
-    p.setFont(font);
-    const QFontMetrics m(font);
-    int y = box.y() + 4;
-    auto line = [&](const QString& label, const std::string& value) {
-        p.setPen(text);
-        p.drawText(QRect(box.x() + 6, y, 80, m.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
-        p.drawText(QRect(box.x() + 86, y, box.width() - 92, m.height()), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::fromLatin1(value.c_str()));
-        y += m.height() + 4;
-    };
-    line("Route", routeName);
-    if (t.noPosition) {
-        // No figures without a position: only that it is missing.
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(colours.alarm);
-        p.drawText(QRect(box.x() + 6, y, box.width() - 12, m.height() + 4), Qt::AlignCenter,
-                   QString::fromLatin1(routemonitor::kNoPositionText));
-        return;
-    }
-    line(QString::fromLatin1(t.toCaption.empty() ? "To" : t.toCaption.c_str()), t.wpEta);
-    line("XTE", t.crossTrack + " " + t.crossTrackUnit);
-    PaintCrossTrackBar(p, QRect(box.x() + 6, y, box.width() - 12, 10), t.crossTrackBar, face,
-                       offTrack ? colours.alarm : xteFill, text);
-    y += 16;
-    line(QString::fromLatin1(t.ctsCaption.empty() ? "CTS" : t.ctsCaption.c_str()), t.cts);
-    PaintCourseDeviationArrow(p, QRect(box.x() + 6, y, 45, 45), t.deviationDegrees * M_PI / 180, face, text);
-    p.setPen(text);
-    p.drawText(QRect(box.x() + 56, y, box.width() - 62, 45), Qt::AlignRight | Qt::AlignVCenter,
-               QString::fromLatin1(t.deviation.c_str()));
-    y += 49;
-    line("Next", t.nextCourse);
-    line("DTG", t.distanceToWol + " NM");
-    line("TTG", t.timeToGo);
-    line("ETA", t.eta);
 }
 
 }  // namespace overlay

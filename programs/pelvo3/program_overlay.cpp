@@ -1,9 +1,6 @@
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_planning.h"
 
-#include "chart/view/colorref.h"
-#include "mainwindow/window_colours.h"
-
 #include <QCursor>
 #include <QPainter>
 
@@ -29,7 +26,6 @@
 #include "overlay/chart_notices.h"
 #include "overlay/chart_layer_key.h"
 #include "overlay/cursor_advance.h"
-#include "overlay/monitor_panel.h"
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
@@ -230,23 +226,6 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
                    [this](OverlayCanvas& c) { ownShipPainter_.DrawLines(c, ship_, shipOptions_, vectorSettings_); });
     pass_.SetLayer(overlay::kLayerRangeBearingCross, "range and bearing",
                    [this](OverlayCanvas& c) { ownShipPainter_.DrawRangeBearingCross(c, ship_); });
-    // The route-monitoring panel at the chart's top right while a route is monitored.
-    pass_.SetLayer(overlay::kLayerWeatherPanel + 1, "monitor panel", [this](OverlayCanvas& c) {
-        const ProgramRouteMonitor* monitor = context_.routeMonitor;
-        if (!monitor || !monitor->state().monitoring) return;
-        const shell::R_typ& route = context_.records.primaryRoute;
-        const std::string name = route.routeId == 0xFFFF
-                                     ? "Temporary route"
-                                     : std::string(route.name, strnlen(route.name, sizeof route.name));
-        const QRect box(c.measures.Width() - 216, 8, 208, 236);
-        // In the windows' colours of the scheme, as the monitoring window.
-        const mainwindow::WindowColours scheme = mainwindow::MakeWindowColours(context_.records.settings.colourScheme);
-        overlay::MonitorPanelColours colours;
-        colours.face = chart::view::ColorRefColour(scheme.buttonFace);
-        colours.text = chart::view::ColorRefColour(scheme.windowText);
-        overlay::PaintMonitorPanel(c.p, box, name, monitor->panelTexts(), monitor->state().offTrackAlert, colours);
-        c.dirty.Add(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
-    });
     // The depth unit at the chart's lower right.
     pass_.SetLayer(overlay::kLayerWeatherPanel + 2, "depth unit", [](OverlayCanvas& c) {
         overlay::DrawDepthUnitBox(c, c.measures.Width(), c.measures.Height());

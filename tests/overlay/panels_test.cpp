@@ -55,32 +55,14 @@ TEST(ScaleIndicator, TextsAndHints) {
 }
 
 TEST(MonitorPanel, CrossTrackBarAndArrowPicture) {
-    QImage image(200, 300, QImage::Format_RGB32);
+    QImage image(200, 80, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     const QColor face(236, 236, 236), fill(214, 51, 132);
     // Half the lane to port: the bar fills a quarter of the width left of the middle.
-    EXPECT_DOUBLE_EQ(CrossTrackShare(0.05, 10), 0.5);
-    EXPECT_DOUBLE_EQ(CrossTrackShare(-3, 10), -1);
-    EXPECT_DOUBLE_EQ(CrossTrackShare(0.01, 0), 1);
     PaintCrossTrackBar(p, QRect(0, 0, 200, 10), 0.5, face, fill, Qt::black);
     // No deviation: the arrow's tip 20 pixels above the centre (22, 22).
     PaintCourseDeviationArrow(p, QRect(0, 20, 45, 45), 0, face, Qt::black);
-    routemonitor::MonitorPanelTexts t;
-    t.toCaption = "To 3";
-    t.wpEta = "wp 3";
-    t.crossTrack = "56";
-    t.crossTrackUnit = "m";
-    t.crossTrackBar = -0.3f;
-    t.ctsCaption = "To WOL 3 ";
-    t.cts = "047.5\xb0";
-    t.deviation = "12 \xb0";
-    t.deviationDegrees = 12;
-    t.nextCourse = "092.0 \xb0";
-    t.distanceToWol = "1.23";
-    t.timeToGo = "00:06:10";
-    t.eta = "13.  10:42";
-    PaintMonitorPanel(p, QRect(0, 80, 200, 220), "Demo fairway", t, false);
     p.end();
     image.save(test::PicturePath("overlay_monitor_panel.png"));
     EXPECT_EQ(image.pixel(100 - 30, 5), fill.rgb());
