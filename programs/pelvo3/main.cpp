@@ -84,6 +84,7 @@
 #include "shell/startup/program_entry.h"
 #include "shell/startup/single_instance.h"
 #include "shell/startup/startup_values.h"
+#include "shell/text/ship_time.h"
 #include "weather/ui/weather_window.h"
 
 namespace pelvo3 {
@@ -725,5 +726,9 @@ int RunProgram(int argc, char** argv) {
 }  // namespace pelvo3
 
 #ifndef PELVO3_NO_MAIN
-int main(int argc, char** argv) { return pelvo3::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    // Before any thread: a later change of the ship's zone must not move the environment.
+    shell::text::KeepTimeZoneInEnvironment();
+    return pelvo3::RunProgram(argc, argv);
+}
 #endif

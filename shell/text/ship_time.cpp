@@ -144,6 +144,8 @@ bool SetTimeZoneBias(int32_t biasMinutes) {
     return int64_t(timezone) == int64_t(biasMinutes) * 60;
 }
 
+void KeepTimeZoneInEnvironment() { setenv("TZ", ":/etc/localtime", 0); }
+
 int32_t SystemTimeZoneBias() {
     tzset();
     return static_cast<int32_t>(timezone / 60);

@@ -60,8 +60,17 @@ double UnixToDateTime(int64_t seconds);
 // Sets the time-zone bias of this process (UTC = local + bias minutes), so
 // that the computer clock reads ship's local time. True when the bias is in
 // force afterwards; a bias already in force is not written again. Main
-// thread only: it changes the process environment.
+// thread only: it changes the process environment; other threads may read
+// the time meanwhile once KeepTimeZoneInEnvironment ran.
 bool SetTimeZoneBias(int32_t biasMinutes);
+
+// Gives the process environment its own time-zone entry, the zone the
+// system gives (":/etc/localtime" when TZ is not set). A zone change then
+// only swaps that entry's text, which the C library keeps; without it the
+// first change adds an entry and moves the whole environment while other
+// threads read it for the local time. Call at the start of main, before any
+// other thread runs.
+void KeepTimeZoneInEnvironment();
 
 // The computer's time-zone bias in minutes (UTC = local standard time +
 // bias): negative east of Greenwich.

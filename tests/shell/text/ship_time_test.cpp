@@ -1,9 +1,11 @@
 #include "shell/text/ship_time.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 using namespace shell::text;
@@ -154,4 +156,32 @@ TEST_F(ShipTime, SetTimeZoneBiasAlreadyInForceWritesNothing) {
     EXPECT_EQ(std::string(std::getenv("TZ")), "XYZ+01:00");
     EXPECT_TRUE(SetTimeZoneBias(0));
     EXPECT_NE(std::string(std::getenv("TZ")), "XYZ+01:00");
+}
+
+// The environment gets its time-zone entry at start, the system's zone
+// unchanged; a zone change afterwards only swaps that entry, so the
+// environment other threads read for the local time never moves.
+TEST_F(ShipTime, TheZoneKeptInTheEnvironmentLetsAChangeLeaveTheEnvironmentInPlace) {
+    const std::time_t instant = 1782907200;
+    ASSERT_EQ(unsetenv("TZ"), 0);
+    tzset();
+    std::tm system{};
+    ASSERT_NE(localtime_r(&instant, &system), nullptr);
+    KeepTimeZoneInEnvironment();
+    ASSERT_NE(std::getenv("TZ"), nullptr);
+    EXPECT_EQ(std::string(std::getenv("TZ")), ":/etc/localtime");
+    tzset();
+    std::tm kept{};
+    ASSERT_NE(localtime_r(&instant, &kept), nullptr);
+    EXPECT_EQ(kept.tm_gmtoff, system.tm_gmtoff);
+
+    char** const entries = environ;
+    ASSERT_TRUE(SetTimeZoneBias(-120));
+    ASSERT_TRUE(SetTimeZoneBias(300));
+    EXPECT_EQ(environ, entries);
+
+    // A zone already given is the process's own choice and stays.
+    ASSERT_EQ(setenv("TZ", "ABC+03:00", 1), 0);
+    KeepTimeZoneInEnvironment();
+    EXPECT_EQ(std::string(std::getenv("TZ")), "ABC+03:00");
 }
