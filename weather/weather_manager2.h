@@ -152,7 +152,8 @@ public:
                                std::vector<std::vector<s_TimeSeriesPoint>>* series, bool relativeDirections) const;
     HRESULT CheckRouteAlarms(std::vector<TWRoutePoint>* route);
 
-    // Formats dates of the cyclone description; defaults to ISO forms.
+    // The cyclone description's date and time in the workstation's short date
+    // and long time forms; set by the program, ISO forms when empty.
     std::function<std::string(double oleDate)> shortDate;
     std::function<std::string(double oleDate)> longTime;
 

@@ -34,6 +34,7 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/text/ship_time.h"
 #include "weather/download/weather_dl_manager.h"
+#include "weather/ui/graph_control.h"
 #include "weather/ui/navtex_window.h"
 #include "weather/ui/weather_chart_layer.h"
 #include "weather/ui/weather_window.h"
@@ -155,6 +156,8 @@ void ProgramWeather::Start(const weatherdl::WeatherDLEnvironment& environment) {
     if (programFolder_.empty()) programFolder_ = environment.programFolder;
     display_ = std::make_unique<weather::WeatherManager2>(
         programFolder_.empty() ? std::filesystem::path() : programFolder_ / "Weather.ini");
+    display_->shortDate = weather::WorkstationShortDate;
+    display_->longTime = weather::WorkstationLongTime;
     download_ = std::make_unique<weatherdl::WeatherDLManager>(environment);
     download_->appName = kProductName;
     download_->appVersion = kProductVersion;

@@ -5,6 +5,7 @@
 #include <QDateTimeAxis>
 #include <QEvent>
 #include <QGraphicsLineItem>
+#include <QLocale>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,6 +56,14 @@ QString QtDateFormat(const QString& format) {
 QDateTime OleToDateTime(double oleDate) {
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(oleDate * 86400000.0 + kOleEpochMsecs)),
                                           Qt::UTC);
+}
+
+std::string WorkstationShortDate(double oleDate) {
+    return QLocale::system().toString(OleToDateTime(oleDate).date(), QLocale::ShortFormat).toStdString();
+}
+
+std::string WorkstationLongTime(double oleDate) {
+    return QLocale::system().toString(OleToDateTime(oleDate).time(), QLocale::LongFormat).toStdString();
 }
 
 double DateTimeToOle(const QDateTime& time) {

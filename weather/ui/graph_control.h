@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "weather/ui/time_series_provider.h"
 
@@ -97,5 +98,8 @@ private:
 // OLE date to and from Qt's date-time (UTC).
 QDateTime OleToDateTime(double oleDate);
 double DateTimeToOle(const QDateTime& time);
+// An OLE date in the workstation's short date and long time forms.
+std::string WorkstationShortDate(double oleDate);
+std::string WorkstationLongTime(double oleDate);
 
 }  // namespace weather

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -28,10 +27,6 @@
 namespace weather {
 
 namespace {
-
-std::string ShortDate(double ole) {
-    return QLocale::system().toString(OleToDateTime(ole).date(), QLocale::ShortFormat).toStdString();
-}
 
 QColor Rgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -139,7 +134,7 @@ void WeatherWindow::FillForecastList() {
         if (r % 2 == 1)
             background = QColor(std::max(0, background.red() - 13), std::max(0, background.green() - 13),
                                 std::max(0, background.blue() - 13));
-        const QString texts[3] = {QString::fromStdString(ShortDate(ForecastShownStart(f))), QString::number(f.period),
+        const QString texts[3] = {QString::fromStdString(WorkstationShortDate(ForecastShownStart(f))), QString::number(f.period),
                                   QString::fromStdString(f.name)};
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
@@ -251,7 +246,7 @@ void WeatherWindow::ShowDetails(bool current) {
         if (row < 0 || row >= static_cast<int>(files_.size())) return;
         forecast = &files_[static_cast<size_t>(row)];
     }
-    const ForecastDetails d = DetailsFor(forecast, cyclones, current, ShortDate);
+    const ForecastDetails d = DetailsFor(forecast, cyclones, current, WorkstationShortDate);
     details_->setTitle(QString::fromStdString(d.caption));
     QString text;
     for (const auto& [caption, value] : d.lines)

@@ -54,7 +54,7 @@ bool IsForecastFile(const std::string& path) {
 }
 
 QString FileLine(const weatherdl::WeatherFileInfo& f) {
-    const QString date = QLocale::system().toString(OleToDateTime(f.startDate).date(), QLocale::ShortFormat);
+    const QString date = QString::fromStdString(WorkstationShortDate(f.startDate));
     return QString("%1  (Start Date %2, %3 %4)")
         .arg(QString::fromStdString(f.name), date)
         .arg(f.period)

@@ -2,6 +2,9 @@
 // start-up, stopped by the exit; a request sent before the program ends is
 // completed after the next start, against the stand-in data centre. The real
 // program, run between, keeps the request pending over its run.
+#include <QDate>
+#include <QLocale>
+#include <QTime>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,6 +77,13 @@ TEST(ProgramWeather, StartMakesAndInitialisesTheDownloadAndStopShutsItDown) {
     EXPECT_EQ(context.weatherDownload->weatherFolder, (folder.path() / "Weather").string());
     // A new workstation was given its system id.
     EXPECT_EQ(win::ReadSystemId(win::Registry(folder.path() / win::Registry::kFileName)).size(), 38u);
+    // A cyclone's date and time in the workstation's short date and long time.
+    ASSERT_TRUE(context.weatherDisplay->shortDate && context.weatherDisplay->longTime);
+    const double noonNewYear2024 = 45292.5;
+    EXPECT_EQ(context.weatherDisplay->shortDate(noonNewYear2024),
+              QLocale::system().toString(QDate(2024, 1, 1), QLocale::ShortFormat).toStdString());
+    EXPECT_EQ(context.weatherDisplay->longTime(noonNewYear2024),
+              QLocale::system().toString(QTime(12, 0), QLocale::LongFormat).toStdString());
     weather.Stop();
     EXPECT_EQ(context.weatherDownload, nullptr);
     weather.Stop();
