@@ -102,7 +102,9 @@ public:
     S63Manager* manager = nullptr;
     ImportErrorReport* errorReport = nullptr;
     std::function<void(const std::string&)> showError;  // a message box "Kestra Chart Loading"
-    std::function<double()> now;                        // local date-time; the clock by default
+    // Local date-time; the clock when empty.
+    // Test seam: the program leaves it empty.
+    std::function<double()> now;
 
 private:
     class Sink;

@@ -143,6 +143,8 @@ public:
     // Files the run did not prepare, and the verification result of a cell.
     std::function<void(const std::string&)> fileNotLoaded;
     int32_t verificationResult = -1;
+    // Local date-time; the clock when empty.
+    // Test seam: the program leaves it empty.
     std::function<double()> now;
 
     std::string selectedDatabase;  // of an S-57 import

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+
 #include "shell/common/hook_slots.h"
 
 namespace bridge {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+
 #include "shell/common/hook_slots.h"
 
 namespace interaction {

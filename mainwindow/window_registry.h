@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
 #include "shell/common/hook_slots.h"
 
 namespace mainwindow {

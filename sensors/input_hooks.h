@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+
 #include "shell/common/hook_slots.h"
 
 namespace sensors {

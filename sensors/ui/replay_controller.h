@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
 #include "shell/common/hook_slots.h"
 
 namespace sensors::ui {
