@@ -3,13 +3,12 @@
 // real cell US4MD81M with its three updates applied to a database at most
 // twice GDAL's own read of the updated cell in the same run.
 #include <benchmark/benchmark.h>
-#include <gdal.h>
-#include <ogr_api.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <filesystem>
 
+#include "bench/support/gdal_cell_read.h"
 #include "manualupdate/chart_catalogue_tree.h"
 #include "manualupdate/kernel_updates.h"
 #include "manualupdate/manual_update_manager.h"
@@ -137,23 +136,7 @@ BENCHMARK(HistoryOf1000Updates)->Unit(benchmark::kMillisecond);
 constexpr const char* kUpdatedCell = "US4MD81M";
 
 // GDAL's read of the updated cell, every feature fetched: the yardstick.
-void GdalReadOfTheUpdatedCell(benchmark::State& state) {
-    const std::filesystem::path cell = testsupport::RealEncCell(kUpdatedCell);
-    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(kUpdatedCell).c_str());
-    GDALAllRegister();
-    const char* drivers[] = {"S57", nullptr};
-    const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
-    for (auto _ : state) {
-        GDALDatasetH ds = GDALOpenEx(cell.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
-        for (int i = 0; ds && i < GDALDatasetGetLayerCount(ds); ++i) {
-            OGRLayerH layer = GDALDatasetGetLayer(ds, i);
-            OGR_L_ResetReading(layer);
-            while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) OGR_F_Destroy(f);
-        }
-        if (ds) GDALClose(ds);
-    }
-    state.SetLabel(kUpdatedCell);
-}
+void GdalReadOfTheUpdatedCell(benchmark::State& state) { benchsupport::GdalReadOfRealCell(state, kUpdatedCell); }
 BENCHMARK(GdalReadOfTheUpdatedCell)->Unit(benchmark::kMillisecond);
 
 // The updates window's work: the cell read with its updates, checked, and

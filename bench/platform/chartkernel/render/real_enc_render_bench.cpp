@@ -10,8 +10,6 @@
 // yardstick. Goal: every scale under 30 ms.
 
 #include <benchmark/benchmark.h>
-#include <gdal.h>
-#include <ogr_api.h>
 #include <stdlib.h>
 
 #include <QGuiApplication>
@@ -21,6 +19,7 @@
 #include <filesystem>
 #include <map>
 
+#include "bench/support/gdal_cell_read.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/mercator.h"
@@ -264,23 +263,7 @@ void BM_RealSetFirstDraw(benchmark::State& state) {
 BENCHMARK(BM_RealSetFirstDraw)->Args({0, 80000})->Args({1, 12000})->Unit(benchmark::kMillisecond);
 
 // The yardstick: GDAL's C read of the same cell with its updates applied.
-void BM_GdalReadOfTheCell(benchmark::State& state) {
-    const fs::path cell = testsupport::RealEncCell(kSets[state.range(0)]);
-    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(kSets[state.range(0)]).c_str());
-    GDALAllRegister();
-    const char* drivers[] = {"S57", nullptr};
-    const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
-    for (auto _ : state) {
-        GDALDatasetH ds = GDALOpenEx(cell.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
-        for (int i = 0; ds && i < GDALDatasetGetLayerCount(ds); ++i) {
-            OGRLayerH layer = GDALDatasetGetLayer(ds, i);
-            OGR_L_ResetReading(layer);
-            while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) OGR_F_Destroy(f);
-        }
-        if (ds) GDALClose(ds);
-    }
-    state.SetLabel(kSets[state.range(0)]);
-}
+void BM_GdalReadOfTheCell(benchmark::State& state) { benchsupport::GdalReadOfRealCell(state, kSets[state.range(0)]); }
 BENCHMARK(BM_GdalReadOfTheCell)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+// The yardstick of the chart benches: GDAL's C read of a real ENC cell with
+// its updates applied, every feature fetched, once per benchmark loop. The
+// run is skipped when the cell is not on this machine.
+
+#include <benchmark/benchmark.h>
+#include <gdal.h>
+#include <ogr_api.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/real_enc.h"
+
+namespace benchsupport {
+
+inline void GdalReadOfRealCell(benchmark::State& state, const std::string& set) {
+    const std::filesystem::path cell = testsupport::RealEncCell(set);
+    if (cell.empty()) return state.SkipWithError(testsupport::RealEncMissing(set).c_str());
+    GDALAllRegister();
+    const char* drivers[] = {"S57", nullptr};
+    const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
+    for (auto _ : state) {
+        GDALDatasetH ds = GDALOpenEx(cell.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
+        for (int i = 0; ds && i < GDALDatasetGetLayerCount(ds); ++i) {
+            OGRLayerH layer = GDALDatasetGetLayer(ds, i);
+            OGR_L_ResetReading(layer);
+            while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) OGR_F_Destroy(f);
+        }
+        if (ds) GDALClose(ds);
+    }
+    state.SetLabel(set);
+}
+
+}  // namespace benchsupport
