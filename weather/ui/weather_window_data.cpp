@@ -134,8 +134,8 @@ void WeatherWindow::FillForecastList() {
         if (r % 2 == 1)
             background = QColor(std::max(0, background.red() - 13), std::max(0, background.green() - 13),
                                 std::max(0, background.blue() - 13));
-        const QString texts[3] = {QString::fromStdString(WorkstationShortDate(ForecastShownStart(f))), QString::number(f.period),
-                                  QString::fromStdString(f.name)};
+        const QString texts[3] = {QString::fromStdString(WorkstationShortDate(ForecastShownStart(f))),
+                                  QString::number(f.period), QString::fromStdString(f.name)};
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             item->setBackground(background);
