@@ -338,6 +338,8 @@ TEST_F(ProgramWatch, AClickOnTheRoutePanelShowsItsNextForm) {
             EXPECT_TRUE(panel->grab().save(QStringLiteral(PELVO3_PNG_DIR) + step.png));
         }
         EXPECT_EQ(text("txCTSY").size(), 3u) << text("txCTSY");
+        // The panel is this window alone: the chart beside it shows no second copy.
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/route_panel_chart.png"));
     });
 }
 
