@@ -26,9 +26,8 @@ std::string Sentence(std::string body) {
     return body;
 }
 
-// A GPS fix at `at` now, as a receiver sends it: GGA for the position, VTG
-// for course and speed.
-inline std::string GpsFix(const GeoPoint& at, double course, double speed) {
+// A GGA fix at `at`, stamped now, as a receiver sends it.
+inline std::string GgaFix(const GeoPoint& at) {
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     ::gmtime_r(&now, &utc);
@@ -41,11 +40,15 @@ inline std::string GpsFix(const GeoPoint& at, double course, double speed) {
     };
     char time[16];
     std::snprintf(time, sizeof time, "%02d%02d%02d.00", utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return Sentence("$GPGGA," + std::string(time) + "," + angle(nrm2deg(at.lat), 2, 'N', 'S') + "," +
+                    angle(nrm2deg(at.lon), 3, 'E', 'W') + ",1,08,0.9,10.0,M,-35.0,M,,");
+}
+
+// A GPS fix at `at` now: GGA for the position, VTG for course and speed.
+inline std::string GpsFix(const GeoPoint& at, double course, double speed) {
     char vtg[64];
     std::snprintf(vtg, sizeof vtg, "$GPVTG,%.1f,T,,M,%.1f,N,%.1f,K,A", course, speed, speed * 1.852);
-    return Sentence("$GPGGA," + std::string(time) + "," + angle(nrm2deg(at.lat), 2, 'N', 'S') + "," +
-                    angle(nrm2deg(at.lon), 3, 'E', 'W') + ",1,08,0.9,10.0,M,-35.0,M,,") +
-           Sentence(vtg);
+    return GgaFix(at) + Sentence(vtg);
 }
 
 // A one-connection TCP server on the loopback address, as a sensor would be.

@@ -42,6 +42,7 @@
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/running_program.h"
+#include "programs/pelvo3/stored_line.h"
 #include "reports/ui/report_window.h"
 #include "support/sentence_builders.h"
 #include "userobjects/object_store.h"
@@ -58,25 +59,6 @@ namespace uo = userobjects;
 namespace {
 
 std::string Line(const std::string& body) { return sentencetest::Sentence(body) + "\r\n"; }
-
-// A GGA fix at `at`, stamped now.
-std::string Fix(const GeoPoint& at) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    auto angle = [](double degrees, int width, char positive, char negative) {
-        const double a = std::abs(degrees);
-        const int whole = static_cast<int>(a);
-        char text[32];
-        std::snprintf(text, sizeof text, "%0*d%07.4f,%c", width, whole, (a - whole) * 60.0,
-                      degrees >= 0 ? positive : negative);
-        return std::string(text);
-    };
-    char time[16];
-    std::snprintf(time, sizeof time, "%02d%02d%02d.00", utc.tm_hour, utc.tm_min, utc.tm_sec);
-    return Line("$GPGGA," + std::string(time) + "," + angle(nrm2deg(at.lat), 2, 'N', 'S') + "," +
-                angle(nrm2deg(at.lon), 3, 'E', 'W') + ",1,08,0.9,10.0,M,-35.0,M,,");
-}
 
 // A class A position report of `mmsi` at `at`, speed in tenths of a knot.
 std::string AisReport(uint32_t mmsi, const GeoPoint& at, int sogX10) {
@@ -165,7 +147,7 @@ TEST_F(ProgramHookEffects, TargetInputRefreshesTheDialogTellsAFailedMessageAndFo
         const GeoPoint own = p.context.mainView->Centre();
         GeoPoint ahead{};
         DirPosComputation(own, &ahead, deg2rad(90), 0.3);
-        ASSERT_TRUE(sensor.Send(Fix(own)));
+        ASSERT_TRUE(sensor.Send(GgaFix(own)));
         ASSERT_TRUE(Until([&] { return p.context.records.ownShip.ownPositionValid; }, 20));
 
         // The target picked on the chart shows in the dialog.
@@ -354,31 +336,7 @@ TEST_F(ProgramHookEffects, ALineThatCannotBeDrawnIsLoggedOnce) {
     Run([&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         uo::TDbObj& store = *p.context.userObjects->store();
-        // Lines through these screen points, stored now.
-        const auto addLine = [&](std::vector<QPoint> at) {
-            uo::ObjectRecord r;
-            r.type = uo::kLine;
-            r.id = store.NewObjectId(uo::kLine);
-            r.style = 2;
-            r.time = static_cast<int32_t>(std::time(nullptr));
-            std::vector<uo::PointRecord> points;
-            for (QPoint xy : at) {
-                GeoPoint g;
-                EXPECT_TRUE(p.context.mainView->ToGeo(xy.x(), xy.y(), &g));
-                uo::PointRecord pt;
-                pt.objectId = r.id;
-                pt.number = static_cast<int16_t>(points.size() + 1);
-                pt.lat = uo::ToStoreUnits(g.lat);
-                pt.lon = uo::ToStoreUnits(g.lon);
-                pt.time = r.time;
-                points.push_back(pt);
-            }
-            r.lat1 = points[0].lat;
-            r.lon1 = points[0].lon;
-            EXPECT_EQ(store.AddObject(&r), 0);
-            for (const uo::PointRecord& pt : points) store.SavePoint(pt);
-            return r.id;
-        };
+        const auto addLine = [&](std::vector<QPoint> at) { return runningprogram::StoreLineThrough(p, at); };
         onePoint = addLine({{300, 200}});
         noLength = addLine({{320, 260}, {320, 260}});
         good = addLine({{300, 320}, {400, 320}, {500, 330}});

@@ -31,6 +31,7 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/running_program.h"
+#include "programs/pelvo3/stored_line.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/text/text_formats.h"
@@ -72,29 +73,7 @@ protected:
     }
     // A blue line across the chart from (300, y) to (500, y), stored now.
     static int32_t AddLine(RunningProgram& p, int y) {
-        uo::TDbObj& store = *p.context.userObjects->store();
-        uo::ObjectRecord r;
-        r.type = uo::kLine;
-        r.id = store.NewObjectId(uo::kLine);
-        r.style = 2;
-        r.time = static_cast<int32_t>(std::time(nullptr));
-        std::vector<uo::PointRecord> points;
-        for (int x : {300, 400, 500}) {
-            GeoPoint g;
-            EXPECT_TRUE(p.context.mainView->ToGeo(x, y, &g));
-            uo::PointRecord pt;
-            pt.objectId = r.id;
-            pt.number = static_cast<int16_t>(points.size() + 1);
-            pt.lat = uo::ToStoreUnits(g.lat);
-            pt.lon = uo::ToStoreUnits(g.lon);
-            pt.time = r.time;
-            points.push_back(pt);
-        }
-        r.lat1 = points[0].lat;
-        r.lon1 = points[0].lon;
-        EXPECT_EQ(store.AddObject(&r), 0);
-        for (const uo::PointRecord& pt : points) store.SavePoint(pt);
-        return r.id;
+        return runningprogram::StoreLineThrough(p, {{300, y}, {400, y}, {500, y}});
     }
     static QImage Chart(RunningProgram& p) { return p.window.ChartArea().grab().toImage(); }
     static bool Shown(RunningProgram& p, const char* window) {
