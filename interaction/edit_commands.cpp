@@ -69,7 +69,7 @@ void EditCommands::RtDrawPlusExecute(bool sender) {
     shell::R_typ& r = Active();
     if (sender && r.mode == kRouteDrawing) return RtOkExecute(sender);
     if (r.routeId == 0 || r.count < 1) return;
-    userobjects::SaveRouteSnapshot(store_, r, "continue draw");
+    if (userobjects::SaveRouteSnapshot(store_, r, "continue draw") && snapshotSaved) snapshotSaved();
     s_.editActive = true;
     host_.SetDown("AutoBtn", false);
     host_.SetDown("btnDrawPlusRt", true);
@@ -90,7 +90,7 @@ void EditCommands::RtEditExecute(bool sender) {
     shell::R_typ& r = Active();
     if (sender && r.mode == kRouteEditing) return RtOkExecute(sender);
     if (r.routeId == 0) return;
-    userobjects::SaveRouteSnapshot(store_, r, "edit");
+    if (userobjects::SaveRouteSnapshot(store_, r, "edit") && snapshotSaved) snapshotSaved();
     if (IsPrimary() && s_.monitoringActive && host_.AutopilotTrackMode()) {
         // The autopilot steers along the primary route: it is never changed
         // in place. The change works on a copy in route 2 until OK.
@@ -219,7 +219,7 @@ void EditCommands::RtDelExecute(bool sender) {
     if (r.routeId != 0) {
         const std::string question = auxText ? auxText(9) : std::string();
         if (host_.AskYesNo(RouteName(r), question)) {
-            userobjects::SaveRouteSnapshot(store_, r, "delete");
+            if (userobjects::SaveRouteSnapshot(store_, r, "delete") && snapshotSaved) snapshotSaved();
             std::string from, weatherRouting, tag, owner, to;
             if (r.routeId != shell::geometry::kExternalRouteId &&
                 store_.ReadObjectInfo(r.routeId, &from, &weatherRouting, &tag, &owner, &to))
@@ -334,7 +334,7 @@ void EditCommands::btnRtIndexExecute(bool sender) {
     }
     shell::R_typ& r = Active();
     if (r.routeId == 0) return host_.SetDown("btnRtIndex", false);
-    userobjects::SaveRouteSnapshot(store_, r, "parallel index line edit");
+    if (userobjects::SaveRouteSnapshot(store_, r, "parallel index line edit") && snapshotSaved) snapshotSaved();
     s_.editActive = true;
     host_.SetDown("btnRtIndex", true);
     host_.SetDown("BearingBtn", false);

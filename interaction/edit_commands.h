@@ -74,6 +74,8 @@ public:
     PELVO_HOOK_SLOT(auxText, std::string(int number));
     // The snapshot-present flag of the route snapshot was cleared.
     PELVO_HOOK_SLOT(snapshotUsed, void());
+    // A route snapshot was written: undo can restore it.
+    PELVO_HOOK_SLOT(snapshotSaved, void());
     // Route 1 or 2 was selected (the route check, danger sets and weather
     // routing follow); none: nothing more.
     PELVO_HOOK_SLOT(slotSelected, void(int slot));

@@ -19,8 +19,8 @@ bool WriteRouteLst(TDbObj& store, const shell::R_typ& route, const std::filesyst
 
 // "\Data\RouteSnapshot.id" and "\Data\RouteSnapshot.lst" of the route before
 // an operation ("delete", ...). Nothing for a route without id or with fewer
-// than two waypoints. True when both files were written; the route undo
-// flag (shell::routeUndoAvailable) is then set.
+// than two waypoints. True when both files were written (the caller then
+// offers undo).
 bool SaveRouteSnapshot(TDbObj& store, const shell::R_typ& route, const std::string& operation);
 // Whether the program folder holds a snapshot that undo has not restored:
 // both files there and the .id file's `route_restored` false.

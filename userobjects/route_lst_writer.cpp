@@ -3,7 +3,6 @@
 
 #include "platform/win/file_replace.h"
 #include "platform/win/ini_file.h"
-#include "shell/globals.h"
 #include "userobjects/info_text.h"
 #include "userobjects/lst_format.h"
 #include "userobjects/object_store.h"
@@ -114,7 +113,6 @@ bool SaveRouteSnapshot(TDbObj& store, const shell::R_typ& route, const std::stri
     ini.WriteString("RouteSnapshot", "route_operation", operation);
     ini.WriteBool("RouteSnapshot", "route_restored", false);
     if (!ini.UpdateFile() || !WriteRouteLst(store, route, folder / "RouteSnapshot.lst")) return false;
-    shell::routeUndoAvailable = true;
     return true;
 }
 

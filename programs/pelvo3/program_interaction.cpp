@@ -759,6 +759,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     commands_->routeSyncActive = [&store] { return store.routeSync; };
     // The snapshot is restored: there is nothing left to undo.
     commands_->snapshotUsed = [] { shell::routeUndoAvailable = false; };
+    commands_->snapshotSaved = [] { shell::routeUndoAvailable = true; };
     toolbars_ = std::make_unique<interaction::ToolbarCommands>(state_, *host_, *commands_, routeSlots);
     toolbars_->endRouteMonitoring = commands_->endRouteMonitoring;
     // The pictures kept with the settings; none kept yet (all zero): each button its own.

@@ -491,11 +491,8 @@ TEST_F(FilesTest, UndoIsOfferedForASnapshotWithBothFilesNotYetRestored) {
     auto route = MakeRoute("Coast", 12);
     AddWaypoint(*route, 60, 5);
     AddWaypoint(*route, 61, 5);
-    shell::routeUndoAvailable = false;
     ASSERT_TRUE(SaveRouteSnapshot(*store, *route, "edit"));
-    EXPECT_TRUE(shell::routeUndoAvailable);
     EXPECT_TRUE(RouteSnapshotUndoable(dir.path()));
-    shell::routeUndoAvailable = false;
 }
 
 TEST_F(FilesTest, SerialObjectsAreStoredAndDeletedOnlyFromTheObjectInput) {
