@@ -472,6 +472,15 @@ int dashAdvance(QPointF a, QPointF b, double xmin, double xmax, double ymin, dou
     return dx < dy ? dy : dx;
 }
 
+bool WithinStrokeRange(const QPainterPath& path) {
+    constexpr double kFar = 1e7;  // pixels
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (!std::isfinite(e.x) || !std::isfinite(e.y) || std::abs(e.x) > kFar || std::abs(e.y) > kFar) return false;
+    }
+    return true;
+}
+
 // Draws a smoothed one-pixel line, or only its segments that can touch the
 // rows (`rows` not null): a segment draws the same pixels on its own as
 // within the whole line, and a dashed line's run starts with the dash
@@ -615,6 +624,10 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
             return;
         }
         case ItemKind::PathStroke:
+            // A point the scene could not place (not finite, or far beyond any
+            // screen) would have the stroker walk billions of pixels and stall
+            // the drawing: such an outline is left out.
+            if (!WithinStrokeRange(paths_[item.first])) return;
             p.strokePath(paths_[item.first], QPen(ChartColour(scheme, item.colour), item.width, item.penStyle));
             return;
         case ItemKind::Text: {
