@@ -103,8 +103,8 @@ TEST_F(ProgramAisDatabase, AStaticMessageOnTheInputIsListedAndShowReplaysItsTime
         }, 30)) << "the static message never reached the ship database";
         EXPECT_EQ(uo::AisText(stored->vesselName, sizeof stored->vesselName), "EVER DIADEM");
         EXPECT_EQ(uo::AisText(stored->callSign, sizeof stored->callSign), "3FOF8");
-        EXPECT_EQ(stored->imo, 9134270);
-        EXPECT_GT(stored->updated, 0);
+        EXPECT_EQ(int32_t{stored->imo}, 9134270);  // copies: the record is packed
+        EXPECT_GT(int32_t{stored->updated}, 0);
 
         auto* button = p.window.findChild<QAbstractButton*>("btnAisDb");
         ASSERT_NE(button, nullptr);
