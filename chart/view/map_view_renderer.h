@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "chart/view/map_view_weather.h"
 #include "chart/view/view_window.h"
 #include "platform/chartkernel/render/render_interfaces.h"
+#include "platform/win/caught_failure.h"
 #include "platform/win/locks.h"
 #include "platform/win/worker_thread.h"
 
@@ -153,6 +155,11 @@ private:
     // The view has its starting state: a waiting thread may draw.
     void MarkReady();
     static bool SceneMatchesState(const chart::manager::Scene& scene, const ClientRect& client, const ViewSnapshot& state);
+    // Logs the chart kernel's drawing faults (chartkernel::SharedDrawingFaults:
+    // paths left out, drawing calls that failed, counted over the process)
+    // the first time this view sees each kind grow: a fault that stays must
+    // not flood the log. Drawing thread, after each pass.
+    void ReportKernelFaults();
     bool FrontMatches(const ClientRect& client) const;
     std::string PositionText() const;
 
@@ -174,6 +181,15 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<uint64_t> passCount_{0};
     win::FailureCounts passFailures_;  // drawing passes that ended by an exception
+    // The kernel's drawing faults when the view was made, and which kinds it
+    // logged (drawing thread only).
+    struct KernelFaultsSeen {
+        KernelFaultsSeen();
+        uint64_t pathsLeftOut = 0;
+        std::array<uint64_t, win::kFailureKinds> failedCalls{};
+        bool pathsLogged = false;
+        std::array<bool, win::kFailureKinds> callsLogged{};
+    } kernelFaults_;
     mutable win::FailureCounts overlayFailures_;  // overlay layer calls that ended by an exception
     std::atomic<uint64_t> swapCount_{0};
     std::atomic<uint32_t> threadRestarts_{0};

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "chart/view/map_view.h"
+#include "platform/chartkernel/render/drawing_faults.h"
 
 namespace chart::view {
 
@@ -48,6 +49,34 @@ private:
 // ---- the renderer's parts -------------------------------------------------------------------
 
 MapViewRenderer::MapViewRenderer(MapView& view) : view_(view) {}
+
+MapViewRenderer::KernelFaultsSeen::KernelFaultsSeen() {
+    const chartkernel::DrawingFaults& faults = chartkernel::SharedDrawingFaults();
+    pathsLeftOut = faults.pathsLeftOut.load(std::memory_order_relaxed);
+    for (int k = 0; k < win::kFailureKinds; ++k)
+        failedCalls[static_cast<size_t>(k)] = faults.failedCalls.Count(static_cast<win::FailureKind>(k));
+}
+
+void MapViewRenderer::ReportKernelFaults() {
+    const chartkernel::DrawingFaults& faults = chartkernel::SharedDrawingFaults();
+    KernelFaultsSeen& seen = kernelFaults_;
+    const uint64_t leftOut = faults.pathsLeftOut.load(std::memory_order_relaxed);
+    if (!seen.pathsLogged && leftOut > seen.pathsLeftOut) {
+        seen.pathsLogged = true;
+        view_.Log(0, "<MapView->BackgroundDraw> Chart paths left out: a point the scene could not place (" +
+                         std::to_string(leftOut - seen.pathsLeftOut) + "); further ones are only counted");
+    }
+    for (int k = 0; k < win::kFailureKinds; ++k) {
+        const auto kind = static_cast<win::FailureKind>(k);
+        const uint64_t failed = faults.failedCalls.Count(kind);
+        const size_t at = static_cast<size_t>(k);
+        if (seen.callsLogged[at] || failed <= seen.failedCalls[at]) continue;
+        seen.callsLogged[at] = true;
+        view_.Log(0, std::string("<MapView->BackgroundDraw> Chart kernel drawing calls failed: ") +
+                         win::FailureKindName(kind) + " (" + std::to_string(failed - seen.failedCalls[at]) +
+                         "); further ones are only counted");
+    }
+}
 
 MapViewRenderer::~MapViewRenderer() { StopBackgroundDraw(); }
 
@@ -335,6 +364,7 @@ int32_t MapViewRenderer::BK_Execute() {
                 }
                 dc->restore();
                 painter.end();
+                ReportKernelFaults();
                 if (!run_.load()) break;
                 // Dropped when the view changed while it was drawn.
                 if (SceneMatchesState(back_, client, view_.state_.Snapshot())) SwapScenes(true);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/sprite_cache.h"
 #include "platform/chartkernel/render/style_marks.h"
@@ -57,6 +58,18 @@ int groupRank(uint8_t group) {
         case textgroup::kGeographicName: return 10;
         default: return 11;
     }
+}
+
+// Whether every point of a path lies where a painter can take it: finite
+// and within reach of any screen (beyond, a stroker may outline the whole
+// line). The portrayal makes no other path: one means a fault upstream.
+bool WithinPaintRange(const QPainterPath& path) {
+    constexpr double kFar = 1e7;  // pixels
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (!std::isfinite(e.x) || !std::isfinite(e.y) || std::abs(e.x) > kFar || std::abs(e.y) > kFar) return false;
+    }
+    return true;
 }
 
 // Points of one shape made for the painter (rings joined, a line moved
@@ -155,6 +168,12 @@ uint32_t DisplayItems::AddObject(const DrawnObject& object) {
 }
 
 uint32_t DisplayItems::AddPath(QPainterPath path) {
+    // The last defence: a path the scene could not place is left out, and
+    // counted.
+    if (!WithinPaintRange(path)) {
+        SharedDrawingFaults().pathsLeftOut.fetch_add(1, std::memory_order_relaxed);
+        path = QPainterPath();
+    }
     paths_.push_back(std::move(path));
     return static_cast<uint32_t>(paths_.size() - 1);
 }
@@ -472,13 +491,17 @@ int dashAdvance(QPointF a, QPointF b, double xmin, double xmax, double ymin, dou
     return dx < dy ? dy : dx;
 }
 
-bool WithinStrokeRange(const QPainterPath& path) {
-    constexpr double kFar = 1e7;  // pixels
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (!std::isfinite(e.x) || !std::isfinite(e.y) || std::abs(e.x) > kFar || std::abs(e.y) > kFar) return false;
-    }
-    return true;
+// A copy of a path with data of its own, for one painting. A painter paints
+// a path through a form of it that Qt makes inside the path's shared data
+// on first use, without a lock: strips painting one path at once replaced
+// that form under each other, and a strip then stroked freed memory
+// (garbage lines for minutes, or a crash). Copies of a path share its data
+// as well: what another thread paints of it is kept apart too.
+QPainterPath OwnCopy(const QPainterPath& path) {
+    QPainterPath own;
+    own.addPath(path);  // the elements copied into new data
+    own.setFillRule(path.fillRule());
+    return own;
 }
 
 // Draws a smoothed one-pixel line, or only its segments that can touch the
@@ -619,16 +642,13 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
         }
         case ItemKind::PathFill: {
             const QColor c = ChartColour(scheme, item.colour);
-            p.fillPath(paths_[item.first],
+            p.fillPath(OwnCopy(paths_[item.first]),
                        item.pattern == AreaPattern::None ? QBrush(c) : PatternBrush(item.pattern, c, item.size));
             return;
         }
         case ItemKind::PathStroke:
-            // A point the scene could not place (not finite, or far beyond any
-            // screen) would have the stroker walk billions of pixels and stall
-            // the drawing: such an outline is left out.
-            if (!WithinStrokeRange(paths_[item.first])) return;
-            p.strokePath(paths_[item.first], QPen(ChartColour(scheme, item.colour), item.width, item.penStyle));
+            p.strokePath(OwnCopy(paths_[item.first]),
+                         QPen(ChartColour(scheme, item.colour), item.width, item.penStyle));
             return;
         case ItemKind::Text: {
             if (!item.placed) return;

@@ -214,6 +214,9 @@ public:
     const std::vector<QPointF>& points() const { return points_; }
     std::vector<uint32_t>& parts() { return parts_; }
     const std::vector<uint32_t>& parts() const { return parts_; }
+    // A path of a PathFill or PathStroke item. One with a point that is not
+    // finite or lies far beyond any screen is kept empty (not painted) and
+    // counted in the drawing faults.
     uint32_t AddPath(QPainterPath path);
     const QPainterPath& Path(uint32_t index) const { return paths_[index]; }
 

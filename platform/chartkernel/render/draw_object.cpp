@@ -84,12 +84,11 @@ public:
     HRESULT Play(GeoCanvas* canvas, const CMDispParams* params) override {
         try {
             return play(canvas, params);
-        } catch (const std::bad_alloc&) {
-            pending_.Clear();
-            return E_OUTOFMEMORY;
         } catch (...) {
             pending_.Clear();
-            return E_FAIL;
+            const win::FailureKind kind = win::CurrentFailure().kind;
+            SharedDrawingFaults().failedCalls.Add(kind);
+            return kind == win::FailureKind::OutOfMemory ? E_OUTOFMEMORY : E_FAIL;
         }
     }
     HRESULT play(GeoCanvas* canvas, const CMDispParams* params) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/feature_portrayal.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 
@@ -41,13 +42,16 @@ private:
 };
 
 // No exception leaves a kernel call: allocation failures and anything else
-// thrown while portraying become result codes.
+// thrown while portraying (a portrayal run's on a paint worker comes back
+// to the caller) become result codes, counted by kind in the drawing faults.
 template <class F>
 HRESULT Guarded(F&& body) {
     try {
         return body();
-    } catch (const std::bad_alloc&) { return E_OUTOFMEMORY; } catch (...) {
-        return E_FAIL;
+    } catch (...) {
+        const win::FailureKind kind = win::CurrentFailure().kind;
+        SharedDrawingFaults().failedCalls.Add(kind);
+        return kind == win::FailureKind::OutOfMemory ? E_OUTOFMEMORY : E_FAIL;
     }
 }
 

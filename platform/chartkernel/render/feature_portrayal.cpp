@@ -552,7 +552,9 @@ void FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
                 run.clip_ = clip_;
                 run.portrayFound(cell, geometry, database, kept, found, cuts[r], cuts[r + 1], lists[r]);
             } catch (...) {
-                failures[r] = std::current_exception();  // the caller's to report
+                // Handed to the caller, which throws it on: the kernel call's
+                // edge counts it as the caller's own failure.
+                failures[r] = std::current_exception();
             }
         });
     }

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/chartkernel/render/drawing_faults.h"
 #include "tests/chart/view/view_fixture.h"
 
 using namespace chart::view;
@@ -135,6 +139,47 @@ TEST_F(DrawingThread, StopReturnsInTimeAndFreesNothingInUse) {
     EXPECT_FALSE(view_.Renderer().StartBackgroundDraw());
     view_.Redraw();
     EXPECT_TRUE(WaitFor([&] { return view_.Renderer().SwapCount() > swaps; }));
+}
+
+// The chart kernel's drawing faults (counted over the process) are logged
+// by the pass after they grew, the first time of each kind only.
+TEST_F(DrawingThread, KernelDrawingFaultsAreLoggedOnceOfEachKind) {
+    Idle();
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    view_.SetNotify([&](int32_t code, int32_t, void*, int32_t, const std::string& text) {
+        std::lock_guard lock(mutex);
+        if (code == kMapNotifyLog && text.find("Chart ") != std::string::npos) lines.push_back(text);
+        return 0;
+    });
+    auto logged = [&] {
+        std::lock_guard lock(mutex);
+        return lines;
+    };
+    auto pass = [&] {
+        const uint64_t passes = view_.Renderer().PassCount();
+        view_.Redraw();
+        ASSERT_TRUE(WaitFor([&] { return view_.Renderer().PassCount() > passes; }));
+        Idle();
+    };
+    pass();
+    EXPECT_TRUE(logged().empty()) << "no fault, nothing logged";
+    DrawingFaults& faults = SharedDrawingFaults();
+    for (int round = 0; round < 2; ++round) {
+        faults.pathsLeftOut.fetch_add(3);
+        faults.failedCalls.Add(win::FailureKind::Standard);
+        faults.failedCalls.Add(win::FailureKind::OutOfMemory);
+        pass();
+    }
+    EXPECT_EQ(logged(),
+              (std::vector<std::string>{
+                  "<MapView->BackgroundDraw> Chart paths left out: a point the scene could not place (3); further "
+                  "ones are only counted",
+                  "<MapView->BackgroundDraw> Chart kernel drawing calls failed: out of memory (1); further ones are "
+                  "only counted",
+                  "<MapView->BackgroundDraw> Chart kernel drawing calls failed: error (1); further ones are only "
+                  "counted"}));
+    view_.SetNotify(nullptr);
 }
 
 TEST(DrawingThreadStart, NothingIsDrawnBeforeTheInitialValuesAndStopStillReturns) {
