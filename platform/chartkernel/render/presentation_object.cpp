@@ -183,6 +183,11 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<const Cell
         overLessDetailed = order[j] && order[j]->info.compilationScale > scale &&
                            order[j]->BoundsRelativeTo(cell.referenceLon).meets(cell.bounds);
     if (!overscaled && !overLessDetailed) return;
+    // At the largest scales a cell's coverage lies millions of pixels out,
+    // which a painter takes slowly or not at all (the list leaves such a
+    // path out): the paths are cut far enough out that no cut edge shows.
+    constexpr double kReach = 65536.0;  // pixels beyond the scene
+    const QRectF reach = scene.pixelArea().adjusted(-kReach, -kReach, kReach, kReach);
     const uint32_t object = items.AddObject({cell.coverageObject, cell.info.id, objclass::M_COVR, database});
     DisplayItem item;
     item.priority = 3;
@@ -194,8 +199,9 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<const Cell
         pattern.pattern = AreaPattern::Vertical;
         pattern.colour = Colour::CHGRF;
         pattern.size = static_cast<float>(scene.pixelsPerMm() * symbolScale);
-        pattern.bounds = shown.boundingRect();
-        pattern.first = items.AddPath(shown);
+        QPainterPath area = CutToReach(shown, reach, false);
+        pattern.bounds = area.boundingRect();
+        pattern.first = items.AddPath(std::move(area));
         items.Add(std::move(pattern));
     }
     if (overLessDetailed) {
@@ -204,7 +210,7 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<const Cell
         outline.layer = 1;
         outline.colour = Colour::CHGRD;
         outline.width = 1.0f;
-        QPainterPath path = CoverageOfCell(scene, cell);
+        QPainterPath path = CutToReach(CoverageOfCell(scene, cell), reach, true);
         outline.bounds = path.boundingRect();
         outline.first = items.AddPath(std::move(path));
         items.Add(std::move(outline));

@@ -110,6 +110,31 @@ std::optional<QPainterPath> VisiblePartOfCell(const SceneGeometry& scene, const 
     return all.subtracted(covered.simplified());
 }
 
+QPainterPath CutToReach(const QPainterPath& path, const QRectF& reach, bool outline) {
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (!std::isfinite(e.x) || !std::isfinite(e.y)) return path;
+    }
+    if (path.isEmpty() || reach.contains(path.boundingRect())) return path;
+    if (!outline) {
+        QPainterPath box;
+        box.addRect(reach);
+        return path.intersected(box);
+    }
+    QPainterPath cut;
+    cut.setFillRule(path.fillRule());
+    std::vector<QPointF> ring, scratch;
+    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+        ring.assign(polygon.begin(), polygon.end());
+        if (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+        ClipRing(ring, reach, scratch);
+        if (ring.size() < 2) continue;
+        cut.addPolygon(QPolygonF(ring.begin(), ring.end()));
+        cut.closeSubpath();
+    }
+    return cut;
+}
+
 // Sutherland-Hodgman against one edge of the rectangle at a time.
 void ClipRing(std::vector<QPointF>& ring, const QRectF& r, std::vector<QPointF>& scratch) {
     auto clipEdge = [&](auto inside, auto cross) {

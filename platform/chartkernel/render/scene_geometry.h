@@ -77,6 +77,13 @@ QTransform CentredDeviceTransform(int width, int height);
 // The length of a vector of pixels (no overflow guard needed, unlike hypot).
 inline double VectorLength(double x, double y) { return std::sqrt(x * x + y * y); }
 
+// A decoration path of the scene (a cell's coverage as an area to pattern,
+// or as an outline to stroke) cut to `reach` where it reaches beyond: an
+// area to its part within, an outline ring by ring, its cut edges running
+// along the rectangle (keep that out of sight). A path within the rectangle,
+// or holding a point that is not finite, comes back as it is.
+QPainterPath CutToReach(const QPainterPath& path, const QRectF& reach, bool outline);
+
 // Sutherland-Hodgman: the ring cut to the rectangle (empty when outside).
 void ClipRing(std::vector<QPointF>& ring, const QRectF& rect, std::vector<QPointF>& scratch);
 // Liang-Barsky: the part of a segment inside the rectangle; false when none.

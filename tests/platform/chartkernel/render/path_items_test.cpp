@@ -1,7 +1,8 @@
 // The decoration paths of a pass (a cell's scale boundary and overscale
 // pattern): painted in strips on several threads, one path at once, as one
-// painter paints them; a path the scene could not place is left out and
-// counted, and a kernel call that throws answers a failure and is counted.
+// painter paints them; one reaching far is cut out of sight; a path the
+// scene could not place is left out and counted, and a kernel call that
+// throws answers a failure and is counted.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "platform/chartkernel/render/display_items.h"
 #include "platform/chartkernel/render/draw_support.h"
 #include "platform/chartkernel/render/drawing_faults.h"
+#include "platform/chartkernel/render/scene_geometry.h"
 
 namespace chartkernel {
 namespace {
@@ -162,6 +164,37 @@ TEST(PathItems, APathTheSceneCannotPlaceIsLeftOutAndCounted) {
                 EXPECT_GT(PaintedPixels(layer, 700), kWidth / 4) << "the bottom edge";
             }
         }
+}
+
+// At the largest scales a cell's coverage reaches millions of pixels out:
+// its outline and area are cut far out of sight, to what a painter takes
+// at once, and draw as the whole did where the whole could be drawn.
+TEST(PathItems, ADecorationReachingFarIsCutOutOfSightAndDrawsTheSame) {
+    const QRectF reach = QRectF(0, 0, kWidth, kHeight).adjusted(-65536, -65536, 65536, 65536);
+    for (const double far : {3e6, 5e7}) {
+        SCOPED_TRACE(far);
+        const QPainterPath outline =
+            PathOf(QPolygonF({QPointF(640, 700), QPointF(-far, 300), QPointF(far, 300), QPointF(far, far)}));
+        const QPainterPath area = PathOf(QPolygonF({QPointF(100, 100), QPointF(-far, 900), QPointF(400, 900)}));
+        const QPainterPath cutOutline = CutToReach(outline, reach, true);
+        const QPainterPath cutArea = CutToReach(area, reach, false);
+        for (const QPainterPath* cut : {&cutOutline, &cutArea}) {
+            EXPECT_TRUE(reach.contains(cut->boundingRect())) << cut->boundingRect().left();
+            EXPECT_LT(cut->elementCount(), 20);
+        }
+        const uint64_t before = SharedDrawingFaults().pathsLeftOut.load();
+        const QImage drawn = PaintLayer(Decorations(cutOutline, &cutArea), 4);
+        EXPECT_EQ(SharedDrawingFaults().pathsLeftOut.load(), before);
+        EXPECT_GT(PaintedPixels(drawn, 300), kWidth / 2) << "the outline's top edge";
+        EXPECT_GT(PaintedPixels(drawn, 800), 10) << "the pattern";
+        if (far < 1e7) EXPECT_EQ(DifferingPixels(drawn, PaintLayer(Decorations(outline, &area), 1)), 0);
+    }
+    // Within reach, or holding a point that is not finite: as it was.
+    const QPainterPath near = PathOf(WavyOutline(50));
+    EXPECT_EQ(CutToReach(near, reach, true), near);
+    const QPainterPath broken =
+        PathOf(QPolygonF({QPointF(0, 0), QPointF(std::numeric_limits<double>::quiet_NaN(), 5), QPointF(9e9, 0)}));
+    EXPECT_EQ(CutToReach(broken, reach, true).elementCount(), broken.elementCount());
 }
 
 // What a kernel call's body throws (a portrayal run's failure comes back to
