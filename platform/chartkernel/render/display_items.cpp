@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/chartkernel/render/drawing_faults.h"
@@ -131,6 +132,106 @@ private:
     std::array<QBrush, kColourTokenCount> brushes_;
     ColourScheme scheme_ = ColourScheme::DayBright;
     bool made_ = false;
+};
+
+// Where a clip region shows, by the cells of a coarse grid over its bounds
+// (none, all, part of each): most boxes are answered by their cells, only
+// those on the region's edge by the region itself.
+class ClipCover {
+public:
+    explicit ClipCover(const QRegion& region) : region_(region), bounds_(region.boundingRect()) {
+        if (bounds_.isEmpty()) return;
+        columns_ = (bounds_.width() + kCell - 1) / kCell;
+        rows_ = (bounds_.height() + kCell - 1) / kCell;
+        std::vector<int64_t> area(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), 0);
+        for (const QRect& r : region) {
+            int c0, r0, c1, r1;
+            cells(r, &c0, &r0, &c1, &r1);
+            for (int y = r0; y <= r1; ++y)
+                for (int x = c0; x <= c1; ++x) {
+                    const QRect part = r & cell(x, y);
+                    area[index(x, y)] += static_cast<int64_t>(part.width()) * part.height();
+                }
+        }
+        state_.resize(area.size());
+        for (int y = 0; y < rows_; ++y)
+            for (int x = 0; x < columns_; ++x) {
+                const QRect c = cell(x, y);
+                const int64_t a = area[index(x, y)];
+                state_[index(x, y)] = a == 0 ? kNone : a == static_cast<int64_t>(c.width()) * c.height() ? kAll : kPart;
+            }
+    }
+    // Whether any of the box shows.
+    bool Meets(const QRect& box) const {
+        const QRect within = box & bounds_;
+        if (within.isEmpty()) return false;
+        int c0, r0, c1, r1;
+        cells(within, &c0, &r0, &c1, &r1);
+        bool part = false;
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) {
+                const uint8_t s = state_[index(x, y)];
+                if (s == kAll) return true;
+                part |= s == kPart;
+            }
+        return part && region_.intersects(within);
+    }
+    // Whether all of the box shows.
+    bool Holds(const QRect& box) const {
+        if (box.isEmpty() || !bounds_.contains(box)) return false;
+        int c0, r0, c1, r1;
+        cells(box, &c0, &r0, &c1, &r1);
+        bool part = false;
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) {
+                const uint8_t s = state_[index(x, y)];
+                if (s == kNone) return false;
+                part |= s == kPart;
+            }
+        return !part || QRegion(box).subtracted(region_).isEmpty();
+    }
+
+private:
+    static constexpr int kCell = 32;
+    static constexpr uint8_t kNone = 0, kAll = 1, kPart = 2;
+    QRect cell(int x, int y) const {
+        return QRect(bounds_.left() + x * kCell, bounds_.top() + y * kCell, kCell, kCell) & bounds_;
+    }
+    size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(columns_) + static_cast<size_t>(x); }
+    // The cells a rectangle within the bounds reaches.
+    void cells(const QRect& r, int* c0, int* r0, int* c1, int* r1) const {
+        *c0 = std::clamp((r.left() - bounds_.left()) / kCell, 0, columns_ - 1);
+        *c1 = std::clamp((r.right() - bounds_.left()) / kCell, 0, columns_ - 1);
+        *r0 = std::clamp((r.top() - bounds_.top()) / kCell, 0, rows_ - 1);
+        *r1 = std::clamp((r.bottom() - bounds_.top()) / kCell, 0, rows_ - 1);
+    }
+    QRegion region_;
+    QRect bounds_;
+    int columns_ = 0, rows_ = 0;
+    std::vector<uint8_t> state_;
+};
+
+// The covers of a list's clips, each made when first asked for; null for an
+// item without a clip (it shows wherever it is drawn).
+template <class RegionOf>
+class ClipCovers {
+public:
+    ClipCovers(size_t clips, RegionOf regionOf) : covers_(clips), regionOf_(std::move(regionOf)) {}
+    const ClipCover* Of(int16_t clip) {
+        if (clip < 0 || static_cast<size_t>(clip) >= covers_.size()) return nullptr;
+        auto& cover = covers_[static_cast<size_t>(clip)];
+        if (!cover) cover = std::make_unique<ClipCover>(regionOf_(clip));
+        return cover.get();
+    }
+    // Whether any of a box shows within its item's clip.
+    bool Meets(int16_t clip, const QRectF& box) {
+        const ClipCover* cover = Of(clip);
+        return !cover || cover->Meets(box.toAlignedRect());
+    }
+
+private:
+    std::vector<std::unique_ptr<ClipCover>> covers_;
+    RegionOf regionOf_;
 };
 
 }  // namespace
@@ -345,6 +446,10 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         *r0 = std::clamp(static_cast<int>((r.top() - scene.top()) / kCell), 0, rows - 1);
         *r1 = std::clamp(static_cast<int>((r.bottom() - scene.top()) / kCell), 0, rows - 1);
     };
+    // Where each cell shows: a symbol or label of a less detailed cell under
+    // a better one is cut away there. It keeps nothing clear, and a label
+    // goes only wholly where its cell shows, or its text would be cut.
+    ClipCovers covers(clips_.size(), [this](int16_t clip) -> const QRegion& { return clipRegion(clip); });
     // Point symbols (as drawn, not their pick area) and soundings: a label
     // over them would hide a depth or a mark. The light sectors reach far
     // and are drawn thin; texts go over them.
@@ -354,7 +459,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
             box = SpriteRect(SymbolSprite(m, ColourScheme::DayBright), m.at).adjusted(1.5, 1.5, -1.5, -1.5);
         else if (m.kind == ItemKind::Text && m.textGroup == textgroup::kNone && !m.overlay)
             box = m.bounds;
-        if (box.isEmpty() || !box.intersects(scene)) continue;
+        if (box.isEmpty() || !box.intersects(scene) || !covers.Meets(m.clip, box)) continue;
         int c0, r0, c1, r1;
         cellRange(box, &c0, &r0, &c1, &r1);
         for (int y = r0; y <= r1; ++y)
@@ -377,16 +482,21 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
             }
         return true;
     };
+    auto fits = [&](const DisplayItem& t, const QRectF& r) {
+        if (!scene.contains(r)) return false;
+        const ClipCover* cover = covers.Of(t.clip);
+        return !cover || cover->Holds(r.toAlignedRect());
+    };
     for (uint32_t index : labels) {
         DisplayItem& t = self.items_[index];
         QRectF r = t.bounds;
-        bool free = scene.contains(r) && isFree(t, r);
+        bool free = fits(t, r) && isFree(t, r);
         if (!free && t.shiftable) {
             // An area's name may move a little within the area.
             const double dx = r.width() / 2, dy = r.height();
             for (const QPointF shift : {QPointF(0, -dy), QPointF(0, dy), QPointF(-dx, 0), QPointF(dx, 0)}) {
                 const QRectF moved = r.translated(shift);
-                if (scene.contains(moved) && isFree(t, moved)) {
+                if (fits(t, moved) && isFree(t, moved)) {
                     t.shift = shift;
                     t.bounds = r = moved;
                     free = true;
@@ -411,11 +521,14 @@ void DisplayItems::ThinSymbols() {
     constexpr double kCell = 32.0;
     std::unordered_map<int64_t, std::vector<uint32_t>> cells;
     auto key = [](int x, int y) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(y); };
+    ClipCovers covers(clips_.size(), [this](int16_t clip) -> const QRegion& { return clipRegion(clip); });
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         DisplayItem& item = items_[*it];
         if (item.kind != ItemKind::Symbol || !item.thinnable || item.overlay) continue;
         item.placed = true;
         const QRectF box = SpriteRect(SymbolSprite(item, ColourScheme::DayBright), item.at);
+        // One under a better cell is not seen: it leaves out nothing seen.
+        if (!covers.Meets(item.clip, box)) continue;
         // Piled: it lies mostly on a kept one (their middles closer than half
         // the larger one's width and height).
         const int cx = static_cast<int>(std::floor(item.at.x() / kCell)), cy = static_cast<int>(std::floor(item.at.y() / kCell));
@@ -802,12 +915,11 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         QPainter painter(&layer);
         paintLayerPart(painter, nullptr, scheme, region, patternOrigin, &painted);
     } else {
-        // The clips as rectangles are made here: the strips only read them.
+        // The clips as rectangles are made here: the strips and the label
+        // placement beside them only read them.
         if (clipRegions_.size() < clips_.size()) clipRegions_.resize(clips_.size());
         for (const DisplayItem& item : items_)
-            if (item.clip >= 0 && static_cast<size_t>(item.clip) < clips_.size() && item.kind != ItemKind::Text &&
-                !item.overlay)
-                clipRegion(item.clip);
+            if (item.clip >= 0 && static_cast<size_t>(item.clip) < clips_.size()) clipRegion(item.clip);
         // A device takes one painter at a time: each strip paints through
         // images of its own over the layer's pixels, clipped to its rows.
         // One spans the whole layer, as the single painter does, so a line

@@ -156,7 +156,8 @@ struct DisplayItem {
     uint16_t magnification = 1000;
     // Labels: their text group and how much they matter inside it (more
     // first); placement leaves out a label that meets one placed before, a
-    // symbol or sounding of another position, or does not fit the scene.
+    // symbol or sounding of another position, or does not fit the scene or
+    // the part of it where its cell shows (its clip).
     // Symbols: false when thinned out (ThinSymbols).
     uint8_t textGroup = textgroup::kNone;
     TextAlign align = TextAlign::Centre;
@@ -222,6 +223,8 @@ public:
 
     const std::vector<DisplayItem>& items() const { return items_; }
     const std::vector<DrawnObject>& objects() const { return objects_; }
+    // Where the items of each clip may show (scene pixels).
+    const std::vector<QPainterPath>& clips() const { return clips_; }
     // The cells drawn, in draw order (less detailed first).
     void AddDataSet(DrawnDataSet dataSet) { dataSets_.push_back(std::move(dataSet)); }
     const std::vector<DrawnDataSet>& dataSets() const { return dataSets_; }
@@ -237,12 +240,14 @@ public:
     // none is set.
     void SetScene(const QRectF& scene) { scene_ = scene; }
     // Places the labels: by text group, then importance; a label that meets
-    // one placed before, or reaches out of the scene, is left out. Done once
-    // per pass (again only after items are added).
+    // one placed before or a symbol or sounding that shows, or reaches out
+    // of the scene or of where its cell shows, is left out. Done once per
+    // pass (again only after items are added).
     void PlaceLabels(const QRectF& scene) const;
     // Leaves out the thinnable symbols that lie mostly on a symbol kept
     // before them (higher priority first): at scales smaller than a cell's
-    // own, its minor symbols would otherwise pile into blots.
+    // own, its minor symbols would otherwise pile into blots. A symbol its
+    // clip hides leaves out none.
     void ThinSymbols();
 
     // Paints every item in priority order with the scheme's colours, labels

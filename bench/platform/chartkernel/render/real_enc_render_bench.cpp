@@ -6,8 +6,9 @@
 // x0.5 and x1.5 of their size); a pan by a tenth of the window, which
 // keeps the chart layer and paints the strip that came into view; and
 // a zoom in and out by steps; the first draw after the database is opened
-// (cells loaded and prepared); and GDAL's own read of the same cell as the
-// yardstick. Goal: every scale under 30 ms.
+// (cells loaded and prepared); the label placement of a full redraw; and
+// GDAL's own read of the same cell as the yardstick. Goal: every scale
+// under 30 ms.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -261,6 +263,37 @@ void BM_RealSetFirstDraw(benchmark::State& state) {
     state.SetLabel(set);
 }
 BENCHMARK(BM_RealSetFirstDraw)->Args({0, 80000})->Args({1, 12000})->Unit(benchmark::kMillisecond);
+
+// Placing the labels of a full redraw (a paint worker does it beside the
+// strips): each label against those placed before and against the symbols
+// and soundings that show, where its cell shows. The scene alternates
+// between two a pixel apart, so every run places anew. Where both cells
+// show, the less detailed one is cut by the better one's coverage.
+void BM_RealSetLabelPlacement(benchmark::State& state) {
+    RealDatabase& r = real();
+    if (!r.missing.empty()) return state.SkipWithError(r.missing.c_str());
+    const char* set = kSets[state.range(0)];
+    Pass pass;
+    pass.Run(r.db.Get(), static_cast<uint32_t>(state.range(1)), r.centres[set]);
+    const DisplayItems& items = pass.list->Items();
+    const QRectF scenes[] = {QRectF(0, 0, kWidth, kHeight), QRectF(0, 0, kWidth - 1, kHeight)};
+    size_t turn = 0;
+    for (auto _ : state) items.PlaceLabels(scenes[turn++ % 2]);
+    state.counters["labels"] = static_cast<double>(std::count_if(
+        items.items().begin(), items.items().end(),
+        [](const DisplayItem& i) { return i.kind == ItemKind::Text && i.textGroup != textgroup::kNone; }));
+    state.counters["placed"] = static_cast<double>(
+        std::count_if(items.items().begin(), items.items().end(), [](const DisplayItem& i) {
+            return i.kind == ItemKind::Text && i.textGroup != textgroup::kNone && i.placed;
+        }));
+    state.SetLabel(set);
+}
+BENCHMARK(BM_RealSetLabelPlacement)
+    ->Args({0, 160000})
+    ->Args({0, 350000})
+    ->Args({1, 22000})
+    ->Args({1, 50000})
+    ->Unit(benchmark::kMillisecond);
 
 // The yardstick: GDAL's C read of the same cell with its updates applied.
 void BM_GdalReadOfTheCell(benchmark::State& state) { benchsupport::GdalReadOfRealCell(state, kSets[state.range(0)]); }

@@ -125,15 +125,24 @@ QRectF MarkBox(const DisplayItem& item) {
     return SpriteRect(SymbolSprite(item, ColourScheme::DayBright), item.at).adjusted(1.5, 1.5, -1.5, -1.5);
 }
 
+const QPainterPath* ClipOf(const DisplayItems& list, const DisplayItem& item) {
+    return item.clip >= 0 && static_cast<size_t>(item.clip) < list.clips().size()
+               ? &list.clips()[static_cast<size_t>(item.clip)]
+               : nullptr;
+}
+
 int LabelsOverMarks(const DisplayItems& list) {
     std::vector<const DisplayItem*> labels, marks;
     for (const DisplayItem& item : list.items()) {
-        if (item.kind == ItemKind::Text && item.textGroup != textgroup::kNone && item.placed)
+        if (item.kind == ItemKind::Text && item.textGroup != textgroup::kNone && item.placed) {
             labels.push_back(&item);
-        else if ((item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector && !item.overlay &&
-                  item.placed) ||
-                 (item.kind == ItemKind::Text && item.textGroup == textgroup::kNone))
-            marks.push_back(&item);
+        } else if ((item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector && !item.overlay &&
+                    item.placed) ||
+                   (item.kind == ItemKind::Text && item.textGroup == textgroup::kNone)) {
+            // What its cell's clip cuts away is not seen.
+            const QPainterPath* clip = ClipOf(list, item);
+            if (!clip || clip->intersects(MarkBox(item))) marks.push_back(&item);
+        }
     }
     int covered = 0;
     for (const DisplayItem* label : labels)
@@ -144,6 +153,16 @@ int LabelsOverMarks(const DisplayItems& list) {
                 break;
             }
     return covered;
+}
+
+int LabelsCut(const DisplayItems& list) {
+    int cut = 0;
+    for (const DisplayItem& item : list.items()) {
+        if (item.kind != ItemKind::Text || item.textGroup == textgroup::kNone || !item.placed) continue;
+        const QPainterPath* clip = ClipOf(list, item);
+        cut += clip && !clip->contains(item.bounds);
+    }
+    return cut;
 }
 
 void SavePicture(const QImage& image, const char* name) {

@@ -59,8 +59,12 @@ Pass DrawDatabase(IGeoDatabase* db, GeoPoint centre, uint32_t scale, const PassS
 
 // Where a symbol or sounding is drawn (its sprite, not its pick area).
 QRectF MarkBox(const DisplayItem& item);
-// How many placed labels cover a symbol or sounding of another position.
+// How many placed labels cover a symbol or sounding of another position
+// where it shows.
 int LabelsOverMarks(const DisplayItems& items);
+// How many placed labels reach out of where their cell shows (its clip
+// would cut them).
+int LabelsCut(const DisplayItems& items);
 
 // Saves an image into the tests' picture folder for a person to look at.
 void SavePicture(const QImage& image, const char* name);

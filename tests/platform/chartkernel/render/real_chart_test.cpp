@@ -250,8 +250,9 @@ TEST_F(RealChart, BuoysAndLightsGrowWithTheSymbolMagnification) {
 }
 
 // At small scales the symbols crowd: a placed label never covers a symbol
-// or a sounding of another position, and the minor symbols of a cell shown
-// smaller than its own scale do not pile on one another.
+// or a sounding of another position, nor reaches where a better cell hides
+// its own (it would be cut), and the minor symbols of a cell shown smaller
+// than its own scale do not pile on one another.
 TEST_F(RealChart, AtSmallScalesLabelsKeepClearOfSymbols) {
     struct Case {
         const char* set;
@@ -265,6 +266,7 @@ TEST_F(RealChart, AtSmallScalesLabelsKeepClearOfSymbols) {
         const std::string where = std::string(c.set) + " at 1:" + std::to_string(c.scale);
         const auto& items = pass.items().items();
         EXPECT_EQ(testing::LabelsOverMarks(pass.items()), 0) << "labels over symbols, " << where;
+        EXPECT_EQ(testing::LabelsCut(pass.items()), 0) << "labels cut where a better cell shows, " << where;
         EXPECT_GT(std::count_if(items.begin(), items.end(),
                                 [](const DisplayItem& i) {
                                     return i.kind == ItemKind::Text && i.textGroup != textgroup::kNone && i.placed;

@@ -1,0 +1,176 @@
+// Labels give way to the symbols and soundings that show, and to each
+// other; symbols never give way to labels. Small scenes of one label and
+// what lies near it, and the cut of a less detailed cell under a better one.
+
+#include <gtest/gtest.h>
+
+#include <QLineF>
+#include <QPainterPath>
+#include <optional>
+#include <string>
+
+#include "platform/chartkernel/render/display_items.h"
+#include "platform/chartkernel/render/sprite_cache.h"
+
+namespace chartkernel {
+namespace {
+
+const QRectF kScene(0, 0, 400, 300);
+// The better cell covers the scene's left half; the less detailed cell
+// shows in the right half (its items carry this as their clip).
+const QRectF kRightHalf(200, 0, 200, 300);
+
+DisplayItem Label(QPointF at, uint32_t object, bool shiftable = false) {
+    DisplayItem t;
+    t.kind = ItemKind::Text;
+    t.layer = 3;
+    t.priority = 8;
+    t.size = 12;
+    t.text = QStringLiteral("Harbour Name");
+    t.textGroup = textgroup::kPositionNames;
+    t.at = t.anchor = at;
+    t.shiftable = shiftable;
+    t.object = object;
+    return t;
+}
+
+DisplayItem Mark(QPointF at, uint32_t object, SymbolKind kind = SymbolKind::Circle) {
+    DisplayItem s;
+    s.kind = ItemKind::Symbol;
+    s.layer = 2;
+    s.priority = 5;
+    s.symbol = kind;
+    s.size = 16;
+    s.width = 2;
+    s.angle1 = 0;
+    s.angle2 = 90;
+    s.at = at;
+    s.object = object;
+    return s;
+}
+
+DisplayItem Sounding(QPointF at, uint32_t object) {
+    DisplayItem t = Label(at, object);
+    t.text = QStringLiteral("12");
+    t.textGroup = textgroup::kNone;
+    return t;
+}
+
+// Where the label's sprite goes unmoved (as placement measures it).
+QRectF LabelBox(const DisplayItem& label) {
+    return SpriteRect(TextSprite(label, ColourScheme::DayBright), label.at).adjusted(1.5, 1.5, -1.5, -1.5);
+}
+
+TEST(LabelPlacement, ALabelGivesWayToWhatShowsUnderIt) {
+    enum class Expect { Unchanged, Moved, LeftOut };
+    struct Case {
+        const char* name;
+        DisplayItem label;
+        std::optional<DisplayItem> other;
+        bool labelInRightHalf = false;  // the label's cell shows only there
+        bool otherInRightHalf = false;
+        Expect expect;
+    };
+    const QPointF middle(300, 150);
+    auto thinned = [&] {
+        DisplayItem s = Mark(middle + QPointF(0, 4), 2);
+        s.placed = false;
+        return s;
+    };
+    const Case cases[] = {
+        {"clear of any symbol", Label(middle, 1), Mark(QPointF(40, 40), 2), false, false, Expect::Unchanged},
+        {"on a symbol of another position", Label(middle, 1), Mark(middle + QPointF(0, 4), 2), false, false,
+         Expect::LeftOut},
+        {"an area's name on a symbol", Label(middle, 1, true), Mark(middle + QPointF(0, 4), 2), false, false,
+         Expect::Moved},
+        {"on a sounding", Label(middle, 1), Sounding(middle + QPointF(6, 2), 2), false, false, Expect::LeftOut},
+        {"on the symbol it names (same position)", Label(middle, 1), Mark(middle, 2), false, false,
+         Expect::Unchanged},
+        {"on a light sector", Label(middle, 1), Mark(middle + QPointF(0, 4), 2, SymbolKind::LightSector), false,
+         false, Expect::Unchanged},
+        {"on a thinned symbol", Label(middle, 1), thinned(), false, false, Expect::Unchanged},
+        {"on a symbol of a cell hidden there", Label(QPointF(100, 150), 1), Mark(QPointF(100, 154), 2), false, true,
+         Expect::Unchanged},
+        {"its cell hidden under it", Label(QPointF(100, 150), 1), std::nullopt, true, false, Expect::LeftOut},
+        {"across its cell's edge", Label(QPointF(205, 150), 1), std::nullopt, true, false, Expect::LeftOut},
+        {"an area's name across its cell's edge", Label(QPointF(205, 150), 1, true), std::nullopt, true, false,
+         Expect::Moved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayItems items;
+        QPainterPath right;
+        right.addRect(kRightHalf);
+        const int16_t clip = items.AddClip(right);
+        DisplayItem label = c.label;
+        if (c.labelInRightHalf) label.clip = clip;
+        const QRectF before = LabelBox(label);
+        items.Add(label);
+        QRectF symbolBox;
+        if (c.other) {
+            DisplayItem other = *c.other;
+            if (c.otherInRightHalf) other.clip = clip;
+            if (other.kind == ItemKind::Text)
+                symbolBox = LabelBox(other);
+            else if (other.symbol != SymbolKind::LightSector)
+                symbolBox = SpriteRect(SymbolSprite(other, ColourScheme::DayBright), other.at);
+            const bool near = QLineF(other.at, label.at).length() < 20;
+            if (!symbolBox.isNull()) {
+                ASSERT_EQ(before.intersects(symbolBox), near) << "the case sets up what it says";
+            }
+            items.Add(other);
+        }
+        items.PlaceLabels(kScene);
+        const DisplayItem& placed = items.items().front();
+        switch (c.expect) {
+            case Expect::Unchanged:
+                EXPECT_TRUE(placed.placed);
+                EXPECT_EQ(placed.shift, QPointF());
+                EXPECT_EQ(placed.bounds, before);
+                break;
+            case Expect::Moved:
+                ASSERT_TRUE(placed.placed);
+                EXPECT_NE(placed.shift, QPointF());
+                EXPECT_EQ(placed.bounds, before.translated(placed.shift));
+                if (c.other) {
+                    EXPECT_FALSE(placed.bounds.intersects(symbolBox.adjusted(1.5, 1.5, -1.5, -1.5)));
+                }
+                if (c.labelInRightHalf) {
+                    EXPECT_TRUE(kRightHalf.contains(placed.bounds));
+                }
+                break;
+            case Expect::LeftOut: EXPECT_FALSE(placed.placed); break;
+        }
+        // The symbol stays, whatever the label does.
+        if (c.other && c.other->kind == ItemKind::Symbol) {
+            EXPECT_EQ(items.items().back().placed, c.other->placed);
+        }
+    }
+}
+
+// Minor symbols piled at small scales are thinned, but one its cell's clip
+// hides (under a better cell) is not seen and leaves out none that is.
+TEST(LabelPlacement, AHiddenSymbolThinsNoneThatShows) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "the first one hidden" : "both seen");
+        DisplayItems items;
+        QPainterPath right;
+        right.addRect(kRightHalf);
+        const int16_t clip = items.AddClip(right);
+        // Kept first: the higher priority.
+        DisplayItem first = Mark(QPointF(100, 100), 1);
+        first.priority = 6;
+        first.thinnable = true;
+        if (hidden) first.clip = clip;
+        DisplayItem second = Mark(QPointF(102, 101), 2);
+        second.thinnable = true;
+        items.Add(first);
+        items.Add(second);
+        items.ThinSymbols();
+        EXPECT_TRUE(items.items()[0].placed);
+        EXPECT_EQ(items.items()[1].placed, hidden);
+    }
+}
+
+}  // namespace
+}  // namespace chartkernel
