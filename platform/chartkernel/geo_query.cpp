@@ -149,8 +149,16 @@ public:
     HRESULT GetDataSetIterator(IGeoDataSetIterator** out) override {
         if (!out) return E_POINTER;
         if (!executed_) return E_UNEXPECTED;
-        LoadCells();
-        return DataSetIterator::Create(db_.Get(), chosen_).CopyTo(out);
+        // The headers are enough: the cells are not loaded for them (a
+        // drawing of the selection then streams its cells). Those found
+        // damaged since the selection was made leave it.
+        std::vector<GUID> damaged;
+        for (const DataSetInfo& d : db_->Snapshot())
+            if (d.status != 0) damaged.push_back(d.id);
+        std::vector<DataSetInfo> usable;
+        for (const DataSetInfo& d : chosen_)
+            if (std::find(damaged.begin(), damaged.end(), d.id) == damaged.end()) usable.push_back(d);
+        return DataSetIterator::Create(db_.Get(), std::move(usable)).CopyTo(out);
     }
     HRESULT SetAreaBands(const GeoCover& area, int32_t, int32_t minBand, int32_t maxBand) override {
         if (closed_) return E_UNEXPECTED;

@@ -7,7 +7,7 @@
 // - a pan by a tenth of the window at that scale;
 // - full redraws at a sixteenth of that scale, where some thirty cells show.
 // Each reports the memory the process holds (resident now and at its peak)
-// and what the prepared cells take. Goal: redraws under 100 ms, memory bounded.
+// and what the prepared cells and the kept items of cells take. Goal: redraws under 100 ms, memory bounded.
 // PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn, GRAB_DIR=folder
 // the picture of each full redraw's scale (grid_<divisor>.png),
 // PELVO_MANY_CELLS_SCAMIN=1 hides objects beyond their SCAMIN. Steps are timed
@@ -30,6 +30,7 @@
 
 #include "bench/chart/view/real_view.h"
 #include "platform/chartkernel/render/cell_geometry.h"
+#include "platform/chartkernel/render/portrayed_cells.h"
 #include "tools/s57demo/shifted_copy.h"
 
 namespace {
@@ -183,6 +184,9 @@ void Report(benchmark::State& state, const OtherThreadsTime& cpu) {
     state.counters["heap_MB"] = HeapInUseMb();
     state.counters["prepared_MB"] = static_cast<double>(PreparedCellCacheStatistics().bytes) / 1e6;
     state.counters["prepared_cells"] = static_cast<double>(PreparedCellCacheStatistics().cells);
+    const PortrayedCells::Statistics items = PortrayedCells::Shared().Stats();
+    state.counters["items_MB"] = static_cast<double>(items.bytes) / 1e6;
+    state.counters["items_cells"] = static_cast<double>(items.cells);
 }
 
 // Arg: the scale as the whole-grid fit divided by this.

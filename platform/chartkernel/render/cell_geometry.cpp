@@ -799,7 +799,8 @@ private:
 
 }  // namespace
 
-const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian) const {
+const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* standIn) const {
+    if (standIn) *standIn = false;
     const bool drawnBefore = drawn_.exchange(true, std::memory_order_relaxed);
     const int b = bandOf(pixelsPerRadian);
     if (b < 0) return exact_;
@@ -822,6 +823,7 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian) const {
             if (auto form = weak.lock()) form->makeBand(b);
         });
     }
+    if (standIn) *standIn = true;
     for (int finer = b - 1; finer >= kFirstSimplifiedBand; --finer)
         if (const BandGeometry* ready = ready_[finer].load(std::memory_order_acquire)) return *ready;
     return exact_;

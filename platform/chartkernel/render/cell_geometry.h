@@ -89,8 +89,12 @@ public:
     // is asked for on a worker thread and answers meanwhile with the nearest
     // finer band made so far, or the exact geometry: a step to a smaller
     // scale never waits for the simplification. Other forms, and a form's
-    // first drawing, make the band at once.
-    const BandGeometry& GeometryFor(double pixelsPerRadian) const;
+    // first drawing, make the band at once. `standIn` tells whether the
+    // answer stands in for a band not made yet.
+    const BandGeometry& GeometryFor(double pixelsPerRadian, bool* standIn = nullptr) const;
+    // The band of a scale (-1 the exact geometry): forms drawn at scales of
+    // one band are drawn from the same geometry.
+    static int BandOf(double pixelsPerRadian) { return bandOf(pixelsPerRadian); }
     // Whether the band for `pixelsPerRadian` is made (GeometryFor answers it).
     bool BandMade(double pixelsPerRadian) const;
     const BandGeometry& Exact() const { return exact_; }

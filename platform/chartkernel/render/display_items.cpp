@@ -390,6 +390,56 @@ void DisplayItems::TakePortrayed(DisplayItems& part) {
     part.Clear();
 }
 
+void DisplayItems::AddKept(const DisplayItems& kept, const QPointF& shift, int16_t clip, uintptr_t database) {
+    const auto objectBase = static_cast<uint32_t>(objects_.size());
+    const auto pointBase = static_cast<uint32_t>(points_.size());
+    const auto partBase = static_cast<uint32_t>(parts_.size());
+    for (DrawnObject object : kept.objects_) {
+        object.database = database;
+        objects_.push_back(object);
+    }
+    const bool moved = !shift.isNull();
+    if (moved) {
+        points_.reserve(points_.size() + kept.points_.size());
+        for (const QPointF& p : kept.points_) points_.push_back(p + shift);
+    } else {
+        points_.insert(points_.end(), kept.points_.begin(), kept.points_.end());
+    }
+    parts_.insert(parts_.end(), kept.parts_.begin(), kept.parts_.end());
+    for (const DisplayItem& was : kept.items_) {
+        DisplayItem item = was;
+        item.object += objectBase;
+        item.first += pointBase;
+        item.firstPart += partBase;
+        item.clip = clip;
+        if (moved) {
+            // Lines and areas are their points alone; labels belong to a position.
+            if (was.kind == ItemKind::Symbol || was.kind == ItemKind::Text) item.at += shift;
+            if (was.kind == ItemKind::Text) item.anchor += shift;
+            item.bounds.translate(shift);
+        }
+        Add(std::move(item));
+    }
+}
+
+size_t DisplayItems::Bytes() const {
+    size_t bytes = sizeof(*this) + items_.capacity() * sizeof(DisplayItem) + order_.capacity() * sizeof(uint32_t) +
+                   objects_.capacity() * sizeof(DrawnObject) + points_.capacity() * sizeof(QPointF) +
+                   parts_.capacity() * sizeof(uint32_t);
+    // Texts counted whole, though copies of one share its characters.
+    for (const DisplayItem& item : items_)
+        bytes += static_cast<size_t>(item.text.capacity() + item.small.capacity()) * sizeof(QChar);
+    return bytes;
+}
+
+void DisplayItems::ShrinkToFit() {
+    items_.shrink_to_fit();
+    order_.shrink_to_fit();
+    objects_.shrink_to_fit();
+    points_.shrink_to_fit();
+    parts_.shrink_to_fit();
+}
+
 void DisplayItems::sortIfNeeded() const {
     if (sorted_) return;
     std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {

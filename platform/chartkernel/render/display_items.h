@@ -202,6 +202,13 @@ public:
     // The same for a list a portrayal made beside this one, whose items'
     // clips are this list's already (it has only items, objects and points).
     void TakePortrayed(DisplayItems& part);
+    // Copies of the items of a list made as a portrayal's part (kept for
+    // later passes), moved by `shift` pixels, each limited to `clip` and of
+    // the database tagged `database`.
+    void AddKept(const DisplayItems& kept, const QPointF& shift, int16_t clip, uintptr_t database);
+    // Bytes held (items, texts, objects, geometry), and the spare room let go.
+    size_t Bytes() const;
+    void ShrinkToFit();
     // Marks the items from index `first` on as overlays of this pass.
     void MarkOverlay(size_t first);
     // What the chart layer shows apart from where: the cells, the settings

@@ -494,12 +494,35 @@ bool FeaturePortrayer::Portray(const Feature& f, const DrawnObject& object, Disp
     return portrayShape(s, obj, out);
 }
 
-void FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database, const std::vector<uint8_t>* kept,
+PortrayedCellKey FeaturePortrayer::KeyOfCell(uint64_t stamp) const {
+    PortrayedCellKey key;
+    key.stamp = stamp;
+    key.scale = scene_.scale();
+    key.pixelsPerRadian = scene_.pixelsPerRadian();
+    key.band = PreparedCell::BandOf(scene_.pixelsPerRadian());
+    key.rotation = scene_.rotation().degrees();
+    key.pixelsPerMm = mm_;
+    key.symbolScale = settings_.symbolScale;
+    key.safetyContourShown = SafetyContourShown();
+    key.shallowContour = settings_.shallowContour;
+    key.safetyContour = settings_.safetyContour;
+    key.deepContour = settings_.deepContour;
+    key.safetyDepth = settings_.safetyDepth;
+    key.flags = (settings_.fourShades ? 1u : 0u) | (settings_.shallowPattern ? 2u : 0u) |
+                (settings_.applyScamin ? 4u : 0u) | (settings_.reviewLater ? 8u : 0u) |
+                (settings_.reviewEarlier ? 16u : 0u) | (static_cast<uint32_t>(settings_.maxCategory) << 8);
+    key.textFlags = settings_.textFlags;
+    key.groups = settings_.groups ? settings_.groups->Digest() : 0;
+    return key;
+}
+
+bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database, const std::vector<uint8_t>* kept,
                                    DisplayItems& out, int runs) {
     const CellToPixel toPixel = scene_.CellTransform(cell.referenceLon());
     const NBox view = scene_.CellBox(toPixel, kClipMargin);
-    if (!view.meets(cell.Bounds())) return;
-    const BandGeometry& geometry = cell.GeometryFor(scene_.pixelsPerRadian());
+    if (!view.meets(cell.Bounds())) return true;
+    bool standIn = false;
+    const BandGeometry& geometry = cell.GeometryFor(scene_.pixelsPerRadian(), &standIn);
     found_.clear();
     cell.Query(view, &found_);
     // A run costs a list of its own, waking a thread and taking the list
@@ -513,7 +536,7 @@ void FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
     runs = static_cast<int>(std::min<size_t>(static_cast<size_t>(runs), found_.size() / kLeastFeaturesPerRun));
     if (runs <= 1) {
         portrayFound(cell, geometry, database, kept, found_, 0, found_.size(), out);
-        return;
+        return !standIn;
     }
     // Runs of about equal work: a feature costs its points and a little more.
     std::vector<uint32_t> found;
@@ -563,6 +586,7 @@ void FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
     for (size_t r = 0; r < count; ++r) out.TakePortrayed(lists[r]);
+    return !standIn;
 }
 
 void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry& geometry, uintptr_t database,

@@ -18,6 +18,7 @@
 #include "platform/chartkernel/render/feature_texts.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayal_table.h"
+#include "platform/chartkernel/render/portrayed_cells.h"
 #include "platform/chartkernel/render/scene_geometry.h"
 #include "platform/chartkernel/render/viewing_group_set.h"
 #include "platform/chartkernel/render/viewport_rotation.h"
@@ -83,9 +84,14 @@ public:
     // per feature) leaves out those a query's filter refused. Many features
     // are portrayed in `runs` runs at once on the paint workers (0: as many
     // as suit the workers), each run into a list of its own taken into `out`
-    // in turn: the same items in the same order as one run makes.
-    void PortrayCell(const PreparedCell& cell, uintptr_t database, const std::vector<uint8_t>* kept, DisplayItems& out,
+    // in turn: the same items in the same order as one run makes. False
+    // when the cell was drawn from a finer geometry standing in for the
+    // scene's band while that is made (the items are not worth keeping).
+    bool PortrayCell(const PreparedCell& cell, uintptr_t database, const std::vector<uint8_t>* kept, DisplayItems& out,
                      int runs = 0);
+    // What the items of the cell with this stamp depend on, apart from its
+    // place on the scene, when portrayed now (with every feature kept).
+    PortrayedCellKey KeyOfCell(uint64_t stamp) const;
 
     // The feature marked as a danger found by a check: its outline, line or
     // position in the danger highlight colour, above everything else.

@@ -13,6 +13,7 @@
 
 #include "platform/chartkernel/drawing_cells.h"
 #include "platform/chartkernel/render/digest.h"
+#include "platform/chartkernel/render/portrayed_cells.h"
 #include "platform/chartkernel/render/draw_support.h"
 #include "platform/chartkernel/render/viewing_group_filter.h"
 
@@ -313,9 +314,27 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     };
     std::vector<QueryCells> work;
     std::vector<std::pair<uint32_t, uint32_t>> kept;
+    FeaturePortrayer portrayer(scene, settings);
+    // A streamed cell read for its outline is portrayed at once, with the
+    // safety contour of the cells noted so far, and its items wait for its
+    // turn: it is read once. They serve when the contour over all cells is
+    // the same (else the cell is read again at its turn).
+    struct ReadEarly {
+        std::shared_ptr<PortrayedCell> cell;
+        double safetyContour = 0.0;
+        bool ownBand = false;  // portrayed from the scene's own band
+        uint64_t stamp = 0;
+    };
+    std::vector<ReadEarly> early;
     for (int32_t i = 0; i < count; ++i) {
         if (!queries[i]) continue;
         QueryCells q;
+        q.groups = ViewingGroupsOfQuery(queries[i]);
+        ComPtr<IGeoDatabase> db;
+        if (SUCCEEDED(queries[i]->GetDatabase(db.Put())) && db) {
+            q.database = reinterpret_cast<uintptr_t>(db.Get());
+            canvas->draw->PendingItems().AddDatabase(db.Get());
+        }
         // With every feature kept and SCAMIN applied, cells shown far beyond
         // their scale come without what SCAMIN hides (read once, then kept).
         const HRESULT keptAll = queries[i]->GetKeptFeatures(&kept);
@@ -332,13 +351,28 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 std::shared_ptr<const CellOutline> outline;
                 if (SUCCEEDED(q.streamed->GetDrawingCell(c, q.drawScale, &stamp, nullptr)))
                     outline = KeptCellOutline(stamp);
+                ReadEarly read;
                 if (!outline) {
                     CellDataPtr cell;
                     if (SUCCEEDED(q.streamed->GetDrawingCell(c, q.drawScale, &stamp, &cell)) && cell) {
-                        outline = std::make_shared<const CellOutline>(PreparedCell::Of(cell)->Outline());
+                        const auto prepared = PreparedCell::Of(cell);
+                        outline = std::make_shared<const CellOutline>(prepared->Outline());
                         KeepCellOutline(stamp, outline);
+                        portrayer.NoteDepthValues(outline->depthValues);
+                        if (CellMeetsScene(scene, *outline)) {
+                            read.cell = std::make_shared<PortrayedCell>();
+                            read.cell->toPixel = scene.CellTransform(outline->referenceLon);
+                            read.safetyContour = portrayer.SafetyContourShown();
+                            read.stamp = stamp;
+                            portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
+                            portrayer.SetClip(-1);
+                            read.ownBand = portrayer.PortrayCell(*prepared, q.database, nullptr, read.cell->items);
+                        }
                     }
+                } else {
+                    portrayer.NoteDepthValues(outline->depthValues);
                 }
+                early.push_back(std::move(read));
                 q.stamps.push_back(stamp != 0 ? stamp : unseen());
                 q.outlines.push_back(std::move(outline));
             }
@@ -351,9 +385,10 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 q.outlines.push_back(q.prepared.back()
                                          ? std::make_shared<const CellOutline>(q.prepared.back()->Outline())
                                          : nullptr);
+                if (q.outlines.back()) portrayer.NoteDepthValues(q.outlines.back()->depthValues);
+                early.emplace_back();
             }
         }
-        q.groups = ViewingGroupsOfQuery(queries[i]);
         if (keptAll == S_OK) {
             q.kept.resize(q.cells.size());
             for (size_t c = 0; c < q.cells.size(); ++c)
@@ -361,17 +396,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             for (const auto& [c, f] : kept)
                 if (c < q.kept.size() && f < q.kept[c].size()) q.kept[c][f] = 1;
         }
-        ComPtr<IGeoDatabase> db;
-        if (SUCCEEDED(queries[i]->GetDatabase(db.Put())) && db) {
-            q.database = reinterpret_cast<uintptr_t>(db.Get());
-            canvas->draw->PendingItems().AddDatabase(db.Get());
-        }
         work.push_back(std::move(q));
     }
-    FeaturePortrayer portrayer(scene, settings);
-    for (const QueryCells& q : work)
-        for (const auto& outline : q.outlines)
-            if (outline) portrayer.NoteDepthValues(outline->depthValues);
+    portrayer.SetGroups(nullptr);
     DisplayItems& items = canvas->draw->PendingItems();
     items.AddContent(ContentOf(settings, work));
     items.SetScene(scene.pixelArea());
@@ -406,11 +433,15 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             std::find(scales.begin(), scales.end(), scale) == scales.end())
             scales.push_back(scale);
     }
+    // A stamp the database gave (not one made up for a cell without).
+    auto known = [](uint64_t stamp) { return (stamp >> 63) == 0; };
+    PortrayedCells& keptItems = PortrayedCells::Shared();
     size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
         for (size_t c = 0; c < q.outlines.size(); ++c) {
             const size_t at = index++;
+            ReadEarly read = std::move(early[at]);
             const CellOutline* outline = q.outlines[c].get();
             if (!outline) continue;
             if (visible[at] && visible[at]->isEmpty()) continue;  // wholly under better data
@@ -419,11 +450,30 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     AddScaleIndication(scene, order, at, q.database, shown[at], settings.symbolScale, items);
                 items.AddDataSet({q.database, outline->info.id, std::move(shown[at])});
             }
+            auto clip = [&] { return visible[at] ? items.AddClip(std::move(*visible[at])) : int16_t{-1}; };
+            // A streamed cell wholly on the scene: its items are kept for
+            // later passes, and may come from an earlier one.
+            const bool keepable = q.streamed && known(q.stamps[c]) && CellWhollyOnScene(scene, *outline);
+            const PortrayedCellKey key = keepable ? portrayer.KeyOfCell(q.stamps[c]) : PortrayedCellKey{};
+            if (read.cell && read.safetyContour == portrayer.SafetyContourShown()) {
+                items.AddKept(read.cell->items, QPointF(), clip(), q.database);
+                if (keepable && read.ownBand && read.stamp == q.stamps[c]) keptItems.Keep(key, std::move(read.cell));
+                continue;
+            }
+            read.cell.reset();
+            if (keepable) {
+                if (const auto before = keptItems.Find(key)) {
+                    items.AddKept(before->items,
+                                  ShiftBetween(before->toPixel, scene.CellTransform(outline->referenceLon)), clip(),
+                                  q.database);
+                    continue;
+                }
+            }
             // A streamed cell is held from here to the end of its turn.
             CellDataPtr cell;
             std::shared_ptr<const PreparedCell> prepared;
+            uint64_t stamp = 0;
             if (q.streamed) {
-                uint64_t stamp = 0;
                 if (FAILED(q.streamed->GetDrawingCell(static_cast<uint32_t>(c), q.drawScale, &stamp, &cell)) || !cell)
                     continue;
                 prepared = PreparedCell::Of(cell);
@@ -431,7 +481,16 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 prepared = q.prepared[c];
             }
             if (!prepared) continue;
-            portrayer.SetClip(visible[at] ? items.AddClip(std::move(*visible[at])) : int16_t{-1});
+            if (keepable) {
+                auto made = std::make_shared<PortrayedCell>();
+                made->toPixel = scene.CellTransform(outline->referenceLon);
+                portrayer.SetClip(-1);
+                const bool ownBand = portrayer.PortrayCell(*prepared, q.database, nullptr, made->items);
+                items.AddKept(made->items, QPointF(), clip(), q.database);
+                if (ownBand && stamp == q.stamps[c]) keptItems.Keep(key, std::move(made));
+                continue;
+            }
+            portrayer.SetClip(clip());
             const std::vector<uint8_t>* keptHere = q.kept.empty() ? nullptr : &q.kept[c];
             portrayer.PortrayCell(*prepared, q.database, keptHere, items);
         }

@@ -203,5 +203,22 @@ TEST_F(SmallFormQuery, OneCellAtATimeCarriesTheStampOfItsContentAndForm) {
     EXPECT_EQ(oneAtATime->GetDrawingCellCount(&n), E_NOTIMPL);
 }
 
+// Databases drawn together are put in one order by their queries' data
+// sets: listing them reads the headers alone, and the drawing that follows
+// still takes the cells one at a time (it loaded every cell whole before).
+TEST_F(SmallFormQuery, AQueryWhoseDataSetsWereListedStillGivesItsCellsOneAtATime) {
+    const auto q = Query(1000000);
+    ComPtr<IGeoDataSetIterator> sets;
+    ASSERT_EQ(q->GetDataSetIterator(sets.Put()), S_OK);
+    uint32_t listed = 0;
+    ASSERT_EQ(sets->GetCount(&listed), S_OK);
+    EXPECT_EQ(listed, 1u);
+    ComPtr<IDrawingCells> oneAtATime;
+    ASSERT_EQ(q.As(&oneAtATime), S_OK);
+    uint32_t n = 0;
+    EXPECT_EQ(oneAtATime->GetDrawingCellCount(&n), S_OK);
+    EXPECT_EQ(n, 1u);
+}
+
 }  // namespace
 }  // namespace chartkernel

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QLineF>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/chartkernel/render/scene_geometry.h"
 #include "platform/chartkernel/render/sprite_cache.h"
@@ -110,7 +113,8 @@ Pass DrawDatabase(IGeoDatabase* db, GeoPoint centre, uint32_t scale, const PassS
                         Variant::R4(20.0f),    Variant::R4(static_cast<float>(s.safetyDepth)),
                         Variant::I4(s.scheme), Variant::I4(static_cast<int32_t>(s.textFlags))};
     CMDispParams params{values, ids, 6, 6};
-    IGeoDatabaseQuery* queries[] = {query.Get()};
+    const ComPtr<IGeoDatabaseQuery> drawn = s.drawnQuery ? s.drawnQuery(query) : query;
+    IGeoDatabaseQuery* queries[] = {drawn.Get()};
     catalogue->DrawQueries(queries, 1, &canvas, &params);
     draw->Play(&canvas, &params);
     draw->Finish();
@@ -163,6 +167,45 @@ int LabelsCut(const DisplayItems& list) {
         cut += clip && !clip->contains(item.bounds);
     }
     return cut;
+}
+
+std::string FirstDifference(const DisplayItems& a, const DisplayItems& b, double tolerance) {
+    auto near = [&](double x, double y) { return std::fabs(x - y) <= tolerance; };
+    auto nearPoint = [&](const QPointF& p, const QPointF& q) { return near(p.x(), q.x()) && near(p.y(), q.y()); };
+    auto nearRect = [&](const QRectF& r, const QRectF& q) {
+        return near(r.left(), q.left()) && near(r.top(), q.top()) && near(r.right(), q.right()) &&
+               near(r.bottom(), q.bottom());
+    };
+    if (a.items().size() != b.items().size())
+        return "items " + std::to_string(a.items().size()) + " against " + std::to_string(b.items().size());
+    for (size_t i = 0; i < a.items().size(); ++i) {
+        const DisplayItem& x = a.items()[i];
+        const DisplayItem& y = b.items()[i];
+        const bool fields =
+            x.priority == y.priority && x.layer == y.layer && x.kind == y.kind && x.symbol == y.symbol &&
+            x.colour == y.colour && x.colourCount == y.colourCount && x.colours == y.colours && x.shape == y.shape &&
+            x.topmark == y.topmark && x.verticalBands == y.verticalBands && x.penStyle == y.penStyle &&
+            x.mark == y.mark && x.pattern == y.pattern && x.width == y.width && x.size == y.size &&
+            x.angle1 == y.angle1 && x.angle2 == y.angle2 && x.bold == y.bold && x.hittable == y.hittable &&
+            x.overlay == y.overlay && x.magnification == y.magnification && x.textGroup == y.textGroup &&
+            x.align == y.align && x.placed == y.placed && x.shiftable == y.shiftable && x.thinnable == y.thinnable &&
+            x.importance == y.importance && nearPoint(x.at, y.at) && nearPoint(x.anchor, y.anchor) &&
+            nearPoint(x.shift, y.shift) && x.text == y.text && x.small == y.small && nearRect(x.bounds, y.bounds) &&
+            x.clip == y.clip && x.count == y.count && x.partCount == y.partCount;
+        if (!fields) return "fields of item " + std::to_string(i);
+        const DrawnObject& ox = a.objects()[x.object];
+        const DrawnObject& oy = b.objects()[y.object];
+        if (!(ox.object == oy.object) || !(ox.dataSet == oy.dataSet) || ox.classCode != oy.classCode ||
+            ox.database != oy.database)
+            return "object of item " + std::to_string(i);
+        if (x.kind != ItemKind::Fill && x.kind != ItemKind::Stroke) continue;
+        if (!std::equal(a.points().begin() + x.first, a.points().begin() + x.first + x.count,
+                        b.points().begin() + y.first, nearPoint) ||
+            !std::equal(a.parts().begin() + x.firstPart, a.parts().begin() + x.firstPart + x.partCount,
+                        b.parts().begin() + y.firstPart))
+            return "geometry of item " + std::to_string(i);
+    }
+    return "";
 }
 
 void SavePicture(const QImage& image, const char* name) {

@@ -7,6 +7,8 @@
 
 #include <QImage>
 #include <QPointF>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/chartkernel/chart_kernel.h"
@@ -33,6 +35,9 @@ struct PassSettings {
     // the pass then draws them whole, where the view's pass may draw a cell
     // shown far beyond its scale from its small-scale form.
     bool readCells = true;
+    // The query the pass draws, given the database's (a test may watch
+    // what the drawing asks of it).
+    std::function<ComPtr<IGeoDatabaseQuery>(ComPtr<IGeoDatabaseQuery>)> drawnQuery;
 };
 
 struct Pass {
@@ -65,6 +70,11 @@ int LabelsOverMarks(const DisplayItems& items);
 // How many placed labels reach out of where their cell shows (its clip
 // would cut them).
 int LabelsCut(const DisplayItems& items);
+
+// The first difference between two lists' items (their fields, points,
+// parts and objects), empty when there is none; positions and bounds may
+// differ by the tolerance (pixels).
+std::string FirstDifference(const DisplayItems& a, const DisplayItems& b, double tolerance = 0.0);
 
 // Saves an image into the tests' picture folder for a person to look at.
 void SavePicture(const QImage& image, const char* name);

@@ -154,42 +154,6 @@ TEST(StripPainting, TheLayerLaidOverInStripsIsThePaintersScene) {
     EXPECT_EQ(Differing(painted, laid, "laid_over"), 0);
 }
 
-// The first difference between two lists' items (their fields, points,
-// parts and objects), empty when there is none.
-std::string FirstDifference(const DisplayItems& a, const DisplayItems& b) {
-    if (a.items().size() != b.items().size())
-        return "items " + std::to_string(a.items().size()) + " against " + std::to_string(b.items().size());
-    for (size_t i = 0; i < a.items().size(); ++i) {
-        const DisplayItem& x = a.items()[i];
-        const DisplayItem& y = b.items()[i];
-        const bool fields =
-            x.priority == y.priority && x.layer == y.layer && x.kind == y.kind && x.symbol == y.symbol &&
-            x.colour == y.colour && x.colourCount == y.colourCount && x.colours == y.colours && x.shape == y.shape &&
-            x.topmark == y.topmark && x.verticalBands == y.verticalBands && x.penStyle == y.penStyle &&
-            x.mark == y.mark && x.pattern == y.pattern && x.width == y.width && x.size == y.size &&
-            x.angle1 == y.angle1 && x.angle2 == y.angle2 && x.bold == y.bold && x.hittable == y.hittable &&
-            x.overlay == y.overlay && x.magnification == y.magnification && x.textGroup == y.textGroup &&
-            x.align == y.align && x.placed == y.placed && x.shiftable == y.shiftable && x.thinnable == y.thinnable &&
-            x.importance == y.importance && x.at == y.at && x.anchor == y.anchor && x.shift == y.shift &&
-            x.text == y.text &&
-            x.small == y.small && x.bounds == y.bounds && x.clip == y.clip && x.count == y.count &&
-            x.partCount == y.partCount;
-        if (!fields) return "fields of item " + std::to_string(i);
-        const DrawnObject& ox = a.objects()[x.object];
-        const DrawnObject& oy = b.objects()[y.object];
-        if (!(ox.object == oy.object) || !(ox.dataSet == oy.dataSet) || ox.classCode != oy.classCode ||
-            ox.database != oy.database)
-            return "object of item " + std::to_string(i);
-        if (x.kind != ItemKind::Fill && x.kind != ItemKind::Stroke) continue;
-        if (!std::equal(a.points().begin() + x.first, a.points().begin() + x.first + x.count,
-                        b.points().begin() + y.first) ||
-            !std::equal(a.parts().begin() + x.firstPart, a.parts().begin() + x.firstPart + x.partCount,
-                        b.parts().begin() + y.firstPart))
-            return "geometry of item " + std::to_string(i);
-    }
-    return "";
-}
-
 // The query's cells portrayed in one run and in several (more than threads,
 // and more than a small cell has features for), under a clip of the list:
 // the items follow the features' order whoever portrays them. The labels
@@ -247,7 +211,7 @@ TEST(PortrayalRuns, CellsPortrayedInRunsGiveTheSameItems) {
         ASSERT_GT(one.items().size(), 200u) << c.name;
         for (const int runs : {2, 3, 7, 40}) {
             const DisplayItems split = portray(runs);
-            EXPECT_EQ(FirstDifference(one, split), "") << c.name << " in " << runs << " runs";
+            EXPECT_EQ(testing::FirstDifference(one, split), "") << c.name << " in " << runs << " runs";
         }
         const QRect whole(0, 0, pass.width, pass.height);
         QImage layer(whole.size(), QImage::Format_ARGB32_Premultiplied);
@@ -260,7 +224,7 @@ TEST(PortrayalRuns, CellsPortrayedInRunsGiveTheSameItems) {
         EXPECT_GT(left, 0) << c.name << ": no label left out, nothing to compare";
         DisplayItems meanwhile = portray(1);
         meanwhile.PaintChartLayer(layer, ColourScheme::DayBright, QRegion(whole), QPoint(), 4);
-        EXPECT_EQ(FirstDifference(after, meanwhile), "") << c.name << " labels";
+        EXPECT_EQ(testing::FirstDifference(after, meanwhile), "") << c.name << " labels";
     }
     SetChartArea("");
 }

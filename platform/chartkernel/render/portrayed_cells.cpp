@@ -1,0 +1,100 @@
+#include "platform/chartkernel/render/portrayed_cells.h"
+
+#include <cmath>
+
+#include "platform/chartkernel/render/digest.h"
+
+namespace chartkernel {
+
+namespace {
+
+// Room for the items of some thousand cells at overview scales, where a
+// cell shows a few hundred items.
+constexpr size_t kSharedBudgetBytes = size_t{192} << 20;
+
+}  // namespace
+
+size_t PortrayedCellKeyHash::operator()(const PortrayedCellKey& k) const {
+    Digest d;
+    d.Mix(k.stamp);
+    d.Mix(k.scale);
+    d.MixDouble(k.pixelsPerRadian);
+    d.Mix(static_cast<uint32_t>(k.band));
+    d.MixDouble(k.rotation);
+    d.MixDouble(k.pixelsPerMm);
+    d.MixDouble(k.symbolScale);
+    d.MixDouble(k.safetyContourShown);
+    d.MixDouble(k.shallowContour);
+    d.MixDouble(k.safetyContour);
+    d.MixDouble(k.deepContour);
+    d.MixDouble(k.safetyDepth);
+    d.Mix(k.flags);
+    d.Mix(k.textFlags);
+    d.Mix(k.groups);
+    return static_cast<size_t>(d.Value());
+}
+
+bool CellWhollyOnScene(const SceneGeometry& scene, const CellOutline& cell) {
+    const CellToPixel toPixel = scene.CellTransform(cell.referenceLon);
+    if (toPixel.b != 0 || toPixel.c != 0 || cell.bounds.empty()) return false;
+    const QPointF a = toPixel.map({cell.bounds.x0, cell.bounds.y0});
+    const QPointF b = toPixel.map({cell.bounds.x1, cell.bounds.y1});
+    const QRectF inside = scene.pixelArea().adjusted(1, 1, -1, -1);
+    return std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y()) &&
+           inside.contains(QRectF(a, b).normalized());
+}
+
+QPointF ShiftBetween(const CellToPixel& from, const CellToPixel& to) { return {to.e - from.e, to.f - from.f}; }
+
+PortrayedCells& PortrayedCells::Shared() {
+    static PortrayedCells shared(kSharedBudgetBytes);
+    return shared;
+}
+
+std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey& key) {
+    std::lock_guard lock(lock_);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        ++misses_;
+        return nullptr;
+    }
+    ++hits_;
+    order_.splice(order_.begin(), order_, it->second.at);
+    return it->second.cell;
+}
+
+void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell) {
+    if (!cell || key.stamp == 0) return;
+    cell->items.ShrinkToFit();
+    cell->bytes = sizeof(PortrayedCell) + cell->items.Bytes();
+    if (cell->bytes > budget_) return;
+    std::lock_guard lock(lock_);
+    if (auto old = entries_.find(key); old != entries_.end()) {
+        bytes_ -= old->second.cell->bytes;
+        order_.erase(old->second.at);
+        entries_.erase(old);
+    }
+    while (bytes_ + cell->bytes > budget_ && !order_.empty()) {
+        auto oldest = entries_.find(order_.back());
+        bytes_ -= oldest->second.cell->bytes;
+        entries_.erase(oldest);
+        order_.pop_back();
+    }
+    bytes_ += cell->bytes;
+    order_.push_front(key);
+    entries_[key] = {std::move(cell), order_.begin()};
+}
+
+void PortrayedCells::Clear() {
+    std::lock_guard lock(lock_);
+    entries_.clear();
+    order_.clear();
+    bytes_ = 0;
+}
+
+PortrayedCells::Statistics PortrayedCells::Stats() const {
+    std::lock_guard lock(lock_);
+    return {entries_.size(), bytes_, hits_, misses_};
+}
+
+}  // namespace chartkernel

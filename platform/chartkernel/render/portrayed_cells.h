@@ -1,0 +1,102 @@
+#pragma once
+
+// Each cell's portrayed items kept between drawing passes, so that a pan
+// over cells drawn before neither reads, prepares nor portrays them again:
+// an overview of hundreds of cells then costs what copying their items
+// costs. A cell's items are pixels of the scene they were portrayed for;
+// they serve another scene of the same scale, settings and turn (none) with
+// the same pixels per radian (the scale along the chart, which follows the
+// latitude of the centre), moved by the shift of the cell's map, when the
+// cell lies wholly on both scenes (nothing of it was cut to the scene or
+// placed by where the scene ends). A pan east or west finds them; one that
+// moves the centre's latitude portrays the cells again, since symbols and
+// texts stand off their positions by sizes that do not stretch with the
+// chart. Bounded in bytes, least recently used first out.
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/chartkernel/render/display_items.h"
+#include "platform/chartkernel/render/scene_geometry.h"
+
+namespace chartkernel {
+
+// Everything a cell's items depend on but the cell's place on the scene.
+struct PortrayedCellKey {
+    uint64_t stamp = 0;            // the cell's content and form (IDrawingCells); 0 never kept
+    uint32_t scale = 0;            // the scene's scale (SCAMIN, the thinning of symbols)
+    double pixelsPerRadian = 0.0;  // the chart's scale on the scene
+    int32_t band = 0;              // the simplification band of the geometry
+    double rotation = 0.0;         // the scene's turn (symbols' and sectors' angles)
+    double pixelsPerMm = 0.0;      // symbol, text and line sizes
+    double symbolScale = 0.0;
+    double safetyContourShown = 0.0;  // over all cells of the pass
+    double shallowContour = 0.0, safetyContour = 0.0, deepContour = 0.0, safetyDepth = 0.0;
+    uint32_t flags = 0;      // shades, pattern, SCAMIN, review, display category
+    uint32_t textFlags = 0;  // text groups shown
+    uint64_t groups = 0;     // the viewing groups on (ViewingGroupSet::Digest, 0 all)
+
+    bool operator==(const PortrayedCellKey&) const = default;
+};
+
+struct PortrayedCellKeyHash {
+    size_t operator()(const PortrayedCellKey& key) const;
+};
+
+// One cell's items as portrayed (a list with items, objects and points of
+// its own; clips none) and the cell's map to the pixels they are in.
+struct PortrayedCell {
+    DisplayItems items;
+    CellToPixel toPixel;
+    size_t bytes = 0;
+};
+
+// Whether a cell's items can be kept for, or taken from, a scene: the cell
+// lies wholly inside the scene's pixels (a pixel to spare) and the scene is
+// not turned.
+bool CellWhollyOnScene(const SceneGeometry& scene, const CellOutline& cell);
+
+// How far a cell's pixels move from one of its maps to another of the same
+// scale and turn.
+QPointF ShiftBetween(const CellToPixel& from, const CellToPixel& to);
+
+class PortrayedCells {
+public:
+    explicit PortrayedCells(size_t budgetBytes) : budget_(budgetBytes) {}
+
+    // The one all drawing passes share.
+    static PortrayedCells& Shared();
+
+    std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key);
+    // Keeps a cell's items (its bytes counted here), making room from the
+    // least recently used; items larger than the whole budget are not kept.
+    void Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell);
+    void Clear();
+
+    struct Statistics {
+        size_t cells = 0;
+        size_t bytes = 0;
+        uint64_t hits = 0;
+        uint64_t misses = 0;
+    };
+    Statistics Stats() const;
+
+private:
+    using Order = std::list<PortrayedCellKey>;  // most recently used first
+    struct Entry {
+        std::shared_ptr<const PortrayedCell> cell;
+        Order::iterator at;
+    };
+    mutable std::mutex lock_;
+    const size_t budget_;
+    size_t bytes_ = 0;
+    uint64_t hits_ = 0, misses_ = 0;
+    Order order_;
+    std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash> entries_;
+};
+
+}  // namespace chartkernel

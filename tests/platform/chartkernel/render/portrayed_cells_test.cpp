@@ -1,0 +1,273 @@
+// Each cell's portrayed items are kept between passes: a pass over cells
+// drawn before takes their items instead of reading and portraying them,
+// and gives the items (and the picture) a fresh portrayal gives; whatever
+// the items depend on changes the entry; the room is bounded. A pass over
+// cells never drawn reads each of them once.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "chart_pass.h"
+#include "harbour_fixture.h"
+#include "platform/chartkernel/drawing_cells.h"
+#include "platform/chartkernel/render/feature_portrayal.h"
+#include "platform/chartkernel/render/portrayed_cells.h"
+#include "support/demo_database.h"
+#include "support/temp_dir.h"
+
+namespace chartkernel {
+namespace {
+
+// The harbour cell moved east by `degrees` under another name.
+CellData MovedHarbour(const std::string& name, double degrees) {
+    CellData cell = harbour::BuildHarbourCell();
+    const int32_t by = deg2nrm(degrees);
+    auto move = [by](GeoPoint& p) { p.lon += by; };
+    for (Feature& f : cell.features) {
+        for (GeoPoint& p : f.points) move(p);
+        for (SoundingPoint& s : f.soundings) move(s.position);
+        f.bounds.west += by;
+        f.bounds.east += by;
+    }
+    for (auto& ring : cell.coverage)
+        for (GeoPoint& p : ring) move(p);
+    cell.info.cover.west += by;
+    cell.info.cover.east += by;
+    cell.info.cellName = name;
+    cell.info.id = DataSetIdFromCellName(name);
+    return cell;
+}
+
+// Two harbour cells side by side, both wholly on a 1280 x 1024 scene at
+// 1:80 000 about their middle.
+class KeptItems : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComPtr<IGeoDatabaseImport> import;
+        ASSERT_EQ(testsupport::OpenNewDatabase(dir_.path(), "Kept", &db_, &import), "");
+        ASSERT_EQ(import->ImportCellData(MovedHarbour("NO5HARB1", 0.0), nullptr), S_OK);
+        ASSERT_EQ(import->ImportCellData(MovedHarbour("NO5HARB2", 0.13), nullptr), S_OK);
+        settings_.readCells = false;  // the pass streams the cells, as the view's does
+        PortrayedCells::Shared().Clear();
+    }
+    void TearDown() override {
+        PortrayedCells::Shared().Clear();
+        SetChartArea("");
+    }
+    testing::Pass Draw(GeoPoint centre) { return testing::DrawDatabase(db_.Get(), centre, kScale, settings_); }
+
+    static constexpr uint32_t kScale = 80000;
+    const GeoPoint middle_{deg2nrm(harbour::kWestLon + 0.125), deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
+    testsupport::TempDir dir_;
+    ComPtr<IGeoDatabase> db_;
+    testing::PassSettings settings_;
+};
+
+int PixelsApart(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
+// Panned east or west the cells' maps shift and their kept items serve;
+// panned north or south the scale along the chart changes with the
+// centre's latitude, and the cells are portrayed again.
+TEST_F(KeptItems, APannedPassFromKeptItemsGivesTheItemsAndPictureOfAFreshOne) {
+    struct Case {
+        const char* name;
+        double east, north;  // degrees
+        uint64_t kept;       // cells whose kept items serve
+    } cases[] = {{"east", 0.0137, 0.0, 2}, {"west", -0.0211, 0.0, 2}, {"north-east", -0.0081, 0.0063, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortrayedCells::Shared().Clear();
+        const testing::Pass first = Draw(middle_);
+        ASSERT_GT(first.items().items().size(), 100u);
+        const PortrayedCells::Statistics made = PortrayedCells::Shared().Stats();
+        EXPECT_EQ(made.cells, 2u);
+        const GeoPoint panned{middle_.lon + deg2nrm(c.east), middle_.lat + deg2nrm(c.north)};
+        const testing::Pass kept = Draw(panned);
+        EXPECT_EQ(PortrayedCells::Shared().Stats().hits, made.hits + c.kept);
+        PortrayedCells::Shared().Clear();
+        const testing::Pass fresh = Draw(panned);
+        EXPECT_EQ(testing::FirstDifference(kept.items(), fresh.items(), 1e-9), "");
+        EXPECT_EQ(PixelsApart(kept.image, fresh.image), 0);
+    }
+}
+
+// A query that counts the cells a drawing reads from it.
+class CountingQuery final : public ObjectBase<CountingQuery, IGeoDatabaseQuery, IDrawingCells> {
+public:
+    explicit CountingQuery(ComPtr<IGeoDatabaseQuery> query) : query_(std::move(query)) { query_.As(&cells_); }
+    int reads = 0;
+
+    HRESULT GetDatabase(IGeoDatabase** out) override { return query_->GetDatabase(out); }
+    HRESULT SetArea(const GeoCover& a, uint32_t q, uint32_t b, int32_t o) override {
+        return query_->SetArea(a, q, b, o);
+    }
+    HRESULT GetArea(GeoCover* area) override { return query_->GetArea(area); }
+    HRESULT SetDataSets(const std::vector<GUID>& ids) override { return query_->SetDataSets(ids); }
+    HRESULT SetFilter(IGeoDatabaseQueryFilter* filter) override { return query_->SetFilter(filter); }
+    HRESULT ResetSelection(int32_t flags, int32_t reserved) override { return query_->ResetSelection(flags, reserved); }
+    HRESULT Execute() override { return query_->Execute(); }
+    HRESULT Close() override { return query_->Close(); }
+    HRESULT GetObjects(IGeoObjectIterator** out) override { return query_->GetObjects(out); }
+    HRESULT GetObjectCount(uint32_t* count) override { return query_->GetObjectCount(count); }
+    HRESULT SetClasses(const std::vector<uint16_t>& codes) override { return query_->SetClasses(codes); }
+    HRESULT GetDataSetIterator(IGeoDataSetIterator** out) override { return query_->GetDataSetIterator(out); }
+    HRESULT SetAreaBands(const GeoCover& a, int32_t band, int32_t lo, int32_t hi) override {
+        return query_->SetAreaBands(a, band, lo, hi);
+    }
+    HRESULT GetSelectedCells(std::vector<CellDataPtr>* out) override { return query_->GetSelectedCells(out); }
+    HRESULT GetKeptFeatures(std::vector<std::pair<uint32_t, uint32_t>>* out) override {
+        return query_->GetKeptFeatures(out);
+    }
+    HRESULT GetCellsForDrawing(uint32_t scale, std::vector<CellDataPtr>* out) override {
+        return query_->GetCellsForDrawing(scale, out);
+    }
+    HRESULT GetDrawingCellCount(uint32_t* count) override { return cells_->GetDrawingCellCount(count); }
+    HRESULT GetDrawingCell(uint32_t index, uint32_t scale, uint64_t* stamp, CellDataPtr* cell) override {
+        if (cell) ++reads;
+        return cells_->GetDrawingCell(index, scale, stamp, cell);
+    }
+
+private:
+    ComPtr<IGeoDatabaseQuery> query_;
+    ComPtr<IDrawingCells> cells_;
+};
+
+// The first pass over new cells reads each once (its outline and its items
+// from one read); the next pass over them, panned, reads none.
+TEST_F(KeptItems, ANewCellIsReadOnceAndACellDrawnBeforeNotAtAll) {
+    ComPtr<CountingQuery> counting;
+    settings_.drawnQuery = [&](ComPtr<IGeoDatabaseQuery> query) {
+        counting = CountingQuery::Create(std::move(query));
+        return ComPtr<IGeoDatabaseQuery>(counting.Get());
+    };
+    const testing::Pass first = Draw(middle_);
+    ASSERT_TRUE(counting);
+    EXPECT_EQ(counting->reads, 2);
+    EXPECT_GT(first.items().items().size(), 100u);
+    Draw(GeoPoint{middle_.lon + deg2nrm(0.01), middle_.lat});
+    EXPECT_EQ(counting->reads, 0);
+    // Without its kept items a cell drawn before is read again (once).
+    PortrayedCells::Shared().Clear();
+    Draw(middle_);
+    EXPECT_EQ(counting->reads, 2);
+}
+
+// Each thing the items depend on, changed alone, gives another key: the
+// entry kept for the first is not taken for it.
+TEST(PortrayedCellKeys, EachPartOfWhatTheItemsDependOnMakesANewEntry) {
+    TGeoProjectionInit init;
+    init.centreLon = deg2nrm(10.66);
+    init.centreLat = deg2nrm(58.91);
+    init.scale = 80000;
+    init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
+    const QRectF area(0, 0, 1280, 1024);
+    auto keyOf = [&](const TGeoProjectionInit& in, double rotation, const PortrayalSettings& s,
+                     const std::vector<double>& depths, const ViewingGroupSet* groups, uint64_t stamp) {
+        const SceneGeometry scene(in, rotation, CentredDeviceTransform(1280, 1024), area);
+        FeaturePortrayer portrayer(scene, s);
+        portrayer.NoteDepthValues(depths);
+        portrayer.SetGroups(groups);
+        return portrayer.KeyOfCell(stamp);
+    };
+    const PortrayalSettings base;
+    const std::vector<double> depths{5.0, 31.0, 50.0};
+    ViewingGroupSet oneOff;
+    oneOff.Switch(false, 26010, ViewingGroupSet::kSingle);
+    PortrayedCells cache(size_t{1} << 20);
+    const PortrayedCellKey key = keyOf(init, 0.0, base, depths, nullptr, 7);
+    cache.Keep(key, std::make_shared<PortrayedCell>());
+    ASSERT_TRUE(cache.Find(key));
+    ASSERT_EQ(keyOf(init, 0.0, base, depths, nullptr, 7), key) << "the same things, the same key";
+
+    struct Case {
+        const char* part;
+        PortrayedCellKey key;
+    };
+    auto with = [&](auto change) {
+        TGeoProjectionInit in = init;
+        double rotation = 0.0;
+        PortrayalSettings s = base;
+        std::vector<double> d = depths;
+        const ViewingGroupSet* groups = nullptr;
+        uint64_t stamp = 7;
+        change(in, rotation, s, d, groups, stamp);
+        return keyOf(in, rotation, s, d, groups, stamp);
+    };
+    using I = TGeoProjectionInit;
+    using S = PortrayalSettings;
+    using D = std::vector<double>;
+    using G = const ViewingGroupSet*;
+    const Case cases[] = {
+        {"cell content", with([](I&, double&, S&, D&, G&, uint64_t& st) { st = 8; })},
+        {"scale", with([](I& in, double&, S&, D&, G&, uint64_t&) { in.scale = 80001; })},
+        {"centre's latitude", with([](I& in, double&, S&, D&, G&, uint64_t&) { in.centreLat += deg2nrm(0.01); })},
+        {"band", with([](I& in, double&, S&, D&, G&, uint64_t&) { in.centreLat = deg2nrm(75.0); })},
+        {"turn", with([](I&, double& r, S&, D&, G&, uint64_t&) { r = 30.0; })},
+        {"screen's pixels", with([](I& in, double&, S&, D&, G&, uint64_t&) { in.pixelsPerMetreX = 4000; })},
+        {"symbol size", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.symbolScale = 2.0; })},
+        {"safety contour", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.safetyContour = 31.0; })},
+        {"contour shown", with([](I&, double&, S&, D& d, G&, uint64_t&) { d = {5.0, 40.0}; })},
+        {"shallow contour", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.shallowContour = 3.0; })},
+        {"deep contour", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.deepContour = 40.0; })},
+        {"safety depth", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.safetyDepth = 12.0; })},
+        {"four shades", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.fourShades = true; })},
+        {"shallow pattern", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.shallowPattern = true; })},
+        {"SCAMIN", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.applyScamin = false; })},
+        {"review", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.reviewLater = true; })},
+        {"category", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.maxCategory = DisplayCategory::Standard; })},
+        {"texts", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.textFlags = 0x10; })},
+        {"viewing groups", with([&](I&, double&, S&, D&, G& g, uint64_t&) { g = &oneOff; })},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.key == key) << c.part;
+        EXPECT_FALSE(cache.Find(c.key)) << c.part;
+    }
+}
+
+// Over its budget the cache lets the least recently used go first.
+TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
+    auto cellOf = [](int symbols) {
+        auto cell = std::make_shared<PortrayedCell>();
+        for (int i = 0; i < symbols; ++i) {
+            DisplayItem item;
+            item.kind = ItemKind::Symbol;
+            item.object = cell->items.AddObject({});
+            cell->items.Add(item);
+        }
+        return cell;
+    };
+    const size_t one = sizeof(PortrayedCell) + [&] {
+        auto c = cellOf(100);
+        c->items.ShrinkToFit();
+        return c->items.Bytes();
+    }();
+    PortrayedCells cache(one * 2 + one / 2);
+    auto key = [](uint64_t stamp) {
+        PortrayedCellKey k;
+        k.stamp = stamp;
+        return k;
+    };
+    cache.Keep(key(1), cellOf(100));
+    cache.Keep(key(2), cellOf(100));
+    ASSERT_TRUE(cache.Find(key(1)));  // 2 is now the least recently used
+    cache.Keep(key(3), cellOf(100));
+    EXPECT_TRUE(cache.Find(key(1)));
+    EXPECT_FALSE(cache.Find(key(2)));
+    EXPECT_TRUE(cache.Find(key(3)));
+    EXPECT_LE(cache.Stats().bytes, one * 2 + one / 2);
+    cache.Keep(key(4), cellOf(1000));  // larger than the whole room: not kept, nothing let go
+    EXPECT_FALSE(cache.Find(key(4)));
+    EXPECT_EQ(cache.Stats().cells, 2u);
+    cache.Keep(key(0), cellOf(1));  // no stamp: nothing known to tell it by
+    EXPECT_EQ(cache.Stats().cells, 2u);
+}
+
+}  // namespace
+}  // namespace chartkernel
