@@ -9,7 +9,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
+#include <system_error>
 
 #include <cpl_vsi.h>
 
@@ -119,6 +121,32 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     result.found = static_cast<int>(found.size());
     const std::string cellName = fs::path(baseCellPath).stem().string();
 
+    // GDAL reads the cell with every update whose structure is sound while
+    // the updates are checked against the cell; most often all of them fit
+    // and that read is the one kept. GDAL is never given a file our own
+    // reader has not found sound.
+    size_t sound = 0;
+    std::string unsound;
+    while (sound < found.size() && SUCCEEDED(CheckIso8211File(found[sound], &unsound))) ++sound;
+    struct Read {
+        HRESULT hr = E_FAIL;
+        CellData cell;
+        std::string why;
+    };
+    std::future<Read> ahead;
+    if (sound > 0) {
+        auto read = [&baseCellPath, &found, sound] {
+            Read r;
+            r.hr = ReadWithUpdates(baseCellPath, found, sound, &r.cell, &r.why);
+            return r;
+        };
+        try {
+            ahead = std::async(std::launch::async, read);
+        } catch (const std::system_error&) {  // no thread to be had: read when asked
+            ahead = std::async(std::launch::deferred, read);
+        }
+    }
+
     // The base cell's records, to check the updates against and trace them
     // (read once, they give its identification too); without them the
     // updates are still checked for structure and sequence.
@@ -148,9 +176,18 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     // GDAL may still fail on an update the checks let pass: then the cell is
     // read with one update fewer, down to the base cell alone.
     CellData cell;
+    std::optional<Read> early;
+    if (ahead.valid() && files.updates.size() == sound) early = ahead.get();
     for (;;) {
         std::string why;
-        hr = ReadWithUpdates(baseCellPath, found, files.updates.size(), &cell, &why);
+        if (early && files.updates.size() == sound) {
+            hr = early->hr;
+            cell = std::move(early->cell);
+            why = std::move(early->why);
+            early.reset();
+        } else {
+            hr = ReadWithUpdates(baseCellPath, found, files.updates.size(), &cell, &why);
+        }
         if (SUCCEEDED(hr)) break;
         if (files.updates.empty()) {
             *error = why;

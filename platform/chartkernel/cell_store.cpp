@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <system_error>
 
 #include <fcntl.h>
@@ -21,9 +22,13 @@ namespace {
 constexpr char kMagic[8] = {'P', 'L', 'V', 'C', 'E', 'L', 'L', '1'};
 
 // Little-endian values written straight into a buffer that grows ahead.
+// The buffer is not cleared first: every byte of it is written before it is
+// read, and clearing a large cell's buffer cost as much as filling it.
 class Writer {
 public:
-    void Reserve(size_t bytes) { b_.resize(std::max(b_.size(), bytes)); }
+    void Reserve(size_t bytes) {
+        if (bytes > capacity_) Grow(bytes);
+    }
     void U8(uint8_t v) { *Take(1) = v; }
     void U16(uint16_t v) { Le(Take(2), v, 2); }
     void U32(uint32_t v) { Le(Take(4), v, 4); }
@@ -50,23 +55,28 @@ public:
         I32(r.east);
         I32(r.north);
     }
-    // The bytes written, handed over.
-    std::vector<uint8_t>& Bytes() {
-        b_.resize(size_);
-        return b_;
-    }
+    // The bytes written so far.
+    uint8_t* Data() { return b_.get(); }
+    size_t Size() const { return size_; }
 
 private:
     uint8_t* Take(size_t n) {
-        if (size_ + n > b_.size()) b_.resize(std::max(b_.size() * 2, size_ + n));
-        uint8_t* at = b_.data() + size_;
+        if (size_ + n > capacity_) Grow(std::max(capacity_ * 2, size_ + n));
+        uint8_t* at = b_.get() + size_;
         size_ += n;
         return at;
+    }
+    void Grow(size_t capacity) {
+        std::unique_ptr<uint8_t[]> bigger(new uint8_t[capacity]);
+        if (size_) std::memcpy(bigger.get(), b_.get(), size_);
+        b_ = std::move(bigger);
+        capacity_ = capacity;
     }
     static void Le(uint8_t* at, uint64_t v, int n) {
         for (int i = 0; i < n; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
     }
-    std::vector<uint8_t> b_;
+    std::unique_ptr<uint8_t[]> b_;
+    size_t capacity_ = 0;
     size_t size_ = 0;
 };
 
@@ -362,9 +372,11 @@ bool DecodeUpdatePart(Reader& r, CellData* part, std::string* error) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeCell(const CellData& cell) {
-    // The header first, its size and checksum filled in at the end.
-    Writer w;
+namespace {
+
+// The stored form of a cell: the header first, its size and checksum filled
+// in at the end.
+void Encode(const CellData& cell, Writer& w) {
     w.Reserve(EstimatedBytes(cell));
     for (char c : kMagic) w.U8(static_cast<uint8_t>(c));
     w.U32(kCellStoreVersion);
@@ -399,12 +411,19 @@ std::vector<uint8_t> EncodeCell(const CellData& cell) {
         for (const GUID& g : f.parts) w.Guid(g);
     }
 
-    std::vector<uint8_t> out = std::move(w.Bytes());
-    const uint64_t payload = out.size() - kCellStoreHeaderSize;
-    const auto crc = static_cast<uint32_t>(crc32(0L, out.data() + kCellStoreHeaderSize, static_cast<uInt>(payload)));
-    for (int i = 0; i < 8; ++i) out[16 + static_cast<size_t>(i)] = static_cast<uint8_t>(payload >> (8 * i));
-    for (int i = 0; i < 4; ++i) out[24 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
-    return out;
+    uint8_t* out = w.Data();
+    const uint64_t payload = w.Size() - kCellStoreHeaderSize;
+    const auto crc = static_cast<uint32_t>(crc32(0L, out + kCellStoreHeaderSize, static_cast<uInt>(payload)));
+    for (int i = 0; i < 8; ++i) out[16 + i] = static_cast<uint8_t>(payload >> (8 * i));
+    for (int i = 0; i < 4; ++i) out[24 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeCell(const CellData& cell) {
+    Writer w;
+    Encode(cell, w);
+    return std::vector<uint8_t>(w.Data(), w.Data() + w.Size());
 }
 
 namespace {
@@ -567,8 +586,55 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
+namespace {
+
+bool SyncFolder(const std::filesystem::path& folder) {
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0) ::close(dir);
+    return synced;
+}
+
+}  // namespace
+
+bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& fresh) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder(fresh);
+    fs::remove_all(folder, ec);
+    // A folder made here is on the disk only once its parent is synced.
+    const bool parentMade = !fs::exists(folder.parent_path(), ec);
+    if (!fs::create_directories(folder, ec) || ec) return false;
+    if (parentMade && !SyncFolder(folder.parent_path().parent_path())) return false;
+    for (const std::string& f : files) {
+        const fs::path copy = folder / fs::path(f).filename();
+        if (!fs::copy_file(f, copy, fs::copy_options::overwrite_existing, ec) || ec) return false;
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fdatasync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!synced) return false;
+    }
+    return SyncFolder(folder);
+}
+
+bool ReplaceFolderDurably(const std::string& fresh, const std::string& target) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Swapped in one step where the file system can (never a moment with
+    // neither folder), the old one then removed from the fresh one's name.
+    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        fs::remove_all(fresh, ec);
+    } else {
+        fs::remove_all(target, ec);
+        fs::rename(fresh, target, ec);
+        if (ec) return false;
+    }
+    return SyncFolder(fs::path(target).parent_path());
+}
+
 HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error) {
-    const std::vector<uint8_t> bytes = EncodeCell(cell);
+    Writer bytes;
+    Encode(cell, bytes);
     // Written beside the old file and on the disk before it is renamed over
     // it, and the folder synced after: a cut power leaves the old cell or
     // the whole new one, never part of one, and the catalogue that names
@@ -579,7 +645,7 @@ HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string
         if (error) *error = "cannot write " + tmp;
         return KERNEL_E_IO;
     }
-    const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fdatasync(fd) == 0;
+    const bool written = WriteAll(fd, bytes.Data(), bytes.Size()) && ::fdatasync(fd) == 0;
     if (::close(fd) != 0 || !written) {
         ::unlink(tmp.c_str());
         if (error) *error = "cannot write " + tmp;
@@ -590,11 +656,7 @@ HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string
         if (error) *error = "cannot replace " + path;
         return KERNEL_E_IO;
     }
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = dir >= 0 && ::fsync(dir) == 0;
-    if (dir >= 0) ::close(dir);
-    if (!synced) {
+    if (!SyncFolder(std::filesystem::path(path).parent_path())) {
         if (error) *error = "cannot make " + path + " durable";
         return KERNEL_E_IO;
     }

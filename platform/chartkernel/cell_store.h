@@ -27,4 +27,11 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
 HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error);
 HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* error);
 
+// The source files a database keeps of a cell: copied into the new folder
+// `fresh` and on the disk with its names (false when any is not), then put
+// in the place of `target` in one step, the change on the disk before it
+// answers.
+bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& fresh);
+bool ReplaceFolderDurably(const std::string& fresh, const std::string& target);
+
 }  // namespace chartkernel

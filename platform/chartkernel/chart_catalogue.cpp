@@ -81,12 +81,12 @@ HRESULT ChartCatalogue::Open(const std::string& file, bool create, std::string* 
         return create ? KERNEL_E_IO : KERNEL_E_NOTFOUND;
     }
     sqlite3_busy_timeout(db_, 2000);
-    // A write-ahead log synced at checkpoints: each import's commit no longer
-    // waits for the disk four times (most of a small cell's import), and a
-    // power loss can cost the last commits but never corrupts the catalogue.
+    // A write-ahead log: each commit waits for the disk once (a rollback
+    // journal waits four times), and a commit that has returned survives a
+    // power loss, so a cell the import called installed stays installed.
     if (flags & SQLITE_OPEN_READWRITE) {
         writeAhead_ = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     }
     HRESULT hr = Exec(kSchema, error);
     if (SUCCEEDED(hr)) hr = AddStationColumn(error);

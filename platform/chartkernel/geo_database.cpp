@@ -4,6 +4,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <system_error>
 
 #include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/manual_updates.h"
@@ -616,36 +618,40 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     // Stored without a copy: the read cell becomes the database's.
     auto stored = std::make_shared<CellData>(std::move(read));
     const CellData& cell = *stored;
-    if (SUCCEEDED(hr)) hr = StoreCell(stored, datasetId, baseCellPath);
-    if (FAILED(hr)) {
-        Log(file + ": refused: " + LastError());
-        return hr;
-    }
-    // Keep the cell files beside the catalogue: ENC/<cell>/<cell>.000 and
-    // the updates applied.
+    // The cell files are kept beside the catalogue (ENC/<cell>/<cell>.000 and
+    // the updates applied), for the updates to come. They are copied beside
+    // the old ones (the source may be those files) while the cell is stored,
+    // and take the old ones' place once it is.
     std::string folder;
-    if (SUCCEEDED(GetFolder(&folder))) {
-        // Copied beside the old files first: the source may be those files.
-        std::error_code ec;
-        fs::path target = fs::path(folder) / "ENC" / cell.info.cellName;
-        fs::path fresh = target;
+    fs::path target, fresh;
+    std::future<bool> copied;
+    if (SUCCEEDED(hr) && ValidCellName(cell.info.cellName) && SUCCEEDED(GetFolder(&folder))) {
+        target = fs::path(folder) / "ENC" / cell.info.cellName;
+        fresh = target;
         fresh += ".new";
-        fs::remove_all(fresh, ec);
-        fs::create_directories(fresh, ec);
         std::vector<std::string> files{baseCellPath};
         const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
         files.insert(files.end(), found.begin(), found.begin() + updates.applied);
-        bool copied = !ec;
-        for (const std::string& f : files) {
-            fs::copy_file(f, fresh / fs::path(f).filename(), fs::copy_options::overwrite_existing, ec);
-            copied = copied && !ec;
+        auto copy = [files = std::move(files), into = fresh.string()] { return CopyFilesDurably(files, into); };
+        try {
+            copied = std::async(std::launch::async, std::move(copy));
+        } catch (const std::system_error&) {  // no thread to be had: copied after the store
+            copied = std::async(std::launch::deferred, std::move(copy));
         }
-        if (copied) {
-            fs::remove_all(target, ec);
-            fs::rename(fresh, target, ec);
-        } else {
+    }
+    if (SUCCEEDED(hr)) hr = StoreCell(stored, datasetId, baseCellPath);
+    if (copied.valid()) {
+        std::error_code ec;
+        if (FAILED(hr)) {
+            copied.wait();
+            fs::remove_all(fresh, ec);
+        } else if (!copied.get() || !ReplaceFolderDurably(fresh.string(), target.string())) {
             fs::remove_all(fresh, ec);
         }
+    }
+    if (FAILED(hr)) {
+        Log(file + ": refused: " + LastError());
+        return hr;
     }
     const std::string at =
         "edition " + std::to_string(cell.info.edition) + " update " + std::to_string(cell.info.update);
