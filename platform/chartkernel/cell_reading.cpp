@@ -177,7 +177,17 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     // read with one update fewer, down to the base cell alone.
     CellData cell;
     std::optional<Read> early;
-    if (ahead.valid() && files.updates.size() == sound) early = ahead.get();
+    // The objects' earlier states for the history are read while GDAL reads
+    // the cell, when that read is the one kept.
+    std::optional<std::vector<CellData>> states;
+    std::string statesError;
+    if (ahead.valid() && files.updates.size() == sound) {
+        if (trace && !files.updates.empty()) {
+            states.emplace();
+            if (FAILED(ReadEarlierStates(files, *trace, &*states, &statesError))) states.reset();
+        }
+        early = ahead.get();
+    }
     for (;;) {
         std::string why;
         if (early && files.updates.size() == sound) {
@@ -213,8 +223,12 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     }
     // What each update changed, for their review. The chart itself is
     // complete without it, so a cell whose history can't be read keeps none.
-    if (trace && !files.updates.empty() && FAILED(ReadUpdateHistory(files, *trace, cell, &cell.updates, &traceError)))
-        cell.updates.clear();
+    if (trace && !files.updates.empty()) {
+        const HRESULT history = states && states->size() == files.updates.size()
+                                    ? HistoryFromStates(files, *trace, cell, *states, &cell.updates)
+                                    : ReadUpdateHistory(files, *trace, cell, &cell.updates, &traceError);
+        if (FAILED(history)) cell.updates.clear();
+    }
     *out = std::move(cell);
     if (outcome) *outcome = std::move(result);
     return S_OK;

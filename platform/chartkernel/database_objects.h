@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The kernel's database classes behind the interfaces of geo_database.h.
 // Internal to the kernel layer: callers use the interfaces.
 
@@ -116,7 +118,10 @@ private:
                        const UpdateOutcome& updates, GUID* datasetId);
     // Checks, catalogues and stores a cell read from source (empty: given
     // in memory); the database keeps it as given.
-    HRESULT StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source);
+    // `written` runs once the cell's file is on the disk, before the
+    // catalogue names it.
+    HRESULT StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source,
+                      const std::function<void()>& written = {});
     void Log(const std::string& line);
 
     std::mutex mu_;

@@ -639,15 +639,29 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
             copied = std::async(std::launch::deferred, std::move(copy));
         }
     }
-    if (SUCCEEDED(hr)) hr = StoreCell(stored, datasetId, baseCellPath);
-    if (copied.valid()) {
-        std::error_code ec;
-        if (FAILED(hr)) {
-            copied.wait();
-            fs::remove_all(fresh, ec);
-        } else if (!copied.get() || !ReplaceFolderDurably(fresh.string(), target.string())) {
-            fs::remove_all(fresh, ec);
+    // The kept files take the old ones' place while the catalogue commits
+    // (should the commit then fail, they are those of the cell the next
+    // update is imported with, which stores the cell again).
+    std::future<bool> kept;
+    auto replace = [&] {
+        auto swap = [&copied, &fresh, &target] {
+            return copied.get() && ReplaceFolderDurably(fresh.string(), target.string());
+        };
+        try {
+            kept = std::async(std::launch::async, swap);
+        } catch (const std::system_error&) {
+            kept = std::async(std::launch::deferred, swap);
         }
+    };
+    if (SUCCEEDED(hr))
+        hr = StoreCell(stored, datasetId, baseCellPath,
+                       copied.valid() ? std::function<void()>(replace) : std::function<void()>());
+    std::error_code ec;
+    if (kept.valid()) {
+        if (!kept.get()) fs::remove_all(fresh, ec);
+    } else if (copied.valid()) {
+        copied.wait();
+        fs::remove_all(fresh, ec);
     }
     if (FAILED(hr)) {
         Log(file + ": refused: " + LastError());
@@ -672,7 +686,8 @@ HRESULT GeoDatabase::ImportCellData(const CellData& input, GUID* datasetId) {
     return StoreCell(std::make_shared<CellData>(input), datasetId, {});
 }
 
-HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source) {
+HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source,
+                               const std::function<void()>& written) {
     if (!ValidCellName(cell->info.cellName))
         return Fail(E_INVALIDARG, "invalid cell name \"" + cell->info.cellName + "\"");
     DataSetInfo& info = cell->info;
@@ -731,6 +746,7 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
     HRESULT hr = WriteCellFile((fs::path(folder) / entry.storeFile).string(), *cell, &error);
     if (FAILED(hr)) return Fail(hr, error);
     entry.storeSize = static_cast<uint64_t>(fs::file_size(fs::path(folder) / entry.storeFile, ec));
+    if (written) written();
     {
         std::lock_guard<std::mutex> lock(mu_);
         hr = catalogue_.Put(entry, &error);

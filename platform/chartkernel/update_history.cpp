@@ -97,51 +97,82 @@ CellUpdate DiffCellStates(const CellData& before, const CellData& after, int32_t
     return out;
 }
 
-HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, const CellData& final,
-                          std::vector<CellUpdate>* out, std::string* error) {
-    std::string dummy;
-    if (!error) error = &dummy;
-    if (!out) return E_POINTER;
-    out->clear();
-    const size_t n = files.updates.size();
-    if (n == 0) return S_OK;
-    if (n > trace.UpdateCount() || files.updateIds.size() != n) return E_INVALIDARG;
+namespace {
 
-    // An object keeps its state from the update that last touched it (or
-    // from the base cell) until the next one that touches it. So the states
-    // before each update of objects no earlier update touched are all in the
-    // base cell, and those after an update of objects no later one touches
-    // are the final cell's: one read of the base cut down to the touched
-    // objects serves, and the cell after v updates is read only for updates
-    // that touch an object another one touched before or touches after.
+// Where each update's states of the objects it touched are read from: an
+// object keeps its state from the update that last touched it (or from the
+// base cell) until the next one that touches it. So the states before each
+// update of objects no earlier update touched are all in the base cell, and
+// those after an update of objects no later one touches are the final
+// cell's: one read of the base cut down to the touched objects serves, and
+// the cell after v updates is read only for updates that touch an object
+// another one touched before or touches after.
+struct StateSources {
+    std::vector<bool> beforeFromBase, afterFromFinal;
+    std::vector<std::set<GUID>> objectsAt;  // read from the cell after v updates
+};
+
+StateSources SourcesOf(const UpdateTrace& trace, size_t n) {
     auto touchedBetween = [&](const std::set<GUID>& objects, size_t from, size_t to) {
         for (size_t k = from; k <= to; ++k)
             for (const GUID& g : trace.Touched(k))
                 if (objects.count(g)) return true;
         return false;
     };
-    std::vector<bool> beforeFromBase(n + 1), afterFromFinal(n + 1, true);
-    std::vector<std::set<GUID>> objectsAt(n);  // read from the cell after v updates
+    StateSources s;
+    s.beforeFromBase.assign(n + 1, false);
+    s.afterFromFinal.assign(n + 1, true);
+    s.objectsAt.resize(n);
     for (size_t k = 1; k <= n; ++k) {
         const std::set<GUID>& touched = trace.Touched(k);
-        beforeFromBase[k] = k == 1 || !touchedBetween(touched, 1, k - 1);
-        afterFromFinal[k] = k == n || !touchedBetween(touched, k + 1, n);
-        objectsAt[beforeFromBase[k] ? 0 : k - 1].insert(touched.begin(), touched.end());
-        if (!afterFromFinal[k]) objectsAt[k].insert(touched.begin(), touched.end());
+        s.beforeFromBase[k] = k == 1 || !touchedBetween(touched, 1, k - 1);
+        s.afterFromFinal[k] = k == n || !touchedBetween(touched, k + 1, n);
+        s.objectsAt[s.beforeFromBase[k] ? 0 : k - 1].insert(touched.begin(), touched.end());
+        if (!s.afterFromFinal[k]) s.objectsAt[k].insert(touched.begin(), touched.end());
     }
+    return s;
+}
 
+bool Checked(const CellFiles& files, const UpdateTrace& trace) {
+    return files.updates.size() <= trace.UpdateCount() && files.updateIds.size() == files.updates.size();
+}
+
+}  // namespace
+
+HRESULT ReadEarlierStates(const CellFiles& files, const UpdateTrace& trace, std::vector<CellData>* states,
+                          std::string* error) {
+    std::string dummy;
+    if (!error) error = &dummy;
+    if (!states) return E_POINTER;
+    states->clear();
+    const size_t n = files.updates.size();
+    if (n == 0) return S_OK;
+    if (!Checked(files, trace)) return E_INVALIDARG;
+    const StateSources sources = SourcesOf(trace, n);
     ScratchFolder scratch;
     const std::string name = fs::path(files.base).filename().string();
-    std::vector<CellData> states(n);
+    std::vector<CellData> read(n);
     for (size_t v = 0; v < n; ++v) {
         if (v > 0 && !scratch.Link(files.updates[v - 1], error)) return KERNEL_E_IO;
-        if (objectsAt[v].empty()) continue;
+        if (sources.objectsAt[v].empty()) continue;
         std::string cut;
-        if (!trace.ReducedBase(objectsAt[v], &cut, error)) return KERNEL_E_IO;
+        if (!trace.ReducedBase(sources.objectsAt[v], &cut, error)) return KERNEL_E_IO;
         scratch.Put(name, std::move(cut));
-        HRESULT hr = ReadThroughGdal(scratch.CellFolder() + "/" + name, &states[v], error);
+        HRESULT hr = ReadThroughGdal(scratch.CellFolder() + "/" + name, &read[v], error);
         if (FAILED(hr)) return hr;
     }
+    *states = std::move(read);
+    return S_OK;
+}
+
+HRESULT HistoryFromStates(const CellFiles& files, const UpdateTrace& trace, const CellData& final,
+                          const std::vector<CellData>& states, std::vector<CellUpdate>* out) {
+    if (!out) return E_POINTER;
+    out->clear();
+    const size_t n = files.updates.size();
+    if (n == 0) return S_OK;
+    if (!Checked(files, trace) || states.size() != n) return E_INVALIDARG;
+    const StateSources sources = SourcesOf(trace, n);
 
     // Each update between the states of the objects it touched.
     std::map<GUID, int32_t> lastChanged;
@@ -158,11 +189,19 @@ HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, cons
                 v == 0 ? (id.updateDate ? id.updateDate : id.issueDate) : (id.issueDate ? id.issueDate : id.updateDate);
             return part;
         };
-        const CellData before = state(k - 1, states[beforeFromBase[k] ? 0 : k - 1]);
-        const CellData after = state(k, afterFromFinal[k] ? final : states[k]);
+        const CellData before = state(k - 1, states[sources.beforeFromBase[k] ? 0 : k - 1]);
+        const CellData after = state(k, sources.afterFromFinal[k] ? final : states[k]);
         out->push_back(DiffCellStates(before, after, after.info.update, after.info.updateDate, &lastChanged));
     }
     return S_OK;
+}
+
+HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, const CellData& final,
+                          std::vector<CellUpdate>* out, std::string* error) {
+    if (!out) return E_POINTER;
+    std::vector<CellData> states;
+    if (HRESULT hr = ReadEarlierStates(files, trace, &states, error); FAILED(hr)) return hr;
+    return HistoryFromStates(files, trace, final, states, out);
 }
 
 }  // namespace chartkernel

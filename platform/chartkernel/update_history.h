@@ -38,4 +38,12 @@ struct CellFiles {
 HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, const CellData& final,
                           std::vector<CellUpdate>* out, std::string* error);
 
+// The same in two steps: the earlier states of the objects the updates
+// touched (read without the final cell, so beside its read), then the
+// history from them and the final cell.
+HRESULT ReadEarlierStates(const CellFiles& files, const UpdateTrace& trace, std::vector<CellData>* states,
+                          std::string* error);
+HRESULT HistoryFromStates(const CellFiles& files, const UpdateTrace& trace, const CellData& final,
+                          const std::vector<CellData>& states, std::vector<CellUpdate>* out);
+
 }  // namespace chartkernel

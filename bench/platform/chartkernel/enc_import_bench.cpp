@@ -92,7 +92,14 @@ void BM_GdalReadOfTheUpdatedCell(benchmark::State& state) {
     state.SetLabel(kSets[state.range(0)]);
     state.counters["objects"] = benchmark::Counter(static_cast<double>(features), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_GdalReadOfTheUpdatedCell)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// Both warmed up and run for a while, so that a large cell is timed more
+// than once; CPU is the whole process's, the import's own threads included.
+BENCHMARK(BM_GdalReadOfTheUpdatedCell)
+    ->DenseRange(0, 3)
+    ->MinWarmUpTime(0.5)
+    ->MinTime(2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // range(0): the set; range(1): 1 with the update files beside the cell, 0 the base cell alone.
 void BM_ImportCell(benchmark::State& state) {
@@ -111,7 +118,12 @@ void BM_ImportCell(benchmark::State& state) {
             state.SkipWithError(area.Db()->LastError().c_str());
     state.SetLabel(std::string(set) + (state.range(1) ? " with its updates" : " base cell"));
 }
-BENCHMARK(BM_ImportCell)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCell)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->MinWarmUpTime(0.5)
+    ->MinTime(2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 size_t CountedBytes(const CellData& cell) {
     size_t bytes = sizeof(CellData) + cell.features.capacity() * sizeof(Feature);
