@@ -121,9 +121,9 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     result.found = static_cast<int>(found.size());
     const std::string cellName = fs::path(baseCellPath).stem().string();
 
-    // GDAL reads the cell with every update whose structure is sound while
-    // the updates are checked against the cell; most often all of them fit
-    // and that read is the one kept. GDAL is never given a file our own
+    // GDAL reads a large cell with every update whose structure is sound
+    // while the updates are checked against the cell; most often all of them
+    // fit and that read is the one kept. GDAL is never given a file our own
     // reader has not found sound.
     size_t sound = 0;
     std::string unsound;
@@ -134,18 +134,12 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
         std::string why;
     };
     std::future<Read> ahead;
-    if (sound > 0) {
-        auto read = [&baseCellPath, &found, sound] {
+    if (sound > 0)
+        ahead = Beside(LargeCell(baseCellPath), [&baseCellPath, &found, sound] {
             Read r;
             r.hr = ReadWithUpdates(baseCellPath, found, sound, &r.cell, &r.why);
             return r;
-        };
-        try {
-            ahead = std::async(std::launch::async, read);
-        } catch (const std::system_error&) {  // no thread to be had: read when asked
-            ahead = std::async(std::launch::deferred, read);
-        }
-    }
+        });
 
     // The base cell's records, to check the updates against and trace them
     // (read once, they give its identification too); without them the

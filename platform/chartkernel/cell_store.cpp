@@ -606,15 +606,24 @@ bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& 
     const bool parentMade = !fs::exists(folder.parent_path(), ec);
     if (!fs::create_directories(folder, ec) || ec) return false;
     if (parentMade && !SyncFolder(folder.parent_path().parent_path())) return false;
+    // Every copy is on its way to the disk before the first is waited for,
+    // so that one commit of the file system takes them all.
+    std::vector<int> copies;
+    bool ok = true;
     for (const std::string& f : files) {
         const fs::path copy = folder / fs::path(f).filename();
-        if (!fs::copy_file(f, copy, fs::copy_options::overwrite_existing, ec) || ec) return false;
-        const int fd = ::open(copy.c_str(), O_WRONLY | O_CLOEXEC);
-        const bool synced = fd >= 0 && ::fdatasync(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        if (!synced) return false;
+        int fd = -1;
+        ok = fs::copy_file(f, copy, fs::copy_options::overwrite_existing, ec) && !ec &&
+             (fd = ::open(copy.c_str(), O_WRONLY | O_CLOEXEC)) >= 0;
+        if (!ok) break;
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        copies.push_back(fd);
     }
-    return SyncFolder(folder);
+    for (int fd : copies) {
+        ok = ok && ::fdatasync(fd) == 0;
+        ::close(fd);
+    }
+    return ok && SyncFolder(folder);
 }
 
 bool ReplaceFolderDurably(const std::string& fresh, const std::string& target) {

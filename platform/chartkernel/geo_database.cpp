@@ -620,8 +620,9 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     const CellData& cell = *stored;
     // The cell files are kept beside the catalogue (ENC/<cell>/<cell>.000 and
     // the updates applied), for the updates to come. They are copied beside
-    // the old ones (the source may be those files) while the cell is stored,
-    // and take the old ones' place once it is.
+    // the old ones (the source may be those files) and take the old ones'
+    // place once the cell is stored; for a large cell, while it is stored.
+    const bool large = LargeCell(baseCellPath);
     std::string folder;
     fs::path target, fresh;
     std::future<bool> copied;
@@ -632,35 +633,27 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
         std::vector<std::string> files{baseCellPath};
         const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
         files.insert(files.end(), found.begin(), found.begin() + updates.applied);
-        auto copy = [files = std::move(files), into = fresh.string()] { return CopyFilesDurably(files, into); };
-        try {
-            copied = std::async(std::launch::async, std::move(copy));
-        } catch (const std::system_error&) {  // no thread to be had: copied after the store
-            copied = std::async(std::launch::deferred, std::move(copy));
-        }
+        copied = Beside(large, [files = std::move(files), into = fresh.string()] { return CopyFilesDurably(files, into); });
     }
-    // The kept files take the old ones' place while the catalogue commits
-    // (should the commit then fail, they are those of the cell the next
-    // update is imported with, which stores the cell again).
+    // A large cell's kept files take the old ones' place while the catalogue
+    // commits (should the commit then fail, they are those of the cell the
+    // next update is imported with, which stores the cell again).
     std::future<bool> kept;
     auto replace = [&] {
-        auto swap = [&copied, &fresh, &target] {
+        kept = Beside(large, [&copied, &fresh, &target] {
             return copied.get() && ReplaceFolderDurably(fresh.string(), target.string());
-        };
-        try {
-            kept = std::async(std::launch::async, swap);
-        } catch (const std::system_error&) {
-            kept = std::async(std::launch::deferred, swap);
-        }
+        });
     };
     if (SUCCEEDED(hr))
         hr = StoreCell(stored, datasetId, baseCellPath,
                        copied.valid() ? std::function<void()>(replace) : std::function<void()>());
+    // A small cell's files are copied only for a stored cell; a large
+    // cell's copy (and swap) may be under way whatever the store's outcome.
     std::error_code ec;
-    if (kept.valid()) {
+    if (kept.valid() && (SUCCEEDED(hr) || large)) {
         if (!kept.get()) fs::remove_all(fresh, ec);
     } else if (copied.valid()) {
-        copied.wait();
+        if (large) copied.wait();
         fs::remove_all(fresh, ec);
     }
     if (FAILED(hr)) {

@@ -267,6 +267,8 @@ S57Catalogue::S57Catalogue() {
     auto byCode = [](const auto& a, const auto& b) { return a.code < b.code; };
     std::sort(classes_.begin(), classes_.end(), byCode);
     std::sort(attributes_.begin(), attributes_.end(), byCode);
+    for (size_t i = 0; i < classes_.size(); ++i) classAt_.emplace(classes_[i].acronym, i);
+    for (size_t i = 0; i < attributes_.size(); ++i) attributeAt_.emplace(attributes_[i].acronym, i);
 }
 
 const S57Catalogue& S57Catalogue::Instance() {
@@ -284,10 +286,10 @@ const Entry* CatalogueEntryByCode(const std::vector<Entry>& table, int32_t code)
 }
 
 template <class Entry>
-const Entry* CatalogueEntryByAcronym(const std::vector<Entry>& table, const std::string& acronym) {
-    for (const auto& e : table)
-        if (e.acronym == acronym) return &e;
-    return nullptr;
+const Entry* CatalogueEntryByAcronym(const std::vector<Entry>& table,
+                                     const std::unordered_map<std::string, size_t>& at, const std::string& acronym) {
+    auto it = at.find(acronym);
+    return it == at.end() ? nullptr : &table[it->second];
 }
 
 }  // namespace
@@ -295,7 +297,7 @@ const Entry* CatalogueEntryByAcronym(const std::vector<Entry>& table, const std:
 const S57ClassEntry* S57Catalogue::ClassByCode(int32_t code) const { return CatalogueEntryByCode(classes_, code); }
 
 const S57ClassEntry* S57Catalogue::ClassByAcronym(const std::string& acronym) const {
-    return CatalogueEntryByAcronym(classes_, acronym);
+    return CatalogueEntryByAcronym(classes_, classAt_, acronym);
 }
 
 const S57AttributeEntry* S57Catalogue::AttributeByCode(int32_t code) const {
@@ -303,7 +305,7 @@ const S57AttributeEntry* S57Catalogue::AttributeByCode(int32_t code) const {
 }
 
 const S57AttributeEntry* S57Catalogue::AttributeByAcronym(const std::string& acronym) const {
-    return CatalogueEntryByAcronym(attributes_, acronym);
+    return CatalogueEntryByAcronym(attributes_, attributeAt_, acronym);
 }
 
 std::vector<std::pair<int32_t, std::string>> S57Catalogue::ListedValues(int32_t attribute) const {

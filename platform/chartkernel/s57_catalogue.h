@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,9 @@ private:
     S57Catalogue();
     std::vector<S57ClassEntry> classes_;         // by code
     std::vector<S57AttributeEntry> attributes_;  // by code
+    // Where each acronym is first found in the tables above (a cell's every
+    // layer and field is looked up by acronym).
+    std::unordered_map<std::string, size_t> classAt_, attributeAt_;
     struct Listed {
         int32_t attribute = 0, value = 0;
         std::string text;

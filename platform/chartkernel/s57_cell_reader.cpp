@@ -51,6 +51,12 @@ std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath) {
     return out;
 }
 
+bool LargeCell(const std::string& baseCellPath) {
+    std::error_code ec;
+    const auto size = fs::file_size(baseCellPath, ec);
+    return !ec && size >= 256 * 1024;
+}
+
 namespace {
 
 void RegisterGdalOnce() {

@@ -6,7 +6,9 @@
 // damaged file is refused with a clear error instead of yielding part of a
 // chart; a bad update file refuses only itself and the updates after it.
 
+#include <future>
 #include <memory>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -65,5 +67,24 @@ private:
     std::vector<std::string> names_;
     std::vector<std::unique_ptr<std::string>> held_;  // the files' bytes, which GDAL reads in place
 };
+
+// The import's work beside the read of a cell (its updates checked, its
+// files kept) pays only for a large cell: a small one is imported one step
+// after the other, since starting and waiting for a thread costs more than
+// its work on a loaded machine.
+bool LargeCell(const std::string& baseCellPath);
+
+// `work` on a thread of its own when `beside` holds and a thread is to be
+// had; else run when its result is asked for.
+template <class Work>
+auto Beside(bool beside, Work work) -> std::future<decltype(work())> {
+    if (beside) {
+        try {
+            return std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+        }
+    }
+    return std::async(std::launch::deferred, std::move(work));
+}
 
 }  // namespace chartkernel

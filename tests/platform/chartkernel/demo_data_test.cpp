@@ -203,7 +203,10 @@ TEST_F(DemoDatabaseTest, ReimportFromTheDatabasesOwnCellFilesAndRemoval) {
     fs::path own = fs::path(folder) / "ENC" / "AA5PELV1" / "AA5PELV1.000";
     ASSERT_TRUE(fs::exists(own));
     ASSERT_EQ(import_->ImportCell(own.string(), nullptr), S_OK) << db_->LastError();
+    // The kept files were copied beside themselves and swapped in whole.
     EXPECT_TRUE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(own.parent_path() / "AA5PELV1.001"));
+    EXPECT_FALSE(fs::exists(fs::path(own.parent_path().string() + ".new")));
     GUID id = DataSetIdFromCellName("AA5PELV1");
     ASSERT_EQ(import_->RemoveDataSet(id), S_OK);
     EXPECT_FALSE(fs::exists(own));
