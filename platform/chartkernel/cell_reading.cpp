@@ -1,8 +1,9 @@
 // A base cell read with as many of its update files as fit: each update is
 // checked (structure, edition and number in sequence, records that fit the
-// cell as it stands) before GDAL applies it; the first that does not fit is
-// refused with the updates after it, and the cell stays at the last good
-// one. The records read for the checks also tell what each update touched,
+// cell as it stands), and the cell is kept only as GDAL reads it with the
+// updates that pass (GDAL sees an update only once its structure is found
+// sound); the first that does not fit is refused with the updates after it,
+// and the cell stays at the last good one. The records read for the checks also tell what each update touched,
 // from which its history is read.
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <future>
 #include <optional>
-#include <system_error>
 
 #include <cpl_vsi.h>
 

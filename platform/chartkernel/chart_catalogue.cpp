@@ -57,6 +57,8 @@ void ChartCatalogue::Close() {
         sqlite3_busy_timeout(db_, 0);  // refused at once, never waited for
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
+    sqlite3_finalize(put_);
+    put_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     writeAhead_ = false;
@@ -145,19 +147,30 @@ HRESULT ChartCatalogue::LoadAll(std::vector<CatalogueEntry>* out, std::string* e
 
 HRESULT ChartCatalogue::Put(const CatalogueEntry& e, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
-    Statement st(db_,
-                 "INSERT OR REPLACE INTO datasets (id, cell_name, header, compilation_scale, usage_band, edition, "
-                 "update_number, issue_date, update_date, producer, west, south, east, north, object_count, status, "
-                 "store_file, store_size, source, tide_stations) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-                 "?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
-    if (!st) {
+    if (!put_ &&
+        sqlite3_prepare_v2(db_,
+                           "INSERT OR REPLACE INTO datasets (id, cell_name, header, compilation_scale, usage_band, "
+                           "edition, update_number, issue_date, update_date, producer, west, south, east, north, "
+                           "object_count, status, store_file, store_size, source, tide_stations) VALUES (?1, ?2, ?3, "
+                           "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)",
+                           -1, &put_, nullptr) != SQLITE_OK) {
         if (error) *error = SqlError(db_, "catalogue");
+        sqlite3_finalize(put_);
+        put_ = nullptr;
         return KERNEL_E_CORRUPT;
     }
     uint8_t id[16];
     GuidToBytes(e.info.id, id);
     std::vector<uint8_t> header = BuildHeaderBlock(e.info);
-    sqlite3_stmt* s = st.get();
+    sqlite3_stmt* s = put_;
+    // Ready for the next row whatever this one's outcome.
+    struct Reset {
+        sqlite3_stmt* s;
+        ~Reset() {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } reset{s};
     sqlite3_bind_blob(s, 1, id, 16, SQLITE_TRANSIENT);
     sqlite3_bind_text(s, 2, e.info.cellName.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_blob(s, 3, header.data(), static_cast<int>(header.size()), SQLITE_TRANSIENT);

@@ -13,6 +13,7 @@
 #include "platform/chartkernel/kernel_result.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace chartkernel {
 
@@ -45,7 +46,8 @@ private:
     HRESULT Exec(const char* sql, std::string* error);
     HRESULT AddStationColumn(std::string* error);
     sqlite3* db_ = nullptr;
-    bool writeAhead_ = false;  // this connection put the file in write-ahead mode
+    sqlite3_stmt* put_ = nullptr;  // prepared once: every import writes a row
+    bool writeAhead_ = false;      // this connection put the file in write-ahead mode
 };
 
 }  // namespace chartkernel
