@@ -61,6 +61,7 @@ bool DrControl::AutoDr(const DrShip& ship, bool fromAutoLop) {
     Call(hooks_.setDrOrigin, stored);
     Call(hooks_.setPositionSource, 2);
     Call(hooks_.startDr);
+    Call(hooks_.symbolButtonsDown);
     Call(hooks_.redraw);
     Write(kDrAutoFromLops, ep, ship);
     return true;

@@ -18,7 +18,8 @@ namespace bridge {
     /* Stores an EP symbol (type 54, colour 4) at the position; returns the */                            \
     /* stored position (degrees x 600000 back to chart units). */                                         \
     HOOK(saveEpSymbol, GeoPoint(const GeoPoint&))                                                         \
-    HOOK(showNewSymbols, void()) /* date filter, symbol buttons down, data-copy options */                \
+    HOOK(showNewSymbols, void())    /* the object date filter lets a symbol made now show */              \
+    HOOK(symbolButtonsDown, void()) /* symbols shown: symbol buttons down, data-copy options */           \
     HOOK(queryButtons, void(bool)) /* the main window's object query buttons follow "Select EP for DR" */ \
     HOOK(setDrOrigin, void(const GeoPoint&))                                                              \
     HOOK(startDr, void()) /* DR panel shown, keyboard DR flag cleared */                                  \

@@ -302,6 +302,7 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
         return stored;
     };
     hooks.showNewSymbols = [this] { ShowNewSymbols(); };
+    hooks.symbolButtonsDown = [this] { SymbolButtonsDown(); };
     hooks.queryButtons = [this](bool down) {
         if (!window_) return;
         window_->WindowControls().SetChecked("QueryBtn", down);
@@ -425,16 +426,21 @@ GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at) {
 }
 
 void ProgramBridge::ShowNewSymbols() {
-    if (context_.userObjects && context_.userObjects->painter()) {
-        userobjects::ObjectFilter& filter = context_.userObjects->painter()->env.objects;
-        const int64_t now = std::time(nullptr);
-        if (filter.after > now && (filter.from > now || filter.to < now)) filter.after = now;
-    }
+    if (!context_.userObjects || !context_.userObjects->painter()) return;
+    userobjects::ObjectFilter& filter = context_.userObjects->painter()->env.objects;
+    const int64_t now = std::time(nullptr);
+    if (filter.after > now && (filter.from > now || filter.to < now)) filter.after = now;
+    Redraw();
+}
+
+// Dead reckoning from the running fix shows the EP it stored.
+void ProgramBridge::SymbolButtonsDown() {
     if (!window_) return;
     mainwindow::Controls& controls = window_->WindowControls();
     for (const char* name : {"SymbolBtn", "SymbolBtn2"})
         if (controls.Has(name)) controls.SetChecked(name, true);
-    Redraw();
+    if (window_->Commands().Has("UpdateDataCopyOptions"))
+        window_->Commands().Run("UpdateDataCopyOptions", context_, controls);
 }
 
 void ProgramBridge::ReleaseBearingTool() {

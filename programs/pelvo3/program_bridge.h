@@ -141,9 +141,11 @@ public:
     // The EP symbol stored as a user object; where the store keeps it (the
     // position itself when there is no store).
     GeoPoint SaveEpSymbol(const GeoPoint& at);
-    // The object date filter takes a symbol made now, and the symbol buttons
-    // go down: a new EP symbol is seen at once.
+    // The object date filter takes a symbol made now: a new EP symbol is
+    // seen at once.
     void ShowNewSymbols();
+    // The symbol buttons go down (and the data-copy options follow them).
+    void SymbolButtonsDown();
     // A LOP slot takes the chart's clicks: the bearing tool lets go of them,
     // and the cross-bearing, ETA and CPA panels go.
     void ReleaseBearingTool();

@@ -3,8 +3,9 @@
 // window's buttons and on the chart. A direction-finder bearing is drawn;
 // a LOP slot's first point starts the bearing tool, its second point or the
 // slot's release ends it, as a bearing line from the input does; "Mark EP"
-// shows the symbol it is about to place; closing the sensor status window
-// lets its button up.
+// lets the date filter show the symbol it is about to place, "Auto DR" puts
+// the symbol buttons down too; closing the sensor status window lets its
+// button up.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -147,21 +148,49 @@ TEST_F(ProgramBridgeHooks, BearingsLopsMarkedEpsAndTheSensorWindowReachWhatTheMa
         EXPECT_TRUE(Until([&] { return !bearing->isChecked(); }, 5));
 
         // "Mark EP" with the symbols off and a date filter that leaves out a
-        // symbol made now: both give way.
+        // symbol made now: the filter gives way, the symbol buttons stay up
+        // (only dead reckoning from the running fix puts them down).
         QAbstractButton* symbols = Button(p.window, "SymbolBtn");
         ASSERT_NE(symbols, nullptr);
         // (Its click keeps it down and opens the mariner objects window: it is released from there.)
-        if (symbols->isChecked()) p.interaction.SetButtonDown("SymbolBtn", false);
-        ASSERT_FALSE(symbols->isChecked());
+        const auto symbolsUp = [&] {
+            if (symbols->isChecked()) p.interaction.SetButtonDown("SymbolBtn", false);
+            return !symbols->isChecked();
+        };
+        ASSERT_TRUE(symbolsUp());
         userobjects::ObjectFilter& filter = p.context.userObjects->painter()->env.objects;
         const int64_t now = std::time(nullptr);
         filter.after = now + 86400;
         QAbstractButton* markEp = Button(*calc, "Mark EP");
         ASSERT_NE(markEp, nullptr);
         markEp->click();
-        EXPECT_TRUE(symbols->isChecked());
+        EXPECT_FALSE(symbols->isChecked());
+        EXPECT_FALSE(p.window.WindowControls().IsVisible("pnDR"));
         EXPECT_LE(filter.after, std::time(nullptr));
         EXPECT_GE(filter.after, now);
+        markEp->click();
+        ASSERT_FALSE(markEp->isChecked());
+
+        // "Auto DR" on two crossing LOPs: dead reckoning from their crossing,
+        // with the date filter eased and the symbol buttons down, so the EP
+        // stored there shows.
+        QAbstractButton* clearLops = calc->findChild<QAbstractButton*>("btnClearLop");
+        QAbstractButton* autoDr = calc->findChild<QAbstractButton*>("btnAutoDR");
+        ASSERT_TRUE(clearLops && autoDr);
+        clearLops->click();
+        slot->click();
+        Click(p, middle + QPoint(-100, -40));
+        Click(p, middle + QPoint(100, -40));
+        slot2->click();
+        Click(p, middle + QPoint(0, -140));
+        Click(p, middle + QPoint(0, 60));
+        ASSERT_FALSE(bearing->isChecked());
+        ASSERT_TRUE(symbolsUp());
+        filter.after = now + 86400;
+        autoDr->click();
+        EXPECT_TRUE(symbols->isChecked());
+        EXPECT_TRUE(p.window.WindowControls().IsVisible("pnDR"));
+        EXPECT_LE(filter.after, std::time(nullptr));
 
         calc->hide();
 
