@@ -74,6 +74,38 @@ constexpr int kTenSecondsMs = 10000;
 
 bool Valid(int slot) { return shell::sensorTimeouts[slot] > 0; }
 
+// The scale of the overview at a point, from its band list (sorted by band,
+// then scale): the least detailed chart of the lowest band; 0 without one.
+uint32_t OverviewScale(const std::vector<chart::view::TMapViewScaleLevel>& bands) {
+    uint32_t scale = 0;
+    for (const chart::view::TMapViewScaleLevel& level : bands)
+        if (level.band == bands.front().band) scale = std::max(scale, level.scale);
+    return scale;
+}
+
+// The chart opens at the overview of the charts at its centre: of the charts
+// proper first, of any (World and Professional+ too) when they have none. No
+// chart at the centre leaves the scale as it is. Both views keep the centre.
+// The scale taken, 0 when none.
+uint32_t ShowOverviewAtStart(ProgramContext& context) {
+    chart::view::MapView* view = context.mainView;
+    if (!view || !view->IsReady()) return 0;
+    const GeoPoint centre = view->Centre();
+    uint32_t scale = 0;
+    for (const uint8_t skipProducts : {uint8_t{1}, uint8_t{0}}) {
+        std::vector<chart::view::TMapViewScaleLevel> bands;
+        if (view->GetChartBandsAtUncached(&bands, skipProducts, &centre)) scale = OverviewScale(bands);
+        if (scale != 0) break;
+    }
+    if (scale != 0 && !view->SetScale(scale, 0)) scale = 0;
+    if (scale != 0 && context.display)
+        context.display->Zoom().ZoomStep = display::ZoomStepAtOrAbove(view->Scale(), 18);
+    view->SetCentre(centre);
+    if (chart::view::MapView* mini = context.display ? context.display->MiniView() : nullptr)
+        if (mini->IsReady()) mini->SetCentre(centre);
+    return scale;
+}
+
 // The alert button and the acknowledge key.
 void AcknowledgeCommand(ProgramContext& context, mainwindow::Controls&) {
     AcknowledgeRequest request;
@@ -214,7 +246,11 @@ void ProgramCycles::MakeCycles() {
     start.navtexEnabled = [] { return shell::SettingsBlock.showNavtex != 0; };
     start.readNavtex = [] { ReadNavtexStore(); };
     start.loadInitialState = [this] { LoadInitialState(); };
-    start.afterInitialState = [this] { RestoreRoutes(); };
+    start.afterInitialState = [this] {
+        // Its drawing at the new scale ends the redraw watch.
+        if (ShowOverviewAtStart(context_) != 0) RestartRedrawWatch();
+        RestoreRoutes();
+    };
     start.isMaximised = [this] { return window_.isMaximized() || window_.isFullScreen(); };
     start.maximise = [this] {
         // Where no window manager maximises it, the window takes the screen itself.

@@ -106,9 +106,10 @@ bool ProgramDemo::Start(const std::filesystem::path& folder, std::string* why) {
     if (!ReadDemoRoute(text.str(), *route, why)) return false;
     log_ = folder / "Replay" / reports::ReplayDayFileName(kYear, kMonth, kDay);
     context_.reports->SetReplayDay(kYear, kMonth, kDay);
-    context_.records.inputFlags.replayMode = true;
+    // Replay mode as for a replay the mariner starts.
+    context_.reports->SetReplayMode(true);
     if (!Rewind()) {
-        context_.records.inputFlags.replayMode = false;
+        context_.reports->SetReplayMode(false);
         if (why) *why = "Cannot play " + log_.string();
         return false;
     }
@@ -128,8 +129,12 @@ bool ProgramDemo::Start(const std::filesystem::path& folder, std::string* why) {
 void ProgramDemo::Stop() {
     if (!running_) return;
     running_ = false;
-    if (context_.reports) context_.reports->player().Stop();
-    context_.records.inputFlags.replayMode = false;
+    if (context_.reports) {
+        context_.reports->player().Stop();
+        context_.reports->SetReplayMode(false);
+    } else {
+        context_.records.inputFlags.replayMode = false;
+    }
 }
 
 bool ProgramDemo::Rewind() {

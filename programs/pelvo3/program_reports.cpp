@@ -219,15 +219,8 @@ void ProgramReports::SetReplay(bool on) {
             context_.windows->Hide(mainwindow::windowname::kReplay);
         }
     }
-    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
-    if (on) {
-        if (manager) manager->SetReplayMode(true);
-        window_.WindowControls().SetVisible("pnDR", false);
-    } else {
-        StopReplay();
-        if (manager) manager->SetReplayMode(false);
-    }
-    context_.records.inputFlags.replayMode = on;
+    if (!on) StopReplay();
+    SetReplayMode(on);
     if (!on) {
         // The ship goes on in the computer's time, not the replayed one.
         replayMinute_ = -1;
@@ -239,6 +232,16 @@ void ProgramReports::SetReplay(bool on) {
 }
 
 bool ProgramReports::Replaying() const { return context_.records.inputFlags.replayMode; }
+
+void ProgramReports::SetReplayMode(bool on) {
+    if (alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr)
+        manager->SetReplayMode(on);
+    if (on && window_.WindowControls().IsVisible("pnDR")) {
+        window_.WindowControls().SetVisible("pnDR", false);
+        window_.Layout().LayoutPanels();
+    }
+    context_.records.inputFlags.replayMode = on;
+}
 
 void ProgramReports::StopReplay() {
     player_.Stop();

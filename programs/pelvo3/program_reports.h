@@ -59,6 +59,10 @@ public:
     // both back to the live ship.
     void SetReplay(bool on);
     bool Replaying() const;
+    // Replay mode, whoever plays (the mariner, or the demo voyage from the
+    // start): the alerts show "Replay !" and raise nothing, live sentences
+    // are not taken, the DR panel goes and the side panels close up.
+    void SetReplayMode(bool on);
 
     // The replay dialog's reader.
     sensors::ui::ReplayHooks ReplayDialogHooks();

@@ -112,6 +112,8 @@ TEST(DrControl, AutoDrFromTheRunningFixStartsDrAndLogsTickedLops) {
     hooks.toGeo = [&](ScreenPoint s) { return chart.Geo(s); };
     hooks.setPositionSource = [&](int s) { source = s; };
     hooks.setDrOrigin = [&](const GeoPoint& p) { origin = p; };
+    int symbolsPressed = 0;
+    hooks.symbolButtonsDown = [&] { ++symbolsPressed; };
     DrControl dr(page, log, hooks);
     dr.now = [] { return 45000.5; };
 
@@ -129,6 +131,7 @@ TEST(DrControl, AutoDrFromTheRunningFixStartsDrAndLogsTickedLops) {
     }
     ASSERT_TRUE(dr.AutoDr(ship, false));
     EXPECT_EQ(source, 2);
+    EXPECT_EQ(symbolsPressed, 1);
     EXPECT_EQ(chart(origin).x, 500);
     const std::string text = testsupport::TempDir::read(log.FileFor(45000.5));
     EXPECT_NE(text.find("Auto DR start from LOP's"), std::string::npos);
@@ -136,12 +139,13 @@ TEST(DrControl, AutoDrFromTheRunningFixStartsDrAndLogsTickedLops) {
     EXPECT_NE(text.find("\nEBL 3 "), std::string::npos);
     EXPECT_EQ(text.find("EBL 2"), std::string::npos);
 
-    // "Mark EP" logs event 1 but leaves the position source.
+    // "Mark EP" logs event 1 but leaves the position source and the symbol buttons.
     source = -1;
     dr.MarkEp(true);
     dr.EpPlaced(Deg(55, 10), ship);
     EXPECT_FALSE(dr.markEp);
     EXPECT_EQ(source, -1);
+    EXPECT_EQ(symbolsPressed, 1);
     EXPECT_NE(testsupport::TempDir::read(log.FileFor(45000.5)).find("Manual positioned EP symbol"), std::string::npos);
 }
 

@@ -356,6 +356,32 @@ TEST_F(ProgramWatch, TheWindowCoversTheScreen) {
     });
 }
 
+// The chart opens at the overview of the charts at its centre: over the
+// demo set the approach chart (1:45 000) around the harbour chart, with the
+// zoom step that shows it.
+TEST_F(ProgramWatch, TheChartOpensAtTheOverviewOfTheChartsAtItsCentre) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        EXPECT_TRUE(Until([&] { return std::fabs(view.Scale() - 45000) < 1; }, 20)) << view.Scale();
+        EXPECT_EQ(p.context.display->Zoom().ZoomStep, 8) << "1:50 000";
+    });
+}
+
+// The demo voyage's replay from the start is in replay mode as one the
+// mariner starts: the alert manager's (the alert box's "Replay !"), the
+// sensor input's (live input is not taken), and the DR panel is hidden.
+TEST_F(ProgramWatch, TheDemoVoyagesReplayFromTheStartIsInReplayMode) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        alerts::AlarmManager* manager = p.context.alerts ? p.context.alerts->manager() : nullptr;
+        ASSERT_NE(manager, nullptr);
+        EXPECT_TRUE(p.context.records.inputFlags.replayMode);
+        EXPECT_TRUE(manager->ReplayMode());
+        EXPECT_FALSE(p.window.WindowControls().IsVisible("pnDR"));
+    });
+}
+
 // On a 1920 x 1080 screen the vertical tool bar is in use and the buttons
 // a watch needs show on it, none behind its overflow. It skips on a smaller
 // screen; ctest runs it again on a 1920 x 1080 one (see the CMake list).
