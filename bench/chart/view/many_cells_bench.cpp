@@ -176,8 +176,19 @@ ManyCells& Many() {
     return many;
 }
 
-void Report(benchmark::State& state, const OtherThreadsTime& cpu) {
-    if (state.iterations() > 0) state.counters["pass_cpu_ms"] = cpu.PerStepMs(state.iterations());
+// Cells a step took from the kept items, and those it portrayed.
+struct KeptItemsUse {
+    PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
+};
+
+void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItemsUse& use) {
+    if (state.iterations() > 0) {
+        state.counters["pass_cpu_ms"] = cpu.PerStepMs(state.iterations());
+        const PortrayedCells::Statistics now = PortrayedCells::Shared().Stats();
+        const auto perStep = [&](uint64_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
+        state.counters["kept_taken"] = perStep(now.hits - use.before.hits);
+        state.counters["kept_missed"] = perStep(now.misses - use.before.misses);
+    }
     state.counters["cells"] = Many().count;
     state.counters["resident_MB"] = ResidentMb();
     state.counters["peak_MB"] = PeakMb();
@@ -196,12 +207,13 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
     const double scale = std::floor(many.fitScale / static_cast<double>(state.range(0)));
     many.Step(scale, many.centre);
     bool odd = false;
+    const KeptItemsUse use;
     const OtherThreadsTime cpu;
     for (auto _ : state) {
         odd = !odd;
         state.SetIterationTime(many.Step(scale + (odd ? 1 : 0), many.centre));
     }
-    Report(state, cpu);
+    Report(state, cpu, use);
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
     if (const char* dir = std::getenv("GRAB_DIR")) {
         // At the scale itself, whichever the last step was.
@@ -220,6 +232,7 @@ void BM_ManyCellsPan(benchmark::State& state) {
     many.Step(scale, at);
     const int w = many.window.width.load(), h = many.window.height.load();
     int step = w / 10, steps = 0;
+    const KeptItemsUse use;
     const OtherThreadsTime cpu;
     for (auto _ : state) {
         if (++steps % 10 == 0) step = -step;
@@ -228,7 +241,7 @@ void BM_ManyCellsPan(benchmark::State& state) {
         at = GeoPoint{lon, lat};
         state.SetIterationTime(many.Step(scale, at));
     }
-    Report(state, cpu);
+    Report(state, cpu, use);
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
 }
 BENCHMARK(BM_ManyCellsPan)->UseManualTime()->Unit(benchmark::kMillisecond);
