@@ -498,7 +498,10 @@ PortrayedCellKey FeaturePortrayer::KeyOfCell(uint64_t stamp) const {
     PortrayedCellKey key;
     key.stamp = stamp;
     key.scale = scene_.scale();
-    key.pixelsPerRadian = scene_.pixelsPerRadian();
+    // Alike for every cell: a cell's reference meridian moves the map alone.
+    const CellToPixel toPixel = scene_.CellTransform(0);
+    key.pixelsPerUnitX = toPixel.a;
+    key.pixelsPerUnitY = toPixel.d;
     key.band = PreparedCell::BandOf(scene_.pixelsPerRadian());
     key.rotation = scene_.rotation().degrees();
     key.pixelsPerMm = mm_;

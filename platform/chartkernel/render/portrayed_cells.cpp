@@ -18,7 +18,8 @@ size_t PortrayedCellKeyHash::operator()(const PortrayedCellKey& k) const {
     Digest d;
     d.Mix(k.stamp);
     d.Mix(k.scale);
-    d.MixDouble(k.pixelsPerRadian);
+    d.MixDouble(k.pixelsPerUnitX);
+    d.MixDouble(k.pixelsPerUnitY);
     d.Mix(static_cast<uint32_t>(k.band));
     d.MixDouble(k.rotation);
     d.MixDouble(k.pixelsPerMm);

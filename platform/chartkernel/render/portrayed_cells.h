@@ -5,7 +5,7 @@
 // an overview of hundreds of cells then costs what copying their items
 // costs. A cell's items are pixels of the scene they were portrayed for;
 // they serve another scene of the same scale, settings and turn (none) with
-// the same pixels per radian (the scale along the chart, which follows the
+// the same pixels per unit of the chart (its scale on the scene follows the
 // latitude of the centre), moved by the shift of the cell's map, when the
 // cell lies wholly on both scenes (nothing of it was cut to the scene or
 // placed by where the scene ends). A pan east or west finds them; one that
@@ -29,7 +29,9 @@ namespace chartkernel {
 struct PortrayedCellKey {
     uint64_t stamp = 0;            // the cell's content and form (IDrawingCells); 0 never kept
     uint32_t scale = 0;            // the scene's scale (SCAMIN, the thinning of symbols)
-    double pixelsPerRadian = 0.0;  // the chart's scale on the scene
+    // The cells' map to pixels along x and y (the chart's scale on the
+    // scene, which follows the centre's latitude, and the painter's).
+    double pixelsPerUnitX = 0.0, pixelsPerUnitY = 0.0;
     int32_t band = 0;              // the simplification band of the geometry
     double rotation = 0.0;         // the scene's turn (symbols' and sectors' angles)
     double pixelsPerMm = 0.0;      // symbol, text and line sizes

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTransform>
 #include <string>
 
 #include "chart_pass.h"
@@ -168,9 +169,17 @@ TEST(PortrayedCellKeys, EachPartOfWhatTheItemsDependOnMakesANewEntry) {
     init.scale = 80000;
     init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
     const QRectF area(0, 0, 1280, 1024);
-    auto keyOf = [&](const TGeoProjectionInit& in, double rotation, const PortrayalSettings& s,
+    // The scene's turn and the painter's magnification (a screen of more
+    // device pixels per pixel).
+    struct View {
+        double rotation = 0.0;
+        double zoom = 1.0;
+    };
+    auto keyOf = [&](const TGeoProjectionInit& in, const View& view, const PortrayalSettings& s,
                      const std::vector<double>& depths, const ViewingGroupSet* groups, uint64_t stamp) {
-        const SceneGeometry scene(in, rotation, CentredDeviceTransform(1280, 1024), area);
+        const SceneGeometry scene(in, view.rotation,
+                                  CentredDeviceTransform(1280, 1024) * QTransform::fromScale(view.zoom, view.zoom),
+                                  area);
         FeaturePortrayer portrayer(scene, s);
         portrayer.NoteDepthValues(depths);
         portrayer.SetGroups(groups);
@@ -181,10 +190,10 @@ TEST(PortrayedCellKeys, EachPartOfWhatTheItemsDependOnMakesANewEntry) {
     ViewingGroupSet oneOff;
     oneOff.Switch(false, 26010, ViewingGroupSet::kSingle);
     PortrayedCells cache(size_t{1} << 20);
-    const PortrayedCellKey key = keyOf(init, 0.0, base, depths, nullptr, 7);
+    const PortrayedCellKey key = keyOf(init, View{}, base, depths, nullptr, 7);
     cache.Keep(key, std::make_shared<PortrayedCell>());
     ASSERT_TRUE(cache.Find(key));
-    ASSERT_EQ(keyOf(init, 0.0, base, depths, nullptr, 7), key) << "the same things, the same key";
+    ASSERT_EQ(keyOf(init, View{}, base, depths, nullptr, 7), key) << "the same things, the same key";
 
     struct Case {
         const char* part;
@@ -192,38 +201,39 @@ TEST(PortrayedCellKeys, EachPartOfWhatTheItemsDependOnMakesANewEntry) {
     };
     auto with = [&](auto change) {
         TGeoProjectionInit in = init;
-        double rotation = 0.0;
+        View view;
         PortrayalSettings s = base;
         std::vector<double> d = depths;
         const ViewingGroupSet* groups = nullptr;
         uint64_t stamp = 7;
-        change(in, rotation, s, d, groups, stamp);
-        return keyOf(in, rotation, s, d, groups, stamp);
+        change(in, view, s, d, groups, stamp);
+        return keyOf(in, view, s, d, groups, stamp);
     };
     using I = TGeoProjectionInit;
     using S = PortrayalSettings;
     using D = std::vector<double>;
     using G = const ViewingGroupSet*;
     const Case cases[] = {
-        {"cell content", with([](I&, double&, S&, D&, G&, uint64_t& st) { st = 8; })},
-        {"scale", with([](I& in, double&, S&, D&, G&, uint64_t&) { in.scale = 80001; })},
-        {"centre's latitude", with([](I& in, double&, S&, D&, G&, uint64_t&) { in.centreLat += deg2nrm(0.01); })},
-        {"band", with([](I& in, double&, S&, D&, G&, uint64_t&) { in.centreLat = deg2nrm(75.0); })},
-        {"turn", with([](I&, double& r, S&, D&, G&, uint64_t&) { r = 30.0; })},
-        {"screen's pixels", with([](I& in, double&, S&, D&, G&, uint64_t&) { in.pixelsPerMetreX = 4000; })},
-        {"symbol size", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.symbolScale = 2.0; })},
-        {"safety contour", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.safetyContour = 31.0; })},
-        {"contour shown", with([](I&, double&, S&, D& d, G&, uint64_t&) { d = {5.0, 40.0}; })},
-        {"shallow contour", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.shallowContour = 3.0; })},
-        {"deep contour", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.deepContour = 40.0; })},
-        {"safety depth", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.safetyDepth = 12.0; })},
-        {"four shades", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.fourShades = true; })},
-        {"shallow pattern", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.shallowPattern = true; })},
-        {"SCAMIN", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.applyScamin = false; })},
-        {"review", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.reviewLater = true; })},
-        {"category", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.maxCategory = DisplayCategory::Standard; })},
-        {"texts", with([](I&, double&, S& s, D&, G&, uint64_t&) { s.textFlags = 0x10; })},
-        {"viewing groups", with([&](I&, double&, S&, D&, G& g, uint64_t&) { g = &oneOff; })},
+        {"cell content", with([](I&, View&, S&, D&, G&, uint64_t& st) { st = 8; })},
+        {"scale", with([](I& in, View&, S&, D&, G&, uint64_t&) { in.scale = 80001; })},
+        {"centre's latitude", with([](I& in, View&, S&, D&, G&, uint64_t&) { in.centreLat += deg2nrm(0.01); })},
+        {"band", with([](I& in, View&, S&, D&, G&, uint64_t&) { in.centreLat = deg2nrm(75.0); })},
+        {"turn", with([](I&, View& v, S&, D&, G&, uint64_t&) { v.rotation = 30.0; })},
+        {"painter's magnification", with([](I&, View& v, S&, D&, G&, uint64_t&) { v.zoom = 2.0; })},
+        {"screen's pixels", with([](I& in, View&, S&, D&, G&, uint64_t&) { in.pixelsPerMetreX = 4000; })},
+        {"symbol size", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.symbolScale = 2.0; })},
+        {"safety contour", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.safetyContour = 31.0; })},
+        {"contour shown", with([](I&, View&, S&, D& d, G&, uint64_t&) { d = {5.0, 40.0}; })},
+        {"shallow contour", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.shallowContour = 3.0; })},
+        {"deep contour", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.deepContour = 40.0; })},
+        {"safety depth", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.safetyDepth = 12.0; })},
+        {"four shades", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.fourShades = true; })},
+        {"shallow pattern", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.shallowPattern = true; })},
+        {"SCAMIN", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.applyScamin = false; })},
+        {"review", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.reviewLater = true; })},
+        {"category", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.maxCategory = DisplayCategory::Standard; })},
+        {"texts", with([](I&, View&, S& s, D&, G&, uint64_t&) { s.textFlags = 0x10; })},
+        {"viewing groups", with([&](I&, View&, S&, D&, G& g, uint64_t&) { g = &oneOff; })},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(c.key == key) << c.part;
