@@ -96,6 +96,12 @@ private:
     QTimer timer_;
 };
 
+}  // namespace
+
+// Named: the tests below derive from it at namespace scope, and in a unity
+// build a base in an anonymous namespace gives them no linkage of their own.
+namespace hookeffects {
+
 class ProgramHookEffects : public RunningProgramTest {
 protected:
     static QAbstractButton* Button(RunningProgram& p, const char* name) {
@@ -125,7 +131,9 @@ protected:
     }
 };
 
-}  // namespace
+}  // namespace hookeffects
+
+using hookeffects::ProgramHookEffects;
 
 // One TCP input carries the position, the AIS station and the radar's
 // cursor. A report of the target the dialog shows refreshes the dialog as
