@@ -232,7 +232,6 @@ int RunProgram(int argc, char** argv) {
     pelvo3::BuildTargetButtons(window);
     // The radar picture, conning, bearing, event mark and position buttons beside them.
     pelvo3::BuildToolButtons(window, context);
-    chartSets.notice = ShowNotice;
     chart.openChartSets = [&chartSets, &routeGeneration](chart::manager::MapManager& charts) {
         routeGeneration.ConnectChartManager(charts);
         chartSets.OpenSelectedChartSets(charts, LoadedProgramFolder());
@@ -526,9 +525,20 @@ int RunProgram(int argc, char** argv) {
     manualUpdate.numberedMessage = [&messageBox](std::string_view section, int number, int flags) {
         messageBox.Show(section, number, flags);
     };
-    chartSets.messageText = [&language](std::string_view section, int number) {
-        if (language.folder().empty()) language.SetFolder(LoadedProgramFolder());
-        return language.MessageText(section, number);
+    // A scale a chart view refused, told once the zoom's step has returned.
+    display.numberedMessage = [&messageBox](const std::string& section, int number, int flags) {
+        messageBox.Post(section, number, flags);
+    };
+    // The hidden report viewer's failures and saved PDFs, out of the second's poll.
+    reports.message = [&messageBox](const std::string& caption, const std::string& text) {
+        messageBox.PostText(caption, text);
+    };
+    // The chart sets the start could not open: warning boxes once the start-up step has returned.
+    chartSets.numberedMessage = [&messageBox](const std::string& section, int number, int flags) {
+        messageBox.Post(section, number, flags);
+    };
+    chartSets.messageBox = [&messageBox](const std::string& caption, const std::string& text, int flags) {
+        messageBox.PostText(caption, text, flags);
     };
     // The question before the route exchange's import ends route monitoring.
     monitorWindow.auxText = [&language](int key) { return language::BreakAtBars(language.texts().Get("AuxText", key)); };

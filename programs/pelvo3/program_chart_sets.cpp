@@ -10,8 +10,10 @@
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "mainwindow/commands/setup_page.h"
+#include "mainwindow/language/message_box.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
+#include "platform/chartsdk/chart_versions.h"
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_alerts_chart.h"
@@ -266,15 +268,17 @@ void ProgramChartSets::OpenSelectedChartSets(chart::manager::MapManager& charts,
 
     using Kind = mainwindow::chartsets::ChartSetStartMessage::Kind;
     for (const mainwindow::chartsets::ChartSetStartMessage& message : start.messages) {
-        if (!notice) break;
         if (message.kind == Kind::kBeingLoaded) {
-            notice("Cannot load database", "The database " + message.name +
-                                               " can not be used until loading is completed in S63 Loader.\n"
-                                               "Return to S63 Loader to complete loading.");
+            if (messageBox)
+                messageBox("Cannot load database",
+                           "The database " + message.name +
+                               " can not be used until loading is completed in S63 Loader.\n"
+                               "Return to S63 Loader to complete loading.",
+                           language::kIconWarning);
             continue;
         }
         const int number = message.kind == Kind::kNoneInstalled ? 102 : message.kind == Kind::kNoneListed ? 115 : 113;
-        notice("Z-Ivi", messageText ? messageText("Z-Ivi", number) : "Error:" + std::to_string(number));
+        if (numberedMessage) numberedMessage(ChartErrorSection, number, language::kIconWarning);
     }
 }
 

@@ -59,9 +59,10 @@ public:
     // flags are taken over once and written by name) and tells what could
     // not be opened.
     void OpenSelectedChartSets(chart::manager::MapManager& charts, const std::filesystem::path& programFolder);
-    // Start-up notices (caption, text) and the language file's numbered texts.
-    PELVO_HOOK_SLOT(notice, void(const std::string& caption, const std::string& text));
-    PELVO_HOOK_SLOT(messageText, std::string(std::string_view section, int number));
+    // What the start could not open, in warning boxes: the language file's
+    // numbered messages, and the box of a set still being loaded.
+    PELVO_HOOK_SLOT(numberedMessage, void(const std::string& section, int number, int flags));
+    PELVO_HOOK_SLOT(messageBox, void(const std::string& caption, const std::string& text, int flags));
     // The main cycle's rebuild (default mark true): a database installed
     // since the last rebuild gets the default mark and is opened with it,
     // the mariner's marks stay by name. Nothing without the chart manager;

@@ -60,6 +60,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "mainwindow/command_registry.h"
+#include "mainwindow/language/message_box.h"
 #include "mainwindow/controls.h"
 #include "display/zoom_steps.h"
 #include "platform/win/program_folder.h"
@@ -206,10 +207,8 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
     zoom_.pushDisplaySettings = [this] { ApplyChartDisplaySettings(); };
     // A band change frees the selected lights: their sectors belong to the band's charts.
     zoom_.clearLightSelections = [this] { lightSelection_.Clear(); };
-    // The view refused a scale: "Error:" and the message's number, as the
-    // language file's message falls back to.
     zoom_.showMessage = [this](int32_t number) {
-        if (window_) window_->statusBar()->showMessage(QString("Error: %1").arg(number), 5000);
+        if (numberedMessage) numberedMessage(ChartErrorSection, number, language::kIconWarning);
     };
     // "Better ENC is available": the offered scale.
     notices_.SetAction(display::notice::kBetterEnc, [this] {

@@ -101,6 +101,9 @@ public:
     // Crossing down do it while Auto is down).
     PELVO_HOOK_SLOT(autoDown, bool());
     PELVO_HOOK_SLOT(recentreOnOwnShip, void());
+    // A scale a view refused: the chart messages' numbered text (109 the
+    // main view, 110 the mini view) in a warning box.
+    PELVO_HOOK_SLOT(numberedMessage, void(const std::string& section, int number, int flags));
     // The service key's switch between the product palette and the
     // standard palette file; a palette change restores the product palette.
     // False without a chart manager.

@@ -37,12 +37,51 @@ language::MessageBoxActions Actions(mainwindow::MainWindow& window, ProgramCycle
 
 ProgramMessageBox::ProgramMessageBox(language::Language& language, mainwindow::MainWindow& window,
                                      ProgramCycles& cycles, mainwindow::SplashWindow* splash)
-    : language_(language), host_(Actions(window, cycles, splash)) {}
+    : language_(language), window_(window), host_(Actions(window, cycles, splash)) {}
 
 void ProgramMessageBox::Show(std::string_view caption, int number, int flags) {
     // A box before the language list is read still finds the program's files.
     if (language_.folder().empty()) language_.SetFolder(LoadedProgramFolder());
     language::LngMessageBox(language_, host_, caption, number, flags);
+}
+
+void ProgramMessageBox::Post(std::string caption, int number, int flags) {
+    Enqueue([this, caption = std::move(caption), number, flags] { Show(caption, number, flags); });
+}
+
+void ProgramMessageBox::PostText(std::string caption, std::string text, int flags) {
+    language::MessageBoxText box;
+    box.caption = std::move(caption);
+    box.text = std::move(text);
+    box.flags = flags;
+    Enqueue([this, box = std::move(box)] {
+        host_.CloseSplash();
+        host_.ParkPointer();
+        host_.Show(box);
+    });
+}
+
+void ProgramMessageBox::Enqueue(std::function<void()> show) {
+    posted_.push_back(std::move(show));
+    if (showing_ || scheduled_) return;
+    scheduled_ = true;
+    QTimer::singleShot(0, &queue_, [this] { ShowNext(); });
+}
+
+// One box a pass of the event loop: a box posted while another shows waits
+// for it. Once the main window has closed the run is ending: nothing more opens.
+void ProgramMessageBox::ShowNext() {
+    scheduled_ = false;
+    if (!window_.isVisible()) posted_.clear();
+    if (posted_.empty()) return;
+    std::function<void()> show = std::move(posted_.front());
+    posted_.pop_front();
+    showing_ = true;
+    show();
+    showing_ = false;
+    if (posted_.empty()) return;
+    scheduled_ = true;
+    QTimer::singleShot(0, &queue_, [this] { ShowNext(); });
 }
 
 }  // namespace pelvo3

@@ -231,6 +231,9 @@ void RegisterReportWindow(ProgramContext& context, mainwindow::MainWindow& windo
             mainwindow::Controls& controls = window.WindowControls();
             if (controls.Has("btnPrintRt")) controls.SetChecked("btnPrintRt", false);
         };
+        links.message = [&context](const std::string& caption, const std::string& text) {
+            if (context.reports && context.reports->message) context.reports->message(caption, text);
+        };
         links.saveRoute = [&context] {
             if (auto* viewer = TextViewer(context)) viewer->SaveClicked();
         };

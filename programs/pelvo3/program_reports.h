@@ -75,6 +75,9 @@ public:
     PELVO_HOOK_SLOT(overlayRedraw, void());
     // The replay over: the clock shows the computer's day and time again.
     PELVO_HOOK_SLOT(showClock, void());
+    // The report viewer's boxes while it is hidden (a generator's failure, a
+    // saved PDF); they come out of the second's poll, so they must not hold it.
+    PELVO_HOOK_SLOT(message, void(const std::string& caption, const std::string& text));
 
     const std::filesystem::path& folder() const { return folder_; }
     reports::ReplayWriter* writer() { return writer_.get(); }

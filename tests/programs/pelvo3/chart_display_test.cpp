@@ -148,7 +148,10 @@ TEST(Pelvo3Chart, StartOpensTheChartSetsSelectedByName) {
         context.records.settingsFile.mainWindow.chartDbList.clear();
         std::vector<std::string> notices;
         ProgramChartSets chartSets(context);
-        chartSets.notice = [&notices](const std::string& caption, const std::string&) { notices.push_back(caption); };
+        chartSets.numberedMessage = [&notices](const std::string& section, int number, int) {
+            notices.push_back(section + " " + std::to_string(number));
+        };
+        chartSets.messageBox = [&notices](const std::string& caption, const std::string&, int) { notices.push_back(caption); };
         ChartDisplay chart(context);
         chart.openChartSets = [&](chart::manager::MapManager& charts) {
             chartSets.OpenSelectedChartSets(charts, home.path());
