@@ -352,6 +352,8 @@ int RunProgram(int argc, char** argv) {
         routeMonitor.checkRoute = [&routeCheck] { routeCheck.RequestCheck(1); };
         routeMonitor.ConnectMainWindow(window);
         monitorWindow.Start(&window);
+        // The route-monitoring panel shows the route: its highlights follow the panel.
+        monitorWindow.panelShownChanged = [&display] { display.PushHighlightMasks(); };
         routeMonitor.panelUpdated = [&monitorWindow] { monitorWindow.Tick(); };
         routeMonitor.hooks().requestRedraw = [&cycles](int) { cycles.Requests().overlayRepaint.Set(); };
         routeMonitor.hooks().resetRouteSentenceTimer = [&runtime] { runtime.output().requests().routeOutputCountdown = 0; };

@@ -43,7 +43,7 @@
 #include "display/ui/danger_highlight_dlg.h"
 #include "interaction/ui/waypoint_list_window.h"
 #include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_monitor_window.h"
 #include "display/ui/defaults_win.h"
 #include "display/ui/legend_window.h"
 #include "display/ui/object_query_window.h"
@@ -564,9 +564,28 @@ display::DisplayPushSettings ProgramDisplay::PushSettings() const {
     s.groundingMask = f.mainWindow.agnd_highlight;
     s.routeMask = f.mainWindow.route_highlight;
     s.routeHighlightAlways = routeHighlightAlways_;
-    if (window_)
-        if (const QWidget* deviation = window_->findChild<QWidget*>("WpPanel")) s.deviationPanelShown = deviation->isVisible();
+    s.deviationPanelShown = DeviationPanelShown();
+    s.routeCheckResultsListed = RouteCheckResultsListed();
     return s;
+}
+
+bool ProgramDisplay::DeviationPanelShown() const {
+    const mainwindow::Controls* controls = window_ ? &window_->WindowControls() : nullptr;
+    return controls && controls->IsVisible(ProgramMonitorWindow::kPanelName);
+}
+
+bool ProgramDisplay::RouteCheckResultsListed() const {
+    const mainwindow::WindowRegistry* windows = context_.windows;
+    auto* check = windows ? windows->Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults) : nullptr;
+    return check && check->isVisible() && !check->results().rows.empty();
+}
+
+void ProgramDisplay::PushHighlightMasks() {
+    if (chart::view::MapView* view = context_.mainView; view && view->IsReady()) {
+        const display::DisplayPushSettings s = PushSettings();
+        view->Dangers().SetHighlightMasks(s.groundingMask, display::RouteMaskToPass(s));
+    }
+    UpdateHighlightNotices();
 }
 
 void ProgramDisplay::ApplyChartDisplaySettings() {
@@ -995,18 +1014,13 @@ void ProgramDisplay::UpdateHighlightNotices() {
     in.groundingMask = f.mainWindow.agnd_highlight;
     in.routeMask = f.mainWindow.route_highlight;
     in.routeHighlightAlways = routeHighlightAlways_;
-    // The monitored route shows itself (the deviation panel stands for it
-    // while monitoring runs), so do the listed check results and the lanes.
-    const mainwindow::Controls* controls = window_ ? &window_->WindowControls() : nullptr;
-    in.deviationPanelShown = controls && controls->Has("WpPanel")
-                                 ? controls->IsVisible("WpPanel")
-                                 : context_.routeMonitor && context_.routeMonitor->state().monitoring;
-    if (mainwindow::WindowRegistry* windows = context_.windows) {
-        if (auto* check = windows->Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults))
-            in.routeCheckResultsListed = check->isVisible() && !check->results().rows.empty();
+    // The monitored route shows itself on the deviation panel, so do the
+    // listed check results and the lanes.
+    in.deviationPanelShown = DeviationPanelShown();
+    in.routeCheckResultsListed = RouteCheckResultsListed();
+    if (mainwindow::WindowRegistry* windows = context_.windows)
         if (auto* list = windows->Find<interaction::ui::WaypointListWindow>(kWaypointListWindow))
             in.laneShown = list->isVisible() && list->lanes()->isChecked();
-    }
     if (display::UpdateHighlightNotices(noticeStates_, in) && window_) window_->Overlay().update();
 }
 

@@ -173,6 +173,10 @@ public:
     void RefreshLegendRows(bool detail);
     // The highlight notices from the masks and what shows route highlights.
     void UpdateHighlightNotices();
+    // The route-monitoring panel came or went: the main view's highlight
+    // masks again (the route's only while no panel shows the route, or
+    // while the route check lists results), then the notices.
+    void PushHighlightMasks();
     bool LightsOptionOn() const { return lightsOptionOn_; }
     // The mini chart view behind the main window's mini-map box: made and
     // attached to the chart manager, then fed by every display push (without
@@ -198,6 +202,10 @@ public:
 
 private:
     display::DisplayPushSettings PushSettings() const;
+    // The course-deviation panel (route monitoring) shows.
+    bool DeviationPanelShown() const;
+    // The route-check window shows and lists at least one result.
+    bool RouteCheckResultsListed() const;
     void ShowBands();
     void PaintNotices(QPainter& painter);
     bool ShowPictureWindow(const std::filesystem::path& file, std::function<void()> removeLink,

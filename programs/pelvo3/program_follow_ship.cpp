@@ -27,7 +27,7 @@ void ProgramFollowShip::ClampDialogs() {
     const QWidget* panel = window_->findChild<QWidget*>("MainPanel");
     const bool panelShown = panel && panel->isVisible();
     const int panelLeft = panelShown ? panel->mapToGlobal(QPoint(0, 0)).x() : 0;
-    for (const char* name : {"ArpaDlg", "PosDlg", "TDbObj", "RouteMonitorWindow"}) {
+    for (const char* name : {"ArpaDlg", "PosDlg", "TDbObj"}) {
         // Dialogs of the main window, and the program's registered windows.
         QList<QWidget*> dialogs = window_->findChildren<QWidget*>(name);
         if (context_.windows && context_.windows->IsRegistered(name))

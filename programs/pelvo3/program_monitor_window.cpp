@@ -1,6 +1,8 @@
 #include "programs/pelvo3/program_monitor_window.h"
 
+#include <QBoxLayout>
 #include <QCursor>
+#include <QEvent>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -24,6 +26,23 @@ bool AskWithBox(const routemonitor::QuestionTexts& q) {
 
 }  // namespace
 
+// Tells the owner each time the panel comes or goes, whoever shows or hides it.
+class ProgramMonitorWindow::ShownWatch : public QObject {
+public:
+    explicit ShownWatch(ProgramMonitorWindow& owner) : owner_(owner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+            owner_.panelShownChanged)
+            owner_.panelShownChanged();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ProgramMonitorWindow& owner_;
+};
+
 ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : ask(AskWithBox), context_(context) {}
 
 ProgramMonitorWindow::~ProgramMonitorWindow() { Stop(); }
@@ -44,44 +63,65 @@ void ProgramMonitorWindow::Start(QWidget* mainWindow) {
     if (started_) return;
     started_ = true;
     mainWindow_ = mainWindow;
-    if (context_.windows) {
-        context_.windows->Register(kWindowName, [this, mainWindow] {
-            auto window = std::make_unique<routemonitor::ui::MonitorPanelWindow>();
-            window->rowClicked = [this](int row) {
-                if (row == kEtaRow && etaRowClicked) etaRowClicked();
-            };
-            // Closing the main window ends the program even while this one is open.
-            window->setAttribute(Qt::WA_QuitOnClose, false);
-            if (mainWindow) window->move(mainWindow->geometry().topRight() - QPoint(280, -80));
-            return window;
-        });
+    if (mainWindow && !panel_) {
+        // At the foot of the side panel's column, below the mini map and
+        // above the autopilot panel; in the window itself without one.
+        QWidget* side = mainWindow->findChild<QWidget*>("MainPanel");
+        auto* column = side ? qobject_cast<QBoxLayout*>(side->layout()) : nullptr;
+        auto* panel = new routemonitor::ui::MonitorPanelWindow(column ? side : mainWindow);
+        panel->setWindowFlags(Qt::Widget);
+        panel->setObjectName(kPanelName);
+        panel->hide();
+        if (column) column->addWidget(panel, 0, Qt::AlignHCenter);
+        panel->rowClicked = [this](int row) {
+            if (row == kEtaRow && etaRowClicked) etaRowClicked();
+        };
+        panel_ = panel;
     }
+    if (panel_) {
+        watch_ = std::make_unique<ShownWatch>(*this);
+        panel_->installEventFilter(watch_.get());
+    }
+    monitoring_ = context_.routeMonitor && context_.routeMonitor->state().monitoring;
     if (context_.routeMonitor) {
         context_.routeMonitor->hooks().askOffTrack = [this] {
             ClearForQuestion();
             return ask && ask(routemonitor::OffTrackQuestion(auxText));
         };
+        context_.routeMonitor->activationHooks().showMonitoringPanel = [this] { ShowPanel(); };
     }
 }
 
 void ProgramMonitorWindow::Stop() {
     if (!started_) return;
     started_ = false;
-    if (context_.routeMonitor) context_.routeMonitor->hooks().askOffTrack = nullptr;
-    if (context_.windows) context_.windows->Unregister(kWindowName);
-    shownMonitoring_ = false;
+    if (context_.routeMonitor) {
+        context_.routeMonitor->hooks().askOffTrack = nullptr;
+        context_.routeMonitor->activationHooks().showMonitoringPanel = nullptr;
+    }
+    if (panel_) panel_->removeEventFilter(watch_.get());
+    watch_.reset();
+    monitoring_ = false;
+}
+
+routemonitor::ui::MonitorPanelWindow* ProgramMonitorWindow::Panel() const { return panel_.data(); }
+
+void ProgramMonitorWindow::ShowPanel() {
+    if (!started_ || !panel_) return;
+    monitoring_ = true;
+    panel_->show();
+    if (context_.routeMonitor) panel_->Show(context_.routeMonitor->panelView());
 }
 
 void ProgramMonitorWindow::Tick() {
-    if (!started_ || !context_.windows) return;
+    if (!started_ || !panel_) return;
     const ProgramRouteMonitor* monitor = context_.routeMonitor;
-    const bool monitoring = monitor && monitor->panelView().monitoring;
-    if (monitoring && !shownMonitoring_) context_.windows->Show(kWindowName);
-    if (!monitoring && shownMonitoring_) context_.windows->Hide(kWindowName);
-    shownMonitoring_ = monitoring;
-    if (!monitoring) return;
-    auto* window = context_.windows->Find<routemonitor::ui::MonitorPanelWindow>(kWindowName);
-    if (window && window->isVisible()) window->Show(monitor->panelView());
+    const bool monitoring = monitor && monitor->state().monitoring;
+    // Monitoring ended: the panel goes. While monitoring runs it stays as
+    // others left it (the end of track control hides it).
+    if (!monitoring && monitoring_) panel_->hide();
+    monitoring_ = monitoring;
+    if (monitoring && !panel_->isHidden()) panel_->Show(monitor->panelView());
 }
 
 }  // namespace pelvo3

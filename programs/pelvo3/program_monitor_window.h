@@ -1,16 +1,23 @@
 #pragma once
 
-// The route-monitoring window of the running program and the off-track
-// question at activation: the window comes up when monitoring starts, shows
-// the monitor's panel every main cycle while it is visible, and goes when
-// monitoring ends; the question is a top-most OK/Cancel box in the
-// language's texts, asked with the waypoint dialog and the route-check
-// results out of its way and the mouse beside its buttons. Main thread only.
+// The route-monitoring panel of the running program ("WpPanel", the course
+// deviation panel at the foot of the main window's side panel) and the
+// off-track question at activation: an activation that switches monitoring
+// on shows the panel, it shows the monitor's figures every main cycle while
+// it is visible, and it goes when monitoring ends (other parts hide it by
+// its name too). Each time it comes or goes the chart's highlight masks
+// follow. The question is a top-most OK/Cancel box in the language's texts,
+// asked with the waypoint dialog and the route-check results out of its way
+// and the mouse beside its buttons. Main thread only.
+
+#include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "routemonitor/monitor_panel_view.h"
+#include "routemonitor/ui/monitor_panel_window.h"
 #include "shell/common/hook_slots.h"
 
 class QWidget;
@@ -21,7 +28,7 @@ struct ProgramContext;
 
 class ProgramMonitorWindow : public shell::HookOwner {
 public:
-    static constexpr char kWindowName[] = "RouteMonitorWindow";
+    static constexpr char kPanelName[] = "WpPanel";
     static constexpr int kEtaRow = 6;  // the next stop's ETA row of the panel
     static constexpr char kWaypointDialog[] = "TWpDlg";
 
@@ -30,11 +37,15 @@ public:
     ProgramMonitorWindow(const ProgramMonitorWindow&) = delete;
     ProgramMonitorWindow& operator=(const ProgramMonitorWindow&) = delete;
 
-    // Registers the window and puts the question into the running monitor.
+    // Makes the panel (in the side panel's column, else in the window
+    // itself) and puts the panel and the question into the running monitor.
     void Start(QWidget* mainWindow);
     void Stop();
     // Every main cycle.
     void Tick();
+    // Monitoring switched on: the panel shows.
+    void ShowPanel();
+    routemonitor::ui::MonitorPanelWindow* Panel() const;
 
     // Asks the question; true for OK. A message box unless replaced (tests).
     PELVO_HOOK_SLOT(ask, bool(const routemonitor::QuestionTexts&));
@@ -42,16 +53,22 @@ public:
     PELVO_HOOK_SLOT(auxText, std::string(int key));
     // The next stop's row ("wp N" and its ETA) pressed: the ETA list.
     PELVO_HOOK_SLOT(etaRowClicked, void());
+    // The panel came or went, by whichever part: the highlight masks follow it.
+    PELVO_HOOK_SLOT(panelShownChanged, void());
 
 private:
     // Before the off-track question: the windows that would hide it go, the
     // mouse moves to where the box's buttons come up.
     void ClearForQuestion();
 
+    class ShownWatch;
+
     ProgramContext& context_;
     QWidget* mainWindow_ = nullptr;
+    QPointer<routemonitor::ui::MonitorPanelWindow> panel_;
+    std::unique_ptr<ShownWatch> watch_;
     bool started_ = false;
-    bool shownMonitoring_ = false;
+    bool monitoring_ = false;
 };
 
 }  // namespace pelvo3

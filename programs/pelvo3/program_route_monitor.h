@@ -84,6 +84,7 @@ public:
     // activation counts as none until it is activated.
     routemonitor::AcrRouteData AcrRoute() const;
     routemonitor::MonitorHooks& hooks() { return hooks_; }
+    routemonitor::ActivationHooks& activationHooks() { return activation_; }
     // The panel texts and view changed in this cycle (the monitoring window
     // shows them at once, as the chart's panel does when it paints next).
     PELVO_HOOK_SLOT(panelUpdated, void());

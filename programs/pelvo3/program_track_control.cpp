@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -129,12 +128,8 @@ void ProgramTrackControl::ConnectMainWindow(mainwindow::MainWindow& window) {
             row->addWidget(track);
             row->addWidget(heading);
             row->addWidget(mode, 1);
-            // Above the stretch that closes the column.
-            auto* column = qobject_cast<QVBoxLayout*>(main->layout());
-            if (column)
-                column->insertWidget(std::max(0, column->count() - 1), panel);
-            else
-                main->layout()->addWidget(panel);
+            // At the foot of the column, below the mini map and the route-monitoring panel.
+            main->layout()->addWidget(panel);
             panel_ = panel;
             mode_ = mode;
         }

@@ -3,11 +3,17 @@
 // stored route writes its file, takes the route-highlight notice off and
 // tells the autopilot the leg's lane limit; a waypoint passed tells it the
 // next one; a critical point ahead opens the route's information; the
-// route's printout, closed, lets its button up.
+// route's printout, closed, lets its button up. The route-monitoring panel
+// comes with monitoring at the foot of the side panel, and the chart's
+// route highlight follows it.
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <chrono>
 #include <cmath>
@@ -29,10 +35,14 @@
 #include "programs/pelvo3/loopback_sensor.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/running_program.h"
+#include "alerts/ui/route_check_window.h"
+#include "mainwindow/controls.h"
 #include "reports/ui/report_window.h"
+#include "routemonitor/ui/monitor_panel_window.h"
 #include "tests/sensors/test_pty.h"
 #include "userobjects/object_info.h"
 #include "userobjects/object_store.h"
@@ -232,6 +242,95 @@ TEST_F(ProgramRouteHooks, AnActivatedRouteIsWrittenToldToTheAutopilotWatchedForC
         close->click();
         EXPECT_FALSE(report->isVisible());
         EXPECT_FALSE(print->isChecked());
+    });
+}
+
+// "Activate" shows the route-monitoring panel below the mini map; while it
+// shows the route, the chart no longer highlights the route check's
+// dangers (the mask goes to 0), unless the route-check window lists
+// results. Hidden by its name while monitoring runs (as the end of track
+// control does), the highlight comes back and the panel stays away;
+// monitoring ended, the panel is gone and the mask is the mariner's again.
+TEST_F(ProgramRouteHooks, ActivationShowsTheDeviationPanelAndTheRouteHighlightFollowsIt) {
+    ASSERT_FALSE(gps_.slavePath().empty());
+    SeedSettings({{"NmeaPort", "sensor_port_1=2\nsensor_id_1=1\nsensor_port_3=2\nsensor_id_3=10\nport_active_2=1\n"},
+                  {"SerialDevices", "COM2=" + gps_.slavePath() + "\n"}});
+    Run([this](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        const int32_t mask = p.context.records.settingsFile.mainWindow.route_highlight;
+        ASSERT_NE(mask, 0);
+        auto* panel = p.window.findChild<routemonitor::ui::MonitorPanelWindow*>(ProgramMonitorWindow::kPanelName);
+        ASSERT_NE(panel, nullptr);
+        QWidget* side = p.window.findChild<QWidget*>("MainPanel");
+        QWidget* mini = p.window.findChild<QWidget*>("MiniPanel");
+        ASSERT_TRUE(side && mini);
+        EXPECT_EQ(panel->parentWidget(), side);
+        EXPECT_FALSE(panel->isWindow());
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_EQ(view.Dangers().RouteHighlightMask(), mask);
+
+        const QWidget& area = p.window.ChartArea();
+        GeoPoint centre{};
+        ASSERT_TRUE(view.ToGeo(area.width() / 2, area.height() / 2, &centre));
+        std::vector<GeoPoint> wp;
+        StoreRoute(p, centre, wp);
+        SelectInLibrary(p, "Hook passage");
+        GeoPoint at{};
+        DirPosComputation(wp[0], &at, 0.0, 0.2);
+        ASSERT_TRUE(gps_.Send(GpsFix(at, 0.0, 10.0)));
+        ASSERT_TRUE(Until([&] { return p.context.records.ownShip.ownPositionValid; }, 20));
+        auto* activate = p.window.findChild<QAbstractButton*>("btnActivate");
+        ASSERT_NE(activate, nullptr);
+        ASSERT_TRUE(Until([&] { return activate->isEnabled(); }, 10));
+        activate->click();
+        ASSERT_TRUE(Until([&] {
+            return p.routeMonitor.state().monitoring && !panel->isHidden() && !panel->shown().rows.empty() &&
+                   !panel->shown().noPosition;
+        }, 10));
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(view.Dangers().RouteHighlightMask(), 0) << "the panel shows the route";
+        EXPECT_EQ(panel->title()->text(), "Hook passage");
+        // At the foot of the side panel, below the mini map, inside its width.
+        EXPECT_GE(panel->y(), mini->geometry().bottom());
+        EXPECT_LE(panel->geometry().right(), side->width());
+        // The side panel scrolls on this low screen: down to the panel for the grab.
+        Settle();
+        if (auto* scroll = p.window.findChild<QScrollArea*>("MainPanelScroll")) scroll->ensureWidgetVisible(panel, 0, 0);
+        Settle();
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(p.window.grab().toImage().save(PELVO3_PNG_DIR "/route_monitoring_panel.png"));
+        EXPECT_TRUE(panel->grab().toImage().save(PELVO3_PNG_DIR "/route_monitoring_panel_alone.png"));
+
+        // The activation's route check lists its results: while they show,
+        // the route highlight stays with the panel up.
+        mainwindow::WindowRegistry& windows = *p.context.windows;
+        alerts::ui::RouteCheckWindow* check = nullptr;
+        ASSERT_TRUE(Until([&] {
+            check = windows.Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults);
+            return check && check->isVisible() && !check->results().rows.empty();
+        }, 60));
+        mainwindow::Controls& controls = p.window.WindowControls();
+        controls.SetVisible(ProgramMonitorWindow::kPanelName, false);
+        controls.SetVisible(ProgramMonitorWindow::kPanelName, true);
+        EXPECT_EQ(view.Dangers().RouteHighlightMask(), mask) << "the check's results show";
+        windows.Hide(mainwindow::windowname::kDangerResults);
+
+        // Hidden by its name while monitoring runs: the highlight is back,
+        // and the monitoring cycles leave the panel hidden.
+        controls.SetVisible(ProgramMonitorWindow::kPanelName, false);
+        EXPECT_EQ(view.Dangers().RouteHighlightMask(), mask);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(gps_.Send(GpsFix(at, 0.0, 10.0)));
+        Until([] { return false; }, 2);
+        EXPECT_TRUE(p.routeMonitor.state().monitoring);
+        EXPECT_TRUE(panel->isHidden()) << "monitoring running on does not bring the panel back";
+        controls.SetVisible(ProgramMonitorWindow::kPanelName, true);
+        EXPECT_EQ(view.Dangers().RouteHighlightMask(), 0);
+
+        // Monitoring ended (the mariner's Yes): the panel goes with it.
+        ASSERT_TRUE(p.routeMonitor.EndMonitoring([] { return true; }));
+        ASSERT_TRUE(Until([&] { return !p.routeMonitor.state().monitoring && panel->isHidden(); }, 10));
+        EXPECT_EQ(view.Dangers().RouteHighlightMask(), mask);
     });
 }
 

@@ -227,8 +227,9 @@ TEST(ProgramRouteCheckTest, ACheckWithoutResultsIsReportedFailed) {
     route = before;
 }
 
-// The monitoring window comes with monitoring and goes with it; the
-// off-track question at activation is asked in the language's texts.
+// The monitoring panel comes with the activation that switches monitoring
+// on and goes when monitoring ends, telling each change; the off-track
+// question at activation is asked in the language's texts.
 TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
     ProgramContext context = MakeProgramContext();
     mainwindow::WindowRegistry windows;
@@ -270,6 +271,8 @@ TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
         cursorWhenAsked = QCursor::pos();
         return true;
     };
+    int shownChanges = 0;
+    panel.panelShownChanged = [&shownChanges] { ++shownChanges; };
     panel.Start(&mainWindow);
     for (int i = 0; i < 4; ++i) {
         monitor.Tick(routemonitor::CycleGate{});
@@ -282,16 +285,21 @@ TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
     EXPECT_FALSE(resultsShownWhenAsked);
     EXPECT_EQ(cursorWhenAsked, mainWindow.mapToGlobal(mainWindow.rect().center()) + QPoint(-25, 60));
 
-    auto* window = windows.Find<routemonitor::ui::MonitorPanelWindow>(ProgramMonitorWindow::kWindowName);
+    // The panel, in a window without a side panel, is the window's own child.
+    auto* window = mainWindow.findChild<routemonitor::ui::MonitorPanelWindow*>(ProgramMonitorWindow::kPanelName);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window, panel.Panel());
+    EXPECT_FALSE(window->isWindow());
+    EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(window->title()->text(), "Zig zag");
+    EXPECT_EQ(shownChanges, 1);
 
-    route.routeId = 0;  // the route removed: monitoring and the window go
+    route.routeId = 0;  // the route removed: monitoring and the panel go
     monitor.Tick(routemonitor::CycleGate{});
     monitor.Tick(routemonitor::CycleGate{});
     panel.Tick();
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(shownChanges, 2);
 
     panel.Stop();
     EXPECT_FALSE(monitor.hooks().askOffTrack);

@@ -302,7 +302,7 @@ TEST_F(ProgramWatch, AClickOnTheRoutePanelShowsItsNextForm) {
         ASSERT_TRUE(Started(p));
         routemonitor::ui::MonitorPanelWindow* panel = nullptr;
         ASSERT_TRUE(Until([&] {
-            panel = p.window.Windows().Find<routemonitor::ui::MonitorPanelWindow>(ProgramMonitorWindow::kWindowName);
+            panel = p.window.findChild<routemonitor::ui::MonitorPanelWindow*>(ProgramMonitorWindow::kPanelName);
             return panel && panel->isVisible() && panel->shown().monitoring && !panel->shown().noPosition &&
                    !panel->shown().rows.empty();
         }, 90)) << p.window.statusBar()->currentMessage().toStdString();
@@ -530,12 +530,11 @@ TEST_F(ProgramWatch, EachWindowOpensFromTheMainWindowsControls) {
                  "APForm",              // the autopilot panel, with track control
                  "BrgList",             // the right button on Bearing
                  "DlgCopy",             // the Data page's replace question
-                 "RouteMonitorWindow",  // opens with route monitoring
                  "TAisListDlg",         // the right button on Ais
                  "TCM93Inspector", "TQueryDlg", "TObjPicView", "TPiracyInfo", "TTideWin",
                  "TDlgZoc",             // the chart's query and picks
                  "TCRoutesDlg", "TDbObj", "TSarDlg", "TWpDlg", "TListDlg",  // the route and line bars
-                 "TEtaList",            // the route monitoring window's ETA row
+                 "TEtaList",            // the route-monitoring panel's ETA row
                  "TRadarDlg",           // the Setup menu, in service mode only
                  "DockingForm",         // "Conning" (which a screen below 1280 pixels hides) and the key '5'
              })
@@ -663,7 +662,7 @@ TEST_F(ProgramWatch, ScriptedWatch) {
         click("btnActivate");
         routemonitor::ui::MonitorPanelWindow* panel = nullptr;
         ASSERT_TRUE(Until([&] {
-            panel = p.window.Windows().Find<routemonitor::ui::MonitorPanelWindow>(ProgramMonitorWindow::kWindowName);
+            panel = p.window.findChild<routemonitor::ui::MonitorPanelWindow*>(ProgramMonitorWindow::kPanelName);
             return panel && panel->isVisible() && panel->shown().monitoring && !panel->shown().noPosition &&
                    !panel->shown().rows.empty();
         }, 30));
