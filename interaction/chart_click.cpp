@@ -97,7 +97,7 @@ double ChartClickHandler::PixelsPerNm() {
 bool ChartClickHandler::CentreAtScreen(int x, int y) {
     GeoPoint g;
     if (!view_.ToGeo(x, y, &g) || !view_.SetCentre(g)) return false;
-    s_.chartMovedSeconds = 0;
+    host_.ChartMoved();
     return true;
 }
 

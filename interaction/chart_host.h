@@ -58,6 +58,9 @@ public:
 
     // ---- the program around ----
     virtual void NoteOperatorActivity() {}
+    // The chart was centred anew: the chart-redraw watch starts (the
+    // finished drawing ends it). Only for a centre the view took.
+    virtual void ChartMoved() {}
     virtual bool StartupDone() const { return true; }
     virtual int ScreenWidth() const { return INT_MAX; }
     // The chart shows one of the eight directional move cursors.

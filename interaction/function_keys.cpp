@@ -72,8 +72,8 @@ void FunctionKeyboard::ZoomAboutCentre(bool out) {
         s_.zoomLevel -= 1;
     }
     host_.ApplyZoomLevel(s_.zoomLevel);
+    // The centring starts the redraw watch when the view takes it.
     host_.RunCommand("CentreChartAtCentrePoint");
-    s_.chartMovedSeconds = 0;
 }
 
 void FunctionKeyboard::TargetsCycle() {

@@ -81,7 +81,6 @@ struct InteractionState {
     bool bearingEndFixed = false;
     bool areaSelectActive = false, areaSelectForWeather = false;
     bool redrawRequested = false;
-    int chartMovedSeconds = -1;
     bool chartMoved = false;  // the form's chart-moved flag
     bool chartPickingOfRoutes = true;
     bool followWhileDrawing = false;

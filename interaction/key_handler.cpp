@@ -57,7 +57,7 @@ constexpr std::string_view kKeyCommands[] = {
 std::span<const std::string_view> KeyCommandNames() { return kKeyCommands; }
 
 void KeyHandler::CentreAt(const GeoPoint& at) {
-    if (view_.SetCentre(at)) s_.chartMovedSeconds = 0;
+    if (view_.SetCentre(at)) host_.ChartMoved();
 }
 
 void KeyHandler::EnterScreenTest() {
@@ -72,7 +72,7 @@ void KeyHandler::SetUpScreenTest() {
     host_.SetDown("ckHideX", true);
     host_.RunCommand("ckHideClick");
     s_.cursorGeo = kTestCentre;
-    if (view_.SetCentre(kTestCentre) && view_.SetScale(kTestScale)) s_.chartMovedSeconds = 0;
+    if (view_.SetCentre(kTestCentre) && view_.SetScale(kTestScale)) host_.ChartMoved();
     host_.RunCommand("ScreenTestDisplaySelection");
     host_.Press("rbFull1", "rbFull1Click");
     host_.Press("btnS52", "btnS52Click");

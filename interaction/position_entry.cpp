@@ -175,7 +175,7 @@ bool PositionEntry::Ok(InteractionState& s, chart::view::ChartViewport& view, Ch
     }
     if (host.IsDown("AutoBtn")) host.SetDown("AutoBtn", false);
     pickedPosition = typed.position;
-    if (view.SetCentre(typed.position)) s.chartMovedSeconds = 0;
+    if (view.SetCentre(typed.position)) host.ChartMoved();
     centrePointerRequested = true;
     if (ClickPending(s, host)) {
         entryStep = 2;

@@ -267,6 +267,8 @@ int RunProgram(int argc, char** argv) {
     durAvizaro.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     tides.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
     interaction.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
+    // A re-centre starts the chart-redraw watch as a zoom does; its drawing ends it.
+    interaction.chartMoved = [&cycles] { cycles.RestartRedrawWatch(); };
     // A new scale the main view took starts the redraw watch; its drawing ends it.
     display.Zoom().restartRedrawWatch = [&cycles, &display] {
         if (display.ZoomMovedView()) cycles.RestartRedrawWatch();
@@ -372,7 +374,7 @@ int RunProgram(int argc, char** argv) {
         radar.Start();
         scaleIndicator.ConnectMainWindow(window);
         miniMap.ConnectMainWindow(window);
-        miniMap.mainMoved = [&interaction] { interaction.State().chartMovedSeconds = 0; };
+        miniMap.mainMoved = [&cycles] { cycles.RestartRedrawWatch(); };
         // The anti-grounding check of the main chart feeds the chart-area alerts.
         if (chart::view::MapView* view = context.mainView; chartShown && view) {
             std::string why;

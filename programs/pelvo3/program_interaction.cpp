@@ -162,6 +162,9 @@ public:
     void NoteOperatorActivity() override {
         if (owner_.operatorActivity) owner_.operatorActivity();
     }
+    void ChartMoved() override {
+        if (owner_.chartMoved) owner_.chartMoved();
+    }
     mainwindow::MainWindow* window = nullptr;
 
     // The switches the interaction asks for by name, where the program keeps
@@ -1016,7 +1019,6 @@ void ProgramInteraction::MinuteTick() {
 
 void ProgramInteraction::Tick1s() {
     if (host_) EventMarkTick();
-    if (state_.chartMovedSeconds >= 0) ++state_.chartMovedSeconds;
 }
 
 bool ProgramInteraction::ButtonDown(std::string_view name) const { return host_ && host_->IsDown(name); }

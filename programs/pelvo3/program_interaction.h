@@ -157,6 +157,9 @@ public:
     // The chart's mouse and keys record operator activity (a move of more
     // than a pixel counts; the bridge watch alarm is reset by it).
     PELVO_HOOK_SLOT(operatorActivity, void());
+    // The chart was centred anew (a click, key, knob or typed position): the
+    // chart-redraw watch starts.
+    PELVO_HOOK_SLOT(chartMoved, void());
     // The waypoint list refilled from the route worked on while it shows;
     // one of its rows (a waypoint dragged or drawn).
     void RefreshWaypointList();

@@ -119,8 +119,7 @@ bool ProgramInteraction::RunKeyCommand(const std::string& name) {
     } else if (name == "RadarExecute") {
         RadarExecute();
     } else if (name == "CentreChartAtCentrePoint") {
-        if (clicks_->CentreAtScreen(keys_->chartCentrePoint.x, keys_->chartCentrePoint.y))
-            state_.chartMovedSeconds = 0;
+        clicks_->CentreAtScreen(keys_->chartCentrePoint.x, keys_->chartCentrePoint.y);
         keys_->centrePointerRequested = true;
     } else if (name == "EnterAndTab") {
         EnterAndTab();

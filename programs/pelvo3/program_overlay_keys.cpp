@@ -73,8 +73,8 @@ void ProgramOverlay::KeyboardLineKey(int code) {
             if (!interaction || !context_.mainView || !window_) break;
             interaction->SetButtonDown("AutoBtn", false);
             const interaction::InteractionState& s = interaction->State();
-            if (context_.mainView->SetCentreAtScreen(s.cursorPoint.x, s.cursorPoint.y))
-                interaction->State().chartMovedSeconds = 0;
+            if (context_.mainView->SetCentreAtScreen(s.cursorPoint.x, s.cursorPoint.y) && interaction->chartMoved)
+                interaction->chartMoved();
             QWidget& chart = window_->ChartArea();
             QCursor::setPos(chart.mapToGlobal(QPoint(chart.width() / 2, chart.height() / 2)));
             break;

@@ -288,7 +288,7 @@ TEST_F(ClickTest, RightClickWithNoModeZoomsOutAroundTheClick) {
     EXPECT_EQ(s.zoomLevel, 11);
     EXPECT_EQ(host.zoomApplied, std::vector<int>{11});
     EXPECT_EQ(chart.centred, 1);
-    EXPECT_EQ(s.chartMovedSeconds, 0);
+    EXPECT_EQ(host.chartMoves, 1);
     s.zoomLevel = 20;
     Right({600, 400});
     EXPECT_EQ(s.zoomLevel, 20);

@@ -85,6 +85,7 @@ public:
     }
     void RunCommand(std::string_view h) override { commands.push_back(std::string(h)); }
     void NoteOperatorActivity() override { ++activity; }
+    void ChartMoved() override { ++chartMoves; }
     int ScreenWidth() const override { return 800; }
     bool OwnShipScreen(ScreenPoint* out) const override {
         if (!ownShip) return false;
@@ -158,7 +159,7 @@ public:
     std::vector<std::pair<ClickTool, MouseButton>> toolsAsked;
     std::set<ClickTool> toolsTaking;
     bool yes = false;
-    int activity = 0, paints = 0, pickReports = 0, tableRefreshes = 0;
+    int activity = 0, chartMoves = 0, paints = 0, pickReports = 0, tableRefreshes = 0;
     std::vector<int> refreshedRows;
     bool ownShip = false, trackControl = false;
     ScreenPoint ownShipAt;

@@ -2,7 +2,7 @@
 // sensor fix ends the keyboard's dead reckoning, a key the sensor window
 // does not use reaches the main window's keys, "Display both positions"
 // empties the shown own track, a zoom starts the chart-redraw watch that the
-// finished drawing ends, a route snapshot enables undo (also after a
+// finished drawing ends (a re-centre starts it too), a route snapshot enables undo (also after a
 // restart) and a mouse move over the chart counts as operator activity.
 #include <QAbstractButton>
 #include <QApplication>
@@ -159,6 +159,26 @@ TEST_F(ProgramBoundHooks, AZoomStartsTheRedrawWatchAndTheDrawingEndsIt) {
         ASSERT_NE(p.context.display, nullptr);
         p.context.display->ApplyZoomLevel(false);
         EXPECT_LT(second.chartUpdateTimer, 0);
+    });
+}
+
+// A re-centre starts the chart-redraw watch as a zoom does (here by an
+// arrow key); the drawing of the moved chart ends it.
+TEST_F(ProgramBoundHooks, ARecentreStartsTheRedrawWatchAndTheDrawingEndsIt) {
+    Run([](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        cycles::SecondCycle& second = *p.cycles.Second();
+        chart::view::MapView& view = *p.context.mainView;
+        QWidget& area = p.window.ChartArea();
+        ASSERT_TRUE(Until([&] { return second.chartUpdateTimer < 0 && view.Renderer().IsIdle(); }, 30));
+        Settle();
+        const GeoPoint before = view.Centre();
+        area.setFocus();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(&area, &key);
+        EXPECT_NE(view.Centre(), before) << "the key did not move the chart";
+        EXPECT_EQ(second.chartUpdateTimer, 0) << "the re-centre did not start the watch";
+        EXPECT_TRUE(Until([&] { return second.chartUpdateTimer < 0; }, 30)) << "the drawing never ended it";
     });
 }
 
