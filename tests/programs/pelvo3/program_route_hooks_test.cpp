@@ -280,16 +280,32 @@ TEST_F(ProgramRouteHooks, ActivationShowsTheDeviationPanelAndTheRouteHighlightFo
         DirPosComputation(wp[0], &at, 0.0, 0.2);
         ASSERT_TRUE(gps_.Send(GpsFix(at, 0.0, 10.0)));
         ASSERT_TRUE(Until([&] { return p.context.records.ownShip.ownPositionValid; }, 20));
+        // Listed route-check results would keep the highlight: none show.
+        mainwindow::WindowRegistry& windows = *p.context.windows;
+        alerts::ui::RouteCheckWindow* check = nullptr;
+        const auto resultsListed = [&] {
+            check = windows.Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults);
+            return check && check->isVisible() && !check->results().rows.empty();
+        };
+        windows.Hide(mainwindow::windowname::kDangerResults);
         auto* activate = p.window.findChild<QAbstractButton*>("btnActivate");
         ASSERT_NE(activate, nullptr);
         ASSERT_TRUE(Until([&] { return activate->isEnabled(); }, 10));
         activate->click();
+        // The mask as the panel comes (the activation's own check, once
+        // listed, brings the highlight back; see below).
+        int32_t maskAtShow = 1;
+        ASSERT_TRUE(Until([&] {
+            if (panel->isHidden()) return false;
+            maskAtShow = view.Dangers().RouteHighlightMask();
+            return true;
+        }, 10));
+        EXPECT_EQ(maskAtShow, 0) << "the panel shows the route";
         ASSERT_TRUE(Until([&] {
             return p.routeMonitor.state().monitoring && !panel->isHidden() && !panel->shown().rows.empty() &&
                    !panel->shown().noPosition;
         }, 10));
         EXPECT_TRUE(panel->isVisible());
-        EXPECT_EQ(view.Dangers().RouteHighlightMask(), 0) << "the panel shows the route";
         EXPECT_EQ(panel->title()->text(), "Hook passage");
         // At the foot of the side panel, below the mini map, inside its width.
         EXPECT_GE(panel->y(), mini->geometry().bottom());
@@ -304,12 +320,7 @@ TEST_F(ProgramRouteHooks, ActivationShowsTheDeviationPanelAndTheRouteHighlightFo
 
         // The activation's route check lists its results: while they show,
         // the route highlight stays with the panel up.
-        mainwindow::WindowRegistry& windows = *p.context.windows;
-        alerts::ui::RouteCheckWindow* check = nullptr;
-        ASSERT_TRUE(Until([&] {
-            check = windows.Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults);
-            return check && check->isVisible() && !check->results().rows.empty();
-        }, 60));
+        ASSERT_TRUE(Until(resultsListed, 60));
         mainwindow::Controls& controls = p.window.WindowControls();
         controls.SetVisible(ProgramMonitorWindow::kPanelName, false);
         controls.SetVisible(ProgramMonitorWindow::kPanelName, true);
