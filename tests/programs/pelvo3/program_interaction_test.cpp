@@ -961,8 +961,6 @@ TEST_F(InteractionRun, AutoFollowsAtOnceFromItsButtonAndItsKey) {
     EXPECT_EQ(followed, 2);
 }
 
-}  // namespace
-
 // The route tool bar's Pick button opens the route list ("Select by
 // name/id") with the stored routes; a route chosen there is loaded and
 // exported from it, and its OK ends the pick and closes it.
@@ -1202,3 +1200,5 @@ TEST_F(InteractionRun, ThePastTracksWindowsButtonsSetTheTrackTool) {
     window.ChartArea().grab();
     EXPECT_GT(drawn.after, std::time(nullptr) - 86400 - 3600);
 }
+
+}  // namespace
