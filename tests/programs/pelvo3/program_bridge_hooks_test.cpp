@@ -88,6 +88,9 @@ TEST_F(ProgramBridgeHooks, BearingsLopsMarkedEpsAndTheSensorWindowReachWhatTheMa
         int32_t shipX = 0, shipY = 0;
         ASSERT_TRUE(view.ToScreen(ship, &shipX, &shipY));
         ASSERT_TRUE(area.rect().adjusted(0, 2, -250, -2).contains(shipX, shipY)) << shipX << "," << shipY;
+        // The side panels take their place after the start, so the clicks go
+        // by where the ship is drawn now, not by the first middle of the chart.
+        const QPoint shipAt(shipX, shipY);
 
         // A direction-finder bearing of 90 degrees: its line runs east of the ship.
         {
@@ -124,9 +127,9 @@ TEST_F(ProgramBridgeHooks, BearingsLopsMarkedEpsAndTheSensorWindowReachWhatTheMa
         ASSERT_NE(slot, nullptr);
         slot->click();
         ASSERT_TRUE(slot->isChecked());
-        Click(p, middle + QPoint(-60, -60));
+        Click(p, shipAt + QPoint(-60, -60));
         EXPECT_TRUE(bearing->isChecked());
-        Click(p, middle + QPoint(60, -90));
+        Click(p, shipAt + QPoint(60, -90));
         EXPECT_FALSE(bearing->isChecked());
         EXPECT_TRUE(bearing->isEnabled());
 
@@ -135,7 +138,7 @@ TEST_F(ProgramBridgeHooks, BearingsLopsMarkedEpsAndTheSensorWindowReachWhatTheMa
         QAbstractButton* slot2 = Button(*calc, "btnLop2");
         ASSERT_NE(slot2, nullptr);
         slot2->click();
-        Click(p, middle + QPoint(-60, 60));
+        Click(p, shipAt + QPoint(-60, 60));
         ASSERT_TRUE(bearing->isChecked());
         slot2->click();
         EXPECT_FALSE(bearing->isChecked());
@@ -179,11 +182,11 @@ TEST_F(ProgramBridgeHooks, BearingsLopsMarkedEpsAndTheSensorWindowReachWhatTheMa
         ASSERT_TRUE(clearLops && autoDr);
         clearLops->click();
         slot->click();
-        Click(p, middle + QPoint(-100, -40));
-        Click(p, middle + QPoint(100, -40));
+        Click(p, shipAt + QPoint(-100, -40));
+        Click(p, shipAt + QPoint(100, -40));
         slot2->click();
-        Click(p, middle + QPoint(0, -140));
-        Click(p, middle + QPoint(0, 60));
+        Click(p, shipAt + QPoint(0, -140));
+        Click(p, shipAt + QPoint(0, 60));
         ASSERT_FALSE(bearing->isChecked());
         ASSERT_TRUE(symbolsUp());
         filter.after = now + 86400;
