@@ -25,6 +25,7 @@
 #include "chart/manager/map_view_initial_values.h"
 #include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
+#include "chart/view/map_view_danger_checks.h"
 #include "alerts/alarm_manager.h"
 #include "display/chart_status.h"
 #include "display/legend_status.h"
@@ -584,8 +585,16 @@ void ProgramDisplay::PushHighlightMasks() {
     if (chart::view::MapView* view = context_.mainView; view && view->IsReady()) {
         const display::DisplayPushSettings s = PushSettings();
         view->Dangers().SetHighlightMasks(s.groundingMask, display::RouteMaskToPass(s));
+        PushAlwaysHighlightRoutes();
     }
     UpdateHighlightNotices();
+}
+
+void ProgramDisplay::PushAlwaysHighlightRoutes() {
+    chart::view::MapView* view = context_.mainView;
+    if (!view) return;
+    if (auto* checks = dynamic_cast<chart::view::MapViewDangerChecks*>(view->Dangers().DangerPlugin()))
+        checks->Route().SetAlwaysHighlightRoutes(routeHighlightAlways_);
 }
 
 void ProgramDisplay::ApplyChartDisplaySettings() {
@@ -596,6 +605,7 @@ void ProgramDisplay::ApplyChartDisplaySettings() {
     ForceAutoDangerDisplay();
     const display::PushResult result =
         display::ApplyChartDisplaySettings(*view, MiniView(), configs_.Current(), tree, mode, PushSettings());
+    PushAlwaysHighlightRoutes();
     lightsOptionOn_ = display::LightsOptionOn(configs_.Current());
     zoom_.ZoomStepAtLastPush = zoom_.ZoomStep;
     if (auto* panel = ChartSettingsPanel()) panel->UpdatePanel();

@@ -206,6 +206,9 @@ private:
     bool DeviationPanelShown() const;
     // The route-check window shows and lists at least one result.
     bool RouteCheckResultsListed() const;
+    // The main view draws both routes' dangers while the always-highlight
+    // setting is on, the active route's only otherwise.
+    void PushAlwaysHighlightRoutes();
     void ShowBands();
     void PaintNotices(QPainter& painter);
     bool ShowPictureWindow(const std::filesystem::path& file, std::function<void()> removeLink,

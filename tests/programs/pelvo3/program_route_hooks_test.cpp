@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/view/map_view.h"
+#include "chart/view/map_view_danger_checks.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -343,6 +344,24 @@ TEST_F(ProgramRouteHooks, ActivationShowsTheDeviationPanelAndTheRouteHighlightFo
         ASSERT_TRUE(Until([&] { return !p.routeMonitor.state().monitoring && panel->isHidden(); }, 10));
         EXPECT_EQ(view.Dangers().RouteHighlightMask(), mask);
     });
+}
+
+// The main view draws both routes' dangers while "route_highlight_always" is
+// on (the start puts it on), the active route's only when the settings turn
+// it off.
+TEST_F(ProgramRouteHooks, BothRoutesDangersShowWhileRouteHighlightsAreAlwaysOn) {
+    for (const bool always : {true, false}) {
+        SCOPED_TRACE(always ? "always on" : "off");
+        if (!always) SeedSettings({{"MenuSetup", "route_highlight_always=0\n"}});
+        Run([&](RunningProgram& p) {
+            ASSERT_TRUE(Started(p));
+            ASSERT_TRUE(p.context.chartAlerts);
+            auto* checks =
+                dynamic_cast<chart::view::MapViewDangerChecks*>(p.context.mainView->Dangers().DangerPlugin());
+            ASSERT_NE(checks, nullptr);
+            EXPECT_TRUE(Until([&] { return checks->Route().AlwaysHighlightRoutes() == always; }, 10));
+        });
+    }
 }
 
 }  // namespace
