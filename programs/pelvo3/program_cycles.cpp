@@ -45,6 +45,7 @@
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_symbols.h"
@@ -85,24 +86,15 @@ uint32_t OverviewScale(const std::vector<chart::view::TMapViewScaleLevel>& bands
 
 // The chart opens at the overview of the charts at its centre: of the charts
 // proper first, of any (World and Professional+ too) when they have none. No
-// chart at the centre leaves the scale as it is. Both views keep the centre.
-// The scale taken, 0 when none.
-uint32_t ShowOverviewAtStart(ProgramContext& context) {
-    chart::view::MapView* view = context.mainView;
-    if (!view || !view->IsReady()) return 0;
-    const GeoPoint centre = view->Centre();
+// chart at the centre leaves the scale as it is. The scale taken, 0 when none.
+uint32_t ShowOverviewAt(chart::view::MapView& view, const GeoPoint& centre) {
     uint32_t scale = 0;
     for (const uint8_t skipProducts : {uint8_t{1}, uint8_t{0}}) {
         std::vector<chart::view::TMapViewScaleLevel> bands;
-        if (view->GetChartBandsAtUncached(&bands, skipProducts, &centre)) scale = OverviewScale(bands);
+        if (view.GetChartBandsAtUncached(&bands, skipProducts, &centre)) scale = OverviewScale(bands);
         if (scale != 0) break;
     }
-    if (scale != 0 && !view->SetScale(scale, 0)) scale = 0;
-    if (scale != 0 && context.display)
-        context.display->Zoom().ZoomStep = display::ZoomStepAtOrAbove(view->Scale(), 18);
-    view->SetCentre(centre);
-    if (chart::view::MapView* mini = context.display ? context.display->MiniView() : nullptr)
-        if (mini->IsReady()) mini->SetCentre(centre);
+    if (scale != 0 && !view.SetScale(scale, 0)) scale = 0;
     return scale;
 }
 
@@ -134,9 +126,7 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
       magnification_(context, window) {
     ownShip_.repaint = [this] { requests_.overlayRepaint.Set(); };
     // The chart manager's progress while it opens the charts, on the splash.
-    chartEvents_.splashText = [this](std::string_view text) {
-        if (splash_) splash_->SetInfoText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    };
+    chartEvents_.splashText = [this](std::string_view text) { Splash(text); };
     outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
     outputs_.dtr = [](bool on) { sensors::PulseAlarmPortDtr(on); };
     outputs_.alertListVisible = [this] {
@@ -246,11 +236,8 @@ void ProgramCycles::MakeCycles() {
     start.navtexEnabled = [] { return shell::SettingsBlock.showNavtex != 0; };
     start.readNavtex = [] { ReadNavtexStore(); };
     start.loadInitialState = [this] { LoadInitialState(); };
-    start.afterInitialState = [this] {
-        // Its drawing at the new scale ends the redraw watch.
-        if (ShowOverviewAtStart(context_) != 0) RestartRedrawWatch();
-        RestoreRoutes();
-    };
+    start.showCharts = [this] { ShowChartsAtStart(); };
+    start.restoreRoutes = [this] { RestoreRoutes(); };
     start.isMaximised = [this] { return window_.isMaximized() || window_.isFullScreen(); };
     start.maximise = [this] {
         // Where no window manager maximises it, the window takes the screen itself.
@@ -260,9 +247,7 @@ void ProgramCycles::MakeCycles() {
     start.closeSplash = [this] {
         if (splash_) splash_->Done();
     };
-    start.splash = [this](std::string_view text) {
-        if (splash_) splash_->SetInfoText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    };
+    start.splash = [this](std::string_view text) { Splash(text); };
     start.secondCycle = [this] { second_->Tick(); };
     startup_ = std::make_unique<cycles::StartupTimer>(std::move(start), shell::startupGate, exitRequested);
 
@@ -466,6 +451,7 @@ void ProgramCycles::LoadInitialState() {
     window_.WindowControls().SetChecked(context_.records.settings.presMode == kSymbolsInt1 ? "btnInt1" : "btnS52", true);
     const int scheme =
         shell::SettingsBlock.colourScheme >= 0 && shell::SettingsBlock.colourScheme <= 2 ? shell::SettingsBlock.colourScheme : 0;
+    Splash("Daylight");
     SetColourScheme(scheme);
     if (context_.orientation) context_.orientation->RestoreStored();
     RestoreTargetButtons(window_, context_.records.settings);
@@ -481,6 +467,31 @@ void ProgramCycles::LoadInitialState() {
     tenSecondTimer_.start();
     fiveSecondTimer_.start();
     requests_.alarmIndication.Set();
+}
+
+void ProgramCycles::Splash(std::string_view text) {
+    if (splash_) splash_->SetInfoText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void ProgramCycles::ShowChartsAtStart() {
+    chart::view::MapView* view = context_.mainView;
+    if (!view || !view->IsReady()) return;
+    const GeoPoint centre = view->Centre();
+    // Its drawing at the new scale ends the redraw watch.
+    if (ShowOverviewAt(*view, centre) != 0) RestartRedrawWatch();
+    if (context_.display) {
+        display::ZoomControl& zoom = context_.display->Zoom();
+        zoom.ZoomStep = display::ZoomStepAtOrAbove(view->Scale(), 18);
+        // The mini view follows the main zoom, or shows as far ahead as the
+        // chart safety check looks.
+        if (zoom.MiniMapFollowsZoom)
+            context_.display->ApplyZoomLevel(false);
+        else
+            ReapplyLookAhead(context_);
+    }
+    view->SetCentre(centre);
+    if (chart::view::MapView* mini = context_.display ? context_.display->MiniView() : nullptr)
+        if (mini->IsReady()) mini->SetCentre(centre);
 }
 
 // The routes of the last run come back by their ids (the primary one is

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "mainwindow/exit_command.h"
 #include "mainwindow/main_window_indication.h"
@@ -179,11 +180,16 @@ public:
     void ReportWiring(WiringReport& report) const;
     // The language files of the program folder, as the language list shows them.
     const std::vector<std::string>& Languages() const { return languages_; }
+    // The start's charts: the overview of the charts at the saved centre,
+    // the zoom step that holds its scale (the main zoom applied while the
+    // mini view follows it, else the look-ahead again), both views centred.
+    void ShowChartsAtStart();
 
 private:
     void MakeCycles();
     void LoadInitialState();
     void RestoreRoutes();
+    void Splash(std::string_view text);
     void FillLanguageList();
     void RunIndication();
     void SecondCycleClock(bool firstMinute);

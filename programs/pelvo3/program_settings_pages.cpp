@@ -134,6 +134,12 @@ void TakeLookAheadZoomStep(ProgramContext& context) {
         mainwindow::safetysettings::LookAheadAt(context.records.settings.safeFwd).miniZoomStep;
 }
 
+void ReapplyLookAhead(ProgramContext& context) {
+    if (context.chartAlerts) context.chartAlerts->ApplySettings();
+    TakeLookAheadZoomStep(context);
+    if (context.display && !context.display->Zoom().MiniMapFollowsZoom) context.display->ApplyMiniMapZoom();
+}
+
 void ApplyRestoredSettings(ProgramContext& context) {
     ApplyRestoredTargetSettings(context);
     ApplyRestoredSafetySettings(context.records.settings);

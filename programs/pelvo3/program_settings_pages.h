@@ -47,6 +47,10 @@ void ApplyRestoredSettings(ProgramContext& context);
 void ApplySafetyPage(ProgramContext& context, const mainwindow::SafetyValues& values);
 // A look-ahead chosen (or restored) sets the second chart view's zoom step from its table.
 void TakeLookAheadZoomStep(ProgramContext& context);
+// The look-ahead applied again as its list applies it: the chart safety
+// check restarts with it and, while the mini view shows the look-ahead
+// rather than following the main zoom, the mini view takes its step.
+void ReapplyLookAhead(ProgramContext& context);
 class ProgramNetwork;
 
 class ProgramSettingsPages : public shell::HookOwner {

@@ -39,7 +39,11 @@ void StartupTimer::LoadInitials() {
     CallStep(steps_.loadInitialState);
     if (exitRequested_) return;
     initialsLoaded_ = true;
-    CallStep(steps_.afterInitialState);
+    Splash("System Ready");
+    CallStep(steps_.showCharts);
+    if (exitRequested_) return;
+    Splash("Charts Ready");
+    CallStep(steps_.restoreRoutes);
     if (exitRequested_) return;
     created_ = true;
     gate_ = true;

@@ -7,7 +7,7 @@
 //
 // First run: the start-up procedure, the NAVTEX store, the chart side; when
 // the procedure ran to its end, the initial state and what follows it with
-// the start-up gate closed. Later runs: the maximise step while the window
+// the start-up gate closed, the splash telling each stage. Later runs: the maximise step while the window
 // is not maximised, then the one-second cycle.
 
 #include <functional>
@@ -18,15 +18,17 @@
 namespace cycles {
 
 // The start-up procedure returns true when it ran to its end (start-up
-// completed); what follows the initial state is the cursors, language,
-// palette, views, route restore and servers.
+// completed). After the initial state (with the cursors, language and
+// palette) the charts are shown at their overview and zoom step with both
+// views centred, then the routes of the last run come back.
 #define PELVO_STARTUP_STEPS(HOOK)          \
     HOOK(startupProcedure, bool())         \
     HOOK(navtexEnabled, bool())            \
     HOOK(readNavtex, void())               \
     HOOK(startChartSide, void())           \
     HOOK(loadInitialState, void())         \
-    HOOK(afterInitialState, void())        \
+    HOOK(showCharts, void())               \
+    HOOK(restoreRoutes, void())            \
     HOOK(isMaximised, bool())              \
     HOOK(maximise, void())                 \
     HOOK(closeSplash, void())              \

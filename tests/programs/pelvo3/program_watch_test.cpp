@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <set>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <chrono>
 #include <cmath>
@@ -37,6 +40,7 @@
 #include "alerts/ui/route_check_window.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/commands/safety_settings.h"
 #include "mainwindow/commands/setup_page.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -44,7 +48,9 @@
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/loopback_sensor.h"
+#include "display/zoom_steps.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_main.h"
@@ -133,7 +139,7 @@ class ProgramWatch : public ::testing::Test {
 protected:
     // Runs the program on the test's folder (with the demo voyage when
     // asked); `act` runs once its window shows, then the window closes.
-    void Run(bool demo, const std::function<void(RunningProgram&)>& act) {
+    void Run(bool demo, const std::function<void(RunningProgram&)>& act, bool splash = false) {
         ::setenv("PELVO3_RUNTIME_DIR", home.path().c_str(), 1);
         ::setenv("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE, 1);
         if (demo)
@@ -146,8 +152,8 @@ protected:
         };
         char name[] = "pelvo3";
         char noSplash[] = "/NOSPLASH";
-        char* argv[] = {name, noSplash, nullptr};
-        RunProgram(2, argv);
+        char* argv[] = {name, splash ? nullptr : noSplash, nullptr};
+        RunProgram(splash ? 1 : 2, argv);
         whenRunning = nullptr;
         ::unsetenv("PELVO3_DEMO_VOYAGE");
     }
@@ -332,9 +338,10 @@ TEST_F(ProgramWatch, AClickOnTheRoutePanelShowsItsNextForm) {
             EXPECT_TRUE(panel->form(step.form)->isVisible()) << step.png;
             EXPECT_EQ(panel->etaBox()->y(), step.etaTop) << step.png;
             // The next cycles fill the form shown.
-            if (step.figure)
+            if (step.figure) {
                 EXPECT_TRUE(Until([&] { return !text(step.figure).empty() && text(step.figure) != "---"; }, 10))
                     << step.figure << ": " << text(step.figure);
+            }
             EXPECT_TRUE(panel->grab().save(QStringLiteral(PELVO3_PNG_DIR) + step.png));
         }
         EXPECT_EQ(text("txCTSY").size(), 3u) << text("txCTSY");
@@ -356,16 +363,92 @@ TEST_F(ProgramWatch, TheWindowCoversTheScreen) {
     });
 }
 
-// The chart opens at the overview of the charts at its centre: over the
-// demo set the approach chart (1:45 000) around the harbour chart, with the
-// zoom step that shows it.
-TEST_F(ProgramWatch, TheChartOpensAtTheOverviewOfTheChartsAtItsCentre) {
+// The chart opens at the zoom step that holds the overview of the charts
+// at its centre: over the demo set the approach chart (1:45 000) around the
+// harbour chart gives step 8 (1:50 000). With the mini view following the
+// main zoom the step is applied: the main chart takes the step's scale and
+// the mini view its coupled step. With the mini view showing the look-ahead
+// instead, the main chart keeps the overview and the mini view takes the
+// look-ahead's step.
+TEST_F(ProgramWatch, TheChartOpensAtTheZoomStepOfTheOverviewOfTheChartsAtItsCentre) {
     Run(false, [](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         chart::view::MapView& view = *p.context.mainView;
+        display::ZoomControl& zoom = p.context.display->Zoom();
+        ASSERT_TRUE(zoom.MiniMapFollowsZoom) << "the program's mini view follows the main zoom";
+        EXPECT_EQ(zoom.ZoomStep, 8);
+        EXPECT_TRUE(Until([&] { return std::fabs(view.Scale() - 50000) < 1; }, 20)) << view.Scale();
+        EXPECT_EQ(zoom.MiniZoomStep, display::MiniZoomStepOf(8));
+        chart::view::MapView* mini = p.context.display->MiniView();
+        if (mini) {
+            const double coupled = display::ZoomStepScales[static_cast<std::size_t>(display::MiniZoomStepOf(8))];
+            EXPECT_TRUE(Until([&] { return std::fabs(mini->Scale() - coupled) < 1; }, 20)) << mini->Scale();
+        }
+        const GeoPoint centre = view.Centre();
+
+        // The other branch, the step run again in the running program: a
+        // look-ahead of 15 min. whose mini step differs from the coupled one.
+        zoom.MiniMapFollowsZoom = false;
+        p.context.records.settings.safeFwd = 11;
+        const int lookAheadStep = mainwindow::safetysettings::LookAheadAt(11).miniZoomStep;
+        ASSERT_NE(lookAheadStep, display::MiniZoomStepOf(8));
+        p.cycles.ShowChartsAtStart();
         EXPECT_TRUE(Until([&] { return std::fabs(view.Scale() - 45000) < 1; }, 20)) << view.Scale();
-        EXPECT_EQ(p.context.display->Zoom().ZoomStep, 8) << "1:50 000";
+        EXPECT_EQ(zoom.ZoomStep, 8);
+        EXPECT_EQ(zoom.MiniZoomStep, lookAheadStep);
+        if (mini) {
+            const double ahead = display::ZoomStepScales[static_cast<std::size_t>(lookAheadStep)];
+            EXPECT_TRUE(Until([&] { return std::fabs(mini->Scale() - ahead) < 1; }, 20)) << mini->Scale();
+        }
+        EXPECT_NEAR(view.Centre().lat, centre.lat, 1e-6);
+        EXPECT_NEAR(view.Centre().lon, centre.lon, 1e-6);
+        zoom.MiniMapFollowsZoom = true;
     });
+}
+
+// Reads the splash's progress line each time it is drawn.
+class SplashTexts : public QObject {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) {
+            auto* label = watched->objectName() == QLatin1String("txInfo") ? qobject_cast<QLabel*>(watched) : nullptr;
+            if (!label && watched->objectName() == QLatin1String("frmSplash"))
+                label = watched->findChild<QLabel*>("txInfo");
+            if (label) {
+                const std::string text = label->text().toStdString();
+                if (seen.empty() || seen.back() != text) seen.push_back(text);
+            }
+        }
+        return false;
+    }
+};
+
+// The splash tells the start's stages in their order, the last one as the
+// window is maximised, and closes then.
+TEST_F(ProgramWatch, TheSplashTellsTheStartsStagesInOrder) {
+    SplashTexts texts;
+    qApp->installEventFilter(&texts);
+    Run(
+        false,
+        [](RunningProgram& p) {
+            ASSERT_TRUE(Started(p));
+            QWidget* splash = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String("frmSplash")) splash = top;
+            ASSERT_NE(splash, nullptr);
+            EXPECT_TRUE(Until([&] { return !splash->isVisible(); }, 20)) << "the splash stayed";
+        },
+        true);
+    qApp->removeEventFilter(&texts);
+    const std::vector<std::string> stages = {"Load initials", "Daylight",    "System Ready",
+                                             "Charts Ready",  "All Created", "Maximize"};
+    std::vector<std::string> seen;
+    for (const std::string& text : texts.seen)
+        if (std::find(stages.begin(), stages.end(), text) != stages.end()) seen.push_back(text);
+    EXPECT_EQ(seen, stages) << "all seen: " << ::testing::PrintToString(texts.seen);
 }
 
 // The demo voyage's replay from the start is in replay mode as one the
@@ -691,7 +774,7 @@ TEST_F(ProgramWatch, ScriptedWatch) {
             const std::time_t now = std::time(nullptr);
             std::tm local{};
             localtime_r(&now, &local);
-            char today[16];
+            char today[32];
             std::snprintf(today, sizeof today, "%02d.%02d.%02d", local.tm_mday, local.tm_mon + 1, local.tm_year % 100);
             EXPECT_EQ(p.window.WindowControls().Text("TimeDateLabel"), today);
             EXPECT_LT(p.context.reports->ReplayClockSeconds(), 0);

@@ -1,9 +1,11 @@
 // The start-up timer's first runs as plain logic: the order of the start-up
-// steps, the gate closed while the stored state is applied, a start-up that
-// did not complete, an exit during the start, and the maximise step.
+// steps and of the splash texts between them, the gate closed while the
+// stored state is applied, a start-up that did not complete, an exit during
+// the start, and the maximise step.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/cycles/startup_timer.h"
@@ -32,7 +34,8 @@ struct Recorder {
             gateDuringInitials = gate;
             log.push_back("initials");
         };
-        s.afterInitialState = [this] { log.push_back("after"); };
+        s.showCharts = [this] { log.push_back("charts"); };
+        s.restoreRoutes = [this] { log.push_back("routes"); };
         s.isMaximised = [this] { return maximised; };
         s.maximise = [this] {
             log.push_back("maximise");
@@ -40,6 +43,7 @@ struct Recorder {
         };
         s.closeSplash = [this] { log.push_back("splash closed"); };
         s.secondCycle = [this] { log.push_back("second"); };
+        s.splash = [this](std::string_view text) { log.push_back("splash " + std::string(text)); };
         return s;
     }
 };
@@ -50,7 +54,8 @@ TEST(StartupTimer, FirstRunStartsSecondMaximisesThenCycles) {
     Recorder r;
     cycles::StartupTimer timer(r.Steps(), r.gate, r.exitRequested);
     timer.Tick();
-    EXPECT_EQ(r.log, (Log{"procedure", "navtex", "chart", "initials", "after"}));
+    EXPECT_EQ(r.log, (Log{"procedure", "navtex", "chart", "splash Load initials", "initials", "splash System Ready",
+                          "charts", "splash Charts Ready", "routes", "splash All Created"}));
     EXPECT_FALSE(r.gateDuringInitials);
     EXPECT_TRUE(r.gate);
     EXPECT_TRUE(timer.Created());
@@ -58,7 +63,7 @@ TEST(StartupTimer, FirstRunStartsSecondMaximisesThenCycles) {
 
     r.log.clear();
     timer.Tick();
-    EXPECT_EQ(r.log, (Log{"maximise", "splash closed", "second"}));
+    EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "splash closed", "second"}));
     r.log.clear();
     timer.Tick();
     EXPECT_EQ(r.log, (Log{"second"}));
@@ -66,7 +71,7 @@ TEST(StartupTimer, FirstRunStartsSecondMaximisesThenCycles) {
     r.maximised = false;
     r.log.clear();
     timer.Tick();
-    EXPECT_EQ(r.log, (Log{"maximise", "second"}));
+    EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "second"}));
     EXPECT_EQ(timer.SettleCountdown(), 7);
 }
 
