@@ -523,11 +523,18 @@ int RunProgram(int argc, char** argv) {
     };
     // Numbered messages in the localised box; an error one ends the run.
     ProgramMessageBox messageBox(language, window, cycles, splash.get());
+    // The store's warnings (a failed write, then its rebuild) open once the
+    // writing step returned: track recording writes inside the second's
+    // cycle. Its errors end the run and stop the cycles at once.
     objectsHost.numberedMessage = [&messageBox](const std::string& caption, int number, int flags) {
-        messageBox.Show(caption, number, flags);
+        if (flags == userobjects::kNumberedError)
+            messageBox.Show(caption, number, flags);
+        else
+            messageBox.Post(caption, number, flags);
     };
+    // "Updated and reloaded", once the update's report has returned.
     manualUpdate.numberedMessage = [&messageBox](std::string_view section, int number, int flags) {
-        messageBox.Show(section, number, flags);
+        messageBox.Post(std::string(section), number, flags);
     };
     // A scale a chart view refused, told once the zoom's step has returned.
     display.numberedMessage = [&messageBox](const std::string& section, int number, int flags) {

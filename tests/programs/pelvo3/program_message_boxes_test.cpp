@@ -26,6 +26,8 @@
 #include "reports/ui/report_window.h"
 #include "userobjects/object_store.h"
 #include "userobjects/records.h"
+#include "userobjects/store_files.h"
+#include "platform/isam/isam_engine.h"
 
 using namespace pelvo3;
 using runningprogram::RunningProgramTest;
@@ -124,6 +126,54 @@ TEST_F(ProgramMessageBoxes, ASelectedDatabaseThatCannotBeOpenedSaysSoInWarningBo
     ASSERT_EQ(boxes.size(), 2u);
     ExpectWarning(boxes[0], "A chart database could not be opened.");
     ExpectWarning(boxes[1], "No chart database is selected.");
+}
+
+// The selected demo set still being loaded by the S-63 loader at the next
+// start (its folder holds the loader's marker naming it): the start leaves
+// it closed and says so in a warning box once its step has returned; the
+// start completes and the cycles go on under the box.
+TEST_F(ProgramMessageBoxes, ADatabaseStillBeingLoadedIsLeftClosedAndToldInAWarningBox) {
+    Run([](RunningProgram& p) { ASSERT_TRUE(Started(p)); });
+    const std::filesystem::path demo = home.file("Charts") / "Demo";
+    ASSERT_TRUE(std::filesystem::is_directory(demo)) << "the first start installed no demo set";
+    std::ofstream(demo / "ordan-updating.dat") << "Demo\n";
+    const std::vector<SeenBox> boxes = StartBoxes(1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Cannot load database");
+    EXPECT_EQ(boxes[0].text,
+              "The database Demo can not be used until loading is completed in S63 Loader.\n"
+              "Return to S63 Loader to complete loading.");
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes[0].cycled) << "the box held the cycles";
+}
+
+// A write the user-object store cannot make (its point file closed under
+// it): the warning opens once the write has returned, the cycles tick
+// under it, and the store, rebuilt, takes and gives points again.
+TEST_F(ProgramMessageBoxes, AFailedStoreWriteIsToldAfterTheWriteAndTheStoreIsRebuilt) {
+    BoxAnswers answers;
+    Run([&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        answers.Watch(p);
+        userobjects::TDbObj& store = *p.context.userObjects->store();
+        ASSERT_EQ(store.engine().Close(userobjects::kPointFile), isam::kOk);
+        userobjects::PointRecord point;
+        point.objectId = 4242;
+        point.number = 1;
+        point.lat = 35300000;
+        point.lon = 6400000;
+        store.SavePoint(point);
+        EXPECT_TRUE(answers.boxes.empty()) << "a box opened inside the write";
+        EXPECT_TRUE(Until([&] { return !answers.boxes.empty(); }));
+        store.SavePoint(point);
+        userobjects::PointRecord back;
+        EXPECT_EQ(store.ReadPoint(4242, 1, &back), 0);
+        EXPECT_EQ(back.lat, point.lat);
+    });
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_EQ(answers.boxes[0].caption, "SavePoint ERROR, Database will be rebuilt!");
+    EXPECT_EQ(answers.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(answers.boxes[0].cycled) << "the box held the cycles";
 }
 
 // A scale the main or the mini view refuses: the language file's 109 or
