@@ -123,7 +123,9 @@ TEST_F(ChartDatabaseTest, LoadedCellsAreBoundedAndACellInUseStays) {
         ComPtr<IGeoDataSet> ds;
         CellDataPtr data;
         EXPECT_EQ(db_->GetDataSet(id, ds.Put()), S_OK);
-        if (ds) EXPECT_EQ(ds->GetCellData(&data), S_OK);
+        if (ds) {
+            EXPECT_EQ(ds->GetCellData(&data), S_OK);
+        }
         return data;
     };
     const CellDataPtr held = load(ids[0]);

@@ -245,7 +245,9 @@ TEST_F(ProgramHookEffects, TheServiceModePanelComesAndGoesWithTheMarkersVolume) 
         p.chartInstaller.VolumesNow(volumes);
         EXPECT_TRUE(panel->isVisible());
         const QWidget* main = p.window.findChild<QWidget*>(QStringLiteral("MainDock"));
-        if (main && main->isVisible()) EXPECT_EQ(panel->geometry().right() + 1, main->geometry().left());
+        if (main && main->isVisible()) {
+            EXPECT_EQ(panel->geometry().right() + 1, main->geometry().left());
+        }
 
         std::filesystem::remove(marker);
         volumes.erase((home.path() / "medium").string());

@@ -165,9 +165,13 @@ TEST_F(OrientationRun, OrientationKeptOverRestartAndRadarItemsMarkTheirButtons) 
         window.WindowControls().SetValue("DispMode", r.item);
         ASSERT_TRUE(window.RunCommand("DispModeChange"));
         for (const char* name : {"Arpa1Btn", "Arpa1Btn2"})
-            if (window.findChild<QWidget*>(name)) EXPECT_EQ(picture(name), r.arpa1) << name << " item " << r.item;
+            if (window.findChild<QWidget*>(name)) {
+                EXPECT_EQ(picture(name), r.arpa1) << name << " item " << r.item;
+            }
         for (const char* name : {"Arpa2Btn", "Arpa2Btn2"})
-            if (window.findChild<QWidget*>(name)) EXPECT_EQ(picture(name), r.arpa2) << name << " item " << r.item;
+            if (window.findChild<QWidget*>(name)) {
+                EXPECT_EQ(picture(name), r.arpa2) << name << " item " << r.item;
+            }
     }
     EXPECT_EQ(zoomRequests, 2);
     EXPECT_NE(window.findChild<QWidget*>("Arpa1Btn"), nullptr) << "the tool bar has its ARPA buttons";

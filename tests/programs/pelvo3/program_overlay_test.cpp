@@ -494,7 +494,9 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     EXPECT_LT(std::abs(hit.screenX - ais.screenX - 5), 12);
     EXPECT_LT(std::abs(hit.screenY - ais.screenY + 5), 12);
     EXPECT_FALSE(targetSide.Dialog()->idField()->text().isEmpty());
-    if (picked == aisSlot) EXPECT_EQ(targetSide.Dialog()->idField()->text(), "AIS target");
+    if (picked == aisSlot) {
+        EXPECT_EQ(targetSide.Dialog()->idField()->text(), "AIS target");
+    }
     overlay.MainTick();
     EXPECT_TRUE(testsupport::WaitForChartIdle(view));
     const QImage selected = window.grab().toImage();

@@ -254,8 +254,7 @@ TEST_F(ProgramRouteHooks, AnActivatedRouteIsWrittenToldToTheAutopilotWatchedForC
 // monitoring ended, the panel is gone and the mask is the mariner's again.
 TEST_F(ProgramRouteHooks, ActivationShowsTheDeviationPanelAndTheRouteHighlightFollowsIt) {
     ASSERT_FALSE(gps_.slavePath().empty());
-    SeedSettings({{"NmeaPort", "sensor_port_1=2\nsensor_id_1=1\nsensor_port_3=2\nsensor_id_3=10\nport_active_2=1\n"},
-                  {"SerialDevices", "COM2=" + gps_.slavePath() + "\n"}});
+    SeedGpsOnCom2(gps_.slavePath());
     Run([this](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         chart::view::MapView& view = *p.context.mainView;

@@ -232,7 +232,9 @@ TEST_F(ToolButtonsRun, OtherButtonsOnConningSwitchTheAnchorWatch) {
         EXPECT_EQ(conning->conningMode, !c.anchorAfter);
         EXPECT_EQ(Button("ConningBtn")->isChecked(), c.shownAfter);
         EXPECT_EQ(Button("ConningBtn2")->isChecked(), c.shownAfter);
-        if (c.shownAfter) EXPECT_TRUE(anchorSwitch->isVisible()) << "laid out as the anchor watch";
+        if (c.shownAfter) {
+            EXPECT_TRUE(anchorSwitch->isVisible()) << "laid out as the anchor watch";
+        }
     }
 
     // The left button's press does nothing here (its click is the conning switch).

@@ -62,6 +62,13 @@ protected:
         std::ofstream(home.file("DIDidazo.ini")) << ini;
     }
 
+    // The main settings file with a GPS on COM2, the serial device `device`:
+    // position (sensor function 1) and course and speed (function 3).
+    void SeedGpsOnCom2(const std::string& device) {
+        SeedSettings({{"NmeaPort", "sensor_port_1=2\nsensor_id_1=1\nsensor_port_3=2\nsensor_id_3=10\nport_active_2=1\n"},
+                      {"SerialDevices", "COM2=" + device + "\n"}});
+    }
+
     // Starts the program, runs `act` once its window shows, closes it and
     // waits until the whole program has ended; the program's exit code.
     int Run(const std::function<void(pelvo3::RunningProgram&)>& act) {
