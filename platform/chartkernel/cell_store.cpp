@@ -1,5 +1,7 @@
 #include "platform/chartkernel/cell_store.h"
 
+#include "platform/chartkernel/s57_cell_reader.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -58,6 +60,7 @@ public:
     // The bytes written so far.
     uint8_t* Data() { return b_.get(); }
     size_t Size() const { return size_; }
+    std::unique_ptr<uint8_t[]> Release() { return std::move(b_); }
 
 private:
     uint8_t* Take(size_t n) {
@@ -420,6 +423,15 @@ void Encode(const CellData& cell, Writer& w) {
 
 }  // namespace
 
+EncodedCell EncodeCellForm(const CellData& cell) {
+    Writer w;
+    Encode(cell, w);
+    EncodedCell out;
+    out.size = w.Size();
+    out.data = w.Release();
+    return out;
+}
+
 std::vector<uint8_t> EncodeCell(const CellData& cell) {
     Writer w;
     Encode(cell, w);
@@ -619,11 +631,19 @@ bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& 
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         copies.push_back(fd);
     }
-    for (int fd : copies) {
-        ok = ok && ::fdatasync(fd) == 0;
-        ::close(fd);
+    // The copies and the folder wait for the disk together (each wait on a
+    // thread of its own, one commit of the file system for all), not one
+    // after the other: their names are all in the folder already.
+    std::vector<std::future<bool>> waits;
+    if (ok) {
+        for (size_t i = 1; i < copies.size(); ++i)
+            waits.push_back(Beside(true, [fd = copies[i]] { return ::fdatasync(fd) == 0; }));
+        waits.push_back(Beside(true, [&folder] { return SyncFolder(folder); }));
+        ok = copies.empty() || ::fdatasync(copies[0]) == 0;
     }
-    return ok && SyncFolder(folder);
+    for (auto& w : waits) ok = w.get() && ok;
+    for (int fd : copies) ::close(fd);
+    return ok;
 }
 
 bool ReplaceFolderDurably(const std::string& fresh, const std::string& target) {
@@ -644,6 +664,10 @@ bool ReplaceFolderDurably(const std::string& fresh, const std::string& target) {
 HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error) {
     Writer bytes;
     Encode(cell, bytes);
+    return WriteCellBytes(path, bytes.Data(), bytes.Size(), error);
+}
+
+HRESULT WriteCellBytes(const std::string& path, const uint8_t* data, size_t size, std::string* error) {
     // Written beside the old file and on the disk before it is renamed over
     // it, and the folder synced after: a cut power leaves the old cell or
     // the whole new one, never part of one, and the catalogue that names
@@ -654,7 +678,7 @@ HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string
         if (error) *error = "cannot write " + tmp;
         return KERNEL_E_IO;
     }
-    const bool written = WriteAll(fd, bytes.Data(), bytes.Size()) && ::fdatasync(fd) == 0;
+    const bool written = WriteAll(fd, data, size) && ::fdatasync(fd) == 0;
     if (::close(fd) != 0 || !written) {
         ::unlink(tmp.c_str());
         if (error) *error = "cannot write " + tmp;
@@ -737,11 +761,17 @@ HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* err
     if (!out) return E_POINTER;
     StoredBytes bytes;
     if (HRESULT hr = bytes.Open(path, error); FAILED(hr)) return hr;
+    return DecodeStoredCell(bytes.Data(), bytes.Size(), path, out, error);
+}
+
+HRESULT DecodeStoredCell(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,
+                         std::string* error) {
+    if (!out) return E_POINTER;
     auto cell = std::make_shared<CellData>();
     std::string why;
-    HRESULT hr = DecodeCell(bytes.Data(), bytes.Size(), cell.get(), &why);
+    HRESULT hr = DecodeCell(data, size, cell.get(), &why);
     if (FAILED(hr)) {
-        if (error) *error = path + ": " + why;
+        if (error) *error = where + ": " + why;
         return hr;
     }
     *out = std::move(cell);

@@ -6,6 +6,7 @@
 // truncated file is refused with a clear error, never half-read.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,23 @@ constexpr uint32_t kCellStoreVersion = 3;
 constexpr size_t kCellStoreHeaderSize = 32;
 
 std::vector<uint8_t> EncodeCell(const CellData& cell);
+// The same without clearing a buffer first (its bytes are all written).
+struct EncodedCell {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+};
+EncodedCell EncodeCellForm(const CellData& cell);
 // S_OK; KERNEL_E_CORRUPT with the reason in error for a bad block.
 HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error);
 
 // Writes through a temporary file and renames, so a crash leaves the old file.
 HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error);
+// The same with the cell already encoded (EncodeCell).
+HRESULT WriteCellBytes(const std::string& path, const uint8_t* data, size_t size, std::string* error);
 HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* error);
+// A stored form held elsewhere (the catalogue); `where` names it in the error.
+HRESULT DecodeStoredCell(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,
+                         std::string* error);
 
 // The source files a database keeps of a cell: copied into the new folder
 // `fresh` and on the disk with its names (false when any is not), then put

@@ -27,6 +27,8 @@ constexpr const char* kSchema =
     " store_size INTEGER NOT NULL,"
     " source TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    // A small cell's stored form, written in the commit of its row.
+    "CREATE TABLE IF NOT EXISTS cell_forms (id BLOB PRIMARY KEY, form BLOB NOT NULL);"
     "INSERT OR IGNORE INTO meta (key, value) VALUES ('schema', '1');";
 
 class Statement {
@@ -145,8 +147,61 @@ HRESULT ChartCatalogue::LoadAll(std::vector<CatalogueEntry>* out, std::string* e
     return S_OK;
 }
 
-HRESULT ChartCatalogue::Put(const CatalogueEntry& e, std::string* error) {
+HRESULT ChartCatalogue::Put(const CatalogueEntry& e, const uint8_t* form, size_t formSize, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
+    if (FAILED(Exec("BEGIN IMMEDIATE", error))) return KERNEL_E_IO;
+    HRESULT hr = PutRow(e, error);
+    if (SUCCEEDED(hr)) hr = PutForm(e.info.id, form, formSize, error);
+    if (SUCCEEDED(hr) && FAILED(Exec("COMMIT", error))) hr = KERNEL_E_IO;
+    if (FAILED(hr)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return hr;
+}
+
+// The form of the row's cell, or none (its form is a file of its own): the
+// last form of the cell goes whichever way.
+HRESULT ChartCatalogue::PutForm(const GUID& guid, const uint8_t* form, size_t formSize, std::string* error) {
+    Statement st(db_, form ? "INSERT OR REPLACE INTO cell_forms (id, form) VALUES (?1, ?2)"
+                           : "DELETE FROM cell_forms WHERE id = ?1");
+    if (!st) {
+        if (error) *error = SqlError(db_, "catalogue");
+        return KERNEL_E_CORRUPT;
+    }
+    uint8_t id[16];
+    GuidToBytes(guid, id);
+    sqlite3_bind_blob(st.get(), 1, id, 16, SQLITE_TRANSIENT);
+    if (form) sqlite3_bind_blob64(st.get(), 2, form, formSize, SQLITE_STATIC);
+    if (sqlite3_step(st.get()) != SQLITE_DONE) {
+        if (error) *error = SqlError(db_, "catalogue write");
+        return KERNEL_E_IO;
+    }
+    return S_OK;
+}
+
+HRESULT ChartCatalogue::ReadForm(const GUID& guid, std::vector<uint8_t>* out, std::string* error) {
+    if (!db_) return KERNEL_E_NOTOPEN;
+    Statement st(db_, "SELECT form FROM cell_forms WHERE id = ?1");
+    if (!st) {
+        if (error) *error = SqlError(db_, "catalogue");
+        return KERNEL_E_CORRUPT;
+    }
+    uint8_t id[16];
+    GuidToBytes(guid, id);
+    sqlite3_bind_blob(st.get(), 1, id, 16, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_DONE) {
+        if (error) *error = "stored cell missing from the catalogue";
+        return KERNEL_E_NOTFOUND;
+    }
+    if (rc != SQLITE_ROW) {
+        if (error) *error = SqlError(db_, "catalogue");
+        return KERNEL_E_IO;
+    }
+    const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(st.get(), 0));
+    out->assign(blob, blob + (blob ? sqlite3_column_bytes(st.get(), 0) : 0));
+    return S_OK;
+}
+
+HRESULT ChartCatalogue::PutRow(const CatalogueEntry& e, std::string* error) {
     if (!put_ &&
         sqlite3_prepare_v2(db_,
                            "INSERT OR REPLACE INTO datasets (id, cell_name, header, compilation_scale, usage_band, "
@@ -200,15 +255,22 @@ HRESULT ChartCatalogue::Put(const CatalogueEntry& e, std::string* error) {
 
 HRESULT ChartCatalogue::Remove(const GUID& guid, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
+    if (FAILED(Exec("BEGIN IMMEDIATE", error))) return KERNEL_E_IO;
     Statement st(db_, "DELETE FROM datasets WHERE id = ?1");
     uint8_t id[16];
     GuidToBytes(guid, id);
     sqlite3_bind_blob(st.get(), 1, id, 16, SQLITE_TRANSIENT);
+    HRESULT hr = S_OK;
     if (sqlite3_step(st.get()) != SQLITE_DONE) {
         if (error) *error = SqlError(db_, "catalogue delete");
-        return KERNEL_E_IO;
+        hr = KERNEL_E_IO;
+    } else if (sqlite3_changes(db_) == 0) {
+        hr = KERNEL_E_NOTFOUND;
     }
-    return sqlite3_changes(db_) > 0 ? S_OK : KERNEL_E_NOTFOUND;
+    if (hr == S_OK) hr = PutForm(guid, nullptr, 0, error);
+    if (hr == S_OK && FAILED(Exec("COMMIT", error))) hr = KERNEL_E_IO;
+    if (hr != S_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return hr;
 }
 
 HRESULT ChartCatalogue::SetStatus(const GUID& guid, int32_t status, std::string* error) {

@@ -19,7 +19,7 @@ namespace chartkernel {
 
 struct CatalogueEntry {
     DataSetInfo info;
-    std::string storeFile;  // relative to the database folder
+    std::string storeFile;  // relative to the database folder; empty: the form is in the catalogue
     uint64_t storeSize = 0;
     std::string source;  // the imported base cell's path
 };
@@ -37,14 +37,20 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
 
     HRESULT LoadAll(std::vector<CatalogueEntry>* out, std::string* error);
-    // Inserts or replaces the row of the entry's dataset id, in one transaction.
-    HRESULT Put(const CatalogueEntry& entry, std::string* error);
+    // Inserts or replaces the row of the entry's dataset id with the cell's
+    // stored form (null: the form is the entry's file), in one transaction.
+    HRESULT Put(const CatalogueEntry& entry, const uint8_t* form, size_t formSize, std::string* error);
+    // The stored form of a cell kept in the catalogue; KERNEL_E_NOTFOUND when none is.
+    HRESULT ReadForm(const GUID& id, std::vector<uint8_t>* out, std::string* error);
+    // The row and the form, in one transaction.
     HRESULT Remove(const GUID& id, std::string* error);
     HRESULT SetStatus(const GUID& id, int32_t status, std::string* error);
 
 private:
     HRESULT Exec(const char* sql, std::string* error);
     HRESULT AddStationColumn(std::string* error);
+    HRESULT PutRow(const CatalogueEntry& entry, std::string* error);
+    HRESULT PutForm(const GUID& id, const uint8_t* form, size_t formSize, std::string* error);
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;  // prepared once: every import writes a row
     bool writeAhead_ = false;      // this connection put the file in write-ahead mode

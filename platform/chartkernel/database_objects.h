@@ -118,13 +118,17 @@ private:
                        const UpdateOutcome& updates, GUID* datasetId);
     // Checks, catalogues and stores a cell read from source (empty: given
     // in memory); the database keeps it as given.
-    // `written` runs once the cell's file is on the disk, before the
-    // catalogue names it.
+    // A small cell's stored form goes into the catalogue in the commit of
+    // its row, a large one's into a file of its own. `written` runs once
+    // the form is ready (a file on the disk), before the commit.
     HRESULT StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source,
                       const std::function<void()>& written = {});
     void Log(const std::string& line);
 
     std::mutex mu_;
+    // One cell stored or removed at a time (taken before mu_): a form's
+    // file, its row and the removal of an earlier form's file belong together.
+    std::mutex storeMu_;
     bool open_ = false;
     std::string name_;
     std::string folder_;

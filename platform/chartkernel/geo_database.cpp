@@ -23,6 +23,11 @@ namespace {
 
 constexpr const char* kCatalogueFile = "catalogue.db";
 constexpr int32_t kStatusDamaged = 2;
+// A stored form below this size is kept in the catalogue, written in the
+// commit of the cell's row: one wait for the disk instead of three for a
+// file of its own, its folder and the commit. Larger forms keep their file
+// (read by mapping, written without a second copy in the catalogue's log).
+constexpr size_t kFormInCatalogueBytes = 256 * 1024;
 
 bool ValidCellName(const std::string& name) {
     if (name.empty() || name.size() > 31) return false;
@@ -200,7 +205,11 @@ std::string GeoDatabase::Name() {
 
 HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out, bool keep) {
     if (!out) return E_POINTER;
-    std::string path, folder;
+    std::string path, folder, storeFile;
+    std::vector<uint8_t> form;
+    bool inCatalogue = false;
+    HRESULT hr = S_OK;
+    std::string error;
     {
         std::lock_guard<std::mutex> lock(mu_);
         if (!open_) return KERNEL_E_NOTOPEN;
@@ -216,11 +225,20 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out, bool keep) {
         if (it == entries_.end()) return KERNEL_E_NOTFOUND;
         if (it->info.status == kStatusDamaged)
             return Fail(KERNEL_E_CORRUPT, "dataset " + it->info.cellName + " is damaged and needs a new import");
-        path = (fs::path(folder_) / it->storeFile).string();
+        storeFile = it->storeFile;
+        inCatalogue = storeFile.empty();
+        if (inCatalogue) {
+            path = it->info.cellName;
+            hr = catalogue_.ReadForm(id, &form, &error);
+            if (FAILED(hr)) error = path + ": " + error;
+        } else {
+            path = (fs::path(folder_) / it->storeFile).string();
+        }
     }
     CellDataPtr cell;
-    std::string error;
-    HRESULT hr = ReadCellFile(path, &cell, &error);
+    if (SUCCEEDED(hr))
+        hr = inCatalogue ? DecodeStoredCell(form.data(), form.size(), path, &cell, &error)
+                         : ReadCellFile(path, &cell, &error);
     if (SUCCEEDED(hr)) {
         // The mariner's manual updates of the cell; an unreadable list leaves the cell as imported.
         std::vector<ManualUpdateRecord> updates;
@@ -228,8 +246,16 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out, bool keep) {
         if (SUCCEEDED(ManualUpdateStore((fs::path(folder) / kCatalogueFile).string()).List(&id, &updates, &ignored)))
             cell = ApplyManualUpdates(cell, updates);
     }
-    std::lock_guard<std::mutex> lock(mu_);
+    std::unique_lock<std::mutex> lock(mu_);
     if (FAILED(hr)) {
+        // Stored anew meanwhile (a file that was read may have gone to the
+        // catalogue): the new form is read, the cell not marked damaged.
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
+        if (it != entries_.end() && it->storeFile != storeFile) {
+            lock.unlock();
+            return LoadCell(id, out, keep);
+        }
         for (auto& e : entries_)
             if (e.info.id == id) e.info.status = kStatusDamaged;
         std::string ignored;
@@ -633,11 +659,14 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
         std::vector<std::string> files{baseCellPath};
         const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
         files.insert(files.end(), found.begin(), found.begin() + updates.applied);
-        copied = Beside(large, [files = std::move(files), into = fresh.string()] { return CopyFilesDurably(files, into); });
+        // Beside the store whatever the cell's size: the copies wait for the
+        // disk as long as the commit does, so the two waits overlap.
+        copied = Beside(true, [files = std::move(files), into = fresh.string()] { return CopyFilesDurably(files, into); });
     }
     // A large cell's kept files take the old ones' place while the catalogue
     // commits (should the commit then fail, they are those of the cell the
-    // next update is imported with, which stores the cell again).
+    // next update is imported with, which stores the cell again); a small
+    // cell's once it is stored.
     std::future<bool> kept;
     auto replace = [&] {
         kept = Beside(large, [&copied, &fresh, &target] {
@@ -647,13 +676,14 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     if (SUCCEEDED(hr))
         hr = StoreCell(stored, datasetId, baseCellPath,
                        copied.valid() ? std::function<void()>(replace) : std::function<void()>());
-    // A small cell's files are copied only for a stored cell; a large
-    // cell's copy (and swap) may be under way whatever the store's outcome.
+    // A small cell's files take the old ones' place only for a stored
+    // cell; a large cell's swap may be under way whatever the store's
+    // outcome. A copy under way is waited for before its folder goes.
     std::error_code ec;
     if (kept.valid() && (SUCCEEDED(hr) || large)) {
         if (!kept.get()) fs::remove_all(fresh, ec);
     } else if (copied.valid()) {
-        if (large) copied.wait();
+        if (copied.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) copied.wait();
         fs::remove_all(fresh, ec);
     }
     if (FAILED(hr)) {
@@ -731,21 +761,31 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
 
     CatalogueEntry entry;
     entry.info = info;
-    entry.storeFile = "cells/" + info.cellName + ".pkc";
     entry.source = source;
+    const std::string cellFile = "cells/" + info.cellName + ".pkc";
+    const EncodedCell form = EncodeCellForm(*cell);
+    const bool inCatalogue = form.size < kFormInCatalogueBytes;
+    entry.storeFile = inCatalogue ? std::string() : cellFile;
+    entry.storeSize = form.size;
     std::error_code ec;
-    fs::create_directories(fs::path(folder) / "cells", ec);
-    std::string error;
-    HRESULT hr = WriteCellFile((fs::path(folder) / entry.storeFile).string(), *cell, &error);
-    if (FAILED(hr)) return Fail(hr, error);
-    entry.storeSize = static_cast<uint64_t>(fs::file_size(fs::path(folder) / entry.storeFile, ec));
+    std::string error, oldFile;
+    HRESULT hr = S_OK;
+    std::lock_guard<std::mutex> storing(storeMu_);
+    if (!inCatalogue) {
+        fs::create_directories(fs::path(folder) / "cells", ec);
+        hr = WriteCellBytes((fs::path(folder) / cellFile).string(), form.data.get(), form.size, &error);
+        if (FAILED(hr)) return Fail(hr, error);
+    }
     if (written) written();
     {
         std::lock_guard<std::mutex> lock(mu_);
-        hr = catalogue_.Put(entry, &error);
+        hr = catalogue_.Put(entry, inCatalogue ? form.data.get() : nullptr, form.size, &error);
         if (FAILED(hr)) return Fail(hr, error);
         auto it = std::find_if(entries_.begin(), entries_.end(),
                                [&](const CatalogueEntry& e) { return e.info.id == info.id; });
+        // The file of an earlier form is no longer read: removed (should the
+        // removal be lost, it stays unread).
+        if (it != entries_.end() && inCatalogue && !it->storeFile.empty()) oldFile = it->storeFile;
         if (it != entries_.end())
             *it = entry;
         else
@@ -757,6 +797,7 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
         forgetLoaded(info.id);
         keepLoaded(info.id, cell);
     }
+    if (!oldFile.empty()) fs::remove(fs::path(folder) / oldFile, ec);
     if (notify) notify->Announce(UpdatingTopic(name), kNotifyUpdated, 0);
     if (datasetId) *datasetId = info.id;
     Fail(S_OK, "");
@@ -795,6 +836,7 @@ HRESULT GeoDatabase::ImportFolder(const std::string& folder, uint32_t* imported,
 
 HRESULT GeoDatabase::RemoveDataSet(const GUID& id) {
     std::string name, folder, storeFile, cellName, error;
+    std::lock_guard<std::mutex> storing(storeMu_);
     {
         std::lock_guard<std::mutex> lock(mu_);
         auto it =
@@ -813,7 +855,7 @@ HRESULT GeoDatabase::RemoveDataSet(const GUID& id) {
     GetNotifyManager(notify.Put());
     if (notify) notify->Announce(UpdatingTopic(name), kNotifyUpdating, 0);
     std::error_code ec;
-    fs::remove(fs::path(folder) / storeFile, ec);
+    if (!storeFile.empty()) fs::remove(fs::path(folder) / storeFile, ec);
     fs::remove_all(fs::path(folder) / "ENC" / cellName, ec);
     if (notify) notify->Announce(UpdatingTopic(name), kNotifyUpdated, 0);
     return S_OK;

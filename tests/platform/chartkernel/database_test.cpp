@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/chart_fixture.h"
@@ -250,11 +251,15 @@ TEST_F(ChartDatabaseTest, TruncatedOrGarbageCellIsRefusedAndTheDatabaseStaysUsab
 
 TEST_F(ChartDatabaseTest, DamagedStoredCellIsRefusedWhileTheOtherCellsStillAnswer) {
     ASSERT_EQ(Import()->ImportCellData(HarbourCell("NO4DEMO2", 4, 90000), nullptr), S_OK);
-    fs::path stored = dir_.path() / "Demo" / "cells" / "NO5DEMO1.pkc";
+    // A small cell's stored form is kept in the catalogue: one byte of it changed.
     {
-        std::fstream f(stored, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(200);
-        f.put('\x55');
+        sqlite3* catalogue = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_.path() / "Demo" / "catalogue.db").c_str(), &catalogue), SQLITE_OK);
+        const std::string sql = "UPDATE cell_forms SET form = substr(form, 1, 199) || x'55' || substr(form, 201) "
+                                "WHERE id = (SELECT id FROM datasets WHERE cell_name = 'NO5DEMO1')";
+        EXPECT_EQ(sqlite3_exec(catalogue, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(catalogue), 1);
+        sqlite3_close(catalogue);
     }
     ComPtr<IGeoDatabase> again = OpenDemo();
     ComPtr<IGeoDataSet> ds;
