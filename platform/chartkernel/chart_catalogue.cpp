@@ -27,8 +27,6 @@ constexpr const char* kSchema =
     " store_size INTEGER NOT NULL,"
     " source TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-    // A small cell's stored form, written in the commit of its row.
-    "CREATE TABLE IF NOT EXISTS cell_forms (id BLOB PRIMARY KEY, form BLOB NOT NULL);"
     "INSERT OR IGNORE INTO meta (key, value) VALUES ('schema', '1');";
 
 class Statement {
@@ -159,7 +157,18 @@ HRESULT ChartCatalogue::Put(const CatalogueEntry& e, const uint8_t* form, size_t
 
 // The form of the row's cell, or none (its form is a file of its own): the
 // last form of the cell goes whichever way.
+// A small cell's stored form, written in the commit of its row. The table
+// is made by the first such write, so that opening a catalogue made before
+// it (on read-only media too) changes nothing.
 HRESULT ChartCatalogue::PutForm(const GUID& guid, const uint8_t* form, size_t formSize, std::string* error) {
+    if (form) {
+        if (HRESULT hr = Exec("CREATE TABLE IF NOT EXISTS cell_forms (id BLOB PRIMARY KEY, form BLOB NOT NULL)", error);
+            FAILED(hr))
+            return hr;
+    } else {
+        Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'cell_forms'");
+        if (table && sqlite3_step(table.get()) != SQLITE_ROW) return S_OK;  // no form was ever kept here
+    }
     Statement st(db_, form ? "INSERT OR REPLACE INTO cell_forms (id, form) VALUES (?1, ?2)"
                            : "DELETE FROM cell_forms WHERE id = ?1");
     if (!st) {

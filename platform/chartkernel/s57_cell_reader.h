@@ -69,9 +69,10 @@ private:
 };
 
 // The import's work beside the read of a cell (its updates checked, its
-// files kept) pays only for a large cell: a small one is imported one step
-// after the other, since starting and waiting for a thread costs more than
-// its work on a loaded machine.
+// kept files swapped in while the catalogue commits) pays only for a large
+// cell: a small one is imported one step after the other, since starting
+// and waiting for a thread costs more than its work on a loaded machine.
+// Only waits for the disk (the kept files' copies) go beside for any cell.
 bool LargeCell(const std::string& baseCellPath);
 
 // `work` on a thread of its own when `beside` holds and a thread is to be

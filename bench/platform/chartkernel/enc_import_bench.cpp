@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <malloc.h>
 
+#include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/geometry_tests.h"
 #include "support/real_enc.h"
 
 namespace {
@@ -124,6 +126,32 @@ BENCHMARK(BM_ImportCell)
     ->MinTime(2)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// A made cell of one long line, its stored form about `bytes` long: the
+// cost of installing a cell on either side of the size up to which its form
+// goes into the catalogue (256 KiB) rather than a file of its own.
+void BM_ImportMadeCell(benchmark::State& state) {
+    const size_t points = static_cast<size_t>(state.range(0)) * 1024 / 8;
+    CellData cell;
+    cell.info.cellName = "AA5MADE1";
+    cell.info.compilationScale = 22000;
+    cell.info.usageBand = 5;
+    cell.info.edition = 1;
+    Feature line;
+    line.classCode = 30;  // COALNE
+    line.acronym = "COALNE";
+    line.kind = GeometryKind::Line;
+    for (size_t i = 0; i < points; ++i)
+        line.points.push_back(GeoPoint{static_cast<int32_t>(10000000 + i * 10), static_cast<int32_t>(58000000 + i % 7)});
+    line.partSizes = {static_cast<uint32_t>(points)};
+    ComputeBounds(&line);
+    cell.features.push_back(std::move(line));
+    Area area;
+    for (auto _ : state)
+        if (FAILED(area.Import()->ImportCellData(cell, nullptr))) state.SkipWithError(area.Db()->LastError().c_str());
+    state.SetLabel(std::to_string(EncodeCell(cell).size() / 1024) + " KiB form");
+}
+BENCHMARK(BM_ImportMadeCell)->Arg(64)->Arg(240)->Arg(272)->Arg(1024)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 size_t CountedBytes(const CellData& cell) {
     size_t bytes = sizeof(CellData) + cell.features.capacity() * sizeof(Feature);

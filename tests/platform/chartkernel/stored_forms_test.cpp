@@ -185,7 +185,12 @@ TEST_F(StoredForms, ADatabaseMadeBeforeOpensAnswersAndMovesACellOnlyWhenItIsImpo
     uint32_t bad = 9;
     EXPECT_EQ(import_->Verify(&bad), S_OK);
     EXPECT_EQ(bad, 0u);
-    EXPECT_TRUE(fs::exists(CellFile()));  // opening moved nothing
+    // Opening moved and made nothing (so read-only media open too).
+    EXPECT_TRUE(fs::exists(CellFile()));
+    EXPECT_EQ(CountOnCatalogue(folder_, "SELECT count(*) FROM sqlite_master WHERE name = 'cell_forms'"), 0);
+    // A large cell imported into it needs no table of forms either.
+    ASSERT_EQ(import_->ImportCellData(LargeHarbourCell(), nullptr), S_OK) << db_->LastError();
+    EXPECT_EQ(CountOnCatalogue(folder_, "SELECT count(*) FROM sqlite_master WHERE name = 'cell_forms'"), 0);
 
     // Imported again, the cell's form goes into the catalogue and its file away.
     ASSERT_EQ(import_->ImportCellData(HarbourCell(), nullptr), S_OK);
