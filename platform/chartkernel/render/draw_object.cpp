@@ -20,24 +20,32 @@ using draw_support::ContextHandle;
 using draw_support::SchemeOf;
 
 // What one pass portrayed, kept by the scene after the pass: the objects'
-// identifiers sorted, without repeats.
+// identifiers, sorted without repeats when first asked. A pass over many
+// cells portrays hundreds of thousands of objects and most records are
+// never asked: the sort stays off the drawing thread. Asked from any thread.
 class DrawnRecordObject final : public ObjectBase<DrawnRecordObject, IDrawnRecord> {
 public:
-    explicit DrawnRecordObject(std::vector<GUID> objects) : objects_(std::move(objects)) {
-        std::sort(objects_.begin(), objects_.end());
-        objects_.erase(std::unique(objects_.begin(), objects_.end()), objects_.end());
-    }
+    explicit DrawnRecordObject(std::vector<GUID> objects) : objects_(std::move(objects)) {}
     int32_t WasDrawn(IGeoObject* object) override {
         GUID guid;
         if (!object || FAILED(object->GetGuid(&guid))) return 0;
         return Contains(guid) ? 1 : 0;
     }
     bool Contains(const GUID& object) const override {
+        std::lock_guard lock(lock_);
+        if (!sorted_) {
+            std::sort(objects_.begin(), objects_.end());
+            objects_.erase(std::unique(objects_.begin(), objects_.end()), objects_.end());
+            objects_.shrink_to_fit();
+            sorted_ = true;
+        }
         return std::binary_search(objects_.begin(), objects_.end(), object);
     }
 
 private:
-    std::vector<GUID> objects_;
+    mutable std::mutex lock_;
+    mutable std::vector<GUID> objects_;
+    mutable bool sorted_ = false;
 };
 
 // An RGNDATA block as a path of its rectangles; false when the header or
