@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/chartkernel/render/digest.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/sprite_cache.h"
@@ -252,6 +253,8 @@ void DisplayItems::Clear() {
     clipRegions_.clear();
     databases_.clear();
     dataSets_.clear();
+    drawnCells_.clear();
+    thinned_.clear();
     safetyContour_ = -1.0;
     content_ = 0;
     sorted_ = true;
@@ -336,6 +339,8 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         paths_.swap(other.paths_);
         clips_.swap(other.clips_);
         clipRegions_.swap(other.clipRegions_);
+        drawnCells_.swap(other.drawnCells_);
+        thinned_.swap(other.thinned_);
     } else {
         const auto objectBase = static_cast<uint32_t>(objects_.size());
         const auto clipBase = static_cast<int>(clips_.size());
@@ -348,6 +353,13 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         for (QPainterPath& p : other.paths_) paths_.push_back(std::move(p));
         for (QPainterPath& c : other.clips_) clips_.push_back(std::move(c));
         clipRegions_.clear();
+        const auto itemBase = static_cast<uint32_t>(items_.size());
+        for (DrawnCell cell : other.drawnCells_) {
+            cell.first += itemBase;
+            cell.last += itemBase;
+            drawnCells_.push_back(cell);
+        }
+        for (uint32_t t : other.thinned_) thinned_.push_back(t + itemBase);
         for (DisplayItem& item : other.items_) {
             item.object += objectBase;
             if (item.kind == ItemKind::PathFill || item.kind == ItemKind::PathStroke) {
@@ -419,6 +431,68 @@ void DisplayItems::AddKept(const DisplayItems& kept, const QPointF& shift, int16
             item.bounds.translate(shift);
         }
         Add(std::move(item));
+    }
+}
+
+QRectF DisplayItems::PaintReach(size_t first, size_t last) const {
+    QRectF reach;
+    auto around = [](const QPointF& at, double half) { return QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half); };
+    auto pointsOf = [this](const DisplayItem& item) {
+        QRectF box;
+        for (uint32_t i = item.first; i < item.first + item.count && i < points_.size(); ++i)
+            box |= QRectF(points_[i], QSizeF(0, 0)).adjusted(-0.5, -0.5, 0.5, 0.5);
+        return box;
+    };
+    for (size_t i = first; i < last && i < items_.size(); ++i) {
+        const DisplayItem& item = items_[i];
+        if (item.overlay) continue;
+        QRectF box;
+        switch (item.kind) {
+            case ItemKind::Text:
+                continue;
+            case ItemKind::Fill:
+            case ItemKind::Stroke: {
+                // As far as the layer painting looks for them (marks along a
+                // line, its width), with room.
+                const double margin = item.kind == ItemKind::Fill ? 2.0 : 16.0 + item.width + item.size;
+                box = (item.bounds.isNull() ? pointsOf(item) : item.bounds).adjusted(-margin, -margin, margin, margin);
+                break;
+            }
+            case ItemKind::PathFill:
+            case ItemKind::PathStroke: {
+                const double margin = item.width + 2.0;
+                if (item.first < paths_.size())
+                    box = paths_[item.first].controlPointRect().adjusted(-margin, -margin, margin, margin);
+                break;
+            }
+            case ItemKind::Symbol:
+                if (item.symbol == SymbolKind::LightSector) {
+                    box = around(item.at, item.size * 1.3 + item.width + 2.0);
+                } else {
+                    // A sprite is cut from a canvas of this half size round its point.
+                    const double size = std::round(item.size * 2.0) / 2.0;
+                    box = around(item.at, std::ceil(std::max(size, 4.0) * 2.0) + 9.0);
+                }
+                box |= item.bounds;
+                break;
+        }
+        reach |= box;
+    }
+    return reach;
+}
+
+void DisplayItems::SealDrawnCells() {
+    if (drawnCells_.empty() || thinned_.empty()) return;
+    std::vector<uint32_t> thinned = thinned_;
+    std::sort(thinned.begin(), thinned.end());
+    for (DrawnCell& cell : drawnCells_) {
+        auto from = std::lower_bound(thinned.begin(), thinned.end(), cell.first);
+        auto to = std::lower_bound(from, thinned.end(), cell.last);
+        if (from == to) continue;
+        Digest d;
+        d.Mix(cell.look);
+        for (auto t = from; t != to; ++t) d.Mix(*t - cell.first);
+        cell.look = d.Value();
     }
 }
 
@@ -567,6 +641,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
 
 void DisplayItems::ThinSymbols() {
     sortIfNeeded();
+    thinned_.clear();
     std::vector<QRectF> kept;
     constexpr double kCell = 32.0;
     std::unordered_map<int64_t, std::vector<uint32_t>> cells;
@@ -600,6 +675,7 @@ void DisplayItems::ThinSymbols() {
             }
         if (piled) {
             item.placed = false;
+            thinned_.push_back(*it);
             continue;
         }
         cells[key(cx, cy)].push_back(static_cast<uint32_t>(kept.size()));

@@ -109,6 +109,15 @@ struct DrawnDataSet {
     QPainterPath area;
 };
 
+// A streamed cell's items in a pass, for a chart layer kept from pass to
+// pass: where cells came, went or look otherwise the layer is painted anew.
+struct DrawnCell {
+    uint64_t key = 0;   // the cell's content stamp in its database
+    QRectF reach;       // scene pixels its items and its coverage may paint on the layer
+    uint64_t look = 0;  // what a move does not carry: its decorations, its thinned symbols
+    uint32_t first = 0, last = 0;  // its items in the list
+};
+
 // S-52 text groups of the labels, by their place in the placement order.
 namespace textgroup {
 constexpr uint8_t kNone = 0;  // not a label (soundings)
@@ -206,6 +215,14 @@ public:
     // later passes), moved by `shift` pixels, each limited to `clip` and of
     // the database tagged `database`.
     void AddKept(const DisplayItems& kept, const QPointF& shift, int16_t clip, uintptr_t database);
+    // The scene pixels the items first..last may paint on the chart layer
+    // (labels and overlays are not on it); null when none.
+    QRectF PaintReach(size_t first, size_t last) const;
+    // The streamed cells of the pass; SealDrawnCells mixes which of each
+    // one's symbols are thinned into its look (after the thinning).
+    void AddDrawnCell(const DrawnCell& cell) { drawnCells_.push_back(cell); }
+    const std::vector<DrawnCell>& drawnCells() const { return drawnCells_; }
+    void SealDrawnCells();
     // Bytes held (items, texts, objects, geometry), and the spare room let go.
     size_t Bytes() const;
     void ShrinkToFit();
@@ -323,6 +340,8 @@ private:
     mutable std::vector<std::optional<QRegion>> clipRegions_;
     std::vector<ComPtr<IUnknown>> databases_;
     std::vector<DrawnDataSet> dataSets_;
+    std::vector<DrawnCell> drawnCells_;
+    std::vector<uint32_t> thinned_;  // symbols ThinSymbols left out
     double safetyContour_ = -1.0;
     uint64_t content_ = 0;
 };

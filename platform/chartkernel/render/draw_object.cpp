@@ -124,7 +124,8 @@ public:
             SUCCEEDED(canvas->projection->GetInit(&init))) {
             if (canvas->viewport) canvas->viewport->GetRotation(&rotation);
             const ChartLayerCache::Key key{pending_.Content(), device->width(), device->height(), scheme, rotation};
-            const QRegion region = layer_.Prepare(key, init);
+            pending_.SealDrawnCells();
+            const QRegion region = layer_.Prepare(key, init, pending_.drawnCells());
             const size_t painted = pending_.PaintChartLayer(layer_.Layer(), static_cast<ColourScheme>(scheme), region,
                                                             layer_.PatternOrigin());
             // A full scene is laid over in strips at once, but for a painter

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include <QPainter>
@@ -46,8 +47,45 @@ void shiftImage(QImage& image, const QPoint& d) {
 
 }  // namespace
 
-QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init) {
+bool ChartLayerCache::changedCells(const std::vector<DrawnCell>& cells, const QPoint& offset,
+                                   QRegion* changed) const {
+    auto add = [changed](const QRectF& reach) {
+        if (!reach.isEmpty()) *changed += reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+    };
+    std::unordered_map<uint64_t, size_t> before;
+    before.reserve(cells_.size());
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (!before.emplace(cells_[i].key, i).second) return false;
+    std::vector<uint8_t> kept(cells_.size(), 0);
+    size_t last = 0;
+    bool first = true;
+    for (const DrawnCell& cell : cells) {
+        const auto it = before.find(cell.key);
+        if (it == before.end()) {
+            add(cell.reach);
+            continue;
+        }
+        const size_t i = it->second;
+        // Twice in one pass, or out of the order they were painted in.
+        if (kept[i] || (!first && i < last)) return false;
+        kept[i] = 1;
+        first = false;
+        last = i;
+        if (cells_[i].look != cell.look) {
+            add(cell.reach);
+            add(cells_[i].reach.translated(offset));
+        }
+    }
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (!kept[i]) add(cells_[i].reach.translated(offset));
+    return true;
+}
+
+QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init, const std::vector<DrawnCell>& cells) {
     const QRegion whole(0, 0, key.width, key.height);
+    std::vector<Cell> drawn;
+    drawn.reserve(cells.size());
+    for (const DrawnCell& cell : cells) drawn.push_back({cell.key, cell.look, cell.reach});
     auto fresh = [&] {
         if (layer_.size() != QSize(key.width, key.height))
             layer_ = QImage(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
@@ -56,6 +94,7 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init)
         error_ = 0.0;
         key_ = key;
         init_ = init;
+        cells_ = std::move(drawn);
         valid_ = true;
         return whole;
     };
@@ -95,12 +134,14 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init)
     }
     if (error_ + error > kTolerance || std::abs(offset.x()) >= key.width || std::abs(offset.y()) >= key.height)
         return fresh();
+    QRegion changed;
+    if (!changedCells(cells, offset, &changed)) return fresh();
     error_ += error;
     origin_ += offset;
     init_ = init;
-    if (offset.isNull()) return QRegion();
-    shiftImage(layer_, offset);
-    return whole.subtracted(QRegion(QRect(offset, layer_.size())));
+    cells_ = std::move(drawn);
+    if (!offset.isNull()) shiftImage(layer_, offset);
+    return whole.subtracted(QRegion(QRect(offset, layer_.size()))).united(changed.intersected(whole));
 }
 
 bool ChartLayerCache::LayOver(QImage& scene) const {

@@ -11,7 +11,9 @@
 #include <QPoint>
 #include <QRegion>
 #include <cstdint>
+#include <vector>
 
+#include "platform/chartkernel/render/display_items.h"
 #include "platform/chartkernel/render/mercator.h"
 
 namespace chartkernel {
@@ -33,8 +35,10 @@ public:
     // Gets the layer ready for a pass and answers where it must be painted
     // anew (what is there is left as it was):
     // the strips a move by whole pixels brought into view (within a quarter
-    // of a pixel over the whole image, however many moves), or all of it.
-    QRegion Prepare(const Key& key, const TGeoProjectionInit& init);
+    // of a pixel over the whole image, however many moves), and where the
+    // pass's drawn cells paint that came, went or look otherwise since the
+    // last (their reach); or all of it. Cells drawn in both keep their order.
+    QRegion Prepare(const Key& key, const TGeoProjectionInit& init, const std::vector<DrawnCell>& cells = {});
     QImage& Layer() { return layer_; }
     // Lays the layer over a scene of its size (source over, as a painter
     // without clip or transform draws it), in row strips on the paint
@@ -45,8 +49,19 @@ public:
     void Forget();
 
 private:
+    // Where the cells, came, went or changed since the last pass (layer
+    // pixels of now, the kept layer moved by `offset`); false when cells
+    // drawn in both do not keep their order (all is painted anew).
+    bool changedCells(const std::vector<DrawnCell>& cells, const QPoint& offset, QRegion* changed) const;
+
     QImage layer_;
     Key key_;
+    struct Cell {
+        uint64_t key = 0;
+        uint64_t look = 0;
+        QRectF reach;
+    };
+    std::vector<Cell> cells_;  // the last pass's, in its pixels
     TGeoProjectionInit init_;
     QPoint origin_;
     double error_ = 0.0;  // how far the kept layer may be from exact, pixels

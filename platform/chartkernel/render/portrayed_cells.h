@@ -54,6 +54,7 @@ struct PortrayedCellKeyHash {
 struct PortrayedCell {
     DisplayItems items;
     CellToPixel toPixel;
+    QRectF reach;  // the pixels the items may paint (DisplayItems::PaintReach)
     size_t bytes = 0;
 };
 

@@ -218,9 +218,15 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<const Cell
     }
 }
 
+// A stamp the database gave (not one made up for a cell without).
+bool KnownStamp(uint64_t stamp) { return (stamp >> 63) == 0; }
+
 // What the portrayal of queries shows apart from where: the cells (a cell
 // imported again is a new object), the settings, viewing groups and kept
 // objects. Equal digests let a moved view keep what it already painted.
+// Streamed cells of known stamps are not in it: each is a drawn cell of
+// the list, and a layer kept from pass to pass is painted anew where one
+// came, went or looks otherwise.
 template <class Work>
 uint64_t ContentOf(const PortrayalSettings& s, const Work& work) {
     Digest d;
@@ -235,7 +241,8 @@ uint64_t ContentOf(const PortrayalSettings& s, const Work& work) {
         d.Mix(q.database);
         d.Mix(q.groups ? q.groups->Digest() : 0);
         for (const CellDataPtr& cell : q.cells) d.Mix(reinterpret_cast<uintptr_t>(cell.get()));
-        for (uint64_t stamp : q.stamps) d.Mix(stamp);
+        for (uint64_t stamp : q.stamps)
+            if (!q.streamed || !KnownStamp(stamp)) d.Mix(stamp);
         for (const auto& kept : q.kept)
             for (size_t i = 0; i < kept.size(); ++i)
                 if (kept[i]) d.Mix(i);
@@ -367,6 +374,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                             portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
                             portrayer.SetClip(-1);
                             read.ownBand = portrayer.PortrayCell(*prepared, q.database, nullptr, read.cell->items);
+                            read.cell->reach = read.cell->items.PaintReach(0, read.cell->items.items().size());
                         }
                     }
                 } else {
@@ -401,6 +409,12 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     portrayer.SetGroups(nullptr);
     DisplayItems& items = canvas->draw->PendingItems();
     items.AddContent(ContentOf(settings, work));
+    {
+        // The safety contour over all cells, which every cell's items follow.
+        Digest contour;
+        contour.MixDouble(portrayer.SafetyContourShown());
+        items.AddContent(contour.Value());
+    }
     items.SetScene(scene.pixelArea());
     // Cells in draw order over all queries: a less detailed cell shows only
     // where no more detailed one drawn after it has data.
@@ -433,8 +447,6 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             std::find(scales.begin(), scales.end(), scale) == scales.end())
             scales.push_back(scale);
     }
-    // A stamp the database gave (not one made up for a cell without).
-    auto known = [](uint64_t stamp) { return (stamp >> 63) == 0; };
     PortrayedCells& keptItems = PortrayedCells::Shared();
     size_t index = 0;
     for (const QueryCells& q : work) {
@@ -445,27 +457,62 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             const CellOutline* outline = q.outlines[c].get();
             if (!outline) continue;
             if (visible[at] && visible[at]->isEmpty()) continue;  // wholly under better data
+            const size_t firstItem = items.items().size();
+            const CellToPixel toPixel = scene.CellTransform(outline->referenceLon);
+            // A streamed cell of a known stamp, once its items are in:
+            // where they (and its coverage) paint, and how its decorations
+            // lie on it.
+            size_t ownItems = firstItem;
+            auto drawn = [&](QRectF reach) {
+                if (!q.streamed || !KnownStamp(q.stamps[c])) return;
+                Digest key, look;
+                key.Mix(q.database);
+                key.Mix(q.stamps[c]);
+                reach |= items.PaintReach(firstItem, ownItems);
+                for (size_t i = firstItem; i < ownItems; ++i) {
+                    const DisplayItem& item = items.items()[i];
+                    look.Mix(static_cast<uint64_t>(item.kind));
+                    if (item.kind != ItemKind::PathFill && item.kind != ItemKind::PathStroke) continue;
+                    const QRectF box = items.Path(item.first).controlPointRect().translated(-toPixel.e, -toPixel.f);
+                    for (double v : {box.left(), box.top(), box.right(), box.bottom()})
+                        look.Mix(static_cast<uint64_t>(std::llround(v * 64.0)));
+                    look.Mix(static_cast<uint64_t>(items.Path(item.first).elementCount()));
+                }
+                if (!outline->bounds.empty()) {
+                    QRectF box;
+                    for (const NPoint& corner : {NPoint{outline->bounds.x0, outline->bounds.y0},
+                                                 NPoint{outline->bounds.x1, outline->bounds.y0},
+                                                 NPoint{outline->bounds.x0, outline->bounds.y1},
+                                                 NPoint{outline->bounds.x1, outline->bounds.y1}})
+                        box |= QRectF(toPixel.map(corner), QSizeF(0, 0));
+                    reach |= box.adjusted(-2, -2, 2, 2);
+                }
+                items.AddDrawnCell({key.Value(), reach, look.Value(), static_cast<uint32_t>(firstItem),
+                                    static_cast<uint32_t>(items.items().size())});
+            };
             if (CellMeetsScene(scene, *outline)) {
                 if (scales.size() > 1 && portrayer.GroupShown(kScaleBoundaries))
                     AddScaleIndication(scene, order, at, q.database, shown[at], settings.symbolScale, items);
                 items.AddDataSet({q.database, outline->info.id, std::move(shown[at])});
             }
+            ownItems = items.items().size();
             auto clip = [&] { return visible[at] ? items.AddClip(std::move(*visible[at])) : int16_t{-1}; };
             // A streamed cell wholly on the scene: its items are kept for
             // later passes, and may come from an earlier one.
-            const bool keepable = q.streamed && known(q.stamps[c]) && CellWhollyOnScene(scene, *outline);
+            const bool keepable = q.streamed && KnownStamp(q.stamps[c]) && CellWhollyOnScene(scene, *outline);
             const PortrayedCellKey key = keepable ? portrayer.KeyOfCell(q.stamps[c]) : PortrayedCellKey{};
             if (read.cell && read.safetyContour == portrayer.SafetyContourShown()) {
                 items.AddKept(read.cell->items, QPointF(), clip(), q.database);
+                drawn(read.cell->reach);
                 if (keepable && read.ownBand && read.stamp == q.stamps[c]) keptItems.Keep(key, std::move(read.cell));
                 continue;
             }
             read.cell.reset();
             if (keepable) {
                 if (const auto before = keptItems.Find(key)) {
-                    items.AddKept(before->items,
-                                  ShiftBetween(before->toPixel, scene.CellTransform(outline->referenceLon)), clip(),
-                                  q.database);
+                    const QPointF shift = ShiftBetween(before->toPixel, toPixel);
+                    items.AddKept(before->items, shift, clip(), q.database);
+                    drawn(before->reach.translated(shift));
                     continue;
                 }
             }
@@ -483,16 +530,19 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             if (!prepared) continue;
             if (keepable) {
                 auto made = std::make_shared<PortrayedCell>();
-                made->toPixel = scene.CellTransform(outline->referenceLon);
+                made->toPixel = toPixel;
                 portrayer.SetClip(-1);
                 const bool ownBand = portrayer.PortrayCell(*prepared, q.database, nullptr, made->items);
+                made->reach = made->items.PaintReach(0, made->items.items().size());
                 items.AddKept(made->items, QPointF(), clip(), q.database);
+                drawn(made->reach);
                 if (ownBand && stamp == q.stamps[c]) keptItems.Keep(key, std::move(made));
                 continue;
             }
             portrayer.SetClip(clip());
             const std::vector<uint8_t>* keptHere = q.kept.empty() ? nullptr : &q.kept[c];
             portrayer.PortrayCell(*prepared, q.database, keptHere, items);
+            drawn(items.PaintReach(ownItems, items.items().size()));
         }
     }
     portrayer.SetClip(-1);

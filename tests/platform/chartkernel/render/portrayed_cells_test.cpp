@@ -8,12 +8,15 @@
 
 #include <QImage>
 #include <QTransform>
+#include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "chart_pass.h"
 #include "harbour_fixture.h"
 #include "platform/chartkernel/drawing_cells.h"
 #include "platform/chartkernel/render/feature_portrayal.h"
+#include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
 #include "support/demo_database.h"
 #include "support/temp_dir.h"
@@ -46,10 +49,9 @@ CellData MovedHarbour(const std::string& name, double degrees) {
 class KeptItems : public ::testing::Test {
 protected:
     void SetUp() override {
-        ComPtr<IGeoDatabaseImport> import;
-        ASSERT_EQ(testsupport::OpenNewDatabase(dir_.path(), "Kept", &db_, &import), "");
-        ASSERT_EQ(import->ImportCellData(MovedHarbour("NO5HARB1", 0.0), nullptr), S_OK);
-        ASSERT_EQ(import->ImportCellData(MovedHarbour("NO5HARB2", 0.13), nullptr), S_OK);
+        ASSERT_EQ(testsupport::OpenNewDatabase(dir_.path(), "Kept", &db_, &import_), "");
+        ASSERT_EQ(import_->ImportCellData(MovedHarbour("NO5HARB1", 0.0), nullptr), S_OK);
+        ASSERT_EQ(import_->ImportCellData(MovedHarbour("NO5HARB2", 0.13), nullptr), S_OK);
         settings_.readCells = false;  // the pass streams the cells, as the view's does
         PortrayedCells::Shared().Clear();
     }
@@ -57,12 +59,15 @@ protected:
         PortrayedCells::Shared().Clear();
         SetChartArea("");
     }
-    testing::Pass Draw(GeoPoint centre) { return testing::DrawDatabase(db_.Get(), centre, kScale, settings_); }
+    testing::Pass Draw(GeoPoint centre, ComPtr<IGeoDraw>* draw = nullptr) {
+        return testing::DrawDatabase(db_.Get(), centre, kScale, settings_, draw);
+    }
 
     static constexpr uint32_t kScale = 80000;
     const GeoPoint middle_{deg2nrm(harbour::kWestLon + 0.125), deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
     testsupport::TempDir dir_;
     ComPtr<IGeoDatabase> db_;
+    ComPtr<IGeoDatabaseImport> import_;
     testing::PassSettings settings_;
 };
 
@@ -99,11 +104,66 @@ TEST_F(KeptItems, APannedPassFromKeptItemsGivesTheItemsAndPictureOfAFreshOne) {
     }
 }
 
+// How many pixels two pictures show visibly otherwise (a colour channel
+// apart by more than 48).
+int PixelsVisiblyApart(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            differing += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                   std::abs(qBlue(p) - qBlue(q))}) > 48;
+        }
+    return differing;
+}
+
+// A view that pans keeps its chart layer though its cells change: where a
+// cell went (here: updated, its symbols taken out) or came, the layer is
+// painted anew, and the picture is a fresh pass's; a pan over the same
+// cells paints only the strip that came into view.
+TEST_F(KeptItems, APanKeepsTheChartLayerAndPaintsAnewWhereACellChanged) {
+    ComPtr<IGeoDraw> draw;
+    auto painted = [](const ComPtr<IGeoDraw>& of) {
+        ComPtr<IGeoProperties> props;
+        Variant v;
+        int32_t n = -1;
+        if (SUCCEEDED(of.As(&props)) && SUCCEEDED(props->GetProperty(kPaintedItemsProperty, &v))) v.ToInt32(&n);
+        return n;
+    };
+    const testing::Pass first = Draw(middle_, &draw);
+    ASSERT_GT(painted(draw), 20);
+    GeoPoint centre = middle_;
+    auto panEast = [&](double pixels) {
+        MercatorProjection projection;
+        TGeoProjectionInit init = first.init;
+        init.centreLon = centre.lon;
+        init.centreLat = centre.lat;
+        projection.setInit(init);
+        centre = projection.planeToGeo({pixels, 0.0});
+    };
+    CellData updated = MovedHarbour("NO5HARB2", 0.13);
+    const size_t features = updated.features.size();
+    std::erase_if(updated.features, [](const Feature& f) { return f.kind == GeometryKind::Point; });
+    ASSERT_LT(updated.features.size(), features);
+    for (const char* step : {"the same cells", "a cell updated", "the same cells again"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "a cell updated") {
+            ASSERT_EQ(import_->ImportCellData(updated, nullptr), S_OK);
+        }
+        panEast(16.0);
+        const testing::Pass moved = Draw(centre, &draw);
+        ComPtr<IGeoDraw> own;
+        const testing::Pass fresh = Draw(centre, &own);
+        EXPECT_LT(painted(draw), painted(own)) << "the layer was painted whole";
+        EXPECT_LT(PixelsVisiblyApart(moved.image, fresh.image), 20);
+    }
+}
+
 // A query that counts the cells a drawing reads from it.
 class CountingQuery final : public ObjectBase<CountingQuery, IGeoDatabaseQuery, IDrawingCells> {
 public:
     explicit CountingQuery(ComPtr<IGeoDatabaseQuery> query) : query_(std::move(query)) { query_.As(&cells_); }
-    int reads = 0;
+    std::atomic<int> reads{0};  // a drawing reads cells on several threads
 
     HRESULT GetDatabase(IGeoDatabase** out) override { return query_->GetDatabase(out); }
     HRESULT SetArea(const GeoCover& a, uint32_t q, uint32_t b, int32_t o) override {
@@ -150,14 +210,14 @@ TEST_F(KeptItems, ANewCellIsReadOnceAndACellDrawnBeforeNotAtAll) {
     };
     const testing::Pass first = Draw(middle_);
     ASSERT_TRUE(counting);
-    EXPECT_EQ(counting->reads, 2);
+    EXPECT_EQ(counting->reads.load(), 2);
     EXPECT_GT(first.items().items().size(), 100u);
     Draw(GeoPoint{middle_.lon + deg2nrm(0.01), middle_.lat});
-    EXPECT_EQ(counting->reads, 0);
+    EXPECT_EQ(counting->reads.load(), 0);
     // Without its kept items a cell drawn before is read again (once).
     PortrayedCells::Shared().Clear();
     Draw(middle_);
-    EXPECT_EQ(counting->reads, 2);
+    EXPECT_EQ(counting->reads.load(), 2);
 }
 
 // Each thing the items depend on, changed alone, gives another key: the

@@ -1,0 +1,99 @@
+// A kept chart layer moved by a pan is painted anew where the view brought
+// new pixels and where the pass's cells came, went or look otherwise; cells
+// drawn in both passes out of their former order take a whole new layer.
+
+#include <gtest/gtest.h>
+
+#include "platform/chartkernel/render/layer_cache.h"
+#include "platform/chartkernel/render/mercator.h"
+
+namespace chartkernel {
+namespace {
+
+constexpr int kLayerWidth = 1280, kLayerHeight = 1024;
+
+TGeoProjectionInit LayerInit() {
+    TGeoProjectionInit init;
+    init.centreLon = deg2nrm(10.66);
+    init.centreLat = deg2nrm(58.91);
+    init.scale = 800000;
+    init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
+    return init;
+}
+
+// The view's centre moved east by a whole number of pixels.
+TGeoProjectionInit LayerMovedEast(const TGeoProjectionInit& from, double pixels) {
+    MercatorProjection projection;
+    projection.setInit(from);
+    const GeoPoint centre = projection.planeToGeo({pixels, 0.0});
+    TGeoProjectionInit to = from;
+    to.centreLon = centre.lon;
+    to.centreLat = centre.lat;
+    return to;
+}
+
+DrawnCell LayerCell(uint64_t key, QRectF reach, uint64_t look = 0) { return {key, reach, look, 0, 0}; }
+
+QRegion GrownReach(const QRectF& reach) { return QRegion(reach.toAlignedRect().adjusted(-1, -1, 1, 1)); }
+
+TEST(ChartLayerCells, APanPaintsWhatCameIntoViewAndWhereCellsCameWentOrChanged) {
+    const ChartLayerCache::Key key{7, kLayerWidth, kLayerHeight, 0, 0.0};
+    const QRectF a(100, 100, 60, 50), b(300, 400, 60, 50), c(700, 200, 60, 50);
+    const std::vector<DrawnCell> before{LayerCell(1, a), LayerCell(2, b), LayerCell(3, c)};
+    // The kept layer moves 100 pixels west: the pixels of the cells drawn
+    // before are 100 to the left of where they were.
+    const QPoint offset(-100, 0);
+    const QRegion strip(kLayerWidth - 100, 0, 100, kLayerHeight);
+    struct Case {
+        const char* name;
+        std::vector<DrawnCell> after;
+        QRegion painted;
+    } cases[] = {
+        {"the same cells moved", {LayerCell(1, a.translated(offset)), LayerCell(2, b.translated(offset)),
+                                  LayerCell(3, c.translated(offset))}, strip},
+        {"a cell came", {LayerCell(1, a.translated(offset)), LayerCell(2, b.translated(offset)), LayerCell(3, c.translated(offset)),
+                         LayerCell(4, QRectF(1190, 10, 60, 50))}, strip},
+        {"a cell came inside", {LayerCell(1, a.translated(offset)), LayerCell(4, QRectF(500, 500, 40, 40)),
+                                LayerCell(2, b.translated(offset)), LayerCell(3, c.translated(offset))},
+         strip.united(GrownReach(QRectF(500, 500, 40, 40)))},
+        {"a cell went", {LayerCell(1, a.translated(offset)), LayerCell(3, c.translated(offset))},
+         strip.united(GrownReach(b.translated(offset)))},
+        {"a cell updated (a new stamp)", {LayerCell(1, a.translated(offset)), LayerCell(5, b.translated(offset)),
+                                          LayerCell(3, c.translated(offset))},
+         strip.united(GrownReach(b.translated(offset)))},
+        {"a cell's look changed (another's reach alone is no change)", {LayerCell(1, a.translated(offset)), LayerCell(2, b.translated(offset), 9),
+                                   LayerCell(3, c.translated(offset).adjusted(0, 0, 20, 0))},
+         strip.united(GrownReach(b.translated(offset)))},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ChartLayerCache cache;
+        const TGeoProjectionInit first = LayerInit();
+        ASSERT_EQ(cache.Prepare(key, first, before), QRegion(0, 0, kLayerWidth, kLayerHeight));
+        const QRegion painted = cache.Prepare(key, LayerMovedEast(first, 100), k.after);
+        EXPECT_EQ(painted, k.painted) << painted.boundingRect().x() << "," << painted.boundingRect().width();
+    }
+    // Without a move only the changed cells are painted; the next pass of
+    // the same cells paints nothing.
+    ChartLayerCache cache;
+    ASSERT_EQ(cache.Prepare(key, LayerInit(), before), QRegion(0, 0, kLayerWidth, kLayerHeight));
+    EXPECT_EQ(cache.Prepare(key, LayerInit(), {LayerCell(1, a), LayerCell(3, c)}), GrownReach(b));
+    EXPECT_EQ(cache.Prepare(key, LayerInit(), {LayerCell(1, a), LayerCell(3, c)}), QRegion());
+}
+
+// Cells drawn in both passes in another order would overlap the other way
+// round, as may the same cell drawn twice: the layer is painted whole.
+TEST(ChartLayerCells, CellsOutOfTheirFormerOrderOrTwiceTakeAWholeLayer) {
+    const ChartLayerCache::Key key{7, kLayerWidth, kLayerHeight, 0, 0.0};
+    const QRegion whole(0, 0, kLayerWidth, kLayerHeight);
+    const QRectF a(100, 100, 60, 50), b(300, 400, 60, 50);
+    for (const std::vector<DrawnCell>& after : {std::vector<DrawnCell>{LayerCell(2, b), LayerCell(1, a)},
+                                                std::vector<DrawnCell>{LayerCell(1, a), LayerCell(1, a), LayerCell(2, b)}}) {
+        ChartLayerCache cache;
+        ASSERT_EQ(cache.Prepare(key, LayerInit(), {LayerCell(1, a), LayerCell(2, b)}), whole);
+        EXPECT_EQ(cache.Prepare(key, LayerInit(), after), whole);
+    }
+}
+
+}  // namespace
+}  // namespace chartkernel
