@@ -20,7 +20,7 @@ public:
     // at `displayScale` (as GetCellsForDrawing gives it; 0: the whole cell,
     // as GetSelectedCells). A stamp stands for one content and form: the
     // same stamp, the same cell; 0 when none is known. A cell that cannot
-    // be read fails.
+    // be read fails. A drawing reads cells on several threads at once.
     virtual HRESULT GetDrawingCell(uint32_t index, uint32_t displayScale, uint64_t* stamp, CellDataPtr* cell) = 0;
 
 protected:

@@ -64,6 +64,11 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey
     return it->second.cell;
 }
 
+bool PortrayedCells::Holds(const PortrayedCellKey& key) const {
+    std::lock_guard lock(lock_);
+    return entries_.count(key) != 0;
+}
+
 void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell) {
     if (!cell || key.stamp == 0) return;
     cell->items.ShrinkToFit();

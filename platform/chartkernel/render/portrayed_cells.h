@@ -75,6 +75,8 @@ public:
     static PortrayedCells& Shared();
 
     std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key);
+    // Whether items are kept for the key (neither counted nor made recent).
+    bool Holds(const PortrayedCellKey& key) const;
     // Keeps a cell's items (its bytes counted here), making room from the
     // least recently used; items larger than the whole budget are not kept.
     void Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell);

@@ -13,6 +13,7 @@
 
 #include "platform/chartkernel/drawing_cells.h"
 #include "platform/chartkernel/render/digest.h"
+#include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
 #include "platform/chartkernel/render/draw_support.h"
 #include "platform/chartkernel/render/viewing_group_filter.h"
@@ -448,11 +449,77 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             scales.push_back(scale);
     }
     PortrayedCells& keptItems = PortrayedCells::Shared();
+    // The streamed cells the turns below will read (neither portrayed on
+    // their read for the outline nor kept from an earlier pass) are read
+    // and prepared on the paint workers, a few at a time ahead of their
+    // turn, so that no more than a few are held at once; their portrayal
+    // stays in turn. A cell such a read missed is read at its turn.
+    struct Fetched {
+        CellDataPtr cell;
+        std::shared_ptr<const PreparedCell> prepared;
+        uint64_t stamp = 0;
+        bool tried = false;
+    };
+    std::vector<Fetched> fetched(order.size());
+    struct ToRead {
+        size_t at;
+        const QueryCells* q;
+        uint32_t c;
+    };
+    std::vector<ToRead> toRead;
+    std::vector<size_t> readIndex(order.size(), SIZE_MAX);  // into toRead
+    {
+        size_t at = 0;
+        for (const QueryCells& q : work) {
+            portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
+            for (size_t c = 0; c < q.outlines.size(); ++c, ++at) {
+                const CellOutline* outline = q.outlines[c].get();
+                if (!q.streamed || !outline || (visible[at] && visible[at]->isEmpty())) continue;
+                if (early[at].cell && early[at].safetyContour == portrayer.SafetyContourShown()) continue;
+                if (KnownStamp(q.stamps[c]) && CellWhollyOnScene(scene, *outline) &&
+                    keptItems.Holds(portrayer.KeyOfCell(q.stamps[c])))
+                    continue;
+                readIndex[at] = toRead.size();
+                toRead.push_back({at, &q, static_cast<uint32_t>(c)});
+            }
+        }
+        portrayer.SetGroups(nullptr);
+    }
+    const size_t readAhead = static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1;
+    auto fetch = [&](size_t at) {
+        if (readIndex[at] == SIZE_MAX || fetched[at].tried) return;
+        std::vector<std::function<void()>> jobs;
+        for (size_t r = readIndex[at]; r < toRead.size() && jobs.size() < readAhead; ++r) {
+            Fetched& f = fetched[toRead[r].at];
+            if (f.tried) continue;
+            f.tried = true;
+            jobs.push_back([&f, one = toRead[r], drawScale = toRead[r].q->drawScale] {
+                // A worker's edge: what fails here is read again at the
+                // cell's turn, where a failure is counted.
+                try {
+                    CellDataPtr cell;
+                    uint64_t stamp = 0;
+                    if (FAILED(one.q->streamed->GetDrawingCell(one.c, drawScale, &stamp, &cell)) || !cell) return;
+                    f.prepared = PreparedCell::Of(cell);
+                    f.cell = std::move(cell);
+                    f.stamp = stamp;
+                } catch (...) {
+                    f = Fetched{nullptr, nullptr, 0, true};
+                }
+            });
+        }
+        if (jobs.size() == 1) {
+            jobs.front()();
+        } else if (!jobs.empty()) {
+            PaintWorkers::Shared().Run(jobs);
+        }
+    };
     size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
         for (size_t c = 0; c < q.outlines.size(); ++c) {
             const size_t at = index++;
+            if (at > 0) fetched[at - 1] = Fetched{nullptr, nullptr, 0, true};  // its turn is over
             ReadEarly read = std::move(early[at]);
             const CellOutline* outline = q.outlines[c].get();
             if (!outline) continue;
@@ -521,9 +588,18 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             std::shared_ptr<const PreparedCell> prepared;
             uint64_t stamp = 0;
             if (q.streamed) {
-                if (FAILED(q.streamed->GetDrawingCell(static_cast<uint32_t>(c), q.drawScale, &stamp, &cell)) || !cell)
-                    continue;
-                prepared = PreparedCell::Of(cell);
+                fetch(at);
+                Fetched ready = std::move(fetched[at]);
+                if (ready.cell && ready.prepared) {
+                    cell = std::move(ready.cell);
+                    prepared = std::move(ready.prepared);
+                    stamp = ready.stamp;
+                } else {
+                    if (FAILED(q.streamed->GetDrawingCell(static_cast<uint32_t>(c), q.drawScale, &stamp, &cell)) ||
+                        !cell)
+                        continue;
+                    prepared = PreparedCell::Of(cell);
+                }
             } else {
                 prepared = q.prepared[c];
             }
