@@ -10,6 +10,7 @@
 #include "aio/aio_layer_renderer.h"
 #include "aio/aio_notice_panel.h"
 #include "aio/ui/aio_picture_view.h"
+#include "shell/common/hook_slots.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,16 +23,23 @@ class QTableWidget;
 
 namespace razava {
 
-// What the window asks of the program.
+// What the window asks of the program:
+// - setDisplayFilter: the display filter's boxes, for the chart's overlay;
+// - shipCells: the cells of the ship's charts, which a notice search is made in;
+// - moveChart: brings the chart to a found notice; false when no affected
+//   cell is charted there;
+// - queryChart: the chart objects at the position of the last listing.
+#define PELVO_AIO_INSPECTOR_HOOKS(HOOK)                                                  \
+    HOOK(setDisplayFilter, void(const std::array<bool, 7>&))                             \
+    HOOK(shipCells, std::vector<std::string>())                                          \
+    HOOK(moveChart, bool(double lon, double lat, const std::vector<std::string>& cells)) \
+    HOOK(queryChart, void(const GeoPoint&))
+
 struct AioInspectorHooks {
-    std::function<void(const std::array<bool, 7>&)> setDisplayFilter;
-    std::function<std::vector<std::string>()> shipCells;
-    // Brings the chart to a found notice; false when no affected cell is charted there.
-    std::function<bool(double lon, double lat, const std::vector<std::string>& cells)> moveChart;
-    std::function<void(const GeoPoint&)> queryChart;
+    PELVO_HOOK_MEMBERS(PELVO_AIO_INSPECTOR_HOOKS)
 };
 
-class AioInspectorWindow : public QWidget {
+class AioInspectorWindow : public QWidget, public shell::HookOwner {
 public:
     AioInspectorWindow(AioInspectorChart* chart, AioInspectorHooks hooks, QWidget* parent = nullptr);
     ~AioInspectorWindow() override;
@@ -78,6 +86,7 @@ private:
 
     AioInspectorChart* chart_;
     AioInspectorHooks hooks_;
+    PELVO_HOOK_STRUCT(hooks_);
     AioPictureView* picture_ = nullptr;
     std::unique_ptr<AioInspectorPanel> panel_;
     AioDisplayOptions options_;
