@@ -36,13 +36,11 @@ void QtMessageBoxHost::CloseSplash() {
 }
 
 void QtMessageBoxHost::ParkPointer() {
-    if (actions_.pointerAt) {
-        QCursor::setPos(actions_.pointerAt());
-        return;
-    }
-    if (!actions_.mainWindow) return;
-    const QRect frame = actions_.mainWindow->frameGeometry();
-    QCursor::setPos(frame.center() + QPoint(-25, 60));
+    const QWidget* window = actions_.mainWindow;
+    if (!window) return;
+    // The centre the panel layout keeps: half the window's inner size, rounded up.
+    const QPoint centre((window->width() + 1) / 2, (window->height() + 1) / 2);
+    QCursor::setPos(window->mapToGlobal(centre + QPoint(-25, 60)));
 }
 
 void QtMessageBoxHost::StopCyclicWork() {

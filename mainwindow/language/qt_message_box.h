@@ -9,23 +9,32 @@
 #include <memory>
 
 #include "mainwindow/language/message_box.h"
+#include "shell/common/hook_slots.h"
 
 namespace language {
 
 // The box as it is shown (not yet shown), for the host and for pictures.
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxText& box, QWidget* parent = nullptr);
 
+// What the message box needs of the program:
+// - closeSplash: the start-up splash goes before any box;
+// - stopCyclicWork: the main window's timers, the error-stop mark;
+// - exitAfterError: saves what it can, logs and ends the program; never
+//   switches the workstation off. Without it the application quits with a
+//   failure code.
+#define PELVO_MESSAGE_BOX_ACTIONS(HOOK) \
+    HOOK(closeSplash, void())           \
+    HOOK(stopCyclicWork, void())        \
+    HOOK(exitAfterError, void(const MessageBoxText&))
+
 struct MessageBoxActions {
-    QWidget* mainWindow = nullptr;  // the pointer is parked below its centre
-    std::function<QPoint()> pointerAt;  // where the panel layout parks it; else below the centre
-    std::function<void()> closeSplash;
-    std::function<void()> stopCyclicWork;  // the main window's timers, the error-stop mark
-    // Saves what it can, logs and ends the program; never switches the
-    // workstation off. Without it the application quits with a failure code.
-    std::function<void(const MessageBoxText&)> exitAfterError;
+    PELVO_HOOK_MEMBERS(PELVO_MESSAGE_BOX_ACTIONS)
+    // The pointer is parked 25 pixels left of and 60 below its centre,
+    // where the default button of a box centred on it lies.
+    QWidget* mainWindow = nullptr;
 };
 
-class QtMessageBoxHost : public MessageBoxHost {
+class QtMessageBoxHost : public MessageBoxHost, public shell::HookOwner {
 public:
     explicit QtMessageBoxHost(MessageBoxActions actions) : actions_(std::move(actions)) {}
 
@@ -37,6 +46,7 @@ public:
 
 private:
     MessageBoxActions actions_;
+    PELVO_HOOK_STRUCT(actions_);
 };
 
 }  // namespace language

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -284,6 +285,25 @@ TEST(QtMessageBox, ErrorBoxStopsTheWorkShowsAndEndsTheRunThroughTheProgramsExit)
     AnswerNextModal(nullptr);
     language::LngMessageBox(lang, host, "Z-Ivi", 102, language::kIconWarning);
     EXPECT_TRUE(steps.empty());
+}
+
+// The pointer goes 25 pixels left of and 60 below the window's inner
+// centre (half its size, rounded up), not the centre of its frame.
+TEST(QtMessageBox, ParksThePointerWhereACentredBoxHasItsDefaultButton) {
+    QWidget window;
+    window.setGeometry(40, 30, 301, 201);
+    window.show();
+    language::MessageBoxActions actions;
+    actions.mainWindow = &window;
+    language::QtMessageBoxHost host(actions);
+    host.ParkPointer();
+    EXPECT_EQ(QCursor::pos(), window.mapToGlobal(QPoint(151 - 25, 101 + 60)));
+
+    // Without a main window the pointer stays.
+    QCursor::setPos(5, 7);
+    language::QtMessageBoxHost alone({});
+    alone.ParkPointer();
+    EXPECT_EQ(QCursor::pos(), QPoint(5, 7));
 }
 
 TEST(CopyConfirm, CaptionsAndTimes) {
