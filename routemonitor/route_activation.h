@@ -51,7 +51,8 @@ struct ActivationOutcome {
 };
 
 // (Re)starts monitoring of the primary route from the own-ship position.
-// secondary is the other route when the active route is the secondary one.
+// With the secondary route the active one (`primaryIsActive` false), `route`
+// is the secondary route: its file is written and it is stored, nothing more.
 ActivationOutcome ActivateRoute(shell::R_typ& route, MonitorState& state, MonitorResults& results, const OwnShipInput& own,
                                 const MonitorSettings& settings, ActivationRequest request, const MonitorHooks& hooks,
                                 const ActivationHooks& activationHooks);

@@ -224,7 +224,24 @@ void ProgramRouteMonitor::ActivateNow(bool requested) {
     if (out.monitoringSwitchedOn && onMonitoringStarted) onMonitoringStarted();
 }
 
+void ProgramRouteMonitor::TakeChangedSecondary(bool programRunning) {
+    shell::R_typ& secondary = context_.records.secondaryRoute;
+    // One being loaded, drawn or edited waits until it is done.
+    if (!programRunning || secondary.loadPending || secondary.mode == 2 || secondary.mode == 3) return;
+    const RouteSignature now = SignatureOf(secondary);
+    if (now == secondarySeen_) return;
+    secondarySeen_ = now;
+    // Changed while the primary route is the active one, it is not activated
+    // (nor written): its file holds it once it is the active route and changes.
+    if (context_.records.editedRoute != &secondary || secondary.routeId == 0 || secondary.count < 2) return;
+    routemonitor::ActivationRequest request;
+    request.primaryIsActive = false;
+    request.writeRouteFiles = !context_.records.settingsFile.program.unit_3;
+    routemonitor::ActivateRoute(secondary, state_, results_, OwnShip(), Settings(), request, hooks_, activation_);
+}
+
 void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {
+    TakeChangedSecondary(gate.programRunning);
     shell::R_typ& route = context_.records.primaryRoute;
     // A route loaded, replaced or removed since the last activation; one
     // being drawn or edited waits until it is done.

@@ -109,7 +109,11 @@ private:
         friend bool operator==(const RouteSignature&, const RouteSignature&) = default;
     };
     static RouteSignature SignatureOf(const shell::R_typ& route);
+    // The secondary route changed while it is the active one: activation
+    // stores it and writes its file; monitoring stays with the primary.
+    void TakeChangedSecondary(bool programRunning);
     RouteSignature activated_;
+    RouteSignature secondarySeen_;
     bool activationRequested_ = false;
     mainwindow::Controls* controls_ = nullptr;
     int activateEnabled_ = -1;  // as last shown on the button; -1 not yet

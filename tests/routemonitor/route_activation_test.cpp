@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "route_fixture.h"
 #include "routemonitor/route_activation.h"
 #include "routemonitor/position_jump.h"
@@ -115,6 +119,48 @@ TEST(ActivationTest, RequestedStartWaypointAndActivationOff) {
     EXPECT_EQ(state.fromWaypoint, 7);
     EXPECT_EQ(out.requestedStartWaypoint, -1);
     EXPECT_EQ(sentTarget, 8);
+}
+
+// The activation writes the active route's file (slot 1 the primary, 2 the
+// secondary; none with the route files off); the secondary route is only
+// stored, never monitored, and the monitor keeps its target.
+TEST(ActivationTest, TheActiveRoutesFileIsWrittenAndOnlyThePrimaryIsMonitored) {
+    struct Case {
+        bool primary, writeFiles;
+        int slotWritten;  // 0: none
+        bool monitored;
+    };
+    for (const Case& c : {Case{true, true, 1, true}, Case{false, true, 2, false}, Case{true, false, 0, true},
+                          Case{false, false, 0, false}}) {
+        SCOPED_TRACE(std::string(c.primary ? "primary" : "secondary") + (c.writeFiles ? "" : ", no files"));
+        auto route = std::make_unique<shell::R_typ>();
+        MakeLongRoute(*route, 5);
+        route->mode = 0;
+        MonitorState state;
+        state.fromWaypoint = 3;
+        MonitorResults results;
+        OwnShipInput own;
+        own.position = PositionOf(route->wp[0]);
+        own.steeringCourse = 90;
+        ActivationRequest request;
+        request.primaryIsActive = c.primary;
+        request.writeRouteFiles = c.writeFiles;
+        std::vector<int> written;
+        int routingLoads = 0;
+        ActivationHooks activation;
+        activation.writeRouteFile = [&](int slot) { written.push_back(slot); };
+        activation.loadRoutingResult = [&] { ++routingLoads; };
+        const ActivationOutcome out =
+            ActivateRoute(*route, state, results, own, {}, request, MonitorHooks{}, activation);
+        EXPECT_EQ(written, c.slotWritten ? std::vector<int>{c.slotWritten} : std::vector<int>{});
+        EXPECT_EQ(route->mode, 1);
+        EXPECT_GE(routingLoads, 1);
+        EXPECT_EQ(out.monitoringSwitchedOn, c.monitored);
+        EXPECT_EQ(state.monitoring, c.monitored);
+        if (!c.monitored) {
+            EXPECT_EQ(state.fromWaypoint, 3) << "the primary route's target stays";
+        }
+    }
 }
 
 TEST(ActivationTest, EndOfMonitoringAsksAndClearsTheRouteAlerts) {

@@ -45,6 +45,7 @@
 #include "reports/ui/report_window.h"
 #include "routemonitor/ui/monitor_panel_window.h"
 #include "tests/sensors/test_pty.h"
+#include "userobjects/object_copy.h"
 #include "userobjects/object_info.h"
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"
@@ -361,6 +362,121 @@ TEST_F(ProgramRouteHooks, BothRoutesDangersShowWhileRouteHighlightsAreAlwaysOn) 
             EXPECT_TRUE(Until([&] { return checks->Route().AlwaysHighlightRoutes() == always; }, 10));
         });
     }
+}
+
+// A route file read back as the route import reads it: its name and its
+// waypoints' store positions (the file keeps thousandths of a minute).
+struct RouteFromFile {
+    std::string name;
+    std::vector<std::pair<int32_t, int32_t>> points;  // lat, lon
+};
+RouteFromFile ReadRouteFile(const std::filesystem::path& file) {
+    testsupport::TempDir folder;
+    uo::StoreSettings settings;
+    settings.programFolder = folder.path();
+    uo::StoreHooks hooks;
+    hooks.message = [](uo::BoxKind, const std::string&, const std::string&) {};
+    uo::TDbObj store(settings, hooks);
+    RouteFromFile route;
+    if (!store.OpenDatabase()) return route;
+    uo::CopyOptions options;
+    options.routes = options.singleRoute = true;
+    uo::CopyContext copy;
+    copy.file = file;
+    copy.showMessages = false;
+    const uo::CopyResult result = uo::CopyUserObjects(store, options, copy);
+    uo::ObjectRecord rec;
+    if (result.importedRouteId == 0 || store.ReadObject(uo::kRoute, result.importedRouteId, &rec) != 0) return route;
+    route.name = rec.Name();
+    for (const uo::PointRecord& p : store.Points(rec.id)) route.points.emplace_back(p.lat, p.lon);
+    return route;
+}
+
+// The stored route's waypoints, as the program's store holds them.
+std::vector<std::pair<int32_t, int32_t>> StoredPoints(uo::TDbObj& store, int32_t id) {
+    std::vector<std::pair<int32_t, int32_t>> points;
+    for (const uo::PointRecord& p : store.Points(id)) points.emplace_back(p.lat, p.lon);
+    return points;
+}
+
+void ExpectSamePoints(const std::vector<std::pair<int32_t, int32_t>>& read,
+                      const std::vector<std::pair<int32_t, int32_t>>& stored) {
+    ASSERT_EQ(read.size(), stored.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_NEAR(read[i].first, stored[i].first, 10) << "waypoint " << i + 1;
+        EXPECT_NEAR(read[i].second, stored[i].second, 10) << "waypoint " << i + 1;
+    }
+}
+
+// The active route's file: with route 2 the active route, a route taken into
+// it is written to "Data/SecondaryRoute.lst" by its activation (monitoring
+// stays with route 1), and the ten-second autosave writes it again after a
+// change that the activation does not see (a middle waypoint moved). With
+// route 1 the active route again, a route taken into it goes to
+// "Data/PrimaryRoute.lst" and the secondary file is left as it was.
+TEST_F(ProgramRouteHooks, TheActiveRoutesFileHoldsRouteTwoWhileItIsTheActiveRoute) {
+    Run([this](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        uo::TDbObj& store = *p.context.userObjects->store();
+        const QWidget& area = p.window.ChartArea();
+        GeoPoint centre{}, east{};
+        ASSERT_TRUE(p.context.mainView->ToGeo(area.width() / 2, area.height() / 2, &centre));
+        DirPosComputation(centre, &east, deg2rad(90.0), 1.5);
+        std::vector<GeoPoint> wp;
+        const int32_t primaryId = StoreRoute(p, centre, wp);
+        const int32_t secondaryId = StoreRoute(p, east, wp);
+        uo::ObjectRecord rec;
+        ASSERT_EQ(store.ReadObject(uo::kRoute, secondaryId, &rec), 0);
+        rec.SetName("Second passage");
+        ASSERT_EQ(store.RewriteObject(rec), 0);
+
+        const std::filesystem::path data = home.path() / "Data";
+        const std::filesystem::path primaryFile = data / "PrimaryRoute.lst";
+        const std::filesystem::path secondaryFile = data / "SecondaryRoute.lst";
+        ASSERT_TRUE(p.window.RunCommand("Rt2Execute"));
+        ASSERT_EQ(p.context.records.editedRoute, &p.context.records.secondaryRoute);
+        SelectInLibrary(p, "Second passage");
+        const shell::R_typ& secondary = p.context.records.secondaryRoute;
+        ASSERT_EQ(secondary.routeId, secondaryId);
+        ASSERT_TRUE(Until([&] { return std::filesystem::exists(secondaryFile); }, 5));
+        EXPECT_FALSE(std::filesystem::exists(primaryFile));
+        EXPECT_EQ(secondary.mode, 1) << "activated: stored";
+        EXPECT_FALSE(p.routeMonitor.state().monitoring) << "route 2 is not monitored";
+        RouteFromFile read = ReadRouteFile(secondaryFile);
+        EXPECT_EQ(read.name, "Second passage");
+        ExpectSamePoints(read.points, StoredPoints(store, secondaryId));
+
+        // The middle waypoint moved in the route editor (which stores each
+        // point as it moves), then OK: same ends, same count.
+        std::filesystem::remove(secondaryFile);
+        ASSERT_TRUE(p.window.RunCommand("RtEditExecute"));
+        ASSERT_EQ(secondary.mode, 3);
+        uo::PointRecord middle;
+        ASSERT_EQ(store.ReadPoint(secondaryId, 2, &middle), 0);
+        middle.lat += 3000;  // 0.3 minutes north
+        store.SavePoint(middle);
+        ASSERT_TRUE(p.window.RunCommand("RtOkExecute"));
+        ASSERT_EQ(secondary.mode, 1);
+        Settle();
+        EXPECT_FALSE(std::filesystem::exists(secondaryFile)) << "the activation did not write it";
+        ASSERT_TRUE(Until([&] { return std::filesystem::exists(secondaryFile); }, 25)) << "the ten-second autosave";
+        read = ReadRouteFile(secondaryFile);
+        EXPECT_EQ(read.name, "Second passage");
+        ASSERT_EQ(read.points.size(), 3u);
+        EXPECT_NEAR(read.points[1].first, middle.lat, 10) << "the moved waypoint";
+        ExpectSamePoints(read.points, StoredPoints(store, secondaryId));
+        const std::string secondaryText = testsupport::TempDir::read(secondaryFile);
+
+        // Route 1 the active route again: its route goes to the primary file.
+        ASSERT_TRUE(p.window.RunCommand("Rt1Execute"));
+        SelectInLibrary(p, "Hook passage");
+        ASSERT_EQ(p.context.records.primaryRoute.routeId, primaryId);
+        ASSERT_TRUE(Until([&] { return std::filesystem::exists(primaryFile); }, 5));
+        read = ReadRouteFile(primaryFile);
+        EXPECT_EQ(read.name, "Hook passage");
+        ExpectSamePoints(read.points, StoredPoints(store, primaryId));
+        EXPECT_EQ(testsupport::TempDir::read(secondaryFile), secondaryText);
+    });
 }
 
 }  // namespace
