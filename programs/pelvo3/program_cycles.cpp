@@ -393,10 +393,11 @@ void ProgramCycles::MakeCycles() {
         if (steps_.save) steps_.save();
         if (steps_.hourTick) steps_.hourTick();
     };
-    // The edited route's file, some time after the mariner changed it.
+    // The edited route's file, some time after the mariner changed it;
+    // never with unit_3, which keeps the route files as the activation does.
     ten.routeAutosave = [this] {
         const shell::R_typ* route = context_.records.editedRoute;
-        if (!context_.userObjects || !route) return;
+        if (!context_.userObjects || !route || context_.records.settingsFile.program.unit_3) return;
         context_.userObjects->AutosaveRoute(*route, route == &context_.records.primaryRoute);
     };
     // The own-ship track changes with the day of the cycle's clock.

@@ -938,6 +938,17 @@ TEST_F(InitialStateTest, TheChangedRouteIsWrittenToItsAutosaveFileAtTheNextRun) 
     EXPECT_FALSE(std::filesystem::exists(data / "SecondaryRoute.lst"));
 }
 
+// unit_3 keeps the route files: the autosave writes none, as the activation.
+TEST_F(InitialStateTest, WithUnit3TheChangedRouteWritesNoAutosaveFile) {
+    StartWith("unit_3=1\n");
+    ASSERT_TRUE(context_.records.settingsFile.program.unit_3);
+    context_.records.editedRoute = &LoadBareRoute();
+    cycles_.ArmRouteAutosave();
+    cycles_.TenSecondTick();
+    EXPECT_FALSE(std::filesystem::exists(LoadedProgramFolder() / "Data" / "SecondaryRoute.lst"));
+    EXPECT_FALSE(std::filesystem::exists(LoadedProgramFolder() / "Data" / "PrimaryRoute.lst"));
+}
+
 // The routes of the last run come back at start by their stored ids (the
 // primary one with the route button down), to be checked again before use.
 TEST_F(InitialStateTest, TheLastRunsRoutesComeBackAtStart) {
