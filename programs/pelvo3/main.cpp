@@ -295,6 +295,10 @@ int RunProgram(int argc, char** argv) {
             cycles.Requests().overlayRepaint.Set();
         }
     };
+    // The active route's file goes to the second station when it has an address.
+    userObjects.openDataTransfer = [&network](const std::filesystem::path& file) {
+        return network.OpenDataTransfer(file, 0);
+    };
     reports.showClock = [&cycles] { cycles.ShowClock(); };
     chart.viewNotify = cycles.MainViewNotify();
     chart.managerEvents = cycles.ManagerEvents();
@@ -707,6 +711,7 @@ int RunProgram(int argc, char** argv) {
     reports.Stop();
     settingsPages.Stop();
     network.Stop();
+    userObjects.openDataTransfer = nullptr;
     camera.Stop();
     curvedEbl.Stop();
     routePlanning.Stop();

@@ -355,6 +355,10 @@ bool ProgramNetwork::SendToPeer(const std::string& text) {
 
 bool ProgramNetwork::OpenDataTransfer(const std::filesystem::path& file, int station) {
     if (StationAddress(station).size() < mainwindow::datatransfer::kMinStationAddressLength) return false;
+    // A file still waiting goes once, as it is when its turn comes: a route
+    // file rewritten on every change does not pile up while the peer is away.
+    for (const Upload& waiting : queue_)
+        if (waiting.file == file && waiting.station == station) return true;
     queue_.push_back(Upload{file, station, 0, 0});
     StartNextUpload();
     return true;

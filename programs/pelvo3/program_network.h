@@ -104,8 +104,9 @@ public:
     void Stop();
 
     // Uploads a file to the second (0) or third (1) station. While an upload
-    // runs the file waits its turn; a failed upload is tried again, and its
-    // last failure shown. False when that station has no address.
+    // runs the file waits its turn (once: a file already waiting is not
+    // queued again); a failed upload is tried again, and its last failure
+    // shown. False when that station has no address.
     bool OpenDataTransfer(const std::filesystem::path& file, int station = 0);
 
     // Route synchronisation: (re)arms the countdown, in ten-second steps; an

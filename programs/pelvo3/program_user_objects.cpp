@@ -377,7 +377,10 @@ bool ProgramUserObjects::AutosaveRoute(const shell::R_typ& route, bool primary) 
         syslog(LOG_WARNING, "pelvo3: the route autosave could not write %s", file.c_str());
         return false;
     }
-    // The second station gets the route with the next synchronisation step.
+    // The second station gets the file itself (kept there as
+    // "ReceivedPrimaryRoute.lst" or "ReceivedSecondaryRoute.lst"), and the
+    // route with the next synchronisation step.
+    if (openDataTransfer) openDataTransfer(file);
     if (store_->routeSync && store_->armSyncCountdown) store_->armSyncCountdown(1);
     return true;
 }

@@ -75,9 +75,13 @@ public:
     void NewTrackDay();
     // The active route written to its autosave file ("Data/PrimaryRoute.lst"
     // for the primary route, "Data/SecondaryRoute.lst" for the secondary),
-    // and sent to the second station while routes are synchronised. False
-    // when there is nothing to write or the file could not be written.
+    // the file uploaded to the second station (nothing without its address)
+    // and the route marked for it while routes are synchronised. False when
+    // there is nothing to write or the file could not be written.
     bool AutosaveRoute(const shell::R_typ& route, bool primary);
+    // Uploads a written file to the second station; false when it has no
+    // address. Set by the program's network side.
+    PELVO_HOOK_SLOT(openDataTransfer, bool(const std::filesystem::path& file));
     // Closes the day's track and the store; safe to call twice.
     void Stop();
     // Opens a window by name: "routes", "tracks", "lines", "objects",
