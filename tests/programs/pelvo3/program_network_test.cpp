@@ -579,6 +579,26 @@ TEST_F(TwoStations, UploadFromAnUnconfiguredAddressIsRefused) {
     EXPECT_FALSE(b->HoldsRouteNamed("Stranger"));
 }
 
+// The active route's file reaches the other station under its "Received"
+// name and is kept there, not imported. Asked for again while it waits for
+// its turn it goes once: a file rewritten on every change does not pile up.
+TEST_F(TwoStations, ARouteFileArrivesUnderItsReceivedNameAndAWaitingOneGoesOnce) {
+    ShareLogin();
+    ASSERT_TRUE(a->Start());
+    ASSERT_TRUE(b->Start());
+    const fs::path file = a->folder.path() / "Data" / "SecondaryRoute.lst";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "$PODNR,0,0,Second passage\r\n";
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(a->network.OpenDataTransfer(file, 0));
+    const fs::path received = b->folder.path() / "Data" / "ReceivedSecondaryRoute.lst";
+    ASSERT_TRUE(Pump([&] { return fs::exists(received) && !a->network.UploadPending(); }, 15000));
+    EXPECT_EQ(testsupport::TempDir::read(received), "$PODNR,0,0,Second passage\r\n");
+    // The first may have started at once; the third found the second waiting.
+    EXPECT_GE(a->network.counters().uploadsDone, 1u);
+    EXPECT_LE(a->network.counters().uploadsDone, 2u);
+    EXPECT_EQ(b->network.counters().imported, 0u);
+}
+
 TEST_F(TwoStations, TruncatedArchiveIsRefusedAndNothingImported) {
     ShareLogin();
     ASSERT_TRUE(a->Start());
