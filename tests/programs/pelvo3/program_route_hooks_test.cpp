@@ -388,14 +388,15 @@ RouteFromFile ReadRouteFile(const std::filesystem::path& file) {
     uo::ObjectRecord rec;
     if (result.importedRouteId == 0 || store.ReadObject(uo::kRoute, result.importedRouteId, &rec) != 0) return route;
     route.name = rec.Name();
-    for (const uo::PointRecord& p : store.Points(rec.id)) route.points.emplace_back(p.lat, p.lon);
+    // Copied out first: the record is packed, and a reference to its fields would be misaligned.
+    for (const uo::PointRecord& p : store.Points(rec.id)) route.points.emplace_back(int32_t(p.lat), int32_t(p.lon));
     return route;
 }
 
 // The stored route's waypoints, as the program's store holds them.
 std::vector<std::pair<int32_t, int32_t>> StoredPoints(uo::TDbObj& store, int32_t id) {
     std::vector<std::pair<int32_t, int32_t>> points;
-    for (const uo::PointRecord& p : store.Points(id)) points.emplace_back(p.lat, p.lon);
+    for (const uo::PointRecord& p : store.Points(id)) points.emplace_back(int32_t(p.lat), int32_t(p.lon));
     return points;
 }
 
