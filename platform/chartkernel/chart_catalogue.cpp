@@ -44,6 +44,19 @@ std::string SqlError(sqlite3* db, const char* what) {
     return std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no catalogue");
 }
 
+// A statement on one cell's stored form, its id bound as ?1; false (and
+// the error) when it could not be prepared.
+bool BindCellId(sqlite3* db, const Statement& st, const GUID& guid, std::string* error) {
+    if (!st) {
+        if (error) *error = SqlError(db, "catalogue");
+        return false;
+    }
+    uint8_t id[16];
+    GuidToBytes(guid, id);
+    sqlite3_bind_blob(st.get(), 1, id, 16, SQLITE_TRANSIENT);
+    return true;
+}
+
 }  // namespace
 
 ChartCatalogue::~ChartCatalogue() { Close(); }
@@ -155,9 +168,8 @@ HRESULT ChartCatalogue::Put(const CatalogueEntry& e, const uint8_t* form, size_t
     return hr;
 }
 
-// The form of the row's cell, or none (its form is a file of its own): the
-// last form of the cell goes whichever way.
-// A small cell's stored form, written in the commit of its row. The table
+// A small cell's stored form, written in the commit of its row; without a
+// form, the cell's last form goes (its form is a file of its own). The table
 // is made by the first such write, so that opening a catalogue made before
 // it (on read-only media too) changes nothing.
 HRESULT ChartCatalogue::PutForm(const GUID& guid, const uint8_t* form, size_t formSize, std::string* error) {
@@ -171,13 +183,7 @@ HRESULT ChartCatalogue::PutForm(const GUID& guid, const uint8_t* form, size_t fo
     }
     Statement st(db_, form ? "INSERT OR REPLACE INTO cell_forms (id, form) VALUES (?1, ?2)"
                            : "DELETE FROM cell_forms WHERE id = ?1");
-    if (!st) {
-        if (error) *error = SqlError(db_, "catalogue");
-        return KERNEL_E_CORRUPT;
-    }
-    uint8_t id[16];
-    GuidToBytes(guid, id);
-    sqlite3_bind_blob(st.get(), 1, id, 16, SQLITE_TRANSIENT);
+    if (!BindCellId(db_, st, guid, error)) return KERNEL_E_CORRUPT;
     if (form) sqlite3_bind_blob64(st.get(), 2, form, formSize, SQLITE_STATIC);
     if (sqlite3_step(st.get()) != SQLITE_DONE) {
         if (error) *error = SqlError(db_, "catalogue write");
@@ -189,13 +195,7 @@ HRESULT ChartCatalogue::PutForm(const GUID& guid, const uint8_t* form, size_t fo
 HRESULT ChartCatalogue::ReadForm(const GUID& guid, std::vector<uint8_t>* out, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
     Statement st(db_, "SELECT form FROM cell_forms WHERE id = ?1");
-    if (!st) {
-        if (error) *error = SqlError(db_, "catalogue");
-        return KERNEL_E_CORRUPT;
-    }
-    uint8_t id[16];
-    GuidToBytes(guid, id);
-    sqlite3_bind_blob(st.get(), 1, id, 16, SQLITE_TRANSIENT);
+    if (!BindCellId(db_, st, guid, error)) return KERNEL_E_CORRUPT;
     const int rc = sqlite3_step(st.get());
     if (rc == SQLITE_DONE) {
         if (error) *error = "stored cell missing from the catalogue";

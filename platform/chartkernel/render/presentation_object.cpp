@@ -13,6 +13,7 @@
 
 #include "platform/chartkernel/drawing_cells.h"
 #include "platform/chartkernel/render/digest.h"
+#include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
 #include "platform/chartkernel/render/draw_support.h"
@@ -494,8 +495,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             if (f.tried) continue;
             f.tried = true;
             jobs.push_back([&f, one = toRead[r], drawScale = toRead[r].q->drawScale] {
-                // A worker's edge: what fails here is read again at the
-                // cell's turn, where a failure is counted.
+                // A worker's edge: what throws here is counted with the
+                // drawing's faults, and the cell is read again at its turn.
                 try {
                     CellDataPtr cell;
                     uint64_t stamp = 0;
@@ -504,6 +505,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     f.cell = std::move(cell);
                     f.stamp = stamp;
                 } catch (...) {
+                    SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
                     f = Fetched{nullptr, nullptr, 0, true};
                 }
             });
