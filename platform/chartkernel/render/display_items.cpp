@@ -516,6 +516,10 @@ void DisplayItems::ShrinkToFit() {
 
 void DisplayItems::sortIfNeeded() const {
     if (sorted_) return;
+    if (countingSort()) {
+        sorted_ = true;
+        return;
+    }
     std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
         const DisplayItem& x = items_[a];
         const DisplayItem& y = items_[b];
@@ -527,6 +531,31 @@ void DisplayItems::sortIfNeeded() const {
         return a < b;
     });
     sorted_ = true;
+}
+
+bool DisplayItems::countingSort() const {
+    // The order above as a count of each (priority, layer, clip) and the
+    // items placed by ascending index: a pass over hundreds of kept cells
+    // holds hundreds of thousands of items, which the comparison sort took
+    // much of the pass to order.
+    constexpr uint32_t kPriorities = 10, kLayers = 4;
+    const size_t n = items_.size();
+    const auto clipSlots = static_cast<uint32_t>(clips_.size()) + 1;  // -1 (none) last
+    if (order_.size() != n || n >= UINT32_MAX || clipSlots > 4096) return false;
+    std::vector<uint32_t> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const DisplayItem& item = items_[i];
+        if (item.priority >= kPriorities || item.layer >= kLayers || item.clip < -1 ||
+            item.clip >= static_cast<int>(clipSlots) - 1)
+            return false;
+        const auto clipRank = static_cast<uint32_t>(static_cast<int>(clipSlots) - 2 - item.clip);
+        keys[i] = (item.priority * kLayers + item.layer) * clipSlots + clipRank;
+    }
+    std::vector<uint32_t> starts(static_cast<size_t>(kPriorities * kLayers * clipSlots) + 1, 0);
+    for (uint32_t k : keys) ++starts[k + 1];
+    for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    for (uint32_t i = 0; i < n; ++i) order_[starts[keys[i]]++] = i;
+    return true;
 }
 
 void DisplayItems::PlaceLabels(const QRectF& scene) const {

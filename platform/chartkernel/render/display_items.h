@@ -322,6 +322,8 @@ private:
     std::vector<uint32_t> parts_;
     std::vector<QPainterPath> paths_;
     mutable std::vector<uint32_t> order_;  // items in paint order
+    // Ordering by counts (false: it cannot, and the comparison sort orders).
+    bool countingSort() const;
     mutable bool sorted_ = true;
     mutable bool placed_ = true;
     mutable QRectF placedFor_;
