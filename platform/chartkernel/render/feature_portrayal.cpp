@@ -195,6 +195,18 @@ FeaturePortrayer::FeaturePortrayer(const SceneGeometry& scene, const PortrayalSe
     clipArea_ = scene_.pixelArea().adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin);
 }
 
+FeaturePortrayer FeaturePortrayer::Fork() const {
+    SafetyContourShown();
+    FeaturePortrayer other(scene_, settings_);
+    other.contours_ = contours_;
+    other.depthAreas_ = depthAreas_;
+    other.cells_ = cells_;
+    other.safetyShown_ = safetyShown_;
+    other.safetyKnown_ = safetyKnown_;
+    other.clip_ = clip_;
+    return other;
+}
+
 uint32_t FeaturePortrayer::ObjectSlot::get(DisplayItems& out) {
     if (index < 0) index = out.AddObject(object);
     return static_cast<uint32_t>(index);
@@ -515,7 +527,9 @@ PortrayedCellKey FeaturePortrayer::KeyOfCell(uint64_t stamp) const {
                 (settings_.applyScamin ? 4u : 0u) | (settings_.reviewLater ? 8u : 0u) |
                 (settings_.reviewEarlier ? 16u : 0u) | (static_cast<uint32_t>(settings_.maxCategory) << 8);
     key.textFlags = settings_.textFlags;
-    key.groups = settings_.groups ? settings_.groups->Digest() : 0;
+    // The same for every cell of a query: worked out once.
+    if (!groupsDigest_) groupsDigest_ = settings_.groups ? settings_.groups->Digest() : 0;
+    key.groups = *groupsDigest_;
     return key;
 }
 
@@ -569,13 +583,7 @@ bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
             try {
                 lists[r].Clear();
                 // Each run its own scratch and state of the feature at hand.
-                FeaturePortrayer run(scene_, settings_);
-                run.contours_ = contours_;
-                run.depthAreas_ = depthAreas_;
-                run.cells_ = cells_;
-                run.safetyShown_ = safetyShown_;
-                run.safetyKnown_ = safetyKnown_;
-                run.clip_ = clip_;
+                FeaturePortrayer run = Fork();
                 run.portrayFound(cell, geometry, database, kept, found, cuts[r], cuts[r + 1], lists[r]);
             } catch (...) {
                 // Handed to the caller, which throws it on: the kernel call's

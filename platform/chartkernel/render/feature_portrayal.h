@@ -92,6 +92,10 @@ public:
     // What the items of the cell with this stamp depend on, apart from its
     // place on the scene, when portrayed now (with every feature kept).
     PortrayedCellKey KeyOfCell(uint64_t stamp) const;
+    // A portrayer for another thread with what this one noted (the depths,
+    // the safety contour shown, worked out here first), its groups and clip,
+    // and scratch of its own.
+    FeaturePortrayer Fork() const;
 
     // The feature marked as a danger found by a check: its outline, line or
     // position in the danger highlight colour, above everything else.
@@ -102,7 +106,10 @@ public:
     void Finish(DisplayItems& out);
 
     // The viewing groups of the features portrayed next (null: all on).
-    void SetGroups(const ViewingGroupSet* groups) { settings_.groups = groups; }
+    void SetGroups(const ViewingGroupSet* groups) {
+        settings_.groups = groups;
+        groupsDigest_.reset();
+    }
     // The clip of the items portrayed next (DisplayItems::AddClip), -1 none.
     void SetClip(int16_t clip) { clip_ = clip; }
 
@@ -188,6 +195,7 @@ private:
     double safetyShown_ = -1.0;
     bool safetyKnown_ = false;
     int16_t clip_ = -1;
+    mutable std::optional<uint64_t> groupsDigest_;  // of settings_.groups, for the keys of cells
     bool thinnable_ = false;  // the symbols of the feature being portrayed may be thinned
 
     // Loose features: their units, and the lights waiting for Finish.

@@ -451,13 +451,15 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     }
     PortrayedCells& keptItems = PortrayedCells::Shared();
     // The streamed cells the turns below will read (neither portrayed on
-    // their read for the outline nor kept from an earlier pass) are read
-    // and prepared on the paint workers, a few at a time ahead of their
-    // turn, so that no more than a few are held at once; their portrayal
-    // stays in turn. A cell such a read missed is read at its turn.
+    // their read for the outline nor kept from an earlier pass) are read,
+    // prepared and portrayed on the paint workers, some at a time ahead of
+    // their turn, each into a list of its own that its turn takes in:
+    // the forms of no more cells than there are threads are held at once,
+    // and only the items of the others wait. A cell such a read missed is
+    // read and portrayed at its turn.
     struct Fetched {
-        CellDataPtr cell;
-        std::shared_ptr<const PreparedCell> prepared;
+        std::shared_ptr<PortrayedCell> portrayed;
+        bool ownBand = false;  // portrayed from the scene's own band
         uint64_t stamp = 0;
         bool tried = false;
     };
@@ -486,7 +488,10 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         }
         portrayer.SetGroups(nullptr);
     }
-    const size_t readAhead = static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1;
+    // A few cells per thread: their items wait a little, while a thread's
+    // wake-up and the wait for the slowest of a batch are paid less often.
+    constexpr size_t kCellsAheadPerThread = 4;
+    const size_t readAhead = (static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1) * kCellsAheadPerThread;
     auto fetch = [&](size_t at) {
         if (readIndex[at] == SIZE_MAX || fetched[at].tried) return;
         std::vector<std::function<void()>> jobs;
@@ -494,19 +499,31 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             Fetched& f = fetched[toRead[r].at];
             if (f.tried) continue;
             f.tried = true;
-            jobs.push_back([&f, one = toRead[r], drawScale = toRead[r].q->drawScale] {
+            // Each cell a portrayer of its own, made here: what the pass
+            // noted, the query's groups, no clip (the turn adds it).
+            auto own = std::make_shared<FeaturePortrayer>(portrayer.Fork());
+            own->SetGroups(toRead[r].q->groups ? &*toRead[r].q->groups : nullptr);
+            own->SetClip(-1);
+            jobs.push_back([&f, &scene, own, one = toRead[r]] {
                 // A worker's edge: what throws here is counted with the
                 // drawing's faults, and the cell is read again at its turn.
                 try {
                     CellDataPtr cell;
                     uint64_t stamp = 0;
-                    if (FAILED(one.q->streamed->GetDrawingCell(one.c, drawScale, &stamp, &cell)) || !cell) return;
-                    f.prepared = PreparedCell::Of(cell);
-                    f.cell = std::move(cell);
+                    if (FAILED(one.q->streamed->GetDrawingCell(one.c, one.q->drawScale, &stamp, &cell)) || !cell)
+                        return;
+                    const auto prepared = PreparedCell::Of(cell);
+                    if (!prepared) return;
+                    auto made = std::make_shared<PortrayedCell>();
+                    made->toPixel = scene.CellTransform(prepared->referenceLon());
+                    // One run: this is already one of the workers.
+                    f.ownBand = own->PortrayCell(*prepared, one.q->database, nullptr, made->items, 1);
+                    made->reach = made->items.PaintReach(0, made->items.items().size());
+                    f.portrayed = std::move(made);
                     f.stamp = stamp;
                 } catch (...) {
                     SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
-                    f = Fetched{nullptr, nullptr, 0, true};
+                    f = Fetched{nullptr, false, 0, true};
                 }
             });
         }
@@ -521,7 +538,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
         for (size_t c = 0; c < q.outlines.size(); ++c) {
             const size_t at = index++;
-            if (at > 0) fetched[at - 1] = Fetched{nullptr, nullptr, 0, true};  // its turn is over
+            if (at > 0) fetched[at - 1] = Fetched{nullptr, false, 0, true};  // its turn is over
             ReadEarly read = std::move(early[at]);
             const CellOutline* outline = q.outlines[c].get();
             if (!outline) continue;
@@ -592,16 +609,16 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             if (q.streamed) {
                 fetch(at);
                 Fetched ready = std::move(fetched[at]);
-                if (ready.cell && ready.prepared) {
-                    cell = std::move(ready.cell);
-                    prepared = std::move(ready.prepared);
-                    stamp = ready.stamp;
-                } else {
-                    if (FAILED(q.streamed->GetDrawingCell(static_cast<uint32_t>(c), q.drawScale, &stamp, &cell)) ||
-                        !cell)
-                        continue;
-                    prepared = PreparedCell::Of(cell);
+                if (ready.portrayed) {
+                    items.AddKept(ready.portrayed->items, QPointF(), clip(), q.database);
+                    drawn(ready.portrayed->reach);
+                    if (keepable && ready.ownBand && ready.stamp == q.stamps[c])
+                        keptItems.Keep(key, std::move(ready.portrayed));
+                    continue;
                 }
+                if (FAILED(q.streamed->GetDrawingCell(static_cast<uint32_t>(c), q.drawScale, &stamp, &cell)) || !cell)
+                    continue;
+                prepared = PreparedCell::Of(cell);
             } else {
                 prepared = q.prepared[c];
             }

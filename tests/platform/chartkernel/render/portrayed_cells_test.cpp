@@ -104,6 +104,27 @@ TEST_F(KeptItems, APannedPassFromKeptItemsGivesTheItemsAndPictureOfAFreshOne) {
     }
 }
 
+// Cells a pass reads again are read and portrayed beside it on the paint
+// workers, each into a list of its own that its turn takes in: cells partly
+// on the scene (cut to it, their area symbols placed in what shows) give
+// the items and picture of cells read whole before the pass and portrayed
+// in turn.
+TEST_F(KeptItems, CellsPortrayedOnTheWorkersGiveTheItemsOfCellsPortrayedInTurn) {
+    constexpr uint32_t kNear = 30000;
+    // The first pass reads each cell for its outline and portrays it then;
+    // the next one, panned, reads them again ahead of their turns.
+    testing::DrawDatabase(db_.Get(), middle_, kNear, settings_);
+    const GeoPoint panned{middle_.lon + deg2nrm(0.0123), middle_.lat};
+    const testing::Pass streamed = testing::DrawDatabase(db_.Get(), panned, kNear, settings_);
+    testing::PassSettings inTurn = settings_;
+    inTurn.readCells = true;
+    const testing::Pass loaded = testing::DrawDatabase(db_.Get(), panned, kNear, inTurn);
+    ASSERT_GT(streamed.items().items().size(), 100u);
+    ASSERT_EQ(streamed.items().dataSets().size(), 2u);
+    EXPECT_EQ(testing::FirstDifference(streamed.items(), loaded.items(), 1e-9), "");
+    EXPECT_EQ(PixelsApart(streamed.image, loaded.image), 0);
+}
+
 // How many pixels two pictures show visibly otherwise (a colour channel
 // apart by more than 48).
 int PixelsVisiblyApart(const QImage& a, const QImage& b) {
