@@ -495,6 +495,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     auto fetch = [&](size_t at) {
         if (readIndex[at] == SIZE_MAX || fetched[at].tried) return;
         std::vector<std::function<void()>> jobs;
+        // Each cell in one run on its worker; a cell read alone is read on
+        // this thread, and its features are portrayed in runs on the workers.
+        auto runs = std::make_shared<int>(1);
         for (size_t r = readIndex[at]; r < toRead.size() && jobs.size() < readAhead; ++r) {
             Fetched& f = fetched[toRead[r].at];
             if (f.tried) continue;
@@ -504,7 +507,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             auto own = std::make_shared<FeaturePortrayer>(portrayer.Fork());
             own->SetGroups(toRead[r].q->groups ? &*toRead[r].q->groups : nullptr);
             own->SetClip(-1);
-            jobs.push_back([&f, &scene, own, one = toRead[r]] {
+            jobs.push_back([&f, &scene, own, runs, one = toRead[r]] {
                 // A worker's edge: what throws here is counted with the
                 // drawing's faults, and the cell is read again at its turn.
                 try {
@@ -516,8 +519,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     if (!prepared) return;
                     auto made = std::make_shared<PortrayedCell>();
                     made->toPixel = scene.CellTransform(prepared->referenceLon());
-                    // One run: this is already one of the workers.
-                    f.ownBand = own->PortrayCell(*prepared, one.q->database, nullptr, made->items, 1);
+                    f.ownBand = own->PortrayCell(*prepared, one.q->database, nullptr, made->items, *runs);
                     made->reach = made->items.PaintReach(0, made->items.items().size());
                     f.portrayed = std::move(made);
                     f.stamp = stamp;
@@ -528,6 +530,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             });
         }
         if (jobs.size() == 1) {
+            *runs = 0;
             jobs.front()();
         } else if (!jobs.empty()) {
             PaintWorkers::Shared().Run(jobs);
