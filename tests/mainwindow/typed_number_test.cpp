@@ -23,7 +23,9 @@ TEST(TypedNumber, EitherSeparatorUnitsAndBlanksIncompleteAndForeignTexts) {
         SCOPED_TRACE(c.typed);
         const auto v = mainwindow::commands::ReadTypedNumber(c.typed, {"kn"});
         ASSERT_EQ(v.has_value(), c.value.has_value());
-        if (v) EXPECT_DOUBLE_EQ(*v, *c.value);
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.value);
+        }
     }
 }
 

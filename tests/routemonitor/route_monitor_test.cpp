@@ -293,7 +293,9 @@ TEST(PassingPointTest, LastLegSmallTurnsAndNoWheelOverLine) {
     for (const Case& c : cases) {
         const PassingPoint p = MonitorPassingPoint(route, c.target, c.wheelOver);
         EXPECT_EQ(p.set, c.set) << c.target << " " << c.wheelOver;
-        if (c.set) EXPECT_EQ(p.point, c.point) << c.target;
+        if (c.set) {
+            EXPECT_EQ(p.point, c.point) << c.target;
+        }
     }
 }
 

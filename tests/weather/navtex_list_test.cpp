@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "weather/navtex_list.h"
@@ -23,7 +24,7 @@ struct Ring {
     int32_t Add(const char* code, double ageDays, std::string text = "TEXT", bool read = false, bool kept = false) {
         newest = (newest + 1) % 300;
         shell::navtexmsgtyp& m = slots[static_cast<size_t>(newest)];
-        std::strncpy(m.code, code, 4);
+        std::snprintf(m.code, sizeof m.code, "%.4s", code);
         m.received = ageDays < 0 ? 0 : kNow - ageDays;
         m.freqIndex = 2;
         m.read = read;

@@ -36,7 +36,9 @@ TEST(CaughtFailure, KindOfWhatWasThrown) {
     for (const Case& c : cases) {
         const win::CaughtFailure f = Catch(c.body);
         EXPECT_EQ(f.kind, c.kind) << win::FailureKindName(c.kind);
-        if (c.what) EXPECT_EQ(f.what, c.what);
+        if (c.what) {
+            EXPECT_EQ(f.what, c.what);
+        }
     }
 }
 

@@ -183,7 +183,7 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     // local time: two hours ago in UTC, at UTC+10 (zone -60 steps).
     // Mid-minute, so that the minute shown does not hang on rounding.
     const double received = std::floor(win::NowUtcDateTime() * 1440.0) / 1440.0 - 2.0 / 24.0 + 30.0 / 86400.0;
-    std::strncpy(shell::navtexRing[0].code, "NA01", 4);
+    std::memcpy(shell::navtexRing[0].code, "NA01", 5);
     shell::navtexRing[0].text = "GALE WARNING";
     shell::navtexRing[0].received = received;
     shell::navtex::navtexNewest = 0;

@@ -17,7 +17,9 @@ TEST(LegendPictures, EveryFileThePageAsksForIsDrawn) {
         QImage picture;
         ASSERT_TRUE(picture.load(QString::fromStdString((dir.path() / "Weatherlegend" / name).string()))) << name;
         // The ramp runs from blue to red (the cyclones' picture has none).
-        if (name != "cyclones.png") EXPECT_NE(picture.pixel(30, 40), picture.pixel(picture.width() - 30, 40)) << name;
+        if (name != "cyclones.png") {
+            EXPECT_NE(picture.pixel(30, 40), picture.pixel(picture.width() - 30, 40)) << name;
+        }
     }
     EXPECT_TRUE(weather::LegendPicture("nothing.png").isNull());
     // The pictures the program ships are made here: PELVO_WRITE_LEGENDS names the folder.

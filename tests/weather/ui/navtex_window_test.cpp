@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <cstdio>
 #include <cstring>
 
 #include "support/temp_dir.h"
@@ -36,7 +37,7 @@ struct Station {
     void Add(const char* code, std::string text, int32_t lon = 0, int32_t lat = 0) {
         newest = (newest + 1) % 300;
         shell::navtexmsgtyp& m = ring[static_cast<size_t>(newest)];
-        std::strncpy(m.code, code, 4);
+        std::snprintf(m.code, sizeof m.code, "%.4s", code);
         m.received = kNavtexNow - 0.1;
         m.freqIndex = 2;
         m.text = std::move(text);

@@ -82,7 +82,9 @@ TEST(WeatherChartLayer, DrawsTheForecastOverTheDemoChartInEachScheme) {
         EXPECT_GT(stats.arrows, 10) << names[i];
         EXPECT_GT(stats.alarmCells, 0) << names[i];
         const QImage picture = view.Renderer().FrontSceneImage();
-        if (i == 0) EXPECT_GT(Differing(plain, picture), 10000);
+        if (i == 0) {
+            EXPECT_GT(Differing(plain, picture), 10000);
+        }
         picture.save(out.filePath(QString("weather-layer-%1.png").arg(names[i])));
     }
     // Hidden again: the next pass draws no weather.

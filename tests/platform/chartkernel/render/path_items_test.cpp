@@ -187,7 +187,9 @@ TEST(PathItems, ADecorationReachingFarIsCutOutOfSightAndDrawsTheSame) {
         EXPECT_EQ(SharedDrawingFaults().pathsLeftOut.load(), before);
         EXPECT_GT(PaintedPixels(drawn, 300), kWidth / 2) << "the outline's top edge";
         EXPECT_GT(PaintedPixels(drawn, 800), 10) << "the pattern";
-        if (far < 1e7) EXPECT_EQ(DifferingPixels(drawn, PaintLayer(Decorations(outline, &area), 1)), 0);
+        if (far < 1e7) {
+            EXPECT_EQ(DifferingPixels(drawn, PaintLayer(Decorations(outline, &area), 1)), 0);
+        }
     }
     // Within reach, or holding a point that is not finite: as it was.
     const QPainterPath near = PathOf(WavyOutline(50));

@@ -295,7 +295,9 @@ TEST_F(RealChart, AtSmallScalesLabelsKeepClearOfSymbols) {
                          std::abs(minor[i].center().y() - minor[j].center().y()) <
                              std::max(minor[i].height(), minor[j].height()) / 2 - 2;
         EXPECT_EQ(piled, 0) << where;
-        if (c.scale >= 320000) EXPECT_GT(thinned, 0) << where;
+        if (c.scale >= 320000) {
+            EXPECT_GT(thinned, 0) << where;
+        }
         testing::SavePicture(pass.image, (std::string(c.set) + "_" + std::to_string(c.scale) + "_small.png").c_str());
     }
 }
