@@ -5,7 +5,8 @@
 // - the whole grid at the scale that fits it (every cell far beyond its
 //   compilation scale, drawn as the best data there is), full redraws;
 // - a pan by a tenth of the window at that scale;
-// - full redraws at a sixteenth of that scale, where some thirty cells show.
+// - full redraws at a sixteenth of that scale, where some thirty cells show;
+// - the whole grid drawn again in the night colours and back.
 // Each reports the memory the process holds (resident now and at its peak)
 // and what the prepared cells and the kept items of cells take. Goal: redraws under 100 ms, memory bounded.
 // PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn, GRAB_DIR=folder
@@ -223,6 +224,38 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ManyCellsFullRedraw)->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole grid drawn again in the night colours and back, as the
+// mariner's day and night switch does: the cells' kept items serve, the
+// chart layer is painted anew.
+void BM_ManyCellsColourRedraw(benchmark::State& state) {
+    ManyCells& many = Many();
+    if (!many.missing.empty()) return state.SkipWithError(many.missing.c_str());
+    const double scale = std::floor(many.fitScale);
+    many.Step(scale, many.centre);
+    auto show = [&](int32_t scheme) {
+        const uint64_t swaps = many.view.Renderer().SwapCount();
+        const auto start = std::chrono::steady_clock::now();
+        if (!many.view.SetColourScheme(scheme)) return -1.0;
+        many.WaitForScene(swaps);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        many.WaitForIdle();
+        return seconds;
+    };
+    int32_t scheme = 0;
+    const KeptItemsUse use;
+    const OtherThreadsTime cpu;
+    for (auto _ : state) {
+        scheme = scheme == 0 ? 2 : 0;
+        const double seconds = show(scheme);
+        if (seconds < 0) return state.SkipWithError("the view takes no colour scheme");
+        state.SetIterationTime(seconds);
+    }
+    if (scheme != 0) show(0);
+    Report(state, cpu, use);
+    state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
+}
+BENCHMARK(BM_ManyCellsColourRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ManyCellsPan(benchmark::State& state) {
     ManyCells& many = Many();
