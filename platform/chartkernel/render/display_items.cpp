@@ -1145,16 +1145,16 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, Co
                 painter.setClipRegion(showing);
             }
         }
-        if (!item.bounds.isNull()) {
-            const QRect aligned = item.bounds.toAlignedRect();
-            if (!regionBounds.intersects(aligned) || !region.intersects(aligned)) continue;
-        }
         // Only the shapes' bounds hold all they paint (with room for the
         // marks along a line); a symbol's may not.
         const bool shape = (item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke) && !item.bounds.isNull();
         const int margin = item.kind == ItemKind::Stroke ? 16 : 2;
-        const QRect box =
-            shape ? item.bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin) : QRect();
+        const QRect aligned = item.bounds.isNull() ? QRect() : item.bounds.toAlignedRect();
+        const QRect box = shape ? aligned.adjusted(-margin, -margin, margin, margin) : QRect();
+        // A shape wholly in other rows is another strip's (the strips'
+        // rows cover the layer, so one of them counts it).
+        if (strip && shape && !box.intersects(strip->rows)) continue;
+        if (!item.bounds.isNull() && (!regionBounds.intersects(aligned) || !region.intersects(aligned))) continue;
         if (shape && (!showingBounds.intersects(box) || !showing.intersects(box))) continue;
         // Counted as a single painter paints it, whichever strips it reaches.
         (*painted)[index] = 1;
