@@ -203,6 +203,7 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
         files.updateIds.pop_back();
     }
     result.applied = static_cast<int>(files.updates.size());
+    result.appliedFiles = files.updates;
 
     // GDAL reports the identification of the last update applied; the base
     // cell's issue date is its own.

@@ -657,8 +657,13 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
         fresh = target;
         fresh += ".new";
         std::vector<std::string> files{baseCellPath};
-        const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
-        files.insert(files.end(), found.begin(), found.begin() + updates.applied);
+        // The read names the files it applied; the folder is listed again
+        // only for an outcome that does not.
+        std::vector<std::string> listed;
+        const std::vector<std::string>* applied = &updates.appliedFiles;
+        if (static_cast<int>(applied->size()) != updates.applied) applied = &(listed = FindUpdateFiles(baseCellPath));
+        const size_t count = std::min(applied->size(), static_cast<size_t>(std::max(updates.applied, 0)));
+        files.insert(files.end(), applied->begin(), applied->begin() + static_cast<long>(count));
         // Beside the store whatever the cell's size: the copies wait for the
         // disk as long as the commit does, so the two waits overlap.
         copied = Beside(true, [files = std::move(files), into = fresh.string()] { return CopyFilesDurably(files, into); });

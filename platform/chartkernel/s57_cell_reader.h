@@ -27,6 +27,7 @@ std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath);
 struct UpdateOutcome {
     int found = 0;            // update files beside the cell
     int applied = 0;          // applied, in sequence from the first
+    std::vector<std::string> appliedFiles;  // those applied, in sequence
     std::string refusedFile;  // the first one refused (the later ones are not applied)
     std::string why;
 };
