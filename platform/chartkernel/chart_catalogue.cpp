@@ -70,8 +70,11 @@ void ChartCatalogue::Close() {
         sqlite3_busy_timeout(db_, 0);  // refused at once, never waited for
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
-    sqlite3_finalize(put_);
-    put_ = nullptr;
+    for (sqlite3_stmt** st : {&put_, &begin_, &commit_, &formPut_, &formDelete_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    formsTable_ = false;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     writeAhead_ = false;
@@ -85,6 +88,28 @@ HRESULT ChartCatalogue::Exec(const char* sql, std::string* error) {
         return KERNEL_E_CORRUPT;
     }
     return S_OK;
+}
+
+sqlite3_stmt* ChartCatalogue::Kept(sqlite3_stmt** slot, const char* sql) {
+    if (!*slot && sqlite3_prepare_v2(db_, sql, -1, slot, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(*slot);
+        *slot = nullptr;
+    }
+    return *slot;
+}
+
+HRESULT ChartCatalogue::Run(sqlite3_stmt** slot, const char* sql, std::string* error) {
+    sqlite3_stmt* st = Kept(slot, sql);
+    const int rc = st ? sqlite3_step(st) : SQLITE_ERROR;
+    if (rc != SQLITE_DONE && error) *error = SqlError(db_, "catalogue");
+    if (st) sqlite3_reset(st);
+    return rc == SQLITE_DONE ? S_OK : KERNEL_E_CORRUPT;
+}
+
+// Undoes the open transaction; a table of forms made in it is gone again.
+void ChartCatalogue::Rollback() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    formsTable_ = false;
 }
 
 HRESULT ChartCatalogue::Open(const std::string& file, bool create, std::string* error) {
@@ -160,11 +185,11 @@ HRESULT ChartCatalogue::LoadAll(std::vector<CatalogueEntry>* out, std::string* e
 
 HRESULT ChartCatalogue::Put(const CatalogueEntry& e, const uint8_t* form, size_t formSize, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
-    if (FAILED(Exec("BEGIN IMMEDIATE", error))) return KERNEL_E_IO;
+    if (FAILED(Run(&begin_, "BEGIN IMMEDIATE", error))) return KERNEL_E_IO;
     HRESULT hr = PutRow(e, error);
     if (SUCCEEDED(hr)) hr = PutForm(e.info.id, form, formSize, error);
-    if (SUCCEEDED(hr) && FAILED(Exec("COMMIT", error))) hr = KERNEL_E_IO;
-    if (FAILED(hr)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (SUCCEEDED(hr) && FAILED(Run(&commit_, "COMMIT", error))) hr = KERNEL_E_IO;
+    if (FAILED(hr)) Rollback();
     return hr;
 }
 
@@ -173,19 +198,32 @@ HRESULT ChartCatalogue::Put(const CatalogueEntry& e, const uint8_t* form, size_t
 // is made by the first such write, so that opening a catalogue made before
 // it (on read-only media too) changes nothing.
 HRESULT ChartCatalogue::PutForm(const GUID& guid, const uint8_t* form, size_t formSize, std::string* error) {
-    if (form) {
-        if (HRESULT hr = Exec("CREATE TABLE IF NOT EXISTS cell_forms (id BLOB PRIMARY KEY, form BLOB NOT NULL)", error);
-            FAILED(hr))
-            return hr;
-    } else {
-        Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'cell_forms'");
-        if (table && sqlite3_step(table.get()) != SQLITE_ROW) return S_OK;  // no form was ever kept here
+    if (!formsTable_) {
+        if (form) {
+            if (HRESULT hr =
+                    Exec("CREATE TABLE IF NOT EXISTS cell_forms (id BLOB PRIMARY KEY, form BLOB NOT NULL)", error);
+                FAILED(hr))
+                return hr;
+        } else {
+            Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'cell_forms'");
+            if (table && sqlite3_step(table.get()) != SQLITE_ROW) return S_OK;  // no form was ever kept here
+        }
+        formsTable_ = true;
     }
-    Statement st(db_, form ? "INSERT OR REPLACE INTO cell_forms (id, form) VALUES (?1, ?2)"
-                           : "DELETE FROM cell_forms WHERE id = ?1");
-    if (!BindCellId(db_, st, guid, error)) return KERNEL_E_CORRUPT;
-    if (form) sqlite3_bind_blob64(st.get(), 2, form, formSize, SQLITE_STATIC);
-    if (sqlite3_step(st.get()) != SQLITE_DONE) {
+    sqlite3_stmt* st = form ? Kept(&formPut_, "INSERT OR REPLACE INTO cell_forms (id, form) VALUES (?1, ?2)")
+                            : Kept(&formDelete_, "DELETE FROM cell_forms WHERE id = ?1");
+    if (!st) {
+        if (error) *error = SqlError(db_, "catalogue");
+        return KERNEL_E_CORRUPT;
+    }
+    uint8_t id[16];
+    GuidToBytes(guid, id);
+    sqlite3_bind_blob(st, 1, id, 16, SQLITE_TRANSIENT);
+    if (form) sqlite3_bind_blob64(st, 2, form, formSize, SQLITE_STATIC);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) {
         if (error) *error = SqlError(db_, "catalogue write");
         return KERNEL_E_IO;
     }
@@ -278,7 +316,7 @@ HRESULT ChartCatalogue::Remove(const GUID& guid, std::string* error) {
     }
     if (hr == S_OK) hr = PutForm(guid, nullptr, 0, error);
     if (hr == S_OK && FAILED(Exec("COMMIT", error))) hr = KERNEL_E_IO;
-    if (hr != S_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (hr != S_OK) Rollback();
     return hr;
 }
 

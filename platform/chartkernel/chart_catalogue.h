@@ -48,11 +48,19 @@ public:
 
 private:
     HRESULT Exec(const char* sql, std::string* error);
+    // A statement prepared on its first use and kept for the connection's
+    // life (every import runs the same few); null when it cannot be prepared.
+    sqlite3_stmt* Kept(sqlite3_stmt** slot, const char* sql);
+    // Runs a kept statement that returns no rows.
+    HRESULT Run(sqlite3_stmt** slot, const char* sql, std::string* error);
+    void Rollback();
     HRESULT AddStationColumn(std::string* error);
     HRESULT PutRow(const CatalogueEntry& entry, std::string* error);
     HRESULT PutForm(const GUID& id, const uint8_t* form, size_t formSize, std::string* error);
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;  // prepared once: every import writes a row
+    sqlite3_stmt *begin_ = nullptr, *commit_ = nullptr, *formPut_ = nullptr, *formDelete_ = nullptr;
+    bool formsTable_ = false;  // the table of stored forms is known to be there
     bool writeAhead_ = false;      // this connection put the file in write-ahead mode
 };
 
