@@ -55,7 +55,10 @@ bool DDFModule::readBytes(long long offset, size_t count, std::string& out) {
     constexpr size_t kWindow = 1 << 20;
     const long long cacheEnd = cacheStart_ + static_cast<long long>(cache_.size());
     if (offset < cacheStart_ || offset + static_cast<long long>(count) > cacheEnd) {
-        const size_t want = std::max(count, kWindow);
+        // No larger than what is left of the file: a small file is read
+        // without clearing a whole window first.
+        const long long left = std::max(fileSize_ - offset, 0LL);
+        const size_t want = std::max(count, std::min(kWindow, static_cast<size_t>(left)));
         cache_.resize(want);
         if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
             cache_.clear();
@@ -80,6 +83,23 @@ bool DDFModule::Open(const std::string& path, bool failQuietly) {
 
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return fail(std::string("cannot be opened: ") + std::strerror(errno), failQuietly);
+    return openRead(failQuietly);
+}
+
+bool DDFModule::OpenBytes(const char* data, size_t size, const std::string& name, bool failQuietly) {
+    Close();
+    path_ = name;
+    error_.clear();
+    fieldDefns_.clear();
+    current_.reset();
+    writing_ = false;
+    if (!data || size == 0) return fail("is not an ISO 8211 file (shorter than a leader)", failQuietly);
+    file_ = ::fmemopen(const_cast<char*>(data), size, "rb");
+    if (!file_) return fail(std::string("cannot be opened: ") + std::strerror(errno), failQuietly);
+    return openRead(failQuietly);
+}
+
+bool DDFModule::openRead(bool failQuietly) {
     if (fseeko(file_, 0, SEEK_END) != 0 || (fileSize_ = ftello(file_)) < 0) {
         Close();
         return fail("cannot be read", failQuietly);

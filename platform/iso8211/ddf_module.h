@@ -35,6 +35,9 @@ public:
     // file cannot be read or is no ISO 8211 file; unless failQuietly the
     // reason also goes to the error handler.
     bool Open(const std::string& path, bool failQuietly = false);
+    // The same on a file already in memory, which must stay there while the
+    // module is open; `name` stands for the file in error texts.
+    bool OpenBytes(const char* data, size_t size, const std::string& name, bool failQuietly = false);
 
     // The next data record, owned by the module and valid until the next
     // call; null at the end of the file or on a damaged record (then
@@ -88,6 +91,7 @@ public:
 
 private:
     bool fail(const std::string& why, bool quiet = false);
+    bool openRead(bool failQuietly);
     bool readBytes(long long offset, size_t count, std::string& out);
     bool parseDDR(const std::string& ddr);
 

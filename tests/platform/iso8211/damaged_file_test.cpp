@@ -50,9 +50,10 @@ std::string writeSample(const testsupport::TempDir& dir) {
 }
 
 // Reads everything a reader could touch; returns records read, -1 on a reported error.
-int readAll(const std::string& path, std::string* error) {
+// With `bytes`, the file is read from them in memory (`path` names it).
+int readAll(const std::string& path, std::string* error, const std::string* bytes = nullptr) {
     DDFModule module;
-    if (!module.Open(path, true)) {
+    if (!(bytes ? module.OpenBytes(bytes->data(), bytes->size(), path, true) : module.Open(path, true))) {
         *error = module.GetLastError();
         return -1;
     }
@@ -103,6 +104,11 @@ TEST(DamagedFile, EveryTruncationIsRefusedWithAReason) {
         } else {
             EXPECT_NE(error.find("CUT.000"), std::string::npos) << error;
         }
+        // The same bytes in memory read the same.
+        const std::string cutBytes = whole.substr(0, cut);
+        std::string inMemory;
+        EXPECT_EQ(readAll(path.string(), &inMemory, &cutBytes), records);
+        EXPECT_EQ(inMemory, error);
     }
 }
 
@@ -116,11 +122,14 @@ TEST(DamagedFile, CorruptBytesNeverCrashOrHang) {
             std::string bytes = whole;
             bytes[at] = c;
             const auto path = dir.write("BAD.000", bytes);
-            std::string error;
-            if (readAll(path.string(), &error) < 0) {
+            std::string error, inMemory;
+            const int records = readAll(path.string(), &error);
+            if (records < 0) {
                 EXPECT_FALSE(error.empty());
                 ++refused;
             }
+            EXPECT_EQ(readAll(path.string(), &inMemory, &bytes), records);
+            EXPECT_EQ(inMemory, error);
         }
     }
     EXPECT_GT(refused, 0);
