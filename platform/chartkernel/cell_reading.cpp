@@ -68,14 +68,20 @@ ScratchFolder::~ScratchFolder() {
 namespace {
 
 // The base cell with the first `count` of its update files: GDAL reads it
-// from links to just those files.
-HRESULT ReadWithUpdates(const std::string& base, const std::vector<std::string>& all, size_t count, CellData* out,
-                        std::string* error) {
+// from copies of just those files; `held`, when given, holds their bytes in
+// that order, read already.
+HRESULT ReadWithUpdates(const std::string& base, const std::vector<std::string>& all, size_t count,
+                        std::vector<std::string>* held, CellData* out, std::string* error) {
     ScratchFolder scratch;
     std::vector<std::string> files{base};
     files.insert(files.end(), all.begin(), all.begin() + static_cast<long>(count));
-    for (const std::string& f : files)
-        if (!scratch.Link(f, error)) return KERNEL_E_IO;
+    if (held && held->size() != files.size()) held = nullptr;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (held)
+            scratch.Put(fs::path(files[i]).filename().string(), std::move((*held)[i]));
+        else if (!scratch.Link(files[i], error))
+            return KERNEL_E_IO;
+    }
     const std::string copy = scratch.CellFolder() + "/" + fs::path(base).filename().string();
     const HRESULT hr = ReadThroughGdal(copy, out, error);
     // Errors name the cell the caller gave.
@@ -83,14 +89,15 @@ HRESULT ReadWithUpdates(const std::string& base, const std::vector<std::string>&
     return hr;
 }
 
-// Why an update file cannot be applied after `applied` others; empty when it can.
-// Traced, the file's records are read once and give its identification too.
-std::string CheckUpdate(const std::string& file, const S57Identification& base, size_t applied,
-                        const std::string& cellName, UpdateTrace* trace, S57Identification* id) {
+// Why an update file (its bytes read and found sound) cannot be applied
+// after `applied` others; empty when it can. Traced, the file's records are
+// read once and give its identification too.
+std::string CheckUpdate(const std::string& file, std::vector<char> bytes, const S57Identification& base,
+                        size_t applied, const std::string& cellName, UpdateTrace* trace, S57Identification* id) {
     std::string why;
-    if (FAILED(CheckIso8211File(file, &why))) return why;
     S57FileRecords records;
-    const bool read = trace && SUCCEEDED(ReadS57Records(file, cellName, &records, &why)) && records.identified;
+    const bool read =
+        trace && SUCCEEDED(ReadS57RecordsOf(file, std::move(bytes), cellName, &records, &why)) && records.identified;
     if (read)
         *id = records.identification;
     else if (FAILED(ReadS57Identification(file, id, &why)))
@@ -115,7 +122,11 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     UpdateOutcome result;
     CellFiles files;
     files.base = baseCellPath;
-    HRESULT hr = CheckIso8211File(baseCellPath, error);
+    // Each file is read from the disk once here: its structure checked, its
+    // records read and GDAL's copy made from the same bytes.
+    std::vector<char> baseBytes;
+    HRESULT hr = ReadS57FileBytes(baseCellPath, &baseBytes, error);
+    if (SUCCEEDED(hr)) hr = CheckIso8211Bytes(baseCellPath, baseBytes, error);
     if (FAILED(hr)) return hr;
     const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
     result.found = static_cast<int>(found.size());
@@ -127,7 +138,14 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     // reader has not found sound.
     size_t sound = 0;
     std::string unsound;
-    while (sound < found.size() && SUCCEEDED(CheckIso8211File(found[sound], &unsound))) ++sound;
+    std::vector<std::vector<char>> updateBytes(found.size());
+    while (sound < found.size() && SUCCEEDED(ReadS57FileBytes(found[sound], &updateBytes[sound], &unsound)) &&
+           SUCCEEDED(CheckIso8211Bytes(found[sound], updateBytes[sound], &unsound)))
+        ++sound;
+    // GDAL's copies of the base cell and the sound updates.
+    auto held = std::make_shared<std::vector<std::string>>();
+    held->emplace_back(baseBytes.begin(), baseBytes.end());
+    for (size_t i = 0; i < sound; ++i) held->emplace_back(updateBytes[i].begin(), updateBytes[i].end());
     struct Read {
         HRESULT hr = E_FAIL;
         CellData cell;
@@ -135,9 +153,9 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     };
     std::future<Read> ahead;
     if (sound > 0)
-        ahead = Beside(LargeCell(baseCellPath), [&baseCellPath, &found, sound] {
+        ahead = Beside(LargeCell(baseCellPath), [&baseCellPath, &found, sound, held] {
             Read r;
-            r.hr = ReadWithUpdates(baseCellPath, found, sound, &r.cell, &r.why);
+            r.hr = ReadWithUpdates(baseCellPath, found, sound, held.get(), &r.cell, &r.why);
             return r;
         });
 
@@ -147,23 +165,25 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     S57FileRecords baseRecords;
     std::optional<UpdateTrace> trace;
     std::string traceError;
-    const bool traced =
-        !found.empty() && SUCCEEDED(ReadS57Records(baseCellPath, cellName, &baseRecords, &traceError));
+    const bool traced = !found.empty() &&
+                        SUCCEEDED(ReadS57RecordsOf(baseCellPath, baseBytes, cellName, &baseRecords, &traceError));
     if (traced && baseRecords.identified)
         files.baseId = baseRecords.identification;
-    else if (FAILED(hr = ReadS57Identification(baseCellPath, &files.baseId, error)))
+    else if (FAILED(hr = ReadS57IdentificationOf(baseCellPath, baseBytes, &files.baseId, error)))
         return hr;
     if (traced) trace.emplace(baseRecords);
-    for (const std::string& file : found) {
+    for (size_t i = 0; i < found.size(); ++i) {
         S57Identification id;
-        std::string why =
-            CheckUpdate(file, files.baseId, files.updates.size(), cellName, trace ? &*trace : nullptr, &id);
+        // The first unsound file was refused as it was read.
+        std::string why = i < sound ? CheckUpdate(found[i], std::move(updateBytes[i]), files.baseId,
+                                                  files.updates.size(), cellName, trace ? &*trace : nullptr, &id)
+                                    : unsound;
         if (!why.empty()) {
-            result.refusedFile = file;
+            result.refusedFile = found[i];
             result.why = why;
             break;
         }
-        files.updates.push_back(file);
+        files.updates.push_back(found[i]);
         files.updateIds.push_back(id);
     }
 
@@ -190,7 +210,11 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
             why = std::move(early->why);
             early.reset();
         } else {
-            hr = ReadWithUpdates(baseCellPath, found, files.updates.size(), &cell, &why);
+            // The copies went to the read ahead when there was one; a read
+            // with fewer updates than that takes the files from the disk.
+            hr = ReadWithUpdates(baseCellPath, found, files.updates.size(), sound == 0 ? held.get() : nullptr,
+                                 &cell, &why);
+            held.reset();
         }
         if (SUCCEEDED(hr)) break;
         if (files.updates.empty()) {

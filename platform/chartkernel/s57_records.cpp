@@ -143,6 +143,21 @@ HRESULT CheckIso8211File(const std::string& path, std::string* error) {
     return FAILED(hr) ? hr : RecordSpans(path, bytes, nullptr, error);
 }
 
+HRESULT ReadS57FileBytes(const std::string& path, std::vector<char>* bytes, std::string* error) {
+    std::string dummy;
+    return ReadWholeFile(path, bytes, error ? error : &dummy);
+}
+
+HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& bytes, std::string* error) {
+    std::string dummy;
+    if (!error) error = &dummy;
+    if (bytes.empty()) {
+        *error = path + ": empty file";
+        return KERNEL_E_BADCELL;
+    }
+    return RecordSpans(path, bytes, nullptr, error);
+}
+
 namespace {
 
 // The identification in a record holding the DSID field; false without one.
@@ -160,9 +175,11 @@ bool IdentificationOf(const iso8211::DDFRecord* record, S57Identification* out) 
 
 }  // namespace
 
-HRESULT ReadS57Identification(const std::string& path, S57Identification* out, std::string* error) {
-    iso8211::DDFModule module;
-    if (!module.Open(path, true)) {
+namespace {
+
+HRESULT IdentificationIn(iso8211::DDFModule& module, bool opened, const std::string& path, S57Identification* out,
+                         std::string* error) {
+    if (!opened) {
         *error = path + ": not readable as an ISO 8211 file";
         return KERNEL_E_BADCELL;
     }
@@ -173,6 +190,21 @@ HRESULT ReadS57Identification(const std::string& path, S57Identification* out, s
     }
     *error = path + ": no data set identification record";
     return KERNEL_E_BADCELL;
+}
+
+}  // namespace
+
+HRESULT ReadS57Identification(const std::string& path, S57Identification* out, std::string* error) {
+    iso8211::DDFModule module;
+    const bool opened = module.Open(path, true);
+    return IdentificationIn(module, opened, path, out, error);
+}
+
+HRESULT ReadS57IdentificationOf(const std::string& path, const std::vector<char>& bytes, S57Identification* out,
+                                std::string* error) {
+    iso8211::DDFModule module;
+    const bool opened = module.OpenBytes(bytes.data(), bytes.size(), path, true);
+    return IdentificationIn(module, opened, path, out, error);
 }
 
 int32_t YmdFromText(const std::string& s) {
@@ -198,13 +230,22 @@ HRESULT ReadS57Records(const std::string& path, const std::string& cellName, S57
     if (!error) error = &dummy;
     if (!out) return E_POINTER;
     std::vector<char> bytes;
-    std::vector<std::pair<size_t, size_t>> spans;
-    HRESULT hr = ReadWholeFile(path, &bytes, error);
-    if (SUCCEEDED(hr)) hr = RecordSpans(path, bytes, &spans, error);
-    if (FAILED(hr)) return hr;
+    const HRESULT hr = ReadWholeFile(path, &bytes, error);
+    return FAILED(hr) ? hr : ReadS57RecordsOf(path, std::move(bytes), cellName, out, error);
+}
 
+HRESULT ReadS57RecordsOf(const std::string& path, std::vector<char> bytes, const std::string& cellName,
+                         S57FileRecords* out, std::string* error) {
+    std::string dummy;
+    if (!error) error = &dummy;
+    if (!out) return E_POINTER;
+    std::vector<std::pair<size_t, size_t>> spans;
+    if (bytes.empty()) return CheckIso8211Bytes(path, bytes, error);
+    if (HRESULT hr = RecordSpans(path, bytes, &spans, error); FAILED(hr)) return hr;
+
+    // Parsed from the bytes in hand, not read from the disk again.
     iso8211::DDFModule module;
-    if (!module.Open(path, true)) {
+    if (!module.OpenBytes(bytes.data(), bytes.size(), path, true)) {
         *error = module.GetLastError();
         return KERNEL_E_BADCELL;
     }

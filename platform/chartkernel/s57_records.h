@@ -20,6 +20,12 @@ namespace chartkernel {
 // Every record length is five digits, at least a leader long, ends with the
 // field terminator and the records fill the file exactly.
 HRESULT CheckIso8211File(const std::string& path, std::string* error);
+// The whole file, as the readers here take it: refused when it is empty or
+// far larger than any cell.
+HRESULT ReadS57FileBytes(const std::string& path, std::vector<char>* bytes, std::string* error);
+// CheckIso8211File on the file's bytes, read once for every use; `path`
+// names the file in the error.
+HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& bytes, std::string* error);
 
 // The data set identification of a base cell or an update file.
 struct S57Identification {
@@ -29,6 +35,8 @@ struct S57Identification {
     int32_t updateDate = 0;  // UADT, yyyymmdd (0 when not given)
 };
 HRESULT ReadS57Identification(const std::string& path, S57Identification* out, std::string* error);
+HRESULT ReadS57IdentificationOf(const std::string& path, const std::vector<char>& bytes, S57Identification* out,
+                                std::string* error);
 // A yyyymmdd date field as a number; 0 when it is not eight digits.
 int32_t YmdFromText(const std::string& text);
 
@@ -76,5 +84,8 @@ struct S57FileRecords {
 // Reads the records of a base cell or update file; object ids carry the
 // cell name. KERNEL_E_BADCELL with the reason when a record cannot be read.
 HRESULT ReadS57Records(const std::string& path, const std::string& cellName, S57FileRecords* out, std::string* error);
+// The same of the file's bytes, read already.
+HRESULT ReadS57RecordsOf(const std::string& path, std::vector<char> bytes, const std::string& cellName,
+                         S57FileRecords* out, std::string* error);
 
 }  // namespace chartkernel
