@@ -165,11 +165,14 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     S57FileRecords baseRecords;
     std::optional<UpdateTrace> trace;
     std::string traceError;
-    const bool traced = !found.empty() &&
-                        SUCCEEDED(ReadS57RecordsOf(baseCellPath, baseBytes, cellName, &baseRecords, &traceError));
+    // The records keep the base cell's bytes (a cell without updates needs
+    // only its identification); should they fail, it is read again.
+    const bool traced = !found.empty() && SUCCEEDED(ReadS57RecordsOf(baseCellPath, std::move(baseBytes), cellName,
+                                                                     &baseRecords, &traceError));
     if (traced && baseRecords.identified)
         files.baseId = baseRecords.identification;
-    else if (FAILED(hr = ReadS57IdentificationOf(baseCellPath, baseBytes, &files.baseId, error)))
+    else if (FAILED(hr = found.empty() ? ReadS57IdentificationOf(baseCellPath, baseBytes, &files.baseId, error)
+                                       : ReadS57Identification(baseCellPath, &files.baseId, error)))
         return hr;
     if (traced) trace.emplace(baseRecords);
     for (size_t i = 0; i < found.size(); ++i) {
