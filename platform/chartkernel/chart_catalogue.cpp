@@ -46,14 +46,14 @@ std::string SqlError(sqlite3* db, const char* what) {
 
 // A statement on one cell's stored form, its id bound as ?1; false (and
 // the error) when it could not be prepared.
-bool BindCellId(sqlite3* db, const Statement& st, const GUID& guid, std::string* error) {
+bool BindCellId(sqlite3* db, sqlite3_stmt* st, const GUID& guid, std::string* error) {
     if (!st) {
         if (error) *error = SqlError(db, "catalogue");
         return false;
     }
     uint8_t id[16];
     GuidToBytes(guid, id);
-    sqlite3_bind_blob(st.get(), 1, id, 16, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 1, id, 16, SQLITE_TRANSIENT);
     return true;
 }
 
@@ -212,13 +212,7 @@ HRESULT ChartCatalogue::PutForm(const GUID& guid, const uint8_t* form, size_t fo
     }
     sqlite3_stmt* st = form ? Kept(&formPut_, "INSERT OR REPLACE INTO cell_forms (id, form) VALUES (?1, ?2)")
                             : Kept(&formDelete_, "DELETE FROM cell_forms WHERE id = ?1");
-    if (!st) {
-        if (error) *error = SqlError(db_, "catalogue");
-        return KERNEL_E_CORRUPT;
-    }
-    uint8_t id[16];
-    GuidToBytes(guid, id);
-    sqlite3_bind_blob(st, 1, id, 16, SQLITE_TRANSIENT);
+    if (!BindCellId(db_, st, guid, error)) return KERNEL_E_CORRUPT;
     if (form) sqlite3_bind_blob64(st, 2, form, formSize, SQLITE_STATIC);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
@@ -233,7 +227,7 @@ HRESULT ChartCatalogue::PutForm(const GUID& guid, const uint8_t* form, size_t fo
 HRESULT ChartCatalogue::ReadForm(const GUID& guid, std::vector<uint8_t>* out, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
     Statement st(db_, "SELECT form FROM cell_forms WHERE id = ?1");
-    if (!BindCellId(db_, st, guid, error)) return KERNEL_E_CORRUPT;
+    if (!BindCellId(db_, st.get(), guid, error)) return KERNEL_E_CORRUPT;
     const int rc = sqlite3_step(st.get());
     if (rc == SQLITE_DONE) {
         if (error) *error = "stored cell missing from the catalogue";
@@ -302,7 +296,7 @@ HRESULT ChartCatalogue::PutRow(const CatalogueEntry& e, std::string* error) {
 
 HRESULT ChartCatalogue::Remove(const GUID& guid, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
-    if (FAILED(Exec("BEGIN IMMEDIATE", error))) return KERNEL_E_IO;
+    if (FAILED(Run(&begin_, "BEGIN IMMEDIATE", error))) return KERNEL_E_IO;
     Statement st(db_, "DELETE FROM datasets WHERE id = ?1");
     uint8_t id[16];
     GuidToBytes(guid, id);
@@ -315,7 +309,7 @@ HRESULT ChartCatalogue::Remove(const GUID& guid, std::string* error) {
         hr = KERNEL_E_NOTFOUND;
     }
     if (hr == S_OK) hr = PutForm(guid, nullptr, 0, error);
-    if (hr == S_OK && FAILED(Exec("COMMIT", error))) hr = KERNEL_E_IO;
+    if (hr == S_OK && FAILED(Run(&commit_, "COMMIT", error))) hr = KERNEL_E_IO;
     if (hr != S_OK) Rollback();
     return hr;
 }

@@ -73,26 +73,24 @@ bool DDFModule::readBytes(long long offset, size_t count, std::string& out) {
     return true;
 }
 
-bool DDFModule::Open(const std::string& path, bool failQuietly) {
-    Close();
-    path_ = path;
-    error_.clear();
-    fieldDefns_.clear();
-    current_.reset();
-    writing_ = false;
-
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) return fail(std::string("cannot be opened: ") + std::strerror(errno), failQuietly);
-    return openRead(failQuietly);
-}
-
-bool DDFModule::OpenBytes(const char* data, size_t size, const std::string& name, bool failQuietly) {
+void DDFModule::startOver(const std::string& name) {
     Close();
     path_ = name;
     error_.clear();
     fieldDefns_.clear();
     current_.reset();
     writing_ = false;
+}
+
+bool DDFModule::Open(const std::string& path, bool failQuietly) {
+    startOver(path);
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) return fail(std::string("cannot be opened: ") + std::strerror(errno), failQuietly);
+    return openRead(failQuietly);
+}
+
+bool DDFModule::OpenBytes(const char* data, size_t size, const std::string& name, bool failQuietly) {
+    startOver(name);
     if (!data || size == 0) return fail("is not an ISO 8211 file (shorter than a leader)", failQuietly);
     file_ = ::fmemopen(const_cast<char*>(data), size, "rb");
     if (!file_) return fail(std::string("cannot be opened: ") + std::strerror(errno), failQuietly);

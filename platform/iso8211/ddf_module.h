@@ -91,6 +91,8 @@ public:
 
 private:
     bool fail(const std::string& why, bool quiet = false);
+    // Closes what was open and forgets its state, for a file called `name`.
+    void startOver(const std::string& name);
     bool openRead(bool failQuietly);
     bool readBytes(long long offset, size_t count, std::string& out);
     bool parseDDR(const std::string& ddr);
