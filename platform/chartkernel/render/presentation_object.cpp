@@ -494,13 +494,15 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     const size_t readAhead = (static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1) * kCellsAheadPerThread;
     auto fetch = [&](size_t at) {
         if (readIndex[at] == SIZE_MAX || fetched[at].tried) return;
-        std::vector<std::function<void()>> jobs;
+        std::vector<size_t> batch;  // into toRead
+        for (size_t r = readIndex[at]; r < toRead.size() && batch.size() < readAhead; ++r)
+            if (!fetched[toRead[r].at].tried) batch.push_back(r);
         // Each cell in one run on its worker; a cell read alone is read on
         // this thread, and its features are portrayed in runs on the workers.
-        auto runs = std::make_shared<int>(1);
-        for (size_t r = readIndex[at]; r < toRead.size() && jobs.size() < readAhead; ++r) {
+        const int runs = batch.size() == 1 ? 0 : 1;
+        std::vector<std::function<void()>> jobs;
+        for (size_t r : batch) {
             Fetched& f = fetched[toRead[r].at];
-            if (f.tried) continue;
             f.tried = true;
             // Each cell a portrayer of its own, made here: what the pass
             // noted, the query's groups, no clip (the turn adds it).
@@ -519,7 +521,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     if (!prepared) return;
                     auto made = std::make_shared<PortrayedCell>();
                     made->toPixel = scene.CellTransform(prepared->referenceLon());
-                    f.ownBand = own->PortrayCell(*prepared, one.q->database, nullptr, made->items, *runs);
+                    f.ownBand = own->PortrayCell(*prepared, one.q->database, nullptr, made->items, runs);
                     made->reach = made->items.PaintReach(0, made->items.items().size());
                     f.portrayed = std::move(made);
                     f.stamp = stamp;
@@ -530,7 +532,6 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             });
         }
         if (jobs.size() == 1) {
-            *runs = 0;
             jobs.front()();
         } else if (!jobs.empty()) {
             PaintWorkers::Shared().Run(jobs);
