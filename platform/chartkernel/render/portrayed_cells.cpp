@@ -60,6 +60,7 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey
         return nullptr;
     }
     ++hits_;
+    it->second.pass = pass_;
     order_.splice(order_.begin(), order_, it->second.at);
     return it->second.cell;
 }
@@ -82,13 +83,21 @@ void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<Portrayed
     }
     while (bytes_ + cell->bytes > budget_ && !order_.empty()) {
         auto oldest = entries_.find(order_.back());
+        // Touching an entry makes it the most recent: when the least recent
+        // serves this pass, all do.
+        if (oldest->second.pass == pass_) return;
         bytes_ -= oldest->second.cell->bytes;
         entries_.erase(oldest);
         order_.pop_back();
     }
     bytes_ += cell->bytes;
     order_.push_front(key);
-    entries_[key] = {std::move(cell), order_.begin()};
+    entries_[key] = {std::move(cell), order_.begin(), pass_};
+}
+
+void PortrayedCells::BeginPass() {
+    std::lock_guard lock(lock_);
+    ++pass_;
 }
 
 void PortrayedCells::Clear() {

@@ -11,7 +11,11 @@
 // placed by where the scene ends). A pan east or west finds them; one that
 // moves the centre's latitude portrays the cells again, since symbols and
 // texts stand off their positions by sizes that do not stretch with the
-// chart. Bounded in bytes, least recently used first out.
+// chart. Bounded in bytes, least recently used first out; but the items a
+// pass under way has found or kept stay, and a cell with no room left is not
+// kept: a pass over more cells than the room holds keeps its first ones,
+// which the next pass of the view finds again (least recently used alone
+// would let each cell's items go just before the next pass asks for them).
 
 #include <cstddef>
 #include <cstdint>
@@ -78,8 +82,11 @@ public:
     // Whether items are kept for the key (neither counted nor made recent).
     bool Holds(const PortrayedCellKey& key) const;
     // Keeps a cell's items (its bytes counted here), making room from the
-    // least recently used; items larger than the whole budget are not kept.
+    // least recently used of earlier passes; items larger than the whole
+    // budget, or with no room left, are not kept.
     void Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell);
+    // A drawing pass starts: what earlier passes found or kept may make room.
+    void BeginPass();
     void Clear();
 
     struct Statistics {
@@ -95,11 +102,13 @@ private:
     struct Entry {
         std::shared_ptr<const PortrayedCell> cell;
         Order::iterator at;
+        uint64_t pass = 0;  // the last pass that found or kept it
     };
     mutable std::mutex lock_;
     const size_t budget_;
     size_t bytes_ = 0;
     uint64_t hits_ = 0, misses_ = 0;
+    uint64_t pass_ = 0;
     Order order_;
     std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash> entries_;
 };

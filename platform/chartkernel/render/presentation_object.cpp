@@ -450,6 +450,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             scales.push_back(scale);
     }
     PortrayedCells& keptItems = PortrayedCells::Shared();
+    keptItems.BeginPass();
     // The streamed cells the turns below will read (neither portrayed on
     // their read for the outline nor kept from an earlier pass) are read,
     // prepared and portrayed on the paint workers, some at a time ahead of

@@ -322,7 +322,8 @@ TEST(PortrayedCellKeys, EachPartOfWhatTheItemsDependOnMakesANewEntry) {
     }
 }
 
-// Over its budget the cache lets the least recently used go first.
+// Over its budget the cache lets the least recently used of earlier passes
+// go first; what the pass under way found or kept stays.
 TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
     auto cellOf = [](int symbols) {
         auto cell = std::make_shared<PortrayedCell>();
@@ -345,14 +346,32 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
         k.stamp = stamp;
         return k;
     };
+    cache.BeginPass();
     cache.Keep(key(1), cellOf(100));
     cache.Keep(key(2), cellOf(100));
+    cache.BeginPass();
     ASSERT_TRUE(cache.Find(key(1)));  // 2 is now the least recently used
     cache.Keep(key(3), cellOf(100));
     EXPECT_TRUE(cache.Find(key(1)));
     EXPECT_FALSE(cache.Find(key(2)));
     EXPECT_TRUE(cache.Find(key(3)));
     EXPECT_LE(cache.Stats().bytes, one * 2 + one / 2);
+
+    // A pass over more cells than there is room for keeps its first ones
+    // for the next pass, whose later cells then find no room.
+    cache.BeginPass();
+    cache.Keep(key(5), cellOf(100));
+    cache.Keep(key(6), cellOf(100));
+    cache.Keep(key(7), cellOf(100));
+    for (int pass = 0; pass < 3; ++pass) {
+        cache.BeginPass();
+        std::vector<bool> found;
+        for (uint64_t k : {5, 6, 7}) {
+            found.push_back(cache.Find(key(k)) != nullptr);
+            if (!found.back()) cache.Keep(key(k), cellOf(100));
+        }
+        EXPECT_EQ(found, (std::vector<bool>{true, true, false})) << "pass " << pass;
+    }
     cache.Keep(key(4), cellOf(1000));  // larger than the whole room: not kept, nothing let go
     EXPECT_FALSE(cache.Find(key(4)));
     EXPECT_EQ(cache.Stats().cells, 2u);
