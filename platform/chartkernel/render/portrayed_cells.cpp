@@ -65,9 +65,13 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey
     return it->second.cell;
 }
 
-bool PortrayedCells::Holds(const PortrayedCellKey& key) const {
+bool PortrayedCells::Holds(const PortrayedCellKey& key) {
     std::lock_guard lock(lock_);
-    return entries_.count(key) != 0;
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return false;
+    it->second.pass = pass_;
+    order_.splice(order_.begin(), order_, it->second.at);
+    return true;
 }
 
 void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell) {

@@ -79,8 +79,9 @@ public:
     static PortrayedCells& Shared();
 
     std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key);
-    // Whether items are kept for the key (neither counted nor made recent).
-    bool Holds(const PortrayedCellKey& key) const;
+    // Whether items are kept for the key (not counted); those it finds stay
+    // for the pass under way, which will ask for them at the cell's turn.
+    bool Holds(const PortrayedCellKey& key);
     // Keeps a cell's items (its bytes counted here), making room from the
     // least recently used of earlier passes; items larger than the whole
     // budget, or with no room left, are not kept.

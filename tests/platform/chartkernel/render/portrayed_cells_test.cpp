@@ -372,6 +372,14 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
         }
         EXPECT_EQ(found, (std::vector<bool>{true, true, false})) << "pass " << pass;
     }
+
+    // What a pass was told is held stays for its turn, however many cells
+    // the pass keeps before it.
+    cache.BeginPass();
+    ASSERT_TRUE(cache.Holds(key(5)));
+    cache.Keep(key(8), cellOf(100));
+    cache.Keep(key(9), cellOf(100));
+    EXPECT_TRUE(cache.Find(key(5)));
     cache.Keep(key(4), cellOf(1000));  // larger than the whole room: not kept, nothing let go
     EXPECT_FALSE(cache.Find(key(4)));
     EXPECT_EQ(cache.Stats().cells, 2u);
