@@ -342,7 +342,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
         return hr;
     }
     SmallForm form;
-    form.cell = SmallScaleFormOf(*cell, formScale);
+    form.cell = SmallScaleFormOf(std::move(cell), formScale);
     form.scale = formScale;
     form.bytes = CellBytes(*form.cell);
     *out = form.cell;

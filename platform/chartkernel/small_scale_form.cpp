@@ -21,20 +21,37 @@ uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale) {
     return scale;
 }
 
-CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale) {
+namespace {
+
+// SCAMIN hides it at the form's scale and every smaller one.
+bool HiddenInForm(const Feature& f, uint32_t formScale) {
+    return f.scamin > 0 && static_cast<uint32_t>(f.scamin) < formScale && !KeptWhateverTheScale(f.classCode);
+}
+
+// The form's features from the cell's, copied or moved; counted first, so
+// that each goes over once, not again as the list grows.
+template <typename Cell>
+CellDataPtr FormOf(Cell& cell, uint32_t formScale) {
     auto form = std::make_shared<CellData>();
     form->info = cell.info;
     form->coverage = cell.coverage;
-    // SCAMIN hides it at the form's scale and every smaller one.
-    auto hidden = [&](const Feature& f) {
-        return f.scamin > 0 && static_cast<uint32_t>(f.scamin) < formScale && !KeptWhateverTheScale(f.classCode);
-    };
-    // Counted first: features copied once, not again as the list grows.
-    form->features.reserve(static_cast<size_t>(
-        std::count_if(cell.features.begin(), cell.features.end(), [&](const Feature& f) { return !hidden(f); })));
-    for (const Feature& f : cell.features)
-        if (!hidden(f)) form->features.push_back(f);
+    form->features.reserve(static_cast<size_t>(std::count_if(
+        cell.features.begin(), cell.features.end(), [&](const Feature& f) { return !HiddenInForm(f, formScale); })));
+    for (auto& f : cell.features)
+        if (!HiddenInForm(f, formScale)) form->features.push_back(std::move(f));
     return form;
+}
+
+}  // namespace
+
+CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale) { return FormOf(cell, formScale); }
+
+CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale) {
+    if (!cell) return nullptr;
+    if (cell.use_count() != 1) return FormOf(*cell, formScale);
+    // The only holder of a cell made as any other (never a const object):
+    // it goes with this call, so what it has is the form's to take.
+    return FormOf(const_cast<CellData&>(*cell), formScale);
 }
 
 uint64_t CellBytes(const CellData& cell) {

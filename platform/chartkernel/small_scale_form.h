@@ -28,6 +28,9 @@ uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale);
 // keep their order, identifiers and attributes; the cell's updates are not
 // carried.
 CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale);
+// The same from a cell read for the form alone: when nothing else holds it,
+// its features move to the form instead of being copied.
+CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale);
 
 // About the bytes a cell holds (for the bounds of what is kept loaded).
 uint64_t CellBytes(const CellData& cell);
