@@ -355,36 +355,69 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             oneAtATime && oneAtATime->GetDrawingCellCount(&cellCount) == S_OK) {
             q.streamed = oneAtATime;
             q.drawScale = smallForms ? scene.scale() : 0;
-            for (uint32_t c = 0; c < cellCount; ++c) {
-                uint64_t stamp = 0;
-                std::shared_ptr<const CellOutline> outline;
-                if (SUCCEEDED(q.streamed->GetDrawingCell(c, q.drawScale, &stamp, nullptr)))
-                    outline = KeptCellOutline(stamp);
-                ReadEarly read;
-                if (!outline) {
-                    CellDataPtr cell;
-                    if (SUCCEEDED(q.streamed->GetDrawingCell(c, q.drawScale, &stamp, &cell)) && cell) {
-                        const auto prepared = PreparedCell::Of(cell);
-                        outline = std::make_shared<const CellOutline>(prepared->Outline());
-                        KeepCellOutline(stamp, outline);
-                        portrayer.NoteDepthValues(outline->depthValues);
-                        if (CellMeetsScene(scene, *outline)) {
-                            read.cell = std::make_shared<PortrayedCell>();
-                            read.cell->toPixel = scene.CellTransform(outline->referenceLon);
-                            read.safetyContour = portrayer.SafetyContourShown();
-                            read.stamp = stamp;
-                            portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
-                            portrayer.SetClip(-1);
-                            read.ownBand = portrayer.PortrayCell(*prepared, q.database, nullptr, read.cell->items);
-                            read.cell->reach = read.cell->items.PaintReach(0, read.cell->items.items().size());
-                        }
-                    }
-                } else {
-                    portrayer.NoteDepthValues(outline->depthValues);
+            // Reads a cell whose outline is not kept: the outline is kept,
+            // its depth values noted by `by`, and the cell portrayed by `by`
+            // when it meets the scene (its items wait for its turn).
+            auto readAnew = [&scene, &q](FeaturePortrayer& by, uint32_t c, uint64_t* stamp,
+                                         ReadEarly* read) -> std::shared_ptr<const CellOutline> {
+                CellDataPtr cell;
+                if (FAILED(q.streamed->GetDrawingCell(c, q.drawScale, stamp, &cell)) || !cell) return nullptr;
+                const auto prepared = PreparedCell::Of(cell);
+                auto outline = std::make_shared<const CellOutline>(prepared->Outline());
+                KeepCellOutline(*stamp, outline);
+                by.NoteDepthValues(outline->depthValues);
+                if (CellMeetsScene(scene, *outline)) {
+                    read->cell = std::make_shared<PortrayedCell>();
+                    read->cell->toPixel = scene.CellTransform(outline->referenceLon);
+                    read->safetyContour = by.SafetyContourShown();
+                    read->stamp = *stamp;
+                    by.SetGroups(q.groups ? &*q.groups : nullptr);
+                    by.SetClip(-1);
+                    read->ownBand = by.PortrayCell(*prepared, q.database, nullptr, read->cell->items);
+                    read->cell->reach = read->cell->items.PaintReach(0, read->cell->items.items().size());
                 }
-                early.push_back(std::move(read));
-                q.stamps.push_back(stamp != 0 ? stamp : unseen());
-                q.outlines.push_back(std::move(outline));
+                return outline;
+            };
+            std::vector<uint64_t> stamps(cellCount, 0);
+            std::vector<std::shared_ptr<const CellOutline>> outlines(cellCount);
+            std::vector<ReadEarly> reads(cellCount);
+            std::vector<uint32_t> unknown;
+            for (uint32_t c = 0; c < cellCount; ++c) {
+                if (SUCCEEDED(q.streamed->GetDrawingCell(c, q.drawScale, &stamps[c], nullptr)))
+                    outlines[c] = KeptCellOutline(stamps[c]);
+                if (!outlines[c]) unknown.push_back(c);
+            }
+            // More cells never drawn than there are threads (a first view of
+            // a large area): they are read on the paint workers, each
+            // portrayed with the safety contour its own depths give (its turn
+            // reads it again when the pass shows another).
+            if (unknown.size() > static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1) {
+                const FeaturePortrayer base = portrayer.Fork();
+                std::vector<std::function<void()>> jobs;
+                jobs.reserve(unknown.size());
+                for (uint32_t c : unknown)
+                    jobs.push_back([&, c] {
+                        // A worker's edge: what throws is counted with the
+                        // drawing's faults, and the cell is read again below.
+                        try {
+                            FeaturePortrayer own = base.Fork();
+                            outlines[c] = readAnew(own, c, &stamps[c], &reads[c]);
+                        } catch (...) {
+                            SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
+                            reads[c] = ReadEarly{};
+                            outlines[c] = nullptr;
+                        }
+                    });
+                PaintWorkers::Shared().Run(jobs);
+            }
+            for (uint32_t c = 0; c < cellCount; ++c) {
+                if (!outlines[c])
+                    outlines[c] = readAnew(portrayer, c, &stamps[c], &reads[c]);
+                else
+                    portrayer.NoteDepthValues(outlines[c]->depthValues);
+                early.push_back(std::move(reads[c]));
+                q.stamps.push_back(stamps[c] != 0 ? stamps[c] : unseen());
+                q.outlines.push_back(std::move(outlines[c]));
             }
         } else {
             const HRESULT got = smallForms ? queries[i]->GetCellsForDrawing(scene.scale(), &q.cells)

@@ -24,21 +24,28 @@
 namespace chartkernel {
 namespace {
 
-// The harbour cell moved east by `degrees` under another name.
-CellData MovedHarbour(const std::string& name, double degrees) {
+// The harbour cell moved east and north by so many degrees under another name.
+CellData MovedHarbour(const std::string& name, double east, double north = 0.0) {
     CellData cell = harbour::BuildHarbourCell();
-    const int32_t by = deg2nrm(degrees);
-    auto move = [by](GeoPoint& p) { p.lon += by; };
+    const int32_t by = deg2nrm(east), up = deg2nrm(north);
+    auto move = [by, up](GeoPoint& p) {
+        p.lon += by;
+        p.lat += up;
+    };
+    auto moveRect = [by, up](GeoRect& r) {
+        r.west += by;
+        r.east += by;
+        r.south += up;
+        r.north += up;
+    };
     for (Feature& f : cell.features) {
         for (GeoPoint& p : f.points) move(p);
         for (SoundingPoint& s : f.soundings) move(s.position);
-        f.bounds.west += by;
-        f.bounds.east += by;
+        moveRect(f.bounds);
     }
     for (auto& ring : cell.coverage)
         for (GeoPoint& p : ring) move(p);
-    cell.info.cover.west += by;
-    cell.info.cover.east += by;
+    moveRect(cell.info.cover);
     cell.info.cellName = name;
     cell.info.id = DataSetIdFromCellName(name);
     return cell;
@@ -121,6 +128,30 @@ TEST_F(KeptItems, CellsPortrayedOnTheWorkersGiveTheItemsOfCellsPortrayedInTurn) 
     const testing::Pass loaded = testing::DrawDatabase(db_.Get(), panned, kNear, inTurn);
     ASSERT_GT(streamed.items().items().size(), 100u);
     ASSERT_EQ(streamed.items().dataSets().size(), 2u);
+    EXPECT_EQ(testing::FirstDifference(streamed.items(), loaded.items(), 1e-9), "");
+    EXPECT_EQ(PixelsApart(streamed.image, loaded.image), 0);
+}
+
+// A first pass over more cells never drawn than there are threads reads
+// them for their outlines on the paint workers: whole, partly on the scene
+// or off it, they give the items and picture of cells read before the pass
+// and portrayed in turn.
+TEST_F(KeptItems, ManyCellsNeverDrawnReadOnTheWorkersGiveTheItemsOfCellsPortrayedInTurn) {
+    int made = 0;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 8; ++column) {
+            if (row == 0 && column < 2) continue;  // the fixture's two
+            ASSERT_EQ(import_->ImportCellData(
+                          MovedHarbour("NO5HR" + std::to_string(10 + made++), 0.13 * column, 0.07 * row), nullptr),
+                      S_OK);
+        }
+    constexpr uint32_t kWide = 150000;
+    const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.13 * 3.5), deg2nrm(harbour::kSouthLat + 0.065)};
+    const testing::Pass streamed = testing::DrawDatabase(db_.Get(), centre, kWide, settings_);
+    testing::PassSettings inTurn = settings_;
+    inTurn.readCells = true;
+    const testing::Pass loaded = testing::DrawDatabase(db_.Get(), centre, kWide, inTurn);
+    ASSERT_GE(streamed.items().dataSets().size(), 12u);
     EXPECT_EQ(testing::FirstDifference(streamed.items(), loaded.items(), 1e-9), "");
     EXPECT_EQ(PixelsApart(streamed.image, loaded.image), 0);
 }
