@@ -151,7 +151,7 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
         CellData cell;
         std::string why;
     };
-    std::future<Read> ahead;
+    BesideResult<Read> ahead;
     if (sound > 0)
         ahead = Beside(LargeCell(baseCellPath), [&baseCellPath, &found, sound, held] {
             Read r;

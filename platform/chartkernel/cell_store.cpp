@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <system_error>
 
@@ -561,12 +560,7 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     // decoded (the decoding checks every count and length it reads, so a
     // damaged payload cannot mislead it); a mismatch refuses the cell
     // whatever the decoding made of it.
-    std::future<uLong> sum;
-    try {
-        sum = std::async(std::launch::async, checksum);
-    } catch (const std::system_error&) {  // no thread to be had: one after the other
-        sum = std::async(std::launch::deferred, checksum);
-    }
+    BesideResult<uLong> sum = Beside(true, checksum);
     CellData cell;
     std::string why;
     const HRESULT hr = DecodePayload(payload, payloadSize, version, &cell, &why);
@@ -634,7 +628,7 @@ bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& 
     // The copies and the folder wait for the disk together (each wait on a
     // thread of its own, one commit of the file system for all), not one
     // after the other: their names are all in the folder already.
-    std::vector<std::future<bool>> waits;
+    std::vector<BesideResult<bool>> waits;
     if (ok) {
         for (size_t i = 1; i < copies.size(); ++i)
             waits.push_back(Beside(true, [fd = copies[i]] { return ::fdatasync(fd) == 0; }));

@@ -651,7 +651,7 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     const bool large = LargeCell(baseCellPath);
     std::string folder;
     fs::path target, fresh;
-    std::future<bool> copied;
+    BesideResult<bool> copied;
     if (SUCCEEDED(hr) && ValidCellName(cell.info.cellName) && SUCCEEDED(GetFolder(&folder))) {
         target = fs::path(folder) / "ENC" / cell.info.cellName;
         fresh = target;
@@ -672,7 +672,7 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     // commits (should the commit then fail, they are those of the cell the
     // next update is imported with, which stores the cell again); a small
     // cell's once it is stored.
-    std::future<bool> kept;
+    BesideResult<bool> kept;
     auto replace = [&] {
         kept = Beside(large, [&copied, &fresh, &target] {
             return copied.get() && ReplaceFolderDurably(fresh.string(), target.string());
@@ -688,7 +688,7 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     if (kept.valid() && (SUCCEEDED(hr) || large)) {
         if (!kept.get()) fs::remove_all(fresh, ec);
     } else if (copied.valid()) {
-        if (copied.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) copied.wait();
+        copied.WaitIfUnderWay();
         fs::remove_all(fresh, ec);
     }
     if (FAILED(hr)) {

@@ -6,13 +6,12 @@
 // damaged file is refused with a clear error instead of yielding part of a
 // chart; a bad update file refuses only itself and the updates after it.
 
-#include <future>
 #include <memory>
-#include <system_error>
 #include <string>
 #include <vector>
 
 #include "platform/chartkernel/chart_feature.h"
+#include "platform/chartkernel/kept_threads.h"
 #include "platform/chartkernel/kernel_result.h"
 #include "platform/chartkernel/s57_records.h"
 
@@ -75,18 +74,5 @@ private:
 // and waiting for a thread costs more than its work on a loaded machine.
 // Only waits for the disk (the kept files' copies) go beside for any cell.
 bool LargeCell(const std::string& baseCellPath);
-
-// `work` on a thread of its own when `beside` holds and a thread is to be
-// had; else run when its result is asked for.
-template <class Work>
-auto Beside(bool beside, Work work) -> std::future<decltype(work())> {
-    if (beside) {
-        try {
-            return std::async(std::launch::async, work);
-        } catch (const std::system_error&) {
-        }
-    }
-    return std::async(std::launch::deferred, std::move(work));
-}
 
 }  // namespace chartkernel

@@ -1,0 +1,90 @@
+#include "platform/chartkernel/kept_threads.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace chartkernel {
+
+namespace {
+
+// Enough for an import's waits at once (the copies, the folder, the swap)
+// and a read ahead beside them.
+constexpr int kIdleKept = 4;
+
+class KeptThreads {
+public:
+    static KeptThreads& Instance() {
+        static KeptThreads threads;
+        return threads;
+    }
+
+    // The threads are detached: at the end they are told to stop and are
+    // waited for.
+    ~KeptThreads() {
+        std::unique_lock<std::mutex> lock(mu_);
+        stop_ = true;
+        wake_.notify_all();
+        ended_.wait(lock, [this] { return live_ == 0; });
+    }
+
+    bool Run(std::function<void()> job) {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (stop_) return false;
+        jobs_.push_back(std::move(job));
+        // Each job waiting has an idle thread of its own, or a new one.
+        if (idle_ >= static_cast<int>(jobs_.size())) {
+            wake_.notify_one();
+            return true;
+        }
+        try {
+            std::thread(&KeptThreads::Loop, this).detach();
+        } catch (const std::system_error&) {
+            jobs_.pop_back();
+            return false;
+        }
+        ++live_;
+        return true;
+    }
+
+    int Idle() {
+        std::lock_guard<std::mutex> lock(mu_);
+        return idle_;
+    }
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> lock(mu_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            --idle_;
+            if (jobs_.empty()) break;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;  // what it holds goes before the thread waits again
+            lock.lock();
+            if (idle_ >= kIdleKept) break;
+        }
+        --live_;
+        ended_.notify_all();
+    }
+
+    std::mutex mu_;  // guards everything below
+    std::condition_variable wake_, ended_;
+    std::deque<std::function<void()>> jobs_;
+    int idle_ = 0, live_ = 0;
+    bool stop_ = false;
+};
+
+}  // namespace
+
+bool RunOnKeptThread(std::function<void()> job) { return KeptThreads::Instance().Run(std::move(job)); }
+
+int IdleKeptThreads() { return KeptThreads::Instance().Idle(); }
+
+}  // namespace chartkernel
