@@ -16,6 +16,7 @@
 #include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/geometry_tests.h"
+#include "platform/chartkernel/s57_catalogue.h"
 #include "support/real_enc.h"
 
 namespace {
@@ -75,6 +76,10 @@ private:
 void BM_GdalReadOfTheUpdatedCell(benchmark::State& state) {
     const fs::path cell = CellOf(kSets[state.range(0)]);
     if (cell.empty()) return state.SkipWithError(MissingOf(kSets[state.range(0)]).c_str());
+    // GDAL reads its class tables once, at the first cell it opens: with the
+    // import's tables whichever benchmark runs first, so that both read
+    // through the same tables and the yardstick holds in any order.
+    PrepareGdalS57Tables();
     GDALAllRegister();
     const char* drivers[] = {"S57", nullptr};
     const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
