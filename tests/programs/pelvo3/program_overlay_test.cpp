@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <chrono>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -403,15 +404,25 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         EXPECT_TRUE(testsupport::WaitForChartIdle(view));
         (void)window.grab();
     };
-    pass();
-    const int draws = overlay.RouteLayerDraws();
-    for (int i = 0; i < 3; ++i) pass();
-    EXPECT_EQ(overlay.RouteLayerDraws(), draws);
-    context.records.primaryRoute.wp[1].lane = 40;
-    pass();
-    EXPECT_EQ(overlay.RouteLayerDraws(), draws + 1);
-    pass();
-    EXPECT_EQ(overlay.RouteLayerDraws(), draws + 1);
+    // The wheel-over time is drawn as a clock time: a minute that turns
+    // during the passes draws the layer anew, so they are run again then.
+    auto minute = [] { return std::time(nullptr) / 60; };
+    std::vector<int> drawn;  // new drawings after the unchanged passes, the change, and one more pass
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t started = minute();
+        drawn.clear();
+        pass();
+        const int draws = overlay.RouteLayerDraws();
+        for (int i = 0; i < 3; ++i) pass();
+        drawn.push_back(overlay.RouteLayerDraws() - draws);
+        context.records.primaryRoute.wp[1].lane = 40 + attempt;
+        pass();
+        drawn.push_back(overlay.RouteLayerDraws() - draws);
+        pass();
+        drawn.push_back(overlay.RouteLayerDraws() - draws);
+        if (minute() == started) break;
+    }
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 1}));
 
     // A direction-finder bearing of 090 draws its line east from the own
     // ship; in the INT 1 presentation the north arrow stands at the chart's
