@@ -32,7 +32,7 @@ public:
     BesideResult(BesideResult&&) noexcept = default;
     BesideResult& operator=(BesideResult&& other) noexcept {
         if (this != &other) {
-            Settle();
+            WaitIfUnderWay();
             future_ = std::move(other.future_);
             onThread_ = other.onThread_;
         }
@@ -40,7 +40,7 @@ public:
     }
     BesideResult(const BesideResult&) = delete;
     BesideResult& operator=(const BesideResult&) = delete;
-    ~BesideResult() { Settle(); }
+    ~BesideResult() { WaitIfUnderWay(); }
 
     bool valid() const { return future_.valid(); }
     T get() { return future_.get(); }
@@ -51,8 +51,6 @@ public:
     }
 
 private:
-    void Settle() const { WaitIfUnderWay(); }
-
     std::future<T> future_;
     bool onThread_ = false;
 };
