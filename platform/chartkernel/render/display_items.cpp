@@ -1000,7 +1000,8 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
     painter.restore();
 }
 
-std::vector<int> DisplayItems::balancedCuts(const QRect& bounds, int strips) const {
+std::vector<int> DisplayItems::balancedCuts(const QRect& bounds, int strips,
+                                            const std::vector<uint32_t>& items) const {
     // About what painting costs along the rows: a fill its pixels and its
     // edges, a line its points, a symbol a little, each spread over the
     // rows of its bounds. Strips of equal height would leave the threads of
@@ -1014,8 +1015,9 @@ std::vector<int> DisplayItems::balancedCuts(const QRect& bounds, int strips) con
         step[static_cast<size_t>(from)] += perRow;
         step[static_cast<size_t>(to)] -= perRow;
     };
-    for (const DisplayItem& item : items_) {
-        if (item.kind == ItemKind::Text || item.overlay || item.bounds.isNull()) continue;
+    for (uint32_t index : items) {
+        const DisplayItem& item = items_[index];
+        if (item.bounds.isNull()) continue;
         const double height = std::max(1.0, item.bounds.height());
         const double width = std::clamp(item.bounds.width(), 1.0, static_cast<double>(bounds.width()));
         switch (item.kind) {
@@ -1054,21 +1056,33 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
     if (region.isEmpty() || layer.isNull()) return 0;
     std::vector<uint8_t> painted(items_.size(), 0);
     uchar* bits = layer.bits();  // detached here, once
-    // A strip of rows costs each shape crossing it its set-up again: only a
-    // large region (a fresh layer) is worth splitting.
-    constexpr int64_t kSplitPixels = 400 * 400;
-    constexpr int kStripRows = 64;
     const QRect bounds = region.boundingRect();
+    // The chart's items that may paint in the region, in paint order: a
+    // pan's strips go over these alone, not over every cell of an overview.
+    std::vector<uint32_t> meeting;
+    meeting.reserve(order_.size());
+    for (uint32_t index : order_) {
+        const DisplayItem& item = items_[index];
+        if (item.kind == ItemKind::Text || item.overlay) continue;
+        if (!item.bounds.isNull() && !bounds.intersects(item.bounds.toAlignedRect())) continue;
+        meeting.push_back(index);
+    }
+    // A strip of rows costs each shape crossing it its set-up again: only a
+    // large region (a fresh layer), or one many items meet (the strip a pan
+    // over an overview of many cells uncovers), is worth splitting.
+    constexpr int64_t kSplitPixels = 400 * 400;
+    constexpr size_t kSplitItems = 2000;
+    constexpr int kStripRows = 64;
     if (strips <= 0) {
         int64_t area = 0;
         for (const QRect& r : region) area += static_cast<int64_t>(r.width()) * r.height();
-        strips = area >= kSplitPixels ? PaintWorkers::Shared().Helpers() + 1 : 1;
+        strips = area >= kSplitPixels || meeting.size() >= kSplitItems ? PaintWorkers::Shared().Helpers() + 1 : 1;
     }
     strips = std::clamp(strips, 1, std::max(1, bounds.height() / kStripRows));
     if (strips == 1) {
         ClearRows(layer, region, bounds);
         QPainter painter(&layer);
-        paintLayerPart(painter, nullptr, scheme, region, patternOrigin, &painted);
+        paintLayerPart(painter, nullptr, meeting, scheme, region, patternOrigin, &painted);
     } else {
         // The clips as rectangles are made here: the strips and the label
         // placement beside them only read them.
@@ -1086,13 +1100,13 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         const QImage::Format format = layer.format();
         std::vector<std::vector<uint8_t>> marks(static_cast<size_t>(strips), std::vector<uint8_t>(items_.size(), 0));
         std::vector<std::function<void()>> jobs;
-        const std::vector<int> cuts = balancedCuts(bounds, strips);
+        const std::vector<int> cuts = balancedCuts(bounds, strips, meeting);
         for (int s = 0; s < strips; ++s) {
             const int top = cuts[static_cast<size_t>(s)], bottom = cuts[static_cast<size_t>(s) + 1];
             if (bottom <= top) continue;
             const QRect rows(0, top, width, bottom - top);
             if (!region.intersects(rows)) continue;
-            jobs.push_back([=, this, &marks, &layer, &region] {
+            jobs.push_back([=, this, &marks, &layer, &region, &meeting] {
                 ClearRows(layer, region, rows);
                 QImage whole(bits, width, height, stride, format);
                 QImage band(bits + static_cast<qsizetype>(top) * stride, width, rows.height(), stride, format);
@@ -1100,7 +1114,7 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
                 QPainter fills(&band);
                 fills.translate(0, -top);
                 const LayerStrip strip{rows, &fills};
-                paintLayerPart(painter, &strip, scheme, region, patternOrigin, &marks[static_cast<size_t>(s)]);
+                paintLayerPart(painter, &strip, meeting, scheme, region, patternOrigin, &marks[static_cast<size_t>(s)]);
             });
         }
         // The labels go over the scene after the layer: they are placed
@@ -1115,8 +1129,8 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
     return static_cast<size_t>(std::count(painted.begin(), painted.end(), uint8_t{1}));
 }
 
-void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, ColourScheme scheme,
-                                  const QRegion& region, const QPoint& patternOrigin,
+void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, const std::vector<uint32_t>& items,
+                                  ColourScheme scheme, const QRegion& region, const QPoint& patternOrigin,
                                   std::vector<uint8_t>* painted) const {
     for (QPainter* p : {&painter, strip ? strip->fills : nullptr}) {
         if (!p) continue;
@@ -1129,9 +1143,8 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, Co
     QRegion showing = region;
     QRect showingBounds = region.boundingRect();
     const QRect regionBounds = showingBounds;
-    for (uint32_t index : order_) {
+    for (uint32_t index : items) {
         const DisplayItem& item = items_[index];
-        if (item.kind == ItemKind::Text || item.overlay) continue;
         if (item.clip != clip) {
             clip = item.clip;
             showing =

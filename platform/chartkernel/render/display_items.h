@@ -307,8 +307,10 @@ private:
     struct LayerStrip;
     // Where to cut the rows into strips of about equal work: strips + 1
     // rows, the first the bounds' top, the last its bottom.
-    std::vector<int> balancedCuts(const QRect& bounds, int strips) const;
-    void paintLayerPart(QPainter& painter, const LayerStrip* strip, ColourScheme scheme, const QRegion& region,
+    // `items`: those that may paint in the region, in paint order.
+    std::vector<int> balancedCuts(const QRect& bounds, int strips, const std::vector<uint32_t>& items) const;
+    void paintLayerPart(QPainter& painter, const LayerStrip* strip, const std::vector<uint32_t>& items,
+                        ColourScheme scheme, const QRegion& region,
                         const QPoint& patternOrigin, std::vector<uint8_t>* painted) const;
     const QRegion& clipRegion(int16_t clip) const;
     // A pass over the scene: the painter saved and set up, the labels placed.
