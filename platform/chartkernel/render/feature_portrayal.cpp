@@ -195,9 +195,11 @@ FeaturePortrayer::FeaturePortrayer(const SceneGeometry& scene, const PortrayalSe
     clipArea_ = scene_.pixelArea().adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin);
 }
 
-FeaturePortrayer FeaturePortrayer::Fork() const {
+FeaturePortrayer FeaturePortrayer::Fork() const { return Fork(scene_); }
+
+FeaturePortrayer FeaturePortrayer::Fork(const SceneGeometry& scene) const {
     SafetyContourShown();
-    FeaturePortrayer other(scene_, settings_);
+    FeaturePortrayer other(scene, settings_);
     other.contours_ = contours_;
     other.depthAreas_ = depthAreas_;
     other.cells_ = cells_;

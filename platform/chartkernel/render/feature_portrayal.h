@@ -96,6 +96,9 @@ public:
     // the safety contour shown, worked out here first), its groups and clip,
     // and scratch of its own.
     FeaturePortrayer Fork() const;
+    // The same onto another scene of the same projection (which must
+    // outlive it).
+    FeaturePortrayer Fork(const SceneGeometry& scene) const;
 
     // The feature marked as a danger found by a check: its outline, line or
     // position in the danger highlight colour, above everything else.

@@ -35,14 +35,58 @@ size_t PortrayedCellKeyHash::operator()(const PortrayedCellKey& k) const {
     return static_cast<size_t>(d.Value());
 }
 
-bool CellWhollyOnScene(const SceneGeometry& scene, const CellOutline& cell) {
+namespace {
+
+// The cell's bounds in the scene's pixels; none when the scene is turned.
+std::optional<QRectF> CellPixels(const SceneGeometry& scene, const CellOutline& cell) {
     const CellToPixel toPixel = scene.CellTransform(cell.referenceLon);
-    if (toPixel.b != 0 || toPixel.c != 0 || cell.bounds.empty()) return false;
+    if (toPixel.b != 0 || toPixel.c != 0 || cell.bounds.empty()) return std::nullopt;
     const QPointF a = toPixel.map({cell.bounds.x0, cell.bounds.y0});
     const QPointF b = toPixel.map({cell.bounds.x1, cell.bounds.y1});
-    const QRectF inside = scene.pixelArea().adjusted(1, 1, -1, -1);
-    return std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y()) &&
-           inside.contains(QRectF(a, b).normalized());
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return std::nullopt;
+    return QRectF(a, b).normalized();
+}
+
+}  // namespace
+
+bool CellWhollyOnScene(const SceneGeometry& scene, const CellOutline& cell) {
+    const auto box = CellPixels(scene, cell);
+    return box && scene.pixelArea().adjusted(1, 1, -1, -1).contains(*box);
+}
+
+std::optional<QRectF> GrownSceneForCell(const SceneGeometry& scene, const CellOutline& cell) {
+    const auto box = CellPixels(scene, cell);
+    const QRectF& area = scene.pixelArea();
+    if (!box || box->width() > area.width() || box->height() > area.height() || !box->intersects(area) ||
+        area.adjusted(1, 1, -1, -1).contains(*box))
+        return std::nullopt;
+    return area.united(box->adjusted(-2, -2, 2, 2));
+}
+
+void NoteAnchoredMarks(PortrayedCell& cell) {
+    const auto& items = cell.items.items();
+    // Where each object's lines and areas reach.
+    std::vector<QRectF> reach(cell.items.objects().size());
+    for (const DisplayItem& item : items)
+        if (item.kind != ItemKind::Symbol && item.kind != ItemKind::Text && item.object < reach.size())
+            reach[item.object] |= item.bounds;
+    cell.anchored.clear();
+    for (const DisplayItem& item : items) {
+        if ((item.kind != ItemKind::Symbol && item.kind != ItemKind::Text) || item.object >= reach.size() ||
+            reach[item.object].isNull())
+            continue;
+        cell.anchored.push_back({item.kind == ItemKind::Text ? item.anchor : item.at, reach[item.object]});
+    }
+}
+
+bool ServesScene(const PortrayedCell& cell, const QPointF& shift, const QRectF& pixelArea, const QRectF& screen) {
+    // The scene's own test for where a mark stands, and a pixel to spare
+    // for where an object reaches.
+    const QRectF near = screen.adjusted(-1, -1, 1, 1);
+    for (const PortrayedCell::AnchoredMark& mark : cell.anchored)
+        if (!pixelArea.contains(mark.at + shift) && mark.reach.translated(shift).intersects(near)) return false;
+    return true;
 }
 
 QPointF ShiftBetween(const CellToPixel& from, const CellToPixel& to) { return {to.e - from.e, to.f - from.f}; }
@@ -65,19 +109,21 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey
     return it->second.cell;
 }
 
-bool PortrayedCells::Holds(const PortrayedCellKey& key) {
+std::shared_ptr<const PortrayedCell> PortrayedCells::Held(const PortrayedCellKey& key) {
     std::lock_guard lock(lock_);
     auto it = entries_.find(key);
-    if (it == entries_.end()) return false;
+    if (it == entries_.end()) return nullptr;
     it->second.pass = pass_;
     order_.splice(order_.begin(), order_, it->second.at);
-    return true;
+    return it->second.cell;
 }
 
 void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell) {
     if (!cell || key.stamp == 0) return;
     cell->items.ShrinkToFit();
-    cell->bytes = sizeof(PortrayedCell) + cell->items.Bytes();
+    NoteAnchoredMarks(*cell);
+    cell->bytes = sizeof(PortrayedCell) + cell->items.Bytes() +
+                  cell->anchored.capacity() * sizeof(PortrayedCell::AnchoredMark);
     if (cell->bytes > budget_) return;
     std::lock_guard lock(lock_);
     if (auto old = entries_.find(key); old != entries_.end()) {

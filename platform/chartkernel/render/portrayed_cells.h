@@ -6,22 +6,27 @@
 // costs. A cell's items are pixels of the scene they were portrayed for;
 // they serve another scene of the same scale, settings and turn (none) with
 // the same pixels per unit of the chart (its scale on the scene follows the
-// latitude of the centre), moved by the shift of the cell's map, when the
-// cell lies wholly on both scenes (nothing of it was cut to the scene or
-// placed by where the scene ends). A pan east or west finds them; one that
-// moves the centre's latitude portrays the cells again, since symbols and
-// texts stand off their positions by sizes that do not stretch with the
-// chart. Bounded in bytes, least recently used first out; but the items a
-// pass under way has found or kept stay, and a cell with no room left is not
-// kept: a pass over more cells than the room holds keeps its first ones,
-// which the next pass of the view finds again (least recently used alone
-// would let each cell's items go just before the next pass asks for them).
+// latitude of the centre), moved by the shift of the cell's map. Only the
+// items of a whole cell are kept: one that lay wholly on its scene, or one
+// at an overview's edge portrayed whole on a scene grown to take it in.
+// They serve a scene that cuts the cell only where that scene would have
+// placed nothing otherwise: no symbol or label of a line or area stands off
+// it while its object reaches onto it (such a scene moves them into the part
+// on show). A pan east or west finds them; one that moves the centre's
+// latitude portrays the cells again, since symbols and texts stand off their
+// positions by sizes that do not stretch with the chart. Bounded in bytes,
+// least recently used first out; but the items a pass under way has found
+// or kept stay, and a cell with no room left is not kept: a pass over more
+// cells than the room holds keeps its first ones, which the next pass of the
+// view finds again (least recently used alone would let each cell's items
+// go just before the next pass asks for them).
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/chartkernel/render/display_items.h"
@@ -60,12 +65,35 @@ struct PortrayedCell {
     CellToPixel toPixel;
     QRectF reach;  // the pixels the items may paint (DisplayItems::PaintReach)
     size_t bytes = 0;
+    // The symbols and labels of lines and areas: where each stands and
+    // where its object reaches (NoteAnchoredMarks).
+    struct AnchoredMark {
+        QPointF at;
+        QRectF reach;
+    };
+    std::vector<AnchoredMark> anchored;
 };
+
+// Notes the anchored marks of a cell's items (Keep does it too).
+void NoteAnchoredMarks(PortrayedCell& cell);
+
+// Whether a whole cell's items, moved by `shift`, are what a portrayal for
+// a scene of these pixels that cuts the cell makes (bar what lies off it):
+// none of its anchored marks stands off the scene while its object reaches
+// onto the screen, the part of the scene the view shows (a mark moved into
+// the rim the scene has round it would show no more than its edge).
+bool ServesScene(const PortrayedCell& cell, const QPointF& shift, const QRectF& pixelArea, const QRectF& screen);
 
 // Whether a cell's items can be kept for, or taken from, a scene: the cell
 // lies wholly inside the scene's pixels (a pixel to spare) and the scene is
 // not turned.
 bool CellWhollyOnScene(const SceneGeometry& scene, const CellOutline& cell);
+
+// The pixels a scene grown to take in the whole of a cell reaches over,
+// when the cell lies partly on the scene and is no larger than it (a cell at
+// an overview's edge); none otherwise (wholly on it or off it, larger, the
+// scene turned).
+std::optional<QRectF> GrownSceneForCell(const SceneGeometry& scene, const CellOutline& cell);
 
 // How far a cell's pixels move from one of its maps to another of the same
 // scale and turn.
@@ -79,9 +107,9 @@ public:
     static PortrayedCells& Shared();
 
     std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key);
-    // Whether items are kept for the key (not counted); those it finds stay
+    // The items kept for the key, not counted as found; those it finds stay
     // for the pass under way, which will ask for them at the cell's turn.
-    bool Holds(const PortrayedCellKey& key);
+    std::shared_ptr<const PortrayedCell> Held(const PortrayedCellKey& key);
     // Keeps a cell's items (its bytes counted here), making room from the
     // least recently used of earlier passes; items larger than the whole
     // budget, or with no room left, are not kept.

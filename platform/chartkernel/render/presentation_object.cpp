@@ -494,8 +494,36 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     struct Fetched {
         std::shared_ptr<PortrayedCell> portrayed;
         bool ownBand = false;  // portrayed from the scene's own band
+        bool whole = false;    // the whole cell portrayed (worth keeping)
         uint64_t stamp = 0;
         bool tried = false;
+    };
+    // Where a cell can be portrayed whole: the items of a cell wholly on the
+    // scene, or at an overview's edge on a scene grown to take it in, are
+    // kept, and serve later passes.
+    struct Whole {
+        bool keepable = false;
+        std::shared_ptr<const SceneGeometry> grown;  // the cell lies partly on the scene
+    };
+    auto wholeOf = [&](const QueryCells& q, size_t c) {
+        Whole w;
+        const CellOutline* outline = q.outlines[c].get();
+        if (!q.streamed || !KnownStamp(q.stamps[c]) || !outline) return w;
+        if (CellWhollyOnScene(scene, *outline)) {
+            w.keepable = true;
+        } else if (const auto area = GrownSceneForCell(scene, *outline)) {
+            w.keepable = true;
+            w.grown = std::make_shared<const SceneGeometry>(scene.WithPixelArea(*area));
+        }
+        return w;
+    };
+    // Kept items that serve the scene, from an earlier pass.
+    auto servingKept = [&](const std::shared_ptr<const PortrayedCell>& kept, const CellOutline& outline,
+                           const Whole& whole) -> std::shared_ptr<const PortrayedCell> {
+        if (!kept) return nullptr;
+        if (!whole.grown) return kept;
+        const QPointF shift = ShiftBetween(kept->toPixel, scene.CellTransform(outline.referenceLon));
+        return ServesScene(*kept, shift, scene.pixelArea(), screen) ? kept : nullptr;
     };
     std::vector<Fetched> fetched(order.size());
     struct ToRead {
@@ -513,8 +541,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 const CellOutline* outline = q.outlines[c].get();
                 if (!q.streamed || !outline || (visible[at] && visible[at]->isEmpty())) continue;
                 if (early[at].cell && early[at].safetyContour == portrayer.SafetyContourShown()) continue;
-                if (KnownStamp(q.stamps[c]) && CellWhollyOnScene(scene, *outline) &&
-                    keptItems.Holds(portrayer.KeyOfCell(q.stamps[c])))
+                if (const Whole whole = wholeOf(q, c);
+                    whole.keepable && servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c])), *outline, whole))
                     continue;
                 readIndex[at] = toRead.size();
                 toRead.push_back({at, &q, static_cast<uint32_t>(c)});
@@ -539,11 +567,13 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             Fetched& f = fetched[toRead[r].at];
             f.tried = true;
             // Each cell a portrayer of its own, made here: what the pass
-            // noted, the query's groups, no clip (the turn adds it).
-            auto own = std::make_shared<FeaturePortrayer>(portrayer.Fork());
+            // noted, the query's groups, no clip (the turn adds it); on the
+            // grown scene for a cell portrayed whole there.
+            const Whole whole = wholeOf(*toRead[r].q, toRead[r].c);
+            auto own = std::make_shared<FeaturePortrayer>(whole.grown ? portrayer.Fork(*whole.grown) : portrayer.Fork());
             own->SetGroups(toRead[r].q->groups ? &*toRead[r].q->groups : nullptr);
             own->SetClip(-1);
-            jobs.push_back([&f, &scene, own, runs, one = toRead[r]] {
+            jobs.push_back([&f, &scene, &screen, own, whole, runs, one = toRead[r]] {
                 // A worker's edge: what throws here is counted with the
                 // drawing's faults, and the cell is read again at its turn.
                 try {
@@ -553,15 +583,28 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                         return;
                     const auto prepared = PreparedCell::Of(cell);
                     if (!prepared) return;
-                    auto made = std::make_shared<PortrayedCell>();
-                    made->toPixel = scene.CellTransform(prepared->referenceLon());
-                    f.ownBand = own->PortrayCell(*prepared, one.q->database, nullptr, made->items, runs);
-                    made->reach = made->items.PaintReach(0, made->items.items().size());
-                    f.portrayed = std::move(made);
+                    auto portray = [&](FeaturePortrayer& by) {
+                        auto made = std::make_shared<PortrayedCell>();
+                        made->toPixel = scene.CellTransform(prepared->referenceLon());
+                        f.ownBand = by.PortrayCell(*prepared, one.q->database, nullptr, made->items, runs);
+                        made->reach = made->items.PaintReach(0, made->items.items().size());
+                        return made;
+                    };
+                    f.portrayed = portray(*own);
+                    f.whole = whole.keepable;
+                    if (whole.grown) {
+                        NoteAnchoredMarks(*f.portrayed);
+                        if (!ServesScene(*f.portrayed, QPointF(), scene.pixelArea(), screen)) {
+                            // A mark the scene would move: portrayed for the scene itself.
+                            FeaturePortrayer onScene = own->Fork(scene);
+                            f.portrayed = portray(onScene);
+                            f.whole = false;
+                        }
+                    }
                     f.stamp = stamp;
                 } catch (...) {
                     SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
-                    f = Fetched{nullptr, false, 0, true};
+                    f = Fetched{nullptr, false, false, 0, true};
                 }
             });
         }
@@ -576,7 +619,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
         for (size_t c = 0; c < q.outlines.size(); ++c) {
             const size_t at = index++;
-            if (at > 0) fetched[at - 1] = Fetched{nullptr, false, 0, true};  // its turn is over
+            if (at > 0) fetched[at - 1] = Fetched{nullptr, false, false, 0, true};  // its turn is over
             ReadEarly read = std::move(early[at]);
             const CellOutline* outline = q.outlines[c].get();
             if (!outline) continue;
@@ -621,19 +664,22 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             }
             ownItems = items.items().size();
             auto clip = [&] { return visible[at] ? items.AddClip(std::move(*visible[at])) : int16_t{-1}; };
-            // A streamed cell wholly on the scene: its items are kept for
-            // later passes, and may come from an earlier one.
-            const bool keepable = q.streamed && KnownStamp(q.stamps[c]) && CellWhollyOnScene(scene, *outline);
+            // A streamed cell that can be portrayed whole: its items are kept
+            // for later passes, and may come from an earlier one.
+            const Whole whole = wholeOf(q, c);
+            const bool keepable = whole.keepable;
             const PortrayedCellKey key = keepable ? portrayer.KeyOfCell(q.stamps[c]) : PortrayedCellKey{};
             if (read.cell && read.safetyContour == portrayer.SafetyContourShown()) {
                 items.AddKept(read.cell->items, QPointF(), clip(), q.database);
                 drawn(read.cell->reach);
-                if (keepable && read.ownBand && read.stamp == q.stamps[c]) keptItems.Keep(key, std::move(read.cell));
+                // Read for its outline, it was portrayed for the scene itself.
+                if (keepable && !whole.grown && read.ownBand && read.stamp == q.stamps[c])
+                    keptItems.Keep(key, std::move(read.cell));
                 continue;
             }
             read.cell.reset();
             if (keepable) {
-                if (const auto before = keptItems.Find(key)) {
+                if (const auto before = servingKept(keptItems.Find(key), *outline, whole)) {
                     const QPointF shift = ShiftBetween(before->toPixel, toPixel);
                     items.AddKept(before->items, shift, clip(), q.database);
                     drawn(before->reach.translated(shift));
@@ -650,7 +696,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 if (ready.portrayed) {
                     items.AddKept(ready.portrayed->items, QPointF(), clip(), q.database);
                     drawn(ready.portrayed->reach);
-                    if (keepable && ready.ownBand && ready.stamp == q.stamps[c])
+                    if (ready.whole && ready.ownBand && ready.stamp == q.stamps[c])
                         keptItems.Keep(key, std::move(ready.portrayed));
                     continue;
                 }
@@ -664,13 +710,20 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             if (keepable) {
                 auto made = std::make_shared<PortrayedCell>();
                 made->toPixel = toPixel;
-                portrayer.SetClip(-1);
-                const bool ownBand = portrayer.PortrayCell(*prepared, q.database, nullptr, made->items);
+                std::optional<FeaturePortrayer> onGrown;
+                if (whole.grown) onGrown.emplace(portrayer.Fork(*whole.grown));
+                FeaturePortrayer& by = onGrown ? *onGrown : portrayer;
+                by.SetClip(-1);
+                const bool ownBand = by.PortrayCell(*prepared, q.database, nullptr, made->items);
                 made->reach = made->items.PaintReach(0, made->items.items().size());
-                items.AddKept(made->items, QPointF(), clip(), q.database);
-                drawn(made->reach);
-                if (ownBand && stamp == q.stamps[c]) keptItems.Keep(key, std::move(made));
-                continue;
+                if (whole.grown) NoteAnchoredMarks(*made);
+                if (!whole.grown || ServesScene(*made, QPointF(), scene.pixelArea(), screen)) {
+                    items.AddKept(made->items, QPointF(), clip(), q.database);
+                    drawn(made->reach);
+                    if (ownBand && stamp == q.stamps[c]) keptItems.Keep(key, std::move(made));
+                    continue;
+                }
+                // A mark the scene would move: portrayed for the scene itself, below.
             }
             portrayer.SetClip(clip());
             const std::vector<uint8_t>* keptHere = q.kept.empty() ? nullptr : &q.kept[c];

@@ -26,6 +26,10 @@ SceneGeometry::SceneGeometry(const TGeoProjectionInit& init, double rotationDeg,
     geoArea_ = projection_.planeRectToGeo(plane);
 }
 
+SceneGeometry SceneGeometry::WithPixelArea(const QRectF& pixelArea) const {
+    return SceneGeometry(projection_.init(), rotation_.degrees(), toPixel_, pixelArea);
+}
+
 QPointF SceneGeometry::ToPixel(const GeoPoint& p) const {
     return DeviceToPixel(rotation_.planeToDevice(projection_.geoToPlane(p)));
 }

@@ -37,6 +37,9 @@ public:
     const MercatorProjection& projection() const { return projection_; }
     const ViewportRotation& rotation() const { return rotation_; }
     const QRectF& pixelArea() const { return pixelArea_; }
+    // The same scene reaching over other pixels (a cell portrayed whole
+    // where it lies partly beyond the screen).
+    SceneGeometry WithPixelArea(const QRectF& pixelArea) const;
     // Geographic rectangle that covers the pixel area.
     const GeoRect& geoArea() const { return geoArea_; }
     double pixelsPerMm() const;

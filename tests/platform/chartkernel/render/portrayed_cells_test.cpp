@@ -113,23 +113,49 @@ TEST_F(KeptItems, APannedPassFromKeptItemsGivesTheItemsAndPictureOfAFreshOne) {
 
 // Cells a pass reads again are read and portrayed beside it on the paint
 // workers, each into a list of its own that its turn takes in: cells partly
-// on the scene (cut to it, their area symbols placed in what shows) give
-// the items and picture of cells read whole before the pass and portrayed
-// in turn.
+// on the scene and larger than it (cut to it, their area symbols placed in
+// what shows) give the items and picture of cells read whole before the
+// pass and portrayed in turn.
 TEST_F(KeptItems, CellsPortrayedOnTheWorkersGiveTheItemsOfCellsPortrayedInTurn) {
-    constexpr uint32_t kNear = 30000;
+    constexpr uint32_t kNear = 24000;
     // The first pass reads each cell for its outline and portrays it then;
     // the next one, panned, reads them again ahead of their turns.
     testing::DrawDatabase(db_.Get(), middle_, kNear, settings_);
     const GeoPoint panned{middle_.lon + deg2nrm(0.0123), middle_.lat};
     const testing::Pass streamed = testing::DrawDatabase(db_.Get(), panned, kNear, settings_);
+    EXPECT_EQ(PortrayedCells::Shared().Stats().cells, 0u);  // cut cells are not kept
     testing::PassSettings inTurn = settings_;
     inTurn.readCells = true;
     const testing::Pass loaded = testing::DrawDatabase(db_.Get(), panned, kNear, inTurn);
-    ASSERT_GT(streamed.items().items().size(), 100u);
+    ASSERT_GT(streamed.items().items().size(), 50u);
     ASSERT_EQ(streamed.items().dataSets().size(), 2u);
     EXPECT_EQ(testing::FirstDifference(streamed.items(), loaded.items(), 1e-9), "");
     EXPECT_EQ(PixelsApart(streamed.image, loaded.image), 0);
+}
+
+// The cells at an overview's edge, partly on the scene but no larger than
+// it, are portrayed whole on a scene grown to take them in: the picture is
+// that of cells cut to the scene, and their items are kept and serve a pan
+// along the edge.
+TEST_F(KeptItems, CellsAtTheEdgeArePortrayedWholeAndTheirKeptItemsServeAPan) {
+    constexpr uint32_t kEdge = 30000;
+    testing::PassSettings inTurn = settings_;
+    inTurn.readCells = true;
+    testing::DrawDatabase(db_.Get(), middle_, kEdge, settings_);
+    const GeoPoint panned{middle_.lon + deg2nrm(0.0123), middle_.lat};
+    const testing::Pass whole = testing::DrawDatabase(db_.Get(), panned, kEdge, settings_);
+    ASSERT_EQ(whole.items().dataSets().size(), 2u);
+    EXPECT_EQ(PortrayedCells::Shared().Stats().cells, 2u);
+    const testing::Pass cut = testing::DrawDatabase(db_.Get(), panned, kEdge, inTurn);
+    EXPECT_GT(whole.items().items().size(), cut.items().items().size());  // what lies off the scene too
+    EXPECT_EQ(PixelsApart(whole.image, cut.image), 0);
+
+    const uint64_t hits = PortrayedCells::Shared().Stats().hits;
+    const GeoPoint further{panned.lon + deg2nrm(0.0047), panned.lat};
+    const testing::Pass kept = testing::DrawDatabase(db_.Get(), further, kEdge, settings_);
+    EXPECT_EQ(PortrayedCells::Shared().Stats().hits, hits + 2);
+    const testing::Pass fresh = testing::DrawDatabase(db_.Get(), further, kEdge, inTurn);
+    EXPECT_EQ(PixelsApart(kept.image, fresh.image), 0);
 }
 
 // A first pass over more cells never drawn than there are threads reads
@@ -407,7 +433,7 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
     // What a pass was told is held stays for its turn, however many cells
     // the pass keeps before it.
     cache.BeginPass();
-    ASSERT_TRUE(cache.Holds(key(5)));
+    ASSERT_TRUE(cache.Held(key(5)));
     cache.Keep(key(8), cellOf(100));
     cache.Keep(key(9), cellOf(100));
     EXPECT_TRUE(cache.Find(key(5)));
@@ -416,6 +442,48 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
     EXPECT_EQ(cache.Stats().cells, 2u);
     cache.Keep(key(0), cellOf(1));  // no stamp: nothing known to tell it by
     EXPECT_EQ(cache.Stats().cells, 2u);
+}
+
+// A whole cell's items serve a scene that cuts the cell unless a symbol or
+// label of a line or area stands off the scene while its object reaches
+// onto the screen: that scene would move it into the part on show.
+TEST(AnchoredMarks, AMarkOffTheSceneServesOnlyWhereItsObjectStaysOffTheScreen) {
+    const QRectF scene(-10, -10, 820, 620), screen(0, 0, 800, 600);
+    struct Case {
+        const char* name;
+        QRectF area;  // the object's area; null: a point's symbol
+        QPointF at;   // where its symbol stands
+        QPointF shift;
+        bool serves;
+    } cases[] = {
+        {"symbol on the scene", QRectF(-50, 100, 80, 40), QPointF(5, 120), {}, true},
+        {"symbol off, area onto the screen", QRectF(-50, 100, 80, 40), QPointF(-15, 120), {}, false},
+        {"symbol off, area only into the rim", QRectF(-50, 100, 45, 40), QPointF(-15, 120), {}, true},
+        {"symbol off, area off", QRectF(-90, 100, 40, 40), QPointF(-70, 120), {}, true},
+        {"a point's symbol off", QRectF(), QPointF(-12, 120), {}, true},
+        {"moved onto the scene", QRectF(-50, 100, 80, 40), QPointF(-15, 120), QPointF(20, 0), true},
+        {"moved off the scene", QRectF(-20, 100, 80, 40), QPointF(5, 120), QPointF(-30, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortrayedCell cell;
+        const uint32_t object = cell.items.AddObject({});
+        if (!c.area.isNull()) {
+            DisplayItem fill;
+            fill.kind = ItemKind::Fill;
+            fill.bounds = c.area;
+            fill.object = object;
+            cell.items.Add(fill);
+        }
+        DisplayItem symbol;
+        symbol.kind = ItemKind::Symbol;
+        symbol.at = c.at;
+        symbol.bounds = QRectF(c.at - QPointF(4, 4), QSizeF(8, 8));
+        symbol.object = object;
+        cell.items.Add(symbol);
+        NoteAnchoredMarks(cell);
+        EXPECT_EQ(ServesScene(cell, c.shift, scene, screen), c.serves);
+    }
 }
 
 }  // namespace
