@@ -418,8 +418,16 @@ void DisplayItems::AddKept(const DisplayItems& kept, const QPointF& shift, int16
         points_.insert(points_.end(), kept.points_.begin(), kept.points_.end());
     }
     parts_.insert(parts_.end(), kept.parts_.begin(), kept.parts_.end());
+    // Copied in place (as Add would take them): an overview's pass copies
+    // hundreds of thousands.
     for (const DisplayItem& was : kept.items_) {
-        DisplayItem item = was;
+        if (!items_.empty()) {
+            const DisplayItem& last = items_.back();
+            if (was.priority < last.priority || (was.priority == last.priority && was.layer < last.layer))
+                sorted_ = false;
+        }
+        if (was.kind == ItemKind::Text) placed_ = false;
+        DisplayItem& item = items_.emplace_back(was);
         item.object += objectBase;
         item.first += pointBase;
         item.firstPart += partBase;
@@ -430,7 +438,7 @@ void DisplayItems::AddKept(const DisplayItems& kept, const QPointF& shift, int16
             if (was.kind == ItemKind::Text) item.anchor += shift;
             item.bounds.translate(shift);
         }
-        Add(std::move(item));
+        order_.push_back(static_cast<uint32_t>(items_.size() - 1));
     }
 }
 
