@@ -1009,7 +1009,7 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
 }
 
 std::vector<int> DisplayItems::balancedCuts(const QRect& bounds, int strips,
-                                            const std::vector<uint32_t>& items) const {
+                                            const std::vector<LayerItem>& items) const {
     // About what painting costs along the rows: a fill its pixels and its
     // edges, a line its points, a symbol a little, each spread over the
     // rows of its bounds. Strips of equal height would leave the threads of
@@ -1023,8 +1023,8 @@ std::vector<int> DisplayItems::balancedCuts(const QRect& bounds, int strips,
         step[static_cast<size_t>(from)] += perRow;
         step[static_cast<size_t>(to)] -= perRow;
     };
-    for (uint32_t index : items) {
-        const DisplayItem& item = items_[index];
+    for (const LayerItem& layerItem : items) {
+        const DisplayItem& item = items_[layerItem.index];
         if (item.bounds.isNull()) continue;
         const double height = std::max(1.0, item.bounds.height());
         const double width = std::clamp(item.bounds.width(), 1.0, static_cast<double>(bounds.width()));
@@ -1067,13 +1067,14 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
     const QRect bounds = region.boundingRect();
     // The chart's items that may paint in the region, in paint order: a
     // pan's strips go over these alone, not over every cell of an overview.
-    std::vector<uint32_t> meeting;
+    std::vector<LayerItem> meeting;
     meeting.reserve(order_.size());
     for (uint32_t index : order_) {
         const DisplayItem& item = items_[index];
         if (item.kind == ItemKind::Text || item.overlay) continue;
-        if (!item.bounds.isNull() && !bounds.intersects(item.bounds.toAlignedRect())) continue;
-        meeting.push_back(index);
+        const QRect box = item.bounds.isNull() ? QRect() : item.bounds.toAlignedRect();
+        if (!item.bounds.isNull() && !bounds.intersects(box)) continue;
+        meeting.push_back({index, box});
     }
     // A strip of rows costs each shape crossing it its set-up again: only a
     // large region (a fresh layer), or one many items meet (the strip a pan
@@ -1137,7 +1138,7 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
     return static_cast<size_t>(std::count(painted.begin(), painted.end(), uint8_t{1}));
 }
 
-void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, const std::vector<uint32_t>& items,
+void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, const std::vector<LayerItem>& items,
                                   ColourScheme scheme, const QRegion& region, const QPoint& patternOrigin,
                                   std::vector<uint8_t>* painted) const {
     for (QPainter* p : {&painter, strip ? strip->fills : nullptr}) {
@@ -1151,7 +1152,8 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
     QRegion showing = region;
     QRect showingBounds = region.boundingRect();
     const QRect regionBounds = showingBounds;
-    for (uint32_t index : items) {
+    for (const LayerItem& layerItem : items) {
+        const uint32_t index = layerItem.index;
         const DisplayItem& item = items_[index];
         if (item.clip != clip) {
             clip = item.clip;
@@ -1170,7 +1172,7 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
         // marks along a line); a symbol's may not.
         const bool shape = (item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke) && !item.bounds.isNull();
         const int margin = item.kind == ItemKind::Stroke ? 16 : 2;
-        const QRect aligned = item.bounds.isNull() ? QRect() : item.bounds.toAlignedRect();
+        const QRect& aligned = layerItem.box;
         const QRect box = shape ? aligned.adjusted(-margin, -margin, margin, margin) : QRect();
         // A shape wholly in other rows is another strip's (the strips'
         // rows cover the layer, so one of them counts it).

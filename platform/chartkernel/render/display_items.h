@@ -307,9 +307,15 @@ private:
     struct LayerStrip;
     // Where to cut the rows into strips of about equal work: strips + 1
     // rows, the first the bounds' top, the last its bottom.
+    // An item that may paint in a region and its bounds in whole pixels
+    // (null when it has none), worked out once for all strips.
+    struct LayerItem {
+        uint32_t index;
+        QRect box;
+    };
     // `items`: those that may paint in the region, in paint order.
-    std::vector<int> balancedCuts(const QRect& bounds, int strips, const std::vector<uint32_t>& items) const;
-    void paintLayerPart(QPainter& painter, const LayerStrip* strip, const std::vector<uint32_t>& items,
+    std::vector<int> balancedCuts(const QRect& bounds, int strips, const std::vector<LayerItem>& items) const;
+    void paintLayerPart(QPainter& painter, const LayerStrip* strip, const std::vector<LayerItem>& items,
                         ColourScheme scheme, const QRegion& region,
                         const QPoint& patternOrigin, std::vector<uint8_t>* painted) const;
     const QRegion& clipRegion(int16_t clip) const;
