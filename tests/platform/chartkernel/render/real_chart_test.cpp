@@ -2,7 +2,8 @@
 // at each cell's compilation scale and at 1:50 000 the chart shows land,
 // depth shading, the safety contour, lights and buoys and no unknown
 // objects; on the harbour cell no two labels overlap at any scale; objects
-// hidden by their viewing group or their minimum scale draw no text.
+// hidden by their viewing group or their minimum scale draw no text; the
+// harbour cell at the screen's edge, kept whole, draws as cut to the scene.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <map>
 
 #include "chart_pass.h"
+#include "platform/chartkernel/render/portrayed_cells.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 #include "support/real_enc_database.h"
 #include "support/temp_dir.h"
@@ -137,6 +139,47 @@ TEST_F(RealChart, NoTwoLabelsOverlapOnTheHarbourCell) {
 // Far beyond its scale the harbour cell is drawn from its small-scale form
 // (alone in its database, so that it is drawn at every scale): the same
 // picture and the same marks as the whole cell drawn there.
+// The harbour cell at the edge of the screen, partly on it and smaller than
+// it: portrayed whole on a grown scene and kept, then panned along the edge,
+// it draws the picture of the cell cut to each scene.
+TEST(RealHarbourCell, AtTheEdgeOfTheScreenItDrawsAsCutToTheScene) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    std::map<std::string, DataSetInfo> infos;
+    const std::string missing = testsupport::ImportRealEncSets(dir.path(), "Edge", {"US5MD1MC"}, &db, &infos);
+    if (!missing.empty()) {
+        SetChartArea("");
+        GTEST_SKIP() << missing;
+    }
+    constexpr uint32_t kScale = 60000;
+    const GeoRect cover = infos["US5MD1MC"].cover;
+    testing::PassSettings streamed, cut;
+    streamed.readCells = false;
+    cut.readCells = true;
+    PortrayedCells::Shared().Clear();
+    size_t fromKept = 0;
+    for (double f : {0.9, 0.95, 1.0, 1.05}) {
+        // The view's middle east of the cell's by about half the screen's
+        // width: the screen's west edge runs through the cell.
+        GeoPoint at = testsupport::RealEncCentre(infos["US5MD1MC"]);
+        at.lon += static_cast<int32_t>(f * 1.55 * (static_cast<double>(cover.east) - cover.west));
+        const uint64_t hits = PortrayedCells::Shared().Stats().hits;
+        const testing::Pass whole = testing::DrawDatabase(db.Get(), at, kScale, streamed);
+        const bool found = PortrayedCells::Shared().Stats().hits > hits;
+        const testing::Pass fresh = testing::DrawDatabase(db.Get(), at, kScale, cut);
+        // Kept items that served hold what lies off the screen too.
+        fromKept += found && whole.items().items().size() > fresh.items().items().size();
+        int apart = 0;
+        for (int y = 0; y < whole.image.height(); ++y)
+            for (int x = 0; x < whole.image.width(); ++x) apart += whole.image.pixel(x, y) != fresh.image.pixel(x, y);
+        EXPECT_EQ(apart, 0) << "at " << f;
+    }
+    EXPECT_GT(fromKept, 0u);
+    PortrayedCells::Shared().Clear();
+    db = nullptr;
+    SetChartArea("");
+}
+
 TEST(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
     testsupport::TempDir dir;
     ComPtr<IGeoDatabase> db;
