@@ -195,15 +195,29 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     CellData cell;
     std::optional<Read> early;
     // The objects' earlier states for the history are read while GDAL reads
-    // the cell, when that read is the one kept.
+    // the cell, when that read is the one kept: a large cell's read ahead is
+    // under way already and the states are read here; a small cell's is read
+    // here and the states beside it (two GDAL reads side by side cost a small
+    // cell less than one after the other, and its few states are all the
+    // other thread makes).
     std::optional<std::vector<CellData>> states;
-    std::string statesError;
     if (ahead.valid() && files.updates.size() == sound) {
-        if (trace && !files.updates.empty()) {
-            states.emplace();
-            if (FAILED(ReadEarlierStates(files, *trace, &*states, &statesError))) states.reset();
+        BesideResult<std::optional<std::vector<CellData>>> earlier;
+        if (trace && !files.updates.empty())
+            earlier = Beside(!ahead.OnThread(), [&files, &trace]() -> std::optional<std::vector<CellData>> {
+                std::vector<CellData> read;
+                std::string why;
+                if (FAILED(ReadEarlierStates(files, *trace, &read, &why))) return std::nullopt;
+                return read;
+            });
+        // What runs on this thread runs first, while the other is under way.
+        if (earlier.OnThread()) {
+            early = ahead.get();
+            states = earlier.get();
+        } else {
+            if (earlier.valid()) states = earlier.get();
+            early = ahead.get();
         }
-        early = ahead.get();
     }
     for (;;) {
         std::string why;
