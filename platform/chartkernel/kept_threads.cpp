@@ -1,5 +1,6 @@
 #include "platform/chartkernel/kept_threads.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -30,9 +31,13 @@ public:
         ended_.wait(lock, [this] { return live_ == 0; });
     }
 
-    bool Run(std::function<void()> job) {
+    bool Run(std::shared_ptr<BesideWork> job) {
         std::lock_guard<std::mutex> lock(mu_);
         if (stop_) return false;
+        // Jobs their callers ran already need no thread.
+        jobs_.erase(std::remove_if(jobs_.begin(), jobs_.end(),
+                                   [](const std::shared_ptr<BesideWork>& j) { return j->Taken(); }),
+                    jobs_.end());
         jobs_.push_back(std::move(job));
         // Each job waiting has an idle thread of its own, or a new one.
         if (idle_ >= static_cast<int>(jobs_.size())) {
@@ -62,10 +67,10 @@ private:
             wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
             --idle_;
             if (jobs_.empty()) break;
-            std::function<void()> job = std::move(jobs_.front());
+            std::shared_ptr<BesideWork> job = std::move(jobs_.front());
             jobs_.pop_front();
             lock.unlock();
-            job();
+            job->TakeAndRun();
             job = nullptr;  // what it holds goes before the thread waits again
             lock.lock();
             if (idle_ >= kIdleKept) break;
@@ -76,14 +81,14 @@ private:
 
     std::mutex mu_;  // guards everything below
     std::condition_variable wake_, ended_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<std::shared_ptr<BesideWork>> jobs_;
     int idle_ = 0, live_ = 0;
     bool stop_ = false;
 };
 
 }  // namespace
 
-bool RunOnKeptThread(std::function<void()> job) { return KeptThreads::Instance().Run(std::move(job)); }
+bool RunOnKeptThread(std::shared_ptr<BesideWork> work) { return KeptThreads::Instance().Run(std::move(work)); }
 
 int IdleKeptThreads() { return KeptThreads::Instance().Idle(); }
 

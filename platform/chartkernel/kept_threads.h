@@ -7,6 +7,7 @@
 // waits for a free thread (a job may wait for another one it started), so a
 // new thread is started when none is idle; a few idle ones are kept.
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -14,9 +15,29 @@
 
 namespace chartkernel {
 
-// Runs `job` on a kept thread; false, with `job` not run, when no thread is
-// to be had.
-bool RunOnKeptThread(std::function<void()> job);
+// Work handed to a kept thread is run by whichever of that thread and the
+// caller comes to it first: a thread woken for it may take longer to start
+// than the work takes (a sync on a fast disk), and a caller that asks for
+// the result before then runs it instead of waiting.
+class BesideWork {
+public:
+    explicit BesideWork(std::function<void()> work) : work_(std::move(work)) {}
+    // Runs the work unless it was taken already.
+    void TakeAndRun() {
+        if (taken_.exchange(true, std::memory_order_acq_rel)) return;
+        work_();
+        work_ = nullptr;  // what it holds goes with it
+    }
+    bool Taken() const { return taken_.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> taken_{false};
+    std::function<void()> work_;
+};
+
+// Hands `work` to a kept thread; false when no thread is to be had. Work the
+// caller took before a thread came to it leaves the queue unrun.
+bool RunOnKeptThread(std::shared_ptr<BesideWork> work);
 
 // Threads that wait for a job now.
 int IdleKeptThreads();
@@ -28,13 +49,15 @@ template <class T>
 class BesideResult {
 public:
     BesideResult() = default;
-    BesideResult(std::future<T> future, bool onThread) : future_(std::move(future)), onThread_(onThread) {}
+    BesideResult(std::future<T> future, bool onThread, std::shared_ptr<BesideWork> work)
+        : future_(std::move(future)), onThread_(onThread), work_(std::move(work)) {}
     BesideResult(BesideResult&&) noexcept = default;
     BesideResult& operator=(BesideResult&& other) noexcept {
         if (this != &other) {
             WaitIfUnderWay();
             future_ = std::move(other.future_);
             onThread_ = other.onThread_;
+            work_ = std::move(other.work_);
         }
         return *this;
     }
@@ -43,16 +66,24 @@ public:
     ~BesideResult() { WaitIfUnderWay(); }
 
     bool valid() const { return future_.valid(); }
-    T get() { return future_.get(); }
-    // Whether the work runs on a thread of its own (else it runs in get()).
+    T get() {
+        if (work_) work_->TakeAndRun();
+        return future_.get();
+    }
+    // Whether the work was handed to a thread of its own (else it runs in
+    // get()); the caller may still come to it first.
     bool OnThread() const { return future_.valid() && onThread_; }
+    // Work handed to a thread is finished, here when no thread took it yet.
     void WaitIfUnderWay() const {
-        if (OnThread()) future_.wait();
+        if (!OnThread()) return;
+        if (work_) work_->TakeAndRun();
+        future_.wait();
     }
 
 private:
     std::future<T> future_;
     bool onThread_ = false;
+    std::shared_ptr<BesideWork> work_;
 };
 
 // `work` on a kept thread when `beside` holds and a thread is to be had;
@@ -60,18 +91,11 @@ private:
 template <class Work>
 auto Beside(bool beside, Work work) -> BesideResult<decltype(work())> {
     using T = decltype(work());
-    if (beside) {
-        auto task = std::make_shared<std::packaged_task<T()>>(std::move(work));
-        std::future<T> result = task->get_future();
-        if (RunOnKeptThread([task] { (*task)(); })) return BesideResult<T>(std::move(result), true);
-        return BesideResult<T>(std::async(std::launch::deferred,
-                                          [task, result = std::move(result)]() mutable {
-                                              (*task)();
-                                              return result.get();
-                                          }),
-                               false);
-    }
-    return BesideResult<T>(std::async(std::launch::deferred, std::move(work)), false);
+    auto task = std::make_shared<std::packaged_task<T()>>(std::move(work));
+    std::future<T> result = task->get_future();
+    auto shared = std::make_shared<BesideWork>([task] { (*task)(); });
+    const bool onThread = beside && RunOnKeptThread(shared);
+    return BesideResult<T>(std::move(result), onThread, std::move(shared));
 }
 
 }  // namespace chartkernel

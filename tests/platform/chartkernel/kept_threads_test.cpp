@@ -35,6 +35,30 @@ TEST(KeptThreads, JobsThatWaitForTheirOwnJobsAllFinish) {
     }
 }
 
+// Work asked for at once is run by the caller or by the thread it was handed
+// to, whichever comes first, and never by both: each result is its own work's
+// and every piece of work runs once, asked for or let go.
+TEST(KeptThreads, WorkAskedForAtOnceRunsOnceWhereverItRuns) {
+    std::atomic<int> runs{0};
+    for (int i = 0; i < 300; ++i) {
+        BesideResult<int> asked = Beside(true, [&runs, i] {
+            runs.fetch_add(1);
+            return i;
+        });
+        BesideResult<int> letGo = Beside(true, [&runs] {
+            runs.fetch_add(1);
+            return 0;
+        });
+        EXPECT_TRUE(asked.OnThread());
+        ASSERT_EQ(asked.get(), i);
+    }
+    EXPECT_EQ(runs.load(), 600);
+    // The threads that came too late to their jobs have let them go.
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (IdleKeptThreads() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(runs.load(), 600);
+}
+
 // A thread that finished its job waits for the next instead of ending.
 TEST(KeptThreads, AThreadIsKeptForTheNextJob) {
     Beside(true, [] { return 0; }).get();
