@@ -153,7 +153,7 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     };
     BesideResult<Read> ahead;
     if (sound > 0)
-        ahead = Beside(LargeCell(baseCellPath), [&baseCellPath, &found, sound, held] {
+        ahead = Beside(LargeCell(held->front().size()), [&baseCellPath, &found, sound, held] {
             Read r;
             r.hr = ReadWithUpdates(baseCellPath, found, sound, held.get(), &r.cell, &r.why);
             return r;

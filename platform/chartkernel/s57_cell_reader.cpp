@@ -54,8 +54,10 @@ std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath) {
 bool LargeCell(const std::string& baseCellPath) {
     std::error_code ec;
     const auto size = fs::file_size(baseCellPath, ec);
-    return !ec && size >= 256 * 1024;
+    return !ec && LargeCell(size);
 }
+
+bool LargeCell(uintmax_t baseCellBytes) { return baseCellBytes >= 256 * 1024; }
 
 namespace {
 

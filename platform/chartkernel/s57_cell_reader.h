@@ -6,6 +6,7 @@
 // damaged file is refused with a clear error instead of yielding part of a
 // chart; a bad update file refuses only itself and the updates after it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,11 +69,13 @@ private:
     std::vector<std::unique_ptr<std::string>> held_;  // the files' bytes, which GDAL reads in place
 };
 
-// The import's work beside the read of a cell (its updates checked, its
-// kept files swapped in while the catalogue commits) pays only for a large
-// cell: a small one is imported one step after the other, since starting
-// and waiting for a thread costs more than its work on a loaded machine.
-// Only waits for the disk (the kept files' copies) go beside for any cell.
+// A large cell is read on a thread of its own while its updates are checked,
+// and its kept files are swapped in while the catalogue commits. A small one
+// is read on the caller's thread (a read elsewhere cost it more than it
+// saved: the objects are made on one thread and kept on another) and swapped
+// after the commit; only its few earlier states for the update history, and
+// for any cell the waits for the disk, go beside.
 bool LargeCell(const std::string& baseCellPath);
+bool LargeCell(uintmax_t baseCellBytes);
 
 }  // namespace chartkernel
