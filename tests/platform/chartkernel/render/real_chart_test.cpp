@@ -136,23 +136,29 @@ TEST_F(RealChart, NoTwoLabelsOverlapOnTheHarbourCell) {
     }
 }
 
-// Far beyond its scale the harbour cell is drawn from its small-scale form
-// (alone in its database, so that it is drawn at every scale): the same
-// picture and the same marks as the whole cell drawn there.
+// The harbour cell alone in a database of its own, so that it is drawn at
+// every scale.
+class RealHarbourCell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string missing = testsupport::ImportRealEncSets(dir_.path(), "Harbour", {"US5MD1MC"}, &db_, &infos_);
+        if (!missing.empty()) GTEST_SKIP() << missing;
+    }
+    void TearDown() override {
+        db_ = nullptr;
+        SetChartArea("");
+    }
+    testsupport::TempDir dir_;
+    ComPtr<IGeoDatabase> db_;
+    std::map<std::string, DataSetInfo> infos_;
+};
+
 // The harbour cell at the edge of the screen, partly on it and smaller than
 // it: portrayed whole on a grown scene and kept, then panned along the edge,
 // it draws the picture of the cell cut to each scene.
-TEST(RealHarbourCell, AtTheEdgeOfTheScreenItDrawsAsCutToTheScene) {
-    testsupport::TempDir dir;
-    ComPtr<IGeoDatabase> db;
-    std::map<std::string, DataSetInfo> infos;
-    const std::string missing = testsupport::ImportRealEncSets(dir.path(), "Edge", {"US5MD1MC"}, &db, &infos);
-    if (!missing.empty()) {
-        SetChartArea("");
-        GTEST_SKIP() << missing;
-    }
+TEST_F(RealHarbourCell, AtTheEdgeOfTheScreenItDrawsAsCutToTheScene) {
     constexpr uint32_t kScale = 60000;
-    const GeoRect cover = infos["US5MD1MC"].cover;
+    const GeoRect cover = infos_["US5MD1MC"].cover;
     testing::PassSettings streamed, cut;
     streamed.readCells = false;
     cut.readCells = true;
@@ -161,12 +167,12 @@ TEST(RealHarbourCell, AtTheEdgeOfTheScreenItDrawsAsCutToTheScene) {
     for (double f : {0.9, 0.95, 1.0, 1.05}) {
         // The view's middle east of the cell's by about half the screen's
         // width: the screen's west edge runs through the cell.
-        GeoPoint at = testsupport::RealEncCentre(infos["US5MD1MC"]);
+        GeoPoint at = testsupport::RealEncCentre(infos_["US5MD1MC"]);
         at.lon += static_cast<int32_t>(f * 1.55 * (static_cast<double>(cover.east) - cover.west));
         const uint64_t hits = PortrayedCells::Shared().Stats().hits;
-        const testing::Pass whole = testing::DrawDatabase(db.Get(), at, kScale, streamed);
+        const testing::Pass whole = testing::DrawDatabase(db_.Get(), at, kScale, streamed);
         const bool found = PortrayedCells::Shared().Stats().hits > hits;
-        const testing::Pass fresh = testing::DrawDatabase(db.Get(), at, kScale, cut);
+        const testing::Pass fresh = testing::DrawDatabase(db_.Get(), at, kScale, cut);
         // Kept items that served hold what lies off the screen too.
         fromKept += found && whole.items().items().size() > fresh.items().items().size();
         int apart = 0;
@@ -176,20 +182,13 @@ TEST(RealHarbourCell, AtTheEdgeOfTheScreenItDrawsAsCutToTheScene) {
     }
     EXPECT_GT(fromKept, 0u);
     PortrayedCells::Shared().Clear();
-    db = nullptr;
-    SetChartArea("");
 }
 
-TEST(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
-    testsupport::TempDir dir;
-    ComPtr<IGeoDatabase> db;
-    std::map<std::string, DataSetInfo> infos;
-    const std::string missing = testsupport::ImportRealEncSets(dir.path(), "Harbour", {"US5MD1MC"}, &db, &infos);
-    if (!missing.empty()) {
-        SetChartArea("");
-        GTEST_SKIP() << missing;
-    }
-    const GeoPoint centre = testsupport::RealEncCentre(infos["US5MD1MC"]);
+// Far beyond its scale the harbour cell is drawn from its small-scale form
+// (alone in its database, so that it is drawn at every scale): the same
+// picture and the same marks as the whole cell drawn there.
+TEST_F(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
+    const GeoPoint centre = testsupport::RealEncCentre(infos_["US5MD1MC"]);
     auto marks = [](const testing::Pass& pass) {
         std::vector<std::pair<int, QString>> out;
         for (const DisplayItem& item : pass.items().items())
@@ -200,13 +199,13 @@ TEST(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
     testing::PassSettings formSettings;
     formSettings.readCells = false;
     ComPtr<IGeoDatabaseCells> cells;
-    ASSERT_EQ(db.As(&cells), S_OK);
+    ASSERT_EQ(db_.As(&cells), S_OK);
     for (uint32_t scale : {100000u, 400000u, 1500000u}) {
         // Each drawn afresh (a cell drawn before draws a finer band while
         // its new one is made).
         cells->DatabasesChanged();
-        const testing::Pass whole = testing::DrawDatabase(db.Get(), centre, scale);
-        const testing::Pass form = testing::DrawDatabase(db.Get(), centre, scale, formSettings);
+        const testing::Pass whole = testing::DrawDatabase(db_.Get(), centre, scale);
+        const testing::Pass form = testing::DrawDatabase(db_.Get(), centre, scale, formSettings);
         ASSERT_EQ(whole.image.size(), form.image.size());
         // Both simplify to half a pixel from their own features (which edges
         // are shared differs), so an edge may fall a pixel apart and a dash
@@ -220,8 +219,6 @@ TEST(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
         EXPECT_EQ(marks(whole), marks(form)) << "at 1:" << scale;
         EXPECT_EQ(whole.items().safetyContour(), form.items().safetyContour()) << "at 1:" << scale;
     }
-    db = nullptr;
-    SetChartArea("");
 }
 
 TEST_F(RealChart, HiddenObjectsDrawNoText) {
