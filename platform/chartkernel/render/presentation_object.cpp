@@ -223,6 +223,37 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<const Cell
 // A stamp the database gave (not one made up for a cell without).
 bool KnownStamp(uint64_t stamp) { return (stamp >> 63) == 0; }
 
+// A streamed cell portrayed whole by `by`, on the scene or on one grown to
+// take it in; where that scene would move a symbol or label of it into the
+// part on show (ServesScene), portrayed again for the scene itself, and then
+// not whole (not worth keeping).
+struct WholePortrayal {
+    std::shared_ptr<PortrayedCell> cell;
+    bool ownBand = false;  // portrayed from the scene's own band
+    bool whole = false;
+};
+WholePortrayal PortrayWhole(FeaturePortrayer& by, bool grown, const SceneGeometry& scene, const QRectF& screen,
+                            const PreparedCell& prepared, uintptr_t database, int runs) {
+    WholePortrayal out;
+    auto portray = [&](FeaturePortrayer& with) {
+        out.cell = std::make_shared<PortrayedCell>();
+        out.cell->toPixel = scene.CellTransform(prepared.referenceLon());
+        out.ownBand = with.PortrayCell(prepared, database, nullptr, out.cell->items, runs);
+        out.cell->reach = out.cell->items.PaintReach(0, out.cell->items.items().size());
+    };
+    portray(by);
+    out.whole = true;
+    if (grown) {
+        NoteAnchoredMarks(*out.cell);
+        if (!ServesScene(*out.cell, QPointF(), scene.pixelArea(), screen)) {
+            FeaturePortrayer onScene = by.Fork(scene);
+            portray(onScene);
+            out.whole = false;
+        }
+    }
+    return out;
+}
+
 // What the portrayal of queries shows apart from where: the cells (a cell
 // imported again is a new object), the settings, viewing groups and kept
 // objects. Equal digests let a moved view keep what it already painted.
@@ -505,6 +536,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         bool keepable = false;
         std::shared_ptr<const SceneGeometry> grown;  // the cell lies partly on the scene
     };
+    std::vector<Whole> wholes(order.size());  // per cell in draw order
     auto wholeOf = [&](const QueryCells& q, size_t c) {
         Whole w;
         const CellOutline* outline = q.outlines[c].get();
@@ -540,8 +572,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             for (size_t c = 0; c < q.outlines.size(); ++c, ++at) {
                 const CellOutline* outline = q.outlines[c].get();
                 if (!q.streamed || !outline || (visible[at] && visible[at]->isEmpty())) continue;
+                wholes[at] = wholeOf(q, c);
                 if (early[at].cell && early[at].safetyContour == portrayer.SafetyContourShown()) continue;
-                if (const Whole whole = wholeOf(q, c);
+                if (const Whole& whole = wholes[at];
                     whole.keepable && servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c])), *outline, whole))
                     continue;
                 readIndex[at] = toRead.size();
@@ -569,11 +602,11 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             // Each cell a portrayer of its own, made here: what the pass
             // noted, the query's groups, no clip (the turn adds it); on the
             // grown scene for a cell portrayed whole there.
-            const Whole whole = wholeOf(*toRead[r].q, toRead[r].c);
+            const Whole& whole = wholes[toRead[r].at];
             auto own = std::make_shared<FeaturePortrayer>(whole.grown ? portrayer.Fork(*whole.grown) : portrayer.Fork());
             own->SetGroups(toRead[r].q->groups ? &*toRead[r].q->groups : nullptr);
             own->SetClip(-1);
-            jobs.push_back([&f, &scene, &screen, own, whole, runs, one = toRead[r]] {
+            jobs.push_back([&f, &scene, &screen, own, grown = whole.grown != nullptr, runs, one = toRead[r]] {
                 // A worker's edge: what throws here is counted with the
                 // drawing's faults, and the cell is read again at its turn.
                 try {
@@ -583,24 +616,10 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                         return;
                     const auto prepared = PreparedCell::Of(cell);
                     if (!prepared) return;
-                    auto portray = [&](FeaturePortrayer& by) {
-                        auto made = std::make_shared<PortrayedCell>();
-                        made->toPixel = scene.CellTransform(prepared->referenceLon());
-                        f.ownBand = by.PortrayCell(*prepared, one.q->database, nullptr, made->items, runs);
-                        made->reach = made->items.PaintReach(0, made->items.items().size());
-                        return made;
-                    };
-                    f.portrayed = portray(*own);
-                    f.whole = whole.keepable;
-                    if (whole.grown) {
-                        NoteAnchoredMarks(*f.portrayed);
-                        if (!ServesScene(*f.portrayed, QPointF(), scene.pixelArea(), screen)) {
-                            // A mark the scene would move: portrayed for the scene itself.
-                            FeaturePortrayer onScene = own->Fork(scene);
-                            f.portrayed = portray(onScene);
-                            f.whole = false;
-                        }
-                    }
+                    WholePortrayal made = PortrayWhole(*own, grown, scene, screen, *prepared, one.q->database, runs);
+                    f.portrayed = std::move(made.cell);
+                    f.ownBand = made.ownBand;
+                    f.whole = made.whole;
                     f.stamp = stamp;
                 } catch (...) {
                     SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
@@ -666,7 +685,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             auto clip = [&] { return visible[at] ? items.AddClip(std::move(*visible[at])) : int16_t{-1}; };
             // A streamed cell that can be portrayed whole: its items are kept
             // for later passes, and may come from an earlier one.
-            const Whole whole = wholeOf(q, c);
+            const Whole& whole = wholes[at];
             const bool keepable = whole.keepable;
             const PortrayedCellKey key = keepable ? portrayer.KeyOfCell(q.stamps[c]) : PortrayedCellKey{};
             if (read.cell && read.safetyContour == portrayer.SafetyContourShown()) {
@@ -708,22 +727,15 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             }
             if (!prepared) continue;
             if (keepable) {
-                auto made = std::make_shared<PortrayedCell>();
-                made->toPixel = toPixel;
                 std::optional<FeaturePortrayer> onGrown;
                 if (whole.grown) onGrown.emplace(portrayer.Fork(*whole.grown));
                 FeaturePortrayer& by = onGrown ? *onGrown : portrayer;
                 by.SetClip(-1);
-                const bool ownBand = by.PortrayCell(*prepared, q.database, nullptr, made->items);
-                made->reach = made->items.PaintReach(0, made->items.items().size());
-                if (whole.grown) NoteAnchoredMarks(*made);
-                if (!whole.grown || ServesScene(*made, QPointF(), scene.pixelArea(), screen)) {
-                    items.AddKept(made->items, QPointF(), clip(), q.database);
-                    drawn(made->reach);
-                    if (ownBand && stamp == q.stamps[c]) keptItems.Keep(key, std::move(made));
-                    continue;
-                }
-                // A mark the scene would move: portrayed for the scene itself, below.
+                WholePortrayal made = PortrayWhole(by, whole.grown != nullptr, scene, screen, *prepared, q.database, 0);
+                items.AddKept(made.cell->items, QPointF(), clip(), q.database);
+                drawn(made.cell->reach);
+                if (made.whole && made.ownBand && stamp == q.stamps[c]) keptItems.Keep(key, std::move(made.cell));
+                continue;
             }
             portrayer.SetClip(clip());
             const std::vector<uint8_t>* keptHere = q.kept.empty() ? nullptr : &q.kept[c];
