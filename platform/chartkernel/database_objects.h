@@ -157,7 +157,6 @@ private:
         uint64_t lastUse = 0;
         uint64_t pass = 0;
     };
-    static constexpr uint64_t kSmallFormBytes = 512ull << 20;
     void keepSmallForm(const GUID& id, SmallForm form);  // under mu_
     std::map<GUID, SmallForm> smallForms_;
     uint64_t smallFormBytes_ = 0;

@@ -12,6 +12,7 @@
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/s57_cell_reader.h"
+#include "platform/chartkernel/memory_room.h"
 #include "platform/chartkernel/small_scale_form.h"
 #include "platform/chartkernel/tide_calculators.h"
 
@@ -280,6 +281,13 @@ namespace {
 // whichever database it is of.
 std::atomic<uint64_t> lastVersion{0};
 
+// The small-scale forms' room: a view of some 500 harbour cells at an
+// overview holds about 1.1 GB of them.
+uint64_t SmallFormRoom() {
+    static const uint64_t room = MemoryRoom(512ull << 20, 1);
+    return room;
+}
+
 }  // namespace
 
 uint64_t GeoDatabase::stampOf(const GUID& id, uint32_t formScale) {
@@ -367,7 +375,7 @@ void GeoDatabase::keepSmallForm(const GUID& id, SmallForm form) {
     // cells, which the next pass of the same view finds again (least
     // recently used alone would let each form go just before the next pass
     // asks for it).
-    while (smallFormBytes_ + form.bytes > kSmallFormBytes) {
+    while (smallFormBytes_ + form.bytes > SmallFormRoom()) {
         auto oldest = smallForms_.end();
         for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it)
             if (it->second.pass < pass_ && it->second.cell.use_count() == 1 &&

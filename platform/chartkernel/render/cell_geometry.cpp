@@ -12,6 +12,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/chartkernel/memory_room.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/vertex_table.h"
 
@@ -866,8 +867,12 @@ struct CacheEntry {
 };
 
 // Prepared cells beyond this many bytes give way, least recently used first
-// (cells being drawn stay).
-constexpr size_t kBudgetBytes = size_t{768} << 20;
+// (cells being drawn stay). A view of some 500 harbour cells at an overview
+// holds about 1.3 GB of them.
+size_t BudgetBytes() {
+    static const size_t budget = MemoryRoom(size_t{768} << 20, 1);
+    return budget;
+}
 
 std::mutex& cacheLock() {
     static std::mutex m;
@@ -891,7 +896,7 @@ void sweep() {
             ++it;
         }
     }
-    while (total > kBudgetBytes) {
+    while (total > BudgetBytes()) {
         auto oldest = c.end();
         for (auto it = c.begin(); it != c.end(); ++it)
             if (it->second.prepared.use_count() == 1 &&
