@@ -1,8 +1,9 @@
 #pragma once
 
-// Threads kept for the import's work beside its steps (the waits for the
-// disk, a large cell's read ahead). Starting a thread costs about as much as
-// a small cell's whole read, and every import asks for some: a thread that
+// Threads kept for work beside a caller: the import's steps (the waits for
+// the disk, a large cell's read ahead) and a drawing pass's next cells.
+// Starting a thread costs about as much as a small cell's whole read, and
+// every import asks for some: a thread that
 // finishes its job waits for the next one instead of ending. A job never
 // waits for a free thread (a job may wait for another one it started), so a
 // new thread is started when none is idle; a few idle ones are kept.

@@ -80,6 +80,12 @@ void NoteAnchoredMarks(PortrayedCell& cell) {
     }
 }
 
+void ReadyToKeep(PortrayedCell& cell) {
+    cell.items.ShrinkToFit();
+    NoteAnchoredMarks(cell);
+    cell.bytes = sizeof(PortrayedCell) + cell.items.Bytes() + cell.anchored.capacity() * sizeof(PortrayedCell::AnchoredMark);
+}
+
 bool ServesScene(const PortrayedCell& cell, const QPointF& shift, const QRectF& pixelArea, const QRectF& screen) {
     // The scene's own test for where a mark stands, and a pixel to spare
     // for where an object reaches.
@@ -120,10 +126,7 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Held(const PortrayedCellKey
 
 void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell) {
     if (!cell || key.stamp == 0) return;
-    cell->items.ShrinkToFit();
-    NoteAnchoredMarks(*cell);
-    cell->bytes = sizeof(PortrayedCell) + cell->items.Bytes() +
-                  cell->anchored.capacity() * sizeof(PortrayedCell::AnchoredMark);
+    if (cell->bytes == 0) ReadyToKeep(*cell);
     if (cell->bytes > budget_) return;
     std::lock_guard lock(lock_);
     if (auto old = entries_.find(key); old != entries_.end()) {

@@ -64,7 +64,7 @@ struct PortrayedCell {
     DisplayItems items;
     CellToPixel toPixel;
     QRectF reach;  // the pixels the items may paint (DisplayItems::PaintReach)
-    size_t bytes = 0;
+    size_t bytes = 0;  // 0 until ready to be kept
     // The symbols and labels of lines and areas: where each stands and
     // where its object reaches (NoteAnchoredMarks).
     struct AnchoredMark {
@@ -74,8 +74,12 @@ struct PortrayedCell {
     std::vector<AnchoredMark> anchored;
 };
 
-// Notes the anchored marks of a cell's items (Keep does it too).
+// Notes the anchored marks of a cell's items.
 void NoteAnchoredMarks(PortrayedCell& cell);
+// Makes a cell ready to be kept: its lists shrunk to their size, its
+// anchored marks noted, its bytes counted. Keep does it where it was not
+// done before; the thread that portrayed the cell does it beside the pass.
+void ReadyToKeep(PortrayedCell& cell);
 
 // Whether a whole cell's items, moved by `shift`, are what a portrayal for
 // a scene of these pixels that cuts the cell makes (bar what lies off it):

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "platform/chartkernel/drawing_cells.h"
+#include "platform/chartkernel/kept_threads.h"
 #include "platform/chartkernel/render/digest.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/paint_workers.h"
@@ -243,8 +244,9 @@ WholePortrayal PortrayWhole(FeaturePortrayer& by, bool grown, const SceneGeometr
     };
     portray(by);
     out.whole = true;
+    // Made ready to be kept here: on a worker when the cell is read ahead.
+    ReadyToKeep(*out.cell);
     if (grown) {
-        NoteAnchoredMarks(*out.cell);
         if (!ServesScene(*out.cell, QPointF(), scene.pixelArea(), screen)) {
             FeaturePortrayer onScene = by.Fork(scene);
             portray(onScene);
@@ -587,18 +589,23 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     // wake-up and the wait for the slowest of a batch are paid less often.
     constexpr size_t kCellsAheadPerThread = 4;
     const size_t readAhead = (static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1) * kCellsAheadPerThread;
-    auto fetch = [&](size_t at) {
-        if (readIndex[at] == SIZE_MAX || fetched[at].tried) return;
+    // The jobs of the next batch from toRead[from] on: the cells not tried
+    // yet, each marked tried and numbered with the batch.
+    std::vector<uint32_t> batchOf(toRead.size(), 0);
+    uint32_t batches = 0;
+    auto batchFrom = [&](size_t from) {
         std::vector<size_t> batch;  // into toRead
-        for (size_t r = readIndex[at]; r < toRead.size() && batch.size() < readAhead; ++r)
+        for (size_t r = from; r < toRead.size() && batch.size() < readAhead; ++r)
             if (!fetched[toRead[r].at].tried) batch.push_back(r);
+        ++batches;
         // Each cell in one run on its worker; a cell read alone is read on
-        // this thread, and its features are portrayed in runs on the workers.
+        // one thread, and its features are portrayed in runs on the workers.
         const int runs = batch.size() == 1 ? 0 : 1;
         std::vector<std::function<void()>> jobs;
         for (size_t r : batch) {
             Fetched& f = fetched[toRead[r].at];
             f.tried = true;
+            batchOf[r] = batches;
             // Each cell a portrayer of its own, made here: what the pass
             // noted, the query's groups, no clip (the turn adds it); on the
             // grown scene for a cell portrayed whole there.
@@ -623,14 +630,40 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     f.stamp = stamp;
                 } catch (...) {
                     SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
-                    f = Fetched{nullptr, false, false, 0, true};
+                    // Not `tried`: the pass reads it meanwhile for its next batch.
+                    f.portrayed = nullptr;
+                    f.ownBand = f.whole = false;
+                    f.stamp = 0;
                 }
             });
         }
+        return jobs;
+    };
+    auto runJobs = [](const std::vector<std::function<void()>>& jobs) {
         if (jobs.size() == 1) {
             jobs.front()();
         } else if (!jobs.empty()) {
             PaintWorkers::Shared().Run(jobs);
+        }
+    };
+    // While this thread takes in a batch's items, keeps them and notes what
+    // each cell drew, the workers read and portray the next batch. Waited
+    // for before anything it refers to goes, should the pass end early.
+    BesideResult<void> ahead;
+    uint32_t aheadBatch = 0;
+    auto fetch = [&](size_t at) {
+        const size_t r = readIndex[at];
+        if (r == SIZE_MAX) return;
+        if (ahead.valid() && batchOf[r] == aheadBatch) {
+            ahead.get();
+        } else if (fetched[at].tried) {
+            return;  // of the batch taken in now
+        } else {
+            runJobs(batchFrom(r));  // the first batch, or none was read for it ahead
+        }
+        if (auto jobs = batchFrom(r); !jobs.empty()) {
+            aheadBatch = batches;
+            ahead = Beside(true, [&runJobs, jobs = std::move(jobs)] { runJobs(jobs); });
         }
     };
     size_t index = 0;
