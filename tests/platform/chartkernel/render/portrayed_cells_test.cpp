@@ -161,25 +161,30 @@ TEST_F(KeptItems, CellsAtTheEdgeArePortrayedWholeAndTheirKeptItemsServeAPan) {
 // A first pass over more cells never drawn than there are threads reads
 // them for their outlines on the paint workers: whole, partly on the scene
 // or off it, they give the items and picture of cells read before the pass
-// and portrayed in turn.
+// and portrayed in turn. At a new scale the pass reads them again in
+// batches, the next on the workers while it takes in the one before, with
+// the same result.
 TEST_F(KeptItems, ManyCellsNeverDrawnReadOnTheWorkersGiveTheItemsOfCellsPortrayedInTurn) {
     int made = 0;
-    for (int row = 0; row < 2; ++row)
+    // More than one batch of cells read ahead on a machine of eight cores.
+    for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 8; ++column) {
             if (row == 0 && column < 2) continue;  // the fixture's two
             ASSERT_EQ(import_->ImportCellData(
                           MovedHarbour("NO5HR" + std::to_string(10 + made++), 0.13 * column, 0.07 * row), nullptr),
                       S_OK);
         }
-    constexpr uint32_t kWide = 150000;
-    const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.13 * 3.5), deg2nrm(harbour::kSouthLat + 0.065)};
-    const testing::Pass streamed = testing::DrawDatabase(db_.Get(), centre, kWide, settings_);
+    const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.13 * 3.5), deg2nrm(harbour::kSouthLat + 0.16)};
     testing::PassSettings inTurn = settings_;
     inTurn.readCells = true;
-    const testing::Pass loaded = testing::DrawDatabase(db_.Get(), centre, kWide, inTurn);
-    ASSERT_GE(streamed.items().dataSets().size(), 12u);
-    EXPECT_EQ(testing::FirstDifference(streamed.items(), loaded.items(), 1e-9), "");
-    EXPECT_EQ(PixelsApart(streamed.image, loaded.image), 0);
+    for (const uint32_t scale : {150000u, 170000u}) {
+        SCOPED_TRACE(scale);
+        const testing::Pass streamed = testing::DrawDatabase(db_.Get(), centre, scale, settings_);
+        const testing::Pass loaded = testing::DrawDatabase(db_.Get(), centre, scale, inTurn);
+        ASSERT_GE(streamed.items().dataSets().size(), 34u);
+        EXPECT_EQ(testing::FirstDifference(streamed.items(), loaded.items(), 1e-9), "");
+        EXPECT_EQ(PixelsApart(streamed.image, loaded.image), 0);
+    }
 }
 
 // How many pixels two pictures show visibly otherwise (a colour channel
