@@ -608,7 +608,18 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
     const CellData& data = cell.cell();
     const CellToPixel toPixel = scene_.CellTransform(cell.referenceLon());
     const NBox view = scene_.CellBox(toPixel, kClipMargin);
+    // The features of an overview's hundreds of cells are mostly out of
+    // the caches: the ones a few turns ahead, and then their attributes,
+    // are fetched while this one is portrayed.
+    constexpr size_t kFeatureAhead = 8, kAttributesAhead = 4;
+    auto prefetchFeature = [&](size_t at) {
+        const char* f = reinterpret_cast<const char*>(&data.features[found[at]]);
+        for (size_t line = 0; line < sizeof(Feature); line += 64) __builtin_prefetch(f + line);
+    };
+    for (size_t k = from; k < std::min(to, from + kFeatureAhead); ++k) prefetchFeature(k);
     for (size_t k = from; k < to; ++k) {
+        if (k + kFeatureAhead < to) prefetchFeature(k + kFeatureAhead);
+        if (k + kAttributesAhead < to) __builtin_prefetch(data.features[found[k + kAttributesAhead]].attributes.data());
         const uint32_t index = found[k];
         if (kept && (index >= kept->size() || !(*kept)[index])) continue;
         const Feature& f = data.features[index];
