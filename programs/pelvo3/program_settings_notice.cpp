@@ -14,8 +14,11 @@
 namespace pelvo3 {
 
 std::string SettingsNotKeptText() {
-    return std::string("Settings are not saved: the ship's MMSI is not set. Set mmsi=<the MMSI> in [ShipData] of ") +
-           settingsfile::kMainSettingsFileName + " and start again.";
+    // Appended in place: GCC 12 warns wrongly of bounds on a chain of temporaries.
+    std::string text = "Settings are not saved: the ship's MMSI is not set. Set mmsi=<the MMSI> in [ShipData] of ";
+    text += settingsfile::kMainSettingsFileName;
+    text += " and start again.";
+    return text;
 }
 
 bool SaveProgramStateTold() {
