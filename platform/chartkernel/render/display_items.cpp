@@ -86,6 +86,13 @@ std::vector<QPointF>& scratchPoints() {
 // clip across it would drop a row or column it otherwise draws.
 QPoint wholePixel(const QPointF& at) { return QPoint(qRound(at.x()), qRound(at.y())); }
 
+// Turns smoothing on or off only where it changes: each change makes the
+// painter set its clip up again (a region of many rectangles, item after
+// item) and its pen anew.
+void Smooth(QPainter& p, bool on) {
+    if (p.testRenderHint(QPainter::Antialiasing) != on) p.setRenderHint(QPainter::Antialiasing, on);
+}
+
 // Makes the region's pixels within `rows` transparent (the layers have an
 // alpha channel). The image is detached before: the strips clear their own
 // rows at once.
@@ -113,6 +120,10 @@ public:
         return pens_[static_cast<size_t>(colour)][std::min<size_t>(static_cast<size_t>(style), kStyles - 1)];
     }
     const QBrush& Solid(Colour colour) const { return brushes_[static_cast<size_t>(colour)]; }
+    // Set from here rather than from a style: a pen or brush made of a
+    // style allocates each time.
+    const QPen& NoLine() const { return noLine_; }
+    const QBrush& NoFill() const { return noFill_; }
 
 private:
     static constexpr size_t kStyles = 6;  // NoPen .. DashDotDotLine
@@ -131,6 +142,8 @@ private:
     }
     std::array<std::array<QPen, kStyles>, kColourTokenCount> pens_;
     std::array<QBrush, kColourTokenCount> brushes_;
+    QPen noLine_{Qt::NoPen};
+    QBrush noFill_{Qt::NoBrush};
     ColourScheme scheme_ = ColourScheme::DayBright;
     bool made_ = false;
 };
@@ -840,7 +853,7 @@ void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QRect
     if (strands > 1) rows = nullptr;
     const QPen pen = p.pen();
     std::vector<QPointF>& scratch = scratchPoints();
-    if (strands > 1) p.setRenderHint(QPainter::Antialiasing, false);
+    Smooth(p, strands == 1);
     uint32_t at = item.first;
     for (uint32_t r = 0; r < item.partCount; ++r) {
         const uint32_t size = parts_[item.firstPart + r];
@@ -862,7 +875,6 @@ void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QRect
         }
         at += size;
     }
-    if (strands > 1) p.setRenderHint(QPainter::Antialiasing, true);
 }
 
 void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme scheme, const QRect* rows) const {
@@ -889,23 +901,24 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
                 fillPoints = scratch.data();
                 n = static_cast<int>(scratch.size());
             }
-            p.setPen(Qt::NoPen);
+            p.setPen(styles.NoLine());
             if (item.pattern == AreaPattern::None)
                 p.setBrush(styles.Solid(item.colour));
             else
                 p.setBrush(PatternBrush(item.pattern, ChartColour(scheme, item.colour), item.size));
             // Fills meet edge to edge without smoothing, so no seams show
-            // between neighbouring areas.
-            p.setRenderHint(QPainter::Antialiasing, false);
+            // between neighbouring areas. The next item sets the smoothing
+            // it needs: a run of fills keeps it off.
+            Smooth(p, false);
             p.drawPolygon(fillPoints, n, Qt::OddEvenFill);
-            p.setRenderHint(QPainter::Antialiasing, true);
             return;
         }
         case ItemKind::Stroke: {
             p.setPen(styles.Line(item.colour, item.penStyle));
-            p.setBrush(Qt::NoBrush);
+            p.setBrush(styles.NoFill());
             strokeParts(p, item, rows);
             if (item.mark != LineMark::None) {
+                Smooth(p, true);
                 uint32_t at = item.first;
                 for (uint32_t r = 0; r < item.partCount; ++r) {
                     const uint32_t size = parts_[item.firstPart + r];
@@ -917,23 +930,27 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
             return;
         }
         case ItemKind::PathFill: {
+            Smooth(p, true);
             const QColor c = ChartColour(scheme, item.colour);
             p.fillPath(OwnCopy(paths_[item.first]),
                        item.pattern == AreaPattern::None ? QBrush(c) : PatternBrush(item.pattern, c, item.size));
             return;
         }
         case ItemKind::PathStroke:
+            Smooth(p, true);
             p.strokePath(OwnCopy(paths_[item.first]),
                          QPen(ChartColour(scheme, item.colour), item.width, item.penStyle));
             return;
         case ItemKind::Text: {
             if (!item.placed) return;
+            Smooth(p, true);
             const Sprite& s = TextSprite(item, scheme);
             p.drawImage(wholePixel(item.at + item.shift - s.origin), s.image);
             return;
         }
         case ItemKind::Symbol:
             if (!item.placed) return;  // thinned out
+            Smooth(p, true);
             if (item.symbol == SymbolKind::LightSector) {
                 PaintSymbol(p, item, scheme);
             } else {
@@ -992,6 +1009,7 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
     int16_t clip = -1;
     for (int priority = 0; priority <= 9; ++priority) {
         if (onStage) {
+            Smooth(painter, true);  // the stage's painter as the pass set it up
             painter.setClipping(false);
             clip = -1;
             painter.save();
@@ -1188,8 +1206,10 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
         } else if (item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector) {
             if (item.placed) {
                 const Sprite& sprite = SymbolSprite(item, scheme);
-                if (QRect(wholePixel(item.at - sprite.origin), sprite.image.size()).intersects(strip->rows))
+                if (QRect(wholePixel(item.at - sprite.origin), sprite.image.size()).intersects(strip->rows)) {
+                    Smooth(painter, true);
                     painter.drawImage(wholePixel(item.at - sprite.origin), sprite.image);
+                }
             }
         } else if (!shape || box.intersects(strip->rows)) {
             paintItem(painter, item, scheme, &strip->rows);
