@@ -1026,37 +1026,105 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
     painter.restore();
 }
 
-std::vector<int> DisplayItems::balancedCuts(const QRect& bounds, int strips,
-                                            const std::vector<LayerItem>& items) const {
+DisplayItems::LayerItems DisplayItems::layerItems(const QRect& bounds, bool clips) const {
     // About what painting costs along the rows: a fill its pixels and its
     // edges, a line its points, a symbol a little, each spread over the
     // rows of its bounds. Strips of equal height would leave the threads of
     // the sea waiting for the one of the coast.
-    const int top = bounds.top(), rows = bounds.height();
-    std::vector<double> step(static_cast<size_t>(rows) + 1, 0.0);
-    auto spread = [&](const QRectF& box, double perRow) {
-        const int from = std::clamp(static_cast<int>(std::floor(box.top())) - top, 0, rows);
-        const int to = std::clamp(static_cast<int>(std::ceil(box.bottom())) + 1 - top, 0, rows);
-        if (to <= from) return;
-        step[static_cast<size_t>(from)] += perRow;
-        step[static_cast<size_t>(to)] -= perRow;
-    };
-    for (const LayerItem& layerItem : items) {
-        const DisplayItem& item = items_[layerItem.index];
-        if (item.bounds.isNull()) continue;
+    const int top = bounds.top(), rows = std::max(0, bounds.height());
+    auto loadOf = [&](const DisplayItem& item) {
         const double height = std::max(1.0, item.bounds.height());
         const double width = std::clamp(item.bounds.width(), 1.0, static_cast<double>(bounds.width()));
         switch (item.kind) {
-            case ItemKind::Fill: spread(item.bounds, width + 20.0 * item.count / height); break;
-            case ItemKind::Stroke: spread(item.bounds, 40.0 * item.count / height); break;
-            case ItemKind::PathFill: spread(item.bounds, 3.0 * width); break;
-            default: spread(item.bounds, 200.0 / height); break;
+            case ItemKind::Fill: return width + 20.0 * item.count / height;
+            case ItemKind::Stroke: return 40.0 * item.count / height;
+            case ItemKind::PathFill: return 3.0 * width;
+            default: return 200.0 / height;
         }
+    };
+    // The items are large and read in paint order, not in memory's: the
+    // threads go over a run each.
+    constexpr size_t kRunItems = 20000;
+    const size_t runs = order_.size() < 2 * kRunItems
+                            ? 1
+                            : static_cast<size_t>(std::min(PaintWorkers::Shared().Helpers() + 1, 8));
+    LayerItems found;
+    found.runs.resize(runs);
+    std::vector<std::vector<double>> steps(runs, std::vector<double>(static_cast<size_t>(rows) + 1, 0.0));
+    std::vector<std::vector<uint8_t>> clipUse(runs);
+    std::vector<std::function<void()>> jobs;
+    for (size_t r = 0; r < runs; ++r) {
+        jobs.push_back([&, r] {
+            const size_t from = order_.size() * r / runs, to = order_.size() * (r + 1) / runs;
+            std::vector<LayerItem>& run = found.runs[r];
+            std::vector<double>& step = steps[r];
+            std::vector<uint8_t>& used = clipUse[r];
+            if (clips) used.assign(clips_.size(), 0);
+            run.reserve(to - from);
+            for (size_t i = from; i < to; ++i) {
+                const uint32_t index = order_[i];
+                const DisplayItem& item = items_[index];
+                if (clips && item.clip >= 0 && static_cast<size_t>(item.clip) < clips_.size())
+                    used[static_cast<size_t>(item.clip)] = 1;
+                if (item.kind == ItemKind::Text || item.overlay) continue;
+                const bool bounded = !item.bounds.isNull();
+                const QRect box = bounded ? item.bounds.toAlignedRect() : QRect();
+                if (bounded && !bounds.intersects(box)) continue;
+                // Only the shapes' bounds hold all they paint (with room
+                // for the marks along a line); a symbol's may not.
+                const bool shape = (item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke) && bounded;
+                const int margin = item.kind == ItemKind::Stroke ? 16 : 2;
+                LayerItem& layerItem = run.emplace_back();
+                layerItem.index = index;
+                layerItem.box = box;
+                layerItem.reach = shape ? box.adjusted(-margin, -margin, margin, margin) : QRect();
+                layerItem.load = 0.0f;
+                layerItem.bounded = bounded;
+                layerItem.shape = shape;
+                if (!bounded) continue;
+                const double perRow = loadOf(item);
+                layerItem.load = static_cast<float>(perRow);
+                // The rows of floor(top) .. ceil(bottom), as the box has them.
+                const int rowFrom = std::clamp(box.top() - top, 0, rows);
+                const int rowTo = std::clamp(box.top() + box.height() + 1 - top, 0, rows);
+                if (rowTo <= rowFrom) continue;
+                step[static_cast<size_t>(rowFrom)] += perRow;
+                step[static_cast<size_t>(rowTo)] -= perRow;
+            }
+        });
     }
+    PaintWorkers::Shared().Run(jobs);
+    found.step = std::move(steps[0]);
+    for (size_t r = 1; r < runs; ++r)
+        for (size_t y = 0; y < found.step.size(); ++y) found.step[y] += steps[r][y];
+    for (const auto& run : found.runs) found.size += run.size();
+    if (clips) {
+        // Made here, each on one thread: the strips and the label placement
+        // beside them only read them.
+        if (clipRegions_.size() < clips_.size()) clipRegions_.resize(clips_.size());
+        std::vector<int16_t> missing;
+        for (size_t c = 0; c < clips_.size(); ++c) {
+            bool used = false;
+            for (const auto& u : clipUse) used = used || u[c];
+            if (used && !clipRegions_[c]) missing.push_back(static_cast<int16_t>(c));
+        }
+        std::vector<std::function<void()>> make;
+        const size_t parts = std::min<size_t>(runs, missing.size());
+        for (size_t p = 0; p < parts; ++p)
+            make.push_back([&, p] {
+                for (size_t m = p; m < missing.size(); m += parts) clipRegion(missing[m]);
+            });
+        PaintWorkers::Shared().Run(make);
+    }
+    return found;
+}
+
+std::vector<int> DisplayItems::balancedCuts(const QRect& bounds, int strips, const LayerItems& items) const {
+    const int top = bounds.top(), rows = bounds.height();
     std::vector<double> load(static_cast<size_t>(rows));
     double running = 0.0, total = 0.0;
     for (int y = 0; y < rows; ++y) {
-        running += step[static_cast<size_t>(y)];
+        running += items.step[static_cast<size_t>(y)];
         load[static_cast<size_t>(y)] = std::max(0.0, running) + 1.0;  // clearing the row
         total += load[static_cast<size_t>(y)];
     }
@@ -1083,39 +1151,33 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
     std::vector<uint8_t> painted(items_.size(), 0);
     uchar* bits = layer.bits();  // detached here, once
     const QRect bounds = region.boundingRect();
-    // The chart's items that may paint in the region, in paint order: a
-    // pan's strips go over these alone, not over every cell of an overview.
-    std::vector<LayerItem> meeting;
-    meeting.reserve(order_.size());
-    for (uint32_t index : order_) {
-        const DisplayItem& item = items_[index];
-        if (item.kind == ItemKind::Text || item.overlay) continue;
-        const QRect box = item.bounds.isNull() ? QRect() : item.bounds.toAlignedRect();
-        if (!item.bounds.isNull() && !bounds.intersects(box)) continue;
-        meeting.push_back({index, box});
-    }
     // A strip of rows costs each shape crossing it its set-up again: only a
     // large region (a fresh layer), or one many items meet (the strip a pan
     // over an overview of many cells uncovers), is worth splitting.
     constexpr int64_t kSplitPixels = 400 * 400;
     constexpr size_t kSplitItems = 2000;
     constexpr int kStripRows = 64;
-    if (strips <= 0) {
-        int64_t area = 0;
-        for (const QRect& r : region) area += static_cast<int64_t>(r.width()) * r.height();
-        strips = area >= kSplitPixels || meeting.size() >= kSplitItems ? PaintWorkers::Shared().Helpers() + 1 : 1;
-    }
+    int64_t area = 0;
+    for (const QRect& r : region) area += static_cast<int64_t>(r.width()) * r.height();
+    // The chart's items that may paint in the region, in paint order: a
+    // pan's strips go over these alone, not over every cell of an overview.
+    const bool split = strips > 1 || (strips <= 0 && area >= kSplitPixels);
+    const LayerItems meeting = layerItems(bounds, split);
+    if (strips <= 0)
+        strips = area >= kSplitPixels || meeting.size >= kSplitItems ? PaintWorkers::Shared().Helpers() + 1 : 1;
     strips = std::clamp(strips, 1, std::max(1, bounds.height() / kStripRows));
     if (strips == 1) {
         ClearRows(layer, region, bounds);
         QPainter painter(&layer);
         paintLayerPart(painter, nullptr, meeting, scheme, region, patternOrigin, &painted);
     } else {
-        // The clips as rectangles are made here: the strips and the label
-        // placement beside them only read them.
-        if (clipRegions_.size() < clips_.size()) clipRegions_.resize(clips_.size());
-        for (const DisplayItem& item : items_)
-            if (item.clip >= 0 && static_cast<size_t>(item.clip) < clips_.size()) clipRegion(item.clip);
+        if (!split) {
+            // The clips as rectangles are made here: the strips and the
+            // label placement beside them only read them.
+            if (clipRegions_.size() < clips_.size()) clipRegions_.resize(clips_.size());
+            for (const DisplayItem& item : items_)
+                if (item.clip >= 0 && static_cast<size_t>(item.clip) < clips_.size()) clipRegion(item.clip);
+        }
         // A device takes one painter at a time: each strip paints through
         // images of its own over the layer's pixels, clipped to its rows.
         // One spans the whole layer, as the single painter does, so a line
@@ -1156,7 +1218,7 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
     return static_cast<size_t>(std::count(painted.begin(), painted.end(), uint8_t{1}));
 }
 
-void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, const std::vector<LayerItem>& items,
+void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, const LayerItems& items,
                                   ColourScheme scheme, const QRegion& region, const QPoint& patternOrigin,
                                   std::vector<uint8_t>* painted) const {
     for (QPainter* p : {&painter, strip ? strip->fills : nullptr}) {
@@ -1166,53 +1228,53 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
     }
     // Where the items of the current clip can show: the items of a cell
     // mostly under better data lie wholly outside it and are passed over.
+    // The painter takes an item's clip only when the item reaches the rows
+    // and the region: a strip sets up only the clips of its own cells.
     int16_t clip = -2;
     QRegion showing = region;
     QRect showingBounds = region.boundingRect();
     const QRect regionBounds = showingBounds;
-    for (const LayerItem& layerItem : items) {
-        const uint32_t index = layerItem.index;
-        const DisplayItem& item = items_[index];
-        if (item.clip != clip) {
-            clip = item.clip;
-            showing =
-                clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? region.intersected(clipRegion(clip)) : region;
-            showingBounds = showing.boundingRect();
-            if (strip) {
-                const QRegion within = showing.intersected(strip->rows);
-                painter.setClipRegion(within);
-                strip->fills->setClipRegion(within);
-            } else {
-                painter.setClipRegion(showing);
-            }
-        }
-        // Only the shapes' bounds hold all they paint (with room for the
-        // marks along a line); a symbol's may not.
-        const bool shape = (item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke) && !item.bounds.isNull();
-        const int margin = item.kind == ItemKind::Stroke ? 16 : 2;
-        const QRect& aligned = layerItem.box;
-        const QRect box = shape ? aligned.adjusted(-margin, -margin, margin, margin) : QRect();
-        // A shape wholly in other rows is another strip's (the strips'
-        // rows cover the layer, so one of them counts it).
-        if (strip && shape && !box.intersects(strip->rows)) continue;
-        if (!item.bounds.isNull() && (!regionBounds.intersects(aligned) || !region.intersects(aligned))) continue;
-        if (shape && (!showingBounds.intersects(box) || !showing.intersects(box))) continue;
-        // Counted as a single painter paints it, whichever strips it reaches.
-        (*painted)[index] = 1;
-        if (!strip) {
-            paintItem(painter, item, scheme);
-        } else if (item.kind == ItemKind::Fill || item.kind == ItemKind::PathFill) {
-            if (!shape || box.intersects(strip->rows)) paintItem(*strip->fills, item, scheme);
-        } else if (item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector) {
-            if (item.placed) {
-                const Sprite& sprite = SymbolSprite(item, scheme);
-                if (QRect(wholePixel(item.at - sprite.origin), sprite.image.size()).intersects(strip->rows)) {
-                    Smooth(painter, true);
-                    painter.drawImage(wholePixel(item.at - sprite.origin), sprite.image);
+    for (const auto& run : items.runs) {
+        for (const LayerItem& layerItem : run) {
+            // A shape wholly in other rows is another strip's (the strips'
+            // rows cover the layer, so one of them counts it).
+            const QRect& box = layerItem.reach;
+            if (strip && layerItem.shape && !box.intersects(strip->rows)) continue;
+            const QRect& aligned = layerItem.box;
+            if (layerItem.bounded && (!regionBounds.intersects(aligned) || !region.intersects(aligned))) continue;
+            const uint32_t index = layerItem.index;
+            const DisplayItem& item = items_[index];
+            if (item.clip != clip) {
+                clip = item.clip;
+                showing = clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? region.intersected(clipRegion(clip))
+                                                                                 : region;
+                showingBounds = showing.boundingRect();
+                if (strip) {
+                    const QRegion within = showing.intersected(strip->rows);
+                    painter.setClipRegion(within);
+                    strip->fills->setClipRegion(within);
+                } else {
+                    painter.setClipRegion(showing);
                 }
             }
-        } else if (!shape || box.intersects(strip->rows)) {
-            paintItem(painter, item, scheme, &strip->rows);
+            if (layerItem.shape && (!showingBounds.intersects(box) || !showing.intersects(box))) continue;
+            // Counted as a single painter paints it, whichever strips it reaches.
+            (*painted)[index] = 1;
+            if (!strip) {
+                paintItem(painter, item, scheme);
+            } else if (item.kind == ItemKind::Fill || item.kind == ItemKind::PathFill) {
+                paintItem(*strip->fills, item, scheme);
+            } else if (item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector) {
+                if (item.placed) {
+                    const Sprite& sprite = SymbolSprite(item, scheme);
+                    if (QRect(wholePixel(item.at - sprite.origin), sprite.image.size()).intersects(strip->rows)) {
+                        Smooth(painter, true);
+                        painter.drawImage(wholePixel(item.at - sprite.origin), sprite.image);
+                    }
+                }
+            } else {
+                paintItem(painter, item, scheme, &strip->rows);
+            }
         }
     }
 }

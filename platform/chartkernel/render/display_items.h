@@ -302,20 +302,35 @@ private:
     // draw only the segments that reach them); null for the whole device.
     void paintItem(QPainter& painter, const DisplayItem& item, ColourScheme scheme, const QRect* rows = nullptr) const;
     void strokeParts(QPainter& painter, const DisplayItem& item, const QRect* rows) const;
-    // The chart items within `region` onto the layer, painted only within
-    // `rows` when `strip` is set; marks each one painted.
     struct LayerStrip;
-    // Where to cut the rows into strips of about equal work: strips + 1
-    // rows, the first the bounds' top, the last its bottom.
-    // An item that may paint in a region and its bounds in whole pixels
-    // (null when it has none), worked out once for all strips.
+    // An item that may paint in a region, with what the strips and the cuts
+    // ask of it, worked out once for all strips: a strip reads the (large)
+    // item only when it paints it.
     struct LayerItem {
         uint32_t index;
-        QRect box;
+        QRect box;    // its bounds in whole pixels (null when it has none)
+        QRect reach;  // a line or an area: its box with room for the marks along a line
+        float load;   // what painting it costs along each row of its box, for the cuts
+        bool bounded;  // it has bounds
+        bool shape;    // a line or an area with bounds: all it paints is within `reach`
     };
-    // `items`: those that may paint in the region, in paint order.
-    std::vector<int> balancedCuts(const QRect& bounds, int strips, const std::vector<LayerItem>& items) const;
-    void paintLayerPart(QPainter& painter, const LayerStrip* strip, const std::vector<LayerItem>& items,
+    // The items that may paint in a region, in paint order, in runs each
+    // found by a thread of its own; the load along the region's rows as
+    // its changes from row to row (the bounds' top first).
+    struct LayerItems {
+        std::vector<std::vector<LayerItem>> runs;
+        std::vector<double> step;
+        size_t size = 0;
+    };
+    // With `clips` the clips of every item are made into regions as well
+    // (the strips and the label placement beside them then only read them).
+    LayerItems layerItems(const QRect& bounds, bool clips) const;
+    // Where to cut the rows into strips of about equal work: strips + 1
+    // rows, the first the bounds' top, the last its bottom.
+    std::vector<int> balancedCuts(const QRect& bounds, int strips, const LayerItems& items) const;
+    // The chart items within `region` onto the layer, painted only within
+    // `rows` when `strip` is set; marks each one painted.
+    void paintLayerPart(QPainter& painter, const LayerStrip* strip, const LayerItems& items,
                         ColourScheme scheme, const QRegion& region,
                         const QPoint& patternOrigin, std::vector<uint8_t>* painted) const;
     const QRegion& clipRegion(int16_t clip) const;
