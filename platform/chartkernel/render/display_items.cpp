@@ -842,7 +842,7 @@ void drawLine(QPainter& p, const QPointF* pts, uint32_t size, const QRect* rows,
 
 }  // namespace
 
-void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QRect* rows) const {
+void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QPen& pen, const QRect* rows) const {
     // Lines of a pixel or so are drawn as they are; wider ones as crisp
     // one-pixel lines side by side, which is many times cheaper than
     // outlining a wide pen along thousands of vertices and keeps the line's
@@ -851,9 +851,12 @@ void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QRect
     // The unsmoothed strands carry on from segment to segment (a pixel is
     // left out or put in where two meet): they are drawn whole.
     if (strands > 1) rows = nullptr;
-    const QPen pen = p.pen();
-    std::vector<QPointF>& scratch = scratchPoints();
     Smooth(p, strands == 1);
+    // The strands either side of the middle, a pair at a time: the farthest
+    // pair first, left then right.
+    thread_local std::vector<std::vector<QPointF>> sides;
+    const int pairs = strands / 2;
+    if (sides.size() < static_cast<size_t>(2 * pairs)) sides.resize(static_cast<size_t>(2 * pairs));
     uint32_t at = item.first;
     for (uint32_t r = 0; r < item.partCount; ++r) {
         const uint32_t size = parts_[item.firstPart + r];
@@ -862,14 +865,18 @@ void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QRect
             if (strands == 1) {
                 drawLine(p, pts, size, rows, pen);
             } else {
+                for (int k = 0; k < pairs; ++k)
+                    OffsetPolylines(pts, size, (strands - 1) / 2.0 - k, &sides[static_cast<size_t>(2 * k)],
+                                    &sides[static_cast<size_t>(2 * k + 1)]);
+                // From the right to the left, as offsets -(n-1)/2 .. (n-1)/2.
                 for (int s = 0; s < strands; ++s) {
                     const double offset = s - (strands - 1) / 2.0;
-                    if (offset == 0) {
-                        p.drawPolyline(pts, static_cast<int>(size));
-                        continue;
-                    }
-                    OffsetPolyline(pts, size, offset, &scratch);
-                    p.drawPolyline(scratch.data(), static_cast<int>(scratch.size()));
+                    const QPointF* strand = pts;
+                    if (offset < 0)
+                        strand = sides[static_cast<size_t>(2 * s + 1)].data();
+                    else if (offset > 0)
+                        strand = sides[static_cast<size_t>(2 * (strands - 1 - s))].data();
+                    p.drawPolyline(strand, static_cast<int>(size));
                 }
             }
         }
@@ -914,9 +921,10 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
             return;
         }
         case ItemKind::Stroke: {
-            p.setPen(styles.Line(item.colour, item.penStyle));
+            const QPen& pen = styles.Line(item.colour, item.penStyle);
+            p.setPen(pen);
             p.setBrush(styles.NoFill());
-            strokeParts(p, item, rows);
+            strokeParts(p, item, pen, rows);
             if (item.mark != LineMark::None) {
                 Smooth(p, true);
                 uint32_t at = item.first;

@@ -23,6 +23,7 @@
 
 class QImage;
 class QPainter;
+class QPen;
 
 namespace chartkernel {
 
@@ -301,7 +302,8 @@ private:
     // `rows`: the rows of a strip the painter is limited to (lines may then
     // draw only the segments that reach them); null for the whole device.
     void paintItem(QPainter& painter, const DisplayItem& item, ColourScheme scheme, const QRect* rows = nullptr) const;
-    void strokeParts(QPainter& painter, const DisplayItem& item, const QRect* rows) const;
+    // `pen`: the line's, which the painter has.
+    void strokeParts(QPainter& painter, const DisplayItem& item, const QPen& pen, const QRect* rows) const;
     struct LayerStrip;
     // An item that may paint in a region, with what the strips and the cuts
     // ask of it, worked out once for all strips: a strip reads the (large)

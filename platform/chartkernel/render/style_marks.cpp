@@ -116,31 +116,38 @@ QBrush PatternBrush(AreaPattern pattern, const QColor& colour, float pixelsPerMm
     return brushes.emplace(key, QBrush(patternTile(pattern, colour, key.mm4 / 4.0))).first->second;
 }
 
-void OffsetPolyline(const QPointF* points, uint32_t count, double offset, std::vector<QPointF>* out) {
-    out->resize(count);
+void OffsetPolylines(const QPointF* points, uint32_t count, double offset, std::vector<QPointF>* left,
+                     std::vector<QPointF>* right) {
+    left->resize(count);
+    right->resize(count);
     if (count < 2) return;
     auto normal = [&](uint32_t i) {
         const double dx = points[i + 1].x() - points[i].x(), dy = points[i + 1].y() - points[i].y();
         const double len = VectorLength(dx, dy);
         return len > 0 ? QPointF(dy / len, -dx / len) : QPointF(0, 0);
     };
+    // Each point's move, taken to the left and to the right.
+    auto put = [&](uint32_t i, const QPointF& move) {
+        (*left)[i] = points[i] + move;
+        (*right)[i] = points[i] - move;
+    };
     QPointF previous = normal(0);
-    (*out)[0] = points[0] + previous * offset;
+    put(0, previous * offset);
     for (uint32_t i = 1; i + 1 < count; ++i) {
         const QPointF next = normal(i);
         QPointF m = previous + next;
         const double len = VectorLength(m.x(), m.y());
         if (len < 0.5) {
             // A sharp turn keeps the plain normal rather than a long spike.
-            (*out)[i] = points[i] + next * offset;
+            put(i, next * offset);
         } else {
             m /= len;
             const double cosHalf = m.x() * next.x() + m.y() * next.y();
-            (*out)[i] = points[i] + m * (offset / std::max(cosHalf, 0.5));
+            put(i, m * (offset / std::max(cosHalf, 0.5)));
         }
         previous = next;
     }
-    (*out)[count - 1] = points[count - 1] + previous * offset;
+    put(count - 1, previous * offset);
 }
 
 void PaintLineMarks(QPainter& p, const QPointF* points, uint32_t count, LineMark kind, const QPen& pen,

@@ -26,8 +26,10 @@ QBrush PatternBrush(AreaPattern pattern, const QColor& colour, float pixelsPerMm
 void PaintLineMarks(QPainter& painter, const QPointF* points, uint32_t count, LineMark mark, const QPen& pen,
                     float pixelsPerMm, const QRect* rows = nullptr);
 
-// A line moved sideways by `offset` pixels (to the left of its direction
-// for positive offsets, corners mitred within limits).
-void OffsetPolyline(const QPointF* points, uint32_t count, double offset, std::vector<QPointF>* out);
+// A line moved sideways by `offset` pixels to the left of its direction
+// and by as many to the right (corners mitred within limits): the two
+// share their turns, and the right one is the left one's moves taken back.
+void OffsetPolylines(const QPointF* points, uint32_t count, double offset, std::vector<QPointF>* left,
+                     std::vector<QPointF>* right);
 
 }  // namespace chartkernel
