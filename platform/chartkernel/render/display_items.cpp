@@ -248,6 +248,32 @@ private:
     RegionOf regionOf_;
 };
 
+// How many runs a scan over this many items is cut into, one per paint
+// thread: the items are large, and reading them in paint order rather than
+// in memory's is bound by the memory's delays, which threads side by side
+// share out.
+size_t ScanRuns(size_t items) {
+    constexpr size_t kRunItems = 20000;
+    return items < 2 * kRunItems ? 1 : static_cast<size_t>(std::min(PaintWorkers::Shared().Helpers() + 1, 8));
+}
+
+// The entries of `order` whose items `keep` takes, in their order.
+template <class Keep>
+std::vector<uint32_t> InOrderWhere(const std::vector<uint32_t>& order, const std::vector<DisplayItem>& items, Keep keep) {
+    const size_t runs = ScanRuns(order.size());
+    std::vector<std::vector<uint32_t>> found(runs);
+    std::vector<std::function<void()>> jobs;
+    for (size_t r = 0; r < runs; ++r)
+        jobs.push_back([&, r] {
+            const size_t from = order.size() * r / runs, to = order.size() * (r + 1) / runs;
+            for (size_t i = from; i < to; ++i)
+                if (keep(items[order[i]])) found[r].push_back(order[i]);
+        });
+    PaintWorkers::Shared().Run(jobs);
+    for (size_t r = 1; r < runs; ++r) found[0].insert(found[0].end(), found[r].begin(), found[r].end());
+    return std::move(found[0]);
+}
+
 }  // namespace
 
 QColor ChartColour(ColourScheme scheme, Colour token) {
@@ -697,9 +723,12 @@ void DisplayItems::ThinSymbols() {
     std::unordered_map<int64_t, std::vector<uint32_t>> cells;
     auto key = [](int x, int y) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(y); };
     ClipCovers covers(clips_.size(), [this](int16_t clip) -> const QRegion& { return clipRegion(clip); });
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    // The few thinnable symbols among all items, topmost first.
+    const std::vector<uint32_t> thinnable = InOrderWhere(order_, items_, [](const DisplayItem& item) {
+        return item.kind == ItemKind::Symbol && item.thinnable && !item.overlay;
+    });
+    for (auto it = thinnable.rbegin(); it != thinnable.rend(); ++it) {
         DisplayItem& item = items_[*it];
-        if (item.kind != ItemKind::Symbol || !item.thinnable || item.overlay) continue;
         item.placed = true;
         const QRectF box = SpriteRect(SymbolSprite(item, ColourScheme::DayBright), item.at);
         // One under a better cell is not seen: it leaves out nothing seen.
@@ -1050,12 +1079,7 @@ DisplayItems::LayerItems DisplayItems::layerItems(const QRect& bounds, bool clip
             default: return 200.0 / height;
         }
     };
-    // The items are large and read in paint order, not in memory's: the
-    // threads go over a run each.
-    constexpr size_t kRunItems = 20000;
-    const size_t runs = order_.size() < 2 * kRunItems
-                            ? 1
-                            : static_cast<size_t>(std::min(PaintWorkers::Shared().Helpers() + 1, 8));
+    const size_t runs = ScanRuns(order_.size());
     LayerItems found;
     found.runs.resize(runs);
     std::vector<std::vector<double>> steps(runs, std::vector<double>(static_cast<size_t>(rows) + 1, 0.0));
@@ -1290,11 +1314,15 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
 void DisplayItems::PaintOverlaysAndLabels(QPainter& painter, ColourScheme scheme) const {
     beginScenePass(painter);
     int16_t clip = -1;
-    for (uint32_t index : order_) {
-        const DisplayItem& item = items_[index];
-        if (item.overlay && item.kind != ItemKind::Text) paintClipped(painter, item, scheme, &clip);
-    }
-    paintLabels(painter, scheme, &clip);
+    // The overlays, then the labels placed, each in paint order: a few
+    // among all the items.
+    const std::vector<uint32_t> over = InOrderWhere(order_, items_, [](const DisplayItem& item) {
+        return item.kind == ItemKind::Text ? item.placed : item.overlay;
+    });
+    for (uint32_t index : over)
+        if (items_[index].kind != ItemKind::Text) paintClipped(painter, items_[index], scheme, &clip);
+    for (uint32_t index : over)
+        if (items_[index].kind == ItemKind::Text) paintClipped(painter, items_[index], scheme, &clip);
     painter.restore();
 }
 
