@@ -1,6 +1,7 @@
 #include "platform/chartkernel/render/display_items.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -898,6 +899,16 @@ void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QPen&
                     OffsetPolylines(pts, size, (strands - 1) / 2.0 - k, &sides[static_cast<size_t>(2 * k)],
                                     &sides[static_cast<size_t>(2 * k + 1)]);
                 // From the right to the left, as offsets -(n-1)/2 .. (n-1)/2.
+                // The strands of a single segment go to the painter at once:
+                // each is drawn as on its own (a drawn line carries on to the
+                // next only its direction, which the strands share), and a
+                // call costs an overview's many short lines more than their
+                // pixels. Not one of no length: as a line it is a dot, as a
+                // polyline nothing.
+                const bool apart =
+                    size == 2 && std::abs(pts[1].x() - pts[0].x()) + std::abs(pts[1].y() - pts[0].y()) >= 1.0 / 64;
+                thread_local std::vector<QLineF> segments;
+                segments.clear();
                 for (int s = 0; s < strands; ++s) {
                     const double offset = s - (strands - 1) / 2.0;
                     const QPointF* strand = pts;
@@ -905,8 +916,12 @@ void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QPen&
                         strand = sides[static_cast<size_t>(2 * s + 1)].data();
                     else if (offset > 0)
                         strand = sides[static_cast<size_t>(2 * (strands - 1 - s))].data();
-                    p.drawPolyline(strand, static_cast<int>(size));
+                    if (apart)
+                        segments.emplace_back(strand[0], strand[1]);
+                    else
+                        p.drawPolyline(strand, static_cast<int>(size));
                 }
+                if (!segments.empty()) p.drawLines(segments.data(), static_cast<int>(segments.size()));
             }
         }
         at += size;
