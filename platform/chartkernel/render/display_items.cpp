@@ -870,6 +870,89 @@ void drawLine(QPainter& p, const QPointF* pts, uint32_t size, const QRect* rows,
     if (dashed) p.setPen(pen);
 }
 
+// Thin solid lines of one colour painted one after another go to the
+// painter a run of segments at once: a smoothed one-pixel segment draws
+// the same pixels whether it comes alone, within its line or among others
+// (it carries nothing on to the next), and a call costs an overview's many
+// short lines more than their pixels. A segment of no length stays on its
+// own (as a line it would be a dot), and the run is painted before
+// anything else is, so each pixel is laid over in the same order.
+class LineRun {
+public:
+    explicit LineRun(QPainter& painter) : painter_(painter), lines_(runLines()) { lines_.clear(); }
+    LineRun(const LineRun&) = delete;
+    LineRun& operator=(const LineRun&) = delete;
+
+    // Takes an item's segments that can reach `rows` (all when null);
+    // false, and nothing taken, for an item that is not such a line.
+    bool Take(const DisplayItem& item, const QPen& pen, const QBrush& noFill, const QPointF* points,
+              const uint32_t* parts, const QRect* rows) {
+        if (item.kind != ItemKind::Stroke || item.width > 1.4f || item.penStyle != Qt::SolidLine ||
+            item.mark != LineMark::None)
+            return false;
+        if (pen_ != &pen) {
+            Flush();
+            pen_ = &pen;
+            noFill_ = &noFill;
+        }
+        // As drawLine draws a strip's rows: a smoothed line touches the rows
+        // of its ends and one on either side.
+        const double top = rows ? rows->top() - 2.0 : 0.0, bottom = rows ? rows->bottom() + 2.0 : 0.0;
+        uint32_t at = 0;
+        for (uint32_t r = 0; r < item.partCount; ++r) {
+            const uint32_t size = parts[r];
+            if (size > kLongLine) {
+                // A long line costs one call drawn whole, a run of segments
+                // one for every few.
+                Flush();
+                setUp();
+                drawLine(painter_, points + at, size, rows, pen);
+                at += size;
+                continue;
+            }
+            for (uint32_t i = 0; i + 1 < size; ++i) {
+                const QPointF& a = points[at + i];
+                const QPointF& b = points[at + i + 1];
+                if (rows && (std::max(a.y(), b.y()) < top || std::min(a.y(), b.y()) > bottom)) continue;
+                if (std::abs(b.x() - a.x()) + std::abs(b.y() - a.y()) >= 1.0 / 64) {
+                    lines_.emplace_back(a, b);
+                } else {
+                    Flush();
+                    setUp();
+                    painter_.drawPolyline(&points[at + i], 2);
+                }
+            }
+            at += size;
+        }
+        return true;
+    }
+    void Flush() {
+        if (lines_.empty()) return;
+        setUp();
+        painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+        lines_.clear();
+    }
+
+private:
+    // The points of a line drawn whole rather than in the run: the painter
+    // takes a run's segments a few at a time.
+    static constexpr uint32_t kLongLine = 16;
+    // The painter as a line item sets it.
+    void setUp() {
+        painter_.setPen(*pen_);
+        painter_.setBrush(*noFill_);
+        Smooth(painter_, true);
+    }
+    static std::vector<QLineF>& runLines() {
+        thread_local std::vector<QLineF> lines;
+        return lines;
+    }
+    QPainter& painter_;
+    std::vector<QLineF>& lines_;
+    const QPen* pen_ = nullptr;
+    const QBrush* noFill_ = nullptr;
+};
+
 }  // namespace
 
 void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QPen& pen, const QRect* rows) const {
@@ -1281,6 +1364,8 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
     QRegion showing = region;
     QRect showingBounds = region.boundingRect();
     const QRect regionBounds = showingBounds;
+    const Styles& styles = Styles::Of(scheme);
+    LineRun lines(painter);
     for (const auto& run : items.runs) {
         for (const LayerItem& layerItem : run) {
             // A shape wholly in other rows is another strip's (the strips'
@@ -1292,6 +1377,7 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
             const uint32_t index = layerItem.index;
             const DisplayItem& item = items_[index];
             if (item.clip != clip) {
+                lines.Flush();  // within the clip they were taken in
                 clip = item.clip;
                 showing = clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? region.intersected(clipRegion(clip))
                                                                                  : region;
@@ -1307,6 +1393,11 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
             if (layerItem.shape && (!showingBounds.intersects(box) || !showing.intersects(box))) continue;
             // Counted as a single painter paints it, whichever strips it reaches.
             (*painted)[index] = 1;
+            if (item.kind == ItemKind::Stroke &&
+                lines.Take(item, styles.Line(item.colour, item.penStyle), styles.NoFill(), points_.data() + item.first,
+                           parts_.data() + item.firstPart, strip ? &strip->rows : nullptr))
+                continue;
+            lines.Flush();
             if (!strip) {
                 paintItem(painter, item, scheme);
             } else if (item.kind == ItemKind::Fill || item.kind == ItemKind::PathFill) {
@@ -1324,6 +1415,7 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
             }
         }
     }
+    lines.Flush();
 }
 
 void DisplayItems::PaintOverlaysAndLabels(QPainter& painter, ColourScheme scheme) const {

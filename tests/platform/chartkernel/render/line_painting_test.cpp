@@ -1,6 +1,7 @@
-// Wide lines are drawn as one-pixel strands side by side: whichever way the
-// painter is handed them, each strand draws the pixels of the polyline it
-// is on its own, a segment of no length none.
+// Lines go to the painter in runs of segments: wide ones as one-pixel
+// strands side by side, thin ones one item after another. Whichever way the
+// painter is handed them, each draws the pixels of the polyline it is on
+// its own, in the same order, a segment of no length none.
 
 #include <gtest/gtest.h>
 
@@ -48,12 +49,11 @@ QImage StrandsOneByOne(const std::vector<QPointF>& points, float width) {
     return image;
 }
 
-QImage AsAnItem(const std::vector<QPointF>& points, float width) {
-    DisplayItems items;
+void AddLine(DisplayItems& items, const std::vector<QPointF>& points, float width, Colour colour = Colour::DEPCN) {
     DisplayItem item;
     item.kind = ItemKind::Stroke;
     item.layer = 1;
-    item.colour = Colour::DEPCN;
+    item.colour = colour;
     item.width = width;
     item.object = items.AddObject({});
     item.first = static_cast<uint32_t>(items.points().size());
@@ -68,12 +68,15 @@ QImage AsAnItem(const std::vector<QPointF>& points, float width) {
     items.parts().push_back(item.count);
     item.bounds = bounds.adjusted(-width, -width, width, width);
     items.Add(item);
+}
+
+QImage PaintLayer(const DisplayItems& items) {
     QImage layer(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
     items.PaintChartLayer(layer, ColourScheme::DayBright, QRegion(0, 0, kSize, kSize), QPoint(), 1);
     return layer;
 }
 
-TEST(WideLines, EachStrandDrawsThePixelsOfItsOwnPolyline) {
+TEST(LinePainting, WideStrandsDrawThePixelsOfTheirOwnPolylines) {
     const WideLineCase cases[] = {
         {"of no length", {{20.3, 20.7}, {20.3, 20.7}}},
         {"a hundredth of a pixel", {{20.3, 20.7}, {20.31, 20.7}}},
@@ -86,9 +89,44 @@ TEST(WideLines, EachStrandDrawsThePixelsOfItsOwnPolyline) {
     for (const WideLineCase& c : cases)
         for (const float width : {2.0f, 2.5f, 4.0f}) {
             const QImage expected = StrandsOneByOne(c.points, width);
-            const QImage painted = AsAnItem(c.points, width);
+            DisplayItems items;
+            AddLine(items, c.points, width);
+            const QImage painted = PaintLayer(items);
             EXPECT_TRUE(painted == expected) << c.name << ", " << width << " pixels wide";
         }
+}
+
+// Thin lines of two colours crossing and touching, short segments and one
+// of no length among them: painted in runs, as each item's polyline alone.
+TEST(LinePainting, ThinLinesInRunsDrawThePixelsOfEachOnItsOwn) {
+    struct ThinLine {
+        std::vector<QPointF> points;
+        Colour colour;
+    };
+    const ThinLine lines[] = {
+        {{{5.2, 5.7}, {40.3, 12.1}, {58.0, 50.5}}, Colour::DEPCN},
+        {{{6.0, 30.0}, {6.0, 30.0}, {30.4, 31.0}}, Colour::DEPCN},
+        {{{30.4, 31.0}, {30.41, 31.0}, {30.9, 58.2}}, Colour::CHBLK},
+        {{{58.7, 3.3}, {3.1, 60.2}}, Colour::CHBLK},
+        {{{10.5, 50.5}, {50.5, 50.5}}, Colour::DEPCN},
+        {{{20.0, 5.0}, {21.0, 60.0}, {22.0, 5.0}, {23.0, 60.0}}, Colour::CHBLK},
+    };
+    DisplayItems items;
+    for (const ThinLine& line : lines) AddLine(items, line.points, 1.0f, line.colour);
+    QImage expected(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipRegion(QRegion(0, 0, kSize, kSize));
+        for (const ThinLine& line : lines) {
+            QPen pen(ChartColour(ColourScheme::DayBright, line.colour), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.drawPolyline(line.points.data(), static_cast<int>(line.points.size()));
+        }
+    }
+    EXPECT_TRUE(PaintLayer(items) == expected);
 }
 
 }  // namespace
