@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/chartkernel/append_log.h"
 #include "platform/chartkernel/chart_catalogue.h"
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/kernel_services.h"
@@ -170,6 +171,7 @@ private:
     std::mutex errorMu_;
     std::string lastError_;
     std::vector<std::string> importLog_;  // of the last import, under errorMu_
+    AppendLog logFile_;                   // "import.log" in the folder, kept open
 };
 
 // A dataset of a database.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <system_error>
 
@@ -178,6 +177,7 @@ HRESULT GeoDatabase::Close() {
     smallFormBytes_ = 0;
     versions_.clear();
     open_ = false;
+    logFile_.Close();
     return S_OK;
 }
 
@@ -609,8 +609,7 @@ void GeoDatabase::Log(const std::string& line) {
         importLog_.push_back(line);
     }
     if (FAILED(GetFolder(&folder))) return;
-    std::ofstream log(fs::path(folder) / "import.log", std::ios::app);
-    log << line << '\n';
+    logFile_.Append((fs::path(folder) / "import.log").string(), line);
 }
 
 HRESULT GeoDatabase::GetImportLog(std::vector<std::string>* lines) {

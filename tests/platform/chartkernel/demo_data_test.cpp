@@ -216,6 +216,34 @@ TEST_F(DemoDatabaseTest, ReimportFromTheDatabasesOwnCellFilesAndRemoval) {
     EXPECT_EQ(count, 1u);
 }
 
+// The database's import log stays open between imports; a log removed or
+// rotated in between still gets the next import's line.
+TEST_F(DemoDatabaseTest, TheImportLogIsWrittenAfterItWasRemovedOrRotatedBetweenImports) {
+    std::string folder;
+    ASSERT_EQ(db_->GetFolder(&folder), S_OK);
+    const fs::path log = fs::path(folder) / "import.log";
+    const std::string cell = (fs::path(root_) / "AA5PELV1" / "AA5PELV1.000").string();
+    const auto lines = [](const fs::path& file) {
+        std::vector<std::string> out;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    const std::string imported = "AA5PELV1.000: imported at edition 1 update 1";
+    ASSERT_EQ(import_->ImportCell(cell, nullptr), S_OK) << db_->LastError();
+    ASSERT_FALSE(lines(log).empty());
+    EXPECT_EQ(lines(log).back(), imported);
+
+    fs::remove(log);
+    ASSERT_EQ(import_->ImportCell(cell, nullptr), S_OK) << db_->LastError();
+    EXPECT_EQ(lines(log), std::vector<std::string>{imported});
+
+    fs::rename(log, fs::path(folder) / "import.log.1");
+    ASSERT_EQ(import_->ImportCell(cell, nullptr), S_OK) << db_->LastError();
+    EXPECT_EQ(lines(log), std::vector<std::string>{imported});
+    EXPECT_EQ(lines(fs::path(folder) / "import.log.1"), std::vector<std::string>{imported});
+}
+
 TEST_F(DemoDatabaseTest, TruncatedCopyOfADemoCellIsRefusedWithTheDatabaseIntact) {
     fs::path source = fs::path(root_) / "AA5PELV1" / "AA5PELV1.000";
     std::string bytes;
