@@ -128,6 +128,7 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     HRESULT hr = ReadS57FileBytes(baseCellPath, &baseBytes, error);
     if (SUCCEEDED(hr)) hr = CheckIso8211Bytes(baseCellPath, baseBytes, error);
     if (FAILED(hr)) return hr;
+    result.baseCellBytes = baseBytes.size();
     const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
     result.found = static_cast<int>(found.size());
     const std::string cellName = fs::path(baseCellPath).stem().string();

@@ -655,7 +655,9 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     // the updates applied), for the updates to come. They are copied beside
     // the old ones (the source may be those files) and take the old ones'
     // place once the cell is stored; for a large cell, while it is stored.
-    const bool large = LargeCell(baseCellPath);
+    // The read tells the base cell's size; a cell read elsewhere may not.
+    const bool large =
+        updates.baseCellBytes ? LargeCell(static_cast<uintmax_t>(updates.baseCellBytes)) : LargeCell(baseCellPath);
     std::string folder;
     fs::path target, fresh;
     BesideResult<bool> copied;

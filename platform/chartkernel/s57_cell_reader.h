@@ -30,6 +30,7 @@ struct UpdateOutcome {
     std::vector<std::string> appliedFiles;  // those applied, in sequence
     std::string refusedFile;  // the first one refused (the later ones are not applied)
     std::string why;
+    uint64_t baseCellBytes = 0;  // the base cell's size as read; 0 when not known
 };
 
 // The cell with as many of its updates as fit, in sequence, and what each
