@@ -10,7 +10,9 @@
 #include <memory>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -603,25 +605,93 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+namespace {
+
+// A copy of the file `from` as `name` in the folder `dir` (made new), left
+// open for its sync; -1 when it cannot be made.
+int CopyInto(const char* from, int dir, const char* name) {
+    const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return -1;
+    int out = ::openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    bool ok = out >= 0;
+    // In the kernel where it can, else through a buffer.
+    bool kernel = true;
+    while (ok) {
+        const ssize_t n = kernel ? ::sendfile(out, in, nullptr, 1 << 30) : -1;
+        if (n == 0) break;
+        if (n > 0) continue;
+        if (kernel && (errno == EINVAL || errno == ENOSYS) && ::lseek(in, 0, SEEK_CUR) == 0) {
+            kernel = false;
+            char buffer[1 << 16];
+            for (;;) {
+                const ssize_t got = ::read(in, buffer, sizeof buffer);
+                if (got < 0 && errno == EINTR) continue;
+                ok = got >= 0 && WriteAll(out, reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(got));
+                if (!ok || got == 0) break;
+            }
+            break;
+        }
+        ok = errno == EINTR;
+    }
+    ::close(in);
+    if (!ok && out >= 0) {
+        ::close(out);
+        out = -1;
+    }
+    return out;
+}
+
+// The folder's entries and the folder itself; a folder within it (none is
+// made there) is left to the library.
+void RemoveFolder(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr) {
+        while (const dirent* e = ::readdir(dir)) {
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+            if (::unlinkat(fd, e->d_name, 0) != 0) {
+                std::error_code ec;
+                std::filesystem::remove_all(std::filesystem::path(path) / e->d_name, ec);
+            }
+        }
+        ::closedir(dir);
+    } else if (fd >= 0) {
+        ::close(fd);
+    }
+    if (::rmdir(path.c_str()) != 0 && errno != ENOENT) {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+}
+
+}  // namespace
+
 bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& fresh) {
     namespace fs = std::filesystem;
-    std::error_code ec;
     const fs::path folder(fresh);
-    fs::remove_all(folder, ec);
-    // A folder made here is on the disk only once its parent is synced.
-    const bool parentMade = !fs::exists(folder.parent_path(), ec);
-    if (!fs::create_directories(folder, ec) || ec) return false;
-    if (parentMade && !SyncFolder(folder.parent_path().parent_path())) return false;
+    // Made new: one a crash left is emptied first. A parent made here is on
+    // the disk only once its own parent is synced.
+    if (::mkdir(fresh.c_str(), 0777) != 0) {
+        if (errno == EEXIST) {
+            RemoveFolder(fresh);
+        } else if (errno == ENOENT) {
+            std::error_code ec;
+            if (!fs::create_directories(folder.parent_path(), ec) || ec ||
+                !SyncFolder(folder.parent_path().parent_path()))
+                return false;
+        } else {
+            return false;
+        }
+        if (::mkdir(fresh.c_str(), 0777) != 0) return false;
+    }
+    const int dir = ::open(fresh.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
     // Every copy is on its way to the disk before the first is waited for,
     // so that one commit of the file system takes them all.
     std::vector<int> copies;
     bool ok = true;
     for (const std::string& f : files) {
-        const fs::path copy = folder / fs::path(f).filename();
-        int fd = -1;
-        ok = fs::copy_file(f, copy, fs::copy_options::overwrite_existing, ec) && !ec &&
-             (fd = ::open(copy.c_str(), O_WRONLY | O_CLOEXEC)) >= 0;
-        if (!ok) break;
+        const int fd = CopyInto(f.c_str(), dir, fs::path(f).filename().c_str());
+        if (!(ok = fd >= 0)) break;
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         copies.push_back(fd);
     }
@@ -632,11 +702,12 @@ bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& 
     if (ok) {
         for (size_t i = 1; i < copies.size(); ++i)
             waits.push_back(Beside(true, [fd = copies[i]] { return ::fdatasync(fd) == 0; }));
-        waits.push_back(Beside(true, [&folder] { return SyncFolder(folder); }));
+        waits.push_back(Beside(true, [dir] { return ::fsync(dir) == 0; }));
         ok = copies.empty() || ::fdatasync(copies[0]) == 0;
     }
     for (auto& w : waits) ok = w.get() && ok;
     for (int fd : copies) ::close(fd);
+    ::close(dir);
     return ok;
 }
 
@@ -646,7 +717,7 @@ bool ReplaceFolderDurably(const std::string& fresh, const std::string& target) {
     // Swapped in one step where the file system can (never a moment with
     // neither folder), the old one then removed from the fresh one's name.
     if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        fs::remove_all(fresh, ec);
+        RemoveFolder(fresh);
     } else {
         fs::remove_all(target, ec);
         fs::rename(fresh, target, ec);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,32 @@ TEST_F(DemoDatabaseTest, ReimportFromTheDatabasesOwnCellFilesAndRemoval) {
     uint32_t count = 0;
     db_->GetDataSetCount(&count);
     EXPECT_EQ(count, 1u);
+}
+
+// A folder of fresh copies a cut import left behind, with a file the cell
+// does not have, is made anew: only the cell's files are kept.
+TEST_F(DemoDatabaseTest, AFreshFolderACutImportLeftIsMadeAnew) {
+    std::string folder;
+    ASSERT_EQ(db_->GetFolder(&folder), S_OK);
+    const fs::path kept = fs::path(folder) / "ENC" / "AA5PELV1";
+    const fs::path left = kept.string() + ".new";
+    // Installed without its update, then again with it.
+    fs::create_directories(dir_.path() / "base");
+    fs::copy_file(fs::path(root_) / "AA5PELV1" / "AA5PELV1.000", dir_.path() / "base" / "AA5PELV1.000");
+    ASSERT_EQ(import_->RemoveDataSet(DataSetIdFromCellName("AA5PELV1")), S_OK);
+    ASSERT_EQ(import_->ImportCell((dir_.path() / "base" / "AA5PELV1.000").string(), nullptr), S_OK)
+        << db_->LastError();
+    fs::create_directories(left);
+    std::ofstream(left / "AA5PELV1.007") << "stale";
+    std::ofstream(left / "AA5PELV1.000") << "half";
+    ASSERT_EQ(import_->ImportCell((fs::path(root_) / "AA5PELV1" / "AA5PELV1.000").string(), nullptr), S_OK)
+        << db_->LastError();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(kept)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"AA5PELV1.000", "AA5PELV1.001"}));
+    EXPECT_EQ(fs::file_size(kept / "AA5PELV1.000"), fs::file_size(fs::path(root_) / "AA5PELV1" / "AA5PELV1.000"));
+    EXPECT_FALSE(fs::exists(left));
 }
 
 // The database's import log stays open between imports; a log removed or
