@@ -10,7 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string_view>
 #include <utility>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <cpl_error.h>
 #include <gdal.h>
@@ -29,21 +33,30 @@ namespace fs = std::filesystem;
 std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath) {
     const fs::path base(baseCellPath);
     const std::string stem = base.stem().string();
+    const fs::path folder = base.parent_path().empty() ? fs::path(".") : base.parent_path();
     std::vector<std::pair<int, std::string>> numbered;
-    std::error_code ec;
-    for (fs::directory_iterator it(base.parent_path().empty() ? fs::path(".") : base.parent_path(), ec), end;
-         !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        const std::string ext = p.extension().string();
-        if (p.stem().string() != stem || ext.size() != 4) continue;
+    // Listed through the folder's own handle: the names tell the updates,
+    // and only those are asked whether they are files.
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return {};
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name.size() != stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.')
+            continue;
+        const char* ext = e->d_name + stem.size();
         if (!std::isdigit(static_cast<unsigned char>(ext[1])) || !std::isdigit(static_cast<unsigned char>(ext[2])) ||
             !std::isdigit(static_cast<unsigned char>(ext[3])))
             continue;
         const int n = (ext[1] - '0') * 100 + (ext[2] - '0') * 10 + (ext[3] - '0');
-        std::error_code kind;
-        if (n == 0 || !it->is_regular_file(kind)) continue;
-        numbered.emplace_back(n, p.string());
+        if (n == 0) continue;
+        fs::path p = folder / e->d_name;
+        struct stat st {};
+        const bool file = e->d_type == DT_REG ||
+                          ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && ::stat(p.c_str(), &st) == 0 &&
+                           S_ISREG(st.st_mode));
+        if (file) numbered.emplace_back(n, std::move(p).string());
     }
+    ::closedir(dir);
     std::sort(numbered.begin(), numbered.end());
     std::vector<std::string> out;
     out.reserve(numbered.size());

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
-#include <fstream>
+#include <cerrno>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/iso8211/ddf_module.h"
 
@@ -12,30 +17,43 @@ namespace chartkernel {
 namespace {
 
 // S-57 cells are limited to a few megabytes; far larger files are not cells.
-constexpr std::streamoff kMaxCellFile = 256LL * 1024 * 1024;
+constexpr off_t kMaxCellFile = 256LL * 1024 * 1024;
 
+// Through the file's own handle: a stream's opening, seeking and buffer
+// cost a small cell's import more than its reading.
 HRESULT ReadWholeFile(const std::string& path, std::vector<char>* bytes, std::string* error) {
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
-    if (!f) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         *error = "cannot open " + path;
         return KERNEL_E_IO;
     }
-    std::streamoff size = f.tellg();
-    if (size <= 0) {
-        *error = path + ": empty file";
-        return KERNEL_E_BADCELL;
-    }
-    if (size > kMaxCellFile) {
-        *error = path + ": too large for an S-57 cell (" + std::to_string(size) + " bytes)";
-        return KERNEL_E_BADCELL;
-    }
-    bytes->resize(static_cast<size_t>(size));
-    f.seekg(0);
-    if (!f.read(bytes->data(), size)) {
+    struct stat st {};
+    HRESULT hr = S_OK;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         *error = "cannot read " + path;
-        return KERNEL_E_IO;
+        hr = KERNEL_E_IO;
+    } else if (st.st_size <= 0) {
+        *error = path + ": empty file";
+        hr = KERNEL_E_BADCELL;
+    } else if (st.st_size > kMaxCellFile) {
+        *error = path + ": too large for an S-57 cell (" + std::to_string(st.st_size) + " bytes)";
+        hr = KERNEL_E_BADCELL;
+    } else {
+        bytes->resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        if (done < bytes->size()) {
+            *error = "cannot read " + path;
+            hr = KERNEL_E_IO;
+        }
     }
-    return S_OK;
+    ::close(fd);
+    return hr;
 }
 
 // Offset and length of every record (the descriptive record first).
