@@ -210,7 +210,10 @@ HRESULT ChartCatalogue::PutForm(const GUID& guid, const uint8_t* form, size_t fo
         }
         formsTable_ = true;
     }
-    sqlite3_stmt* st = form ? Kept(&formPut_, "INSERT OR REPLACE INTO cell_forms (id, form) VALUES (?1, ?2)")
+    // Changed in place, as the cell's row is.
+    sqlite3_stmt* st = form ? Kept(&formPut_,
+                                   "INSERT INTO cell_forms (id, form) VALUES (?1, ?2) "
+                                   "ON CONFLICT (id) DO UPDATE SET form = excluded.form")
                             : Kept(&formDelete_, "DELETE FROM cell_forms WHERE id = ?1");
     if (!BindCellId(db_, st, guid, error)) return KERNEL_E_CORRUPT;
     if (form) sqlite3_bind_blob64(st, 2, form, formSize, SQLITE_STATIC);
@@ -243,12 +246,24 @@ HRESULT ChartCatalogue::ReadForm(const GUID& guid, std::vector<uint8_t>* out, st
 }
 
 HRESULT ChartCatalogue::PutRow(const CatalogueEntry& e, std::string* error) {
+    // A cell's row that is there is changed in place: a row replaced takes
+    // a new row number, and the commit then writes the pages of both its
+    // indexes as well (the id is the cell's name, so the two never part).
     if (!put_ &&
         sqlite3_prepare_v2(db_,
-                           "INSERT OR REPLACE INTO datasets (id, cell_name, header, compilation_scale, usage_band, "
+                           "INSERT INTO datasets (id, cell_name, header, compilation_scale, usage_band, "
                            "edition, update_number, issue_date, update_date, producer, west, south, east, north, "
                            "object_count, status, store_file, store_size, source, tide_stations) VALUES (?1, ?2, ?3, "
-                           "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)",
+                           "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20) "
+                           "ON CONFLICT (id) DO UPDATE SET cell_name = excluded.cell_name, header = excluded.header, "
+                           "compilation_scale = excluded.compilation_scale, usage_band = excluded.usage_band, "
+                           "edition = excluded.edition, update_number = excluded.update_number, "
+                           "issue_date = excluded.issue_date, update_date = excluded.update_date, "
+                           "producer = excluded.producer, west = excluded.west, south = excluded.south, "
+                           "east = excluded.east, north = excluded.north, object_count = excluded.object_count, "
+                           "status = excluded.status, store_file = excluded.store_file, "
+                           "store_size = excluded.store_size, source = excluded.source, "
+                           "tide_stations = excluded.tide_stations",
                            -1, &put_, nullptr) != SQLITE_OK) {
         if (error) *error = SqlError(db_, "catalogue");
         sqlite3_finalize(put_);
