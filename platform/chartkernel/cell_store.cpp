@@ -641,11 +641,14 @@ int CopyInto(const char* from, int dir, const char* name) {
     return out;
 }
 
-// The folder's entries and the folder itself; a folder within it (none is
-// made there) is left to the library.
-void RemoveFolder(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr) {
+// The folder's entries and the folder itself: those named first, one by
+// one, and the folder listed only when others remain (a folder within it,
+// which none is made there, is left to the library).
+void RemoveFolder(const std::string& path, const std::vector<std::string>& names = {}) {
+    for (const std::string& name : names) ::unlink((path + '/' + name).c_str());
+    if (::rmdir(path.c_str()) == 0 || errno == ENOENT) return;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        const int fd = ::dirfd(dir);
         while (const dirent* e = ::readdir(dir)) {
             if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
             if (::unlinkat(fd, e->d_name, 0) != 0) {
@@ -654,8 +657,6 @@ void RemoveFolder(const std::string& path) {
             }
         }
         ::closedir(dir);
-    } else if (fd >= 0) {
-        ::close(fd);
     }
     if (::rmdir(path.c_str()) != 0 && errno != ENOENT) {
         std::error_code ec;
@@ -695,15 +696,17 @@ bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& 
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         copies.push_back(fd);
     }
-    // The copies and the folder wait for the disk together (each wait on a
+    // The copies wait for the disk together (each further copy's wait on a
     // thread of its own, one commit of the file system for all), not one
-    // after the other: their names are all in the folder already.
+    // after the other. The folder's sync follows the first copy's here: the
+    // commit that copy waits for carries the folder's new names too, so the
+    // folder's finds next to nothing left, and a thread woken for it cost a
+    // small cell's import more than that.
     std::vector<BesideResult<bool>> waits;
     if (ok) {
         for (size_t i = 1; i < copies.size(); ++i)
             waits.push_back(Beside(true, [fd = copies[i]] { return ::fdatasync(fd) == 0; }));
-        waits.push_back(Beside(true, [dir] { return ::fsync(dir) == 0; }));
-        ok = copies.empty() || ::fdatasync(copies[0]) == 0;
+        ok = (copies.empty() || ::fdatasync(copies[0]) == 0) && ::fsync(dir) == 0;
     }
     for (auto& w : waits) ok = w.get() && ok;
     for (int fd : copies) ::close(fd);
@@ -711,13 +714,13 @@ bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& 
     return ok;
 }
 
-bool ReplaceFolderDurably(const std::string& fresh, const std::string& target) {
+bool ReplaceFolderDurably(const std::string& fresh, const std::string& target, const std::vector<std::string>& names) {
     namespace fs = std::filesystem;
     std::error_code ec;
     // Swapped in one step where the file system can (never a moment with
     // neither folder), the old one then removed from the fresh one's name.
     if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        RemoveFolder(fresh);
+        RemoveFolder(fresh, names);
     } else {
         fs::remove_all(target, ec);
         fs::rename(fresh, target, ec);

@@ -42,8 +42,10 @@ HRESULT DecodeStoredCell(const uint8_t* data, size_t size, const std::string& wh
 // The source files a database keeps of a cell: copied into the new folder
 // `fresh` and on the disk with its names (false when any is not), then put
 // in the place of `target` in one step, the change on the disk before it
-// answers.
+// answers. `names`: those the old folder most likely holds (the fresh
+// one's), removed by name before the folder is listed for any others.
 bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& fresh);
-bool ReplaceFolderDurably(const std::string& fresh, const std::string& target);
+bool ReplaceFolderDurably(const std::string& fresh, const std::string& target,
+                          const std::vector<std::string>& names = {});
 
 }  // namespace chartkernel

@@ -660,6 +660,7 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
         updates.baseCellBytes ? LargeCell(static_cast<uintmax_t>(updates.baseCellBytes)) : LargeCell(baseCellPath);
     std::string folder;
     fs::path target, fresh;
+    std::vector<std::string> names;  // of the files kept
     BesideResult<bool> copied;
     if (SUCCEEDED(hr) && ValidCellName(cell.info.cellName) && SUCCEEDED(GetFolder(&folder))) {
         target = fs::path(folder) / "ENC" / cell.info.cellName;
@@ -673,6 +674,7 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
         if (static_cast<int>(applied->size()) != updates.applied) applied = &(listed = FindUpdateFiles(baseCellPath));
         const size_t count = std::min(applied->size(), static_cast<size_t>(std::max(updates.applied, 0)));
         files.insert(files.end(), applied->begin(), applied->begin() + static_cast<long>(count));
+        for (const std::string& f : files) names.push_back(fs::path(f).filename().string());
         // Beside the store whatever the cell's size: the copies wait for the
         // disk as long as the commit does, so the two waits overlap.
         copied = Beside(true, [files = std::move(files), into = fresh.string()] { return CopyFilesDurably(files, into); });
@@ -683,8 +685,8 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     // cell's once it is stored.
     BesideResult<bool> kept;
     auto replace = [&] {
-        kept = Beside(large, [&copied, &fresh, &target] {
-            return copied.get() && ReplaceFolderDurably(fresh.string(), target.string());
+        kept = Beside(large, [&copied, &fresh, &target, &names] {
+            return copied.get() && ReplaceFolderDurably(fresh.string(), target.string(), names);
         });
     };
     if (SUCCEEDED(hr))

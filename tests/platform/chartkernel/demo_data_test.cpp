@@ -218,8 +218,9 @@ TEST_F(DemoDatabaseTest, ReimportFromTheDatabasesOwnCellFilesAndRemoval) {
 }
 
 // A folder of fresh copies a cut import left behind, with a file the cell
-// does not have, is made anew: only the cell's files are kept.
-TEST_F(DemoDatabaseTest, AFreshFolderACutImportLeftIsMadeAnew) {
+// does not have, is made anew, and the old kept folder goes whole with a
+// file the new cell does not have: only the cell's files are kept.
+TEST_F(DemoDatabaseTest, AFreshFolderACutImportLeftIsMadeAnewAndTheOldKeptFolderGoesWhole) {
     std::string folder;
     ASSERT_EQ(db_->GetFolder(&folder), S_OK);
     const fs::path kept = fs::path(folder) / "ENC" / "AA5PELV1";
@@ -233,6 +234,7 @@ TEST_F(DemoDatabaseTest, AFreshFolderACutImportLeftIsMadeAnew) {
     fs::create_directories(left);
     std::ofstream(left / "AA5PELV1.007") << "stale";
     std::ofstream(left / "AA5PELV1.000") << "half";
+    std::ofstream(kept / "AA5PELV1.009") << "stray";
     ASSERT_EQ(import_->ImportCell((fs::path(root_) / "AA5PELV1" / "AA5PELV1.000").string(), nullptr), S_OK)
         << db_->LastError();
     std::vector<std::string> names;
