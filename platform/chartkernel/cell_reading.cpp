@@ -115,7 +115,8 @@ std::string CheckUpdate(const std::string& file, std::vector<char> bytes, const 
 
 }  // namespace
 
-HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string* error, UpdateOutcome* outcome) {
+HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string* error, UpdateOutcome* outcome,
+                    const std::vector<std::string>* updateFiles) {
     std::string dummy;
     if (!error) error = &dummy;
     if (!out) return E_POINTER;
@@ -129,7 +130,7 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     if (SUCCEEDED(hr)) hr = CheckIso8211Bytes(baseCellPath, baseBytes, error);
     if (FAILED(hr)) return hr;
     result.baseCellBytes = baseBytes.size();
-    const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
+    const std::vector<std::string> found = updateFiles ? *updateFiles : FindUpdateFiles(baseCellPath);
     result.found = static_cast<int>(found.size());
     const std::string cellName = fs::path(baseCellPath).stem().string();
 

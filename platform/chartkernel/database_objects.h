@@ -113,10 +113,13 @@ private:
     HRESULT OpenFolder(const std::string& name, const std::string& folder);
     HRESULT MakeObjectIterator(std::vector<ObjRef> refs, IGeoObjectIterator** out);
     HRESULT ImportOneCell(const std::string& baseCellPath, GUID* datasetId);
+    // A copy of a cell's files to keep, begun while the cell is read.
+    struct CopyBegun;
     // Stores a cell read from baseCellPath (read: ReadS57Cell's answer, with
-    // its error) and keeps the files it was read from beside the catalogue.
+    // its error) and keeps the files it was read from beside the catalogue
+    // (the copy begun, when it holds just those).
     HRESULT ImportRead(const std::string& baseCellPath, HRESULT read, const std::string& error, CellData cell,
-                       const UpdateOutcome& updates, GUID* datasetId);
+                       const UpdateOutcome& updates, GUID* datasetId, CopyBegun* begun = nullptr);
     // Checks, catalogues and stores a cell read from source (empty: given
     // in memory); the database keeps it as given.
     // A small cell's stored form goes into the catalogue in the commit of

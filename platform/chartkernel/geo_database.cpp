@@ -636,16 +636,35 @@ HRESULT GeoDatabase::ImportReadCell(const std::string& baseCellPath, CellData ce
     return ImportRead(baseCellPath, S_OK, {}, std::move(cell), outcome, datasetId);
 }
 
+struct GeoDatabase::CopyBegun {
+    std::vector<std::string> files;  // the base cell, then its updates
+    std::string into;                // the fresh folder
+    BesideResult<bool> done;
+};
+
 HRESULT GeoDatabase::ImportOneCell(const std::string& baseCellPath, GUID* datasetId) {
+    // The files to keep are copied while the cell is read, each wait for the
+    // disk beside the read: most often every update found applies, and the
+    // copy is the one kept (else the files applied are copied again).
+    const std::vector<std::string> found = FindUpdateFiles(baseCellPath);
+    CopyBegun begun;
+    const std::string cellName = fs::path(baseCellPath).stem().string();
+    std::string folder;
+    if (ValidCellName(cellName) && SUCCEEDED(GetFolder(&folder))) {
+        begun.files.push_back(baseCellPath);
+        begun.files.insert(begun.files.end(), found.begin(), found.end());
+        begun.into = (fs::path(folder) / "ENC" / (cellName + ".new")).string();
+        begun.done = Beside(true, [&begun] { return CopyFilesDurably(begun.files, begun.into); });
+    }
     CellData read;
     std::string error;
     UpdateOutcome updates;
-    const HRESULT hr = ReadS57Cell(baseCellPath, &read, &error, &updates);
-    return ImportRead(baseCellPath, hr, error, std::move(read), updates, datasetId);
+    const HRESULT hr = ReadS57Cell(baseCellPath, &read, &error, &updates, &found);
+    return ImportRead(baseCellPath, hr, error, std::move(read), updates, datasetId, &begun);
 }
 
 HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, const std::string& error, CellData read,
-                                const UpdateOutcome& updates, GUID* datasetId) {
+                                const UpdateOutcome& updates, GUID* datasetId, CopyBegun* begun) {
     const std::string file = fs::path(baseCellPath).filename().string();
     if (FAILED(hr)) Fail(hr, error);
     // Stored without a copy: the read cell becomes the database's.
@@ -676,8 +695,21 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
         files.insert(files.end(), applied->begin(), applied->begin() + static_cast<long>(count));
         for (const std::string& f : files) names.push_back(fs::path(f).filename().string());
         // Beside the store whatever the cell's size: the copies wait for the
-        // disk as long as the commit does, so the two waits overlap.
-        copied = Beside(true, [files = std::move(files), into = fresh.string()] { return CopyFilesDurably(files, into); });
+        // disk as long as the commit does, so the two waits overlap. A copy
+        // begun of other files is over before this one begins.
+        if (begun && begun->done.valid() && begun->files == files && begun->into == fresh.string()) {
+            copied = std::move(begun->done);
+        } else {
+            if (begun && begun->done.valid()) begun->done.get();
+            copied =
+                Beside(true, [files = std::move(files), into = fresh.string()] { return CopyFilesDurably(files, into); });
+        }
+    }
+    // A copy begun for a cell whose files are not kept there goes.
+    std::error_code ec;
+    if (begun && !begun->into.empty() && begun->into != fresh.string()) {
+        if (begun->done.valid()) begun->done.get();
+        fs::remove_all(begun->into, ec);
     }
     // A large cell's kept files take the old ones' place while the catalogue
     // commits (should the commit then fail, they are those of the cell the
@@ -695,7 +727,6 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     // A small cell's files take the old ones' place only for a stored
     // cell; a large cell's swap may be under way whatever the store's
     // outcome. A copy under way is waited for before its folder goes.
-    std::error_code ec;
     if (kept.valid() && (SUCCEEDED(hr) || large)) {
         if (!kept.get()) fs::remove_all(fresh, ec);
     } else if (copied.valid()) {

@@ -37,8 +37,9 @@ struct UpdateOutcome {
 // of them changed (CellData::updates; left empty when that cannot be told).
 // S_OK; KERNEL_E_BADCELL (with the reason) for a base cell that cannot be
 // used. A refused update is told in *outcome, not as a failure.
+// `updateFiles`: FindUpdateFiles' answer, where the caller has it already.
 HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string* error,
-                    UpdateOutcome* outcome = nullptr);
+                    UpdateOutcome* outcome = nullptr, const std::vector<std::string>* updateFiles = nullptr);
 
 // GDAL's read of a base cell with the update files GDAL finds beside it
 // applied, without checks. Identification as GDAL reports it (that of the

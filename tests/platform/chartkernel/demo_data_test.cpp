@@ -285,6 +285,12 @@ TEST_F(DemoDatabaseTest, TruncatedCopyOfADemoCellIsRefusedWithTheDatabaseIntact)
     std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
     EXPECT_EQ(import_->ImportCell(cut.string(), nullptr), KERNEL_E_BADCELL);
     EXPECT_NE(db_->LastError().find("truncated"), std::string::npos) << db_->LastError();
+    // The copy of its files begun while it was read is gone; the kept ones stay.
+    std::string folder;
+    ASSERT_EQ(db_->GetFolder(&folder), S_OK);
+    EXPECT_FALSE(fs::exists(fs::path(folder) / "ENC" / "AA5PELV1.new"));
+    EXPECT_EQ(fs::file_size(fs::path(folder) / "ENC" / "AA5PELV1" / "AA5PELV1.000"), fs::file_size(source));
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "ENC" / "AA5PELV1" / "AA5PELV1.001"));
 
     // The installed edition of the harbour cell still answers.
     ComPtr<IGeoDataSet> ds;
