@@ -14,9 +14,9 @@ namespace chartkernel {
 
 namespace {
 
-// At most this many helpers: the program's other threads (sensors, the
-// second view, the cell bands) need cores too.
-constexpr int kMostHelpers = 3;
+// Two cores are left to the program's other threads (sensors, the second
+// view, the cell bands); beyond this many helpers a pass gains little.
+constexpr int kMostHelpers = 7;
 
 }  // namespace
 
