@@ -1161,6 +1161,20 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
     painter.restore();
 }
 
+namespace {
+
+// An item's bounds in whole pixels, cut to what whole pixels can reach: a
+// shape far off the scene (the scene could not place it) would overflow
+// the sizes and rows worked out from them.
+QRect AlignedWithinReach(const QRectF& bounds) {
+    constexpr double kFar = 1 << 24;
+    const QPointF from(std::clamp(bounds.left(), -kFar, kFar), std::clamp(bounds.top(), -kFar, kFar));
+    const QPointF to(std::clamp(bounds.right(), -kFar, kFar), std::clamp(bounds.bottom(), -kFar, kFar));
+    return QRectF(from, to).toAlignedRect();
+}
+
+}  // namespace
+
 DisplayItems::LayerItems DisplayItems::layerItems(const QRect& bounds, bool clips) const {
     // About what painting costs along the rows: a fill its pixels and its
     // edges, a line its points, a symbol a little, each spread over the
@@ -1198,7 +1212,7 @@ DisplayItems::LayerItems DisplayItems::layerItems(const QRect& bounds, bool clip
                     used[static_cast<size_t>(item.clip)] = 1;
                 if (item.kind == ItemKind::Text || item.overlay) continue;
                 const bool bounded = !item.bounds.isNull();
-                const QRect box = bounded ? item.bounds.toAlignedRect() : QRect();
+                const QRect box = bounded ? AlignedWithinReach(item.bounds) : QRect();
                 if (bounded && !bounds.intersects(box)) continue;
                 // Only the shapes' bounds hold all they paint (with room
                 // for the marks along a line); a symbol's may not.
