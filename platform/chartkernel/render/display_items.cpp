@@ -1164,12 +1164,14 @@ void DisplayItems::Paint(QPainter& painter, ColourScheme scheme, const std::func
 namespace {
 
 // An item's bounds in whole pixels, cut to what whole pixels can reach: a
-// shape far off the scene (the scene could not place it) would overflow
-// the sizes and rows worked out from them.
+// shape far off the scene, or one the scene could not place (bounds not a
+// number, taken as reaching everywhere), would overflow the sizes and rows
+// worked out from them.
+constexpr double kReach = 1 << 24;
 QRect AlignedWithinReach(const QRectF& bounds) {
-    constexpr double kFar = 1 << 24;
-    const QPointF from(std::clamp(bounds.left(), -kFar, kFar), std::clamp(bounds.top(), -kFar, kFar));
-    const QPointF to(std::clamp(bounds.right(), -kFar, kFar), std::clamp(bounds.bottom(), -kFar, kFar));
+    auto cut = [](double v, double unknown) { return std::isnan(v) ? unknown : std::clamp(v, -kReach, kReach); };
+    const QPointF from(cut(bounds.left(), -kReach), cut(bounds.top(), -kReach));
+    const QPointF to(cut(bounds.right(), kReach), cut(bounds.bottom(), kReach));
     return QRectF(from, to).toAlignedRect();
 }
 
