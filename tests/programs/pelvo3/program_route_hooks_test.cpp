@@ -347,21 +347,32 @@ TEST_F(ProgramRouteHooks, ActivationShowsTheDeviationPanelAndTheRouteHighlightFo
 }
 
 // The main view draws both routes' dangers while "route_highlight_always" is
-// on (the start puts it on), the active route's only when the settings turn
-// it off.
+// on, the active route's only once a user settings file turns it off. The
+// start puts it on whatever the main settings file says: it is not one of
+// that file's keys.
 TEST_F(ProgramRouteHooks, BothRoutesDangersShowWhileRouteHighlightsAreAlwaysOn) {
-    for (const bool always : {true, false}) {
-        SCOPED_TRACE(always ? "always on" : "off");
-        if (!always) SeedSettings({{"MenuSetup", "route_highlight_always=0\n"}});
-        Run([&](RunningProgram& p) {
-            ASSERT_TRUE(Started(p));
-            ASSERT_TRUE(p.context.chartAlerts);
-            auto* checks =
-                dynamic_cast<chart::view::MapViewDangerChecks*>(p.context.mainView->Dangers().DangerPlugin());
-            ASSERT_NE(checks, nullptr);
-            EXPECT_TRUE(Until([&] { return checks->Route().AlwaysHighlightRoutes() == always; }, 10));
-        });
-    }
+    SeedSettings({{"MenuSetup", "route_highlight_always=0\n"}});
+    Run([&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(p.context.chartAlerts);
+        auto* checks = dynamic_cast<chart::view::MapViewDangerChecks*>(p.context.mainView->Dangers().DangerPlugin());
+        ASSERT_NE(checks, nullptr);
+        EXPECT_TRUE(Until([&] { return checks->Route().AlwaysHighlightRoutes(); }, 10)) << "on after the start";
+
+        // Saved with the setting on, loaded back with it off.
+        const std::filesystem::path file = home.path() / "highlights.ordcfg";
+        std::string error;
+        ASSERT_TRUE(p.context.display->SaveUserSettings(file, &error)) << error;
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        std::string saved = text.str();
+        const auto at = saved.find("route_highlight_always=1");
+        ASSERT_NE(at, std::string::npos);
+        saved.replace(at, std::string("route_highlight_always=1").size(), "route_highlight_always=0");
+        std::ofstream(file) << saved;
+        ASSERT_TRUE(p.context.display->LoadUserSettings(file, &error)) << error;
+        EXPECT_TRUE(Until([&] { return !checks->Route().AlwaysHighlightRoutes(); }, 10)) << "off once loaded so";
+    });
 }
 
 // A route file read back as the route import reads it: its name and its
