@@ -111,10 +111,19 @@ TEST_F(ProgramObjectTools, TheMarinerObjectsWindowFiltersHidesSelectsAndPrintsLi
         mainwindow::WindowRegistry& windows = *p.context.windows;
         uo::UserObjectPainter& painter = *p.context.userObjects->painter();
         const int32_t line = AddLine(p, 300);
-        const QPoint middle(350, 300);
+        // The line's middle stays where it is on the earth; on the screen it
+        // moves when the chart area changes its size (a panel or a notice
+        // shown late on a loaded machine).
+        GeoPoint onLine;
+        ASSERT_TRUE(p.context.mainView->ToGeo(350, 300, &onLine));
+        const auto middle = [&] {
+            int32_t x = 0, y = 0;
+            EXPECT_TRUE(p.context.mainView->ToScreen(onLine, &x, &y));
+            return QPoint(x, y);
+        };
         p.cycles.Requests().overlayRepaint.Set();
         // Blue as the chart's user colours give it.
-        const auto drawn = [&] { return Pixels(Chart(p), middle, painter.env.colours[2]) > 4; };
+        const auto drawn = [&] { return Pixels(Chart(p), middle(), painter.env.colours[2]) > 4; };
         ASSERT_TRUE(Until(drawn, 20)) << "the stored line is drawn";
 
         // Every date passes: only the colours choose.
@@ -156,7 +165,7 @@ TEST_F(ProgramObjectTools, TheMarinerObjectsWindowFiltersHidesSelectsAndPrintsLi
         EXPECT_TRUE(list->isVisible());
         EXPECT_GE(list->list()->count(), 1);
         EXPECT_FALSE(list->findChild<QPushButton*>("btnRetour")->isEnabled());
-        Click(p, middle);
+        Click(p, middle());
         EXPECT_EQ(painter.env.selectedLine, line);
         EXPECT_EQ(p.interaction.State().selectMode, 0);
         EXPECT_FALSE(list->isVisible());
@@ -207,7 +216,11 @@ TEST_F(ProgramObjectTools, QueryChartReportsTheChartWhereTheObjectWasPicked) {
         ASSERT_NE(query, nullptr);
         query->click();
         ASSERT_TRUE(query->isChecked());
+        // Where the click lands on the earth, taken as it is made: the chart
+        // area may change its size later (a panel shown late under load).
         const QPoint clicked(450, 300);
+        GeoPoint at;
+        ASSERT_TRUE(p.context.mainView->ToGeo(clicked.x(), clicked.y(), &at));
         Click(p, clicked);
         auto* info = windows.Find<uo::ui::ObjectInfoWindow>(wn::kObjectInfo);
         ASSERT_NE(info, nullptr);
@@ -222,8 +235,6 @@ TEST_F(ProgramObjectTools, QueryChartReportsTheChartWhereTheObjectWasPicked) {
         ASSERT_TRUE(inspector->isVisible());
         const QString reported = inspector->windowTitle();
         EXPECT_TRUE(reported.startsWith("Cursor pick report at")) << reported.toStdString();
-        GeoPoint at;
-        ASSERT_TRUE(p.context.mainView->ToGeo(clicked.x(), clicked.y(), &at));
         ASSERT_TRUE(p.context.display->PickAtPosition(at));
         EXPECT_EQ(reported, inspector->windowTitle()) << "the report is for the point clicked";
         GeoPoint first;
