@@ -30,7 +30,9 @@ protected:
         ASSERT_TRUE(WaitFor([&] {
             const uint64_t p = view_.Renderer().PassCount();
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            return !view_.Renderer().IsDrawing() && view_.Renderer().PassCount() == p;
+            // No pass drawing or asked for: a request not begun yet on a
+            // loaded machine would otherwise be counted by the next check.
+            return view_.Renderer().IsIdle() && view_.Renderer().PassCount() == p;
         }));
     }
     FakeWindow window_{320, 240};
