@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/chartkernel/render/large_image.h"
+
 namespace chart::manager {
 
 namespace {
@@ -54,7 +56,7 @@ std::unique_ptr<QImage> CreateSceneBitmap(int32_t width, int32_t height, int32_t
             default: break;
         }
     }
-    auto image = std::make_unique<QImage>(width, height, format);
+    auto image = std::make_unique<QImage>(chartkernel::LargeImage(width, height, format));
     if (image->isNull()) return nullptr;
     if (format == QImage::Format_Indexed8) {
         QList<QRgb> table(256);

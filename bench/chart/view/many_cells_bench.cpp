@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include "bench/chart/view/real_view.h"
+#include "platform/chartkernel/large_block.h"
 #include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
 #include "tools/s57demo/shifted_copy.h"
@@ -51,7 +52,10 @@ double ResidentMb() {
 
 // What the heap has handed out and not had back (the rest of the resident
 // memory is freed room the allocator keeps, code and images).
-double HeapInUseMb() { return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / 1e6; }
+// The heap's and the large blocks' (a cell's geometry, the chart's images).
+double HeapInUseMb() {
+    return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd + chartkernel::LargeBlockBytes()) / 1e6;
+}
 
 double PeakMb() {
     struct rusage u {};

@@ -631,7 +631,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // Thins shapes [from, to) into points and parts of their own (the
     // shapes' first point and part count from there); the table of uses is
     // only read.
-    auto thin = [&](size_t from, size_t to, std::vector<NPoint>& points, std::vector<uint32_t>& parts) {
+    auto thin = [&](size_t from, size_t to, LargeVector<NPoint>& points, LargeVector<uint32_t>& parts) {
         std::vector<uint64_t> keys;
         std::vector<uint8_t> keep;
         std::vector<uint16_t> count;
@@ -703,8 +703,8 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // then put after the others.
     const size_t shapes = exact_.shapes.size();
     size_t split = shapes;
-    std::vector<NPoint> laterPoints;
-    std::vector<uint32_t> laterParts;
+    LargeVector<NPoint> laterPoints;
+    LargeVector<uint32_t> laterParts;
     std::future<void> later;
     if (exact_.points.size() >= kThinBesidePoints) {
         split = 0;
@@ -731,9 +731,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
         out.points.insert(out.points.end(), laterPoints.begin(), laterPoints.end());
         out.parts.insert(out.parts.end(), laterParts.begin(), laterParts.end());
     }
-    // Shrinking copies the band into fresh memory (a page fault every 4 kB
-    // on a first draw); capacity never written costs no memory, so a
-    // little spare is left where it is.
+    // Shrinking copies the band: a little spare is left where it is.
     if (out.points.capacity() - out.points.size() > out.points.size() / 4) out.points.shrink_to_fit();
     out.parts.shrink_to_fit();
     return out;

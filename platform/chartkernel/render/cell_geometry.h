@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/chartkernel/chart_feature.h"
+#include "platform/chartkernel/large_block.h"
 #include "platform/chartkernel/render/feature_texts.h"
 
 namespace chartkernel {
@@ -45,9 +46,9 @@ struct NShape {
 
 // The geometry of all features at one simplification.
 struct BandGeometry {
-    std::vector<NPoint> points;
-    std::vector<uint32_t> parts;
-    std::vector<NShape> shapes;  // one per feature
+    LargeVector<NPoint> points;
+    LargeVector<uint32_t> parts;
+    LargeVector<NShape> shapes;  // one per feature
     double grid = 0.0;           // snapping step in radians, 0 for the exact geometry
 };
 
@@ -170,8 +171,8 @@ private:
     const CellData* cell_;
     int32_t refLon_ = 0;
     BandGeometry exact_;
-    std::vector<NBox> boxes_;
-    std::vector<NPoint> anchors_;
+    LargeVector<NBox> boxes_;
+    LargeVector<NPoint> anchors_;
     std::vector<std::vector<NPoint>> coverage_;
     NBox bounds_;
     std::vector<double> depthValues_;

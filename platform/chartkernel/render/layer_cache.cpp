@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <numbers>
 
+#include "platform/chartkernel/render/large_image.h"
 #include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/scene_geometry.h"
 
@@ -88,7 +89,7 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init,
     for (const DrawnCell& cell : cells) drawn.push_back({cell.key, cell.look, cell.reach});
     auto fresh = [&] {
         if (layer_.size() != QSize(key.width, key.height))
-            layer_ = QImage(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
+            layer_ = LargeImage(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
         // Painting the region answered clears it first.
         origin_ = QPoint();
         error_ = 0.0;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/chartkernel/large_block.h"
+
 namespace chartkernel {
 
 template <typename Key, typename Value>
@@ -40,8 +42,8 @@ private:
         return c;
     }
     void resize(size_t capacity) {
-        std::vector<Key> keys = std::move(keys_);
-        std::vector<Value> values = std::move(values_);
+        LargeVector<Key> keys = std::move(keys_);
+        LargeVector<Value> values = std::move(values_);
         keys_.assign(capacity, Key{});
         values_.assign(capacity, empty_);
         shift_ = 64;
@@ -63,8 +65,9 @@ private:
     }
 
     Value empty_;
-    std::vector<Key> keys_;
-    std::vector<Value> values_;
+    // Large tables are filled in at once (see large_block.h).
+    LargeVector<Key> keys_;
+    LargeVector<Value> values_;
     size_t size_ = 0;
     int shift_ = 64;
 };
