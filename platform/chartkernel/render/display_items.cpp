@@ -260,7 +260,7 @@ size_t ScanRuns(size_t items) {
 
 // The entries of `order` whose items `keep` takes, in their order.
 template <class Keep>
-std::vector<uint32_t> InOrderWhere(const std::vector<uint32_t>& order, const std::vector<DisplayItem>& items, Keep keep) {
+std::vector<uint32_t> InOrderWhere(const std::vector<uint32_t>& order, const DisplayItems::ItemList& items, Keep keep) {
     const size_t runs = ScanRuns(order.size());
     std::vector<std::vector<uint32_t>> found(runs);
     std::vector<std::function<void()>> jobs;
@@ -442,43 +442,99 @@ void DisplayItems::TakePortrayed(DisplayItems& part) {
     part.Clear();
 }
 
-void DisplayItems::AddKept(const DisplayItems& kept, const QPointF& shift, int16_t clip, uintptr_t database) {
-    const auto objectBase = static_cast<uint32_t>(objects_.size());
-    const auto pointBase = static_cast<uint32_t>(points_.size());
-    const auto partBase = static_cast<uint32_t>(parts_.size());
-    for (DrawnObject object : kept.objects_) {
-        object.database = database;
-        objects_.push_back(object);
+void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
+    // Where each list's items, objects, points and parts go.
+    struct Base {
+        size_t item = 0, object = 0, point = 0, part = 0;
+    };
+    std::vector<Base> bases(parts.size() + 1);
+    bases[0] = {items_.size(), objects_.size(), points_.size(), parts_.size()};
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const DisplayItems& kept = *parts[k].items;
+        bases[k + 1] = {bases[k].item + kept.items_.size(), bases[k].object + kept.objects_.size(),
+                        bases[k].point + kept.points_.size(), bases[k].part + kept.parts_.size()};
     }
-    const bool moved = !shift.isNull();
-    if (moved) {
-        points_.reserve(points_.size() + kept.points_.size());
-        for (const QPointF& p : kept.points_) points_.push_back(p + shift);
-    } else {
-        points_.insert(points_.end(), kept.points_.begin(), kept.points_.end());
-    }
-    parts_.insert(parts_.end(), kept.parts_.begin(), kept.parts_.end());
-    // Copied in place (as Add would take them): an overview's pass copies
-    // hundreds of thousands.
-    for (const DisplayItem& was : kept.items_) {
-        if (!items_.empty()) {
-            const DisplayItem& last = items_.back();
-            if (was.priority < last.priority || (was.priority == last.priority && was.layer < last.layer))
-                sorted_ = false;
-        }
-        if (was.kind == ItemKind::Text) placed_ = false;
-        DisplayItem& item = items_.emplace_back(was);
-        item.object += objectBase;
-        item.first += pointBase;
-        item.firstPart += partBase;
-        item.clip = clip;
-        if (moved) {
-            // Lines and areas are their points alone; labels belong to a position.
-            if (was.kind == ItemKind::Symbol || was.kind == ItemKind::Text) item.at += shift;
-            if (was.kind == ItemKind::Text) item.anchor += shift;
-            item.bounds.translate(shift);
-        }
-        order_.push_back(static_cast<uint32_t>(items_.size() - 1));
+    const Base& end = bases.back();
+    if (end.item == bases[0].item && end.object == bases[0].object) return;
+    // The lists in runs of about equal items, one per thread; a few alone
+    // are copied here.
+    constexpr size_t kRunItems = 20000;
+    const size_t total = end.item - bases[0].item;
+    const size_t runs = total < 2 * kRunItems
+                            ? 1
+                            : std::min<size_t>(parts.size(), static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1);
+    std::vector<size_t> cuts{0};
+    for (size_t k = 0; k < parts.size() && cuts.size() < runs; ++k)
+        if (bases[k + 1].item - bases[0].item >= total * cuts.size() / runs) cuts.push_back(k + 1);
+    while (cuts.size() <= runs) cuts.push_back(parts.size());
+    cuts.back() = parts.size();
+    const size_t orderBase = order_.size();
+    // Whether each list's items keep the paint order, and whether it holds texts.
+    std::vector<uint8_t> inOrder(parts.size(), 1), texts(parts.size(), 0);
+    std::vector<std::function<void()>> jobs;
+    for (size_t r = 0; r < runs; ++r)
+        jobs.push_back([&, from = cuts[r], to = cuts[r + 1]] {
+            for (size_t k = from; k < to; ++k) {
+                const KeptPart& part = parts[k];
+                const DisplayItems& kept = *part.items;
+                const Base& base = bases[k];
+                for (size_t o = 0; o < kept.objects_.size(); ++o) {
+                    DrawnObject& object = objects_[base.object + o];
+                    object = kept.objects_[o];
+                    object.database = part.database;
+                }
+                const bool moved = !part.shift.isNull();
+                QPointF* points = points_.data() + base.point;
+                for (size_t p = 0; p < kept.points_.size(); ++p) points[p] = moved ? kept.points_[p] + part.shift : kept.points_[p];
+                std::copy(kept.parts_.begin(), kept.parts_.end(), parts_.begin() + static_cast<std::ptrdiff_t>(base.part));
+                const auto objectBase = static_cast<uint32_t>(base.object);
+                const auto pointBase = static_cast<uint32_t>(base.point);
+                const auto partBase = static_cast<uint32_t>(base.part);
+                bool ordered = true, text = false;
+                for (size_t i = 0; i < kept.items_.size(); ++i) {
+                    const DisplayItem& was = kept.items_[i];
+                    if (i > 0) {
+                        const DisplayItem& last = kept.items_[i - 1];
+                        if (was.priority < last.priority || (was.priority == last.priority && was.layer < last.layer))
+                            ordered = false;
+                    }
+                    text = text || was.kind == ItemKind::Text;
+                    // Made here: the room was grown without making it.
+                    DisplayItem& item = *::new (static_cast<void*>(items_.data() + base.item + i)) DisplayItem(was);
+                    item.object += objectBase;
+                    item.first += pointBase;
+                    item.firstPart += partBase;
+                    item.clip = part.clip;
+                    if (moved) {
+                        // Lines and areas are their points alone; labels belong to a position.
+                        if (was.kind == ItemKind::Symbol || was.kind == ItemKind::Text) item.at += part.shift;
+                        if (was.kind == ItemKind::Text) item.anchor += part.shift;
+                        item.bounds.translate(part.shift);
+                    }
+                    order_[orderBase + (base.item - bases[0].item) + i] = static_cast<uint32_t>(base.item + i);
+                }
+                inOrder[k] = ordered;
+                texts[k] = text;
+            }
+        });
+    // The room, made before any copy starts.
+    items_.resize(end.item);
+    order_.resize(orderBase + total);
+    objects_.resize(end.object);
+    points_.resize(end.point);
+    parts_.resize(end.part);
+    PaintWorkers::Shared().Run(jobs);
+    // The order and the labels, as adding the items one by one notes them.
+    const DisplayItem* last = bases[0].item > 0 ? &items_[bases[0].item - 1] : nullptr;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const auto& kept = parts[k].items->items_;
+        if (kept.empty()) continue;
+        const DisplayItem& first = kept.front();
+        if (!inOrder[k] ||
+            (last && (first.priority < last->priority || (first.priority == last->priority && first.layer < last->layer))))
+            sorted_ = false;
+        if (texts[k]) placed_ = false;
+        last = &kept.back();
     }
 }
 

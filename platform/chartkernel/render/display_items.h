@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/chartkernel/kernel_object.h"
@@ -194,6 +196,23 @@ struct DisplayItem {
     uint32_t partCount = 0;
 };
 
+// Room that whoever makes it fills (DisplayItems::AddKept): a list grown by
+// it constructs nothing there. An overview's pass grows its items by
+// hundreds of thousands at once, which made ready one by one cost as much
+// as copying them in.
+template <class T>
+struct FilledRoom : std::allocator<T> {
+    FilledRoom() = default;
+    template <class U>
+    FilledRoom(const FilledRoom<U>&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
 // The stage number fired before the items of a display priority are drawn.
 constexpr int32_t StageOfPriority(int priority) { return priority * 1000 + 100; }
 
@@ -212,10 +231,22 @@ public:
     // The same for a list a portrayal made beside this one, whose items'
     // clips are this list's already (it has only items, objects and points).
     void TakePortrayed(DisplayItems& part);
-    // Copies of the items of a list made as a portrayal's part (kept for
-    // later passes), moved by `shift` pixels, each limited to `clip` and of
-    // the database tagged `database`.
-    void AddKept(const DisplayItems& kept, const QPointF& shift, int16_t clip, uintptr_t database);
+    // A list made as a portrayal's part (kept for later passes) to copy
+    // here: its items moved by `shift` pixels, each limited to `clip` and
+    // of the database tagged `database`.
+    struct KeptPart {
+        const DisplayItems* items = nullptr;
+        QPointF shift;
+        int16_t clip = -1;
+        uintptr_t database = 0;
+    };
+    // Copies of such lists, in turn. A pass over an overview copies
+    // hundreds of thousands of items: the room for all is made first and
+    // the lists are copied into it at once on the paint workers.
+    void AddKept(const std::vector<KeptPart>& parts);
+    void AddKept(const DisplayItems& kept, const QPointF& shift, int16_t clip, uintptr_t database) {
+        AddKept({KeptPart{&kept, shift, clip, database}});
+    }
     // The scene pixels the items first..last may paint on the chart layer
     // (labels and overlays are not on it); null when none.
     QRectF PaintReach(size_t first, size_t last) const;
@@ -236,8 +267,9 @@ public:
 
     // Geometry of the items being made: points go in, a part is closed with
     // the number of points added since the last one.
-    std::vector<QPointF>& points() { return points_; }
-    const std::vector<QPointF>& points() const { return points_; }
+    using PointList = std::vector<QPointF, FilledRoom<QPointF>>;
+    PointList& points() { return points_; }
+    const PointList& points() const { return points_; }
     std::vector<uint32_t>& parts() { return parts_; }
     const std::vector<uint32_t>& parts() const { return parts_; }
     // A path of a PathFill or PathStroke item. One with a point that is not
@@ -246,7 +278,8 @@ public:
     uint32_t AddPath(QPainterPath path);
     const QPainterPath& Path(uint32_t index) const { return paths_[index]; }
 
-    const std::vector<DisplayItem>& items() const { return items_; }
+    using ItemList = std::vector<DisplayItem, FilledRoom<DisplayItem>>;
+    const ItemList& items() const { return items_; }
     const std::vector<DrawnObject>& objects() const { return objects_; }
     // Where the items of each clip may show (scene pixels).
     const std::vector<QPainterPath>& clips() const { return clips_; }
@@ -342,8 +375,10 @@ private:
     void paintClipped(QPainter& painter, const DisplayItem& item, ColourScheme scheme, int16_t* clip) const;
     void paintLabels(QPainter& painter, ColourScheme scheme, int16_t* clip) const;
 
-    std::vector<DisplayItem> items_;
-    std::vector<QPointF> points_;
+    // Growing it by a size (resize) leaves the new items to be made in
+    // place: only AddKept does, and fills them before it returns.
+    ItemList items_;
+    PointList points_;  // grown as the items are (AddKept)
     std::vector<uint32_t> parts_;
     std::vector<QPainterPath> paths_;
     mutable std::vector<uint32_t> order_;  // items in paint order

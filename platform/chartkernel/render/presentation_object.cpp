@@ -666,6 +666,30 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             ahead = Beside(true, [&runJobs, jobs = std::move(jobs)] { runJobs(jobs); });
         }
     };
+    // The kept items of the cells taken in so far wait, held, to be copied
+    // in at once (AddKept): before anything else goes into the pass's list,
+    // and whenever they come to many items (what the pass holds stays
+    // bounded by its size).
+    constexpr size_t kKeptItemsAtOnce = size_t{1} << 17;
+    std::vector<DisplayItems::KeptPart> keptParts;
+    std::vector<std::shared_ptr<const PortrayedCell>> keptHeld;
+    size_t keptWaiting = 0;
+    auto copyKept = [&] {
+        if (keptParts.empty()) return;
+        items.AddKept(keptParts);
+        keptParts.clear();
+        keptHeld.clear();
+        keptWaiting = 0;
+    };
+    auto takeKept = [&](std::shared_ptr<const PortrayedCell> cell, const QPointF& shift, int16_t clip,
+                        uintptr_t database) {
+        keptWaiting += cell->items.items().size();
+        keptParts.push_back({&cell->items, shift, clip, database});
+        keptHeld.push_back(std::move(cell));
+        if (keptWaiting >= kKeptItemsAtOnce) copyKept();
+    };
+    // Where the next item goes.
+    auto itemsEnd = [&] { return items.items().size() + keptWaiting; };
     size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
@@ -676,7 +700,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             const CellOutline* outline = q.outlines[c].get();
             if (!outline) continue;
             if (visible[at] && visible[at]->isEmpty()) continue;  // wholly under better data
-            const size_t firstItem = items.items().size();
+            const size_t firstItem = itemsEnd();
             const CellToPixel toPixel = scene.CellTransform(outline->referenceLon);
             // A streamed cell of a known stamp, once its items are in:
             // where they (and its coverage) paint, and how its decorations
@@ -707,14 +731,16 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     reach |= box.adjusted(-2, -2, 2, 2);
                 }
                 items.AddDrawnCell({key.Value(), reach, look.Value(), static_cast<uint32_t>(firstItem),
-                                    static_cast<uint32_t>(items.items().size())});
+                                    static_cast<uint32_t>(itemsEnd())});
             };
             if (CellMeetsScene(scene, *outline)) {
-                if (scales.size() > 1 && portrayer.GroupShown(kScaleBoundaries))
+                if (scales.size() > 1 && portrayer.GroupShown(kScaleBoundaries)) {
+                    copyKept();
                     AddScaleIndication(scene, order, at, q.database, shown[at], settings.symbolScale, items);
+                }
                 items.AddDataSet({q.database, outline->info.id, std::move(shown[at])});
             }
-            ownItems = items.items().size();
+            ownItems = itemsEnd();
             auto clip = [&] { return visible[at] ? items.AddClip(std::move(*visible[at])) : int16_t{-1}; };
             // A streamed cell that can be portrayed whole: its items are kept
             // for later passes, and may come from an earlier one.
@@ -722,7 +748,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             const bool keepable = whole.keepable;
             const PortrayedCellKey key = keepable ? portrayer.KeyOfCell(q.stamps[c]) : PortrayedCellKey{};
             if (read.cell && read.safetyContour == portrayer.SafetyContourShown()) {
-                items.AddKept(read.cell->items, QPointF(), clip(), q.database);
+                takeKept(read.cell, QPointF(), clip(), q.database);
                 drawn(read.cell->reach);
                 // Read for its outline, it was portrayed for the scene itself.
                 if (keepable && !whole.grown && read.ownBand && read.stamp == q.stamps[c])
@@ -733,7 +759,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             if (keepable) {
                 if (const auto before = servingKept(keptItems.Find(key), *outline, whole)) {
                     const QPointF shift = ShiftBetween(before->toPixel, toPixel);
-                    items.AddKept(before->items, shift, clip(), q.database);
+                    takeKept(before, shift, clip(), q.database);
                     drawn(before->reach.translated(shift));
                     continue;
                 }
@@ -746,7 +772,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 fetch(at);
                 Fetched ready = std::move(fetched[at]);
                 if (ready.portrayed) {
-                    items.AddKept(ready.portrayed->items, QPointF(), clip(), q.database);
+                    takeKept(ready.portrayed, QPointF(), clip(), q.database);
                     drawn(ready.portrayed->reach);
                     if (ready.whole && ready.ownBand && ready.stamp == q.stamps[c])
                         keptItems.Keep(key, std::move(ready.portrayed));
@@ -765,17 +791,19 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 FeaturePortrayer& by = onGrown ? *onGrown : portrayer;
                 by.SetClip(-1);
                 WholePortrayal made = PortrayWhole(by, whole.grown != nullptr, scene, screen, *prepared, q.database, 0);
-                items.AddKept(made.cell->items, QPointF(), clip(), q.database);
+                takeKept(made.cell, QPointF(), clip(), q.database);
                 drawn(made.cell->reach);
                 if (made.whole && made.ownBand && stamp == q.stamps[c]) keptItems.Keep(key, std::move(made.cell));
                 continue;
             }
+            copyKept();
             portrayer.SetClip(clip());
             const std::vector<uint8_t>* keptHere = q.kept.empty() ? nullptr : &q.kept[c];
             portrayer.PortrayCell(*prepared, q.database, keptHere, items);
             drawn(items.PaintReach(ownItems, items.items().size()));
         }
     }
+    copyKept();
     portrayer.SetClip(-1);
     portrayer.SetGroups(nullptr);
     portrayer.Finish(items);

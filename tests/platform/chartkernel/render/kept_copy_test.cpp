@@ -1,0 +1,134 @@
+// Kept lists copied into a pass at once, on the paint workers, give the
+// list that copying them one at a time gives: the same items, objects and
+// geometry, the same paint order and picks, the same labels placed.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/chartkernel/render/display_items.h"
+#include "tests/platform/chartkernel/render/chart_pass.h"
+
+namespace chartkernel {
+namespace {
+
+// A cell's list as a portrayal makes it: areas, lines, symbols and labels
+// round `centre`, in paint order unless `shuffled`.
+std::unique_ptr<DisplayItems> MadeList(std::mt19937& random, size_t count, QPointF centre, bool shuffled) {
+    auto list = std::make_unique<DisplayItems>();
+    std::uniform_real_distribution<double> near(-40.0, 40.0);
+    for (size_t i = 0; i < count; ++i) {
+        DrawnObject object;
+        object.classCode = static_cast<uint16_t>(i % 400);
+        object.object.Data1 = static_cast<uint32_t>(random());
+        DisplayItem item;
+        item.object = list->AddObject(object);
+        const size_t step = shuffled ? random() % 40 : i * 40 / count;
+        item.priority = static_cast<uint8_t>(step / 4);
+        item.layer = static_cast<uint8_t>(step % 4);
+        const QPointF at = centre + QPointF(near(random), near(random));
+        switch (item.layer) {
+            case 0:
+            case 1: {
+                item.kind = item.layer == 0 ? ItemKind::Fill : ItemKind::Stroke;
+                item.colour = item.layer == 0 ? Colour::DEPMS : Colour::CHBLK;
+                item.first = static_cast<uint32_t>(list->points().size());
+                for (QPointF p : {QPointF(-3, -3), QPointF(3, -3), QPointF(3, 3), QPointF(-3, 3)})
+                    list->points().push_back(at + p);
+                item.count = 4;
+                item.firstPart = static_cast<uint32_t>(list->parts().size());
+                list->parts().push_back(4);
+                item.partCount = 1;
+                item.bounds = QRectF(at - QPointF(3, 3), QSizeF(6, 6));
+                break;
+            }
+            case 2:
+                item.kind = ItemKind::Symbol;
+                item.symbol = SymbolKind::Circle;
+                item.size = 4.0f;
+                item.at = at;
+                item.bounds = QRectF(at - QPointF(4, 4), QSizeF(8, 8));
+                break;
+            default:
+                item.kind = ItemKind::Text;
+                item.text = QString::number(i % 97);
+                item.size = 9.0f;
+                item.textGroup = i % 2 ? textgroup::kGeographicName : textgroup::kNone;
+                item.importance = static_cast<float>(i % 13);
+                item.at = item.anchor = at;
+                break;
+        }
+        list->Add(item);
+    }
+    return list;
+}
+
+struct Kept {
+    size_t items;
+    QPointF centre, shift;
+    bool shuffled;
+    bool clipped;
+};
+
+TEST(KeptCopy, ListsCopiedAtOnceGiveTheListCopiedOneAtATime) {
+    const struct Case {
+        const char* name;
+        bool itemsBefore;  // the pass holds items of its own before the kept ones
+        std::vector<Kept> kept;
+    } cases[] = {
+        // Enough items to be copied on several threads.
+        {"many in order", false,
+         {{9000, {100, 100}, {}, false, false}, {12000, {300, 120}, {5.5, -2.25}, false, true},
+          {0, {}, {}, false, false}, {15000, {200, 300}, {}, false, false}, {11000, {420, 380}, {-7, 3}, false, true},
+          {8000, {120, 420}, {}, false, false}}},
+        {"after items of its own, one out of order", true,
+         {{20000, {150, 150}, {}, false, false}, {16000, {350, 250}, {1, 1}, true, true},
+          {14000, {250, 400}, {}, false, false}}},
+        {"a few", true, {{300, {200, 200}, {2, 0}, false, true}, {200, {260, 260}, {}, false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(11);
+        std::vector<std::unique_ptr<DisplayItems>> lists;
+        for (const Kept& k : c.kept) lists.push_back(MadeList(random, k.items, k.centre, k.shuffled));
+        const std::unique_ptr<DisplayItems> own = MadeList(random, c.itemsBefore ? 500 : 0, {250, 250}, false);
+        DisplayItems atOnce, oneByOne;
+        QPainterPath left;
+        left.addRect(0, 0, 256, 512);
+        for (DisplayItems* pass : {&atOnce, &oneByOne}) {
+            pass->SetScene(QRectF(0, 0, 512, 512));
+            pass->AddClip(left);
+            if (c.itemsBefore) pass->AddKept(*own, {}, -1, 1);
+        }
+        std::vector<DisplayItems::KeptPart> parts;
+        for (size_t k = 0; k < lists.size(); ++k) {
+            const Kept& kept = c.kept[k];
+            const DisplayItems::KeptPart part{lists[k].get(), kept.shift, static_cast<int16_t>(kept.clipped ? 0 : -1),
+                                              static_cast<uintptr_t>(k + 2)};
+            parts.push_back(part);
+            oneByOne.AddKept(*part.items, part.shift, part.clip, part.database);
+        }
+        atOnce.AddKept(parts);
+        EXPECT_EQ(testing::FirstDifference(atOnce, oneByOne), "");
+        // The paint order and the placement of the labels follow.
+        for (const QPointF at : {QPointF(100, 100), QPointF(303, 118), QPointF(250, 400), QPointF(200, 200)}) {
+            const auto a = atOnce.HitTest(at, 3.0), b = oneByOne.HitTest(at, 3.0);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].object, b[i].object);
+        }
+        QImage first(512, 512, QImage::Format_ARGB32_Premultiplied), second = first;
+        for (auto [pass, image] : {std::pair{&atOnce, &first}, std::pair{&oneByOne, &second}}) {
+            image->fill(Qt::white);
+            QPainter painter(image);
+            pass->Paint(painter, ColourScheme::DayBright);
+        }
+        EXPECT_TRUE(first == second);
+    }
+}
+
+}  // namespace
+}  // namespace chartkernel
