@@ -142,58 +142,62 @@ enum class TextAlign : uint8_t {
     Start,   // the text's baseline starts at the point
 };
 
+// What the scans over a pass's items read (the paint order, the layer's
+// items of a region, the picks, the thinning, the overlays and labels)
+// comes first, within 64 bytes: a scan in paint order jumps from item to
+// item, and reads one or two cache lines of each instead of all of it.
 struct DisplayItem {
     uint8_t priority = 0;  // 0..9
     uint8_t layer = 0;     // 0 fill, 1 line, 2 symbol, 3 text: order inside a priority
     ItemKind kind = ItemKind::Stroke;
     SymbolKind symbol = SymbolKind::None;
     Colour colour = Colour::CHBLK;
-    uint8_t colourCount = 0;  // symbol colours (buoy and beacon bands)
-    std::array<Colour, 4> colours{};
-    uint8_t shape = 0;
-    uint8_t topmark = 0;         // buoys and beacons: TopmarkKind
-    bool verticalBands = false;  // colour pattern in vertical stripes
-    Qt::PenStyle penStyle = Qt::SolidLine;
-    LineMark mark = LineMark::None;
-    AreaPattern pattern = AreaPattern::None;
-    float width = 1.0f;   // pen width in pixels
-    float size = 0.0f;    // symbol size or text height in pixels
-    float angle1 = 0.0f;  // degrees (sectors; a symbol's turn)
-    float angle2 = 0.0f;
-    bool bold = false;
     bool hittable = true;  // false: decoration a pick does not report
     bool overlay = false;  // drawn for one pass over the chart (highlights), never kept
-    // The symbol magnification it was portrayed at, in thousandths: the
-    // sprite cache keeps its sprites by it.
-    uint16_t magnification = 1000;
     // Labels: their text group and how much they matter inside it (more
     // first); placement leaves out a label that meets one placed before, a
     // symbol or sounding of another position, or does not fit the scene or
     // the part of it where its cell shows (its clip).
     // Symbols: false when thinned out (ThinSymbols).
     uint8_t textGroup = textgroup::kNone;
-    TextAlign align = TextAlign::Centre;
     bool placed = true;
-    // A label of an area may move by a line or half its width to stay clear.
-    bool shiftable = false;
     // A symbol of the "other" category on a cell shown smaller than its
     // compilation scale: ThinSymbols may leave it out where it piles on another.
     bool thinnable = false;
-    float importance = 0.0f;
-    QPointF at;      // Symbol and Text
-    QPointF anchor;  // labels: the position they belong to (symbols there do not push them out)
-    QPointF shift;   // labels: where placement moved a shiftable one
-    QString text;  // Text: whole part; small: subscript digits
-    QString small;
-    QRectF bounds;        // on the scene, for hit tests and label placement
-    uint32_t object = 0;  // index into DisplayItems::objects
     int16_t clip = -1;    // index into DisplayItems::clips, -1 none
+    uint32_t object = 0;  // index into DisplayItems::objects
+    QRectF bounds;        // on the scene, for hit tests and label placement
     // Fill and Stroke: the points first..first+count of DisplayItems::points
     // in parts firstPart..firstPart+partCount; PathFill: first is the path.
     uint32_t first = 0;
     uint32_t count = 0;
     uint32_t firstPart = 0;
     uint32_t partCount = 0;
+    uint8_t colourCount = 0;  // symbol colours (buoy and beacon bands)
+    std::array<Colour, 4> colours{};
+    uint8_t shape = 0;
+    uint8_t topmark = 0;         // buoys and beacons: TopmarkKind
+    bool verticalBands = false;  // colour pattern in vertical stripes
+    LineMark mark = LineMark::None;
+    AreaPattern pattern = AreaPattern::None;
+    bool bold = false;
+    TextAlign align = TextAlign::Centre;
+    // A label of an area may move by a line or half its width to stay clear.
+    bool shiftable = false;
+    // The symbol magnification it was portrayed at, in thousandths: the
+    // sprite cache keeps its sprites by it.
+    uint16_t magnification = 1000;
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    float width = 1.0f;   // pen width in pixels
+    float size = 0.0f;    // symbol size or text height in pixels
+    float angle1 = 0.0f;  // degrees (sectors; a symbol's turn)
+    float angle2 = 0.0f;
+    float importance = 0.0f;
+    QPointF at;      // Symbol and Text
+    QPointF anchor;  // labels: the position they belong to (symbols there do not push them out)
+    QPointF shift;   // labels: where placement moved a shiftable one
+    QString text;  // Text: whole part; small: subscript digits
+    QString small;
 };
 
 // Room that whoever makes it fills (DisplayItems::AddKept): a list grown by
