@@ -15,8 +15,11 @@ namespace chartkernel {
 namespace {
 
 TEST(PaintOrder, PriorityThenLayerThenTheLaterClipThenArrival) {
-    for (const int clips : {0, 3, 40}) {
+    // `between`: items elsewhere after each of those picked, enough for the
+    // order to be made in runs on several threads.
+    for (const auto& [clips, between] : {std::pair{0, 0}, {3, 0}, {40, 0}, {40, 80}}) {
         SCOPED_TRACE(clips);
+        SCOPED_TRACE(between);
         DisplayItems list;
         QPainterPath everywhere;
         everywhere.addRect(-100, -100, 200, 200);
@@ -46,6 +49,15 @@ TEST(PaintOrder, PriorityThenLayerThenTheLaterClipThenArrival) {
             item.bounds = QRectF(-5, -5, 10, 10);
             list.Add(item);
             made.push_back({item.priority, item.layer, item.clip});
+            for (int b = 0; b < between; ++b) {
+                DisplayItem far = item;
+                far.priority = static_cast<uint8_t>(random() % 10);
+                far.layer = static_cast<uint8_t>(random() % 4);
+                far.clip = static_cast<int16_t>(static_cast<int>(random() % (clips + 1)) - 1);
+                far.bounds = QRectF(1000, 1000, 10, 10);
+                far.object = list.AddObject(DrawnObject{});
+                list.Add(far);
+            }
         }
         std::vector<uint16_t> expected(made.size());
         for (uint16_t i = 0; i < expected.size(); ++i) expected[i] = i;
