@@ -646,30 +646,11 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             PaintWorkers::Shared().Run(jobs);
         }
     };
-    // While this thread takes in a batch's items, keeps them and notes what
-    // each cell drew, the workers read and portray the next batch. Waited
-    // for before anything it refers to goes, should the pass end early.
-    BesideResult<void> ahead;
-    uint32_t aheadBatch = 0;
-    auto fetch = [&](size_t at) {
-        const size_t r = readIndex[at];
-        if (r == SIZE_MAX) return;
-        if (ahead.valid() && batchOf[r] == aheadBatch) {
-            ahead.get();
-        } else if (fetched[at].tried) {
-            return;  // of the batch taken in now
-        } else {
-            runJobs(batchFrom(r));  // the first batch, or none was read for it ahead
-        }
-        if (auto jobs = batchFrom(r); !jobs.empty()) {
-            aheadBatch = batches;
-            ahead = Beside(true, [&runJobs, jobs = std::move(jobs)] { runJobs(jobs); });
-        }
-    };
     // The kept items of the cells taken in so far wait, held, to be copied
     // in at once (AddKept): before anything else goes into the pass's list,
-    // and whenever they come to many items (what the pass holds stays
-    // bounded by its size).
+    // before this thread waits for the cells read ahead (the copy goes on
+    // while they are portrayed), and whenever they come to many items (what
+    // the pass holds stays bounded by its size).
     constexpr size_t kKeptItemsAtOnce = size_t{1} << 17;
     std::vector<DisplayItems::KeptPart> keptParts;
     std::vector<std::shared_ptr<const PortrayedCell>> keptHeld;
@@ -690,6 +671,27 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     };
     // Where the next item goes.
     auto itemsEnd = [&] { return items.items().size() + keptWaiting; };
+    // While this thread takes in a batch's items, keeps them and notes what
+    // each cell drew, the workers read and portray the next batch. Waited
+    // for before anything it refers to goes, should the pass end early.
+    BesideResult<void> ahead;
+    uint32_t aheadBatch = 0;
+    auto fetch = [&](size_t at) {
+        const size_t r = readIndex[at];
+        if (r == SIZE_MAX) return;
+        if (ahead.valid() && batchOf[r] == aheadBatch) {
+            copyKept();
+            ahead.get();
+        } else if (fetched[at].tried) {
+            return;  // of the batch taken in now
+        } else {
+            runJobs(batchFrom(r));  // the first batch, or none was read for it ahead
+        }
+        if (auto jobs = batchFrom(r); !jobs.empty()) {
+            aheadBatch = batches;
+            ahead = Beside(true, [&runJobs, jobs = std::move(jobs)] { runJobs(jobs); });
+        }
+    };
     size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
