@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <optional>
+#include <set>
 
 #include <cpl_vsi.h>
 
@@ -71,7 +72,8 @@ namespace {
 // from copies of just those files; `held`, when given, holds their bytes in
 // that order, read already.
 HRESULT ReadWithUpdates(const std::string& base, const std::vector<std::string>& all, size_t count,
-                        std::vector<std::string>* held, CellData* out, std::string* error) {
+                        std::vector<std::string>* held, CellData* out, std::string* error,
+                        const AppendedRecords* appended = nullptr) {
     ScratchFolder scratch;
     std::vector<std::string> files{base};
     files.insert(files.end(), all.begin(), all.begin() + static_cast<long>(count));
@@ -83,7 +85,7 @@ HRESULT ReadWithUpdates(const std::string& base, const std::vector<std::string>&
             return KERNEL_E_IO;
     }
     const std::string copy = scratch.CellFolder() + "/" + fs::path(base).filename().string();
-    const HRESULT hr = ReadThroughGdal(copy, out, error);
+    const HRESULT hr = ReadThroughGdal(copy, out, error, held ? appended : nullptr);
     // Errors name the cell the caller gave.
     if (FAILED(hr) && error->rfind(copy, 0) == 0) error->replace(0, copy.size(), base);
     return hr;
@@ -152,12 +154,18 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
         HRESULT hr = E_FAIL;
         CellData cell;
         std::string why;
+        CellData appended;  // the objects of records appended to the base cell
     };
+    // Records a small cell's read is to take after the base cell's own, set
+    // before that read begins.
+    auto appendedFrom = std::make_shared<uint32_t>(0);
     BesideResult<Read> ahead;
     if (sound > 0)
-        ahead = Beside(LargeCell(held->front().size()), [&baseCellPath, &found, sound, held] {
+        ahead = Beside(LargeCell(held->front().size()), [&baseCellPath, &found, sound, held, appendedFrom] {
             Read r;
-            r.hr = ReadWithUpdates(baseCellPath, found, sound, held.get(), &r.cell, &r.why);
+            const AppendedRecords appended{*appendedFrom, &r.appended};
+            r.hr = ReadWithUpdates(baseCellPath, found, sound, held.get(), &r.cell, &r.why,
+                                   *appendedFrom ? &appended : nullptr);
             return r;
         });
 
@@ -203,7 +211,27 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     // cell less than one after the other, and its few states are all the
     // other thread makes).
     std::optional<std::vector<CellData>> states;
-    if (ahead.valid() && files.updates.size() == sound) {
+    // A small cell whose updates each touch objects no other one touches
+    // has their earlier states all in the base cell: copies of those
+    // objects' records, under ids none of the cell's own records use, go
+    // after the base cell's records and are read with the cell, in one read
+    // of GDAL's instead of two (should that read fail, the cell is read again
+    // alone and the states on their own).
+    std::set<GUID> objects;
+    std::string copies, whyNot;
+    const bool together = ahead.valid() && !ahead.OnThread() && files.updates.size() == sound && trace &&
+                          !files.updates.empty() && EarlierStatesAllInBase(files, *trace, &objects) &&
+                          trace->HighestRecordId() < 0x7fffffffu &&
+                          trace->ShiftedBaseRecords(objects, trace->HighestRecordId() + 1, &copies, &whyNot);
+    if (together) {
+        *appendedFrom = trace->HighestRecordId() + 1;
+        held->front().append(copies);
+        early = ahead.get();
+        if (SUCCEEDED(early->hr))
+            states = EarlierStatesFromBase(files, std::move(early->appended));
+        else
+            early.reset();
+    } else if (ahead.valid() && files.updates.size() == sound) {
         BesideResult<std::optional<std::vector<CellData>>> earlier;
         if (trace && !files.updates.empty())
             earlier = Beside(!ahead.OnThread(), [&files, &trace]() -> std::optional<std::vector<CellData>> {

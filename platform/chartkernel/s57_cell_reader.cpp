@@ -310,6 +310,12 @@ void ReadSlaves(char** refs, OGRFeatureH feature, int rindField, const std::stri
 }  // namespace
 
 HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error) {
+    return ReadThroughGdal(baseCellPath, out, error, nullptr);
+}
+
+HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error,
+                        const AppendedRecords* appended) {
+    if (appended && !appended->into) appended = nullptr;
     std::string dummy;
     if (!error) error = &dummy;
     if (!out) return E_POINTER;
@@ -372,6 +378,11 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
         const int objlField = OGR_FD_GetFieldIndex(defn, "OBJL"), agenField = OGR_FD_GetFieldIndex(defn, "AGEN"),
                   fidnField = OGR_FD_GetFieldIndex(defn, "FIDN"), fidsField = OGR_FD_GetFieldIndex(defn, "FIDS");
         const int refsField = OGR_FD_GetFieldIndex(defn, "LNAM_REFS"), rindField = OGR_FD_GetFieldIndex(defn, "FFPT_RIND");
+        const int rcidField = appended ? OGR_FD_GetFieldIndex(defn, "RCID") : -1;
+        if (appended && rcidField < 0) {
+            *error = baseCellPath + ": layer " + layerName + " has no record ids";
+            return KERNEL_E_BADCELL;
+        }
         for (;;) {
             std::unique_ptr<void, FeatureCloser> f(OGR_L_GetNextFeature(layer));
             if (!f) break;
@@ -412,6 +423,11 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
             if (feature.Number(attr::SCAMIN, &scamin) && scamin > 0 && scamin < 2147483647.0)
                 feature.scamin = static_cast<int32_t>(scamin);
 
+            if (rcidField >= 0 && OGR_F_IsFieldSetAndNotNull(f.get(), rcidField) &&
+                static_cast<uint32_t>(OGR_F_GetFieldAsInteger(f.get(), rcidField)) >= appended->from) {
+                appended->into->features.push_back(std::move(feature));
+                continue;
+            }
             if (feature.kind != GeometryKind::None) allParts.push_back(feature.bounds);
             double catcov = 0;
             if (feature.classCode == objclass::M_COVR && feature.kind == GeometryKind::Area &&

@@ -46,6 +46,15 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
 // last update applied).
 HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error);
 
+// Records appended to a base cell under ids from `from` on, read with it:
+// their objects go to `into` (without cover or coverage) instead of the cell.
+struct AppendedRecords {
+    uint32_t from = 0;
+    CellData* into = nullptr;
+};
+HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error,
+                        const AppendedRecords* appended);
+
 // A folder in GDAL's in-memory file system, removed with its contents when
 // the scope ends. GDAL applies exactly the update files it finds beside a
 // base cell (and in a sibling folder "1" of the cell's folder), so a cell

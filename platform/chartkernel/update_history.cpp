@@ -165,6 +165,22 @@ HRESULT ReadEarlierStates(const CellFiles& files, const UpdateTrace& trace, std:
     return S_OK;
 }
 
+bool EarlierStatesAllInBase(const CellFiles& files, const UpdateTrace& trace, std::set<GUID>* objects) {
+    const size_t n = files.updates.size();
+    if (n == 0 || !Checked(files, trace)) return false;
+    const StateSources sources = SourcesOf(trace, n);
+    for (size_t v = 1; v < n; ++v)
+        if (!sources.objectsAt[v].empty()) return false;
+    *objects = sources.objectsAt[0];
+    return true;
+}
+
+std::vector<CellData> EarlierStatesFromBase(const CellFiles& files, CellData base) {
+    std::vector<CellData> states(files.updates.size());
+    if (!states.empty()) states[0] = std::move(base);
+    return states;
+}
+
 HRESULT HistoryFromStates(const CellFiles& files, const UpdateTrace& trace, const CellData& final,
                           const std::vector<CellData>& states, std::vector<CellUpdate>* out) {
     if (!out) return E_POINTER;

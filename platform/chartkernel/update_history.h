@@ -4,10 +4,12 @@
 // apart by the objects' S-57 feature identifiers (AGEN, FIDN, FIDS). The
 // objects an update touches come from its own records (UpdateTrace); only
 // those are read in their earlier states, from a copy of the base cell cut
-// down to them (in one read, unless two updates touch one object), so the
-// history costs little beside the read of the cell.
+// down to them (in one read, unless two updates touch one object; for a
+// small cell, from copies of their records read with the cell itself), so
+// the history costs little beside the read of the cell.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,13 @@ HRESULT ReadUpdateHistory(const CellFiles& files, const UpdateTrace& trace, cons
 // history from them and the final cell.
 HRESULT ReadEarlierStates(const CellFiles& files, const UpdateTrace& trace, std::vector<CellData>* states,
                           std::string* error);
+// Whether every earlier state the history needs is the base cell's (no
+// object is touched by two of the updates): then they are all read from
+// copies of the base records of the objects the updates touched (their
+// union, `objects`), and the states are {those objects, then none}.
+bool EarlierStatesAllInBase(const CellFiles& files, const UpdateTrace& trace, std::set<GUID>* objects);
+std::vector<CellData> EarlierStatesFromBase(const CellFiles& files, CellData base);
+
 HRESULT HistoryFromStates(const CellFiles& files, const UpdateTrace& trace, const CellData& final,
                           const std::vector<CellData>& states, std::vector<CellUpdate>* out);
 

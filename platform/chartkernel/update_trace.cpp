@@ -1,7 +1,9 @@
 #include "platform/chartkernel/update_trace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace chartkernel {
 
@@ -22,6 +24,7 @@ UpdateTrace::UpdateTrace(const S57FileRecords& base) : base_(base) {
         if (r.name.rcnm == 0) continue;
         records_.insert_or_assign(r.name, State{r.object, r.version, r.pointers});
         baseIndex_.emplace_back(r.name, i);
+        highestId_ = std::max(highestId_, r.name.rcid);
     }
     std::sort(baseIndex_.begin(), baseIndex_.end());
 }
@@ -71,8 +74,11 @@ bool UpdateTrace::Apply(const S57FileRecords& update, std::string* why) {
     std::set<GUID> touched;
     std::set<S57Name> changedVectors, deletedVectors;
     std::map<S57Name, GUID> inserted;
+    uint32_t highest = highestId_;
     for (const S57Record& r : update.records) {
         if (r.name.rcnm == 0) continue;
+        highest = std::max(highest, r.name.rcid);
+        for (const S57Name& p : r.pointers) highest = std::max(highest, p.rcid);
         const bool feature = r.name.rcnm == kS57Feature;
         const State* now = find(r.name);
         if (feature) {
@@ -176,6 +182,7 @@ bool UpdateTrace::Apply(const S57FileRecords& update, std::string* why) {
     }
     insertedObjects_.insert(inserted.begin(), inserted.end());
     touched_.push_back(std::move(touched));
+    highestId_ = highest;
     return true;
 }
 
@@ -185,7 +192,7 @@ std::set<GUID> UpdateTrace::AllTouched() const {
     return all;
 }
 
-bool UpdateTrace::ReducedBase(const std::set<GUID>& objects, std::string* out, std::string* why) const {
+std::set<S57Name> UpdateTrace::KeptNames(const std::set<GUID>& objects) const {
     // The objects' feature records and every vector any of their versions
     // point to, through edges down to nodes.
     std::set<S57Name> keep;
@@ -208,7 +215,11 @@ bool UpdateTrace::ReducedBase(const std::set<GUID>& objects, std::string* out, s
         auto later = laterPointers_.find(name);
         if (later != laterPointers_.end()) follow(later->second);
     }
+    return keep;
+}
 
+bool UpdateTrace::ReducedBase(const std::set<GUID>& objects, std::string* out, std::string* why) const {
+    const std::set<S57Name> keep = KeptNames(objects);
     const std::vector<char>& bytes = base_.bytes;
     if (bytes.size() < base_.descriptiveSize) {
         *why = "the base cell's records are not held";
@@ -218,6 +229,101 @@ bool UpdateTrace::ReducedBase(const std::set<GUID>& objects, std::string* out, s
     for (const S57Record& r : base_.records)
         if ((r.name.rcnm == 0 || keep.count(r.name)) && r.offset + r.size <= bytes.size())
             out->append(bytes.data() + r.offset, r.size);
+    return true;
+}
+
+}  // namespace chartkernel
+
+namespace chartkernel {
+
+namespace {
+
+// A decimal number of `width` digits; -1 when it is not one.
+long Digits(const char* p, int width) {
+    long v = 0;
+    for (int i = 0; i < width; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+uint32_t RecordId(const char* p) {
+    const auto* u = reinterpret_cast<const uint8_t*>(p);
+    return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
+}
+
+void PutRecordId(char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// Adds `shift` to the record's own id (FRID, VRID: RCNM then RCID) and to
+// those its pointers name (FSPT: NAME, ORNT, USAG, MASK; VRPT: NAME, ORNT,
+// USAG, TOPI, MASK; NAME is RCNM then RCID), each checked against what the
+// record's fields were read as. False where they are not found so.
+bool ShiftRecord(std::string* bytes, const S57Record& r, uint32_t shift) {
+    char* rec = bytes->data();
+    const size_t size = bytes->size();
+    if (size < 24) return false;
+    const long base = Digits(rec + 12, 5);
+    const int lenWidth = rec[20] - '0', posWidth = rec[21] - '0', tagWidth = rec[23] - '0';
+    if (base < 24 || static_cast<size_t>(base) > size || lenWidth < 1 || lenWidth > 9 || posWidth < 1 ||
+        posWidth > 9 || tagWidth != 4)
+        return false;
+    const size_t entry = static_cast<size_t>(tagWidth + lenWidth + posWidth);
+    bool key = false;
+    size_t pointers = 0;
+    for (size_t at = 24; at + entry <= static_cast<size_t>(base) && rec[at] != 0x1e; at += entry) {
+        const std::string_view tag(rec + at, 4);
+        const long length = Digits(rec + at + 4, lenWidth), pos = Digits(rec + at + 4 + lenWidth, posWidth);
+        if (length < 0 || pos < 0 || static_cast<size_t>(base + pos + length) > size) return false;
+        char* field = rec + base + pos;
+        const auto fieldSize = static_cast<size_t>(length);
+        if (tag == "FRID" || tag == "VRID") {
+            if (fieldSize < 5 || static_cast<uint8_t>(field[0]) != r.name.rcnm || RecordId(field + 1) != r.name.rcid)
+                return false;
+            PutRecordId(field + 1, r.name.rcid + shift);
+            key = true;
+        } else if (tag == "FSPT" || tag == "VRPT") {
+            const size_t stride = tag == "FSPT" ? 8 : 9;
+            if (fieldSize == 0 || (fieldSize - 1) % stride != 0 || (fieldSize - 1) / stride != r.pointers.size() ||
+                pointers != 0)
+                return false;
+            for (size_t i = 0; i < r.pointers.size(); ++i) {
+                char* name = field + i * stride;
+                if (static_cast<uint8_t>(name[0]) != r.pointers[i].rcnm || RecordId(name + 1) != r.pointers[i].rcid)
+                    return false;
+                PutRecordId(name + 1, r.pointers[i].rcid + shift);
+            }
+            pointers = r.pointers.size();
+        }
+    }
+    return key && pointers == r.pointers.size();
+}
+
+}  // namespace
+
+bool UpdateTrace::ShiftedBaseRecords(const std::set<GUID>& objects, uint32_t shift, std::string* out,
+                                     std::string* why) const {
+    out->clear();
+    const std::set<S57Name> keep = KeptNames(objects);
+    const std::vector<char>& bytes = base_.bytes;
+    for (const S57Record& r : base_.records) {
+        if (r.name.rcnm == 0 || !keep.count(r.name)) continue;
+        if (r.offset + r.size > bytes.size()) {
+            *why = "the base cell's records are not held";
+            return false;
+        }
+        auto fits = [shift](uint32_t id) { return uint64_t{id} + shift <= 0x7fffffffu; };
+        bool inRange = fits(r.name.rcid);
+        for (const S57Name& p : r.pointers) inRange = inRange && fits(p.rcid);
+        std::string record(bytes.data() + r.offset, r.size);
+        if (!inRange || !ShiftRecord(&record, r, shift)) {
+            *why = Label(r.name) + " cannot be copied under another id";
+            return false;
+        }
+        out->append(record);
+    }
     return true;
 }
 

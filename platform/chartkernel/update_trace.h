@@ -39,6 +39,16 @@ public:
     // the reason.
     bool ReducedBase(const std::set<GUID>& objects, std::string* out, std::string* why) const;
 
+    // The highest record id the base cell and the updates applied use.
+    uint32_t HighestRecordId() const { return highestId_; }
+    // The feature and vector records ReducedBase keeps, with `shift` added
+    // to their record ids and to those their pointers name, for reading
+    // after the base cell's own records in the same file: no update names
+    // them, so they keep the base cell's state. False with the reason when
+    // a record's ids are not where its own fields tell, or a shifted id
+    // would not fit.
+    bool ShiftedBaseRecords(const std::set<GUID>& objects, uint32_t shift, std::string* out, std::string* why) const;
+
 private:
     struct State {
         GUID object;  // features only
@@ -53,7 +63,12 @@ private:
     void AddGeometryChanges(const Records& before, const Records& after, const std::set<S57Name>& changed,
                             std::set<GUID>* touched) const;
 
+    // The base records of the objects and every vector they and the
+    // updates' versions of them point to.
+    std::set<S57Name> KeptNames(const std::set<GUID>& objects) const;
+
     const S57FileRecords& base_;
+    uint32_t highestId_ = 0;
     Records records_;
     std::vector<std::set<GUID>> touched_;
     // For the reduced base: the base records by name (their pointers and

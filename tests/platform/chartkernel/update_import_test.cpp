@@ -1,7 +1,8 @@
 // Updates followed through their own records: what an update may do to the
-// records of its cell, the objects it touches through nodes and edges, a
-// cell whose second update file is bad, imported at its first update, and
-// the history of updates that touch one object twice.
+// records of its cell, the objects it touches through nodes and edges, the
+// copies of the touched objects' records under other ids, a cell whose
+// second update file is bad, imported at its first update, and the history
+// of updates that touch one object twice or each their own objects.
 
 #include <filesystem>
 #include <fstream>
@@ -285,6 +286,102 @@ TEST_F(BadSecondUpdateTest, AnObjectTwoUpdatesTouchHasTheStateOfEachInTheHistory
         EXPECT_EQ(index(*kept.changes, true), index(*exact.changes, true));
         EXPECT_EQ(index(*kept.before, false), index(*exact.before, false));
         EXPECT_EQ(k <= 2, index(*kept.changes, true).count(waveBuoy) == 1) << "the wave buoy is in updates 1 and 2";
+    }
+}
+
+// The copies of the records of the objects update 1 touches, under ids
+// shifted past the cell's own, read back: the records ReducedBase keeps,
+// each with its id and its pointers shifted; a record whose pointers are not
+// where its fields were read to be is not copied.
+TEST_F(BadSecondUpdateTest, TheTouchedObjectsRecordsAreCopiedUnderShiftedIds) {
+    std::string error;
+    S57FileRecords base, update;
+    ASSERT_EQ(ReadS57Records(file(0).string(), "AA5PELV1", &base, &error), S_OK) << error;
+    ASSERT_EQ(ReadS57Records(file(1).string(), "AA5PELV1", &update, &error), S_OK) << error;
+    UpdateTrace trace(base);
+    ASSERT_TRUE(trace.Apply(update, &error)) << error;
+    const std::set<GUID> touched = trace.AllTouched();
+    ASSERT_EQ(touched.size(), 3u);
+    EXPECT_GE(trace.HighestRecordId(), static_cast<uint32_t>(base.records.size() / 2));
+
+    const std::string head(base.bytes.data(), base.descriptiveSize);
+    auto recordsOf = [&](const std::string& bytes) {
+        S57FileRecords read;
+        EXPECT_EQ(ReadS57RecordsOf("copies", std::vector<char>(bytes.begin(), bytes.end()), "AA5PELV1", &read, &error),
+                  S_OK)
+            << error;
+        std::vector<S57Record> out;
+        for (const S57Record& r : read.records)
+            if (r.name.rcnm != 0) out.push_back(r);
+        return out;
+    };
+    std::string reduced, copies;
+    ASSERT_TRUE(trace.ReducedBase(touched, &reduced, &error)) << error;
+    const uint32_t shift = trace.HighestRecordId() + 1;
+    ASSERT_TRUE(trace.ShiftedBaseRecords(touched, shift, &copies, &error)) << error;
+    const std::vector<S57Record> kept = recordsOf(reduced), shifted = recordsOf(head + copies);
+    ASSERT_EQ(shifted.size(), kept.size());
+    ASSERT_GE(kept.size(), 4u) << "two features of the base and their nodes";
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shifted[i].name.rcnm, kept[i].name.rcnm);
+        EXPECT_EQ(shifted[i].name.rcid, kept[i].name.rcid + shift);
+        EXPECT_EQ(shifted[i].object, kept[i].object);
+        ASSERT_EQ(shifted[i].pointers.size(), kept[i].pointers.size());
+        for (size_t p = 0; p < kept[i].pointers.size(); ++p)
+            EXPECT_EQ(shifted[i].pointers[p], (S57Name{kept[i].pointers[p].rcnm, kept[i].pointers[p].rcid + shift}));
+    }
+
+    EXPECT_FALSE(trace.ShiftedBaseRecords(touched, 0x7fffffffu, &copies, &error)) << "ids past the largest";
+    for (S57Record& r : base.records)
+        if (r.name.rcnm == kS57Feature && touched.count(r.object) && !r.pointers.empty()) ++r.pointers[0].rcid;
+    EXPECT_FALSE(trace.ShiftedBaseRecords(touched, shift, &copies, &error));
+    EXPECT_NE(error.find("cannot be copied under another id"), std::string::npos) << error;
+}
+
+// Update 2 and 3 each rename a buoy no other update touches: the objects'
+// earlier states are all the base cell's and are read with the cell. The
+// cell holds just its own objects, as GDAL reads it with the three updates,
+// and the history equals the one found by reading the whole cell after each.
+TEST_F(BadSecondUpdateTest, UpdatesOfTheirOwnObjectsHaveTheHistoryOfReadingEachState) {
+    WriteUpdate(2, false);
+    WriteUpdate(3, false);
+    std::string error;
+    CellData cell;
+    UpdateOutcome outcome;
+    ASSERT_EQ(ReadS57Cell(file(0).string(), &cell, &error, &outcome), S_OK) << error;
+    ASSERT_EQ(outcome.applied, 3) << outcome.why;
+    ASSERT_EQ(cell.updates.size(), 3u);
+
+    testsupport::TempDir scratch;
+    std::vector<CellData> states(4);
+    for (int v = 0; v <= 3; ++v) {
+        fs::copy_file(file(v), scratch.file(file(v).filename().string()));
+        ASSERT_EQ(ReadThroughGdal(scratch.file(file(0).filename().string()).string(), &states[v], &error), S_OK)
+            << error;
+    }
+    auto index = [](const CellData& part, bool withFlags) {
+        std::map<GUID, std::tuple<uint32_t, uint32_t, std::vector<GeoPoint>, std::vector<std::string>>> out;
+        for (size_t i = 0; i < part.features.size(); ++i) {
+            std::vector<std::string> values;
+            for (const FeatureAttribute& a : part.features[i].attributes) values.push_back(a.value.text);
+            out[part.features[i].guid] = {withFlags ? part.updateFlags[i] : 0, withFlags ? part.earlierUpdate[i] : 0,
+                                          part.features[i].points, values};
+        }
+        return out;
+    };
+    EXPECT_EQ(cell.features.size(), states[3].features.size());
+    EXPECT_EQ(index(cell, false), index(states[3], false));
+    EXPECT_EQ(cell.info.cover, states[3].info.cover);
+    EXPECT_EQ(cell.coverage, states[3].coverage);
+    std::map<GUID, int32_t> last;
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const CellUpdate exact = DiffCellStates(states[k - 1], states[k], k, 0, &last);
+        const CellUpdate& kept = cell.updates[static_cast<size_t>(k - 1)];
+        ASSERT_GT(exact.changes->features.size(), 0u);
+        EXPECT_EQ(index(*kept.changes, true), index(*exact.changes, true));
+        EXPECT_EQ(index(*kept.before, false), index(*exact.before, false));
     }
 }
 
