@@ -163,6 +163,31 @@ protected:
         ASSERT_TRUE(update.write(file(n).string(), &error)) << error;
     }
 
+    // The cell as GDAL reads it with none, then each, of its first
+    // `updates` updates.
+    void StatesAfterEach(int updates, std::vector<CellData>* states) {
+        testsupport::TempDir scratch;
+        states->assign(static_cast<size_t>(updates) + 1, CellData{});
+        for (int v = 0; v <= updates; ++v) {
+            fs::copy_file(file(v), scratch.file(file(v).filename().string()));
+            std::string error;
+            ASSERT_EQ(ReadThroughGdal(scratch.file(file(0).filename().string()).string(), &(*states)[v], &error), S_OK)
+                << error;
+        }
+    }
+    // Object -> (flags, earlier update, points, attributes), of changes and of the states before.
+    static std::map<GUID, std::tuple<uint32_t, uint32_t, std::vector<GeoPoint>, std::vector<std::string>>> Index(
+        const CellData& part, bool withFlags) {
+        std::map<GUID, std::tuple<uint32_t, uint32_t, std::vector<GeoPoint>, std::vector<std::string>>> out;
+        for (size_t i = 0; i < part.features.size(); ++i) {
+            std::vector<std::string> values;
+            for (const FeatureAttribute& a : part.features[i].attributes) values.push_back(a.value.text);
+            out[part.features[i].guid] = {withFlags ? part.updateFlags[i] : 0, withFlags ? part.earlierUpdate[i] : 0,
+                                          part.features[i].points, values};
+        }
+        return out;
+    }
+
     testsupport::TempDir dir_;
     ComPtr<IGeoDatabase> db_;
     ComPtr<IGeoDatabaseImport> import_;
@@ -259,33 +284,17 @@ TEST_F(BadSecondUpdateTest, AnObjectTwoUpdatesTouchHasTheStateOfEachInTheHistory
     ASSERT_EQ(outcome.applied, 3) << outcome.why;
     ASSERT_EQ(cell.updates.size(), 3u);
 
-    testsupport::TempDir scratch;
-    std::vector<CellData> states(4);
-    for (int v = 0; v <= 3; ++v) {
-        fs::copy_file(file(v), scratch.file(file(v).filename().string()));
-        ASSERT_EQ(ReadThroughGdal(scratch.file(file(0).filename().string()).string(), &states[v], &error), S_OK)
-            << error;
-    }
-    // Object -> (flags, earlier update, points, attributes), of changes and of the states before.
-    auto index = [](const CellData& part, bool withFlags) {
-        std::map<GUID, std::tuple<uint32_t, uint32_t, std::vector<GeoPoint>, std::vector<std::string>>> out;
-        for (size_t i = 0; i < part.features.size(); ++i) {
-            std::vector<std::string> values;
-            for (const FeatureAttribute& a : part.features[i].attributes) values.push_back(a.value.text);
-            out[part.features[i].guid] = {withFlags ? part.updateFlags[i] : 0, withFlags ? part.earlierUpdate[i] : 0,
-                                          part.features[i].points, values};
-        }
-        return out;
-    };
+    std::vector<CellData> states;
+    ASSERT_NO_FATAL_FAILURE(StatesAfterEach(3, &states));
     std::map<GUID, int32_t> last;
     const GUID waveBuoy = S57ObjectGuid(base.header().agency, static_cast<int>(wave.fidn), 1, "AA5PELV1");
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
         const CellUpdate exact = DiffCellStates(states[k - 1], states[k], k, 0, &last);
         const CellUpdate& kept = cell.updates[static_cast<size_t>(k - 1)];
-        EXPECT_EQ(index(*kept.changes, true), index(*exact.changes, true));
-        EXPECT_EQ(index(*kept.before, false), index(*exact.before, false));
-        EXPECT_EQ(k <= 2, index(*kept.changes, true).count(waveBuoy) == 1) << "the wave buoy is in updates 1 and 2";
+        EXPECT_EQ(Index(*kept.changes, true), Index(*exact.changes, true));
+        EXPECT_EQ(Index(*kept.before, false), Index(*exact.before, false));
+        EXPECT_EQ(k <= 2, Index(*kept.changes, true).count(waveBuoy) == 1) << "the wave buoy is in updates 1 and 2";
     }
 }
 
@@ -353,25 +362,10 @@ TEST_F(BadSecondUpdateTest, UpdatesOfTheirOwnObjectsHaveTheHistoryOfReadingEachS
     ASSERT_EQ(outcome.applied, 3) << outcome.why;
     ASSERT_EQ(cell.updates.size(), 3u);
 
-    testsupport::TempDir scratch;
-    std::vector<CellData> states(4);
-    for (int v = 0; v <= 3; ++v) {
-        fs::copy_file(file(v), scratch.file(file(v).filename().string()));
-        ASSERT_EQ(ReadThroughGdal(scratch.file(file(0).filename().string()).string(), &states[v], &error), S_OK)
-            << error;
-    }
-    auto index = [](const CellData& part, bool withFlags) {
-        std::map<GUID, std::tuple<uint32_t, uint32_t, std::vector<GeoPoint>, std::vector<std::string>>> out;
-        for (size_t i = 0; i < part.features.size(); ++i) {
-            std::vector<std::string> values;
-            for (const FeatureAttribute& a : part.features[i].attributes) values.push_back(a.value.text);
-            out[part.features[i].guid] = {withFlags ? part.updateFlags[i] : 0, withFlags ? part.earlierUpdate[i] : 0,
-                                          part.features[i].points, values};
-        }
-        return out;
-    };
+    std::vector<CellData> states;
+    ASSERT_NO_FATAL_FAILURE(StatesAfterEach(3, &states));
     EXPECT_EQ(cell.features.size(), states[3].features.size());
-    EXPECT_EQ(index(cell, false), index(states[3], false));
+    EXPECT_EQ(Index(cell, false), Index(states[3], false));
     EXPECT_EQ(cell.info.cover, states[3].info.cover);
     EXPECT_EQ(cell.coverage, states[3].coverage);
     std::map<GUID, int32_t> last;
@@ -380,8 +374,8 @@ TEST_F(BadSecondUpdateTest, UpdatesOfTheirOwnObjectsHaveTheHistoryOfReadingEachS
         const CellUpdate exact = DiffCellStates(states[k - 1], states[k], k, 0, &last);
         const CellUpdate& kept = cell.updates[static_cast<size_t>(k - 1)];
         ASSERT_GT(exact.changes->features.size(), 0u);
-        EXPECT_EQ(index(*kept.changes, true), index(*exact.changes, true));
-        EXPECT_EQ(index(*kept.before, false), index(*exact.before, false));
+        EXPECT_EQ(Index(*kept.changes, true), Index(*exact.changes, true));
+        EXPECT_EQ(Index(*kept.before, false), Index(*exact.before, false));
     }
 }
 
