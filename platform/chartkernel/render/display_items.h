@@ -248,9 +248,6 @@ public:
     // hundreds of thousands of items: the room for all is made first and
     // the lists are copied into it at once on the paint workers.
     void AddKept(const std::vector<KeptPart>& parts);
-    void AddKept(const DisplayItems& kept, const QPointF& shift, int16_t clip, uintptr_t database) {
-        AddKept({KeptPart{&kept, shift, clip, database}});
-    }
     // The scene pixels the items first..last may paint on the chart layer
     // (labels and overlays are not on it); null when none.
     QRectF PaintReach(size_t first, size_t last) const;

@@ -102,7 +102,7 @@ TEST(KeptCopy, ListsCopiedAtOnceGiveTheListCopiedOneAtATime) {
         for (DisplayItems* pass : {&atOnce, &oneByOne}) {
             pass->SetScene(QRectF(0, 0, 512, 512));
             pass->AddClip(left);
-            if (c.itemsBefore) pass->AddKept(*own, {}, -1, 1);
+            if (c.itemsBefore) pass->AddKept({DisplayItems::KeptPart{own.get(), {}, -1, 1}});
         }
         std::vector<DisplayItems::KeptPart> parts;
         for (size_t k = 0; k < lists.size(); ++k) {
@@ -110,7 +110,7 @@ TEST(KeptCopy, ListsCopiedAtOnceGiveTheListCopiedOneAtATime) {
             const DisplayItems::KeptPart part{lists[k].get(), kept.shift, static_cast<int16_t>(kept.clipped ? 0 : -1),
                                               static_cast<uintptr_t>(k + 2)};
             parts.push_back(part);
-            oneByOne.AddKept(*part.items, part.shift, part.clip, part.database);
+            oneByOne.AddKept({part});
         }
         atOnce.AddKept(parts);
         EXPECT_EQ(testing::FirstDifference(atOnce, oneByOne), "");
