@@ -378,6 +378,11 @@ int32_t MapViewRenderer::BK_Execute() {
                     view_.Log(0, "<MapView::BK_Execute> Danger check hand-over exception");
                 }
             }
+            // The back scene's list is of a pass that is over (shown before
+            // this one, or dropped): emptied while the thread waits for the
+            // next request rather than at the start of the next pass, where
+            // an overview's hundreds of thousands of items took milliseconds.
+            if (back_.displayList) back_.displayList->Clear();
         }
         if (sink && threadDraw_) threadDraw_->Unadvise(cookie);
         sink = nullptr;

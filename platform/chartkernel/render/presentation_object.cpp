@@ -8,6 +8,8 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <unordered_set>
 
@@ -502,18 +504,47 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         const QRectF inside = screen.intersected(QRectF(0, 0, device->width(), device->height()));
         if (!inside.isEmpty()) screen = inside;
     }
-    for (size_t at = 0; at < order.size(); ++at) {
-        if (!order[at]) continue;
-        visible[at] = VisiblePartOfCell(scene, order, at);
-        if ((visible[at] && visible[at]->isEmpty()) || !CellMeetsScene(scene, *order[at])) continue;
-        shown[at] = CoverageOfCell(scene, *order[at]);
-        if (visible[at]) shown[at] = shown[at].intersected(*visible[at]);
+    {
+        // Each cell's part is its own work: an overview's hundreds of cells,
+        // each less the better ones over it, are worked out on the paint
+        // workers in runs.
+        std::vector<uint8_t> onScreen(order.size(), 0);
+        auto partOf = [&](size_t at) {
+            if (!order[at]) return;
+            visible[at] = VisiblePartOfCell(scene, order, at);
+            if ((visible[at] && visible[at]->isEmpty()) || !CellMeetsScene(scene, *order[at])) return;
+            shown[at] = CoverageOfCell(scene, *order[at]);
+            if (visible[at]) shown[at] = shown[at].intersected(*visible[at]);
+            onScreen[at] = !shown[at].isEmpty() && shown[at].intersects(screen);
+        };
+        const size_t runs = std::min(order.size() / 8, static_cast<size_t>(PaintWorkers::Shared().Helpers() + 1) * 4);
+        if (runs <= 1) {
+            for (size_t at = 0; at < order.size(); ++at) partOf(at);
+        } else {
+            std::vector<std::exception_ptr> failures(runs);
+            std::vector<std::function<void()>> jobs;
+            for (size_t r = 0; r < runs; ++r)
+                jobs.push_back([&, r] {
+                    try {
+                        // Interleaved: the costly cells (those under many
+                        // better ones) come together in the order.
+                        for (size_t at = r; at < order.size(); at += runs) partOf(at);
+                    } catch (...) {
+                        // Thrown on below, as the pass's own failure.
+                        failures[r] = std::current_exception();
+                    }
+                });
+            PaintWorkers::Shared().Run(jobs);
+            for (const std::exception_ptr& failure : failures)
+                if (failure) std::rethrow_exception(failure);
+        }
         // The scales the screen shows: a cell wholly under a better one
         // shows none, so one cell beyond its scale carries no pattern.
-        const uint32_t scale = order[at]->info.compilationScale;
-        if (!shown[at].isEmpty() && shown[at].intersects(screen) &&
-            std::find(scales.begin(), scales.end(), scale) == scales.end())
-            scales.push_back(scale);
+        for (size_t at = 0; at < order.size(); ++at) {
+            if (!onScreen[at]) continue;
+            const uint32_t scale = order[at]->info.compilationScale;
+            if (std::find(scales.begin(), scales.end(), scale) == scales.end()) scales.push_back(scale);
+        }
     }
     PortrayedCells& keptItems = PortrayedCells::Shared();
     keptItems.BeginPass();
