@@ -14,6 +14,7 @@
 
 #include "platform/chartkernel/memory_room.h"
 #include "platform/chartkernel/render/mercator.h"
+#include "platform/chartkernel/render/portrayal_table.h"
 #include "platform/chartkernel/render/vertex_table.h"
 
 namespace chartkernel {
@@ -179,8 +180,10 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
         shaped_[i] = c.features[i].kind == GeometryKind::Area ? 2 : c.features[i].kind == GeometryKind::Line ? 1 : 0;
     boxes_.resize(c.features.size());
     anchors_.resize(c.features.size());
+    briefs_.resize(c.features.size());
     for (size_t i = 0; i < c.features.size(); ++i) {
         const Feature& f = c.features[i];
+        briefs_[i] = {&PortrayalOf(f.classCode), f.scamin};
         NShape& s = exact_.shapes[i];
         s.first = static_cast<uint32_t>(exact_.points.size());
         s.firstPart = static_cast<uint32_t>(exact_.parts.size());
@@ -363,10 +366,18 @@ void PreparedCell::buildIndex() {
         }
         level.swap(up);
     }
+    const NBox& all = nodes_.back().box;
+    for (uint32_t i = 0; i < boxes_.size(); ++i)
+        if (boxes_[i].meets(all)) indexed_.push_back(i);
 }
 
 void PreparedCell::Query(const NBox& box, std::vector<uint32_t>* out) const {
     if (nodes_.empty() || !out) return;
+    const NBox& all = nodes_.back().box;
+    if (box.x0 <= all.x0 && box.y0 <= all.y0 && box.x1 >= all.x1 && box.y1 >= all.y1) {
+        out->insert(out->end(), indexed_.begin(), indexed_.end());
+        return;
+    }
     const size_t before = out->size();
     // Depth of a packed tree of 16 per node stays small: a fixed stack.
     uint32_t stack[64];
@@ -843,7 +854,7 @@ size_t PreparedCell::Bytes() const {
                    order_.capacity() * sizeof(uint32_t) + depthValues_.capacity() * sizeof(double) +
                    depthAreas_.capacity() * sizeof(DepthArea) + texts_.capacity() * sizeof(Text) +
                    dangerDepths_.capacity() * sizeof(dangerDepths_[0]) + textStart_.capacity() * sizeof(uint32_t) +
-                   shaped_.capacity();
+                   shaped_.capacity() + indexed_.capacity() * sizeof(uint32_t) + briefs_.capacity() * sizeof(Brief);
     for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
     for (const EdgeBands& e : depthAreaEdges_)
         bytes += sizeof(e) + e.start.capacity() * sizeof(uint32_t) + e.edges.capacity() * sizeof(e.edges[0]);

@@ -19,6 +19,8 @@
 
 namespace chartkernel {
 
+struct ClassPortrayal;
+
 // A point in a cell's Mercator units.
 struct NPoint {
     double x = 0.0;  // radians of longitude east of the cell's reference meridian
@@ -104,6 +106,15 @@ public:
     // ascending), appended to out.
     void Query(const NBox& box, std::vector<uint32_t>* out) const;
     const NBox& FeatureBox(uint32_t feature) const { return boxes_[feature]; }
+    // What a portrayal asks of a feature before anything else: its class's
+    // row and its SCAMIN (0 none). An overview leaves most features out by
+    // these alone, and reads them here beside the geometry instead of in
+    // the features, which lie all over the memory.
+    struct Brief {
+        const ClassPortrayal* row = nullptr;
+        int32_t scamin = 0;
+    };
+    const Brief& BriefOf(uint32_t feature) const { return briefs_[feature]; }
     // Where a feature's symbol and text go: the point of a point feature, a
     // point inside an area (on its widest span at mid height), the middle
     // point of a line.
@@ -183,6 +194,10 @@ private:
     std::vector<uint32_t> textStart_;  // per feature, and one past the last
     std::vector<Node> nodes_;          // packed R-tree, root last
     std::vector<uint32_t> order_;
+    // The features in the tree, ascending: the answer to a box that holds
+    // the root's (a cell wholly on the scene, as at an overview).
+    std::vector<uint32_t> indexed_;
+    LargeVector<Brief> briefs_;
 
     static constexpr int kBands = 24;
     mutable std::mutex bandLock_;

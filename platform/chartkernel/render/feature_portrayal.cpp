@@ -612,20 +612,35 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
     // the caches: the ones a few turns ahead, and then their attributes,
     // are fetched while this one is portrayed.
     constexpr size_t kFeatureAhead = 8, kAttributesAhead = 4;
-    auto prefetchFeature = [&](size_t at) {
-        const char* f = reinterpret_cast<const char*>(&data.features[found[at]]);
-        for (size_t line = 0; line < sizeof(Feature); line += 64) __builtin_prefetch(f + line);
-    };
-    for (size_t k = from; k < std::min(to, from + kFeatureAhead); ++k) prefetchFeature(k);
+    // An overview leaves most features out by their class or SCAMIN: those
+    // go first, from the cell's briefs, so that only the rest are read.
+    std::vector<uint32_t>& shown = shown_;
+    shown.clear();
+    const bool scamin = settings_.applyScamin;
+    const uint32_t scale = scene_.scale();
     for (size_t k = from; k < to; ++k) {
-        if (k + kFeatureAhead < to) prefetchFeature(k + kFeatureAhead);
-        if (k + kAttributesAhead < to) __builtin_prefetch(data.features[found[k + kAttributesAhead]].attributes.data());
         const uint32_t index = found[k];
         if (kept && (index >= kept->size() || !(*kept)[index])) continue;
+        if (geometry.shapes[index].count == 0) continue;
+        const PreparedCell::Brief& brief = cell.BriefOf(index);
+        if (brief.row->rule == DrawRule::Hidden) continue;
+        if (scamin && brief.scamin > 0 && scale > static_cast<uint32_t>(brief.scamin)) continue;
+        shown.push_back(index);
+    }
+    auto prefetchFeature = [&](size_t at) {
+        const char* f = reinterpret_cast<const char*>(&data.features[shown[at]]);
+        for (size_t line = 0; line < sizeof(Feature); line += 64) __builtin_prefetch(f + line);
+    };
+    const size_t count = shown.size();
+    for (size_t k = 0; k < std::min(count, kFeatureAhead); ++k) prefetchFeature(k);
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kFeatureAhead < count) prefetchFeature(k + kFeatureAhead);
+        if (k + kAttributesAhead < count) __builtin_prefetch(data.features[shown[k + kAttributesAhead]].attributes.data());
+        const uint32_t index = shown[k];
         const Feature& f = data.features[index];
         const NShape& shape = geometry.shapes[index];
-        if (shape.count == 0) continue;
         Shape s;
+        s.row = cell.BriefOf(index).row;
         s.f = &f;
         s.points = geometry.points.data() + shape.first;
         s.parts = geometry.parts.data() + shape.firstPart;
@@ -700,7 +715,7 @@ bool FeaturePortrayer::isDanger(const Shape& s, const ClassPortrayal& row, bool*
 
 bool FeaturePortrayer::portrayShape(const Shape& s, ObjectSlot& obj, DisplayItems& out) {
     const Feature& f = *s.f;
-    const ClassPortrayal& row = PortrayalOf(f.classCode);
+    const ClassPortrayal& row = s.row ? *s.row : PortrayalOf(f.classCode);
     // A hidden object draws nothing, its texts neither.
     if (row.rule == DrawRule::Hidden) return false;
     if (settings_.applyScamin && f.scamin > 0 && scene_.scale() > static_cast<uint32_t>(f.scamin)) return false;

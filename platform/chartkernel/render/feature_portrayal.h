@@ -139,6 +139,7 @@ private:
         uint32_t index = 0;                  // the feature's index in the cell
         const PreparedCell::Text* textsBegin = nullptr;
         const PreparedCell::Text* textsEnd = nullptr;
+        const ClassPortrayal* row = nullptr;  // the class's row when known beforehand
     };
     // The object of the feature in the list, added with its first item.
     struct ObjectSlot {
@@ -215,6 +216,7 @@ private:
     std::vector<QPointF> ring_;
     std::vector<QPointF> scratch_;
     std::vector<uint32_t> found_;
+    std::vector<uint32_t> shown_;  // of a run: the features its scene may show
 };
 
 // Colour of a depth area from its depth range (S-52 seabed rule).

@@ -1,7 +1,9 @@
 // The prepared geometry of a cell simplified for small scales: two depth
 // areas and the coastline along the edge they share stay on one edge (no gap
 // opens between them), the points sit on the band's grid, and the wiggles
-// smaller than the grid step are gone.
+// smaller than the grid step are gone. Its index answers a box with the
+// features that meet it, ascending, whether the box holds the whole cell or
+// part of it.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,49 @@ TEST(CellGeometry, TheSharedFormAnswersAtOnceWhileItsBandIsMade) {
     // stands in while it is made.
     const BandGeometry& coarser = prepared->GeometryFor(pixelsPerRadian / 4);
     EXPECT_TRUE(&coarser == &band || prepared->BandMade(pixelsPerRadian / 4));
+}
+
+
+// A grid of short lines, 20 by 12, and a feature without a position.
+CellData GridCell() {
+    CellData cell;
+    for (int row = 0; row < 12; ++row)
+        for (int col = 0; col < 20; ++col)
+            cell.features.push_back(Shape(GeometryKind::Line, {{deg2nrm(10.0 + col * 1e-3), deg2nrm(58.0 + row * 1e-3)},
+                                                               {deg2nrm(10.0005 + col * 1e-3),
+                                                                deg2nrm(58.0005 + row * 1e-3)}}));
+    cell.features.insert(cell.features.begin() + 37, Feature{});
+    return cell;
+}
+
+TEST(CellGeometry, TheIndexAnswersTheFeaturesMeetingABoxInOrder) {
+    const CellData cell = GridCell();
+    const PreparedCell prepared(cell);
+    const NBox all = prepared.Bounds();
+    const double w = all.x1 - all.x0, h = all.y1 - all.y0;
+    const struct {
+        const char* name;
+        NBox box;
+    } cases[] = {
+        {"the bounds themselves", all},
+        {"a box round the whole cell", {all.x0 - w, all.y0 - h, all.x1 + w, all.y1 + h}},
+        {"the west half", {all.x0 - w, all.y0 - h, all.x0 + w / 2, all.y1 + h}},
+        {"all but the top row's edge", {all.x0, all.y0, all.x1, all.y1 - h / 100}},
+        {"a middle patch", {all.x0 + w / 3, all.y0 + h / 3, all.x0 + w / 2, all.y0 + h / 2}},
+        {"a box off the cell", {all.x1 + w, all.y0, all.x1 + 2 * w, all.y1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> expected{7};  // what the list held before
+        for (uint32_t i = 0; i < cell.features.size(); ++i)
+            if (prepared.FeatureBox(i).meets(c.box)) expected.push_back(i);
+        std::vector<uint32_t> found{7};
+        prepared.Query(c.box, &found);
+        EXPECT_EQ(found, expected);
+    }
+    std::vector<uint32_t> whole;
+    prepared.Query(cases[1].box, &whole);
+    EXPECT_EQ(whole.size(), cell.features.size() - 1);  // all but the one without a position
 }
 
 }  // namespace
