@@ -241,7 +241,17 @@ WholePortrayal PortrayWhole(FeaturePortrayer& by, bool grown, const SceneGeometr
     auto portray = [&](FeaturePortrayer& with) {
         out.cell = std::make_shared<PortrayedCell>();
         out.cell->toPixel = scene.CellTransform(prepared.referenceLon());
-        out.ownBand = with.PortrayCell(prepared, database, nullptr, out.cell->items, runs);
+        // Portrayed into room this thread keeps from cell to cell, then
+        // copied once at its size: a list grown from empty for each cell,
+        // then shrunk to be kept, copied its items twice or more.
+        thread_local DisplayItems room;
+        room.Clear();
+        out.ownBand = with.PortrayCell(prepared, database, nullptr, room, runs);
+        out.cell->items = room;
+        room.Clear();
+        // The room of an unusually large cell is not held on to.
+        constexpr size_t kRoomKeptBytes = size_t{16} << 20;
+        if (room.Bytes() > kRoomKeptBytes) room = DisplayItems();
         out.cell->reach = out.cell->items.PaintReach(0, out.cell->items.items().size());
     };
     portray(by);
