@@ -249,6 +249,10 @@ private:
     RegionOf regionOf_;
 };
 
+// How far ahead of a scan in paint order its items are asked for: they
+// lie apart in memory.
+constexpr size_t kAhead = 8;
+
 // How many runs a scan over this many items is cut into, one per paint
 // thread: the items are large, and reading them in paint order rather than
 // in memory's is bound by the memory's delays, which threads side by side
@@ -1252,13 +1256,17 @@ namespace {
 // An item's bounds in whole pixels, cut to what whole pixels can reach: a
 // shape far off the scene, or one the scene could not place (bounds not a
 // number, taken as reaching everywhere), would overflow the sizes and rows
-// worked out from them.
+// worked out from them. The sums are those of the aligned rectangle of a
+// rectangle of the cut corners (its far edges its corner plus its size),
+// done here: a pass does it for each of hundreds of thousands of items.
 constexpr double kReach = 1 << 24;
 QRect AlignedWithinReach(const QRectF& bounds) {
     auto cut = [](double v, double unknown) { return std::isnan(v) ? unknown : std::clamp(v, -kReach, kReach); };
-    const QPointF from(cut(bounds.left(), -kReach), cut(bounds.top(), -kReach));
-    const QPointF to(cut(bounds.right(), kReach), cut(bounds.bottom(), kReach));
-    return QRectF(from, to).toAlignedRect();
+    const double x0 = cut(bounds.left(), -kReach), y0 = cut(bounds.top(), -kReach);
+    const double x1 = cut(bounds.right(), kReach), y1 = cut(bounds.bottom(), kReach);
+    const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+    const int right = static_cast<int>(std::ceil(x0 + (x1 - x0))), bottom = static_cast<int>(std::ceil(y0 + (y1 - y0)));
+    return QRect(left, top, right - left, bottom - top);
 }
 
 }  // namespace
@@ -1294,6 +1302,7 @@ DisplayItems::LayerItems DisplayItems::layerItems(const QRect& bounds, bool clip
             if (clips) used.assign(clips_.size(), 0);
             run.reserve(to - from);
             for (size_t i = from; i < to; ++i) {
+                if (i + kAhead < to) __builtin_prefetch(&items_[order_[i + kAhead]]);
                 const uint32_t index = order_[i];
                 const DisplayItem& item = items_[index];
                 if (clips && item.clip >= 0 && static_cast<size_t>(item.clip) < clips_.size())
@@ -1374,7 +1383,49 @@ std::vector<int> DisplayItems::balancedCuts(const QRect& bounds, int strips, con
 struct DisplayItems::LayerStrip {
     QRect rows;
     QPainter* fills = nullptr;  // over the rows alone, in the layer's coordinates
+    // Of each run of the region's items, the places of those that may paint
+    // in the rows (stripPicks).
+    const std::vector<std::vector<uint32_t>>* picks = nullptr;
 };
+
+std::vector<std::vector<std::vector<uint32_t>>> DisplayItems::stripPicks(const LayerItems& items,
+                                                                         const std::vector<QRect>& rows) const {
+    // Sorted out once rather than by each strip going over every item of
+    // the region: a full layer of an overview holds hundreds of thousands.
+    const size_t runs = items.runs.size();
+    std::vector<std::vector<std::vector<uint32_t>>> picks(rows.size(), std::vector<std::vector<uint32_t>>(runs));
+    std::vector<std::function<void()>> jobs;
+    for (size_t r = 0; r < runs; ++r)
+        jobs.push_back([&, r] {
+            const std::vector<LayerItem>& run = items.runs[r];
+            for (size_t s = 0; s < rows.size(); ++s) picks[s][r].reserve(run.size() / rows.size() + 16);
+            for (uint32_t at = 0; at < run.size(); ++at) {
+                const LayerItem& item = run[at];
+                // A shape wholly in other rows is another strip's (the
+                // strips' rows cover the layer, so one of them counts it).
+                if (!item.shape) {
+                    // What else may paint anywhere: each strip sees to its own rows.
+                    for (auto& pick : picks) pick[r].push_back(at);
+                    continue;
+                }
+                // A shape's reach is its box with room on every side, the
+                // rows are whole: plain bounds meet as the rectangles
+                // intersect (one of no size is left to the rectangle's test).
+                const QRect& reach = item.reach;
+                const bool plain = reach.width() > 0 && reach.height() > 0;
+                for (size_t s = 0; s < rows.size(); ++s) {
+                    const QRect& within = rows[s];
+                    if (within.isEmpty()) continue;
+                    if (plain ? reach.left() <= within.right() && reach.right() >= within.left() &&
+                                    reach.top() <= within.bottom() && reach.bottom() >= within.top()
+                              : reach.intersects(within))
+                        picks[s][r].push_back(at);
+                }
+            }
+        });
+    PaintWorkers::Shared().Run(jobs);
+    return picks;
+}
 
 size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const QRegion& region,
                                      const QPoint& patternOrigin, int strips) const {
@@ -1422,19 +1473,25 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         std::vector<std::vector<uint8_t>> marks(static_cast<size_t>(strips), std::vector<uint8_t>(items_.size(), 0));
         std::vector<std::function<void()>> jobs;
         const std::vector<int> cuts = balancedCuts(bounds, strips, meeting);
+        std::vector<QRect> stripRows;
+        for (int s = 0; s < strips; ++s) {
+            const int top = cuts[static_cast<size_t>(s)], bottom = cuts[static_cast<size_t>(s) + 1];
+            stripRows.push_back(bottom <= top ? QRect() : QRect(0, top, width, bottom - top));
+        }
+        const auto picks = stripPicks(meeting, stripRows);
         for (int s = 0; s < strips; ++s) {
             const int top = cuts[static_cast<size_t>(s)], bottom = cuts[static_cast<size_t>(s) + 1];
             if (bottom <= top) continue;
             const QRect rows(0, top, width, bottom - top);
             if (!region.intersects(rows)) continue;
-            jobs.push_back([=, this, &marks, &layer, &region, &meeting] {
+            jobs.push_back([=, this, &marks, &layer, &region, &meeting, &picks] {
                 ClearRows(layer, region, rows);
                 QImage whole(bits, width, height, stride, format);
                 QImage band(bits + static_cast<qsizetype>(top) * stride, width, rows.height(), stride, format);
                 QPainter painter(&whole);
                 QPainter fills(&band);
                 fills.translate(0, -top);
-                const LayerStrip strip{rows, &fills};
+                const LayerStrip strip{rows, &fills, &picks[static_cast<size_t>(s)]};
                 paintLayerPart(painter, &strip, meeting, scheme, region, patternOrigin, &marks[static_cast<size_t>(s)]);
             });
         }
@@ -1468,54 +1525,71 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
     const QRect regionBounds = showingBounds;
     const Styles& styles = Styles::Of(scheme);
     LineRun lines(painter);
-    for (const auto& run : items.runs) {
-        for (const LayerItem& layerItem : run) {
-            // A shape wholly in other rows is another strip's (the strips'
-            // rows cover the layer, so one of them counts it).
-            const QRect& box = layerItem.reach;
-            if (strip && layerItem.shape && !box.intersects(strip->rows)) continue;
-            const QRect& aligned = layerItem.box;
-            if (layerItem.bounded && (!regionBounds.intersects(aligned) || !region.intersects(aligned))) continue;
-            const uint32_t index = layerItem.index;
-            const DisplayItem& item = items_[index];
-            if (item.clip != clip) {
-                lines.Flush();  // within the clip they were taken in
-                clip = item.clip;
-                showing = clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? region.intersected(clipRegion(clip))
-                                                                                 : region;
-                showingBounds = showing.boundingRect();
-                if (strip) {
-                    const QRegion within = showing.intersected(strip->rows);
-                    painter.setClipRegion(within);
-                    strip->fills->setClipRegion(within);
-                } else {
-                    painter.setClipRegion(showing);
-                }
-            }
-            if (layerItem.shape && (!showingBounds.intersects(box) || !showing.intersects(box))) continue;
-            // Counted as a single painter paints it, whichever strips it reaches.
-            (*painted)[index] = 1;
-            if (item.kind == ItemKind::Stroke &&
-                lines.Take(item, styles.Line(item.colour, item.penStyle), styles.NoFill(), points_.data() + item.first,
-                           parts_.data() + item.firstPart, strip ? &strip->rows : nullptr))
-                continue;
-            lines.Flush();
-            if (!strip) {
-                paintItem(painter, item, scheme);
-            } else if (item.kind == ItemKind::Fill || item.kind == ItemKind::PathFill) {
-                paintItem(*strip->fills, item, scheme);
-            } else if (item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector) {
-                if (item.placed) {
-                    const Sprite& sprite = SymbolSprite(item, scheme);
-                    if (QRect(wholePixel(item.at - sprite.origin), sprite.image.size()).intersects(strip->rows)) {
-                        Smooth(painter, true);
-                        painter.drawImage(wholePixel(item.at - sprite.origin), sprite.image);
-                    }
-                }
+    // An item that may paint in the rows.
+    auto paintOne = [&](const LayerItem& layerItem) {
+        const QRect& box = layerItem.reach;
+        const QRect& aligned = layerItem.box;
+        if (layerItem.bounded && (!regionBounds.intersects(aligned) || !region.intersects(aligned))) return;
+        const uint32_t index = layerItem.index;
+        const DisplayItem& item = items_[index];
+        if (item.clip != clip) {
+            lines.Flush();  // within the clip they were taken in
+            clip = item.clip;
+            showing = clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? region.intersected(clipRegion(clip))
+                                                                             : region;
+            showingBounds = showing.boundingRect();
+            if (strip) {
+                const QRegion within = showing.intersected(strip->rows);
+                painter.setClipRegion(within);
+                strip->fills->setClipRegion(within);
             } else {
-                paintItem(painter, item, scheme, &strip->rows);
+                painter.setClipRegion(showing);
             }
         }
+        if (layerItem.shape && (!showingBounds.intersects(box) || !showing.intersects(box))) return;
+        // Counted as a single painter paints it, whichever strips it reaches.
+        (*painted)[index] = 1;
+        if (item.kind == ItemKind::Stroke &&
+            lines.Take(item, styles.Line(item.colour, item.penStyle), styles.NoFill(), points_.data() + item.first,
+                       parts_.data() + item.firstPart, strip ? &strip->rows : nullptr))
+            return;
+        lines.Flush();
+        if (!strip) {
+            paintItem(painter, item, scheme);
+        } else if (item.kind == ItemKind::Fill || item.kind == ItemKind::PathFill) {
+            paintItem(*strip->fills, item, scheme);
+        } else if (item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector) {
+            if (item.placed) {
+                const Sprite& sprite = SymbolSprite(item, scheme);
+                if (QRect(wholePixel(item.at - sprite.origin), sprite.image.size()).intersects(strip->rows)) {
+                    Smooth(painter, true);
+                    painter.drawImage(wholePixel(item.at - sprite.origin), sprite.image);
+                }
+            }
+        } else {
+            paintItem(painter, item, scheme, &strip->rows);
+        }
+    };
+    if (strip) {
+        for (size_t r = 0; r < items.runs.size(); ++r) {
+            const std::vector<LayerItem>& run = items.runs[r];
+            const std::vector<uint32_t>& picked = (*strip->picks)[r];
+            for (size_t k = 0; k < picked.size(); ++k) {
+                // The items lie apart in memory, in paint order: each is
+                // asked for a few ahead of its turn.
+                if (k + kAhead < picked.size()) __builtin_prefetch(&items_[run[picked[k + kAhead]].index]);
+                if (k + kAhead / 2 < picked.size()) {
+                    // Its points too, once the item is at hand.
+                    const DisplayItem& soon = items_[run[picked[k + kAhead / 2]].index];
+                    if ((soon.kind == ItemKind::Fill || soon.kind == ItemKind::Stroke) && soon.first < points_.size())
+                        __builtin_prefetch(points_.data() + soon.first);
+                }
+                paintOne(run[picked[k]]);
+            }
+        }
+    } else {
+        for (const auto& run : items.runs)
+            for (const LayerItem& layerItem : run) paintOne(layerItem);
     }
     lines.Flush();
 }
