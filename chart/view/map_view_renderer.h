@@ -107,7 +107,11 @@ public:
     // Paints the window from the front scene; 1 when the painter or the window is missing.
     int32_t Paint(QPainter* dc);
     void PresentScene(QPainter* dc);
-    void SwapScenes(bool swap);
+    // Shows the back scene when the front one is outdated. `changesDrawn`:
+    // the changes asked for (EndUpdate) when the back scene's pass began;
+    // one asked for since leaves the new front outdated as well, so that
+    // the pass it asked for replaces it.
+    void SwapScenes(bool swap, uint64_t changesDrawn);
     // A copy of the front scene's picture (empty before the first swap).
     QImage FrontSceneImage() const;
     // The front scene's display list and drawn-objects record (null before a swap).
@@ -171,6 +175,8 @@ private:
     std::unique_ptr<MapViewEvent> readyEvent_;
     std::atomic<int32_t> updateCount_{0};
     std::atomic<bool> sceneChanged_{false};
+    // Redrawing changes asked for so far; counted under the scene swap lock.
+    std::atomic<uint64_t> changes_{0};
     mutable ordan::util::CritSection passTableLock_;
     std::vector<std::pair<int32_t, chartkernel::Variant>> passTable_;
     // Runs BK_Execute; a body that failed while the view still wants

@@ -245,6 +245,7 @@ int32_t MapViewRenderer::EndUpdate(bool noRedraw) {
     if (noRedraw) return 0;
     {
         ordan::util::cLock lock(sceneSwapLock_.get());
+        changes_.fetch_add(1);
         front_.MarkStale();
     }
     if (count - 1 != 0) return 0;
@@ -331,6 +332,9 @@ int32_t MapViewRenderer::BK_Execute() {
             drawing_.store(true);
             redrawEvent_->Reset();
             passCount_.fetch_add(1);
+            // Before anything of the view is read: a change counted later may
+            // not be in this pass.
+            const uint64_t changesDrawn = changes_.load();
 
             ViewSnapshot state = view_.state_.Snapshot();
             TGeoProjectionInit init = state.init;
@@ -367,7 +371,7 @@ int32_t MapViewRenderer::BK_Execute() {
                 ReportKernelFaults();
                 if (!run_.load()) break;
                 // Dropped when the view changed while it was drawn.
-                if (SceneMatchesState(back_, client, view_.state_.Snapshot())) SwapScenes(true);
+                if (SceneMatchesState(back_, client, view_.state_.Snapshot())) SwapScenes(true, changesDrawn);
                 const ClientRect again = view_.WindowClient();
                 if (!FrontMatches(again)) redrawEvent_->Set();
             }
@@ -404,7 +408,7 @@ int32_t MapViewRenderer::BK_Execute() {
 
 // ---- scenes --------------------------------------------------------------------------------------
 
-void MapViewRenderer::SwapScenes(bool swap) {
+void MapViewRenderer::SwapScenes(bool swap, uint64_t changesDrawn) {
     ordan::util::cLock swapLock(sceneSwapLock_.get());
     const ClientRect client = view_.WindowClient();
     if (swap && !SceneMatchesState(front_, client, view_.state_.Snapshot())) {
@@ -427,6 +431,10 @@ void MapViewRenderer::SwapScenes(bool swap) {
         if (view_.canvasViewport_) view_.canvasViewport_->SetRotation(front_.parameters.rotation);
         sceneChanged_.store(true);
         swapCount_.fetch_add(1);
+        // A setting changed while this scene was drawn may be drawn in part
+        // or not at all: marking the old front outdated is not enough, as
+        // it has just gone to the back.
+        if (changes_.load() != changesDrawn) front_.MarkStale();
     }
     bool radarShowing = false;
     ForEachOverlayHooks([&](MapViewOverlayHooks& hooks) {

@@ -99,6 +99,37 @@ TEST_F(DrawingThread, ViewChangedDuringAPassIsDrawnAgainAndTheOutdatedSceneDropp
     view_.Dangers().SetDangerPlugin(nullptr);
 }
 
+// Changes a setting from inside a pass, once, as a settings push does: in
+// an update bracket, the view left where it is.
+class SettingDuringPass : public MapViewDangerPlugin {
+public:
+    void DrawRouteDangerHighlights(MapView& view, QPainter&, GeoCanvas&) override {
+        if (armed.exchange(false)) {
+            swapsAtChange = view.Renderer().SwapCount();
+            view.BeginUpdate();
+            view.EndUpdate(false);
+        }
+    }
+    std::atomic<bool> armed{false};
+    std::atomic<uint64_t> swapsAtChange{0};
+};
+
+// The pass that was drawing shows, as it is the best there is; the pass
+// after it, which has the change, replaces it, though the view did not move.
+TEST_F(DrawingThread, SettingChangedDuringAPassIsShownByThePassAfterIt) {
+    auto plugin = std::make_shared<SettingDuringPass>();
+    view_.Dangers().SetDangerPlugin(plugin);
+    for (int round = 0; round < 3; ++round) {
+        Idle();
+        plugin->armed = true;
+        view_.Redraw();
+        ASSERT_TRUE(WaitFor([&] { return !plugin->armed; }));
+        Idle();
+        EXPECT_EQ(view_.Renderer().SwapCount(), plugin->swapsAtChange + 2) << "round " << round;
+    }
+    view_.Dangers().SetDangerPlugin(nullptr);
+}
+
 // Counts the hand-overs it gets; a freed instance would be caught by the sanitizers.
 class CountingPlugin : public MapViewDangerPlugin {
 public:
