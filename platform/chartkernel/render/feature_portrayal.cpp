@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <functional>
 #include <limits>
 
@@ -577,27 +576,20 @@ bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
     thread_local std::vector<DisplayItems> runLists;
     if (runLists.size() < count) runLists.resize(count);
     std::vector<DisplayItems>& lists = runLists;
-    std::vector<std::exception_ptr> failures(count);
     std::vector<std::function<void()>> jobs;
     for (size_t r = 0; r < count; ++r) {
         if (cuts[r + 1] <= cuts[r]) continue;
         jobs.push_back([&, r] {
-            try {
-                lists[r].Clear();
-                // Each run its own scratch and state of the feature at hand.
-                FeaturePortrayer run = Fork();
-                run.portrayFound(cell, geometry, database, kept, found, cuts[r], cuts[r + 1], lists[r]);
-            } catch (...) {
-                // Handed to the caller, which throws it on: the kernel call's
-                // edge counts it as the caller's own failure.
-                failures[r] = std::current_exception();
-            }
+            lists[r].Clear();
+            // Each run its own scratch and state of the feature at hand.
+            FeaturePortrayer run = Fork();
+            run.portrayFound(cell, geometry, database, kept, found, cuts[r], cuts[r + 1], lists[r]);
         });
     }
+    // A run's failure is thrown on here: the kernel call's edge counts it
+    // as the caller's own.
     PaintWorkers::Shared().Run(jobs);
     found.swap(found_);  // its room kept for the next cell
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
     for (size_t r = 0; r < count; ++r) out.TakePortrayed(lists[r]);
     return !standIn;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -26,6 +27,7 @@ struct PaintWorkers::Batch {
     std::atomic<size_t> next{1};  // the caller runs job 0
     size_t left = 0;              // under State::mutex
     std::condition_variable done;
+    std::exception_ptr failure;   // the first job's that threw; under State::mutex
 };
 
 struct PaintWorkers::State {
@@ -52,6 +54,16 @@ struct PaintWorkers::State {
         std::lock_guard lock(mutex);
         if (--batch->left == 0) batch->done.notify_all();
     }
+    // A job's edge: what it throws goes to the caller of Run, which the
+    // batch's other jobs still finish before.
+    void run(Batch* batch, size_t index) {
+        try {
+            (*batch->jobs)[index]();
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!batch->failure) batch->failure = std::current_exception();
+        }
+    }
 };
 
 PaintWorkers& PaintWorkers::Shared() {
@@ -74,7 +86,7 @@ void PaintWorkers::helper() {
             std::unique_lock lock(state_->mutex);
             state_->wake.wait(lock, [&] { return state_->take(&batch, &index); });
         }
-        (*batch->jobs)[index]();
+        state_->run(batch, index);
         state_->finish(batch);
     }
 }
@@ -93,12 +105,12 @@ void PaintWorkers::Run(const std::vector<std::function<void()>>& jobs) {
         state_->batches.push_back(&batch);
     }
     state_->wake.notify_all();
-    jobs.front()();
+    state_->run(&batch, 0);
     // Jobs no helper took yet are run here.
     for (;;) {
         const size_t i = batch.next.fetch_add(1);
         if (i >= jobs.size()) break;
-        jobs[i]();
+        state_->run(&batch, i);
         state_->finish(&batch);
     }
     std::unique_lock lock(state_->mutex);
@@ -106,6 +118,7 @@ void PaintWorkers::Run(const std::vector<std::function<void()>>& jobs) {
     // A helper may still hold the batch in the queue's front when the last
     // job was taken here: it is gone from the queue before the batch dies.
     state_->batches.erase(std::remove(state_->batches.begin(), state_->batches.end(), &batch), state_->batches.end());
+    if (batch.failure) std::rethrow_exception(batch.failure);
 }
 
 bool PaintWorkers::PaintRows(QImage& image, const std::function<void(QPainter&, int)>& paint) {

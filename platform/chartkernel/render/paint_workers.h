@@ -20,7 +20,9 @@ public:
     int Helpers() const { return helpers_; }
     // Runs every job and returns when all are done: the first on the
     // calling thread, the others on the helpers, or on the calling thread
-    // as well when the helpers are busy with another caller's jobs.
+    // as well when the helpers are busy with another caller's jobs. What a
+    // job throws is thrown on here once the others are done (the first
+    // failure, when several throw).
     void Run(const std::vector<std::function<void()>>& jobs);
     // Paints over a whole image in row strips at once, each through a
     // painter of its own over its rows alone (no clip, no transform; `top`

@@ -8,7 +8,6 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <functional>
 #include <mutex>
 #include <unordered_set>
@@ -531,22 +530,15 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         if (runs <= 1) {
             for (size_t at = 0; at < order.size(); ++at) partOf(at);
         } else {
-            std::vector<std::exception_ptr> failures(runs);
             std::vector<std::function<void()>> jobs;
             for (size_t r = 0; r < runs; ++r)
                 jobs.push_back([&, r] {
-                    try {
-                        // Interleaved: the costly cells (those under many
-                        // better ones) come together in the order.
-                        for (size_t at = r; at < order.size(); at += runs) partOf(at);
-                    } catch (...) {
-                        // Thrown on below, as the pass's own failure.
-                        failures[r] = std::current_exception();
-                    }
+                    // Interleaved: the costly cells (those under many better
+                    // ones) come together in the order.
+                    for (size_t at = r; at < order.size(); at += runs) partOf(at);
                 });
+            // What fails is thrown on as the pass's own failure.
             PaintWorkers::Shared().Run(jobs);
-            for (const std::exception_ptr& failure : failures)
-                if (failure) std::rethrow_exception(failure);
         }
         // The scales the screen shows: a cell wholly under a better one
         // shows none, so one cell beyond its scale carries no pattern.
