@@ -13,11 +13,11 @@
 #include <unordered_set>
 
 #include "platform/chartkernel/drawing_cells.h"
-#include "platform/chartkernel/kept_threads.h"
 #include "platform/chartkernel/render/digest.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
+#include "platform/chartkernel/render/read_ahead.h"
 #include "platform/chartkernel/render/draw_support.h"
 #include "platform/chartkernel/render/viewing_group_filter.h"
 
@@ -552,17 +552,16 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     keptItems.BeginPass();
     // The streamed cells the turns below will read (neither portrayed on
     // their read for the outline nor kept from an earlier pass) are read,
-    // prepared and portrayed on the paint workers, some at a time ahead of
-    // their turn, each into a list of its own that its turn takes in:
-    // the forms of no more cells than there are threads are held at once,
-    // and only the items of the others wait. A cell such a read missed is
-    // read and portrayed at its turn.
+    // prepared and portrayed on threads of their own a few ahead of their
+    // turn, each into a list of its own that its turn takes in: the forms
+    // of no more cells than there are threads are held at once, and only
+    // the items of the others wait. A cell such a read missed is read and
+    // portrayed at its turn.
     struct Fetched {
         std::shared_ptr<PortrayedCell> portrayed;
         bool ownBand = false;  // portrayed from the scene's own band
         bool whole = false;    // the whole cell portrayed (worth keeping)
         uint64_t stamp = 0;
-        bool tried = false;
     };
     // Where a cell can be portrayed whole: the items of a cell wholly on the
     // scene, or at an overview's edge on a scene grown to take it in, are
@@ -618,65 +617,44 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         }
         portrayer.SetGroups(nullptr);
     }
-    // A few cells per thread: their items wait a little, while a thread's
-    // wake-up and the wait for the slowest of a batch are paid less often.
+    // Each thread takes the next cell as it finishes one, so none waits
+    // for a batch's slowest; a few cells per thread ahead of the turn keep
+    // the threads busy while this thread copies, and bound what waits.
     constexpr size_t kCellsAheadPerThread = 4;
-    const size_t readAhead = (static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1) * kCellsAheadPerThread;
-    // The jobs of the next batch from toRead[from] on: the cells not tried
-    // yet, each marked tried and numbered with the batch.
-    std::vector<uint32_t> batchOf(toRead.size(), 0);
-    uint32_t batches = 0;
-    auto batchFrom = [&](size_t from) {
-        std::vector<size_t> batch;  // into toRead
-        for (size_t r = from; r < toRead.size() && batch.size() < readAhead; ++r)
-            if (!fetched[toRead[r].at].tried) batch.push_back(r);
-        ++batches;
-        // Each cell in one run on its worker; a cell read alone is read on
-        // one thread, and its features are portrayed in runs on the workers.
-        const int runs = batch.size() == 1 ? 0 : 1;
-        std::vector<std::function<void()>> jobs;
-        for (size_t r : batch) {
-            Fetched& f = fetched[toRead[r].at];
-            f.tried = true;
-            batchOf[r] = batches;
-            // Each cell a portrayer of its own, made here: what the pass
-            // noted, the query's groups, no clip (the turn adds it); on the
-            // grown scene for a cell portrayed whole there.
-            const Whole& whole = wholes[toRead[r].at];
-            auto own = std::make_shared<FeaturePortrayer>(whole.grown ? portrayer.Fork(*whole.grown) : portrayer.Fork());
-            own->SetGroups(toRead[r].q->groups ? &*toRead[r].q->groups : nullptr);
-            own->SetClip(-1);
-            jobs.push_back([&f, &scene, &screen, own, grown = whole.grown != nullptr, runs, one = toRead[r]] {
-                // A worker's edge: what throws here is counted with the
-                // drawing's faults, and the cell is read again at its turn.
-                try {
-                    CellDataPtr cell;
-                    uint64_t stamp = 0;
-                    if (FAILED(one.q->streamed->GetDrawingCell(one.c, one.q->drawScale, &stamp, &cell)) || !cell)
-                        return;
-                    const auto prepared = PreparedCell::Of(cell);
-                    if (!prepared) return;
-                    WholePortrayal made = PortrayWhole(*own, grown, scene, screen, *prepared, one.q->database, runs);
-                    f.portrayed = std::move(made.cell);
-                    f.ownBand = made.ownBand;
-                    f.whole = made.whole;
-                    f.stamp = stamp;
-                } catch (...) {
-                    SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
-                    // Not `tried`: the pass reads it meanwhile for its next batch.
-                    f.portrayed = nullptr;
-                    f.ownBand = f.whole = false;
-                    f.stamp = 0;
-                }
-            });
-        }
-        return jobs;
-    };
-    auto runJobs = [](const std::vector<std::function<void()>>& jobs) {
-        if (jobs.size() == 1) {
-            jobs.front()();
-        } else if (!jobs.empty()) {
-            PaintWorkers::Shared().Run(jobs);
+    const int readers = toRead.size() > 1 ? PaintWorkers::Shared().Helpers() + 1 : 0;
+    // What the pass noted, for the portrayers of the cells read ahead: the
+    // pass's own goes on changing its groups and clip meanwhile.
+    std::optional<FeaturePortrayer> readBase;
+    if (!toRead.empty()) readBase.emplace(portrayer.Fork());
+    auto readCell = [&](size_t r, bool atTurn) {
+        const ToRead& one = toRead[r];
+        Fetched& f = fetched[one.at];
+        const Whole& whole = wholes[one.at];
+        // A worker's edge: what throws here is counted with the drawing's
+        // faults, and the cell is read again at its turn.
+        try {
+            // A portrayer of its own: the query's groups, no clip (the turn
+            // adds it); on the grown scene for a cell portrayed whole there.
+            FeaturePortrayer own = whole.grown ? readBase->Fork(*whole.grown) : readBase->Fork();
+            own.SetGroups(one.q->groups ? &*one.q->groups : nullptr);
+            own.SetClip(-1);
+            CellDataPtr cell;
+            uint64_t stamp = 0;
+            if (FAILED(one.q->streamed->GetDrawingCell(one.c, one.q->drawScale, &stamp, &cell)) || !cell) return;
+            const auto prepared = PreparedCell::Of(cell);
+            if (!prepared) return;
+            // Each cell read ahead in one run on its thread; one read at its
+            // turn (a cell alone, or one no thread came to) has its features
+            // portrayed in runs on the paint workers.
+            WholePortrayal made =
+                PortrayWhole(own, whole.grown != nullptr, scene, screen, *prepared, one.q->database, atTurn ? 0 : 1);
+            f.portrayed = std::move(made.cell);
+            f.ownBand = made.ownBand;
+            f.whole = made.whole;
+            f.stamp = stamp;
+        } catch (...) {
+            SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
+            f = Fetched{};
         }
     };
     // The kept items of the cells taken in so far wait, held, to be copied
@@ -704,33 +682,21 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     };
     // Where the next item goes.
     auto itemsEnd = [&] { return items.items().size() + keptWaiting; };
-    // While this thread takes in a batch's items, keeps them and notes what
-    // each cell drew, the workers read and portray the next batch. Waited
-    // for before anything it refers to goes, should the pass end early.
-    BesideResult<void> ahead;
-    uint32_t aheadBatch = 0;
+    // Declared after all the reads refer to: should the pass end early, it
+    // stops them and waits for those under way before those things go.
+    ReadAhead reading(toRead.size(), static_cast<size_t>(readers) * kCellsAheadPerThread, readers, readCell);
     auto fetch = [&](size_t at) {
         const size_t r = readIndex[at];
         if (r == SIZE_MAX) return;
-        if (ahead.valid() && batchOf[r] == aheadBatch) {
-            copyKept();
-            ahead.get();
-        } else if (fetched[at].tried) {
-            return;  // of the batch taken in now
-        } else {
-            runJobs(batchFrom(r));  // the first batch, or none was read for it ahead
-        }
-        if (auto jobs = batchFrom(r); !jobs.empty()) {
-            aheadBatch = batches;
-            ahead = Beside(true, [&runJobs, jobs = std::move(jobs)] { runJobs(jobs); });
-        }
+        // The copy goes on while the cell is read.
+        if (!reading.Ready(r)) copyKept();
+        reading.Await(r);
     };
     size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
         for (size_t c = 0; c < q.outlines.size(); ++c) {
             const size_t at = index++;
-            if (at > 0) fetched[at - 1] = Fetched{nullptr, false, false, 0, true};  // its turn is over
             ReadEarly read = std::move(early[at]);
             const CellOutline* outline = q.outlines[c].get();
             if (!outline) continue;
@@ -838,6 +804,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             drawn(items.PaintReach(ownItems, items.items().size()));
         }
     }
+    reading.Stop();
     copyKept();
     portrayer.SetClip(-1);
     portrayer.SetGroups(nullptr);
