@@ -630,32 +630,28 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         const ToRead& one = toRead[r];
         Fetched& f = fetched[one.at];
         const Whole& whole = wholes[one.at];
-        // A worker's edge: what throws here is counted with the drawing's
-        // faults, and the cell is read again at its turn.
-        try {
-            // A portrayer of its own: the query's groups, no clip (the turn
-            // adds it); on the grown scene for a cell portrayed whole there.
-            FeaturePortrayer own = whole.grown ? readBase->Fork(*whole.grown) : readBase->Fork();
-            own.SetGroups(one.q->groups ? &*one.q->groups : nullptr);
-            own.SetClip(-1);
-            CellDataPtr cell;
-            uint64_t stamp = 0;
-            if (FAILED(one.q->streamed->GetDrawingCell(one.c, one.q->drawScale, &stamp, &cell)) || !cell) return;
-            const auto prepared = PreparedCell::Of(cell);
-            if (!prepared) return;
-            // Each cell read ahead in one run on its thread; one read at its
-            // turn (a cell alone, or one no thread came to) has its features
-            // portrayed in runs on the paint workers.
-            WholePortrayal made =
-                PortrayWhole(own, whole.grown != nullptr, scene, screen, *prepared, one.q->database, atTurn ? 0 : 1);
-            f.portrayed = std::move(made.cell);
-            f.ownBand = made.ownBand;
-            f.whole = made.whole;
-            f.stamp = stamp;
-        } catch (...) {
-            SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
-            f = Fetched{};
-        }
+        // What throws on a reader is counted at the reader's edge and the
+        // cell, left unread, is read again at its turn; what throws at its
+        // turn is the pass's own failure.
+        // A portrayer of its own: the query's groups, no clip (the turn
+        // adds it); on the grown scene for a cell portrayed whole there.
+        FeaturePortrayer own = whole.grown ? readBase->Fork(*whole.grown) : readBase->Fork();
+        own.SetGroups(one.q->groups ? &*one.q->groups : nullptr);
+        own.SetClip(-1);
+        CellDataPtr cell;
+        uint64_t stamp = 0;
+        if (FAILED(one.q->streamed->GetDrawingCell(one.c, one.q->drawScale, &stamp, &cell)) || !cell) return;
+        const auto prepared = PreparedCell::Of(cell);
+        if (!prepared) return;
+        // Each cell read ahead in one run on its thread; one read at its
+        // turn (a cell alone, or one no thread came to) has its features
+        // portrayed in runs on the paint workers.
+        WholePortrayal made =
+            PortrayWhole(own, whole.grown != nullptr, scene, screen, *prepared, one.q->database, atTurn ? 0 : 1);
+        f.portrayed = std::move(made.cell);
+        f.ownBand = made.ownBand;
+        f.whole = made.whole;
+        f.stamp = stamp;
     };
     // The kept items of the cells taken in so far wait, held, to be copied
     // in at once (AddKept): before anything else goes into the pass's list,
