@@ -1480,10 +1480,9 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         }
         const auto picks = stripPicks(meeting, stripRows);
         for (int s = 0; s < strips; ++s) {
-            const int top = cuts[static_cast<size_t>(s)], bottom = cuts[static_cast<size_t>(s) + 1];
-            if (bottom <= top) continue;
-            const QRect rows(0, top, width, bottom - top);
-            if (!region.intersects(rows)) continue;
+            const QRect rows = stripRows[static_cast<size_t>(s)];
+            if (rows.isEmpty() || !region.intersects(rows)) continue;
+            const int top = rows.top();
             jobs.push_back([=, this, &marks, &layer, &region, &meeting, &picks] {
                 ClearRows(layer, region, rows);
                 QImage whole(bits, width, height, stride, format);
