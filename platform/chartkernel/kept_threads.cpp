@@ -12,8 +12,9 @@ namespace chartkernel {
 namespace {
 
 // Enough for an import's waits at once (the copies, the folder, the swap)
-// and a read ahead beside them.
-constexpr int kIdleKept = 4;
+// and a read ahead beside them, and for a drawing pass's readers (one per
+// core but one), which would otherwise be started anew for every pass.
+const int kIdleKept = std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
 
 class KeptThreads {
 public:

@@ -460,13 +460,14 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
     }
     const Base& end = bases.back();
     if (end.item == bases[0].item && end.object == bases[0].object) return;
-    // The lists in runs of about equal items, one per thread; a few alone
-    // are copied here.
-    constexpr size_t kRunItems = 20000;
+    // The lists in runs of about equal items, one per thread, each of some
+    // thousands: the pass copies what it has taken in whenever it waits for
+    // a cell, mostly tens of cells at a time, and a copy alone on the
+    // drawing thread held up the whole pass.
+    constexpr size_t kRunItems = 2048;
     const size_t total = end.item - bases[0].item;
-    const size_t runs = total < 2 * kRunItems
-                            ? 1
-                            : std::min<size_t>(parts.size(), static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1);
+    const size_t runs = std::clamp<size_t>(std::min(parts.size(), total / kRunItems), 1,
+                                           static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1);
     std::vector<size_t> cuts{0};
     for (size_t k = 0; k < parts.size() && cuts.size() < runs; ++k)
         if (bases[k + 1].item - bases[0].item >= total * cuts.size() / runs) cuts.push_back(k + 1);
