@@ -291,6 +291,7 @@ void DisplayItems::Clear() {
     points_.clear();
     parts_.clear();
     paths_.clear();
+    texts_.clear();
     order_.clear();
     objects_.clear();
     clips_.clear();
@@ -370,8 +371,20 @@ void DisplayItems::Add(DisplayItem item) {
     order_.push_back(static_cast<uint32_t>(items_.size() - 1));
 }
 
+void DisplayItems::Add(DisplayItem item, ItemText text) {
+    item.text = static_cast<uint32_t>(texts_.size());
+    texts_.push_back(std::move(text));
+    Add(std::move(item));
+}
+
+const ItemText& DisplayItems::TextOf(const DisplayItem& item) const {
+    static const ItemText none;
+    return item.text < texts_.size() ? texts_[item.text] : none;
+}
+
 void DisplayItems::TakeFrom(DisplayItems& other) {
-    if (items_.empty() && objects_.empty() && points_.empty() && parts_.empty() && paths_.empty() && clips_.empty()) {
+    if (items_.empty() && objects_.empty() && points_.empty() && parts_.empty() && paths_.empty() && clips_.empty() &&
+        texts_.empty()) {
         // Nothing here to follow (a pass's fresh list): the other's buffers
         // come whole, in their order, and this one's empty room goes back.
         items_.swap(other.items_);
@@ -381,6 +394,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         points_.swap(other.points_);
         parts_.swap(other.parts_);
         paths_.swap(other.paths_);
+        texts_.swap(other.texts_);
         clips_.swap(other.clips_);
         clipRegions_.swap(other.clipRegions_);
         drawnCells_.swap(other.drawnCells_);
@@ -391,10 +405,12 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         const auto pointBase = static_cast<uint32_t>(points_.size());
         const auto partBase = static_cast<uint32_t>(parts_.size());
         const auto pathBase = static_cast<uint32_t>(paths_.size());
+        const auto textBase = static_cast<uint32_t>(texts_.size());
         objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
         points_.insert(points_.end(), other.points_.begin(), other.points_.end());
         parts_.insert(parts_.end(), other.parts_.begin(), other.parts_.end());
         for (QPainterPath& p : other.paths_) paths_.push_back(std::move(p));
+        for (ItemText& t : other.texts_) texts_.push_back(std::move(t));
         for (QPainterPath& c : other.clips_) clips_.push_back(std::move(c));
         clipRegions_.clear();
         const auto itemBase = static_cast<uint32_t>(items_.size());
@@ -412,6 +428,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
                 item.first += pointBase;
                 item.firstPart += partBase;
             }
+            if (item.text != DisplayItem::kNoText) item.text += textBase;
             if (item.clip >= 0) {
                 const int clip = item.clip + clipBase;
                 item.clip = clip < 32000 ? static_cast<int16_t>(clip) : int16_t{-1};
@@ -434,13 +451,16 @@ void DisplayItems::TakePortrayed(DisplayItems& part) {
     const auto objectBase = static_cast<uint32_t>(objects_.size());
     const auto pointBase = static_cast<uint32_t>(points_.size());
     const auto partBase = static_cast<uint32_t>(parts_.size());
+    const auto textBase = static_cast<uint32_t>(texts_.size());
     objects_.insert(objects_.end(), part.objects_.begin(), part.objects_.end());
     points_.insert(points_.end(), part.points_.begin(), part.points_.end());
     parts_.insert(parts_.end(), part.parts_.begin(), part.parts_.end());
+    for (ItemText& t : part.texts_) texts_.push_back(std::move(t));
     for (DisplayItem& item : part.items_) {
         item.object += objectBase;
         item.first += pointBase;
         item.firstPart += partBase;
+        if (item.text != DisplayItem::kNoText) item.text += textBase;
         Add(std::move(item));
     }
     part.Clear();
@@ -449,14 +469,15 @@ void DisplayItems::TakePortrayed(DisplayItems& part) {
 void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
     // Where each list's items, objects, points and parts go.
     struct Base {
-        size_t item = 0, object = 0, point = 0, part = 0;
+        size_t item = 0, object = 0, point = 0, part = 0, text = 0;
     };
     std::vector<Base> bases(parts.size() + 1);
-    bases[0] = {items_.size(), objects_.size(), points_.size(), parts_.size()};
+    bases[0] = {items_.size(), objects_.size(), points_.size(), parts_.size(), texts_.size()};
     for (size_t k = 0; k < parts.size(); ++k) {
         const DisplayItems& kept = *parts[k].items;
         bases[k + 1] = {bases[k].item + kept.items_.size(), bases[k].object + kept.objects_.size(),
-                        bases[k].point + kept.points_.size(), bases[k].part + kept.parts_.size()};
+                        bases[k].point + kept.points_.size(), bases[k].part + kept.parts_.size(),
+                        bases[k].text + kept.texts_.size()};
     }
     const Base& end = bases.back();
     if (end.item == bases[0].item && end.object == bases[0].object) return;
@@ -492,9 +513,11 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                 QPointF* points = points_.data() + base.point;
                 for (size_t p = 0; p < kept.points_.size(); ++p) points[p] = moved ? kept.points_[p] + part.shift : kept.points_[p];
                 std::copy(kept.parts_.begin(), kept.parts_.end(), parts_.begin() + static_cast<std::ptrdiff_t>(base.part));
+                std::copy(kept.texts_.begin(), kept.texts_.end(), texts_.begin() + static_cast<std::ptrdiff_t>(base.text));
                 const auto objectBase = static_cast<uint32_t>(base.object);
                 const auto pointBase = static_cast<uint32_t>(base.point);
                 const auto partBase = static_cast<uint32_t>(base.part);
+                const auto textBase = static_cast<uint32_t>(base.text);
                 bool ordered = true, text = false;
                 for (size_t i = 0; i < kept.items_.size(); ++i) {
                     const DisplayItem& was = kept.items_[i];
@@ -509,6 +532,7 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                     item.object += objectBase;
                     item.first += pointBase;
                     item.firstPart += partBase;
+                    if (item.text != DisplayItem::kNoText) item.text += textBase;
                     item.clip = part.clip;
                     if (moved) {
                         // Lines and areas are their points alone; labels belong to a position.
@@ -528,6 +552,7 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
     objects_.resize(end.object);
     points_.resize(end.point);
     parts_.resize(end.part);
+    texts_.resize(end.text);
     PaintWorkers::Shared().Run(jobs);
     // The order and the labels, as adding the items one by one notes them.
     const DisplayItem* last = bases[0].item > 0 ? &items_[bases[0].item - 1] : nullptr;
@@ -610,8 +635,8 @@ size_t DisplayItems::Bytes() const {
                    objects_.capacity() * sizeof(DrawnObject) + points_.capacity() * sizeof(QPointF) +
                    parts_.capacity() * sizeof(uint32_t);
     // Texts counted whole, though copies of one share its characters.
-    for (const DisplayItem& item : items_)
-        bytes += static_cast<size_t>(item.text.capacity() + item.small.capacity()) * sizeof(QChar);
+    bytes += texts_.capacity() * sizeof(ItemText);
+    for (const ItemText& t : texts_) bytes += static_cast<size_t>(t.text.capacity() + t.small.capacity()) * sizeof(QChar);
     return bytes;
 }
 
@@ -621,6 +646,7 @@ void DisplayItems::ShrinkToFit() {
     objects_.shrink_to_fit();
     points_.shrink_to_fit();
     parts_.shrink_to_fit();
+    texts_.shrink_to_fit();
 }
 
 void DisplayItems::sortIfNeeded() const {
@@ -706,7 +732,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         DisplayItem& t = self.items_[i];
         if (t.kind != ItemKind::Text) continue;
         // Every text gets its scene rectangle from its sprite.
-        const Sprite& sprite = TextSprite(t, ColourScheme::DayBright);
+        const Sprite& sprite = TextSprite(t, TextOf(t), ColourScheme::DayBright);
         t.bounds = SpriteRect(sprite, t.at).adjusted(1.5, 1.5, -1.5, -1.5);
         t.shift = QPointF();
         t.placed = true;
@@ -1170,7 +1196,7 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
         case ItemKind::Text: {
             if (!item.placed) return;
             Smooth(p, true);
-            const Sprite& s = TextSprite(item, scheme);
+            const Sprite& s = TextSprite(item, TextOf(item), scheme);
             p.drawImage(wholePixel(item.at + item.shift - s.origin), s.image);
             return;
         }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -196,7 +197,18 @@ struct DisplayItem {
     QPointF at;      // Symbol and Text
     QPointF anchor;  // labels: the position they belong to (symbols there do not push them out)
     QPointF shift;   // labels: where placement moved a shiftable one
-    QString text;  // Text: whole part; small: subscript digits
+    // Text: its words, in DisplayItems::TextOf; none otherwise. Kept out of
+    // the item, so that lists of hundreds of thousands of items copy and
+    // go as plain memory.
+    uint32_t text = kNoText;
+    static constexpr uint32_t kNoText = UINT32_MAX;
+};
+
+static_assert(std::is_trivially_copyable_v<DisplayItem> && std::is_trivially_destructible_v<DisplayItem>);
+
+// The words of a Text item: the whole part, and subscript digits.
+struct ItemText {
+    QString text;
     QString small;
 };
 
@@ -230,6 +242,10 @@ public:
     // Limits the items from index `first` on to the region as well.
     void LimitTo(size_t first, const QPainterPath& region);
     void Add(DisplayItem item);
+    // A Text item with its words.
+    void Add(DisplayItem item, ItemText text);
+    // The words of a Text item of this list (none for others).
+    const ItemText& TextOf(const DisplayItem& item) const;
     // Moves every item of another list here (objects, geometry and clips follow).
     void TakeFrom(DisplayItems& other);
     // The same for a list a portrayal made beside this one, whose items'
@@ -386,6 +402,7 @@ private:
     PointList points_;  // grown as the items are (AddKept)
     std::vector<uint32_t> parts_;
     std::vector<QPainterPath> paths_;
+    std::vector<ItemText> texts_;  // of the Text items
     mutable std::vector<uint32_t> order_;  // items in paint order
     // Ordering by counts (false: it cannot, and the comparison sort orders).
     bool countingSort() const;

@@ -303,7 +303,7 @@ bool FeaturePortrayer::onScene(const Shape& s) const {
     return s.box.meets(s.view);
 }
 
-void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const {
+void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectIndex, ItemText text) const {
     item.object = objectIndex;
     item.clip = clip_;
     item.magnification = magnification_;
@@ -311,7 +311,10 @@ void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectI
     if (item.kind == ItemKind::Text && item.anchor.isNull()) item.anchor = item.at;
     if (item.bounds.isNull() && (item.kind == ItemKind::Symbol || item.kind == ItemKind::Text))
         item.bounds = around(item.at, std::max(4.0f, item.size));
-    out.Add(std::move(item));
+    if (item.kind == ItemKind::Text)
+        out.Add(std::move(item), std::move(text));
+    else
+        out.Add(std::move(item));
 }
 
 bool FeaturePortrayer::wholeOnScene(const Shape& s) const {
@@ -983,7 +986,6 @@ void FeaturePortrayer::portrayTexts(const Shape& s, ObjectSlot& obj, DisplayItem
         item.priority = 8;
         item.colour = Colour::CHBLK;
         item.size = static_cast<float>(size);
-        item.text = t->text.text;
         item.textGroup = t->text.group;
         item.importance = t->importance;
         item.align = t->text.align;
@@ -1000,7 +1002,7 @@ void FeaturePortrayer::portrayTexts(const Shape& s, ObjectSlot& obj, DisplayItem
             item.at = QPointF(at.x(), at.y() + size * line);
             ++line;
         }
-        add(out, std::move(item), obj.get(out));
+        add(out, std::move(item), obj.get(out), {t->text.text, {}});
     }
 }
 
@@ -1054,8 +1056,7 @@ void FeaturePortrayer::Finish(DisplayItems& out) {
         text.size = static_cast<float>(size);
         text.at = QPointF(l.at.x() + sym(3.0 * mm_), l.at.y() - sym(1.0 * mm_));
         text.anchor = l.at;
-        text.text = description;
-        add(out, std::move(text), l.object);
+        add(out, std::move(text), l.object, {description, {}});
     }
     looseLights_.clear();
 }
@@ -1151,10 +1152,9 @@ bool FeaturePortrayer::portrayContour(const Shape& s, ObjectSlot& obj, DisplayIt
         label.colour = colour;
         label.size = static_cast<float>(std::max(9.0, 2.2 * mm_));
         label.at = mid;
-        label.text = QString::number(v, 'g', 4);
         label.textGroup = textgroup::kContourLabel;
         label.importance = isSafety ? 1.0f : 0.0f;
-        add(out, std::move(label), o);
+        add(out, std::move(label), o, {QString::number(v, 'g', 4), {}});
     }
     return true;
 }
@@ -1180,9 +1180,10 @@ bool FeaturePortrayer::portraySoundings(const Shape& s, ObjectSlot& obj, Display
         const bool shallow = depth <= settings_.safetyDepth;
         item.colour = shallow ? Colour::SNDG2 : Colour::SNDG1;
         item.bold = shallow;
-        SoundingFigures(depth, &item.text, &item.small);
+        ItemText figures;
+        SoundingFigures(depth, &figures.text, &figures.small);
         item.bounds = around(at, size * 0.8);
-        add(out, std::move(item), obj.get(out));
+        add(out, std::move(item), obj.get(out), std::move(figures));
         any = true;
     }
     return any;

@@ -160,7 +160,8 @@ private:
     // nothing of it is on the scene.
     bool emitRings(const Shape& s, DisplayItem& item, DisplayItems& out);
     bool emitLines(const Shape& s, DisplayItem& item, DisplayItems& out);
-    void add(DisplayItems& out, DisplayItem item, uint32_t objectIndex) const;
+    // `text`: a Text item's words.
+    void add(DisplayItems& out, DisplayItem item, uint32_t objectIndex, ItemText text = {}) const;
     QPointF pixel(const Shape& s, const NPoint& p) const { return s.toPixel.map(p); }
     // Where an area's symbol and text go: its anchor when on the scene, else
     // a point inside the part of it on the scene; false when none.

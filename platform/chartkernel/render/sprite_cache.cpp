@@ -161,11 +161,11 @@ const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme) {
     return c.symbols.emplace(key, std::move(s)).first->second;
 }
 
-const Sprite& TextSprite(const DisplayItem& item, ColourScheme scheme) {
+const Sprite& TextSprite(const DisplayItem& item, const ItemText& text, ColourScheme scheme) {
     Cache& cached = cache();
     Sprites& c = cached.of(item.magnification);
-    TextKey key{item.text,
-                item.small,
+    TextKey key{text.text,
+                text.small,
                 static_cast<int16_t>(std::clamp(std::lround(item.size * 2.0f), 0l, 4000l)),
                 item.bold,
                 static_cast<uint8_t>(item.colour),
@@ -181,9 +181,9 @@ const Sprite& TextSprite(const DisplayItem& item, ColourScheme scheme) {
     QFont sf = f;
     sf.setPixelSize(std::max(5, static_cast<int>(std::lround(item.size * 0.72))));
     const QFontMetricsF sfm(sf);
-    const double whole = fm.horizontalAdvance(item.text);
-    const double w = whole + (item.small.isEmpty() ? 0.0 : sfm.horizontalAdvance(item.small));
-    const double extraBelow = item.small.isEmpty() ? 0.0 : sfm.ascent() * 0.35;
+    const double whole = fm.horizontalAdvance(text.text);
+    const double w = whole + (text.small.isEmpty() ? 0.0 : sfm.horizontalAdvance(text.small));
+    const double extraBelow = text.small.isEmpty() ? 0.0 : sfm.ascent() * 0.35;
     const int width = static_cast<int>(std::ceil(w)) + 4;
     const int height = static_cast<int>(std::ceil(fm.ascent() + fm.descent() + extraBelow)) + 4;
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -195,11 +195,11 @@ const Sprite& TextSprite(const DisplayItem& item, ColourScheme scheme) {
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(ChartColour(scheme, item.colour));
         p.setFont(f);
-        p.drawText(baseline, item.text);
-        if (!item.small.isEmpty()) {
+        p.drawText(baseline, text.text);
+        if (!text.small.isEmpty()) {
             // Sounding: the tenths smaller and lower.
             p.setFont(sf);
-            p.drawText(baseline + QPointF(whole, sfm.ascent() * 0.35), item.small);
+            p.drawText(baseline + QPointF(whole, sfm.ascent() * 0.35), text.small);
         }
     }
     Sprite s;

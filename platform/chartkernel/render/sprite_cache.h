@@ -21,7 +21,7 @@ struct Sprite {
 
 // The sprite of a symbol item (not a light sector) or of a text item.
 const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme);
-const Sprite& TextSprite(const DisplayItem& item, ColourScheme scheme);
+const Sprite& TextSprite(const DisplayItem& item, const ItemText& text, ColourScheme scheme);
 
 // The scene rectangle a sprite covers when placed at a point.
 inline QRectF SpriteRect(const Sprite& s, const QPointF& at) {

@@ -318,14 +318,14 @@ TEST(HarbourDrawing, SoundingsShowTenthsBelowThirtyOneMetresAndShallowOnesStandO
     for (const auto& item : r.items.items())
         if (item.kind == ItemKind::Text) texts.push_back(&item);
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0]->text, QStringLiteral("4"));
-    EXPECT_EQ(texts[0]->small, QStringLiteral("5"));
+    EXPECT_EQ(r.items.TextOf(*texts[0]).text, QStringLiteral("4"));
+    EXPECT_EQ(r.items.TextOf(*texts[0]).small, QStringLiteral("5"));
     EXPECT_EQ(texts[0]->colour, Colour::SNDG2);
     EXPECT_TRUE(texts[0]->bold);
-    EXPECT_EQ(texts[1]->text, QStringLiteral("12"));
-    EXPECT_TRUE(texts[1]->small.isEmpty());
+    EXPECT_EQ(r.items.TextOf(*texts[1]).text, QStringLiteral("12"));
+    EXPECT_TRUE(r.items.TextOf(*texts[1]).small.isEmpty());
     EXPECT_EQ(texts[1]->colour, Colour::SNDG1);
-    EXPECT_EQ(texts[2]->text, QStringLiteral("45"));
+    EXPECT_EQ(r.items.TextOf(*texts[2]).text, QStringLiteral("45"));
 }
 
 TEST(HarbourDrawing, LightDescriptionReadsCharacterGroupColoursAndPeriod) {
@@ -334,8 +334,8 @@ TEST(HarbourDrawing, LightDescriptionReadsCharacterGroupColoursAndPeriod) {
     const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), harbourView());
     std::vector<QString> descriptions;
     for (const auto& item : r.items.items())
-        if (item.kind == ItemKind::Text && item.text.startsWith(QStringLiteral("Fl")))
-            descriptions.push_back(item.text);
+        if (item.kind == ItemKind::Text && r.items.TextOf(item).text.startsWith(QStringLiteral("Fl")))
+            descriptions.push_back(r.items.TextOf(item).text);
     ASSERT_EQ(descriptions.size(), 1u);
     EXPECT_EQ(descriptions.front(), QStringLiteral("Fl.WRG.5s"));
     for (const Feature& f : cell.features) {
@@ -424,7 +424,7 @@ TEST(HarbourDrawing, TextGroupsShowTheirOwnTexts) {
         const Rendered r = render(cell, ColourScheme::DayBright, s, harbourView());
         std::vector<QString> texts;
         for (const auto& item : r.items.items())
-            if (item.kind == ItemKind::Text) texts.push_back(item.text);
+            if (item.kind == ItemKind::Text) texts.push_back(r.items.TextOf(item).text);
         EXPECT_EQ(texts, c.texts) << std::hex << c.flags;
         // Every text belongs to a drawn object the hit test can name.
         for (const auto& item : r.items.items()) EXPECT_LT(item.object, r.items.objects().size());
@@ -441,9 +441,9 @@ TEST(HarbourDrawing, ContourLabelsFollowTheirViewingGroups) {
         const Rendered r = render(cell, ColourScheme::DayBright, s, harbourView());
         std::vector<std::pair<QString, Colour>> out;
         for (const auto& item : r.items.items())
-            if (item.kind == ItemKind::Text && item.small.isEmpty() &&
+            if (item.kind == ItemKind::Text && r.items.TextOf(item).small.isEmpty() &&
                 r.items.objects()[item.object].classCode == objclass::DEPCNT)
-                out.push_back({item.text, item.colour});
+                out.push_back({r.items.TextOf(item).text, item.colour});
         std::sort(out.begin(), out.end());
         return out;
     };

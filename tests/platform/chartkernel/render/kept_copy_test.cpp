@@ -55,14 +55,16 @@ std::unique_ptr<DisplayItems> MadeList(std::mt19937& random, size_t count, QPoin
                 break;
             default:
                 item.kind = ItemKind::Text;
-                item.text = QString::number(i % 97);
                 item.size = 9.0f;
                 item.textGroup = i % 2 ? textgroup::kGeographicName : textgroup::kNone;
                 item.importance = static_cast<float>(i % 13);
                 item.at = item.anchor = at;
                 break;
         }
-        list->Add(item);
+        if (item.kind == ItemKind::Text)
+            list->Add(item, {QString::number(i % 97), {}});
+        else
+            list->Add(item);
     }
     return list;
 }

@@ -26,7 +26,6 @@ DisplayItem Label(QPointF at, uint32_t object, bool shiftable = false) {
     t.layer = 3;
     t.priority = 8;
     t.size = 12;
-    t.text = QStringLiteral("Harbour Name");
     t.textGroup = textgroup::kPositionNames;
     t.at = t.anchor = at;
     t.shiftable = shiftable;
@@ -51,14 +50,25 @@ DisplayItem Mark(QPointF at, uint32_t object, SymbolKind kind = SymbolKind::Circ
 
 DisplayItem Sounding(QPointF at, uint32_t object) {
     DisplayItem t = Label(at, object);
-    t.text = QStringLiteral("12");
     t.textGroup = textgroup::kNone;
     return t;
 }
 
+// The words of the labels and soundings above.
+ItemText WordsOf(const DisplayItem& t) {
+    return {t.textGroup == textgroup::kNone ? QStringLiteral("12") : QStringLiteral("Harbour Name"), {}};
+}
+
+void AddTo(DisplayItems& items, const DisplayItem& item) {
+    if (item.kind == ItemKind::Text)
+        items.Add(item, WordsOf(item));
+    else
+        items.Add(item);
+}
+
 // Where the label's sprite goes unmoved (as placement measures it).
 QRectF LabelBox(const DisplayItem& label) {
-    return SpriteRect(TextSprite(label, ColourScheme::DayBright), label.at).adjusted(1.5, 1.5, -1.5, -1.5);
+    return SpriteRect(TextSprite(label, WordsOf(label), ColourScheme::DayBright), label.at).adjusted(1.5, 1.5, -1.5, -1.5);
 }
 
 TEST(LabelPlacement, ALabelGivesWayToWhatShowsUnderIt) {
@@ -105,7 +115,7 @@ TEST(LabelPlacement, ALabelGivesWayToWhatShowsUnderIt) {
         DisplayItem label = c.label;
         if (c.labelInRightHalf) label.clip = clip;
         const QRectF before = LabelBox(label);
-        items.Add(label);
+        AddTo(items, label);
         QRectF symbolBox;
         if (c.other) {
             DisplayItem other = *c.other;
@@ -118,7 +128,7 @@ TEST(LabelPlacement, ALabelGivesWayToWhatShowsUnderIt) {
             if (!symbolBox.isNull()) {
                 ASSERT_EQ(before.intersects(symbolBox), near) << "the case sets up what it says";
             }
-            items.Add(other);
+            AddTo(items, other);
         }
         items.PlaceLabels(kScene);
         const DisplayItem& placed = items.items().front();

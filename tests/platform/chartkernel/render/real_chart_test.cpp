@@ -193,7 +193,8 @@ TEST_F(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
         std::vector<std::pair<int, QString>> out;
         for (const DisplayItem& item : pass.items().items())
             if (item.kind == ItemKind::Symbol || item.kind == ItemKind::Text)
-                out.emplace_back(static_cast<int>(item.kind) * 1000 + static_cast<int>(item.symbol), item.text);
+                out.emplace_back(static_cast<int>(item.kind) * 1000 + static_cast<int>(item.symbol),
+                                 pass.items().TextOf(item).text);
         return out;
     };
     testing::PassSettings formSettings;
@@ -246,7 +247,7 @@ TEST_F(RealChart, HiddenObjectsDrawNoText) {
         if (item.kind != ItemKind::Text) continue;
         const Feature* f = FeatureOf(pass, pass.items().objects()[item.object]);
         ASSERT_NE(f, nullptr);
-        EXPECT_TRUE(f->scamin == 0 || static_cast<uint32_t>(f->scamin) >= scale) << item.text.toStdString();
+        EXPECT_TRUE(f->scamin == 0 || static_cast<uint32_t>(f->scamin) >= scale) << pass.items().TextOf(item).text.toStdString();
         ++texts;
     }
     EXPECT_GT(texts, 10);
