@@ -446,6 +446,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                         try {
                             FeaturePortrayer own = base.Fork();
                             outlines[c] = readAnew(own, c, &stamps[c], &reads[c]);
+                            // Made ready to be kept here rather than at its
+                            // turn, on the drawing thread.
+                            if (reads[c].cell) ReadyToKeep(*reads[c].cell);
                         } catch (...) {
                             SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
                             reads[c] = ReadEarly{};
