@@ -1409,7 +1409,10 @@ std::vector<int> DisplayItems::balancedCuts(const QRect& bounds, int strips, con
 
 struct DisplayItems::LayerStrip {
     QRect rows;
-    QPainter* fills = nullptr;  // over the rows alone, in the layer's coordinates
+    QPainter* fills = nullptr;  // over the whole layer
+    // Over the rows alone, in the layer's coordinates; it takes the clip
+    // only when a path is painted (few are).
+    QPainter* paths = nullptr;
     // Of each run of the region's items, the places of those that may paint
     // in the rows (stripPicks).
     const std::vector<std::vector<uint32_t>>* picks = nullptr;
@@ -1490,10 +1493,12 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         }
         // A device takes one painter at a time: each strip paints through
         // images of its own over the layer's pixels, clipped to its rows.
-        // One spans the whole layer, as the single painter does, so a line
-        // is cut at the layer's edges alike and draws the same pixels;
-        // fills go through one of only the strip's rows, so the filler
-        // sweeps only them (a fill's pixels do not depend on the device).
+        // Lines and fills go through two that span the whole layer, as the
+        // single painter does, so a line is cut at the layer's edges alike
+        // and draws the same pixels (each keeps its own pen, brush and
+        // smoothing). Paths go through one of only the strip's rows, so
+        // the smoothed filler sweeps only them (a fill's pixels do not
+        // depend on the device); the plain filler sweeps only the clip's.
         const int width = layer.width(), height = layer.height();
         const qsizetype stride = layer.bytesPerLine();
         const QImage::Format format = layer.format();
@@ -1513,11 +1518,13 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
             jobs.push_back([=, this, &marks, &layer, &region, &meeting, &picks] {
                 ClearRows(layer, region, rows);
                 QImage whole(bits, width, height, stride, format);
+                QImage wholeForFills(bits, width, height, stride, format);
                 QImage band(bits + static_cast<qsizetype>(top) * stride, width, rows.height(), stride, format);
                 QPainter painter(&whole);
-                QPainter fills(&band);
-                fills.translate(0, -top);
-                const LayerStrip strip{rows, &fills, &picks[static_cast<size_t>(s)]};
+                QPainter fills(&wholeForFills);
+                QPainter paths(&band);
+                paths.translate(0, -top);
+                const LayerStrip strip{rows, &fills, &paths, &picks[static_cast<size_t>(s)]};
                 paintLayerPart(painter, &strip, meeting, scheme, region, patternOrigin, &marks[static_cast<size_t>(s)]);
             });
         }
@@ -1536,7 +1543,7 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
 void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, const LayerItems& items,
                                   ColourScheme scheme, const QRegion& region, const QPoint& patternOrigin,
                                   std::vector<uint8_t>* painted) const {
-    for (QPainter* p : {&painter, strip ? strip->fills : nullptr}) {
+    for (QPainter* p : {&painter, strip ? strip->fills : nullptr, strip ? strip->paths : nullptr}) {
         if (!p) continue;
         p->setRenderHint(QPainter::Antialiasing, true);
         p->setBrushOrigin(patternOrigin);
@@ -1551,6 +1558,8 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
     const QRect regionBounds = showingBounds;
     const Styles& styles = Styles::Of(scheme);
     LineRun lines(painter);
+    QRegion within;         // a strip's clip
+    int16_t pathsClip = -2;  // the one its paths' painter has
     // An item that may paint in the rows.
     auto paintOne = [&](const LayerItem& layerItem) {
         const QRect& box = layerItem.reach;
@@ -1565,7 +1574,7 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
                                                                              : region;
             showingBounds = showing.boundingRect();
             if (strip) {
-                const QRegion within = showing.intersected(strip->rows);
+                within = showing.intersected(strip->rows);
                 painter.setClipRegion(within);
                 strip->fills->setClipRegion(within);
             } else {
@@ -1582,8 +1591,14 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
         lines.Flush();
         if (!strip) {
             paintItem(painter, item, scheme);
-        } else if (item.kind == ItemKind::Fill || item.kind == ItemKind::PathFill) {
+        } else if (item.kind == ItemKind::Fill) {
             paintItem(*strip->fills, item, scheme);
+        } else if (item.kind == ItemKind::PathFill) {
+            if (pathsClip != clip) {
+                pathsClip = clip;
+                strip->paths->setClipRegion(within);
+            }
+            paintItem(*strip->paths, item, scheme);
         } else if (item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector) {
             if (item.placed) {
                 const Sprite& sprite = SymbolSprite(item, scheme);
