@@ -82,6 +82,34 @@ std::vector<QPointF>& scratchPoints() {
     return points;
 }
 
+// How far beyond a strip's rows a plain fill's points are all kept.
+constexpr double kFillRoom = 2.0;
+
+// The points of an area a plain fill of `rows` needs, in `*out` (points
+// of the painting thread): a run of three or more points all above the
+// rows (with room), or all below, keeps only its ends. The edges between
+// them lie beyond the rows and so does the one that joins the ends, while
+// every edge that reaches the rows stays as it is: each row crosses the
+// same edges and fills the same pixels, and the filler takes a strip's
+// share of an area that spans the layer instead of all of it.
+int WithinRows(const QPointF* points, int count, const QRect& rows, const QPointF** out) {
+    const double above = rows.top() - kFillRoom, below = rows.bottom() + 1 + kFillRoom;
+    auto side = [&](const QPointF& p) { return p.y() < above ? -1 : p.y() > below ? 1 : 0; };
+    thread_local std::vector<QPointF> kept;
+    kept.clear();
+    for (int i = 0; i < count;) {
+        const int s = side(points[i]);
+        int j = i;
+        if (s != 0)
+            while (j + 1 < count && side(points[j + 1]) == s) ++j;
+        kept.push_back(points[i]);
+        if (j > i) kept.push_back(points[j]);
+        i = j + 1;
+    }
+    *out = kept.data();
+    return static_cast<int>(kept.size());
+}
+
 // Where a sprite goes, on the pixel the painter rounds a point to. The
 // painter cuts a sprite at a point between pixels by the point itself, so a
 // clip across it would drop a row or column it otherwise draws.
@@ -1152,6 +1180,8 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
                 fillPoints = scratch.data();
                 n = static_cast<int>(scratch.size());
             }
+            if (rows && (item.bounds.top() < rows->top() - kFillRoom || item.bounds.bottom() > rows->bottom() + kFillRoom))
+                n = WithinRows(fillPoints, n, *rows, &fillPoints);
             p.setPen(styles.NoLine());
             if (item.pattern == AreaPattern::None)
                 p.setBrush(styles.Solid(item.colour));
@@ -1592,7 +1622,7 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
         if (!strip) {
             paintItem(painter, item, scheme);
         } else if (item.kind == ItemKind::Fill) {
-            paintItem(*strip->fills, item, scheme);
+            paintItem(*strip->fills, item, scheme, &strip->rows);
         } else if (item.kind == ItemKind::PathFill) {
             if (pathsClip != clip) {
                 pathsClip = clip;

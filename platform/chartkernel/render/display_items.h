@@ -349,8 +349,8 @@ public:
 
 private:
     void sortIfNeeded() const;
-    // `rows`: the rows of a strip the painter is limited to (lines may then
-    // draw only the segments that reach them); null for the whole device.
+    // `rows`: the rows of a strip the painter is limited to (lines and
+    // areas may then draw only what reaches them); null for the whole device.
     void paintItem(QPainter& painter, const DisplayItem& item, ColourScheme scheme, const QRect* rows = nullptr) const;
     // `pen`: the line's, which the painter has.
     void strokeParts(QPainter& painter, const DisplayItem& item, const QPen& pen, const QRect* rows) const;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <QRegion>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -32,18 +33,19 @@ struct Layer {
     size_t painted = 0;
 };
 
-Layer PaintLayer(const testing::Pass& pass, const QRegion& region, int strips, ColourScheme scheme) {
+Layer PaintLayer(const DisplayItems& items, int width, int height, const QRegion& region, int strips,
+                 ColourScheme scheme) {
     // What a kept layer had: the region is painted anew, the rest stays.
     constexpr QRgb kBefore = 0xFF204060;
-    Layer layer{QImage(pass.width, pass.height, QImage::Format_ARGB32_Premultiplied), 0};
+    Layer layer{QImage(width, height, QImage::Format_ARGB32_Premultiplied), 0};
     layer.image.fill(kBefore);
-    layer.painted = pass.items().PaintChartLayer(layer.image, scheme, region, QPoint(3, -5), strips);
+    layer.painted = items.PaintChartLayer(layer.image, scheme, region, QPoint(3, -5), strips);
     // Within the region nothing of it is left, outside nothing else is
     // (the strips' layers are held to the one painter's).
     if (strips > 1) return layer;
     int kept = 0, changed = 0;
-    for (int y = 0; y < pass.height; ++y)
-        for (int x = 0; x < pass.width; ++x) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             const bool mine = region.contains(QPoint(x, y));
             if (mine && layer.image.pixel(x, y) == kBefore) ++kept;
             if (!mine && layer.image.pixel(x, y) != kBefore) ++changed;
@@ -68,21 +70,93 @@ int Differing(const QImage& a, const QImage& b, const std::string& name) {
 }
 
 // Whole layers and a pan's strips (an L of two bands), day and night.
-void ExpectStripsPaintTheSame(const testing::Pass& pass, const std::string& name) {
-    ASSERT_FALSE(pass.items().empty()) << name;
-    const QRegion whole(0, 0, pass.width, pass.height);
-    const QRegion pan = QRegion(0, 0, pass.width, 300) + QRegion(0, 0, 200, pass.height);
+void ExpectStripsPaintTheSame(const DisplayItems& items, int width, int height, const std::string& name) {
+    ASSERT_FALSE(items.empty()) << name;
+    const QRegion whole(0, 0, width, height);
+    const QRegion pan = QRegion(0, 0, width, 300) + QRegion(0, 0, 200, height);
     for (const ColourScheme scheme : {ColourScheme::DayBright, ColourScheme::Night})
         for (const QRegion& region : {whole, pan}) {
-            const Layer one = PaintLayer(pass, region, 1, scheme);
+            const Layer one = PaintLayer(items, width, height, region, 1, scheme);
             for (const int strips : {2, 3, 4, 7}) {
                 SCOPED_TRACE(name + " strips " + std::to_string(strips) + " scheme " +
                              std::to_string(static_cast<int>(scheme)) + (region == whole ? " whole" : " pan"));
-                const Layer split = PaintLayer(pass, region, strips, scheme);
+                const Layer split = PaintLayer(items, width, height, region, strips, scheme);
                 EXPECT_EQ(split.painted, one.painted);
                 EXPECT_EQ(Differing(one.image, split.image, name), 0);
             }
         }
+}
+
+// An area (rings) or a line (parts) of the given points.
+void AddShape(DisplayItems& items, ItemKind kind, const std::vector<std::vector<QPointF>>& parts, Colour colour,
+              float width = 1.0f, Qt::PenStyle style = Qt::SolidLine) {
+    DisplayItem item;
+    item.kind = kind;
+    item.layer = kind == ItemKind::Fill ? 0 : 1;
+    item.colour = colour;
+    item.width = width;
+    item.penStyle = style;
+    item.object = items.AddObject({});
+    item.first = static_cast<uint32_t>(items.points().size());
+    item.firstPart = static_cast<uint32_t>(items.parts().size());
+    QRectF bounds;
+    for (const auto& part : parts) {
+        for (const QPointF& p : part) {
+            items.points().push_back(p);
+            bounds |= QRectF(p, QSizeF(0, 0));
+        }
+        items.parts().push_back(static_cast<uint32_t>(part.size()));
+        item.count += static_cast<uint32_t>(part.size());
+        ++item.partCount;
+    }
+    item.bounds = bounds;
+    items.Add(item);
+}
+
+// Points up and down the layer, from left to right: each pair of teeth
+// crosses every strip, and runs of points lie beyond each strip's rows.
+std::vector<QPointF> Teeth(double left, double right, double top, double bottom, int teeth) {
+    std::vector<QPointF> points;
+    for (int t = 0; t <= teeth; ++t) {
+        const double x = left + (right - left) * t / teeth;
+        points.emplace_back(x, t % 2 ? top + 0.3 * t : bottom - 0.7 * t);
+        points.emplace_back(x + 0.4, t % 2 ? top + 1.1 * t : bottom - 0.2 * t);
+    }
+    return points;
+}
+
+// Areas and wide lines that reach across many strips, with runs of their
+// points above and below each strip: a strip that passes over what lies
+// beyond its rows paints what one painter does.
+TEST(StripPainting, ShapesAcrossTheStripsPaintTheSame) {
+    constexpr int kWidth = 320, kHeight = 512;
+    DisplayItems items;
+    std::vector<QPointF> comb = Teeth(10.2, 300.7, 3.5, 508.1, 24);
+    comb.emplace_back(300.7, 511.9);
+    comb.emplace_back(10.2, 511.9);
+    AddShape(items, ItemKind::Fill, {comb}, Colour::DEPVS);
+    // A ring with a hole as tall as the layer, and a star that crosses itself.
+    AddShape(items, ItemKind::Fill,
+             {{{150.5, -40.0}, {316.0, -40.0}, {316.0, 560.0}, {150.5, 560.0}},
+              {{200.3, 2.2}, {260.1, 150.6}, {210.7, 300.4}, {270.2, 509.9}, {190.8, 509.9}}},
+             Colour::LANDA);
+    std::vector<QPointF> star;
+    for (int k = 0; k < 7; ++k) {
+        const double a = k * 4.0 * M_PI / 7.0;
+        star.emplace_back(160.0 + 150.3 * std::sin(a), 256.0 - 250.7 * std::cos(a));
+    }
+    AddShape(items, ItemKind::Fill, {star}, Colour::DEPMS);
+    // Wide lines: open, a ring starting inside a strip, and dashed.
+    AddShape(items, ItemKind::Stroke, {Teeth(5.5, 310.5, -20.0, 530.0, 17)}, Colour::CHBLK, 2.0f);
+    AddShape(items, ItemKind::Stroke,
+             {{{40.5, 200.2}, {290.4, 7.7}, {300.1, 500.3}, {20.2, 460.6}, {60.3, 300.1}, {40.5, 200.2}}},
+             Colour::DEPCN, 3.0f);
+    // A ring from above the layer, down across it and back up: its start
+    // carries on from its end.
+    AddShape(items, ItemKind::Stroke,
+             {{{100.3, -30.2}, {120.7, -25.1}, {140.2, 540.3}, {80.9, 530.2}, {100.3, -30.2}}}, Colour::CHBLK, 2.0f);
+    AddShape(items, ItemKind::Stroke, {Teeth(15.0, 300.0, 10.0, 500.0, 9)}, Colour::CHMGD, 2.0f, Qt::DashLine);
+    ExpectStripsPaintTheSame(items, kWidth, kHeight, "shapes_across_strips");
 }
 
 TEST(StripPainting, TheRealCellsPaintTheSameInStrips) {
@@ -103,7 +177,7 @@ TEST(StripPainting, TheRealCellsPaintTheSameInStrips) {
         settings.height = c.height;
         const testing::Pass pass =
             testing::DrawDatabase(db.Get(), testsupport::RealEncCentre(infos[c.set]), c.scale, settings);
-        ExpectStripsPaintTheSame(pass, std::string(c.set) + "_" + std::to_string(c.scale));
+        ExpectStripsPaintTheSame(pass.items(), pass.width, pass.height, std::string(c.set) + "_" + std::to_string(c.scale));
     }
     SetChartArea("");
 }
@@ -118,7 +192,7 @@ TEST(StripPainting, TheDemoSetPaintsTheSameInStrips) {
     const GeoPoint centre{deg2nrm(10.0 + 40.5 / 60.0), deg2nrm(58.0 + 54.0 / 60.0)};
     for (const uint32_t scale : {20000u, 90000u}) {
         const testing::Pass pass = testing::DrawDatabase(db.Get(), centre, scale);
-        ExpectStripsPaintTheSame(pass, "demo_" + std::to_string(scale));
+        ExpectStripsPaintTheSame(pass.items(), pass.width, pass.height, "demo_" + std::to_string(scale));
     }
     SetChartArea("");
 }
