@@ -11,11 +11,6 @@ namespace chartkernel {
 
 namespace {
 
-// Enough for an import's waits at once (the copies, the folder, the swap)
-// and a read ahead beside them, and for a drawing pass's readers (one per
-// core but one), which would otherwise be started anew for every pass.
-const int kIdleKept = std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
-
 class KeptThreads {
 public:
     static KeptThreads& Instance() {
@@ -31,6 +26,13 @@ public:
         wake_.notify_all();
         ended_.wait(lock, [this] { return live_ == 0; });
     }
+
+    // Enough for an import's waits at once (the copies, the folder, the
+    // swap) and a read ahead beside them, and for a drawing pass's readers
+    // (one per core but one), which would otherwise be started anew for
+    // every pass. Worked out here, not in a namespace constant: another
+    // file's start-up may start the first thread before such a constant is.
+    KeptThreads() : idleKept_(std::max(4, static_cast<int>(std::thread::hardware_concurrency()))) {}
 
     bool Run(std::shared_ptr<BesideWork> job) {
         std::lock_guard<std::mutex> lock(mu_);
@@ -74,12 +76,13 @@ private:
             job->TakeAndRun();
             job = nullptr;  // what it holds goes before the thread waits again
             lock.lock();
-            if (idle_ >= kIdleKept) break;
+            if (idle_ >= idleKept_) break;
         }
         --live_;
         ended_.notify_all();
     }
 
+    const int idleKept_;
     std::mutex mu_;  // guards everything below
     std::condition_variable wake_, ended_;
     std::deque<std::shared_ptr<BesideWork>> jobs_;
