@@ -290,6 +290,35 @@ size_t ScanRuns(size_t items) {
     return items < 2 * kRunItems ? 1 : static_cast<size_t>(std::min(PaintWorkers::Shared().Helpers() + 1, 8));
 }
 
+// How many items one strip or more marked as painted: an overview's layer
+// holds hundreds of thousands, and its strips as many marks each, so the
+// marks are gone over in runs at once, a block of items at a time.
+size_t MarkedInAny(const std::vector<std::vector<uint8_t>>& marks, size_t items) {
+    constexpr size_t kRunItems = size_t{1} << 16, kBlock = 4096;
+    const size_t runs =
+        std::clamp<size_t>(items / kRunItems, 1, static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1);
+    std::vector<size_t> counts(runs, 0);
+    std::vector<std::function<void()>> jobs;
+    for (size_t r = 0; r < runs; ++r)
+        jobs.push_back([&, r] {
+            const size_t from = items * r / runs, to = items * (r + 1) / runs;
+            uint8_t any[kBlock];
+            size_t count = 0;
+            for (size_t at = from; at < to; at += kBlock) {
+                const size_t n = std::min(kBlock, to - at);
+                std::memset(any, 0, n);
+                for (const std::vector<uint8_t>& strip : marks)
+                    for (size_t i = 0; i < n; ++i) any[i] |= strip[at + i];
+                for (size_t i = 0; i < n; ++i) count += any[i] != 0;
+            }
+            counts[r] = count;
+        });
+    PaintWorkers::Shared().Run(jobs);
+    size_t total = 0;
+    for (size_t count : counts) total += count;
+    return total;
+}
+
 // The entries of `order` whose items `keep` takes, in their order.
 template <class Keep>
 std::vector<uint32_t> InOrderWhere(const std::vector<uint32_t>& order, const DisplayItems::ItemList& items, Keep keep) {
@@ -1491,7 +1520,6 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
                                      const QPoint& patternOrigin, int strips) const {
     sortIfNeeded();
     if (region.isEmpty() || layer.isNull()) return 0;
-    std::vector<uint8_t> painted(items_.size(), 0);
     uchar* bits = layer.bits();  // detached here, once
     const QRect bounds = region.boundingRect();
     // A strip of rows costs each shape crossing it its set-up again: only a
@@ -1510,9 +1538,11 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         strips = area >= kSplitPixels || meeting.size >= kSplitItems ? PaintWorkers::Shared().Helpers() + 1 : 1;
     strips = std::clamp(strips, 1, std::max(1, bounds.height() / kStripRows));
     if (strips == 1) {
+        std::vector<uint8_t> painted(items_.size(), 0);
         ClearRows(layer, region, bounds);
         QPainter painter(&layer);
         paintLayerPart(painter, nullptr, meeting, scheme, region, patternOrigin, &painted);
+        return static_cast<size_t>(std::count(painted.begin(), painted.end(), uint8_t{1}));
     } else {
         if (!split) {
             // The clips as rectangles are made here: the strips and the
@@ -1564,10 +1594,8 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         const QRectF labelScene = scene_.isEmpty() ? QRectF(layer.rect()) : scene_;
         if (!placed_ || placedFor_ != labelScene) jobs.push_back([this, labelScene] { PlaceLabels(labelScene); });
         PaintWorkers::Shared().Run(jobs);
-        for (const auto& m : marks)
-            for (size_t i = 0; i < m.size(); ++i) painted[i] |= m[i];
+        return MarkedInAny(marks, items_.size());
     }
-    return static_cast<size_t>(std::count(painted.begin(), painted.end(), uint8_t{1}));
 }
 
 void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, const LayerItems& items,

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <QRegion>
 #include <vector>
 
@@ -60,13 +61,10 @@ void AddLine(DisplayItems& items, const std::vector<QPointF>& points, float widt
     item.count = static_cast<uint32_t>(points.size());
     item.firstPart = static_cast<uint32_t>(items.parts().size());
     item.partCount = 1;
-    QRectF bounds;
-    for (const QPointF& p : points) {
-        items.points().push_back(p);
-        bounds |= QRectF(p, QSizeF(0, 0));
-    }
+    for (const QPointF& p : points) items.points().push_back(p);
     items.parts().push_back(item.count);
-    item.bounds = bounds.adjusted(-width, -width, width, width);
+    item.bounds =
+        QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect().adjusted(-width, -width, width, width);
     items.Add(item);
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <QPainter>
+#include <QPolygonF>
 
 #include "chart_pass.h"
 #include "platform/chartkernel/render/feature_portrayal.h"
@@ -99,17 +100,19 @@ void AddShape(DisplayItems& items, ItemKind kind, const std::vector<std::vector<
     item.object = items.AddObject({});
     item.first = static_cast<uint32_t>(items.points().size());
     item.firstPart = static_cast<uint32_t>(items.parts().size());
-    QRectF bounds;
+    QPolygonF all;
     for (const auto& part : parts) {
         for (const QPointF& p : part) {
             items.points().push_back(p);
-            bounds |= QRectF(p, QSizeF(0, 0));
+            all << p;
         }
         items.parts().push_back(static_cast<uint32_t>(part.size()));
         item.count += static_cast<uint32_t>(part.size());
         ++item.partCount;
     }
-    item.bounds = bounds;
+    // As the portrayal bounds them: the points' box, with a line's width.
+    const double room = kind == ItemKind::Stroke ? width : 0.0;
+    item.bounds = all.boundingRect().adjusted(-room, -room, room, room);
     items.Add(item);
 }
 
@@ -157,6 +160,27 @@ TEST(StripPainting, ShapesAcrossTheStripsPaintTheSame) {
              {{{100.3, -30.2}, {120.7, -25.1}, {140.2, 540.3}, {80.9, 530.2}, {100.3, -30.2}}}, Colour::CHBLK, 2.0f);
     AddShape(items, ItemKind::Stroke, {Teeth(15.0, 300.0, 10.0, 500.0, 9)}, Colour::CHMGD, 2.0f, Qt::DashLine);
     ExpectStripsPaintTheSame(items, kWidth, kHeight, "shapes_across_strips");
+}
+
+// An overview's hundreds of thousands of items: each is counted once as
+// painted, whichever strips it reaches, and none of those off the layer.
+TEST(StripPainting, ManyItemsAreCountedOnceWhateverTheStrips) {
+    constexpr int kWidth = 320, kHeight = 512, kItems = 150000;
+    DisplayItems items;
+    int onLayer = 0;
+    for (int k = 0; k < kItems; ++k) {
+        // Short lines down a column, and every tenth well off the layer.
+        const double x = 1.5 + (k % 317), y = (k / 317) % 500 + 0.5 + (k % 10 == 9 ? 1000.0 : 0.0);
+        AddShape(items, ItemKind::Stroke, {{{x, y}, {x + 0.5, y + 9.0}}}, Colour::CHBLK);
+        onLayer += k % 10 != 9;
+    }
+    const QRegion whole(0, 0, kWidth, kHeight);
+    const Layer one = PaintLayer(items, kWidth, kHeight, whole, 1, ColourScheme::DayBright);
+    EXPECT_EQ(one.painted, static_cast<size_t>(onLayer));
+    for (const int strips : {2, 7}) {
+        const Layer split = PaintLayer(items, kWidth, kHeight, whole, strips, ColourScheme::DayBright);
+        EXPECT_EQ(split.painted, one.painted) << strips << " strips";
+    }
 }
 
 TEST(StripPainting, TheRealCellsPaintTheSameInStrips) {
