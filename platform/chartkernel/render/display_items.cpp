@@ -1398,9 +1398,12 @@ DisplayItems::LayerItems DisplayItems::layerItems(const QRect& bounds, bool clip
                 const QRect box = bounded ? AlignedWithinReach(item.bounds) : QRect();
                 if (bounded && !bounds.intersects(box)) continue;
                 // Only the shapes' bounds hold all they paint (with room
-                // for the marks along a line); a symbol's may not.
+                // for the marks along a line, and for a line's width and
+                // smoothing beside its points); a symbol's may not.
                 const bool shape = (item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke) && bounded;
-                const int margin = item.kind == ItemKind::Stroke ? 16 : 2;
+                const int margin = item.kind != ItemKind::Stroke  ? 2
+                                   : item.mark != LineMark::None ? 16
+                                                                 : static_cast<int>(std::ceil(item.width / 2)) + 2;
                 LayerItem& layerItem = run.emplace_back();
                 layerItem.index = index;
                 layerItem.box = box;

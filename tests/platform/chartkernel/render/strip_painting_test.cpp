@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <QRegion>
 #include <chrono>
 #include <cmath>
@@ -160,6 +161,26 @@ TEST(StripPainting, ShapesAcrossTheStripsPaintTheSame) {
              {{{100.3, -30.2}, {120.7, -25.1}, {140.2, 540.3}, {80.9, 530.2}, {100.3, -30.2}}}, Colour::CHBLK, 2.0f);
     AddShape(items, ItemKind::Stroke, {Teeth(15.0, 300.0, 10.0, 500.0, 9)}, Colour::CHMGD, 2.0f, Qt::DashLine);
     ExpectStripsPaintTheSame(items, kWidth, kHeight, "shapes_across_strips");
+}
+
+// Short lines of each width, a few rows apart down the whole layer, so that
+// some end just beside wherever the strips are cut: a strip passes over
+// only lines that cannot reach its rows, so none loses the pixels its width
+// or smoothing puts beside its points.
+TEST(StripPainting, ShortLinesBesideTheCutsPaintTheSame) {
+    constexpr int kWidth = 96, kHeight = 512;
+    DisplayItems items;
+    int k = 0;
+    for (double y = 0.3; y < kHeight; y += 2.7, ++k) {
+        const float width = std::array{1.0f, 2.0f, 2.5f, 4.0f}[k % 4];
+        const Colour colour = k % 2 ? Colour::CSTLN : Colour::DEPCN;
+        const double x = 3.5 + (k % 7) * 12.0;
+        AddShape(items, ItemKind::Stroke, {{{x, y}, {x + 7.3, y}}}, colour, width);              // along a row
+        AddShape(items, ItemKind::Stroke, {{{x + 2.0, y}, {x + 2.6, y + 1.2}}}, colour, width);  // steep and short
+        AddShape(items, ItemKind::Stroke, {{{x + 4.1, y + 0.4}, {x + 9.8, y - 0.9}, {x + 10.2, y + 1.7}}}, colour,
+                 width);  // a bend
+    }
+    ExpectStripsPaintTheSame(items, kWidth, kHeight, "short_lines_beside_cuts");
 }
 
 // An overview's hundreds of thousands of items: each is counted once as
