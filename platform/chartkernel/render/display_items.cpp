@@ -292,11 +292,11 @@ size_t ScanRuns(size_t items) {
 
 // How many items one strip or more marked as painted: an overview's layer
 // holds hundreds of thousands, and its strips as many marks each, so the
-// marks are gone over in runs at once, a block of items at a time.
+// marks are gone over in runs at once (as a scan of the items is), a block
+// of items at a time.
 size_t MarkedInAny(const std::vector<std::vector<uint8_t>>& marks, size_t items) {
-    constexpr size_t kRunItems = size_t{1} << 16, kBlock = 4096;
-    const size_t runs =
-        std::clamp<size_t>(items / kRunItems, 1, static_cast<size_t>(PaintWorkers::Shared().Helpers()) + 1);
+    constexpr size_t kBlock = 4096;
+    const size_t runs = ScanRuns(items);
     std::vector<size_t> counts(runs, 0);
     std::vector<std::function<void()>> jobs;
     for (size_t r = 0; r < runs; ++r)
