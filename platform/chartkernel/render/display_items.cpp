@@ -281,6 +281,16 @@ private:
 // lie apart in memory.
 constexpr size_t kAhead = 8;
 
+// Asks for the whole of an item: it spans three cache lines, and the scans
+// read fields of the second (a line's width and marks, a shape's parts),
+// which asking for the first alone left them waiting for.
+void PrefetchItem(const DisplayItem& item) {
+    const char* at = reinterpret_cast<const char*>(&item);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + sizeof(DisplayItem) - 1);
+}
+
 // How many runs a scan over this many items is cut into, one per paint
 // thread: the items are large, and reading them in paint order rather than
 // in memory's is bound by the memory's delays, which threads side by side
@@ -328,8 +338,12 @@ std::vector<uint32_t> InOrderWhere(const std::vector<uint32_t>& order, const Dis
     for (size_t r = 0; r < runs; ++r)
         jobs.push_back([&, r] {
             const size_t from = order.size() * r / runs, to = order.size() * (r + 1) / runs;
+            // Gathered apart: the runs' lists lie side by side, and growing
+            // them in place had the threads fight over their cache lines.
+            std::vector<uint32_t> mine;
             for (size_t i = from; i < to; ++i)
-                if (keep(items[order[i]])) found[r].push_back(order[i]);
+                if (keep(items[order[i]])) mine.push_back(order[i]);
+            found[r] = std::move(mine);
         });
     PaintWorkers::Shared().Run(jobs);
     for (size_t r = 1; r < runs; ++r) found[0].insert(found[0].end(), found[r].begin(), found[r].end());
@@ -1382,13 +1396,16 @@ DisplayItems::LayerItems DisplayItems::layerItems(const QRect& bounds, bool clip
     for (size_t r = 0; r < runs; ++r) {
         jobs.push_back([&, r] {
             const size_t from = order_.size() * r / runs, to = order_.size() * (r + 1) / runs;
-            std::vector<LayerItem>& run = found.runs[r];
+            // Filled apart and moved in at the end: the runs' lists lie side
+            // by side, and growing them in place had the threads fight over
+            // their cache lines.
+            std::vector<LayerItem> run;
             std::vector<double>& step = steps[r];
             std::vector<uint8_t>& used = clipUse[r];
             if (clips) used.assign(clips_.size(), 0);
             run.reserve(to - from);
             for (size_t i = from; i < to; ++i) {
-                if (i + kAhead < to) __builtin_prefetch(&items_[order_[i + kAhead]]);
+                if (i + kAhead < to) PrefetchItem(items_[order_[i + kAhead]]);
                 const uint32_t index = order_[i];
                 const DisplayItem& item = items_[index];
                 if (clips && item.clip >= 0 && static_cast<size_t>(item.clip) < clips_.size())
@@ -1421,6 +1438,7 @@ DisplayItems::LayerItems DisplayItems::layerItems(const QRect& bounds, bool clip
                 step[static_cast<size_t>(rowFrom)] += perRow;
                 step[static_cast<size_t>(rowTo)] -= perRow;
             }
+            found.runs[r] = std::move(run);
         });
     }
     PaintWorkers::Shared().Run(jobs);
@@ -1490,14 +1508,16 @@ std::vector<std::vector<std::vector<uint32_t>>> DisplayItems::stripPicks(const L
     for (size_t r = 0; r < runs; ++r)
         jobs.push_back([&, r] {
             const std::vector<LayerItem>& run = items.runs[r];
-            for (size_t s = 0; s < rows.size(); ++s) picks[s][r].reserve(run.size() / rows.size() + 16);
+            // Picked apart and moved in at the end, as layerItems' runs are.
+            std::vector<std::vector<uint32_t>> mine(rows.size());
+            for (auto& pick : mine) pick.reserve(run.size() / rows.size() + 16);
             for (uint32_t at = 0; at < run.size(); ++at) {
                 const LayerItem& item = run[at];
                 // A shape wholly in other rows is another strip's (the
                 // strips' rows cover the layer, so one of them counts it).
                 if (!item.shape) {
                     // What else may paint anywhere: each strip sees to its own rows.
-                    for (auto& pick : picks) pick[r].push_back(at);
+                    for (auto& pick : mine) pick.push_back(at);
                     continue;
                 }
                 // A shape's reach is its box with room on every side, the
@@ -1511,9 +1531,10 @@ std::vector<std::vector<std::vector<uint32_t>>> DisplayItems::stripPicks(const L
                     if (plain ? reach.left() <= within.right() && reach.right() >= within.left() &&
                                     reach.top() <= within.bottom() && reach.bottom() >= within.top()
                               : reach.intersects(within))
-                        picks[s][r].push_back(at);
+                        mine[s].push_back(at);
                 }
             }
+            for (size_t s = 0; s < rows.size(); ++s) picks[s][r] = std::move(mine[s]);
         });
     PaintWorkers::Shared().Run(jobs);
     return picks;
@@ -1679,7 +1700,7 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
             for (size_t k = 0; k < picked.size(); ++k) {
                 // The items lie apart in memory, in paint order: each is
                 // asked for a few ahead of its turn.
-                if (k + kAhead < picked.size()) __builtin_prefetch(&items_[run[picked[k + kAhead]].index]);
+                if (k + kAhead < picked.size()) PrefetchItem(items_[run[picked[k + kAhead]].index]);
                 if (k + kAhead / 2 < picked.size()) {
                     // Its points too, once the item is at hand.
                     const DisplayItem& soon = items_[run[picked[k + kAhead / 2]].index];
