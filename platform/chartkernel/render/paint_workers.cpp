@@ -15,8 +15,11 @@ namespace chartkernel {
 
 namespace {
 
-// Two cores are left to the program's other threads (sensors, the second
-// view, the cell bands); beyond this many helpers a pass gains little.
+// The helpers and the drawing thread take every core for the short while
+// of a pass: the program's other threads (the window's, the sensors') are
+// scheduled beside it all the same, and a core left idle made an
+// overview's pass over hundreds of cells 5-25 % slower. Beyond this many
+// helpers a pass gains little.
 constexpr int kMostHelpers = 7;
 
 }  // namespace
@@ -74,7 +77,7 @@ PaintWorkers& PaintWorkers::Shared() {
 
 PaintWorkers::PaintWorkers() : state_(new State) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    helpers_ = std::clamp(cores - 2, 0, kMostHelpers);
+    helpers_ = std::clamp(cores - 1, 0, kMostHelpers);
     for (int i = 0; i < helpers_; ++i) std::thread([this] { helper(); }).detach();
 }
 
