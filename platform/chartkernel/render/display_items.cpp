@@ -294,7 +294,9 @@ void PrefetchItem(const DisplayItem& item) {
 // How many runs a scan over this many items is cut into, one per paint
 // thread: the items are large, and reading them in paint order rather than
 // in memory's is bound by the memory's delays, which threads side by side
-// share out.
+// share out. Each run gathers into lists of its own and moves them into
+// place at the end: the runs' lists lie side by side, and growing them in
+// place had the threads fight over their cache lines.
 size_t ScanRuns(size_t items) {
     constexpr size_t kRunItems = 20000;
     return items < 2 * kRunItems ? 1 : static_cast<size_t>(std::min(PaintWorkers::Shared().Helpers() + 1, 8));
@@ -338,9 +340,7 @@ std::vector<uint32_t> InOrderWhere(const std::vector<uint32_t>& order, const Dis
     for (size_t r = 0; r < runs; ++r)
         jobs.push_back([&, r] {
             const size_t from = order.size() * r / runs, to = order.size() * (r + 1) / runs;
-            // Gathered apart: the runs' lists lie side by side, and growing
-            // them in place had the threads fight over their cache lines.
-            std::vector<uint32_t> mine;
+            std::vector<uint32_t> mine;  // moved in at the end (see ScanRuns)
             for (size_t i = from; i < to; ++i)
                 if (keep(items[order[i]])) mine.push_back(order[i]);
             found[r] = std::move(mine);
@@ -1396,10 +1396,7 @@ DisplayItems::LayerItems DisplayItems::layerItems(const QRect& bounds, bool clip
     for (size_t r = 0; r < runs; ++r) {
         jobs.push_back([&, r] {
             const size_t from = order_.size() * r / runs, to = order_.size() * (r + 1) / runs;
-            // Filled apart and moved in at the end: the runs' lists lie side
-            // by side, and growing them in place had the threads fight over
-            // their cache lines.
-            std::vector<LayerItem> run;
+            std::vector<LayerItem> run;  // moved in at the end (see ScanRuns)
             std::vector<double>& step = steps[r];
             std::vector<uint8_t>& used = clipUse[r];
             if (clips) used.assign(clips_.size(), 0);
@@ -1508,8 +1505,7 @@ std::vector<std::vector<std::vector<uint32_t>>> DisplayItems::stripPicks(const L
     for (size_t r = 0; r < runs; ++r)
         jobs.push_back([&, r] {
             const std::vector<LayerItem>& run = items.runs[r];
-            // Picked apart and moved in at the end, as layerItems' runs are.
-            std::vector<std::vector<uint32_t>> mine(rows.size());
+            std::vector<std::vector<uint32_t>> mine(rows.size());  // moved in at the end (see ScanRuns)
             for (auto& pick : mine) pick.reserve(run.size() / rows.size() + 16);
             for (uint32_t at = 0; at < run.size(); ++at) {
                 const LayerItem& item = run[at];
