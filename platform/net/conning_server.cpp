@@ -1,5 +1,7 @@
 #include "platform/net/conning_server.h"
 #include "platform/net/peer_address.h"
+#include "platform/net/peer_share.h"
+#include "platform/net/send_backlog.h"
 #include "platform/net/tcp_listen.h"
 
 #include <QElapsedTimer>
@@ -23,7 +25,9 @@ constexpr qint64 kMaxBacklog = 64 * 1024;
 struct ConningServer::Clients {
     struct Entry {
         QTcpSocket* socket = nullptr;
-        QElapsedTimer idle;  // since the connection or the last bytes it sent
+        std::string peer;
+        QElapsedTimer caughtUp;  // since it was last seen to have taken all it was sent
+        QElapsedTimer sent;      // since the last bytes it sent; invalid while it sent none
     };
     std::vector<Entry> list;
     Entry* Find(QTcpSocket* s) {
@@ -64,21 +68,51 @@ int ConningServer::ClientCount() const { return static_cast<int>(clients_->list.
 
 void ConningServer::SetAllowedPeers(std::set<std::string> peers) { allowed_ = std::move(peers); }
 
-bool ConningServer::FreeIdlePlace() {
-    QTcpSocket* idlest = nullptr;
+void ConningServer::GivePlace(QTcpSocket* client, const char* why) {
+    ++replaced_;
+    if (onRefused) onRefused(PeerAddressText(client->peerAddress()), why);
+    Drop(client);
+    client->abort();
+}
+
+bool ConningServer::FreePlaceFor(const std::string& peer) {
+    // Not in use: what it was sent has waited for the idle limit.
+    QTcpSocket* victim = nullptr;
     qint64 longest = -1;
-    for (const auto& e : clients_->list) {
-        const qint64 idle = e.idle.elapsed();
-        if (idle >= idleLimitMs_ && idle > longest) {
-            idlest = e.socket;
-            longest = idle;
+    for (Clients::Entry& e : clients_->list) {
+        if (UntakenBytes(*e.socket) == 0) e.caughtUp.start();
+        const qint64 behind = e.caughtUp.elapsed();
+        if (behind >= idleLimitMs_ && behind > longest) {
+            victim = e.socket;
+            longest = behind;
         }
     }
-    if (!idlest) return false;
-    ++replaced_;
-    if (onRefused) onRefused(PeerAddressText(idlest->peerAddress()), "idle, its place given to a new display");
-    Drop(idlest);
-    idlest->abort();
+    if (victim) {
+        GivePlace(victim, "does not take what it is sent, its place given to a new display");
+        return true;
+    }
+    // A peer holding more than its share gives its newest place.
+    std::vector<std::string> peers;
+    for (const auto& e : clients_->list) peers.push_back(e.peer);
+    if (const std::string over = PeerOverItsShare(peers, peer); !over.empty()) {
+        for (auto it = clients_->list.rbegin(); it != clients_->list.rend(); ++it) {
+            if (it->peer != over) continue;
+            GivePlace(it->socket, "holds more than its share of places, one given to another station");
+            return true;
+        }
+    }
+    // A client that keeps sending is no display: the one that sent last.
+    qint64 latest = -1;
+    for (const auto& e : clients_->list) {
+        if (!e.sent.isValid()) continue;
+        const qint64 since = e.sent.elapsed();
+        if (since < idleLimitMs_ && (latest < 0 || since < latest)) {
+            victim = e.socket;
+            latest = since;
+        }
+    }
+    if (!victim) return false;
+    GivePlace(victim, "sends what no display sends, its place given to a new display");
     return true;
 }
 
@@ -94,7 +128,7 @@ void ConningServer::Accept() {
             if (onRefused) onRefused(peer, "not a configured station");
             continue;
         }
-        if (ClientCount() >= kMaxClients && !FreeIdlePlace()) {
+        if (ClientCount() >= kMaxClients && !FreePlaceFor(peer)) {
             ++refused_;
             if (onRefused) onRefused(peer, "too many clients");
             client->write(kRefusal, sizeof kRefusal - 1);
@@ -103,11 +137,11 @@ void ConningServer::Accept() {
             continue;
         }
         client->setReadBufferSize(1024);
-        clients_->list.push_back({client, {}});
-        clients_->list.back().idle.start();
+        clients_->list.push_back({client, peer, {}, {}});
+        clients_->list.back().caughtUp.start();
         QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] {
             client->readAll();
-            if (Clients::Entry* e = clients_->Find(client)) e->idle.start();
+            if (Clients::Entry* e = clients_->Find(client)) e->sent.start();
         });
         QObject::connect(client, &QTcpSocket::disconnected, client, [this, client] { Drop(client); });
         client->write(kBanner, sizeof kBanner - 1);
@@ -127,7 +161,11 @@ void ConningServer::Drop(QTcpSocket* client) {
 
 void ConningServer::SendToClients(const char* text, std::size_t length) {
     std::vector<QTcpSocket*> list;
-    for (const auto& e : clients_->list) list.push_back(e.socket);
+    for (auto& e : clients_->list) {
+        // Seen before the write: a client that has taken all so far is caught up.
+        if (UntakenBytes(*e.socket) == 0) e.caughtUp.start();
+        list.push_back(e.socket);
+    }
     for (QTcpSocket* c : list) {
         // A client that does not read is dropped before its backlog grows.
         if (c->state() != QAbstractSocket::ConnectedState || c->bytesToWrite() > kMaxBacklog ||

@@ -3,10 +3,15 @@
 // The heading server for conning displays (TCP, port 2000 by default):
 // connections only from the configured stations (others are closed at once
 // and counted), at most two clients, each greeted with "Welcome to TcpSrv".
-// When both places are taken, a new display takes the place of the client
-// idle longest (nothing received past the idle limit); with none idle it gets
-// "Sorry, too many clients" and is closed. Clients send nothing that is used:
-// what they send is read and dropped, so they cannot fill memory. Main thread.
+// A display reads the headings it is sent and sends nothing, so a client is
+// judged by what it takes: one that reads what it is sent is in use, however
+// silent. When both places are taken, a new connection gets the place of
+//  - a client that has not taken what it was sent for the idle limit (it
+//    stopped reading, or its host is gone);
+//  - else, one of a peer holding both places (each peer its fair share);
+//  - else, a client that keeps sending (no display does) within the limit.
+// With none of these it gets "Sorry, too many clients" and is closed. What
+// clients send is read and dropped, so they cannot fill memory. Main thread.
 
 #include <cstddef>
 #include <functional>
@@ -46,7 +51,7 @@ public:
 
     // A client came or went; the argument is the count afterwards.
     std::function<void(int clients)> onClientsChanged;
-    // A connection was refused or an idle client gave its place: its address and why.
+    // A connection was refused or a client gave its place: its address and why.
     std::function<void(const std::string& address, const std::string& reason)> onRefused;
 
     uint64_t Refused() const { return refused_; }
@@ -55,7 +60,9 @@ public:
 private:
     void Accept();
     void Drop(QTcpSocket* client);
-    bool FreeIdlePlace();
+    // Closes the client whose place goes to a connection from peer; false when none gives way.
+    bool FreePlaceFor(const std::string& peer);
+    void GivePlace(QTcpSocket* client, const char* why);
 
     std::unique_ptr<QTcpServer> server_;
     struct Clients;

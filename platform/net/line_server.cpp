@@ -1,5 +1,6 @@
 #include "platform/net/line_server.h"
 #include "platform/net/peer_address.h"
+#include "platform/net/peer_share.h"
 #include "platform/net/tcp_listen.h"
 
 #include <QHostAddress>
@@ -8,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -16,9 +20,23 @@
 
 namespace net {
 
+namespace {
+
+// The peer closed its end and sent nothing more that waits to be read.
+bool PeerHasClosed(const QTcpSocket& socket) {
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0) return socket.state() != QAbstractSocket::ConnectedState;
+    char byte = 0;
+    const ssize_t n = ::recv(static_cast<int>(fd), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+}  // namespace
+
 struct LineServer::Client {
     int id = 0;
     QTcpSocket* socket = nullptr;
+    std::string peer;
     QTimer* idle = nullptr;
     QElapsedTimer quiet;  // since the connection or its last chunk
     bool closing = false;  // a picture is going out; the connection ends after it
@@ -72,7 +90,7 @@ void LineServer::Accept() {
         std::string reason;
         if (!allowed_.count(peer))
             reason = "not a configured peer";
-        else if (ClientCount() >= kMaxClients && !FreeQuietPlace())
+        else if (ClientCount() >= kMaxClients && !FreePlaceFor(peer))
             reason = "too many clients";
         if (!reason.empty()) {
             ++refused_;
@@ -85,6 +103,7 @@ void LineServer::Accept() {
         Client& c = clients_->byId[id];
         c.id = id;
         c.socket = socket;
+        c.peer = peer;
         // The socket reads no more than one chunk ahead; the rest waits in the system.
         socket->setReadBufferSize(static_cast<qint64>(kMaxLineChunk) + 1);
         c.quiet.start();
@@ -132,20 +151,38 @@ void LineServer::Read(Client& c) {
         });
 }
 
-bool LineServer::FreeQuietPlace() {
+int LineServer::Quietest(const std::string& peer, qint64 minimum) const {
     // A connection whose picture is going out ends by itself.
     int quietest = 0;
     qint64 longest = -1;
     for (const auto& [id, c] : clients_->byId) {
         const qint64 quiet = c.quiet.elapsed();
-        if (!c.closing && quiet >= quietLimitMs_ && quiet > longest) {
+        if (!c.closing && (peer.empty() || c.peer == peer) && quiet >= minimum && quiet > longest) {
             quietest = id;
             longest = quiet;
         }
     }
-    if (longest < 0) return false;
+    return quietest;
+}
+
+bool LineServer::FreePlaceFor(const std::string& peer) {
+    // Connections their peers have closed, not yet seen to go.
+    std::vector<int> gone;
+    for (const auto& [id, c] : clients_->byId)
+        if (!c.closing && PeerHasClosed(*c.socket)) gone.push_back(id);
+    for (int id : gone) Drop(id);
+    if (!gone.empty()) return true;
+    std::vector<std::string> peers;
+    for (const auto& [id, c] : clients_->byId)
+        if (!c.closing) peers.push_back(c.peer);
+    int victim = 0;
+    if (const std::string over = PeerOverItsShare(peers, peer); !over.empty())
+        victim = Quietest(over, 0);
+    else
+        victim = Quietest(peer, quietLimitMs_);
+    if (victim == 0) return false;
     ++replaced_;
-    Drop(quietest);
+    Drop(victim);
     return true;
 }
 

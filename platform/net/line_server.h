@@ -5,10 +5,15 @@
 // bounded number of clients at a time, each chunk handed on as it arrived
 // (at most kMaxLineChunk bytes; a larger one is dropped), pictures sent to
 // one client or to all, each connection closed once its picture has gone
-// out. A client that stays idle past the idle limit is closed; while every
-// place is taken, the client quiet longest (no request for a few seconds)
-// gives its place to a new one, so silent connections cannot lock the
-// remote displays out. Main thread.
+// out. A client that stays idle past the idle limit is closed. While every
+// place is taken, a new connection gets, in this order, the place of one
+// whose peer has closed it, one of the peer holding the most places when
+// that is more than its share (so no peer locks the others out, however
+// busy its connections), or its own peer's connection quiet longest (no
+// request within the quiet limit, which covers the wait for a picture).
+// Main thread.
+
+#include <QtGlobal>
 
 #include <cstdint>
 #include <functional>
@@ -26,8 +31,9 @@ public:
     static constexpr int kDefaultPort = 2006;
     static constexpr int kMaxClients = 16;
     static constexpr int kIdleLimitMs = 60000;
-    // A client quiet this long gives its place to a new one when all are taken.
-    static constexpr int kQuietLimitMs = 5000;
+    // A client quiet this long gives its place to a new one of its own peer
+    // when all are taken; a view request is answered within 10 s.
+    static constexpr int kQuietLimitMs = 10000;
 
     LineServer();
     ~LineServer();
@@ -61,7 +67,7 @@ public:
 
     uint64_t Refused() const { return refused_; }
     uint64_t DroppedChunks() const { return droppedChunks_; }
-    // Quiet clients closed to make room for a new one.
+    // Clients closed to make room for a new one.
     uint64_t Replaced() const { return replaced_; }
 
 private:
@@ -70,7 +76,9 @@ private:
     void Accept();
     void Read(Client& c);
     void Drop(int client);
-    bool FreeQuietPlace();
+    bool FreePlaceFor(const std::string& peer);
+    // The connection of peer ("" any) quiet longest and quiet for at least minimum ms; 0 none.
+    int Quietest(const std::string& peer, qint64 minimum) const;
     void SendAndClose(Client& c, const std::string& data);
 
     std::unique_ptr<QTcpServer> server_;

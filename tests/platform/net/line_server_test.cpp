@@ -103,11 +103,14 @@ struct Server {
         server.onChunk = [this](int c, std::string_view chunk) { chunks.emplace_back(c, std::string(chunk)); };
         server.onRefused = [this](const std::string& address, const std::string&) { refusals.push_back(address); };
     }
-    std::unique_ptr<QTcpSocket> Connect() {
+    // A connection from the given loopback address; null when it cannot be bound.
+    std::unique_ptr<QTcpSocket> Connect(const char* from = nullptr) {
         auto s = std::make_unique<QTcpSocket>();
+        if (from && !s->bind(QHostAddress(from))) return nullptr;
         s->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.Port()));
         return s;
     }
+
 };
 
 TEST(LineServer, AnswersOnlyConfiguredPeers) {
@@ -202,6 +205,62 @@ TEST(LineServer, SilentClientsGiveTheirPlacesToNewOnes) {
     };
     ASSERT_TRUE(nettest::Pump([&] { return closed() == 1; }));
     EXPECT_EQ(s.server.Refused(), 1u);
+}
+
+TEST(LineServer, BusyConnectionsOfOnePeerCannotLockAnotherPeerOut) {
+    Server s({"127.0.0.1", "127.0.0.2"});
+    std::vector<std::unique_ptr<QTcpSocket>> busy;
+    for (int i = 0; i < net::LineServer::kMaxClients; ++i) busy.push_back(s.Connect("127.0.0.1"));
+    const auto keepAsking = [&] {
+        for (auto& b : busy)
+            if (b->state() == QAbstractSocket::ConnectedState) b->write("$PODNZ,1,0,0,0,0,0,0,0\r\n");
+    };
+    ASSERT_TRUE(nettest::Pump([&] { return s.server.ClientCount() == net::LineServer::kMaxClients; }));
+
+    // Every place busy with requests: a client of another peer still gets one.
+    auto good = s.Connect("127.0.0.2");
+    if (!good) GTEST_SKIP() << "no second loopback address";
+    good->write("$PODNQ,1\r\n");
+    ASSERT_TRUE(nettest::Pump([&] {
+        keepAsking();
+        return !s.chunks.empty() && s.chunks.back().second == "$PODNQ,1\r\n";
+    }));
+    const int goodId = s.chunks.back().first;
+    EXPECT_EQ(s.server.Refused(), 0u);
+    EXPECT_EQ(s.server.Replaced(), 1u);
+
+    // The busy peer comes back for its place, again and again: it is refused, the other keeps its own.
+    for (int round = 0; round < 5; ++round) {
+        for (auto& b : busy)
+            if (b->state() == QAbstractSocket::UnconnectedState) b = s.Connect("127.0.0.1");
+        nettest::Pump([&] { return keepAsking(), false; }, 60);
+    }
+    EXPECT_GE(s.server.Refused(), 1u);
+    EXPECT_TRUE(s.server.IsConnected(goodId));
+    s.server.SendScreenshot(goodId, "JPEG");
+    QByteArray got;
+    ASSERT_TRUE(nettest::Pump([&] {
+        got += good->readAll();
+        return good->state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(got + good->readAll(), "$SCDMP,4\r\nJPEG");
+}
+
+TEST(LineServer, BurstsOfConnectAndCloseRefuseNoOtherPeer) {
+    Server s({"127.0.0.1", "127.0.0.2"});
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_TRUE(nettest::Pump([&] { return s.server.ClientCount() == 0; }));
+        std::vector<std::unique_ptr<QTcpSocket>> burst;
+        for (int i = 0; i < net::LineServer::kMaxClients; ++i) burst.push_back(s.Connect("127.0.0.1"));
+        ASSERT_TRUE(nettest::Pump([&] { return s.server.ClientCount() == net::LineServer::kMaxClients; }));
+        for (auto& b : burst) b->abort();
+        auto good = s.Connect("127.0.0.2");
+        if (!good) GTEST_SKIP() << "no second loopback address";
+        const std::string ask = "$PODNQ,1," + std::to_string(round) + "\r\n";
+        good->write(ask.c_str());
+        ASSERT_TRUE(nettest::Pump([&] { return !s.chunks.empty() && s.chunks.back().second == ask; })) << round;
+        EXPECT_TRUE(s.refusals.empty()) << round;
+    }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,53 +171,148 @@ TEST(ConningServer, TwoClientsGreetedAndTheThirdRefused) {
     EXPECT_EQ(changes, 3);
 }
 
-TEST(ConningServer, OnlyConfiguredStationsAndIdleClientsGiveWay) {
-    nettest::App();
+// A conning server on loopback and displays bound to loopback addresses of their own.
+struct Conning {
     net::ConningServer server;
-    std::string error;
-    ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
-    server.SetAllowedPeers({"127.0.0.1"});
     std::vector<std::string> refusals;
-    server.onRefused = [&](const std::string& address, const std::string& reason) {
-        refusals.push_back(address + ": " + reason);
-    };
-    const auto port = static_cast<quint16>(server.Port());
+    const QByteArray hdt = "$EIHDT,123.4,T*2B\r\n";
+    explicit Conning(std::set<std::string> peers) {
+        nettest::App();
+        std::string error;
+        EXPECT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
+        server.SetAllowedPeers(std::move(peers));
+        server.onRefused = [this](const std::string& address, const std::string& reason) {
+            refusals.push_back(address + ": " + reason);
+        };
+    }
+    // Null when the address cannot be bound here.
+    std::unique_ptr<QTcpSocket> Connect(const char* from) {
+        auto s = std::make_unique<QTcpSocket>();
+        if (!s->bind(QHostAddress(from))) return nullptr;
+        s->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.Port()));
+        return s;
+    }
+    void SendHeading() { server.SendToClients(hdt.constData(), static_cast<std::size_t>(hdt.size())); }
+    // The display reads all it is sent until a heading ends what it got.
+    bool GetsHeading(QTcpSocket& display) {
+        QByteArray got;
+        SendHeading();
+        return nettest::Pump([&] {
+            got += display.readAll();
+            return got.endsWith(hdt);
+        });
+    }
+};
 
+bool Closed(const std::unique_ptr<QTcpSocket>& s) { return s->state() == QAbstractSocket::UnconnectedState; }
+
+TEST(ConningServer, OnlyConfiguredStationsAndSilentReadingDisplaysKeepTheirPlaces) {
+    Conning c({"127.0.0.1", "127.0.0.2", "127.0.0.3"});
     // A host that is not a configured station gets no place, not even a word.
-    QTcpSocket stranger;
-    if (!stranger.bind(QHostAddress("127.0.0.2"))) GTEST_SKIP() << "no second loopback address";
-    stranger.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(nettest::Pump([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(stranger.readAll().isEmpty());
-    EXPECT_EQ(server.ClientCount(), 0);
-    ASSERT_EQ(refusals.size(), 1u);
-    EXPECT_EQ(refusals[0], "127.0.0.2: not a configured station");
+    auto stranger = c.Connect("127.0.0.9");
+    if (!stranger) GTEST_SKIP() << "no second loopback address";
+    ASSERT_TRUE(nettest::Pump([&] { return Closed(stranger); }));
+    EXPECT_TRUE(stranger->readAll().isEmpty());
+    EXPECT_EQ(c.server.ClientCount(), 0);
+    ASSERT_EQ(c.refusals.size(), 1u);
+    EXPECT_EQ(c.refusals[0], "127.0.0.9: not a configured station");
 
-    // Two idle connections take both places; within the idle limit a display is refused.
-    QTcpSocket a, b, early, display;
-    a.connectToHost(QHostAddress::LocalHost, port);
-    b.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(nettest::Pump([&] { return server.ClientCount() == 2; }));
-    early.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(nettest::Pump([&] { return early.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(early.readAll().startsWith("Sorry, too many clients"));
+    // Two displays that read and never send, long past the idle limit.
+    c.server.SetIdleLimit(50);
+    auto display = c.Connect("127.0.0.1");
+    auto other = c.Connect("127.0.0.2");
+    ASSERT_TRUE(nettest::Pump([&] { return c.server.ClientCount() == 2; }));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(c.GetsHeading(*display));
+        ASSERT_TRUE(c.GetsHeading(*other));
+        nettest::PumpFor(40);
+    }
+    // A third station is refused; both displays keep their places and their headings.
+    auto late = c.Connect("127.0.0.3");
+    ASSERT_TRUE(nettest::Pump([&] { return Closed(late); }));
+    EXPECT_TRUE(late->readAll().startsWith("Sorry, too many clients"));
+    EXPECT_FALSE(Closed(display));
+    EXPECT_FALSE(Closed(other));
+    EXPECT_TRUE(c.GetsHeading(*display));
+    EXPECT_EQ(c.server.Replaced(), 0u);
+}
 
-    // Past it, the new display takes the place of the one idle longest and gets the heading.
-    server.SetIdleLimit(50);
+TEST(ConningServer, ChattyPeersCannotKeepADisplayOut) {
+    Conning c({"127.0.0.1", "127.0.0.2", "127.0.0.3"});
+    c.server.SetIdleLimit(200);
+    // Two stations that send a line break every 10 ms hold both places.
+    std::vector<std::unique_ptr<QTcpSocket>> chatty;
+    for (const char* from : {"127.0.0.2", "127.0.0.3"}) {
+        chatty.push_back(c.Connect(from));
+        if (!chatty.back()) GTEST_SKIP() << "no second loopback address";
+    }
+    QElapsedTimer lastChat;
+    lastChat.start();
+    const auto chat = [&] {
+        if (lastChat.elapsed() < 10) return;
+        lastChat.start();
+        for (auto& s : chatty)
+            if (s->state() == QAbstractSocket::ConnectedState) s->write("\r\n");
+    };
+    ASSERT_TRUE(nettest::Pump([&] { return chat(), c.server.ClientCount() == 2; }));
+    nettest::Pump([&] { return chat(), false; }, 60);
+
+    // A display gets a place, and keeps it while they come back again and again.
+    auto display = c.Connect("127.0.0.1");
+    ASSERT_TRUE(nettest::Pump([&] { return chat(), display->bytesAvailable() > 0; }));
+    EXPECT_EQ(display->readAll(), "Welcome to TcpSrv\r\n");
+    for (int round = 0; round < 5; ++round) {
+        for (std::size_t i = 0; i < chatty.size(); ++i)
+            if (Closed(chatty[i])) chatty[i] = c.Connect(i == 0 ? "127.0.0.2" : "127.0.0.3");
+        nettest::Pump([&] { return chat(), false; }, 60);
+        ASSERT_FALSE(Closed(display)) << round;
+    }
+    EXPECT_GE(c.server.Replaced(), 1u);
+    EXPECT_TRUE(c.GetsHeading(*display));
+}
+
+TEST(ConningServer, OneStationCannotHoldBothPlacesAgainstAnother) {
+    Conning c({"127.0.0.1", "127.0.0.2"});
+    auto first = c.Connect("127.0.0.2");
+    if (!first) GTEST_SKIP() << "no second loopback address";
+    ASSERT_TRUE(nettest::Pump([&] { return c.server.ClientCount() == 1; }));
+    auto second = c.Connect("127.0.0.2");
+    ASSERT_TRUE(nettest::Pump([&] { return c.server.ClientCount() == 2; }));
+    // Alone, a station may take both places; another station is owed one, its newest.
+    auto display = c.Connect("127.0.0.1");
+    ASSERT_TRUE(nettest::Pump([&] { return display->bytesAvailable() > 0 && Closed(second); }));
+    EXPECT_EQ(display->readAll(), "Welcome to TcpSrv\r\n");
+    EXPECT_FALSE(Closed(first));
+    EXPECT_TRUE(c.GetsHeading(*display));
+    EXPECT_TRUE(c.GetsHeading(*first));
+    // It gets no place back from a station holding just its share.
+    auto third = c.Connect("127.0.0.2");
+    ASSERT_TRUE(nettest::Pump([&] { return Closed(third); }));
+    EXPECT_FALSE(Closed(display));
+}
+
+TEST(ConningServer, ADisplayThatStopsReadingGivesItsPlace) {
+    Conning c({"127.0.0.1", "127.0.0.2", "127.0.0.3"});
+    c.server.SetIdleLimit(50);
+    auto stuck = c.Connect("127.0.0.2");
+    if (!stuck) GTEST_SKIP() << "no second loopback address";
+    stuck->setReadBufferSize(1024);  // it stops reading once that is full
+    ASSERT_TRUE(nettest::Pump([&] { return c.server.ClientCount() == 1; }));
+    // More than the system buffers hold: a client that never reads cannot take it all.
+    const std::string flood(32 << 20, 'h');
+    c.server.SendToClients(flood.data(), flood.size());
+    auto reader = c.Connect("127.0.0.3");
+    ASSERT_TRUE(nettest::Pump([&] { return c.server.ClientCount() == 2; }));
     nettest::PumpFor(100);
-    b.write("keep");  // b spoke lately: a is the idle one
-    ASSERT_TRUE(nettest::Pump([&] { return server.ClientCount() == 2 && b.bytesToWrite() == 0; }));
-    nettest::PumpFor(20);
-    display.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(nettest::Pump([&] { return display.bytesAvailable() > 0; }));
-    EXPECT_EQ(display.readAll(), "Welcome to TcpSrv\r\n");
-    ASSERT_TRUE(nettest::Pump([&] { return a.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_EQ(server.ClientCount(), 2);
-    EXPECT_EQ(server.Replaced(), 1u);
-    const char hdt[] = "$EIHDT,123.4,T*2B\r\n";
-    server.SendToClients(hdt, sizeof hdt - 1);
-    ASSERT_TRUE(nettest::Pump([&] { return display.bytesAvailable() >= static_cast<qint64>(sizeof hdt - 1); }));
-    EXPECT_EQ(display.readAll(), hdt);
+    auto display = c.Connect("127.0.0.1");
+    // (The stuck client reads nothing more, so it never sees its end.)
+    ASSERT_TRUE(nettest::Pump([&] { return display->bytesAvailable() > 0; }));
+    EXPECT_EQ(display->readAll(), "Welcome to TcpSrv\r\n");
+    EXPECT_FALSE(Closed(reader));
+    EXPECT_EQ(c.server.Replaced(), 1u);
+    ASSERT_FALSE(c.refusals.empty());
+    EXPECT_EQ(c.refusals.back(), "127.0.0.2: does not take what it is sent, its place given to a new display");
+    EXPECT_TRUE(c.GetsHeading(*display));
 }
 
 }  // namespace
