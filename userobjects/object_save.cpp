@@ -178,6 +178,7 @@ int TDbObj::EndObjectSave(bool commit) {
     if (rc == isam::kOk) {
         std::filesystem::remove(SaveJournalPath(), ec);
         SyncFolder(SaveJournalPath().parent_path());
+        diskFullReported_ = false;  // a save went to disk: the next full disk is told again
         return rc;
     }
     // Some files may have committed: the object goes back to what it was.

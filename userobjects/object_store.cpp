@@ -348,7 +348,8 @@ int TDbObj::SavePoint(const PointRecord& point) {
     const int rc = engine_.Add(kPointFile, &point, sizeof point);
     if (rc != isam::kOk) {
         WriteFailed("SavePoint ERROR, Database will be rebuilt!", rc);
-    } else {
+    } else if (!engine_.InBatch(kPointFile)) {
+        // Within a batch the point is not on disk until its commit.
         diskFullReported_ = false;
     }
     return 1;

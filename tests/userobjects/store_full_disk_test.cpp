@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +13,7 @@
 #include <vector>
 
 #include "shell/route_types.h"
-#include "support/temp_dir.h"
+#include "support/small_disk.h"
 #include "userobjects/object_store.h"
 #include "userobjects/rtz_hand_off.h"
 
@@ -24,34 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SmallDisk {
-public:
-    SmallDisk() {
-        path_ = dir_.path() / "disk";
-        fs::create_directories(path_);
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    const fs::path& path() const { return path_; }
-    // Fills what is left with a file; its removal frees the room again.
-    void Fill() {
-        std::FILE* f = std::fopen((path_ / "filler").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const std::vector<char> block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
-        }
-        std::fclose(f);
-    }
-    void Free() { fs::remove(path_ / "filler"); }
-
-private:
-    testsupport::TempDir dir_;
-    fs::path path_;
-    bool mounted_ = false;
-};
+using testsupport::SmallDisk;
 
 class OneRoute : public RtzHandOff {
 public:
@@ -148,6 +119,40 @@ TEST(StoreFullDisk, SaysTheDiskIsFullRebuildsNothingAndKeepsTheObjects) {
     PointRecord back;
     EXPECT_EQ(store.ReadPoint(1001, 7000, &back), 0);
     EXPECT_FALSE(store.DiskFullReported());
+    store.CloseDatabase();
+}
+
+TEST(StoreFullDisk, RouteSavesThatFailTellTheFullDiskOnceUntilOneSucceeds) {
+    SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    std::vector<std::string> boxes, notices;
+    StoreHooks hooks;
+    hooks.message = [&](BoxKind, const std::string& caption, const std::string& text) {
+        boxes.push_back(caption + ": " + text);
+    };
+    hooks.notice = [&](const std::string& caption, const std::string& text) { notices.push_back(caption + ": " + text); };
+    hooks.askYesNo = [](const std::string&, const std::string&) { return false; };
+    StoreSettings settings;
+    settings.programFolder = disk.path();
+    TDbObj store(settings, hooks);
+    ASSERT_TRUE(store.OpenDatabase());
+    OneRoute rtz;
+    store.rtz = &rtz;
+    auto route = std::make_unique<shell::R_typ>();
+
+    // Each save of a route writes its points in a batch that succeeds in
+    // memory; only the commit meets the full disk.
+    disk.Fill();
+    for (int n = 0; n < 50; ++n) EXPECT_FALSE(store.ImportRtzFile("x.rtz", route.get()));
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+
+    disk.Free();
+    ASSERT_TRUE(store.ImportRtzFile("x.rtz", route.get()));
+    EXPECT_FALSE(store.DiskFullReported());
+    disk.Fill();
+    for (int n = 0; n < 5; ++n) EXPECT_FALSE(store.ImportRtzFile("x.rtz", route.get()));
+    EXPECT_EQ(notices.size(), 2u);
     store.CloseDatabase();
 }
 
