@@ -67,6 +67,8 @@ public:
     virtual void RequestActivation(int waypointIndex) = 0;
     // The main window as after an import through the route library.
     virtual void ShowImportedRoute() = 0;
+    // A notice that does not wait for the mariner (a full disk).
+    virtual void Notice(const std::string& caption, const std::string& text) = 0;
 };
 
 enum class TransferPage { Received, Sent, Status, Log };
@@ -215,6 +217,9 @@ private:
     // receiving (route_transfer_receive.cpp)
     bool StartCapture();
     void ReadCapturedPackets();
+    // A received file lost to a full disk, told to the mariner once until
+    // a route file is written again.
+    void ReportDiskFull();
     void OnRouteFileReceived();
     void ShowReceivedList();
     void ShowSentList();
@@ -269,6 +274,7 @@ private:
     bool exchangeReady_ = false;
     int logTrimCountdown_ = 30;
 
+    bool diskFullTold_ = false;
     bool captureRunning_ = false;
     int captureFailures_ = 0;
     int captureCountdown_ = 2;

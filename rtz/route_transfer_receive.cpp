@@ -142,7 +142,22 @@ void RouteTransfer::ReadCapturedPackets() {
         // the error is read whatever the datagram's own outcome.
         const std::string e = receiver_->TakeLastError();
         if (!e.empty()) SetRecvStatus(e, true);
+        ReportDiskFull();
     }
+}
+
+void RouteTransfer::ReportDiskFull() {
+    if (!receiver_ || !receiver_->TakeDiskFull() || diskFullTold_) return;
+    diskFullTold_ = true;
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(transferFolder_, ec);
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "The disk is full: a route sent by the other station could not be stored in %s (%llu bytes free).\n"
+                  "The other station is told that the route did not arrive. Routes can be received again once "
+                  "space is freed on that disk.",
+                  transferFolder_.string().c_str(), ec ? 0ULL : static_cast<unsigned long long>(space.available));
+    host_->Notice("Route transfer: disk full", text);
 }
 
 void RouteTransfer::OnRouteFileReceived() {
@@ -179,6 +194,7 @@ void RouteTransfer::OnRouteFileReceived() {
                 r.errorText = "RTZ error: " + manager_->LastError;
             }
             manager_->FreeRTZ(&document_);
+            diskFullTold_ = false;  // a file was written: the next full disk is told again
             received_.push_front(r);
             while (static_cast<int>(received_.size()) > kMaxListEntries) {
                 received_.back().DeleteFile();

@@ -117,13 +117,16 @@ void RouteTransfer::OnRrtReceived(const std::string& sentence) {
             receiver_->FlushImage();
             if (const std::string e = receiver_->TakeLastError(); !e.empty())
                 SetRecvStatus("Error TTE-910: " + e, true);
+            ReportDiskFull();
+            // The image just before it gave no file: no older one stands in for it.
+            const bool lost = receiver_->TakeLostImage();
             int found = -1;
-            for (size_t i = 0; i < received_.size() && found < 0; ++i) {
+            for (size_t i = 0; i < received_.size() && found < 0 && !lost; ++i) {
                 const RouteTransferRoute& r = received_[i];
                 if (RrtNameField(r.name) == name && r.version.empty() && r.nextWaypointId.empty())
                     found = static_cast<int>(i);
             }
-            if (found < 0 && !received_.empty() && !received_.front().reported) found = 0;
+            if (found < 0 && !lost && !received_.empty() && !received_.front().reported) found = 0;
             if (found < 0) {
                 if (!overrides.skipAutoRrt)
                     QueueSentence(

@@ -1,11 +1,13 @@
 #include "rtz/rtz450_receiver.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 
 #include "rtz/rtz450_config.h"
 #include "rtz/rtz_manager.h"
@@ -319,11 +321,17 @@ void RTZ450Receiver::FlushImage() {
     fragments_.clear();
 }
 
-bool RTZ450Receiver::DropFile(const std::string& why) {
+bool RTZ450Receiver::DropFile(const std::string& why, bool diskFull) {
     ++dropped_files;
     last_error_ = why;
+    lost_image_ = true;
+    disk_full_ = disk_full_ || diskFull;
     return false;
 }
+
+bool RTZ450Receiver::TakeLostImage() { return std::exchange(lost_image_, false); }
+
+bool RTZ450Receiver::TakeDiskFull() { return std::exchange(disk_full_, false); }
 
 bool RTZ450Receiver::WriteImageFile() {
     if (completed_.empty()) return false;
@@ -346,8 +354,12 @@ bool RTZ450Receiver::WriteImageFile() {
         if (d.mime == "application/xml" && d.info == "RTZ/1.0\r\n") name += ".rtz";
         if (d.mime == "application/zip" && d.info == "RTZP/1.0\r\n") name += ".rtzp";
         std::lock_guard<std::mutex> guard(lock_);
-        if (!WriteTextFile(name, bytes)) return DropFile("Error MCER-951: cannot write '" + name + "'");
+        if (!WriteTextFile(name, bytes)) {
+            const bool full = errno == ENOSPC || errno == EDQUOT;
+            return DropFile("Error MCER-951: cannot write '" + name + "'" + (full ? ": the disk is full" : ""), full);
+        }
         received_files_.push_back(name);
+        lost_image_ = false;
         return true;
     } catch (const std::exception& e) {
         return DropFile("Error MCER-951: route image " + block + " dropped: " + e.what());

@@ -51,6 +51,12 @@ public:
     // counted as lost and dropped.
     void FlushImage();
     bool TakeReceivedFile(std::string& name);
+    // True once when the last complete image gave no file (a later one that
+    // does clears it): the announcement that follows it is of a route that
+    // did not arrive.
+    bool TakeLostImage();
+    // True once when a received file could not be written for want of space.
+    bool TakeDiskFull();
     // One queued route-exchange sentence; buffer must hold more than 82 bytes.
     bool ReadSentence(int32_t& kind, char* buffer, int32_t& length);
 
@@ -89,12 +95,14 @@ private:
     void Complete();
     bool WriteImageFile();
     // A complete image that gives no file: counted, and the reason kept.
-    bool DropFile(const std::string& why);
+    bool DropFile(const std::string& why, bool diskFull = false);
 
     std::vector<Fragment> fragments_;
     std::vector<Fragment> completed_;
     std::deque<std::string> received_files_;
     std::string last_error_;
+    bool lost_image_ = false;
+    bool disk_full_ = false;
     std::mutex lock_;  // writing a file and queueing its name
 };
 

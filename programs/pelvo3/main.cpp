@@ -201,6 +201,7 @@ int RunProgram(int argc, char** argv) {
     ProgramScaleIndicator scaleIndicator(context);
     chart.writeCalibratedPalettes = [&display](chart::manager::MapManager& manager) { display.WritePalettes(manager); };
     ProgramRtz routeExchange(context);
+    routeExchange.notice = ShowNotice;
     ProgramRouteMonitor routeMonitor(context);
     ProgramMonitorWindow monitorWindow(context);
     ProgramFollowShip follow(context);

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <syslog.h>
+
 #include <cstring>
 
 #include "chart/view/map_view.h"
@@ -213,6 +215,11 @@ void ProgramRtz::RequestActivation(int waypointIndex) {
 
 void ProgramRtz::ShowImportedRoute() {
     if (showImportedRoute) showImportedRoute();
+}
+
+void ProgramRtz::Notice(const std::string& caption, const std::string& text) {
+    syslog(LOG_ERR, "pelvo3 %s: %s", caption.c_str(), text.c_str());
+    if (notice) notice(caption, text);
 }
 
 }  // namespace pelvo3

@@ -88,6 +88,9 @@ public:
     // Test seam: the program leaves it empty.
     std::function<bool(const std::string& caption, const std::string& text)> askYesNo;
     PELVO_HOOK_SLOT(endMonitoringText, std::string());
+    // A notice that does not hold the program (a received route lost to a
+    // full disk); unset: the log only.
+    PELVO_HOOK_SLOT(notice, void(const std::string& caption, const std::string& text));
 
     // rtz::RouteTransferHost
     shell::R_typ* PrimaryRoute() override;
@@ -100,6 +103,7 @@ public:
     bool ImportRtzFile(const std::string& file) override;
     void RequestActivation(int waypointIndex) override;
     void ShowImportedRoute() override;
+    void Notice(const std::string& caption, const std::string& text) override;
 
 private:
     bool MonitoringRuns() const;

@@ -3,6 +3,7 @@
 // sentences in and out, received routes, import and the log.
 
 #include "sensors/targets/radar_parsers.h"
+#include "support/small_disk.h"
 #include "transfer_test_support.h"
 
 #include <gtest/gtest.h>
@@ -418,6 +419,44 @@ TEST_F(RouteTransferTest, AReceivedRouteThatCannotBeKeptIsLoggedAndCounted) {
     DeliverImage(ReceivedRouteText("Risor", 3, 18), "in.rtz", 78);
     ASSERT_EQ(s.transfer->ReceivedList().size(), 1u);
     EXPECT_TRUE(s.Logged("Route file received: 18 Risor"));
+}
+
+TEST_F(RouteTransferTest, ARouteLostToAFullDiskIsToldToTheMarinerAndReportedNotReceived) {
+    testsupport::SmallDisk disk(s.dir.file("Data/RTZ_Transfer_Temp"));
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    BringUp();
+    SentSentences();
+    // A route received earlier and not yet announced: it must not answer for the lost one.
+    DeliverImage(ReceivedRouteText("Arendal", 3, 15), "a.rtz", 70);
+    ASSERT_EQ(s.transfer->ReceivedList().size(), 1u);
+
+    disk.Fill();
+    DeliverImage(ReceivedRouteText("Risor", 3, 18), "r.rtz", 71);
+    EXPECT_EQ(s.transfer->ReceivedList().size(), 1u);
+    EXPECT_TRUE(s.Logged("Error MCER-951: cannot write"));
+    EXPECT_TRUE(s.Logged("the disk is full"));
+    ASSERT_EQ(s.host.notices.size(), 1u);
+    EXPECT_NE(s.host.notices[0].find("Route transfer: disk full: The disk is full"), std::string::npos);
+    EXPECT_NE(s.host.notices[0].find(disk.path().string()), std::string::npos) << s.host.notices[0];
+    Deliver("$EIRRT,M,18 Risor,26.01.01 10:00:00,2,,");
+    EXPECT_EQ(FlushSentences(), std::vector<std::string>{"$EIRRT,M,18 Risor,26.01.01 10:00:00,2,E,N"});
+    EXPECT_TRUE(s.Logged("Route file receive error: 18 Risor"));
+    EXPECT_FALSE(s.transfer->ReceivedList()[0].reported);
+
+    // More lost routes are each reported to the sender, the mariner is told once.
+    DeliverImage(ReceivedRouteText("Moss", 3, 19), "m.rtz", 72);
+    Deliver("$EIRRT,A,19 Moss,26.01.01 10:00:00,,,");
+    EXPECT_EQ(FlushSentences(), std::vector<std::string>{"$EIRRT,A,19 Moss,26.01.01 10:00:00,,E,N"});
+    EXPECT_EQ(s.host.notices.size(), 1u);
+
+    // Room again: routes arrive, and a later full disk is told again.
+    disk.Free();
+    DeliverImage(ReceivedRouteText("Moss", 3, 19), "m.rtz", 73);
+    Deliver("$EIRRT,A,19 Moss,26.01.01 10:00:00,,,");
+    EXPECT_EQ(FlushSentences(), std::vector<std::string>{"$EIRRT,A,19 Moss,26.01.01 10:00:00,,A,A"});
+    disk.Fill();
+    DeliverImage(ReceivedRouteText("Horten", 3, 20), "h.rtz", 74);
+    EXPECT_EQ(s.host.notices.size(), 2u);
 }
 
 TEST_F(RouteTransferTest, HeartbeatsAreWatched) {

@@ -81,6 +81,9 @@ public:
         pendingActivationIndex = index;
     }
     void ShowImportedRoute() override { ++shownImported; }
+    void Notice(const std::string& caption, const std::string& text) override {
+        notices.push_back(caption + ": " + text);
+    }
 
     std::unique_ptr<shell::R_typ> primary = std::make_unique<shell::R_typ>();
     std::unique_ptr<shell::R_typ> secondary = std::make_unique<shell::R_typ>();
@@ -94,6 +97,7 @@ public:
     bool pendingActivation = false;
     int pendingActivationIndex = -1;
     int shownImported = 0;
+    std::vector<std::string> notices;
 
 private:
     rtz::RTZManager& manager_;
