@@ -89,8 +89,8 @@ constexpr size_t kMostForecastPoints = size_t{8} << 24;
 enum class FieldRead { Read, NotShown, TooLarge };
 
 // One message into a field in north-to-south, west-to-east order. NotShown
-// for grids the display cannot place; TooLarge when the field would take
-// more than the points left to the forecast.
+// for grids the display cannot place (or values it cannot read); TooLarge
+// when the field would take more than the points left to the forecast.
 FieldRead ReadField(codes_handle* h, size_t pointsLeft, GridField* g) {
     if (GetString(h, "gridType") != "regular_ll") return FieldRead::NotShown;
     const long ni = GetLong(h, "Ni", 0), nj = GetLong(h, "Nj", 0);
@@ -145,6 +145,32 @@ FieldRead ReadField(codes_handle* h, size_t pointsLeft, GridField* g) {
 }
 
 using Collected = std::map<int32_t, ForecastParameter>;
+
+// The messages a read passed over, by why, for the mariner to be told that
+// what is shown is not all the file holds.
+struct PassedOver {
+    int messages = 0;  // in the files read
+    int unknown = 0;   // of parameters the display does not show
+    int noTime = 0;    // of a known parameter without a valid time read
+    int grid = 0;      // on a grid the display cannot place, or unreadable values
+    int unpaired = 0;  // a wind or current component without its other one
+
+    int Count() const { return unknown + noTime + grid + unpaired; }
+    std::string Text(const std::string& name) const {
+        std::string reasons;
+        const auto add = [&reasons](int n, const char* what) {
+            if (n == 0) return;
+            if (!reasons.empty()) reasons += ", ";
+            reasons += std::to_string(n) + " " + what;
+        };
+        add(unknown, "of parameters the display does not show");
+        add(noTime, "without a valid time");
+        add(grid, "on a grid the display cannot place");
+        add(unpaired, "wind or current components without their other component");
+        return "Part of " + name + " was not read: " + std::to_string(Count()) + " of " + std::to_string(messages) +
+               " messages (" + reasons + ").";
+    }
+};
 
 uint64_t BigEndian(std::string_view bytes, size_t at, int count) {
     uint64_t v = 0;
@@ -204,7 +230,8 @@ bool CheckSections(std::string_view m, int edition, std::string* why) {
 
 std::string FileName(const fs::path& path) { return path.filename().string(); }
 
-HRESULT ReadFile(const fs::path& path, Collected* collected, size_t* pointsLeft, std::string* why) {
+HRESULT ReadFile(const fs::path& path, Collected* collected, size_t* pointsLeft, PassedOver* passed,
+                 std::string* why) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return kLoadFileNotFound;
     std::ifstream in(path, std::ios::binary);
@@ -232,7 +259,15 @@ HRESULT ReadFile(const fs::path& path, Collected* collected, size_t* pointsLeft,
         const Mapping* m = Find(GetString(h, "shortName"));
         GridField field;
         double time = 0;
-        const FieldRead read = m && GribValidTime(h, &time) ? ReadField(h, *pointsLeft, &field) : FieldRead::NotShown;
+        const bool timed = m && GribValidTime(h, &time);
+        const FieldRead read = timed ? ReadField(h, *pointsLeft, &field) : FieldRead::NotShown;
+        ++passed->messages;
+        if (!m)
+            ++passed->unknown;
+        else if (!timed)
+            ++passed->noTime;
+        else if (read == FieldRead::NotShown)
+            ++passed->grid;
         if (read == FieldRead::TooLarge) {
             codes_handle_delete(h);
             *why = FileName(path) + ": message " + std::to_string(n + 1) + " at byte " +
@@ -329,6 +364,7 @@ HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const Forecast
     why->clear();
     if (path.empty()) return kLoadFileNotFound;
     Collected collected;
+    PassedOver passed;
     size_t pointsLeft = kMostForecastPoints;
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
@@ -339,19 +375,21 @@ HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const Forecast
         if (files.empty()) return kLoadFileNotFound;
         std::sort(files.begin(), files.end());
         for (const fs::path& f : files) {
-            const HRESULT hr = ReadFile(f, &collected, &pointsLeft, why);
+            const HRESULT hr = ReadFile(f, &collected, &pointsLeft, &passed, why);
             if (hr != S_OK) return hr;
         }
     } else {
-        const HRESULT hr = ReadFile(path, &collected, &pointsLeft, why);
+        const HRESULT hr = ReadFile(path, &collected, &pointsLeft, &passed, why);
         if (hr != S_OK) return hr;
     }
     auto data = std::make_shared<ForecastData>();
     for (auto& [cls, p] : collected) {
         // A wind or current needs both components.
         if ((cls == kClassWind || cls == kClassCurrent) &&
-            (!p.components.count(Component::U) || !p.components.count(Component::V)))
+            (!p.components.count(Component::U) || !p.components.count(Component::V))) {
+            for (const auto& [component, series] : p.components) passed.unpaired += static_cast<int>(series.size());
             continue;
+        }
         p.firstTime = 1e300;
         p.lastTime = -1e300;
         for (const auto& [component, series] : p.components) {
@@ -365,7 +403,9 @@ HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const Forecast
         return kLoadWrongFormat;
     }
     *out = std::move(data);
-    return S_OK;
+    if (passed.Count() == 0) return S_OK;
+    *why = passed.Text(FileName(path));
+    return S_FALSE;
 }
 
 }  // namespace weatherservice
