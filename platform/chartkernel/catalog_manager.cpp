@@ -185,11 +185,23 @@ private:
                 return KERNEL_E_IO;
             }
             hr = import->ImportCell(base.string(), &id);
-            // An update the cell does not take stays out of the database.
-            if (hr != S_OK) fs::remove(kept / file, ec);
+            // An update the cell does not take stays out of the database. A
+            // cell loaded with warnings may have taken it all the same: its
+            // update number tells.
+            if (hr != S_OK && !UpdateTaken(database, id, file)) fs::remove(kept / file, ec);
         }
         if (hr != S_OK) *detail = database->LastError();
         return hr;
+    }
+
+    // Whether the cell stored under `id` is at the update of `file` or later.
+    static bool UpdateTaken(IGeoDatabase* database, const GUID& id, const std::string& file) {
+        ComPtr<IGeoDataSet> dataset;
+        uint32_t edition = 0, update = 0;
+        if (FAILED(database->GetDataSet(id, dataset.Put())) || !dataset ||
+            FAILED(dataset->GetEdition(&edition, &update)))
+            return false;
+        return update >= static_cast<uint32_t>(std::stoul(file.substr(9, 3)));
     }
 
     std::vector<ICatalogManagerEvents*> Sinks() {
