@@ -108,6 +108,19 @@ bool WithinEncRoot(const std::string& catalogueFolder, const std::string& file, 
     return path.compare(0, root.size(), root) == 0 && path.size() > root.size();
 }
 
+// An S-57 cell file's name: eight upper-case letters, digits or
+// underscores, a dot and three digits.
+bool CellFileName(const std::string& name) {
+    if (name.size() != 12 || name[8] != '.') return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool digit = c >= '0' && c <= '9';
+        if (i == 8) continue;
+        if (i > 8 ? !digit : !(digit || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int32_t S63_CD::ReadCatalogue(const std::string& path) {
@@ -197,6 +210,10 @@ int32_t S63_CD::ReadCatalogue(const std::string& path) {
                 if (!WithinEncRoot(catalogueFolder, entry.file, localPath))
                     cell.catalogueWarnings.push_back("The catalogue places " + name + " outside ENC_ROOT (" +
                                                      entry.file + ")");
+                if (!CellFileName(name))
+                    cell.catalogueWarnings.push_back("The file name " + name +
+                                                     " is not eight upper-case letters, digits or underscores with a "
+                                                     "three-digit extension");
                 if (plainS57) {
                     ++plainCellCount;
                     if (number == 0) ++plainBaseCount;

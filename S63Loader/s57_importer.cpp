@@ -1,5 +1,6 @@
 #include "S63Loader/s57_importer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -17,6 +18,12 @@ namespace fs = std::filesystem;
 namespace ck = chartkernel;
 
 namespace {
+
+// The cell a file name names, as the kernel names it in its events: the
+// name before the extension, at most eight characters.
+std::string CellOf(const std::string& fileName) {
+    return fileName.substr(0, std::min<size_t>(8, fileName.find('.')));
+}
 
 constexpr const char* kRule = "--------------------------------------------";
 constexpr const char* kInsignificant[] = {
@@ -181,10 +188,10 @@ bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::strin
         std::string text = "Loading chart " + displayName + "\nNon critical errors found:\n";
         for (const std::string& warning : knownWarnings) text += warning + "\n";
         int32_t answer = 0;
-        OnImportLog(ck::importlog::kWarnings, displayName, text, &answer);
+        OnImportLog(ck::importlog::kWarnings, CellOf(displayName), text, &answer);
         fileWarned_ = true;
         if (answer != 0) {
-            OnImportResult("", displayName.substr(0, 8), 0, ck::importflag::kNotLoaded);
+            OnImportResult("", CellOf(displayName), 0, ck::importflag::kNotLoaded);
             fileWarned_ = false;
             return true;
         }
@@ -235,6 +242,9 @@ bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::strin
         NotifyMessage("Import aborted, error message: " + text);
         return false;
     }
+    // A file told of beforehand that the kernel took no result for (a name
+    // it does not take as a cell file's) was not loaded: said so, not passed over.
+    if (fileWarned_) OnImportResult("", CellOf(displayName), 0, ck::importflag::kNotLoaded);
     if (writeMarker_) {
         std::ofstream marker(databaseFolder + kUpdatingMarker, std::ios::binary | std::ios::trunc);
         marker << databaseName << "\n";

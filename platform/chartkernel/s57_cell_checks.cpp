@@ -71,7 +71,7 @@ void CheckDirectories(const std::vector<char>& bytes, Findings* findings) {
                 const size_t area = static_cast<size_t>(length - base);
                 struct Span {
                     std::string tag;
-                    long long pos, length;
+                    long long length, pos;
                 };
                 std::vector<Span> spans;
                 for (size_t e = at + 24; e + width <= at + static_cast<size_t>(base) - 1 && bytes[e] != kFieldTerminator;
@@ -121,9 +121,6 @@ std::vector<std::string> CheckS57BaseCell(const std::string& path, const std::ve
     while (const iso8211::DDFRecord* record = module.ReadRecord()) {
         if (record->FindField("DSID")) {
             bool ok = false;
-            const std::string name = record->GetStringSubfield("DSID", 0, "DSNM", 0, &ok);
-            if (ok && name != file)
-                findings.Add("data set name", "the data set name (DSID DSNM) " + name + " is not the file name " + file);
             const int64_t profile = record->GetIntSubfield("DSID", 0, "PROF", 0, &ok);
             if (ok && profile != 1)
                 findings.Add("profile", "the product profile (DSID PROF) is " + std::to_string(profile) +

@@ -9,7 +9,7 @@
 // - each data record's directory: every field lies in the field area, ends
 //   with the field terminator and overlaps no other field;
 // - the file name: eight upper-case letters, digits or underscores and the
-//   extension "000", and the data set name (DSID DSNM) is the file name;
+//   extension "000";
 // - the product profile (DSID PROF) of a base cell is 1 (ENC new);
 // - the coordinate unit (DSPM COUN) is 1 (latitude and longitude);
 // - each feature's identifier (FOID) has FIDN and FIDS other than 0 and is

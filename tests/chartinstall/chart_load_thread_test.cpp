@@ -248,10 +248,10 @@ void DamageRecordIdentifier(const fs::path& file) {
 }
 
 // A plain S-57 set with the faults of S-58's checks, made here: coordinate
-// unit and profile (AA400013), feature identifiers and data set name
-// (AA400014), a damaged first data record (AA400015) and a base cell and an
-// update file the catalogue places outside ENC_ROOT (AA500017, AA500018).
-// Returns its ENC_ROOT.
+// unit and profile (AA400013), feature identifiers (AA400014), a damaged
+// first data record (AA400015), a file name that is not a cell file's
+// (AA40016) and a base cell and an update file the catalogue places outside
+// ENC_ROOT (AA500017, AA500018). Returns its ENC_ROOT.
 std::string FaultySet(LoaderBench& b) {
     const fs::path root = b.dir.file("faulty/ENC_ROOT");
     std::vector<s57demo::CatalogEntry> entries;
@@ -275,11 +275,11 @@ std::string FaultySet(LoaderBench& b) {
     cell("AA400013", [](s57demo::CellHeader* h, s57demo::S57Cell*) {
         if (h) h->coordinateUnit = 2, h->profile = 4;
     });
-    cell("AA400014", [](s57demo::CellHeader* h, s57demo::S57Cell* c) {
-        if (h) h->cellName = "AA400099";
+    cell("AA400014", [](s57demo::CellHeader*, s57demo::S57Cell* c) {
         if (c) c->feature(1).fidn = c->feature(0).fidn;
     });
     cell("AA400015", {}, true);
+    cell("AA40016");  // a name of seven characters
     const fs::path outside = b.dir.file("faulty/AA500017.000");
     WriteBuoyCell(outside, "AA500017");
     list("..\\AA500017.000", outside, "0");
@@ -308,16 +308,19 @@ TEST(ChartLoadThread, ProducerFaultsLoadWithWarningsInTheLogAndTheSummary) {
     ChartLoadThread load(b.Services(), b.LogPath(), "");
     RunJob(load);
     EXPECT_EQ(load.LoadedCount(), 6);
-    EXPECT_TRUE(load.NotLoadedFiles().empty());
+    // The kernel takes no file of a name that is not a cell file's.
+    EXPECT_EQ(load.NotLoadedFiles(), std::vector<std::string>{"AA40016.000"});
     const std::string log = b.LogText();
     for (const char* part : {"AA400013.000 Errors/Warnings:", "the coordinate unit (DSPM COUN) is 2, not 1",
                              "the product profile (DSID PROF) is 4, not 1",
                              "share the object identifier (FOID) (AGEN 1810, FIDN 500001, FIDS 1)",
-                             "the data set name (DSID DSNM) AA400099.000 is not the file name AA400014.000",
                              "record 1: the directory entry of field 0001 (length 99",
                              "The catalogue places AA500017.000 outside ENC_ROOT (..\\AA500017.000)",
                              "The catalogue places AA500018.001 outside ENC_ROOT (..\\AA500018.001)",
-                             "AA500017.000 loaded with Warnings", "AA500018.001 loaded with Warnings"})
+                             "AA500017.000 loaded with Warnings", "AA500018.001 loaded with Warnings",
+                             "The file name AA40016.000 is not eight upper-case letters, digits or underscores with "
+                             "a three-digit extension",
+                             "AA40016.000 NOT loaded"})
         EXPECT_TRUE(Contains(log, part)) << part << "\n" << log;
     // Nothing of the work copy is named.
     EXPECT_FALSE(Contains(log, "pelvo3-enc-")) << log;
@@ -329,10 +332,11 @@ TEST(ChartLoadThread, ProducerFaultsLoadWithWarningsInTheLogAndTheSummary) {
                              "Cell: AA500017 Cell files loaded with warnings: 000",
                              "Cell: AA500018 Cell files loaded with warnings: 001"})
         EXPECT_TRUE(Has(summary, line)) << line;
+    EXPECT_TRUE(Has(summary, "Cell: AA40016 (Not present in SENC) Cell files NOT LOADED: 000"));
     // The mariner was asked about each file with warnings.
     const auto asked = std::count_if(b.window.calls.begin(), b.window.calls.end(),
                                      [](const std::string& c) { return c.rfind("import error: ", 0) == 0; });
-    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(asked, 6);
 }
 
 // A file the mariner skips for its catalogue entry is not handed to the

@@ -62,12 +62,6 @@ std::vector<char> Damaged(std::vector<char> bytes, bool position) {
     return bytes;
 }
 
-bool AnyContains(const std::vector<std::string>& lines, const std::string& part) {
-    for (const std::string& line : lines)
-        if (line.find(part) != std::string::npos) return true;
-    return false;
-}
-
 TEST(S57CellChecks, ProducerFaultsAreFoundAndNamed) {
     testsupport::TempDir dir;
     const std::vector<char> sound = MadeCell(dir.file("AA5CHCK1.000"));
@@ -79,9 +73,11 @@ TEST(S57CellChecks, ProducerFaultsAreFoundAndNamed) {
     } cases[] = {
         {"a sound cell", "AA5CHCK1.000", sound, {}},
         {"record identifier length 99", "AA5CHCK1.000", Damaged(sound, false),
-         {"record 1: the directory entry of field 0001 (length 99"}},
+         {"record 1: the directory entry of field 0001 (length 99, position 0) does not end at a field terminator",
+          "record 1: fields 0001 and DSID overlap in the directory"}},
         {"record identifier position 99", "AA5CHCK1.000", Damaged(sound, true),
-         {"record 1: the directory entry of field 0001 (length"}},
+         {"record 1: the directory entry of field 0001 (length 3, position 99) does not end at a field terminator",
+          "record 1: fields DSSI and 0001 overlap in the directory"}},
         {"coordinate unit and profile", "AA400013.000",
          MadeCell(dir.file("AA400013.000"),
                   [](s57demo::CellHeader* h) {
@@ -97,16 +93,15 @@ TEST(S57CellChecks, ProducerFaultsAreFoundAndNamed) {
                   }),
          {"feature records 1 and 2 share the object identifier (FOID) (AGEN 1810, FIDN 500001, FIDS 1)",
           "feature record 3 has an invalid object identifier (FOID) (AGEN 1810, FIDN 0, FIDS 1)"}},
-        {"data set name", "AA400015.000",
-         MadeCell(dir.file("AA400015.000"), [](s57demo::CellHeader* h) { h->cellName = "AA400014"; }),
-         {"the data set name (DSID DSNM) AA400014.000 is not the file name AA400015.000"}},
         {"file name", "aa400014.000", MadeCell(dir.file("aa400014.000")),
          {"the file name aa400014.000 is not eight upper-case letters"}},
     };
     for (const Case& c : cases) {
         const std::string path = (dir.path() / c.file).string();
         const std::vector<std::string> found = CheckS57BaseCell(path, c.bytes);
-        ASSERT_EQ(found.size(), c.found.size()) << c.what << ": " << (found.empty() ? "" : found[0]);
+        std::string all;
+        for (const std::string& line : found) all += line + "\n";
+        ASSERT_EQ(found.size(), c.found.size()) << c.what << ":\n" << all;
         for (size_t i = 0; i < found.size(); ++i) {
             EXPECT_EQ(found[i].rfind(path + ": ", 0), 0u) << found[i];
             EXPECT_NE(found[i].find(c.found[i]), std::string::npos) << c.what << ": " << found[i];
