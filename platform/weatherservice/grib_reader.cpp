@@ -86,11 +86,12 @@ double BaseScale(const Mapping& m, const std::string& units) {
 constexpr long kMostFieldPoints = 1L << 24;
 constexpr size_t kMostForecastPoints = size_t{8} << 24;
 
-enum class FieldRead { Read, NotShown, TooLarge };
+enum class FieldRead { Read, NotShown, Unreadable, TooLarge };
 
 // One message into a field in north-to-south, west-to-east order. NotShown
-// for grids the display cannot place (or values it cannot read); TooLarge
-// when the field would take more than the points left to the forecast.
+// for grids the display cannot place; Unreadable for values that cannot be
+// unpacked; TooLarge when the field would take more than the points left to
+// the forecast.
 FieldRead ReadField(codes_handle* h, size_t pointsLeft, GridField* g) {
     if (GetString(h, "gridType") != "regular_ll") return FieldRead::NotShown;
     const long ni = GetLong(h, "Ni", 0), nj = GetLong(h, "Nj", 0);
@@ -126,9 +127,9 @@ FieldRead ReadField(codes_handle* h, size_t pointsLeft, GridField* g) {
     g->wrapsAround = std::fabs(g->di * ni - 360.0) < g->di * 0.01;
 
     size_t count = 0;
-    if (codes_get_size(h, "values", &count) != 0 || count != static_cast<size_t>(ni * nj)) return FieldRead::NotShown;
+    if (codes_get_size(h, "values", &count) != 0 || count != static_cast<size_t>(ni * nj)) return FieldRead::Unreadable;
     std::vector<double> raw(count);
-    if (codes_get_double_array(h, "values", raw.data(), &count) != 0) return FieldRead::NotShown;
+    if (codes_get_double_array(h, "values", raw.data(), &count) != 0) return FieldRead::Unreadable;
     const double missing = GetDouble(h, "missingValue", 9999.0);
     const bool bitmap = GetLong(h, "bitmapPresent", 0) != 0;
     g->values.assign(count, NAN);
@@ -152,10 +153,11 @@ struct PassedOver {
     int messages = 0;  // in the files read
     int unknown = 0;   // of parameters the display does not show
     int noTime = 0;    // of a known parameter without a valid time read
-    int grid = 0;      // on a grid the display cannot place, or unreadable values
+    int grid = 0;      // on a grid the display cannot place
+    int values = 0;    // whose values cannot be unpacked
     int unpaired = 0;  // a wind or current component without its other one
 
-    int Count() const { return unknown + noTime + grid + unpaired; }
+    int Count() const { return unknown + noTime + grid + values + unpaired; }
     std::string Text(const std::string& name) const {
         std::string reasons;
         const auto add = [&reasons](int n, const char* what) {
@@ -166,6 +168,7 @@ struct PassedOver {
         add(unknown, "of parameters the display does not show");
         add(noTime, "without a valid time");
         add(grid, "on a grid the display cannot place");
+        add(values, "whose values cannot be read");
         add(unpaired, "wind or current components without their other component");
         return "Part of " + name + " was not read: " + std::to_string(Count()) + " of " + std::to_string(messages) +
                " messages (" + reasons + ").";
@@ -268,6 +271,8 @@ HRESULT ReadFile(const fs::path& path, Collected* collected, size_t* pointsLeft,
             ++passed->noTime;
         else if (read == FieldRead::NotShown)
             ++passed->grid;
+        else if (read == FieldRead::Unreadable)
+            ++passed->values;
         if (read == FieldRead::TooLarge) {
             codes_handle_delete(h);
             *why = FileName(path) + ": message " + std::to_string(n + 1) + " at byte " +

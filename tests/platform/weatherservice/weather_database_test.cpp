@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/weatherservice/conditions_interpreter.h"
 #include "platform/weatherservice/grib_reader.h"
@@ -233,19 +234,27 @@ TEST(WeatherDatabase, AFolderOfFilesMakesOneForecast) {
 TEST(WeatherDatabase, MessagesPassedOverAreTold) {
     TempDir dir;
     const std::string pressure = Grib(Plan({gribgen::Field::Pressure}));  // 3 messages
-    // A parameter the display does not show: surface pressure.
-    std::string unknown;
-    {
+    // The first message changed by `change`.
+    const auto changed = [&](const std::function<int(codes_handle*)>& change) {
+        std::string bytes;
         codes_handle* h = codes_handle_new_from_message_copy(nullptr, pressure.data(), pressure.size());
-        ASSERT_NE(h, nullptr);
-        size_t length = 2;
-        ASSERT_EQ(codes_set_string(h, "shortName", "sp", &length), 0);
+        EXPECT_NE(h, nullptr);
+        if (!h) return bytes;
+        EXPECT_EQ(change(h), 0);
         const void* message = nullptr;
         size_t size = 0;
-        ASSERT_EQ(codes_get_message(h, &message, &size), 0);
-        unknown.assign(static_cast<const char*>(message), size);
+        EXPECT_EQ(codes_get_message(h, &message, &size), 0);
+        bytes.assign(static_cast<const char*>(message), size);
         codes_handle_delete(h);
-    }
+        return bytes;
+    };
+    // A parameter the display does not show: surface pressure.
+    const std::string unknown = changed([](codes_handle* h) {
+        size_t length = 2;
+        return codes_set_string(h, "shortName", "sp", &length);
+    });
+    // Points in columns, which the display does not place.
+    const std::string columns = changed([](codes_handle* h) { return codes_set_long(h, "jPointsAreConsecutive", 1); });
     struct Case {
         const char* name;
         std::string bytes;
@@ -260,6 +269,8 @@ TEST(WeatherDatabase, MessagesPassedOverAreTold) {
          "component)."},
         {"sp.grb", pressure + unknown, ws::S_FALSE, 1,
          "Part of sp.grb was not read: 1 of 4 messages (1 of parameters the display does not show)."},
+        {"columns.grb", pressure + columns, ws::S_FALSE, 1,
+         "Part of columns.grb was not read: 1 of 4 messages (1 on a grid the display cannot place)."},
         {"both.grb", unknown + Grib(Plan({gribgen::Field::Temperature, gribgen::Field::WindV})), ws::S_FALSE, 1,
          "Part of both.grb was not read: 4 of 7 messages (1 of parameters the display does not show, 3 wind or "
          "current components without their other component)."},
