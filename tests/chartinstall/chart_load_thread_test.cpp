@@ -339,17 +339,25 @@ TEST(ChartLoadThread, ProducerFaultsLoadWithWarningsInTheLogAndTheSummary) {
     EXPECT_EQ(asked, 6);
 }
 
-// A file the mariner skips for its catalogue entry is not handed to the
-// kernel: not installed, and listed as not loaded.
-TEST(ChartLoadThread, AFileSkippedForItsCatalogueEntryIsNotInstalled) {
+// A file the mariner skips for its warnings is not installed, and listed as
+// not loaded: one skipped for its catalogue entry is not handed to the
+// kernel, one skipped for the faults of its cell is not stored.
+TEST(ChartLoadThread, AFileSkippedForItsWarningsIsNotInstalled) {
     LoaderBench b;
     ASSERT_EQ(b.manager.medium.ReadMedium(FaultySet(b), true, false, false), 0);
     b.manager.selectedDatabase = "(S57 FAULTS)";
     b.window.importErrorAnswer = 2;
     ChartLoadThread load(b.Services(), b.LogPath(), "");
     RunJob(load);
-    EXPECT_TRUE(Has(load.NotLoadedFiles(), "AA500017.000"));
-    EXPECT_TRUE(Has(load.SummaryLines(), "Cell: AA500017 (Not present in SENC) Cell files NOT LOADED: 000"));
+    for (const char* cell : {"AA400013", "AA400014", "AA400015", "AA500017"}) {
+        EXPECT_TRUE(Has(load.NotLoadedFiles(), std::string(cell) + ".000")) << cell;
+        EXPECT_TRUE(Has(load.SummaryLines(), "Cell: " + std::string(cell) +
+                                                 " (Not present in SENC) Cell files NOT LOADED: 000"))
+            << cell;
+    }
+    // The sound base cell is loaded, the update the mariner skipped is not.
+    EXPECT_EQ(load.LoadedCount(), 1);
+    EXPECT_TRUE(Has(load.NotLoadedFiles(), "AA500018.001"));
     EXPECT_TRUE(Contains(b.LogText(), "(Import of file was skipped)"));
 }
 
