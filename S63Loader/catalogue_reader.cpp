@@ -2,6 +2,7 @@
 // the medium's cells, their signature files and support files.
 
 #include <cstdio>
+#include <filesystem>
 
 #include "S63Loader/exchange_set_medium.h"
 #include "S63Loader/iso8211_fields.h"
@@ -11,6 +12,8 @@
 namespace s63loader {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct CatalogueEntry {
     std::string file, implementation, crc, comment;
@@ -93,6 +96,29 @@ HierarchicalPath ReadHierarchicalPath(const std::string& folder) {
     out.hasUpdate = true;
     out.complete = out.update != -1;
     return out;
+}
+
+// Whether a catalogue entry's file lies within the exchange set's root (the
+// catalogue's folder, ENC_ROOT): a path that names a drive or climbs out of
+// the folder does not.
+bool WithinEncRoot(const std::string& catalogueFolder, const std::string& file, const std::string& localPath) {
+    if (file.size() > 1 && file[1] == ':') return false;
+    const std::string root = fs::path(catalogueFolder).lexically_normal().string();
+    const std::string path = fs::path(localPath).lexically_normal().string();
+    return path.compare(0, root.size(), root) == 0 && path.size() > root.size();
+}
+
+// An S-57 cell file's name: eight upper-case letters, digits or
+// underscores, a dot and three digits.
+bool CellFileName(const std::string& name) {
+    if (name.size() != 12 || name[8] != '.') return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool digit = c >= '0' && c <= '9';
+        if (i == 8) continue;
+        if (i > 8 ? !digit : !(digit || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -180,6 +206,14 @@ int32_t S63_CD::ReadCatalogue(const std::string& path) {
                 cell.issueDateMissing = values.issueDateMissing;
                 cell.updateDateMissing = values.updateDateMissing;
                 cell.plainS57 = plainS57;
+                cell.catalogueWarnings.clear();
+                if (!WithinEncRoot(catalogueFolder, entry.file, localPath))
+                    cell.catalogueWarnings.push_back("The catalogue places " + name + " outside ENC_ROOT (" +
+                                                     entry.file + ")");
+                if (!CellFileName(name))
+                    cell.catalogueWarnings.push_back("The file name " + name +
+                                                     " is not eight upper-case letters, digits or underscores with a "
+                                                     "three-digit extension");
                 if (plainS57) {
                     ++plainCellCount;
                     if (number == 0) ++plainBaseCount;

@@ -93,6 +93,9 @@ struct S63_Cell {
     bool issueDateMissing = true;
     bool updateDateMissing = true;
     std::vector<S63_SupportFile> supportFiles;
+    // What the catalogue's entry of the file does wrong (a file outside
+    // ENC_ROOT): told as the file's warnings when it is imported.
+    std::vector<std::string> catalogueWarnings;
 
     // The file name without its extension.
     std::string CellName() const;

@@ -1,5 +1,6 @@
 #include "S63Loader/s57_importer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -17,6 +18,12 @@ namespace fs = std::filesystem;
 namespace ck = chartkernel;
 
 namespace {
+
+// The cell a file name names, as the kernel names it in its events: the
+// name before the extension, at most eight characters.
+std::string CellOf(const std::string& fileName) {
+    return fileName.substr(0, std::min<size_t>(8, fileName.find('.')));
+}
 
 constexpr const char* kRule = "--------------------------------------------";
 constexpr const char* kInsignificant[] = {
@@ -174,6 +181,21 @@ bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::strin
         if (name == databaseName) databaseIsNew_ = false;
     }
     ck::HRESULT result = PrepareDatabase(databaseName);
+    fileWarned_ = false;
+    if (result >= 0 && !knownWarnings.empty()) {
+        // Told as the kernel tells its warnings; a file the mariner (or,
+        // unattended, the kernel's proposal) skips is not handed on.
+        std::string text = "Loading chart " + displayName + "\nNon critical errors found:\n";
+        for (const std::string& warning : knownWarnings) text += warning + "\n";
+        int32_t answer = 0;
+        OnImportLog(ck::importlog::kWarnings, CellOf(displayName), text, &answer);
+        fileWarned_ = true;
+        if (answer != 0) {
+            OnImportResult("", CellOf(displayName), 0, ck::importflag::kNotLoaded);
+            fileWarned_ = false;
+            return true;
+        }
+    }
     if (result >= 0) {
         importRunning_ = true;
         try {
@@ -220,6 +242,9 @@ bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::strin
         NotifyMessage("Import aborted, error message: " + text);
         return false;
     }
+    // A file told of beforehand that the kernel took no result for (a name
+    // it does not take as a cell file's) was not loaded: said so, not passed over.
+    if (fileWarned_) OnImportResult("", CellOf(displayName), 0, ck::importflag::kNotLoaded);
     if (writeMarker_) {
         std::ofstream marker(databaseFolder + kUpdatingMarker, std::ios::binary | std::ios::trunc);
         marker << databaseName << "\n";
@@ -393,7 +418,9 @@ void S57Importer::OnImportLog(int32_t kind, const std::string& fileName, const s
 void S57Importer::OnImportResult(const std::string&, const std::string& fileName, int32_t, int32_t flags) {
     try {
         const std::string base = fileName.size() < 15 ? databaseFolder_ + fileName : fileName;
-        const uint32_t bits = static_cast<uint32_t>(flags);
+        // Warnings told before the kernel read the file are the file's too.
+        const uint32_t bits = static_cast<uint32_t>(flags) | (fileWarned_ && flags == 0 ? 0x40000000u : 0u);
+        fileWarned_ = false;
         const bool notLoaded = (bits & 0x10000000u) || fileSkipped_;
         std::string status, fileText, logText;
         if (notLoaded) {
@@ -428,6 +455,7 @@ void S57Importer::OnImportResult(const std::string&, const std::string& fileName
             if (owner) owner->FileNotLoaded(displayName_);
         } else if (manager && owner) {
             owner->FileLoaded(displayName_);
+            if (bits & 0xC0000000u) owner->FileLoadedWithWarnings(displayName_);
             if (manager->verifyCells) manager->previousCellEntry = manager->currentCellEntry;
         }
         WriteLog(logText, true, false);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/chartkernel/catalog_manager.h"
 
@@ -31,6 +32,8 @@ public:
     virtual int AskImportError(const std::string& message, const std::string& displayName) = 0;
     virtual void FileLoaded(const std::string& displayName) = 0;
     virtual void FileNotLoaded(const std::string& displayName) = 0;
+    // A file loaded, with warnings or errors the log tells (after FileLoaded).
+    virtual void FileLoadedWithWarnings(const std::string& displayName) = 0;
 
 protected:
     ~ImportOwner() = default;
@@ -97,6 +100,10 @@ public:
     // The mariner's folder the cell in the source folder was copied from
     // (ending in '/'): the kernel's texts name it instead of the work copy.
     std::string shownSourceFolder;
+    // What is known against the next file before the kernel reads it (its
+    // catalogue entry's faults): told as its warnings, and the file is
+    // imported, skipped or the import stopped as for the kernel's warnings.
+    std::vector<std::string> knownWarnings;
 
     // Set once by the program.
     S63Manager* manager = nullptr;
@@ -128,6 +135,7 @@ private:
     std::string sourceFolder_;
     std::string displayName_;
     bool fileSkipped_ = false;
+    bool fileWarned_ = false;  // known warnings were told for the file
     bool writeMarker_ = false;
     double progressStart_ = -1.0;
     int progressFirstPercent_ = -1;

@@ -100,6 +100,8 @@ void ChartLoadThread::FileLoaded(const std::string& displayName) {
 
 void ChartLoadThread::FileNotLoaded(const std::string& displayName) { notLoaded_.push_back(displayName); }
 
+void ChartLoadThread::FileLoadedWithWarnings(const std::string& displayName) { warned_.push_back(displayName); }
+
 // ---- hooks ---------------------------------------------------------------------
 
 void ChartLoadThread::InstallManagerHooks() {
@@ -319,6 +321,7 @@ void ChartLoadThread::Run() {
     input.stateRead = stateRead || loadedCount_ == 0;
     input.loaded = &loaded_;
     input.notLoaded = &notLoaded_;
+    input.warned = &warned_;
     input.agencyName = [&importer](uint32_t code) { return importer.GetAgencyName(code); };
     summary_ = BuildImportSummary(input);
     WriteTotals();
@@ -367,9 +370,11 @@ void ChartLoadThread::RunCellLoop(s63loader::S63_CD* set, int32_t* status) {
         const std::string source = m.currentCell.filePath;
         const size_t slash = source.rfind('/');
         services_.importer->shownSourceFolder = slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
+        services_.importer->knownWarnings = m.currentCell.catalogueWarnings;
         const bool imported =
             services_.importer->ImportFolder(m.tempFolder, m.databaseName, file, m.databaseFolder, verification);
         services_.importer->shownSourceFolder.clear();
+        services_.importer->knownWarnings.clear();
         if (!imported) break;
     }
 }

@@ -43,6 +43,7 @@ public:
     int AskImportError(const std::string& message, const std::string& displayName) override;
     void FileLoaded(const std::string& displayName) override;
     void FileNotLoaded(const std::string& displayName) override;
+    void FileLoadedWithWarnings(const std::string& displayName) override;
 
 protected:
     void Execute() override;
@@ -64,6 +65,7 @@ private:
     bool listingMode_ = false;
     std::vector<std::string> notLoaded_;
     std::vector<std::string> loaded_;
+    std::vector<std::string> warned_;  // loaded with warnings or errors
     std::vector<std::string> summary_;
     int loadedCount_ = 0;
     int skipped_ = 0;

@@ -94,6 +94,7 @@ std::vector<std::string> BuildImportSummary(const SummaryInput& input) {
     const CellStateMap& cells = input.cells ? *input.cells : kNone;
     FileMap loaded = MapFiles(input.loaded);
     const FileMap notLoaded = MapFiles(input.notLoaded);
+    const FileMap warned = MapFiles(input.warned);
     const auto agency = [&](uint32_t code) { return input.agencyName ? input.agencyName(code) : std::string(); };
 
     std::map<uint32_t, std::vector<std::string>> groups;
@@ -144,6 +145,13 @@ std::vector<std::string> BuildImportSummary(const SummaryInput& input) {
         lines.push_back("The chart database state could not be read; cell files loaded:");
         for (const auto& [name, files] : loaded)
             lines.push_back(Format("Cell: %s Cell files loaded: %s", name.c_str(), FileList(files).c_str()));
+        lines.push_back("");
+    }
+    if (!warned.empty()) {
+        lines.push_back("WARNING! The cell files listed below were loaded with warnings. Review logs for details.");
+        for (const auto& [name, extensions] : warned)
+            lines.push_back(Format("Cell: %s Cell files loaded with warnings: %s", name.c_str(),
+                                   FileList(extensions).c_str()));
         lines.push_back("");
     }
     if (!notLoaded.empty()) {

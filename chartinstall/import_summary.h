@@ -2,7 +2,7 @@
 
 // The summary a chart load writes after finalization: the cells loaded,
 // grouped by issuing authority, the cells the database no longer holds,
-// and the cells not loaded.
+// the cell files loaded with warnings and the cells not loaded.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +25,8 @@ struct SummaryInput {
     bool stateRead = true;
     const std::vector<std::string>* loaded = nullptr;
     const std::vector<std::string>* notLoaded = nullptr;
+    // Loaded with warnings (or errors) the log tells; listed on their own.
+    const std::vector<std::string>* warned = nullptr;
     std::function<std::string(uint32_t)> agencyName;
 };
 

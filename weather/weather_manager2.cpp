@@ -147,8 +147,10 @@ std::unique_ptr<WeatherManager2::PendingLoad> WeatherManager2::RunLoad(ws::Weath
         load->result = E_UNEXPECTED;
     }
     load->message = LoadResultText(load->result);
-    // A damaged file is named with what is wrong with it.
+    // A damaged file is named with what is wrong with it; a file read in
+    // part, with what was not read.
     if (load->result < 0 && !why.empty()) load->message += " " + why;
+    if (load->result == S_FALSE) load->message = why;
     load->database = std::move(database);
     return load;
 }

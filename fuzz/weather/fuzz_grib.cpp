@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto path = fuzzfiles::WriteScratch("fuzz.grb", data, size);
     std::shared_ptr<const ws::ForecastData> forecast;
     const ws::HRESULT result = ws::ReadGribForecast(path.string(), &forecast, &why);
-    Require((result == ws::S_OK) == (forecast != nullptr));
+    Require((result == ws::S_OK || result == ws::S_FALSE) == (forecast != nullptr));
+    if (result == ws::S_FALSE) Require(why.rfind("Part of fuzz.grb was not read: ", 0) == 0);
     if (result == ws::kLoadWrongFormat) Require(why.rfind("fuzz.grb: ", 0) == 0);
     return 0;
 }

@@ -10,6 +10,8 @@
 
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/s57_catalogue.h"
+#include "platform/chartkernel/s57_cell_checks.h"
+#include "platform/chartkernel/s57_records.h"
 #include "platform/iso8211/iso8211.h"
 
 namespace chartkernel {
@@ -116,9 +118,23 @@ public:
             RaisePhase("S57 Verification");
             RaisePhase("CM93/3 Compilation");
             if (aborted_) return kImportCancelled;
+            const std::string path = (fs::path(folder) / relative).string();
+            // The producer faults of the base cell the import reads are told
+            // before it is stored: a file the answer skips stays out.
+            const std::string told = Findings(BaseCellRead(path, file, databaseFolder));
+            if (!told.empty()) {
+                answer = 0;
+                RaiseLog(importlog::kWarnings, file, "Loading chart " + file + "\nNon critical errors found:\n" + told,
+                         &answer);
+                if (answer != 0) {
+                    RaiseResult(file, importflag::kWarnings | importflag::kNotLoaded);
+                    notLoaded = true;
+                    if (answer == 2) break;
+                    continue;
+                }
+            }
             std::string detail;
-            const HRESULT hr = ImportOne((fs::path(folder) / relative).string(), file, databaseFolder, database.Get(),
-                                         import.Get(), &detail);
+            const HRESULT hr = ImportOne(path, file, databaseFolder, database.Get(), import.Get(), &detail);
             int32_t flags = 0;
             bool stop = false;
             if (FAILED(hr)) {
@@ -129,9 +145,15 @@ public:
                 stop = answer == 2;
                 notLoaded = true;
             } else if (hr == S_FALSE) {
-                answer = 0;
-                RaiseLog(importlog::kWarnings, file,
-                         "Loading chart " + file + "\nNon critical errors found:\n" + detail + "\n", &answer);
+                // The text begins with the findings told already; told again
+                // only when it says more than that the cell took them.
+                const std::string rest = detail.rfind(told, 0) == 0 ? detail.substr(told.size()) : detail;
+                if (told.empty() || rest.find('\n') != std::string::npos ||
+                    !rest.ends_with("with the warnings above")) {
+                    answer = 0;
+                    RaiseLog(importlog::kWarnings, file,
+                             "Loading chart " + file + "\nNon critical errors found:\n" + detail + "\n", &answer);
+                }
                 flags = importflag::kWarnings;
             }
             RaiseResult(file, flags);
@@ -185,11 +207,43 @@ private:
                 return KERNEL_E_IO;
             }
             hr = import->ImportCell(base.string(), &id);
-            // An update the cell does not take stays out of the database.
-            if (hr != S_OK) fs::remove(kept / file, ec);
+            // An update the cell does not take stays out of the database. A
+            // cell loaded with warnings may have taken it all the same: its
+            // update number tells.
+            if (hr != S_OK && !UpdateTaken(database, id, file)) fs::remove(kept / file, ec);
         }
         if (hr != S_OK) *detail = database->LastError();
         return hr;
+    }
+
+    // The base cell an import of the file reads: the file itself, or for an
+    // update the base cell the database keeps.
+    static std::string BaseCellRead(const std::string& path, const std::string& file,
+                                    const std::string& databaseFolder) {
+        if (file.compare(9, 3, "000") == 0) return path;
+        const std::string cell = file.substr(0, 8);
+        return (fs::path(databaseFolder) / "ENC" / cell / (cell + ".000")).string();
+    }
+
+    // The findings of the base cell's checks, a line each; empty for a sound
+    // cell and for one that cannot be read (the import says why).
+    static std::string Findings(const std::string& baseCell) {
+        std::vector<char> bytes;
+        std::string error, text;
+        if (FAILED(ReadS57FileBytes(baseCell, &bytes, &error)) || FAILED(CheckIso8211Bytes(baseCell, bytes, &error)))
+            return text;
+        for (const std::string& line : CheckS57BaseCell(baseCell, bytes)) text += line + "\n";
+        return text;
+    }
+
+    // Whether the cell stored under `id` is at the update of `file` or later.
+    static bool UpdateTaken(IGeoDatabase* database, const GUID& id, const std::string& file) {
+        ComPtr<IGeoDataSet> dataset;
+        uint32_t edition = 0, update = 0;
+        if (FAILED(database->GetDataSet(id, dataset.Put())) || !dataset ||
+            FAILED(dataset->GetEdition(&edition, &update)))
+            return false;
+        return update >= static_cast<uint32_t>(std::stoul(file.substr(9, 3)));
     }
 
     std::vector<ICatalogManagerEvents*> Sinks() {

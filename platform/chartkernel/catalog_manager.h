@@ -7,7 +7,9 @@
 // thread inside the call, one file after the other: a log event of kind 1
 // when a file begins, phase events, a log event of kind 2 (errors) or 8
 // (warnings) whose answer (0 continue, 1 skip the file, 2 stop) the sink
-// writes back, then the file's result event. Abort may be called from any
+// writes back, then the file's result event. The producer faults the base
+// cell's checks find are warnings raised before the cell is stored, so that
+// an answer that skips the file keeps it out. Abort may be called from any
 // thread; the running import stops before its next step and answers
 // 0x800704C7 (cancelled).
 

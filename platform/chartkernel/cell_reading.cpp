@@ -17,6 +17,7 @@
 #include <cpl_vsi.h>
 
 #include "platform/chartkernel/s57_cell_reader.h"
+#include "platform/chartkernel/s57_cell_checks.h"
 #include "platform/chartkernel/update_history.h"
 #include "platform/chartkernel/update_trace.h"
 
@@ -132,6 +133,7 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     if (SUCCEEDED(hr)) hr = CheckIso8211Bytes(baseCellPath, baseBytes, error);
     if (FAILED(hr)) return hr;
     result.baseCellBytes = baseBytes.size();
+    result.warnings = CheckS57BaseCell(baseCellPath, baseBytes);
     const std::vector<std::string> found = updateFiles ? *updateFiles : FindUpdateFiles(baseCellPath);
     result.found = static_cast<int>(found.size());
     const std::string cellName = fs::path(baseCellPath).stem().string();

@@ -739,16 +739,25 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     }
     const std::string at =
         "edition " + std::to_string(cell.info.edition) + " update " + std::to_string(cell.info.update);
+    // What the checks found comes first, each on a line of its own; the
+    // line of the import ends the text.
+    std::string warnings;
+    for (const std::string& warning : updates.warnings) {
+        Log(warning);
+        warnings += warning + "\n";
+    }
     if (updates.refusedFile.empty()) {
         Log(file + ": imported at " + at);
-        return S_OK;
+        if (warnings.empty()) return S_OK;
+        Fail(S_FALSE, warnings + file + ": imported at " + at + " with the warnings above");
+        return S_FALSE;
     }
     const int later = updates.found - updates.applied - 1;
     const std::string line = file + ": update " + fs::path(updates.refusedFile).filename().string() + " refused" +
                              (later > 0 ? " with the " + std::to_string(later) + " after it" : std::string()) + ": " +
                              updates.why + "; imported at " + at;
     Log(line);
-    Fail(S_FALSE, line);
+    Fail(S_FALSE, warnings + line);
     return S_FALSE;
 }
 

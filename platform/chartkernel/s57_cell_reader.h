@@ -31,12 +31,16 @@ struct UpdateOutcome {
     std::string refusedFile;  // the first one refused (the later ones are not applied)
     std::string why;
     uint64_t baseCellBytes = 0;  // the base cell's size as read; 0 when not known
+    // What the checks of the base cell found (CheckS57BaseCell): the cell
+    // loads with them, and they are told as warnings.
+    std::vector<std::string> warnings;
 };
 
 // The cell with as many of its updates as fit, in sequence, and what each
 // of them changed (CellData::updates; left empty when that cannot be told).
 // S_OK; KERNEL_E_BADCELL (with the reason) for a base cell that cannot be
-// used. A refused update is told in *outcome, not as a failure.
+// used. A refused update, and what the base cell's checks found, are told
+// in *outcome, not as a failure.
 // `updateFiles`: FindUpdateFiles' answer, where the caller has it already.
 HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string* error,
                     UpdateOutcome* outcome = nullptr, const std::vector<std::string>* updateFiles = nullptr);

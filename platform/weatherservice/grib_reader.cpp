@@ -86,11 +86,12 @@ double BaseScale(const Mapping& m, const std::string& units) {
 constexpr long kMostFieldPoints = 1L << 24;
 constexpr size_t kMostForecastPoints = size_t{8} << 24;
 
-enum class FieldRead { Read, NotShown, TooLarge };
+enum class FieldRead { Read, NotShown, Unreadable, TooLarge };
 
 // One message into a field in north-to-south, west-to-east order. NotShown
-// for grids the display cannot place; TooLarge when the field would take
-// more than the points left to the forecast.
+// for grids the display cannot place; Unreadable for values that cannot be
+// unpacked; TooLarge when the field would take more than the points left to
+// the forecast.
 FieldRead ReadField(codes_handle* h, size_t pointsLeft, GridField* g) {
     if (GetString(h, "gridType") != "regular_ll") return FieldRead::NotShown;
     const long ni = GetLong(h, "Ni", 0), nj = GetLong(h, "Nj", 0);
@@ -126,9 +127,9 @@ FieldRead ReadField(codes_handle* h, size_t pointsLeft, GridField* g) {
     g->wrapsAround = std::fabs(g->di * ni - 360.0) < g->di * 0.01;
 
     size_t count = 0;
-    if (codes_get_size(h, "values", &count) != 0 || count != static_cast<size_t>(ni * nj)) return FieldRead::NotShown;
+    if (codes_get_size(h, "values", &count) != 0 || count != static_cast<size_t>(ni * nj)) return FieldRead::Unreadable;
     std::vector<double> raw(count);
-    if (codes_get_double_array(h, "values", raw.data(), &count) != 0) return FieldRead::NotShown;
+    if (codes_get_double_array(h, "values", raw.data(), &count) != 0) return FieldRead::Unreadable;
     const double missing = GetDouble(h, "missingValue", 9999.0);
     const bool bitmap = GetLong(h, "bitmapPresent", 0) != 0;
     g->values.assign(count, NAN);
@@ -145,6 +146,34 @@ FieldRead ReadField(codes_handle* h, size_t pointsLeft, GridField* g) {
 }
 
 using Collected = std::map<int32_t, ForecastParameter>;
+
+// The messages a read passed over, by why, for the mariner to be told that
+// what is shown is not all the file holds.
+struct PassedOver {
+    int messages = 0;  // in the files read
+    int unknown = 0;   // of parameters the display does not show
+    int noTime = 0;    // of a known parameter without a valid time read
+    int grid = 0;      // on a grid the display cannot place
+    int values = 0;    // whose values cannot be unpacked
+    int unpaired = 0;  // a wind or current component without its other one
+
+    int Count() const { return unknown + noTime + grid + values + unpaired; }
+    std::string Text(const std::string& name) const {
+        std::string reasons;
+        const auto add = [&reasons](int n, const char* what) {
+            if (n == 0) return;
+            if (!reasons.empty()) reasons += ", ";
+            reasons += std::to_string(n) + " " + what;
+        };
+        add(unknown, "of parameters the display does not show");
+        add(noTime, "without a valid time");
+        add(grid, "on a grid the display cannot place");
+        add(values, "whose values cannot be read");
+        add(unpaired, "wind or current components without their other component");
+        return "Part of " + name + " was not read: " + std::to_string(Count()) + " of " + std::to_string(messages) +
+               " messages (" + reasons + ").";
+    }
+};
 
 uint64_t BigEndian(std::string_view bytes, size_t at, int count) {
     uint64_t v = 0;
@@ -204,7 +233,8 @@ bool CheckSections(std::string_view m, int edition, std::string* why) {
 
 std::string FileName(const fs::path& path) { return path.filename().string(); }
 
-HRESULT ReadFile(const fs::path& path, Collected* collected, size_t* pointsLeft, std::string* why) {
+HRESULT ReadFile(const fs::path& path, Collected* collected, size_t* pointsLeft, PassedOver* passed,
+                 std::string* why) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return kLoadFileNotFound;
     std::ifstream in(path, std::ios::binary);
@@ -232,7 +262,17 @@ HRESULT ReadFile(const fs::path& path, Collected* collected, size_t* pointsLeft,
         const Mapping* m = Find(GetString(h, "shortName"));
         GridField field;
         double time = 0;
-        const FieldRead read = m && GribValidTime(h, &time) ? ReadField(h, *pointsLeft, &field) : FieldRead::NotShown;
+        const bool timed = m && GribValidTime(h, &time);
+        const FieldRead read = timed ? ReadField(h, *pointsLeft, &field) : FieldRead::NotShown;
+        ++passed->messages;
+        if (!m)
+            ++passed->unknown;
+        else if (!timed)
+            ++passed->noTime;
+        else if (read == FieldRead::NotShown)
+            ++passed->grid;
+        else if (read == FieldRead::Unreadable)
+            ++passed->values;
         if (read == FieldRead::TooLarge) {
             codes_handle_delete(h);
             *why = FileName(path) + ": message " + std::to_string(n + 1) + " at byte " +
@@ -329,6 +369,7 @@ HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const Forecast
     why->clear();
     if (path.empty()) return kLoadFileNotFound;
     Collected collected;
+    PassedOver passed;
     size_t pointsLeft = kMostForecastPoints;
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
@@ -339,19 +380,21 @@ HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const Forecast
         if (files.empty()) return kLoadFileNotFound;
         std::sort(files.begin(), files.end());
         for (const fs::path& f : files) {
-            const HRESULT hr = ReadFile(f, &collected, &pointsLeft, why);
+            const HRESULT hr = ReadFile(f, &collected, &pointsLeft, &passed, why);
             if (hr != S_OK) return hr;
         }
     } else {
-        const HRESULT hr = ReadFile(path, &collected, &pointsLeft, why);
+        const HRESULT hr = ReadFile(path, &collected, &pointsLeft, &passed, why);
         if (hr != S_OK) return hr;
     }
     auto data = std::make_shared<ForecastData>();
     for (auto& [cls, p] : collected) {
         // A wind or current needs both components.
         if ((cls == kClassWind || cls == kClassCurrent) &&
-            (!p.components.count(Component::U) || !p.components.count(Component::V)))
+            (!p.components.count(Component::U) || !p.components.count(Component::V))) {
+            for (const auto& [component, series] : p.components) passed.unpaired += static_cast<int>(series.size());
             continue;
+        }
         p.firstTime = 1e300;
         p.lastTime = -1e300;
         for (const auto& [component, series] : p.components) {
@@ -365,7 +408,9 @@ HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const Forecast
         return kLoadWrongFormat;
     }
     *out = std::move(data);
-    return S_OK;
+    if (passed.Count() == 0) return S_OK;
+    *why = passed.Text(FileName(path));
+    return S_FALSE;
 }
 
 }  // namespace weatherservice

@@ -2,7 +2,8 @@
 
 // Decodes GRIB 1 and GRIB 2 forecasts on regular latitude-longitude grids
 // with ecCodes into ForecastData. Messages of parameters the weather display
-// does not know, and those on other grids, are passed over; a file that
+// does not know, and those on other grids, are passed over and counted, so
+// that the mariner learns the forecast shown is not all of the file; a file that
 // does not read to its end as GRIB is refused as a whole, so a truncated
 // download never shows as a forecast that merely stops early.
 // A forecast stating more grid points than the display reads (a field of one
@@ -48,9 +49,11 @@ struct GribMessage {
 bool FindGribMessages(std::string_view bytes, std::vector<GribMessage>* out, std::string* why);
 
 // A GRIB file, or a folder whose GRIB files (".grb", ".grib", ".grb2",
-// ".grib2") together make the forecast. S_OK with the data, or one of the
-// load results above with *out left empty; for a damaged file *why (when
-// given) names the file and says what is wrong with it.
+// ".grib2") together make the forecast. S_OK with the data; S_FALSE with
+// the data when messages were passed over, *why (when given) naming the
+// file and how many messages were not read and why; or one of the load
+// results above with *out left empty, for a damaged file *why naming the
+// file and what is wrong with it.
 HRESULT ReadGribForecast(const std::string& path, std::shared_ptr<const ForecastData>* out,
                          std::string* why = nullptr);
 

@@ -47,6 +47,7 @@ public:
     HRESULT Open(const std::string& name);
     // A GRIB file or folder; on failure the forecast held before is gone and
     // *why (when given) names a damaged file and what is wrong with it.
+    // S_FALSE: loaded in part, *why telling what was not read.
     HRESULT LoadForecast(const std::string& path, std::string* why = nullptr);
     // S_FALSE when the file says no cyclones are in effect.
     HRESULT LoadCyclones(const std::string& path);

@@ -21,13 +21,14 @@ namespace {
 
 struct RecordingOwner final : ImportOwner {
     int answer = 1;
-    std::vector<std::string> asked, loaded, notLoaded;
+    std::vector<std::string> asked, loaded, notLoaded, warned;
     int AskImportError(const std::string& message, const std::string&) override {
         asked.push_back(message);
         return answer;
     }
     void FileLoaded(const std::string& name) override { loaded.push_back(name); }
     void FileNotLoaded(const std::string& name) override { notLoaded.push_back(name); }
+    void FileLoadedWithWarnings(const std::string& name) override { warned.push_back(name); }
 };
 
 struct RecordingProgress final : ImportProgress {

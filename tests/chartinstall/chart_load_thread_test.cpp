@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "S63Loader/s63_fixtures.h"
 #include "chartinstall/maintenance_threads.h"
 #include "loader_test_support.h"
 #include "tools/s57demo/catalog_writer.h"
 #include "tools/s57demo/demo_chart.h"
+#include "tools/s57demo/s57_cell.h"
 
 namespace fs = std::filesystem;
 using namespace chartinstall;
@@ -204,6 +207,158 @@ TEST(ChartLoadThread, AnUpdateAfterAGapIsRefusedAndLogged) {
     ASSERT_NE(asked, b.window.calls.end());
     EXPECT_TRUE(Contains(*asked, "Critical Errors found")) << *asked;
     EXPECT_TRUE(Contains(*asked, bad + "/AA5BADCL/AA5BADCL.000")) << *asked;
+}
+
+namespace {
+
+// A cell of three buoys named `name`, written to `file`; `change` alters its
+// header or features first.
+void WriteBuoyCell(const fs::path& file, const std::string& name,
+                   const std::function<void(s57demo::CellHeader*, s57demo::S57Cell*)>& change = {}) {
+    s57demo::CellHeader h;
+    h.cellName = name;
+    h.compilationScale = 12000;
+    h.issueDate = "20261101";
+    h.agency = 1810;
+    if (change) change(&h, nullptr);
+    s57demo::S57Cell cell(h);
+    for (int i = 0; i < 3; ++i) {
+        s57demo::Feature buoy;
+        buoy.objl = 17;  // BOYLAT
+        buoy.prim = s57demo::Primitive::Point;
+        buoy.spatial = {s57demo::nodeRef(cell.addIsolatedNode({58.9 + i * 0.01, 10.65}))};
+        cell.addFeature(buoy);
+    }
+    if (change) change(nullptr, &cell);
+    fs::create_directories(file.parent_path());
+    std::string error;
+    EXPECT_TRUE(cell.write(file.string(), &error)) << error;
+}
+
+// The first data record's directory entry of field 0001 given a length of 99.
+void DamageRecordIdentifier(const fs::path& file) {
+    std::string bytes = testsupport::TempDir::read(file);
+    const size_t record = static_cast<size_t>(std::stoi(bytes.substr(0, 5)));
+    const int sizeLength = bytes[record + 20] - '0', sizeTag = bytes[record + 23] - '0';
+    ASSERT_EQ(bytes.substr(record + 24, 4), "0001");
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", sizeLength, 99);
+    bytes.replace(record + 24 + static_cast<size_t>(sizeTag), static_cast<size_t>(sizeLength), text);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A plain S-57 set with the faults of S-58's checks, made here: coordinate
+// unit and profile (AA400013), feature identifiers (AA400014), a damaged
+// first data record (AA400015), a file name that is not a cell file's
+// (AA40016) and a base cell and an update file the catalogue places outside
+// ENC_ROOT (AA500017, AA500018). Returns its ENC_ROOT.
+std::string FaultySet(LoaderBench& b) {
+    const fs::path root = b.dir.file("faulty/ENC_ROOT");
+    std::vector<s57demo::CatalogEntry> entries;
+    entries.push_back({"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""});
+    const auto list = [&](const std::string& file, const fs::path& path, const std::string& update) {
+        s57demo::CatalogEntry entry;
+        entry.file = file;
+        entry.implementation = "BIN";
+        entry.crc = s57demo::fileCrc(path.string());
+        entry.comment = "VERSION=1.0,EDTN=1,UPDN=" + update + ",UADT=20261101,ISDT=20261101";
+        entries.push_back(entry);
+    };
+    const auto cell = [&](const std::string& name,
+                          const std::function<void(s57demo::CellHeader*, s57demo::S57Cell*)>& change = {},
+                          bool damaged = false) {
+        const fs::path path = root / name / (name + ".000");
+        WriteBuoyCell(path, name, change);
+        if (damaged) DamageRecordIdentifier(path);
+        list(name + "\\" + name + ".000", path, "0");
+    };
+    cell("AA400013", [](s57demo::CellHeader* h, s57demo::S57Cell*) {
+        if (h) h->coordinateUnit = 2, h->profile = 4;
+    });
+    cell("AA400014", [](s57demo::CellHeader*, s57demo::S57Cell* c) {
+        if (c) c->feature(1).fidn = c->feature(0).fidn;
+    });
+    cell("AA400015", {}, true);
+    cell("AA40016");  // a name of seven characters
+    const fs::path outside = b.dir.file("faulty/AA500017.000");
+    WriteBuoyCell(outside, "AA500017");
+    list("..\\AA500017.000", outside, "0");
+    cell("AA500018");
+    s57demo::CellHeader h;
+    h.cellName = "AA500018";
+    h.update = "1";
+    h.issueDate = "20261101";
+    h.agency = 1810;
+    const fs::path update = b.dir.file("faulty/AA500018.001");
+    EXPECT_TRUE(s57demo::S57Update(h).write(update.string(), nullptr));
+    list("..\\AA500018.001", update, "1");
+    std::string error;
+    EXPECT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
+    return root.string();
+}
+
+}  // namespace
+
+// Each fault is told in the import log and the summary as a warning; the
+// mariner's answer (continue here) decides what is installed.
+TEST(ChartLoadThread, ProducerFaultsLoadWithWarningsInTheLogAndTheSummary) {
+    LoaderBench b;
+    ASSERT_EQ(b.manager.medium.ReadMedium(FaultySet(b), true, false, false), 0);
+    b.manager.selectedDatabase = "(S57 FAULTS)";
+    ChartLoadThread load(b.Services(), b.LogPath(), "");
+    RunJob(load);
+    EXPECT_EQ(load.LoadedCount(), 6);
+    // The kernel takes no file of a name that is not a cell file's.
+    EXPECT_EQ(load.NotLoadedFiles(), std::vector<std::string>{"AA40016.000"});
+    const std::string log = b.LogText();
+    for (const char* part : {"AA400013.000 Errors/Warnings:", "the coordinate unit (DSPM COUN) is 2, not 1",
+                             "the product profile (DSID PROF) is 4, not 1",
+                             "share the object identifier (FOID) (AGEN 1810, FIDN 500001, FIDS 1)",
+                             "record 1: the directory entry of field 0001 (length 99",
+                             "The catalogue places AA500017.000 outside ENC_ROOT (..\\AA500017.000)",
+                             "The catalogue places AA500018.001 outside ENC_ROOT (..\\AA500018.001)",
+                             "AA500017.000 loaded with Warnings", "AA500018.001 loaded with Warnings",
+                             "The file name AA40016.000 is not eight upper-case letters, digits or underscores with "
+                             "a three-digit extension",
+                             "AA40016.000 NOT loaded"})
+        EXPECT_TRUE(Contains(log, part)) << part << "\n" << log;
+    // Nothing of the work copy is named.
+    EXPECT_FALSE(Contains(log, "pelvo3-enc-")) << log;
+    const std::vector<std::string>& summary = load.SummaryLines();
+    EXPECT_TRUE(Has(summary, "WARNING! The cell files listed below were loaded with warnings. Review logs for details."));
+    for (const char* line : {"Cell: AA400013 Cell files loaded with warnings: 000",
+                             "Cell: AA400014 Cell files loaded with warnings: 000",
+                             "Cell: AA400015 Cell files loaded with warnings: 000",
+                             "Cell: AA500017 Cell files loaded with warnings: 000",
+                             "Cell: AA500018 Cell files loaded with warnings: 001"})
+        EXPECT_TRUE(Has(summary, line)) << line;
+    EXPECT_TRUE(Has(summary, "Cell: AA40016 (Not present in SENC) Cell files NOT LOADED: 000"));
+    // The mariner was asked about each file with warnings.
+    const auto asked = std::count_if(b.window.calls.begin(), b.window.calls.end(),
+                                     [](const std::string& c) { return c.rfind("import error: ", 0) == 0; });
+    EXPECT_EQ(asked, 6);
+}
+
+// A file the mariner skips for its warnings is not installed, and listed as
+// not loaded: one skipped for its catalogue entry is not handed to the
+// kernel, one skipped for the faults of its cell is not stored.
+TEST(ChartLoadThread, AFileSkippedForItsWarningsIsNotInstalled) {
+    LoaderBench b;
+    ASSERT_EQ(b.manager.medium.ReadMedium(FaultySet(b), true, false, false), 0);
+    b.manager.selectedDatabase = "(S57 FAULTS)";
+    b.window.importErrorAnswer = 2;
+    ChartLoadThread load(b.Services(), b.LogPath(), "");
+    RunJob(load);
+    for (const char* cell : {"AA400013", "AA400014", "AA400015", "AA500017"}) {
+        EXPECT_TRUE(Has(load.NotLoadedFiles(), std::string(cell) + ".000")) << cell;
+        EXPECT_TRUE(Has(load.SummaryLines(), "Cell: " + std::string(cell) +
+                                                 " (Not present in SENC) Cell files NOT LOADED: 000"))
+            << cell;
+    }
+    // The sound base cell is loaded, the update the mariner skipped is not.
+    EXPECT_EQ(load.LoadedCount(), 1);
+    EXPECT_TRUE(Has(load.NotLoadedFiles(), "AA500018.001"));
+    EXPECT_TRUE(Contains(b.LogText(), "(Import of file was skipped)"));
 }
 
 TEST(ChartLoadThread, TheMarinersStopAtAnImportErrorEndsTheRun) {

@@ -86,6 +86,24 @@ TEST(WeatherDisplay, LoadTextsAndState) {
               "The internal component processing the weather data cannot be created.");
 }
 
+// A file read in part is shown, and the load's message says what was not read.
+TEST(WeatherDisplay, AFileReadInPartIsShownWithWhatWasNotRead) {
+    TempDir dir;
+    RecordingView view;
+    WeatherManager2 m;
+    m.Init(&view);
+    ASSERT_TRUE(m.LoadWeatherFile(dir.write("lone.grb", FixtureForecast({gribgen::Field::Pressure,
+                                                                         gribgen::Field::WindU})).string()));
+    EXPECT_EQ(m.GetWeatherLoadMessage(),
+              "Part of lone.grb was not read: 5 of 10 messages (5 wind or current components without their other "
+              "component).");
+    EXPECT_EQ(m.WeatherFileName(), (dir.path() / "lone.grb").string());
+    EXPECT_EQ(m.ParamCount(), 1);
+    // A whole file clears it.
+    ASSERT_TRUE(m.LoadWeatherFile(dir.write("whole.grb", FixtureForecast()).string()));
+    EXPECT_EQ(m.GetWeatherLoadMessage(), "");
+}
+
 TEST(WeatherDisplay, TimeRangesOfForecastsAndCyclones) {
     Loaded l;
     WeatherManager2& m = *l.manager;

@@ -149,7 +149,7 @@ public:
                record.SetFloatSubfield("DSID", 0, "STED", 0, 3.1) && record.SetIntSubfield("DSID", 0, "PRSP", 0, 1) &&
                record.SetStringSubfield("DSID", 0, "PSDN", 0, "") &&
                record.SetStringSubfield("DSID", 0, "PRED", 0, "2.0") &&
-               record.SetIntSubfield("DSID", 0, "PROF", 0, 1) &&
+               record.SetIntSubfield("DSID", 0, "PROF", 0, header_.profile) &&
                record.SetIntSubfield("DSID", 0, "AGEN", 0, header_.agency) &&
                record.SetStringSubfield("DSID", 0, "COMT", 0, "Demonstration data, not for navigation");
     }
@@ -270,7 +270,7 @@ bool S57Cell::write(const std::string& path, std::string* error) const {
             {"DUNI", 1},
             {"HUNI", 1},
             {"PUNI", 1},
-            {"COUN", 1},
+            {"COUN", header_.coordinateUnit},
             {"COMF", header_.comf},
             {"SOMF", header_.somf},
         };

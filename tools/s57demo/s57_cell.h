@@ -31,6 +31,8 @@ struct CellHeader {
     int agency = 0;         // AGEN
     int comf = 10000000;    // coordinate multiplication factor
     int somf = 10;          // sounding multiplication factor
+    int coordinateUnit = 1;  // COUN: 1 latitude and longitude
+    int profile = 1;         // PROF: 1 ENC new, 2 ENC revision
 };
 
 // Orientation and usage of a spatial pointer.

@@ -16,6 +16,8 @@
 #include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/geometry_tests.h"
+#include "platform/chartkernel/s57_cell_checks.h"
+#include "platform/chartkernel/s57_records.h"
 #include "platform/chartkernel/s57_catalogue.h"
 #include "support/real_enc.h"
 
@@ -131,6 +133,20 @@ BENCHMARK(BM_ImportCell)
     ->MinTime(2)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// The base cell's checks alone, the part of each import above that reads
+// the cell once more for its producer's faults.
+void BM_CheckBaseCell(benchmark::State& state) {
+    const char* set = kSets[state.range(0)];
+    const fs::path cell = CellOf(set);
+    if (cell.empty()) return state.SkipWithError(MissingOf(set).c_str());
+    std::vector<char> bytes;
+    std::string error;
+    if (FAILED(ReadS57FileBytes(cell.string(), &bytes, &error))) return state.SkipWithError(error.c_str());
+    for (auto _ : state) benchmark::DoNotOptimize(CheckS57BaseCell(cell.string(), bytes));
+    state.SetLabel(set);
+}
+BENCHMARK(BM_CheckBaseCell)->DenseRange(0, 3)->MinTime(1)->Unit(benchmark::kMillisecond);
 
 // A made cell of one long line, its stored form about `bytes` long: the
 // cost of installing a cell on either side of the size up to which its form

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/weatherservice/conditions_interpreter.h"
 #include "platform/weatherservice/grib_reader.h"
@@ -226,10 +227,68 @@ TEST(WeatherDatabase, AFolderOfFilesMakesOneForecast) {
     dir.write("db/readme.txt", "not GRIB");
     const auto db = Loaded((dir.path() / "db").string());
     EXPECT_EQ(db.ParamCount(), 2);
-    // A wind without its second component is no wind.
-    TempDir other;
-    const auto half = Loaded(other.write("u.grb", Grib(Plan({gribgen::Field::Pressure, gribgen::Field::WindU}))).string());
-    EXPECT_EQ(half.ParamCount(), 1);
+}
+
+// What is shown is loaded; what was passed over is counted and told, so the
+// mariner does not take the part for the whole file.
+TEST(WeatherDatabase, MessagesPassedOverAreTold) {
+    TempDir dir;
+    const std::string pressure = Grib(Plan({gribgen::Field::Pressure}));  // 3 messages
+    // The first message changed by `change`.
+    const auto changed = [&](const std::function<int(codes_handle*)>& change) {
+        std::string bytes;
+        codes_handle* h = codes_handle_new_from_message_copy(nullptr, pressure.data(), pressure.size());
+        EXPECT_NE(h, nullptr);
+        if (!h) return bytes;
+        EXPECT_EQ(change(h), 0);
+        const void* message = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(codes_get_message(h, &message, &size), 0);
+        bytes.assign(static_cast<const char*>(message), size);
+        codes_handle_delete(h);
+        return bytes;
+    };
+    // A parameter the display does not show: surface pressure.
+    const std::string unknown = changed([](codes_handle* h) {
+        size_t length = 2;
+        return codes_set_string(h, "shortName", "sp", &length);
+    });
+    // Points in columns, which the display does not place.
+    const std::string columns = changed([](codes_handle* h) { return codes_set_long(h, "jPointsAreConsecutive", 1); });
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ws::HRESULT expected;
+        int params;
+        std::string why;
+    } cases[] = {
+        {"whole.grb", pressure, ws::S_OK, 1, ""},
+        // A wind without its second component is no wind.
+        {"u.grb", Grib(Plan({gribgen::Field::Pressure, gribgen::Field::WindU})), ws::S_FALSE, 1,
+         "Part of u.grb was not read: 3 of 6 messages (3 wind or current components without their other "
+         "component)."},
+        {"sp.grb", pressure + unknown, ws::S_FALSE, 1,
+         "Part of sp.grb was not read: 1 of 4 messages (1 of parameters the display does not show)."},
+        {"columns.grb", pressure + columns, ws::S_FALSE, 1,
+         "Part of columns.grb was not read: 1 of 4 messages (1 on a grid the display cannot place)."},
+        {"both.grb", unknown + Grib(Plan({gribgen::Field::Temperature, gribgen::Field::WindV})), ws::S_FALSE, 1,
+         "Part of both.grb was not read: 4 of 7 messages (1 of parameters the display does not show, 3 wind or "
+         "current components without their other component)."},
+    };
+    for (const Case& c : cases) {
+        ws::WeatherDatabase db;
+        db.Open("");
+        std::string why;
+        EXPECT_EQ(db.LoadForecast(dir.write(c.name, c.bytes).string(), &why), c.expected) << c.name;
+        EXPECT_EQ(db.ParamCount(), c.params) << c.name;
+        EXPECT_EQ(why, c.why);
+    }
+    // Nothing the display shows is still no forecast.
+    ws::WeatherDatabase db;
+    db.Open("");
+    std::string why;
+    EXPECT_EQ(db.LoadForecast(dir.write("none.grb", unknown).string(), &why), ws::kLoadWrongFormat);
+    EXPECT_EQ(why, "none.grb: no forecast the weather display shows.");
 }
 
 TEST(CycloneData, ReadsTracksAndFindsTheCycloneNearAPosition) {

@@ -212,6 +212,43 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     program.chart.Stop();
 }
 
+// A forecast file of which part could not be read is shown, and the weather
+// window tells the mariner what was not read.
+TEST(ProgramWeatherWindows, AForecastReadInPartIsShownWithWhatWasNotRead) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ProgramWindow program;
+    ASSERT_TRUE(program.StartOnDemoChart(1000, 700));
+    ProgramWeather weather(program.context);
+    weather.Start(LoadedProgramFolder());
+    weather.ConnectMainWindow(program.window);
+    auto* weatherButton = program.window.findChild<QToolButton*>("WeatherBtn");
+    ASSERT_NE(weatherButton, nullptr);
+    weatherButton->click();
+    weather::WeatherWindow* window = weather.weatherWindow();
+    ASSERT_TRUE(window->isVisible());
+    gribgen::ForecastPlan plan;
+    plan.north = 62.0;
+    plan.south = 56.0;
+    plan.west = 6.0;
+    plan.east = 15.0;
+    plan.resolution = 0.5;
+    plan.periodHours = 12;
+    plan.stepHours = 6;
+    plan.fields = {gribgen::Field::Pressure, gribgen::Field::WindU};  // a wind without its other component
+    std::string bytes, error;
+    ASSERT_TRUE(gribgen::WriteForecast(plan, &bytes, &error)) << error;
+    const auto file = home.write("part.grb", bytes);
+    ASSERT_TRUE(window->Load(file.string()));
+    ASSERT_TRUE(Within([&] { return !weather.display()->IsLayerDisabled(); }));
+    EXPECT_TRUE(weather.display()->IsDataLoaded());
+    EXPECT_EQ(window->StatusText(),
+              "Weather Data Error: Part of part.grb was not read: 3 of 6 messages (3 wind or current components "
+              "without their other component).\n");
+    QDir().mkpath(PELVO3_PNG_DIR);
+    window->grab().save(QDir(PELVO3_PNG_DIR).filePath("weather-window-read-in-part.png"));
+}
+
 TEST(ProgramWeather, NavtexFiltersKeptWithTheMainSettings) {
     settingsfile::NavtexFileValues stored;
     weather::NavtexFilters filters;

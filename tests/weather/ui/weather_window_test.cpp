@@ -91,6 +91,16 @@ TEST(WeatherWindow, LoadsAForecastOffTheMainThreadAndStepsThroughIt) {
     EXPECT_FALSE(manager.IsDataLoaded());
     EXPECT_EQ(window.PageShown(), weather::WeatherWindow::kNoPage);
 
+    // A file read in part is shown, and the mariner told what was not read.
+    const auto part = dir.write("Weather/part.grb", weathertest::FixtureForecast({gribgen::Field::Pressure,
+                                                                                  gribgen::Field::WindU}));
+    ASSERT_TRUE(window.Load(part.string()));
+    ASSERT_TRUE(WaitForLoadEnd(manager));
+    EXPECT_TRUE(manager.IsDataLoaded());
+    EXPECT_EQ(window.StatusText(),
+              "Weather Data Error: Part of part.grb was not read: 5 of 10 messages (5 wind or current components "
+              "without their other component).\n");
+
     ASSERT_TRUE(window.Load(good.string()));
     ASSERT_TRUE(WaitForLoadEnd(manager));
     EXPECT_EQ(window.StatusText(), "");

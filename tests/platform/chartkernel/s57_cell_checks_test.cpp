@@ -1,0 +1,160 @@
+// The base cell checks: producer faults an ENC check finds in the file
+// (S-58's damaged directory, coordinate unit, profile, feature identifiers
+// and file name) load the cell with warnings that name the file.
+
+#include "platform/chartkernel/s57_cell_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/s57_cell_reader.h"
+#include "support/temp_dir.h"
+#include "tools/s57demo/s57_cell.h"
+#include "tools/s57demo/s57_codes.h"
+
+namespace chartkernel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three buoys; `change` alters the header or the features before writing.
+std::vector<char> MadeCell(const fs::path& file, const std::function<void(s57demo::CellHeader*)>& header = {},
+                           const std::function<void(s57demo::S57Cell*)>& features = {}) {
+    s57demo::CellHeader h;
+    h.cellName = file.stem().string();
+    h.compilationScale = 12000;
+    h.issueDate = "20261101";
+    h.agency = 1810;
+    if (header) header(&h);
+    s57demo::S57Cell cell(h);
+    for (int i = 0; i < 3; ++i) {
+        s57demo::Feature buoy;
+        buoy.objl = s57demo::objl::BOYLAT;
+        buoy.prim = s57demo::Primitive::Point;
+        buoy.attributes = {{s57demo::attl::CATLAM, "1"}};
+        buoy.spatial = {s57demo::nodeRef(cell.addIsolatedNode({58.9 + i * 0.01, 10.65}))};
+        cell.addFeature(buoy);
+    }
+    if (features) features(&cell);
+    std::string error;
+    EXPECT_TRUE(cell.write(file.string(), &error)) << error;
+    std::vector<char> bytes;
+    EXPECT_EQ(ReadS57FileBytes(file.string(), &bytes, &error), S_OK) << error;
+    return bytes;
+}
+
+// The first data record's directory entry of field 0001 with its length
+// (`position` false) or its position set to 99.
+std::vector<char> Damaged(std::vector<char> bytes, bool position) {
+    const auto number = [&](size_t at, int count) { return std::stoi(std::string(&bytes[at], static_cast<size_t>(count))); };
+    const size_t record = static_cast<size_t>(number(0, 5));
+    const int sizeLength = bytes[record + 20] - '0', sizePos = bytes[record + 21] - '0', sizeTag = bytes[record + 23] - '0';
+    EXPECT_EQ(std::string(&bytes[record + 24], 4), "0001");
+    const size_t at = record + 24 + static_cast<size_t>(sizeTag) + (position ? static_cast<size_t>(sizeLength) : 0);
+    const int digits = position ? sizePos : sizeLength;
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", digits, 99);
+    std::copy(text, text + digits, bytes.begin() + static_cast<long>(at));
+    return bytes;
+}
+
+TEST(S57CellChecks, ProducerFaultsAreFoundAndNamed) {
+    testsupport::TempDir dir;
+    const std::vector<char> sound = MadeCell(dir.file("AA5CHCK1.000"));
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<char> bytes;
+        std::vector<std::string> found;  // parts of the findings, in order
+    } cases[] = {
+        {"a sound cell", "AA5CHCK1.000", sound, {}},
+        {"record identifier length 99", "AA5CHCK1.000", Damaged(sound, false),
+         {"record 1: the directory entry of field 0001 (length 99, position 0) does not end at a field terminator",
+          "record 1: fields 0001 and DSID overlap in the directory"}},
+        {"record identifier position 99", "AA5CHCK1.000", Damaged(sound, true),
+         {"record 1: the directory entry of field 0001 (length 3, position 99) does not end at a field terminator",
+          "record 1: fields DSSI and 0001 overlap in the directory"}},
+        {"coordinate unit and profile", "AA400013.000",
+         MadeCell(dir.file("AA400013.000"),
+                  [](s57demo::CellHeader* h) {
+                      h->coordinateUnit = 2;
+                      h->profile = 4;
+                  }),
+         {"the product profile (DSID PROF) is 4, not 1", "the coordinate unit (DSPM COUN) is 2, not 1"}},
+        {"feature identifiers", "AA400014.000",
+         MadeCell(dir.file("AA400014.000"), {},
+                  [](s57demo::S57Cell* c) {
+                      c->feature(1).fidn = c->feature(0).fidn;
+                      c->feature(2).fidn = 0;
+                  }),
+         {"feature records 1 and 2 share the object identifier (FOID) (AGEN 1810, FIDN 500001, FIDS 1)",
+          "feature record 3 has an invalid object identifier (FOID) (AGEN 1810, FIDN 0, FIDS 1)"}},
+        {"file name", "aa400014.000", MadeCell(dir.file("aa400014.000")),
+         {"the file name aa400014.000 is not eight upper-case letters"}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir.path() / c.file).string();
+        const std::vector<std::string> found = CheckS57BaseCell(path, c.bytes);
+        std::string all;
+        for (const std::string& line : found) all += line + "\n";
+        ASSERT_EQ(found.size(), c.found.size()) << c.what << ":\n" << all;
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].rfind(path + ": ", 0), 0u) << found[i];
+            EXPECT_NE(found[i].find(c.found[i]), std::string::npos) << c.what << ": " << found[i];
+        }
+    }
+}
+
+// A fault in every record is told a few times and the rest counted.
+TEST(S57CellChecks, AFaultInEveryRecordIsCounted) {
+    testsupport::TempDir dir;
+    const std::vector<char> bytes = MadeCell(dir.file("AA5CHCK2.000"), {}, [](s57demo::S57Cell* c) {
+        for (int i = 0; i < 3; ++i) c->feature(i).fidn = 0;
+        for (int i = 0; i < 3; ++i) {
+            s57demo::Feature more = c->feature(0);
+            c->addFeature(more);
+            c->feature(c->featureCount() - 1).fidn = 0;
+        }
+    });
+    const std::vector<std::string> found = CheckS57BaseCell("AA5CHCK2.000", bytes);
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(found[3], "AA5CHCK2.000: 3 more of the same (feature identifier)");
+}
+
+// Through the database: the cell is stored, the answer is S_FALSE and the
+// text says what was found, as for a refused update.
+TEST(S57CellChecks, ACellWithFaultsImportsWithWarnings) {
+    testsupport::TempDir dir;
+    SetChartArea(dir.file("charts").string());
+    ComPtr<IInstalledDatabases> installed;
+    ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+    ASSERT_EQ(installed->Create("checks"), S_OK);
+    ComPtr<IGeoDatabase> database;
+    ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &database), S_OK);
+    ASSERT_EQ(database->Open("checks"), S_OK);
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(database.As(&import), S_OK);
+    const fs::path cell = dir.file("in/AA400013.000");
+    fs::create_directories(cell.parent_path());
+    MadeCell(cell, [](s57demo::CellHeader* h) { h->coordinateUnit = 2; });
+    GUID id{};
+    EXPECT_EQ(import->ImportCell(cell.string(), &id), S_FALSE);
+    const std::string text = database->LastError();
+    EXPECT_NE(text.find(cell.string() + ": the coordinate unit (DSPM COUN) is 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("AA400013.000: imported at edition 1 update 0 with the warnings above"), std::string::npos)
+        << text;
+    uint32_t count = 0;
+    database->GetDataSetCount(&count);
+    EXPECT_EQ(count, 1u);
+    const fs::path sound = dir.file("in/AA5CHCK3.000");
+    MadeCell(sound);
+    EXPECT_EQ(import->ImportCell(sound.string(), &id), S_OK) << database->LastError();
+    SetChartArea("");
+}
+
+}  // namespace
+}  // namespace chartkernel
