@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include "bench/chart/view/real_view.h"
+#include "bench/support/machine.h"
 #include "platform/chartkernel/large_block.h"
 #include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
@@ -193,7 +194,9 @@ void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItem
         const auto perStep = [&](uint64_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
         state.counters["kept_taken"] = perStep(now.hits - use.before.hits);
         state.counters["kept_missed"] = perStep(now.misses - use.before.misses);
+        state.counters["kept_refused"] = perStep(now.refused - use.before.refused);
     }
+    benchsupport::AddMachineCounters(state);
     state.counters["cells"] = Many().count;
     state.counters["resident_MB"] = ResidentMb();
     state.counters["peak_MB"] = PeakMb();
@@ -203,6 +206,7 @@ void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItem
     const PortrayedCells::Statistics items = PortrayedCells::Shared().Stats();
     state.counters["items_MB"] = static_cast<double>(items.bytes) / 1e6;
     state.counters["items_cells"] = static_cast<double>(items.cells);
+    state.counters["items_room_MB"] = static_cast<double>(items.budget) / 1e6;
 }
 
 // Arg: the scale as the whole-grid fit divided by this.
