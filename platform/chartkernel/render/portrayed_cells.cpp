@@ -169,11 +169,14 @@ void PortrayedCells::BeginPass() {
     std::lock_guard lock(lock_);
     // A pass that found or portrayed nothing whole (a drawing of nothing
     // but overlays) says nothing of what the view needs.
-    if (passNeed_ != 0) lastPassNeed_ = passNeed_;
+    if (passNeed_ != 0) {
+        lastNeeds_[lastNeedAt_] = passNeed_;
+        lastNeedAt_ = (lastNeedAt_ + 1) % lastNeeds_.size();
+    }
     passNeed_ = 0;
     ++pass_;
     // What the view no longer needs goes, but for the last pass's.
-    budget_ = RoomFor(lastPassNeed_);
+    budget_ = RoomFor(*std::max_element(lastNeeds_.begin(), lastNeeds_.end()));
     MakeRoom(0);
 }
 

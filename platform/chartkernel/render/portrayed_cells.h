@@ -23,11 +23,13 @@
 // a redraw slows in proportion to what does not (least recently used alone
 // would let each cell's items go just before the next pass asks for them,
 // and keep none). The room follows what the view needs: twice the bytes of
-// the cells of the last pass or of the one under way, no less than a floor
-// and no more than a ceiling, both fixed (they depend on nothing of the
-// machine's).
+// the cells of the largest of the last passes and the one under way (a look
+// at a harbour and back to the overview finds the overview still kept), no
+// less than a floor and no more than a ceiling, both fixed (they depend on
+// nothing of the machine's).
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -112,6 +114,9 @@ QPointF ShiftBetween(const CellToPixel& from, const CellToPixel& to);
 
 class PortrayedCells {
 public:
+    // The passes whose needs the room follows.
+    static constexpr size_t kPassesRemembered = 8;
+
     // A room of its own between a floor and a ceiling (a fixed one when
     // no ceiling is given).
     explicit PortrayedCells(size_t floorBytes, size_t ceilingBytes = 0)
@@ -162,9 +167,11 @@ private:
     size_t bytes_ = 0;
     uint64_t hits_ = 0, misses_ = 0, refused_ = 0;
     uint64_t pass_ = 0;
-    // The bytes of the cells the pass under way and the last one found or
+    // The bytes of the cells the pass under way and the last ones found or
     // portrayed whole.
-    size_t passNeed_ = 0, lastPassNeed_ = 0;
+    size_t passNeed_ = 0;
+    std::array<size_t, kPassesRemembered> lastNeeds_{};
+    size_t lastNeedAt_ = 0;
     Order order_;
     std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash> entries_;
 };

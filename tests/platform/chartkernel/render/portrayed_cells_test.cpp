@@ -509,8 +509,10 @@ TEST(PortrayedCellKeys, TwoViewsTakeWhatTheRoomHoldsAndTheRoomFollowsTheView) {
         pass(cache, 200, 8);
         for (int turn = 0; turn < 3; ++turn) EXPECT_EQ(pass(cache, 100, 8) + pass(cache, 200, 8), c.foundPerTwoPasses);
         EXPECT_LE(cache.Stats().bytes, one * c.ceilingCells + one / 2);
-        // A view of two cells: what the last view kept goes a pass later.
-        pass(cache, 300, 2);
+        // A view of two cells: the room stays for the last passes' views,
+        // then what they kept goes.
+        for (size_t p = 0; p < PortrayedCells::kPassesRemembered; ++p) pass(cache, 300, 2);
+        EXPECT_GE(cache.Stats().budget, std::min(one * 16, one * c.ceilingCells + one / 2));
         pass(cache, 300, 2);
         EXPECT_EQ(cache.Stats().budget, one * c.floorCells + one / 2);
         EXPECT_LE(cache.Stats().bytes, one * c.floorCells + one / 2);
