@@ -11,8 +11,8 @@
 
 namespace benchsupport {
 
-// The load average of the last minute (-1 when it cannot be read).
-inline double LoadOfLastMinute() {
+// The machine's load average of the last minute (-1 when it cannot be read).
+inline double LoadAverage() {
     double load = -1;
     if (FILE* f = std::fopen("/proc/loadavg", "r")) {
         if (std::fscanf(f, "%lf", &load) != 1) load = -1;
@@ -31,7 +31,7 @@ inline double MemoryGb() {
 inline void AddMachineCounters(benchmark::State& state) {
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
     state.counters["mem_GB"] = MemoryGb();
-    state.counters["load"] = LoadOfLastMinute();
+    state.counters["load"] = LoadAverage();
 }
 
 }  // namespace benchsupport
