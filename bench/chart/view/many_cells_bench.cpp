@@ -231,8 +231,8 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
     // The first visit of each scale portrays every cell; the steps timed go
     // back and forth between the two, both drawn before (a step to the
     // scale on show goes one further).
-    many.Step(scale + 1, many.centre);
-    state.counters["first_visit_ms"] = 1e3 * many.Step(scale, many.centre);
+    state.counters["first_visit_ms"] = 1e3 * many.Step(scale + 1, many.centre);
+    many.Step(scale, many.centre);
     bool odd = false;
     const KeptItemsUse use;
     const OtherThreadsTime cpu;
