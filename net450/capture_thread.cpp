@@ -132,7 +132,7 @@ void ListAdapterAddresses(std::vector<std::string>& addresses) {
 }
 
 TPCapReceiveThread::TPCapReceiveThread(CaptureOwner* owner, CaptureOwnerKind ownerKind)
-    : owner_(owner), ownerKind_(ownerKind), slots_(new CapturedDatagram[kSlots]) {
+    : owner_(owner), ownerKind_(ownerKind), ring_(new uint64_t[kRingBytes / sizeof(uint64_t)]) {
     thread_ = std::thread([this] { Execute(); });
 }
 
@@ -172,15 +172,29 @@ void TPCapReceiveThread::Start(const std::string& address, const std::string& fi
 
 bool TPCapReceiveThread::ReadPacket(CapturedDatagram* out, uint32_t& dropped) {
     if (!out) return false;
-    try {
-        std::lock_guard<std::mutex> guard(ringLock_);
-        if (readSlot_ == writeSlot_) return false;
-        *out = slots_[readSlot_];
-        readSlot_ = (readSlot_ + 1) % kSlots;
-        dropped = droppedCount_;
-        droppedCount_ = 0;
-        return true;
-    } catch (const std::exception&) { return false; }
+    std::lock_guard<std::mutex> guard(ringLock_);
+    if (read_ == written_) return false;
+    auto* bytes = reinterpret_cast<unsigned char*>(ring_.get());
+    size_t at = read_ % kRingBytes;
+    RingEntry entry;
+    if (kRingBytes - at >= sizeof entry) std::memcpy(&entry, bytes + at, sizeof entry);
+    if (kRingBytes - at < sizeof entry || entry.length == kWrapMark) {
+        read_ += kRingBytes - at;
+        at = 0;
+        std::memcpy(&entry, bytes, sizeof entry);
+    }
+    std::memcpy(out->frame, bytes + at + sizeof entry, entry.length);
+    out->frame[entry.length] = '\0';
+    out->length = entry.length;
+    out->payloadOffset = entry.payloadOffset;
+    out->payloadLength = entry.payloadLength;
+    out->destinationPort = entry.destinationPort;
+    out->checksumMissing = entry.checksumMissing;
+    out->checksumWrong = entry.checksumWrong;
+    read_ += EntryBytes(entry.length);
+    dropped = droppedCount_;
+    droppedCount_ = 0;
+    return true;
 }
 
 uint32_t TPCapReceiveThread::TakeDropped() {
@@ -198,6 +212,18 @@ void TPCapReceiveThread::SetBufferBytes(int bytes) {
 void TPCapReceiveThread::CountDropped(uint32_t lost) {
     std::lock_guard<std::mutex> guard(ringLock_);
     droppedCount_ += lost;
+    losses_.refused += lost;
+}
+
+void TPCapReceiveThread::CountKernelDrops(uint32_t lost) {
+    std::lock_guard<std::mutex> guard(ringLock_);
+    droppedCount_ += lost;
+    losses_.kernel += lost;
+}
+
+CaptureInput::Losses TPCapReceiveThread::LossTotals() const {
+    std::lock_guard<std::mutex> guard(ringLock_);
+    return losses_;
 }
 
 void TPCapReceiveThread::StorePacket(const uint8_t* frame, uint32_t length) {
@@ -206,30 +232,47 @@ void TPCapReceiveThread::StorePacket(const uint8_t* frame, uint32_t length) {
     // refused, and counted so that the loss is seen.
     const uint32_t udp = length > kMaxCapturedFrame ? 0 : UdpHeaderOffset(frame, length);
 
+    RingEntry entry;
+    if (udp != 0) {
+        entry.length = length;
+        const uint8_t* h = frame + udp;
+        if (Be16(h + 6) == 0) {
+            entry.checksumMissing = 1;
+        } else if (!UdpChecksumValid(frame, length) && !UdpChecksumLeftToDevice(frame, length)) {
+            entry.checksumWrong = 1;
+        }
+        entry.destinationPort = Be16(h + 2);
+        entry.payloadOffset = udp + kUdpHeader;
+        uint32_t payload = length - entry.payloadOffset;
+        const uint32_t udpLength = Be16(h + 4);
+        if (udpLength >= kUdpHeader && udpLength - kUdpHeader < payload) payload = udpLength - kUdpHeader;
+        entry.payloadLength = payload;
+    }
+
     std::lock_guard<std::mutex> guard(ringLock_);
-    if (udp == 0 || (writeSlot_ + 1) % kSlots == readSlot_) {
+    if (udp == 0) {
         ++droppedCount_;
+        ++losses_.refused;
         return;
     }
-    CapturedDatagram& slot = slots_[writeSlot_];
-    std::memcpy(slot.frame, frame, length);
-    slot.frame[length] = '\0';
-    slot.length = length;
-    slot.checksumMissing = 0;
-    slot.checksumWrong = 0;
-    const uint8_t* h = frame + udp;
-    if (Be16(h + 6) == 0) {
-        slot.checksumMissing = 1;
-    } else if (!UdpChecksumValid(frame, length) && !UdpChecksumLeftToDevice(frame, length)) {
-        slot.checksumWrong = 1;
+    // An entry that would reach past the ring's end starts it again.
+    const size_t at = written_ % kRingBytes, size = EntryBytes(length);
+    const size_t skip = kRingBytes - at < size ? kRingBytes - at : 0;
+    if (kRingBytes - (written_ - read_) < skip + size) {
+        ++droppedCount_;
+        ++losses_.ring;
+        return;
     }
-    slot.destinationPort = Be16(h + 2);
-    slot.payloadOffset = udp + kUdpHeader;
-    uint32_t payload = length - slot.payloadOffset;
-    const uint32_t udpLength = Be16(h + 4);
-    if (udpLength >= kUdpHeader && udpLength - kUdpHeader < payload) payload = udpLength - kUdpHeader;
-    slot.payloadLength = payload;
-    writeSlot_ = (writeSlot_ + 1) % kSlots;
+    auto* bytes = reinterpret_cast<unsigned char*>(ring_.get());
+    if (skip >= sizeof entry) {
+        RingEntry mark;
+        mark.length = kWrapMark;
+        std::memcpy(bytes + at, &mark, sizeof mark);
+    }
+    const size_t to = skip != 0 ? 0 : at;
+    std::memcpy(bytes + to, &entry, sizeof entry);
+    std::memcpy(bytes + to + sizeof entry, frame, length);
+    written_ += skip + size;
 }
 
 void TPCapReceiveThread::Post(int message) {
@@ -374,7 +417,7 @@ void TPCapReceiveThread::Run(const Settings& s) {
         capture::KernelDropCounts now;
         if (!kernelCounts || !source->KernelDrops(now)) return;
         const uint32_t lost = (now.buffer - kernelDropsSeen.buffer) + (now.interface - kernelDropsSeen.interface);
-        if (lost != 0) CountDropped(lost);
+        if (lost != 0) CountKernelDrops(lost);
         kernelDropsSeen = now;
     };
     Post(WM_CAPTURE_STARTED);

@@ -2,13 +2,17 @@
 
 // The capture thread of the 450 input: opens the adapter that carries a
 // configured IPv4 address, installs the packet filter of the wanted groups
-// and copies every captured frame into a ring of 8192 slots held inside the
-// object. Its owner drains the ring on its own thread with ReadPacket when a
-// posted message says that datagrams were stored. Errors come to the owner
+// and copies every captured frame into a ring held inside the object: the
+// room of 8192 slots of the longest frame, each frame taking only its own
+// length, so that a burst of short 450 datagrams outlasts the kernel's
+// buffer and the kernel is the only place left that drops. Its owner drains
+// the ring on its own thread with ReadPacket when a posted message says that
+// datagrams were stored. Errors come to the owner
 // as reports run on the owner's thread while the capture thread waits.
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -98,11 +102,33 @@ public:
     // Size of the kernel's capture buffer for the next run; 0 or less takes
     // the capture's default.
     virtual void SetBufferBytes(int bytes) { (void)bytes; }
+    // Where the datagrams lost since the capture was made went.
+    struct Losses {
+        uint64_t kernel = 0;  // dropped by the kernel or the adapter before the capture read them
+        uint64_t ring = 0;    // refused by the ring for lack of room
+        uint64_t refused = 0;  // cut to the snap length, too long or not IPv4 UDP
+    };
+    virtual Losses LossTotals() const { return {}; }
 };
+
+// A stored frame's fields, ahead of its bytes in the capture's ring.
+struct CaptureRingEntry {
+    uint32_t length = 0;  // UINT32_MAX: the rest of the ring up to its end is unused
+    uint32_t payloadOffset = 0;
+    uint32_t payloadLength = 0;
+    uint32_t destinationPort = 0;
+    uint8_t checksumMissing = 0;
+    uint8_t checksumWrong = 0;
+    uint8_t unused[6] = {};
+};
+constexpr size_t CaptureRingEntryBytes(uint32_t length) {
+    return sizeof(CaptureRingEntry) + ((size_t{length} + 7u) & ~size_t{7});
+}
 
 class TPCapReceiveThread final : public CaptureInput {
 public:
-    static constexpr int kSlots = 8192;  // holds at most kSlots - 1 datagrams
+    // Room for kSlots frames of the longest length; shorter ones take less.
+    static constexpr int kSlots = 8192;
     static constexpr int kReadTimeoutMs = 100;
     // The capture keeps what the ring can hold and no more: the kernel sizes
     // its capture slots by it, so a larger one (64 KiB on a loopback or
@@ -132,6 +158,7 @@ public:
     void DeliverReport() override;
     uint32_t TakeDropped() override;
     void SetBufferBytes(int bytes) override;
+    Losses LossTotals() const override;
 
     // Asks the thread to end; WaitFor joins it.
     void Terminate();
@@ -144,6 +171,12 @@ public:
     // and for feeding frames from other sources). A frame the ring cannot
     // take (too long, not IPv4 UDP, or no room) is counted as dropped.
     void StorePacket(const uint8_t* frame, uint32_t length);
+
+    using RingEntry = CaptureRingEntry;
+    static constexpr uint32_t kWrapMark = UINT32_MAX;
+    // The bytes a frame of this length takes in the ring.
+    static constexpr size_t EntryBytes(uint32_t length) { return CaptureRingEntryBytes(length); }
+    static constexpr size_t kRingBytes = size_t{kSlots} * CaptureRingEntryBytes(kMaxCapturedFrame);
 
 private:
     struct Settings {
@@ -158,17 +191,21 @@ private:
     void Run(const Settings& settings);
     void Post(int message);
     void CountDropped(uint32_t lost);
+    void CountKernelDrops(uint32_t lost);
     void ReportToOwner(const std::string& text, bool toLog, bool inputFailed);
 
     CaptureOwner* owner_;
     const CaptureOwnerKind ownerKind_;
 
-    // The ring and the dropped count, under their own lock.
-    std::mutex ringLock_;
-    std::unique_ptr<CapturedDatagram[]> slots_;
-    int writeSlot_ = 0;
-    int readSlot_ = 0;
+    // The ring and the dropped counts, under their own lock. Written and
+    // read count bytes from the start; an entry never wraps (a mark, or
+    // less room than a header, sends both ends back to the start).
+    mutable std::mutex ringLock_;
+    std::unique_ptr<uint64_t[]> ring_;  // kRingBytes, aligned for the entries
+    uint64_t written_ = 0;
+    uint64_t read_ = 0;
     uint32_t droppedCount_ = 0;
+    Losses losses_;
 
     // Start signal and the settings of the next run.
     std::mutex controlLock_;

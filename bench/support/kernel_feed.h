@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/machine.h"
 #include "net450/capture_thread.h"
 #include "platform/capture/capture_library.h"
 #include "tests/net450/datagram_builder.h"
@@ -53,16 +54,6 @@ inline net450test::FrameOptions FeedAddresses() {
 // others' traffic on the loopback device stays out.
 inline std::string FeedFilter() {
     return "ip and udp and src host 10.45.0.1 and ( ( dst port 60001 and dst host 239.192.0.1 ) )";
-}
-
-// The machine's load average of the last minute.
-inline double LoadAverage() {
-    double load = -1;
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1) load = -1;
-        std::fclose(f);
-    }
-    return load;
 }
 
 // Frames prepared before the run, sent at a fixed rate in 100 us steps (as a

@@ -6,7 +6,10 @@
 // with the same settings straight to one socket, what the machine itself
 // allows. Per rate: datagrams sent, received by the slowest and the fastest
 // client, lost, counted as overflow, p50/p99 added latency from the send to
-// a client (client 0), the same of the minimal reader, and the load.
+// a client (client 0), the same of the minimal reader, the cores, memory
+// and load, and where the lost datagrams went: dropped by the kernel before
+// the capture read them, refused by the ring between the capture and main
+// threads, refused by the output's ring, or slow clients cut off.
 //
 // Needs the right to open raw packet sockets (run as root); without it the
 // bench says so and skips. Run by hand: build/bench/translator/bench_translator
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "bench/support/kernel_feed.h"
+#include "bench/support/machine.h"
 #include "support/temp_dir.h"
 #include "translator/translator_engine.h"
 
@@ -156,10 +160,12 @@ void BM_KernelPath(benchmark::State& state) {
         engine->PumpCaptureMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    const net450::CaptureInput::Losses losses = engine->Capture()->LossTotals();
     const uint32_t minimalDropped = minimal.Dropped();
     minimal.Stop();
     nmea_counters counts;
     engine->manager.GetCounters(-1, counts);
+    const uint64_t slowCut = engine->Output(0).SlowClientsDropped();
     engine->CloseOutputs();
 
     uint32_t fewest = UINT32_MAX, most = 0;
@@ -185,12 +191,21 @@ void BM_KernelPath(benchmark::State& state) {
     state.counters["minimal_dropped"] = minimalDropped;
     state.counters["minimal_p99_ms"] = minimalP99;
     state.counters["p99_ratio"] = minimalP99 > 0 ? p99 / minimalP99 : -1;
-    state.counters["load"] = load;
+    state.counters["lost_kernel"] = static_cast<double>(losses.kernel);
+    state.counters["lost_ring"] = static_cast<double>(losses.ring);
+    state.counters["lost_refused"] = static_cast<double>(losses.refused);
+    state.counters["lost_output"] = counts.out_buffer_overflow;
+    state.counters["slow_clients_cut"] = static_cast<double>(slowCut);
+    benchsupport::AddMachineCounters(state);
     std::printf(
-        "%6u/s: sent %u, per client %u..%u, lost %u (overflow counted %d, output overflow %d), p50 %.2f ms, "
-        "p99 %.2f ms | minimal reader: received %u, kernel dropped %u, p50 %.2f ms, p99 %.2f ms | load %.1f\n",
-        rate, sent, fewest, most, sent - std::min(sent, fewest), counts.udp_buffer_overflow, counts.out_buffer_overflow,
-        p50, p99, minimalClient.Received(), minimalDropped, minimalP50, minimalP99, load);
+        "%6u/s: sent %u, per client %u..%u, lost %u (overflow counted %d: kernel %llu, ring %llu, refused %llu; "
+        "output overflow %d, slow clients cut %llu), p50 %.2f ms, p99 %.2f ms | minimal reader: received %u, kernel "
+        "dropped %u, p50 %.2f ms, p99 %.2f ms | %u cores, %.1f GB, load %.1f\n",
+        rate, sent, fewest, most, sent - std::min(sent, fewest), counts.udp_buffer_overflow,
+        static_cast<unsigned long long>(losses.kernel), static_cast<unsigned long long>(losses.ring),
+        static_cast<unsigned long long>(losses.refused), counts.out_buffer_overflow,
+        static_cast<unsigned long long>(slowCut), p50, p99, minimalClient.Received(), minimalDropped, minimalP50,
+        minimalP99, std::thread::hardware_concurrency(), benchsupport::MemoryGb(), load);
     std::fflush(stdout);
     engine->onCaptureMessage = nullptr;
     engine.reset();

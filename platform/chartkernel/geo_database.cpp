@@ -11,7 +11,6 @@
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/s57_cell_reader.h"
-#include "platform/chartkernel/memory_room.h"
 #include "platform/chartkernel/small_scale_form.h"
 #include "platform/chartkernel/tide_calculators.h"
 
@@ -282,11 +281,9 @@ namespace {
 std::atomic<uint64_t> lastVersion{0};
 
 // The small-scale forms' room: a view of some 500 harbour cells at an
-// overview holds about 1.1 GB of them.
-uint64_t SmallFormRoom() {
-    static const uint64_t room = MemoryRoom(512ull << 20, 1);
-    return room;
-}
+// overview holds about 1.1 GB of them. Fixed, so that a view costs the same
+// on every machine of the memory the program needs (README).
+uint64_t SmallFormRoom() { return uint64_t{1280} << 20; }
 
 }  // namespace
 

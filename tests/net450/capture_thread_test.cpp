@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -228,28 +229,75 @@ TEST(UdpChecksum, VerifiesOverThePseudoHeader) {
         EXPECT_FALSE(UdpChecksumLeftToDevice(f->data(), static_cast<uint32_t>(f->size())));
 }
 
-TEST(CaptureRing, HoldsAtMost8191AndHandsOnTheDroppedCount) {
-    TPCapReceiveThread thread(nullptr, OwnerNetworkWindow);
-    const std::vector<uint8_t> frame = UdpFrame(Datagram({Line("s:GP0001,n:1", kGga)}));
-    for (int i = 0; i < TPCapReceiveThread::kSlots + 2; ++i)
-        thread.StorePacket(frame.data(), static_cast<uint32_t>(frame.size()));
+// The ring has the room of 8192 of the longest frames; a short frame takes
+// only its own length, so a burst of 450 datagrams fills it many times
+// later. What it refuses is handed on with the next read and counted as the
+// ring's loss.
+TEST(CaptureRing, HoldsWhatItsRoomTakesAndHandsOnTheDroppedCount) {
+    const std::vector<uint8_t> gga = UdpFrame(Datagram({Line("s:GP0001,n:1", kGga)}));
+    const std::vector<uint8_t> longest = UdpFrame(std::vector<uint8_t>(kMaxCapturedFrame - 42, 'x'));
+    ASSERT_EQ(longest.size(), kMaxCapturedFrame);
+    for (const auto* frame : {&longest, &gga}) {
+        const size_t room = TPCapReceiveThread::kRingBytes / TPCapReceiveThread::EntryBytes(uint32_t(frame->size()));
+        TPCapReceiveThread thread(nullptr, OwnerNetworkWindow);
+        for (size_t i = 0; i < room + 3; ++i)
+            thread.StorePacket(frame->data(), static_cast<uint32_t>(frame->size()));
 
-    CapturedDatagram d;
-    uint32_t dropped = 99;
-    ASSERT_TRUE(thread.ReadPacket(&d, dropped));
-    EXPECT_EQ(dropped, 3u);
-    EXPECT_EQ(d.destinationPort, 60004u);
-    EXPECT_EQ(d.payloadOffset, 42u);
-    EXPECT_EQ(d.payloadLength, frame.size() - 42);
-    EXPECT_EQ(d.checksumMissing, 0);
-    EXPECT_EQ(d.checksumWrong, 0);
-    int held = 1;
-    while (thread.ReadPacket(&d, dropped)) {
-        EXPECT_EQ(dropped, 0u);
-        ++held;
+        CapturedDatagram d;
+        uint32_t dropped = 99;
+        ASSERT_TRUE(thread.ReadPacket(&d, dropped));
+        EXPECT_EQ(dropped, 3u);
+        EXPECT_EQ(d.destinationPort, 60004u);
+        EXPECT_EQ(d.length, frame->size());
+        EXPECT_EQ(d.payloadOffset, 42u);
+        EXPECT_EQ(d.payloadLength, frame->size() - 42);
+        EXPECT_EQ(d.checksumMissing, 0);
+        EXPECT_EQ(d.checksumWrong, 0);
+        EXPECT_EQ(0, std::memcmp(d.frame, frame->data(), frame->size()));
+        size_t held = 1;
+        while (thread.ReadPacket(&d, dropped)) {
+            EXPECT_EQ(dropped, 0u);
+            ++held;
+        }
+        EXPECT_EQ(held, room);
+        EXPECT_GE(held, size_t{TPCapReceiveThread::kSlots});
+        EXPECT_EQ(thread.LossTotals().ring, 3u);
+        EXPECT_EQ(thread.LossTotals().refused, 0u);
+        EXPECT_FALSE(thread.ReadPacket(nullptr, dropped));
     }
-    EXPECT_EQ(held, TPCapReceiveThread::kSlots - 1);
-    EXPECT_FALSE(thread.ReadPacket(nullptr, dropped));
+}
+
+// Frames of every length, stored and read a few at a time over several
+// turns of the ring, come out whole and in order where an entry would have
+// reached past the ring's end (a mark there, or less room than a header).
+TEST(CaptureRing, FramesOfAnyLengthComeOutWholeAcrossTheRingsEnd) {
+    TPCapReceiveThread thread(nullptr, OwnerNetworkWindow);
+    CapturedDatagram d;
+    uint32_t dropped = 0;
+    size_t bytesThrough = 0;
+    uint32_t stored = 0, taken = 0;
+    auto frameOf = [](uint32_t n) {
+        std::string text = "seq" + std::to_string(n) + ";";
+        text.append((n * 37) % 1300, static_cast<char>('a' + n % 26));
+        return UdpFrame(Raw(text));
+    };
+    while (bytesThrough < 3 * TPCapReceiveThread::kRingBytes) {
+        for (int i = 0; i < 7; ++i) {
+            const std::vector<uint8_t> f = frameOf(stored++);
+            thread.StorePacket(f.data(), static_cast<uint32_t>(f.size()));
+            bytesThrough += TPCapReceiveThread::EntryBytes(static_cast<uint32_t>(f.size()));
+        }
+        for (int i = 0; i < 5 || (stored - taken > 4000 && i < 4000); ++i) {
+            ASSERT_TRUE(thread.ReadPacket(&d, dropped));
+            const std::vector<uint8_t> f = frameOf(taken++);
+            ASSERT_EQ(d.length, f.size()) << "frame " << taken - 1;
+            ASSERT_EQ(0, std::memcmp(d.frame, f.data(), f.size())) << "frame " << taken - 1;
+            ASSERT_EQ(dropped, 0u);
+        }
+    }
+    while (thread.ReadPacket(&d, dropped)) ++taken;
+    EXPECT_EQ(taken, stored);
+    EXPECT_EQ(thread.LossTotals().ring, 0u);
 }
 
 TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
@@ -281,6 +329,8 @@ TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
     EXPECT_EQ(d.checksumWrong, 0);
     EXPECT_FALSE(thread.ReadPacket(&d, dropped));
     EXPECT_EQ(thread.TakeDropped(), 0u);
+    EXPECT_EQ(thread.LossTotals().refused, 2u);
+    EXPECT_EQ(thread.LossTotals().ring, 0u);
 }
 
 TEST(CaptureAdapters, AddressChoice) {

@@ -8,7 +8,10 @@
 // - full redraws at a sixteenth of that scale, where some thirty cells show;
 // - the whole grid drawn again in the night colours and back.
 // Each reports the memory the process holds (resident now and at its peak)
-// and what the prepared cells and the kept items of cells take. Goal: redraws under 100 ms, memory bounded.
+// and what the prepared cells and the kept items of cells take, with the
+// machine's cores, memory and load; five steps each, their median printed
+// (the full redraws' after both scales were drawn once, the first visit of
+// the other scale beside it). Goal: redraws under 100 ms, memory bounded.
 // PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn, GRAB_DIR=folder
 // the picture of each full redraw's scale (grid_<divisor>.png),
 // PELVO_MANY_CELLS_SCAMIN=1 hides objects beyond their SCAMIN. Steps are timed
@@ -24,12 +27,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 #include <malloc.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "bench/chart/view/real_view.h"
+#include "bench/support/machine.h"
 #include "platform/chartkernel/large_block.h"
 #include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
@@ -186,14 +191,26 @@ struct KeptItemsUse {
     PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
 };
 
-void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItemsUse& use) {
+// The median of a step's times, in ms.
+double MedianMs(std::vector<double> seconds) {
+    if (seconds.empty()) return -1;
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    return 1e3 * (n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
+}
+
+void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItemsUse& use,
+            const std::vector<double>& steps) {
+    state.counters["median_ms"] = MedianMs(steps);
     if (state.iterations() > 0) {
         state.counters["pass_cpu_ms"] = cpu.PerStepMs(state.iterations());
         const PortrayedCells::Statistics now = PortrayedCells::Shared().Stats();
         const auto perStep = [&](uint64_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
         state.counters["kept_taken"] = perStep(now.hits - use.before.hits);
         state.counters["kept_missed"] = perStep(now.misses - use.before.misses);
+        state.counters["kept_refused"] = perStep(now.refused - use.before.refused);
     }
+    benchsupport::AddMachineCounters(state);
     state.counters["cells"] = Many().count;
     state.counters["resident_MB"] = ResidentMb();
     state.counters["peak_MB"] = PeakMb();
@@ -203,6 +220,7 @@ void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItem
     const PortrayedCells::Statistics items = PortrayedCells::Shared().Stats();
     state.counters["items_MB"] = static_cast<double>(items.bytes) / 1e6;
     state.counters["items_cells"] = static_cast<double>(items.cells);
+    state.counters["items_room_MB"] = static_cast<double>(items.budget) / 1e6;
 }
 
 // Arg: the scale as the whole-grid fit divided by this.
@@ -210,15 +228,21 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
     ManyCells& many = Many();
     if (!many.missing.empty()) return state.SkipWithError(many.missing.c_str());
     const double scale = std::floor(many.fitScale / static_cast<double>(state.range(0)));
+    // The first visit of each scale portrays every cell; the steps timed go
+    // back and forth between the two, both drawn before (a step to the
+    // scale on show goes one further).
+    state.counters["first_visit_ms"] = 1e3 * many.Step(scale + 1, many.centre);
     many.Step(scale, many.centre);
     bool odd = false;
     const KeptItemsUse use;
     const OtherThreadsTime cpu;
+    std::vector<double> steps;
     for (auto _ : state) {
         odd = !odd;
-        state.SetIterationTime(many.Step(scale + (odd ? 1 : 0), many.centre));
+        steps.push_back(many.Step(scale + (odd ? 1 : 0), many.centre));
+        state.SetIterationTime(steps.back());
     }
-    Report(state, cpu, use);
+    Report(state, cpu, use, steps);
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
     if (const char* dir = std::getenv("GRAB_DIR")) {
         // At the scale itself, whichever the last step was.
@@ -227,7 +251,7 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
         many.windowImage.save(QString("%1/grid_%2.png").arg(dir).arg(state.range(0)));
     }
 }
-BENCHMARK(BM_ManyCellsFullRedraw)->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyCellsFullRedraw)->Arg(1)->Arg(16)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole grid drawn again in the night colours and back, as the
 // mariner's day and night switch does: the cells' kept items serve, the
@@ -249,17 +273,19 @@ void BM_ManyCellsColourRedraw(benchmark::State& state) {
     int32_t scheme = 0;
     const KeptItemsUse use;
     const OtherThreadsTime cpu;
+    std::vector<double> steps;
     for (auto _ : state) {
         scheme = scheme == 0 ? 2 : 0;
         const double seconds = show(scheme);
         if (seconds < 0) return state.SkipWithError("the view takes no colour scheme");
+        steps.push_back(seconds);
         state.SetIterationTime(seconds);
     }
+    Report(state, cpu, use, steps);
     if (scheme != 0) show(0);
-    Report(state, cpu, use);
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
 }
-BENCHMARK(BM_ManyCellsColourRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyCellsColourRedraw)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ManyCellsPan(benchmark::State& state) {
     ManyCells& many = Many();
@@ -271,16 +297,18 @@ void BM_ManyCellsPan(benchmark::State& state) {
     int step = w / 10, steps = 0;
     const KeptItemsUse use;
     const OtherThreadsTime cpu;
+    std::vector<double> times;
     for (auto _ : state) {
         if (++steps % 10 == 0) step = -step;
         int32_t lat = 0, lon = 0;
         many.view.ScreenToGeo(w / 2 + step, h / 2, &lat, &lon);
         at = GeoPoint{lon, lat};
-        state.SetIterationTime(many.Step(scale, at));
+        times.push_back(many.Step(scale, at));
+        state.SetIterationTime(times.back());
     }
-    Report(state, cpu, use);
+    Report(state, cpu, use, times);
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
 }
-BENCHMARK(BM_ManyCellsPan)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyCellsPan)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

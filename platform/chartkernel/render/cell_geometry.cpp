@@ -12,7 +12,6 @@
 #include <thread>
 #include <unordered_map>
 
-#include "platform/chartkernel/memory_room.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 #include "platform/chartkernel/render/vertex_table.h"
@@ -877,11 +876,9 @@ struct CacheEntry {
 
 // Prepared cells beyond this many bytes give way, least recently used first
 // (cells being drawn stay). A view of some 500 harbour cells at an overview
-// holds about 1.3 GB of them.
-size_t BudgetBytes() {
-    static const size_t budget = MemoryRoom(size_t{768} << 20, 1);
-    return budget;
-}
+// holds about 1.3 GB of them. Fixed, so that a view costs the same on every
+// machine of the memory the program needs (README).
+size_t BudgetBytes() { return size_t{1536} << 20; }
 
 std::mutex& cacheLock() {
     static std::mutex m;

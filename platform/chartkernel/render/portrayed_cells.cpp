@@ -8,9 +8,12 @@ namespace chartkernel {
 
 namespace {
 
-// Room for the items of some thousand cells at overview scales, where a
-// cell shows a few hundred items.
-constexpr size_t kSharedBudgetBytes = size_t{192} << 20;
+// The room never falls below the items of some hundred cells at an
+// overview; it grows to take two views of five hundred harbour cells at an
+// overview (some 200 MB each) and stops short of what a machine of the
+// least memory the program needs can spare.
+constexpr size_t kSharedFloorBytes = size_t{192} << 20;
+constexpr size_t kSharedCeilingBytes = size_t{640} << 20;
 
 }  // namespace
 
@@ -98,7 +101,7 @@ bool ServesScene(const PortrayedCell& cell, const QPointF& shift, const QRectF& 
 QPointF ShiftBetween(const CellToPixel& from, const CellToPixel& to) { return {to.e - from.e, to.f - from.f}; }
 
 PortrayedCells& PortrayedCells::Shared() {
-    static PortrayedCells shared(kSharedBudgetBytes);
+    static PortrayedCells shared(kSharedFloorBytes, kSharedCeilingBytes);
     return shared;
 }
 
@@ -110,6 +113,8 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey
         return nullptr;
     }
     ++hits_;
+    passNeed_ += it->second.cell->bytes;
+    budget_ = std::max(budget_, RoomFor(passNeed_));
     it->second.pass = pass_;
     order_.splice(order_.begin(), order_, it->second.at);
     return it->second.cell;
@@ -124,24 +129,36 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Held(const PortrayedCellKey
     return it->second.cell;
 }
 
+size_t PortrayedCells::RoomFor(size_t need) const { return std::clamp(need * 2, floor_, ceiling_); }
+
+bool PortrayedCells::MakeRoom(size_t bytes) {
+    while (bytes_ + bytes > budget_ && !order_.empty()) {
+        auto oldest = entries_.find(order_.back());
+        // Touching an entry makes it the most recent: when the least recent
+        // served this pass or the last, all did.
+        if (oldest->second.pass + 1 >= pass_) return false;
+        bytes_ -= oldest->second.cell->bytes;
+        entries_.erase(oldest);
+        order_.pop_back();
+    }
+    return bytes_ + bytes <= budget_;
+}
+
 void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell) {
     if (!cell || key.stamp == 0) return;
     if (cell->bytes == 0) ReadyToKeep(*cell);
-    if (cell->bytes > budget_) return;
     std::lock_guard lock(lock_);
+    passNeed_ += cell->bytes;
+    budget_ = std::max(budget_, RoomFor(passNeed_));
+    if (cell->bytes > ceiling_) return;
     if (auto old = entries_.find(key); old != entries_.end()) {
         bytes_ -= old->second.cell->bytes;
         order_.erase(old->second.at);
         entries_.erase(old);
     }
-    while (bytes_ + cell->bytes > budget_ && !order_.empty()) {
-        auto oldest = entries_.find(order_.back());
-        // Touching an entry makes it the most recent: when the least recent
-        // serves this pass, all do.
-        if (oldest->second.pass == pass_) return;
-        bytes_ -= oldest->second.cell->bytes;
-        entries_.erase(oldest);
-        order_.pop_back();
+    if (!MakeRoom(cell->bytes)) {
+        ++refused_;
+        return;
     }
     bytes_ += cell->bytes;
     order_.push_front(key);
@@ -150,7 +167,17 @@ void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<Portrayed
 
 void PortrayedCells::BeginPass() {
     std::lock_guard lock(lock_);
+    // A pass that found or portrayed nothing whole (a drawing of nothing
+    // but overlays) says nothing of what the view needs.
+    if (passNeed_ != 0) {
+        lastNeeds_[lastNeedAt_] = passNeed_;
+        lastNeedAt_ = (lastNeedAt_ + 1) % lastNeeds_.size();
+    }
+    passNeed_ = 0;
     ++pass_;
+    // What the view no longer needs goes, but for the last pass's.
+    budget_ = RoomFor(*std::max_element(lastNeeds_.begin(), lastNeeds_.end()));
+    MakeRoom(0);
 }
 
 void PortrayedCells::Clear() {
@@ -162,7 +189,7 @@ void PortrayedCells::Clear() {
 
 PortrayedCells::Statistics PortrayedCells::Stats() const {
     std::lock_guard lock(lock_);
-    return {entries_.size(), bytes_, hits_, misses_};
+    return {entries_.size(), bytes_, hits_, misses_, budget_, refused_};
 }
 
 }  // namespace chartkernel

@@ -15,12 +15,21 @@
 // on show). A pan east or west finds them; one that moves the centre's
 // latitude portrays the cells again, since symbols and texts stand off their
 // positions by sizes that do not stretch with the chart. Bounded in bytes,
-// least recently used first out; but the items a pass under way has found
-// or kept stay, and a cell with no room left is not kept: a pass over more
-// cells than the room holds keeps its first ones, which the next pass of the
-// view finds again (least recently used alone would let each cell's items
-// go just before the next pass asks for them).
+// least recently used first out; but the items the pass under way or the
+// one before it found or kept stay, and a cell with no room left is not
+// kept: a view that changes between two sets of more cells than the room
+// holds (two scales, a pan back and forth) keeps the first ones of each
+// pass, which the passes after it find again, so that what fits serves and
+// a redraw slows in proportion to what does not (least recently used alone
+// would let each cell's items go just before the next pass asks for them,
+// and keep none). The room follows what the view needs: twice the bytes of
+// the cells of the largest of the last passes and the one under way (a look
+// at a harbour and back to the overview finds the overview still kept), no
+// less than a floor and no more than a ceiling, both fixed (they depend on
+// nothing of the machine's).
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -105,7 +114,13 @@ QPointF ShiftBetween(const CellToPixel& from, const CellToPixel& to);
 
 class PortrayedCells {
 public:
-    explicit PortrayedCells(size_t budgetBytes) : budget_(budgetBytes) {}
+    // The passes whose needs the room follows.
+    static constexpr size_t kPassesRemembered = 8;
+
+    // A room of its own between a floor and a ceiling (a fixed one when
+    // no ceiling is given).
+    explicit PortrayedCells(size_t floorBytes, size_t ceilingBytes = 0)
+        : floor_(floorBytes), ceiling_(std::max(floorBytes, ceilingBytes)), budget_(floorBytes) {}
 
     // The one all drawing passes share.
     static PortrayedCells& Shared();
@@ -115,10 +130,11 @@ public:
     // for the pass under way, which will ask for them at the cell's turn.
     std::shared_ptr<const PortrayedCell> Held(const PortrayedCellKey& key);
     // Keeps a cell's items (its bytes counted here), making room from the
-    // least recently used of earlier passes; items larger than the whole
-    // budget, or with no room left, are not kept.
+    // least recently used of the passes before the last; items larger than
+    // the ceiling, or with no room left, are not kept.
     void Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell);
-    // A drawing pass starts: what earlier passes found or kept may make room.
+    // A drawing pass starts: what passes before the last found or kept may
+    // make room, and the room follows what the last pass needed.
     void BeginPass();
     void Clear();
 
@@ -127,6 +143,8 @@ public:
         size_t bytes = 0;
         uint64_t hits = 0;
         uint64_t misses = 0;
+        size_t budget = 0;   // the room now
+        uint64_t refused = 0;  // cells not kept for lack of room
     };
     Statistics Stats() const;
 
@@ -137,11 +155,23 @@ private:
         Order::iterator at;
         uint64_t pass = 0;  // the last pass that found or kept it
     };
+    // Room for twice `need` within the floor and the ceiling.
+    size_t RoomFor(size_t need) const;
+    // Lets the least recently used go until `bytes` more fit; false when
+    // what is left serves this pass or the last.
+    bool MakeRoom(size_t bytes);
+
     mutable std::mutex lock_;
-    const size_t budget_;
+    const size_t floor_, ceiling_;
+    size_t budget_;
     size_t bytes_ = 0;
-    uint64_t hits_ = 0, misses_ = 0;
+    uint64_t hits_ = 0, misses_ = 0, refused_ = 0;
     uint64_t pass_ = 0;
+    // The bytes of the cells the pass under way and the last ones found or
+    // portrayed whole.
+    size_t passNeed_ = 0;
+    std::array<size_t, kPassesRemembered> lastNeeds_{};
+    size_t lastNeedAt_ = 0;
     Order order_;
     std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash> entries_;
 };

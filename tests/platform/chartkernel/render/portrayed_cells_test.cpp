@@ -384,8 +384,24 @@ TEST(PortrayedCellKeys, EachPartOfWhatTheItemsDependOnMakesANewEntry) {
     }
 }
 
-// Over its budget the cache lets the least recently used of earlier passes
-// go first; what the pass under way found or kept stays.
+namespace {
+
+std::shared_ptr<PortrayedCell> CellOfSymbols(int symbols) {
+    auto cell = std::make_shared<PortrayedCell>();
+    for (int i = 0; i < symbols; ++i) {
+        DisplayItem item;
+        item.kind = ItemKind::Symbol;
+        item.object = cell->items.AddObject({});
+        cell->items.Add(item);
+    }
+    return cell;
+}
+
+}  // namespace
+
+// Over its budget the cache lets the least recently used of the passes
+// before the last go first; what the pass under way or the last one found
+// or kept stays.
 TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
     auto cellOf = [](int symbols) {
         auto cell = std::make_shared<PortrayedCell>();
@@ -412,6 +428,9 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
     cache.Keep(key(1), cellOf(100));
     cache.Keep(key(2), cellOf(100));
     cache.BeginPass();
+    cache.Keep(key(3), cellOf(100));  // no room: 1 and 2 served the last pass
+    EXPECT_FALSE(cache.Find(key(3)));
+    cache.BeginPass();
     ASSERT_TRUE(cache.Find(key(1)));  // 2 is now the least recently used
     cache.Keep(key(3), cellOf(100));
     EXPECT_TRUE(cache.Find(key(1)));
@@ -421,6 +440,7 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
 
     // A pass over more cells than there is room for keeps its first ones
     // for the next pass, whose later cells then find no room.
+    cache.BeginPass();
     cache.BeginPass();
     cache.Keep(key(5), cellOf(100));
     cache.Keep(key(6), cellOf(100));
@@ -438,6 +458,7 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
     // What a pass was told is held stays for its turn, however many cells
     // the pass keeps before it.
     cache.BeginPass();
+    cache.BeginPass();
     ASSERT_TRUE(cache.Held(key(5)));
     cache.Keep(key(8), cellOf(100));
     cache.Keep(key(9), cellOf(100));
@@ -447,6 +468,56 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
     EXPECT_EQ(cache.Stats().cells, 2u);
     cache.Keep(key(0), cellOf(1));  // no stamp: nothing known to tell it by
     EXPECT_EQ(cache.Stats().cells, 2u);
+}
+
+// A view that changes back and forth between two sets of cells (two scales,
+// a pan and back) takes from the kept items what the room holds, however
+// much more the sets come to: no cliff from all to nothing. The room grows
+// to twice what a pass needs, up to its ceiling, and falls back to its floor
+// once the view needs less.
+TEST(PortrayedCellKeys, TwoViewsTakeWhatTheRoomHoldsAndTheRoomFollowsTheView) {
+    const size_t one = sizeof(PortrayedCell) + [] {
+        auto c = CellOfSymbols(100);
+        c->items.ShrinkToFit();
+        return c->items.Bytes();
+    }();
+    auto key = [](uint64_t stamp) {
+        PortrayedCellKey k;
+        k.stamp = stamp;
+        return k;
+    };
+    // A pass over a view of `cells` cells from `first`; how many it found.
+    auto pass = [&](PortrayedCells& cache, uint64_t first, int cells) {
+        cache.BeginPass();
+        int found = 0;
+        for (uint64_t k = first; k < first + static_cast<uint64_t>(cells); ++k) {
+            if (cache.Find(key(k)))
+                ++found;
+            else
+                cache.Keep(key(k), CellOfSymbols(100));
+        }
+        return found;
+    };
+    struct Case {
+        size_t floorCells, ceilingCells;
+        int foundPerTwoPasses;  // two views of 8 cells each
+    };
+    for (const Case& c : {Case{10, 10, 10}, Case{4, 10, 10}, Case{4, 20, 16}}) {
+        SCOPED_TRACE(::testing::Message() << "floor " << c.floorCells << ", ceiling " << c.ceilingCells);
+        PortrayedCells cache(one * c.floorCells + one / 2, one * c.ceilingCells + one / 2);
+        pass(cache, 100, 8);
+        pass(cache, 200, 8);
+        for (int turn = 0; turn < 3; ++turn) EXPECT_EQ(pass(cache, 100, 8) + pass(cache, 200, 8), c.foundPerTwoPasses);
+        EXPECT_LE(cache.Stats().bytes, one * c.ceilingCells + one / 2);
+        // A view of two cells: the room stays for the last passes' views,
+        // then what they kept goes.
+        for (size_t p = 0; p < PortrayedCells::kPassesRemembered; ++p) pass(cache, 300, 2);
+        EXPECT_GE(cache.Stats().budget, std::min(one * 16, one * c.ceilingCells + one / 2));
+        pass(cache, 300, 2);
+        EXPECT_EQ(cache.Stats().budget, one * c.floorCells + one / 2);
+        EXPECT_LE(cache.Stats().bytes, one * c.floorCells + one / 2);
+        EXPECT_EQ(pass(cache, 300, 2), 2);
+    }
 }
 
 // A whole cell's items serve a scene that cuts the cell unless a symbol or
