@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <QPainter>
+#include <QTransform>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -144,8 +145,16 @@ void MapViewSearch::ClipToObjectDataSet(QPainter& dc, const ClientRect& rect, IG
             std::vector<chart::manager::RegionRect> rects;
             if (flag != 0 && chart::manager::RegionDataRects(b.data() + 4, b.size() - 4, &rects))
                 if (const std::optional<QRegion> outline = chart::manager::CreateOutlineRegion(rects)) {
-                    region.addRegion(*outline);
-                    added = true;
+                    // The display list keeps the window's pixels; the marker
+                    // is drawn in the scene's logical units.
+                    QPainterPath pixels;
+                    pixels.addRegion(*outline);
+                    bool invertible = false;
+                    const QTransform toLogical = dc.combinedTransform().inverted(&invertible);
+                    if (invertible) {
+                        region.addPath(toLogical.map(pixels));
+                        added = true;
+                    }
                 }
         }
     }
