@@ -416,11 +416,14 @@ void ProgramOverlay::DrawBearingTool(overlay::OverlayCanvas& c) {
     const auto shown = [&controls](const char* name) { return controls.Has(name) && controls.IsVisible(name); };
     if (shown("BrgPanelY")) {
         const std::optional<double> ebl = mainwindow::eblvrm::ParseEblEdit(controls.Text("edEBL"));
-        const std::optional<double> vrm = mainwindow::eblvrm::ParseVrmEdit(controls.Text("edVRM"), false, false);
+        const mainwindow::eblvrm::ReadoutUnits& units = window_->State().readoutUnits;
+        const bool kilometres = controls.Has("btnEblNmY") && controls.Text("btnEblNmY") == "km";
+        const std::optional<double> vrm =
+            mainwindow::eblvrm::ParseVrmEdit(controls.Text("edVRM"), units.eblMetres, kilometres);
         in.panel = ebl && vrm;
         in.panelEbl = ebl.value_or(0);
         in.panelVrm = vrm.value_or(0);
-        in.eblRelative = controls.Has("btnEblTrueX") && controls.IsChecked("btnEblTrueX");
+        in.eblRelative = units.eblRelative;
     }
     if (shown("CrossPanel") && controls.Has("edCross")) {
         in.crossPanel = true;
