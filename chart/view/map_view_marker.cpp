@@ -14,6 +14,7 @@
 #include "chart/dangers/danger_highlight.h"
 #include "chart/manager/map_helpers.h"
 #include "chart/manager/scene_drawing.h"
+#include "chart/manager/sounding_points.h"
 #include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
@@ -280,12 +281,18 @@ void MapViewSearch::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, 
                     }
                     int32_t code = 0;
                     const bool soundings = SUCCEEDED(object->GetClass(&code)) && code == objclass::SOUNDG;
-                    const Feature* feature = soundings ? object->GetFeature() : nullptr;
+                    // The depths of the sounding's points, read from its packed geometry.
+                    std::optional<chart::manager::C3DObjectHelper> depths;
+                    if (soundings) {
+                        try {
+                            depths.emplace(object.Get());
+                        } catch (const chart::manager::KernelResultError&) {}
+                    }
                     for (uint32_t i : selectedParts_) {
                         if (i >= points.size()) continue;  // indices come from the caller
                         if (soundings) {
-                            if (!feature || i >= feature->soundings.size()) continue;
-                            if (feature->soundings[i].depth > depthLimit) continue;
+                            double depth = 0;
+                            if (!depths || depths->GetDepth(i, &depth) != S_OK || depth > depthLimit) continue;
                         }
                         chart::dangers::DrawDangerMarker(dc, QPointF(points[i].x, points[i].y).toPoint(), size, pen, nullptr, nullptr);
                     }
