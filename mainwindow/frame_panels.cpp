@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDial>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include "mainwindow/commands/mouse_hint_panel.h"
+#include "mainwindow/unit_button.h"
 
 namespace mainwindow {
 
@@ -195,10 +197,10 @@ void BuildBearingVariants(QWidget* panel) {
     xr->setContentsMargins(4, 2, 4, 2);
     xr->addWidget(new QLabel(QStringLiteral("EBL"), x));
     xr->addWidget(Label(x, "txEblX", "---", 12, true));
-    xr->addWidget(Label(x, "btnEblTrueX", "T"));
+    xr->addWidget(MakeUnitButton(x, "btnEblTrueX", "T"));
     xr->addWidget(new QLabel(QStringLiteral("VRM"), x));
     xr->addWidget(Label(x, "txVrmX", "---", 12, true));
-    xr->addWidget(Label(x, "btnEblNmX", "NM"));
+    xr->addWidget(MakeUnitButton(x, "btnEblNmX", "NM"));
     xr->addStretch();
     x->hide();
 
@@ -216,7 +218,7 @@ void BuildBearingVariants(QWidget* panel) {
     eblStep->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     eblStep->setFixedWidth(18);
     yr->addWidget(eblStep, 0, 2);
-    yr->addWidget(Label(y, "btnEblTrueY", "T"), 0, 3);
+    yr->addWidget(MakeUnitButton(y, "btnEblTrueY", "T"), 0, 3);
     yr->addWidget(new QLabel(QStringLiteral("VRM"), y), 1, 0);
     auto* vrm = Named(new QLineEdit(QStringLiteral("1.00"), y), "edVRM");
     vrm->setFixedHeight(25);
@@ -226,7 +228,15 @@ void BuildBearingVariants(QWidget* panel) {
     vrmStep->setValue(250);
     vrmStep->setFixedWidth(18);
     yr->addWidget(vrmStep, 1, 2);
-    yr->addWidget(Label(y, "btnEblNmY", "NM"), 1, 3);
+    yr->addWidget(MakeUnitButton(y, "btnEblNmY", "NM"), 1, 3);
+    // The EBL knob: whole degrees, turned round past north.
+    auto* knob = Named(new QDial(y), "iKnobEBL");
+    knob->setRange(0, 360);
+    knob->setWrapping(true);
+    knob->setNotchesVisible(true);
+    knob->setFixedSize(56, 56);
+    knob->setFocusPolicy(Qt::NoFocus);
+    yr->addWidget(knob, 0, 4, 2, 1);
     y->hide();
 
     // Under the cursor read-out, which the program adds later; the program

@@ -20,6 +20,7 @@
 
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/depth_graph.h"
+#include "mainwindow/unit_button.h"
 #include "mainwindow/wind_rose.h"
 
 namespace mainwindow {
@@ -224,8 +225,11 @@ void BuildDepthWindDrift(QWidget* parent, QBoxLayout* column) {
     auto* w = Grid(wind);
     w->addWidget(Label("lbWind", "Wind", wind), 0, 0);
     w->addWidget(Label("txWndSpd", "---", wind, 12, true), 0, 1);
-    w->addWidget(Label("txWndDir", "---", wind), 0, 2);
-    w->addWidget(Expander(wind, "btnWindDn", "+", "Wind rose"), 0, 3);
+    auto* windUnit = MakeUnitButton(wind, "btnWindKnot", "m/s");
+    windUnit->setToolTip(QStringLiteral("knot or m/s"));
+    w->addWidget(windUnit, 0, 2);
+    w->addWidget(Label("txWndDir", "---", wind), 0, 3);
+    w->addWidget(Expander(wind, "btnWindDn", "+", "Wind rose"), 0, 4);
     wind->hide();
     column->addWidget(wind);
 

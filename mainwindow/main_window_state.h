@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/commands/ebl_vrm.h"
 #include "platform/geodesy/geodesy.h"
 
 namespace mainwindow {
@@ -54,6 +55,9 @@ struct MainWindowState {
     bool navtexWanted = false;
     bool toolsButtonWanted = false;
     int32_t toolbarButtonCount = 0;  // set at start-up; divides the toolbar length
+
+    // ---- readout units ---------------------------------------------------------
+    eblvrm::ReadoutUnits readoutUnits;  // the panels' unit and true/relative buttons
 
     // ---- numeric edits -----------------------------------------------------------
     // The last key release in a numeric edit: an up-down change rewrites the

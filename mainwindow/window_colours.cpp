@@ -57,6 +57,7 @@ WindowColours MakeWindowColours(int scheme) {
     c.ui[10] = c.ui[13] = c.indication[2] = c.ui[4];
     c.ui[14] = c.indication[3];
     c.ui[15] = c.ui[11];
+    c.highlight = c.ui[11];
 
     c.window = day ? shell::common::ScaleRgb(chwht, 1.1f, 1.1f, 1.1f) : shell::common::ScaleRgb(nodta, 0.2f, 0.2f, 0.2f);
     c.windowText = day ? chblk : shell::common::ScaleRgb(chwht, 0.7f, 0.7f, 0.7f);

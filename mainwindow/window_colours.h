@@ -24,6 +24,7 @@ struct WindowColours {
     uint32_t window = 0;        // window background and text of the scheme
     uint32_t windowText = 0;
     uint32_t buttonFace = 0;
+    ColourPair highlight;  // highlighted panels and buttons
 };
 
 // Scheme 0 day, 1 dusk, 2 night; anything else reads as day.

@@ -24,7 +24,8 @@ std::string Format(const char* format, Args... args) {
 
 }  // namespace
 
-BearingRangeText FormatBearingAndRange(const shell::ChartPoint& from, const shell::ChartPoint& to, bool relative, float heading) {
+BearingRangeText FormatBearingAndRange(const shell::ChartPoint& from, const shell::ChartPoint& to, bool relative,
+                                       float heading, bool metres) {
     BearingRangeText t;
     const DistBearing db = Toward(from, to);
     t.distance = db.distance;
@@ -36,7 +37,7 @@ BearingRangeText FormatBearingAndRange(const shell::ChartPoint& from, const shel
     t.bearingDeg = b;
     t.bearing = Format("%05.1f\xB0", b);
     bool km = false;
-    const bool metric = shell::text::FormatRange(false, &km, db.distance);
+    const bool metric = shell::text::FormatRange(metres, &km, db.distance);
     t.range = shell::text::sharedTextBuffer;
     t.unit = metric ? (km ? "km" : "m") : "NM";
     return t;
@@ -101,7 +102,7 @@ ReadoutTexts CursorReadoutTexts(const ReadoutInputs& in) {
     t.latitude = shell::text::FormatLatLon(static_cast<int32_t>(nrm2deg(in.cursor.lat) * 600000.0), false);
     t.longitude = shell::text::FormatLatLon(static_cast<int32_t>(nrm2deg(in.cursor.lon) * 600000.0), true);
     if (in.ownKnown) {
-        const BearingRangeText own = FormatBearingAndRange(in.own, in.cursor, in.relative, in.heading);
+        const BearingRangeText own = FormatBearingAndRange(in.own, in.cursor, in.relative, in.heading, in.metres);
         t.bearing = own.bearing;
         t.range = own.range;
         t.unit = own.unit;
@@ -113,7 +114,7 @@ ReadoutTexts CursorReadoutTexts(const ReadoutInputs& in) {
     }
     if (in.bearingTool && (in.originFixed || in.ownKnown)) {
         const BearingRangeText tool =
-            FormatBearingAndRange(in.originFixed ? in.anchor : in.own, in.cursor, in.eblRelative, in.heading);
+            FormatBearingAndRange(in.originFixed ? in.anchor : in.own, in.cursor, in.eblRelative, in.heading, in.eblMetres);
         t.bearingTool = true;
         t.eblBearing = tool.bearing;
         t.vrmRange = tool.range;

@@ -22,8 +22,10 @@ struct BearingRangeText {
     double distance = 0, bearingDeg = 0;
 };
 
-// Bearing and range from one point to another; relative to the heading when asked.
-BearingRangeText FormatBearingAndRange(const shell::ChartPoint& from, const shell::ChartPoint& to, bool relative, float heading);
+// Bearing and range from one point to another; relative to the heading when
+// asked, the range in metres (kilometres from 2400 m) when asked.
+BearingRangeText FormatBearingAndRange(const shell::ChartPoint& from, const shell::ChartPoint& to, bool relative,
+                                       float heading, bool metres = false);
 
 // The longitude label moves 7 pixels right the first time the longitude turns
 // west and back the first time it turns east again.
@@ -56,8 +58,9 @@ struct ReadoutInputs {
     float cog = 0, sog = 0, heading = 0;
     shell::ChartPoint cursor;
     bool relative = false;  // the cursor bearing relative to the heading
+    bool metres = false;    // the cursor range in metres
     // The bearing tool (EBL and VRM): from its fixed origin, else from the own ship.
-    bool bearingTool = false, originFixed = false, eblRelative = false;
+    bool bearingTool = false, originFixed = false, eblRelative = false, eblMetres = false;
     shell::ChartPoint anchor;
     int64_t now = 0;  // seconds since 1970
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chart/manager/danger_geometry.h"
+#include "chart/manager/packed_geometry.h"
 
 namespace chart::dangers {
 
@@ -262,11 +263,14 @@ void OwnShipZoneCheck::CheckZone(const OwnShipBlock& ship, ZoneDangerObjects& co
                 }
             } catch (const std::exception&) { failures.Add("items of " + entry.name); }
             items = nullptr;
-            ComPtr<chartkernel::IGeoDataSetIterator> datasets;
-            if (kernel_.navigation->TakeDataSets(datasets.Put()) < 0 || !datasets)
+            // The drawing reads the data sets long after the check: a copy of
+            // their identifiers, not the kernel's iterator of this check.
+            ComPtr<chartkernel::IGeoDataSetIterator> datasets, packed;
+            if (kernel_.navigation->TakeDataSets(datasets.Put()) < 0 || !datasets ||
+                chart::manager::CreatePackedGeoDataSetIterator(datasets.Get(), packed.Put()) != S_OK)
                 failures.Add("data sets of " + entry.name);
             else
-                collector.dataSetMap[entry.database.Get()] = {entry.database, datasets};
+                collector.dataSetMap[entry.database.Get()] = {entry.database, packed};
         }
         kernel_.navigation->SelectDatabase(nullptr);
         if (stopRequested_.load()) {

@@ -3,6 +3,8 @@
 #include <exception>
 #include <algorithm>
 
+#include "chart/manager/packed_geometry.h"
+
 namespace chart::dangers {
 
 namespace {
@@ -205,9 +207,11 @@ void RouteCheck::CheckPiece(const TRouteCheckLeg& leg, double safetyValue, const
                 }
                 items = nullptr;
                 if (collector->ReferenceCount() > 0) {
-                    ComPtr<chartkernel::IGeoDataSetIterator> datasets;
-                    if (kernel_.navigation->TakeDataSets(datasets.Put()) >= 0 && datasets)
-                        collector->dataSetMap[entry.database.Get()] = {entry.database, datasets};
+                    // Read by the drawing after the check: a copy of the identifiers.
+                    ComPtr<chartkernel::IGeoDataSetIterator> datasets, packed;
+                    if (kernel_.navigation->TakeDataSets(datasets.Put()) >= 0 && datasets &&
+                        chart::manager::CreatePackedGeoDataSetIterator(datasets.Get(), packed.Put()) == S_OK)
+                        collector->dataSetMap[entry.database.Get()] = {entry.database, packed};
                 }
             }
             kernel_.navigation->SelectDatabase(nullptr);

@@ -70,12 +70,6 @@ std::unique_ptr<QImage> CreateSceneBitmap(int32_t width, int32_t height, int32_t
     return image;
 }
 
-int32_t FillSolidRect(QPainter* painter, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
-    if (!painter) return x;
-    if (width > 0 && height > 0) painter->fillRect(QRect(x, y, width, height), QColor(ColourOf(colour)));
-    return 1;
-}
-
 namespace {
 
 // A region's rectangles, in its bands.

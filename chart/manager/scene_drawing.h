@@ -33,10 +33,6 @@ std::unique_ptr<QImage> CreateSceneBitmap(int32_t width, int32_t height, int32_t
                                           int32_t deviceBitsPerPixel = 32,
                                           const chartkernel::PaletteHandle& palette = {});
 
-// Fills the rectangle with the colour (COLORREF, 0x00BBGGRR). The painter's
-// own state is left as it was. Returns x when there is no painter, else 1.
-int32_t FillSolidRect(QPainter* painter, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour);
-
 // The closed outline polygons of the rectangles (ordered in horizontal
 // bands, top to bottom, left to right), each ending on its first point, a
 // hole traced against its outer outline; empty when there are no

@@ -1,8 +1,8 @@
 #pragma once
 // What a chart view draws with: the off-screen scene (a 32-bit image with the
 // view parameters it was drawn for and its display list), the drawing
-// queries of one pass filed by database identifier, and the worker slot of the view's
-// background workers.
+// queries of one pass filed by database identifier. The view's background
+// workers run on the platform's worker thread (win::WorkerThread).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -83,44 +83,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<TMapViewQueryEntry>> entries_;
-};
-
-// A view's background worker: started once, paused with interval -1, woken
-// by Wake, stopped (and joined) when the view is detached.
-class CThreadData {
-public:
-    using WorkerFunction = void (*)(CThreadData* slot, void* view);
-
-    CThreadData() = default;
-    ~CThreadData();
-    CThreadData(const CThreadData&) = delete;
-    CThreadData& operator=(const CThreadData&) = delete;
-
-    bool Start(void* view, WorkerFunction function);
-    // False when no worker was running.
-    bool Stop();
-    void ClearRunFlag() { running_ = false; }
-    bool Running() const { return running_; }
-    void Wake();
-    void SetInterval(int32_t ms);
-    int32_t Interval() const { return interval_; }
-    // For the worker: waits for a wake-up or the interval; false when the
-    // worker is to leave.
-    bool WaitForWork();
-
-    // Results the worker leaves for the view.
-    void SetResults(chartkernel::Variant result1, chartkernel::Variant result2);
-    void TakeResults(chartkernel::Variant* result1, chartkernel::Variant* result2);
-
-private:
-    std::thread thread_;
-    bool started_ = false;
-    std::atomic<bool> running_{false};
-    std::atomic<int32_t> interval_{1000};
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool signalled_ = true;
-    chartkernel::Variant result1_, result2_;
 };
 
 }  // namespace chart::manager

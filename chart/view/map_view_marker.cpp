@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <QPainter>
+#include <QTransform>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "chart/dangers/danger_highlight.h"
 #include "chart/manager/map_helpers.h"
 #include "chart/manager/scene_drawing.h"
+#include "chart/manager/sounding_points.h"
 #include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
@@ -144,8 +146,16 @@ void MapViewSearch::ClipToObjectDataSet(QPainter& dc, const ClientRect& rect, IG
             std::vector<chart::manager::RegionRect> rects;
             if (flag != 0 && chart::manager::RegionDataRects(b.data() + 4, b.size() - 4, &rects))
                 if (const std::optional<QRegion> outline = chart::manager::CreateOutlineRegion(rects)) {
-                    region.addRegion(*outline);
-                    added = true;
+                    // The display list keeps the window's pixels; the marker
+                    // is drawn in the scene's logical units.
+                    QPainterPath pixels;
+                    pixels.addRegion(*outline);
+                    bool invertible = false;
+                    const QTransform toLogical = dc.combinedTransform().inverted(&invertible);
+                    if (invertible) {
+                        region.addPath(toLogical.map(pixels));
+                        added = true;
+                    }
                 }
         }
     }
@@ -271,12 +281,18 @@ void MapViewSearch::DrawSelectedObject(QPainter& dc, const ClientRect& drawing, 
                     }
                     int32_t code = 0;
                     const bool soundings = SUCCEEDED(object->GetClass(&code)) && code == objclass::SOUNDG;
-                    const Feature* feature = soundings ? object->GetFeature() : nullptr;
+                    // The depths of the sounding's points, read from its packed geometry.
+                    std::optional<chart::manager::C3DObjectHelper> depths;
+                    if (soundings) {
+                        try {
+                            depths.emplace(object.Get());
+                        } catch (const chart::manager::KernelResultError&) {}
+                    }
                     for (uint32_t i : selectedParts_) {
                         if (i >= points.size()) continue;  // indices come from the caller
                         if (soundings) {
-                            if (!feature || i >= feature->soundings.size()) continue;
-                            if (feature->soundings[i].depth > depthLimit) continue;
+                            double depth = 0;
+                            if (!depths || depths->GetDepth(i, &depth) != S_OK || depth > depthLimit) continue;
                         }
                         chart::dangers::DrawDangerMarker(dc, QPointF(points[i].x, points[i].y).toPoint(), size, pen, nullptr, nullptr);
                     }

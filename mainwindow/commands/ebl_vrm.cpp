@@ -1,10 +1,12 @@
 #include "mainwindow/commands/ebl_vrm.h"
 #include "mainwindow/commands/typed_number.h"
+#include "mainwindow/controls.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace mainwindow::eblvrm {
@@ -61,6 +63,71 @@ std::optional<double> ParseVrmEdit(const std::string& text, bool metres, bool ki
 }
 
 bool ToggleRelative(bool relative, int headingValidSeconds) { return !relative && headingValidSeconds > 0; }
+
+const UnitToggleCommand kUnitToggleCommands[6] = {
+    {UnitToggle::kBearingDistance, "btnBrgNmXClick", {"btnBrgNm", "btnBrgNmB", "btnBrgNmX", "btnBrgNmY", "btnBearNm2"}},
+    {UnitToggle::kEblDistance, "btnEblNmXClick", {"btnEblNm", "btnEblNmX", "btnEblNmY"}},
+    {UnitToggle::kRouteDistance, "btnRouteNmClick", {"btnRouteNm"}},
+    {UnitToggle::kBearingReference, "btnBearTRClick", {"btnBrgTrue", "btnBrgTrueX", "btnBrgTrueY"}},
+    {UnitToggle::kEblReference, "btnEblTrueXClick", {"btnEblTrue", "btnEblTrueX", "btnEblTrueY"}},
+    {UnitToggle::kWindSpeed, "btnWindKnotClick", {"btnWindKnot"}},
+};
+
+namespace {
+
+struct UnitRow {
+    bool ReadoutUnits::*flag;
+    bool heading;  // a true/relative switch: relative needs a valid heading
+    const char *on, *off;
+    int hintOn, hintOff;
+    const char* readouts[4];
+};
+
+UnitRow RowOf(UnitToggle toggle) {
+    switch (toggle) {
+        case UnitToggle::kBearingDistance:
+            return {&ReadoutUnits::bearingMetres, false, "m", "NM", 1, 2, {"txCursDst", "txCursDstB", "txCursDstX", "txCursDstY"}};
+        case UnitToggle::kEblDistance:
+            return {&ReadoutUnits::eblMetres, false, "m", "NM", 1, 2, {"txVrm", "txVrmX"}};
+        case UnitToggle::kRouteDistance:
+            return {&ReadoutUnits::routeMetres, false, "m", "NM", 1, 2, {"txRouteDst"}};
+        case UnitToggle::kBearingReference:
+            return {&ReadoutUnits::bearingRelative, true, "R", "T", 34, 35, {"txCursBrg", "txCursBrgB", "txCursBrgX", "txCursBrgY"}};
+        case UnitToggle::kEblReference:
+            return {&ReadoutUnits::eblRelative, true, "R", "T", 34, 35, {"txEbl", "txEblX"}};
+        case UnitToggle::kWindSpeed:
+            return {&ReadoutUnits::windKnots, false, "kn", "m/s", 38, 37, {"txWndSpd"}};
+    }
+    return {};
+}
+
+}  // namespace
+
+void ToggleUnit(UnitToggle toggle, ReadoutUnits& units, int headingValidSeconds, Controls& controls,
+                const std::function<void(const char* button, int auxText)>& hint) {
+    const UnitRow row = RowOf(toggle);
+    bool& flag = units.*row.flag;
+    flag = row.heading ? ToggleRelative(flag, headingValidSeconds) : !flag;
+    for (const UnitToggleCommand& c : kUnitToggleCommands) {
+        if (c.toggle != toggle) continue;
+        for (const char* button : c.buttons) {
+            if (!button || !controls.Has(button)) continue;
+            controls.SetText(button, flag ? row.on : row.off);
+            if (hint) hint(button, flag ? row.hintOn : row.hintOff);
+        }
+    }
+    for (const char* readout : row.readouts)
+        if (readout && controls.Has(readout)) controls.SetText(readout, "---");
+}
+
+std::string VrmEditText(double vrmNm, bool metres) {
+    char text[32];
+    if (metres)
+        std::snprintf(text, sizeof text, "%.0f", vrmNm * 1852.0);
+    else
+        std::snprintf(text, sizeof text, "%.2f", vrmNm);
+    return text;
+}
 
 EventMark ToggleEventMark(int key, bool positionValid, const EventMarkState& state, int selectedMarkType,
                           bool keepSymbolFilter) {

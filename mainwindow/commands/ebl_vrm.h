@@ -5,8 +5,13 @@
 // and typed value, the true/relative and NM/metre toggles, and what a key
 // of the event mark does.
 
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace mainwindow {
+class Controls;
+}  // namespace mainwindow
 
 namespace mainwindow::eblvrm {
 
@@ -42,6 +47,36 @@ struct TypedBearing {
 
 // The true/relative toggle: relative only while the heading is valid.
 bool ToggleRelative(bool relative, int headingValidSeconds);
+
+// The units of the readouts beside the chart, as the mariner switched them.
+struct ReadoutUnits {
+    bool bearingMetres = false;    // cursor distance in metres
+    bool bearingRelative = false;  // cursor bearing relative to the heading
+    bool eblMetres = false;        // EBL/VRM distance in metres
+    bool eblRelative = false;      // EBL bearing relative to the heading
+    bool routeMetres = false;      // route leg distance in metres
+    bool windKnots = false;        // wind speed in knots, else m/s
+};
+
+// The unit and true/relative buttons, by the command they run.
+enum class UnitToggle { kBearingDistance, kEblDistance, kRouteDistance, kBearingReference, kEblReference, kWindSpeed };
+struct UnitToggleCommand {
+    UnitToggle toggle;
+    const char* command;
+    const char* buttons[5];  // every copy of the button, relabelled together
+};
+extern const UnitToggleCommand kUnitToggleCommands[6];
+
+// One press: flips the unit (relative only while the heading is valid),
+// relabels every copy of the button ("NM"/"m", "T"/"R", "m/s"/"kn") with
+// its hint (section "AuxText": 1 metres, 2 NM, 34 relative, 35 true, 37
+// m/s, 38 knots) and puts "---" in the readouts the unit belongs to, until
+// the next refresh writes them. The typed EBL and VRM edits are the
+// caller's to rewrite. Copies the window lacks are skipped.
+void ToggleUnit(UnitToggle toggle, ReadoutUnits& units, int headingValidSeconds, Controls& controls,
+                const std::function<void(const char* button, int auxText)>& hint);
+// The VRM edit's text for a radius (NM) in the unit shown: whole metres or NM with two decimals.
+std::string VrmEditText(double vrmNm, bool metres);
 
 // The event mark keys: F10 (121) the button, F11 (122), F12 (123).
 enum class MarkAction {

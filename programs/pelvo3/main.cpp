@@ -568,6 +568,7 @@ int RunProgram(int argc, char** argv) {
         return language::BreakAtBars(language.texts().Get("AuxText", number));
     };
     settingsPages.auxText = interaction.auxText;
+    frame.auxText = interaction.auxText;
     settingsPages.redoMinuteWork = [&cycles] {
         if (cycles::SecondCycle* second = cycles.Second()) second->RedoMinuteWork();
     };

@@ -202,6 +202,13 @@ bool ChartAlertCheck::TakeResults(alerts::AlarmManager* manager, const ChartAler
     if (!checks_ || !published_.exchange(false)) return false;
     std::vector<chart::dangers::TDangerObject> first, second;
     checks_->OwnShip().TakeZoneDangerLists(&first, &second);
+    zone_.contourDangers = first.size();
+    zone_.areaDangers = second.size();
+    // Fewer than five points leave the outline as it was.
+    if (const std::vector<GeoPoint> points = checks_->GetZoneDangerPoints(); points.size() >= zone_.points.size()) {
+        std::copy_n(points.begin(), zone_.points.size(), zone_.points.begin());
+        zone_.known = true;
+    }
 
     std::vector<alerts::DangerObject> contour, areas;
     contour.reserve(first.size());

@@ -7,7 +7,9 @@
 // manager raise or clear the chart-area alerts from them and hands them on
 // to the route-check results window.
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "chart/dangers/danger_object.h"
 
 #include "chart/view/map_view_state.h"
+#include "platform/geodesy/geodesy.h"
 #include "shell/common/hook_slots.h"
 
 namespace chart::view {
@@ -94,6 +97,17 @@ public:
     // `ownShipResults`. True when lists were taken.
     bool TakeResults(alerts::AlarmManager* manager, const ChartAlertSwitches& switches);
 
+    // The own-ship check's zone as its last results came (its first five
+    // points) and the sizes of the two result lists then: the overlay and
+    // the mini map outline the zone while either list holds a danger.
+    struct DangerZone {
+        bool known = false;
+        std::array<GeoPoint, 5> points{};
+        std::size_t contourDangers = 0, areaDangers = 0;
+        bool Shown() const { return known && (contourDangers > 0 || areaDangers > 0); }
+    };
+    const DangerZone& Zone() const { return zone_; }
+
     // The mariner's own danger lines and areas against the area the ship
     // sweeps in the look-ahead time (half the sector to either side):
     // alert 1267/267 raised or cleared. Runs after each own-ship result.
@@ -123,6 +137,7 @@ private:
     std::shared_ptr<chart::view::MapViewDangerChecks> checks_;
     std::atomic<bool> published_{false};
     std::atomic<int32_t> lastStatus_{0};
+    DangerZone zone_;
     std::atomic<int> reports_{0};
     std::atomic<bool> routeCheckEnded_{false};
     bool ownShipFromUpdate_ = false;

@@ -50,6 +50,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_tool_buttons.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_output.h"
@@ -307,6 +308,10 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
         if (!window_) return;
         window_->WindowControls().SetChecked("QueryBtn", down);
         window_->WindowControls().SetChecked("QueryBtn2", down);
+    };
+    // A DR log entry may have made the picked day's file: "DR fix" follows.
+    hooks.logDateChanged = [this] {
+        if (context_.reports) context_.reports->RefreshLogButtons();
     };
     dr_ = std::make_unique<bridge::DrControl>(lops_, *drLog_, hooks);
     dr_->now = [] { return win::NowLocalDateTime(); };

@@ -72,6 +72,8 @@ constexpr int kBlinkMs = 200;
 constexpr int kSecondMs = 1000;
 constexpr int kFiveSecondsMs = 5000;
 constexpr int kTenSecondsMs = 10000;
+// The monitor command that tells the monitor every ten seconds that the chart display runs.
+constexpr int kMonitorDisplayAlive = 19;
 
 bool Valid(int slot) { return shell::sensorTimeouts[slot] > 0; }
 
@@ -135,6 +137,19 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
     };
     outputs_.hideAlertList = [this] {
         if (context_.windows) context_.windows->Hide(mainwindow::windowname::kAlertList);
+    };
+    // The automatic danger display switches "all dangers" of the display
+    // settings in use; the next second applies them.
+    outputs_.allDangers = [this] {
+        return context_.display && context_.display->Configs().Current().GetBool(display::cfg::kDangersAll);
+    };
+    outputs_.setAllDangers = [this](bool on) {
+        if (!context_.display) return;
+        context_.display->Configs().Current().SetBool(display::cfg::kDangersAll, on);
+        context_.display->UpdateChartSettingsPanel();
+    };
+    outputs_.requestDisplaySettings = [this] {
+        if (context_.display) context_.display->Configs().applyCountdown = 1;
     };
 
     mainwindow::RegisterWindowCommands(window.Commands());
@@ -380,6 +395,9 @@ void ProgramCycles::MakeCycles() {
 
     cycles::TenSecondSteps ten;
     ten.panelsAndLists = [this] {
+        // The monitor and the function keyboard hear every ten seconds that the display runs.
+        SendMonitorCommand(context_, kMonitorDisplayAlive);
+        if (shell::functionKeyboardPresent && console_.Links().keyboardText) console_.Links().keyboardText("A07,0");
         // The watch alarm hears from the bridge every ten seconds as well.
         if (context_.output) context_.output->requests().watchAlarmEvent.store(true);
         if (context_.targets) context_.targets->TenSecondTick();
@@ -399,6 +417,9 @@ void ProgramCycles::MakeCycles() {
         const shell::R_typ* route = context_.records.editedRoute;
         if (!context_.userObjects || !route || context_.records.settingsFile.program.unit_3) return;
         context_.userObjects->AutosaveRoute(*route, route == &context_.records.primaryRoute);
+    };
+    ten.importMessage = [this] {
+        if (context_.userObjects) context_.userObjects->ShowImportMessage();
     };
     // The own-ship track changes with the day of the cycle's clock.
     ten.dayOfYear = [this] {
@@ -755,11 +776,13 @@ void ProgramCycles::UpdateWind() {
     const sensors::OwnShipState& ship = context_.records.ownShip;
     mainwindow::Controls& c = window_.WindowControls();
     const bool relative = !c.Has("btnTR") || c.Text("btnTR") == "R";
-    double sum = ship.windSpeedMs + ship.relativeWindAngle + ship.heading;
+    const bool knots = window_.State().readoutUnits.windKnots;
+    // A new unit counts as a new value: the readout shows it at once.
+    double sum = ship.windSpeedMs + ship.relativeWindAngle + ship.heading + (knots ? 1000.0 : 0.0);
     if (!relative) sum += ship.trueWindSpeed + ship.trueWindDirection;
     if (std::abs(sum - lastWindSum_) < 0.1) return;
     lastWindSum_ = sum;
-    c.SetText("txWndSpd", mainwindow::windrose::SpeedText(ship.windSpeedMs, false));
+    c.SetText("txWndSpd", mainwindow::windrose::SpeedText(ship.windSpeedMs, knots));
     c.SetText("txWndDir", mainwindow::windrose::DirectionText(ship.relativeWindAngle));
     if (auto* rose = window_.findChild<mainwindow::WindRose*>("pbWind")) {
         mainwindow::windrose::Wind wind;
@@ -767,6 +790,7 @@ void ProgramCycles::UpdateWind() {
         wind.speed = relative ? ship.windSpeedMs : ship.trueWindSpeed;
         wind.direction = relative ? ship.relativeWindAngle : ship.trueWindDirection;
         wind.heading = ship.heading;
+        wind.knots = knots;
         wind.scheme = shell::colourScheme;
         rose->SetWind(wind);
     }

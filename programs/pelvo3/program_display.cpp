@@ -50,6 +50,7 @@
 #include "display/ui/object_query_window.h"
 #include "chart/view/object_search.h"
 #include "display/ui/chart_settings_panel.h"
+#include "mainwindow/commands/chart_settings_page.h"
 #include "display/ui/picture_window.h"
 #include "display/ui/piracy_window.h"
 #include "display/ui/object_class_dictionary.h"
@@ -633,6 +634,12 @@ void ProgramDisplay::ForceAutoDangerDisplay() {
         box->setChecked(true);
         box->setEnabled(false);
     }
+}
+
+void ProgramDisplay::UpdateChartSettingsPanel() {
+    if (auto* panel = ChartSettingsPanel()) panel->UpdatePanel();
+    QWidget* pages = context_.windows ? context_.windows->Find(ProgramSettingsPages::kWindowName) : nullptr;
+    if (auto* page = pages ? pages->findChild<mainwindow::ChartSettingsPage*>() : nullptr) page->Refresh();
 }
 
 void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {

@@ -78,6 +78,9 @@ public:
     void ApplyChartDisplaySettings();
     // Checks and locks the automatic danger display while the settings ask for it.
     void ForceAutoDangerDisplay();
+    // The chart-settings panel and the Chart page show the configuration
+    // again (a switch the program changed, not the mariner).
+    void UpdateChartSettingsPanel();
     void ApplyZoomLevel(bool keepBandData);
     // The mini view to the mini-map zoom step (clamped to the mode's limits).
     void ApplyMiniMapZoom();

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCursor>
+#include <QDial>
 #include <QBoxLayout>
 #include <QDockWidget>
 #include <QEvent>
@@ -17,7 +18,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 #include <span>
 
@@ -225,6 +228,7 @@ void ProgramFrame::Start() {
                     if (action != mainwindow::messagepanel::Action::kNone && taken) taken();
                 });
         WireBearingEntry();
+        WireUnitButtons();
         // The publications: TotalTide, the list of lights and the radio signals volumes.
         const std::pair<const char*, int> publications[] = {{"btnADPShowTT", 0},
                                                              {"btnADPShowLL", 1},
@@ -272,6 +276,7 @@ void ProgramFrame::ApplyAtStart() {
     startTimer_.stop();
     if (applied_) return;
     applied_ = true;
+    WireUnitButtons();
     // The cursor read-out is made during the start.
     for (const char* name : {"EblPanel", "CursorPanel", "RoutePanel", "iOdometer1"})
         if (QWidget* w = window_.findChild<QWidget*>(name)) w->installEventFilter(this);
@@ -486,6 +491,7 @@ void ProgramFrame::PlaceStdButton() {
 void ProgramFrame::SecondTick() {
     // Every ten seconds a control not found yet is searched for again.
     lookUpMissing_ = ++seconds_ % 10 == 0;
+    if (lookUpMissing_) WireUnitButtons();
     message_.Second(countdownCaption);
     ApplyPanelMessage();
 
@@ -614,38 +620,107 @@ void ProgramFrame::WireBearingEntry() {
     auto* vrmStep = window_.findChild<QSpinBox*>("udVRM");
     auto* vrmEdit = window_.findChild<QLineEdit*>("edVRM");
     if (!eblStep || !eblEdit || !vrmStep || !vrmEdit) return;
-    connect(eblStep, &QSpinBox::valueChanged, this, [this, eblEdit](int tenths) {
+    const mainwindow::eblvrm::ReadoutUnits& units = window_.State().readoutUnits;
+    auto* knob = window_.findChild<QDial*>("iKnobEBL");
+    connect(eblStep, &QSpinBox::valueChanged, this, [this, eblEdit, knob](int tenths) {
         typedBearing_.ebl = mainwindow::eblvrm::EblFromUpDown(tenths);
-        typedBearing_.lastPressed = mainwindow::eblvrm::EblControl::kUpDown;
+        if (typedBearing_.lastPressed != mainwindow::eblvrm::EblControl::kKnob)
+            typedBearing_.lastPressed = mainwindow::eblvrm::EblControl::kUpDown;
         if (!eblEdit->hasFocus()) eblEdit->setText(QString::asprintf("%.1f", typedBearing_.ebl) + QChar(0xB0));
+        if (knob && typedBearing_.lastPressed != mainwindow::eblvrm::EblControl::kKnob) {
+            const QSignalBlocker block(knob);
+            knob->setValue(static_cast<int>(typedBearing_.ebl));
+        }
         window_.Overlay().update();
     });
-    connect(eblEdit, &QLineEdit::textEdited, this, [this, eblStep](const QString& text) {
+    // The knob turns the EBL only while it was the control pressed last.
+    if (knob)
+        connect(knob, &QDial::valueChanged, this, [this, eblStep](int degrees) {
+            if (typedBearing_.lastPressed != mainwindow::eblvrm::EblControl::kKnob) return;
+            eblStep->setValue(mainwindow::eblvrm::UpDownFromKnob(degrees));
+        });
+    connect(eblEdit, &QLineEdit::textEdited, this, [this, eblStep, knob](const QString& text) {
         const std::optional<double> ebl = mainwindow::eblvrm::ParseEblEdit(text.toLatin1().toStdString());
         typedBearing_.lastPressed = mainwindow::eblvrm::EblControl::kEdit;
         if (!ebl) return;
         typedBearing_.ebl = *ebl;
         const QSignalBlocker block(eblStep);
         eblStep->setValue(static_cast<int>(std::floor(*ebl * 10 + 0.5)));
+        if (knob) {
+            const QSignalBlocker blockKnob(knob);
+            knob->setValue(static_cast<int>(*ebl));
+        }
         window_.Overlay().update();
     });
-    // The VRM's up-down only gives a direction; the step depends on the range.
-    connect(vrmStep, &QSpinBox::valueChanged, this, [this, vrmStep, vrmEdit](int value) {
+    // The VRM's up-down only gives a direction; the step depends on the range and the unit.
+    connect(vrmStep, &QSpinBox::valueChanged, this, [this, vrmStep, vrmEdit, &units](int value) {
         const int direction = value > 250 ? 1 : -1;
-        typedBearing_.vrm = mainwindow::eblvrm::VrmStep(typedBearing_.vrm, direction, false);
+        typedBearing_.vrm = mainwindow::eblvrm::VrmStep(typedBearing_.vrm, direction, units.eblMetres);
         {
             const QSignalBlocker block(vrmStep);
             vrmStep->setValue(250);
         }
-        if (!vrmEdit->hasFocus()) vrmEdit->setText(QString::asprintf("%.2f", typedBearing_.vrm));
+        if (!vrmEdit->hasFocus())
+            vrmEdit->setText(QString::fromStdString(mainwindow::eblvrm::VrmEditText(typedBearing_.vrm, units.eblMetres)));
         window_.Overlay().update();
     });
-    connect(vrmEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(vrmEdit, &QLineEdit::textEdited, this, [this, &units](const QString& text) {
+        const bool kilometres = window_.WindowControls().Text("btnEblNmY") == "km";
         if (const std::optional<double> vrm =
-                mainwindow::eblvrm::ParseVrmEdit(text.toLatin1().toStdString(), false, false))
+                mainwindow::eblvrm::ParseVrmEdit(text.toLatin1().toStdString(), units.eblMetres, kilometres))
             typedBearing_.vrm = *vrm;
         window_.Overlay().update();
     });
+    // Pressing a control makes it the EBL's control.
+    for (QWidget* control : std::initializer_list<QWidget*>{knob, eblStep, eblEdit})
+        if (control) control->installEventFilter(this);
+}
+
+void ProgramFrame::ShowTypedBearing() {
+    const mainwindow::eblvrm::ReadoutUnits& units = window_.State().readoutUnits;
+    if (auto* edit = window_.findChild<QLineEdit*>("edEBL"); edit && !edit->hasFocus())
+        edit->setText(QString::asprintf("%.1f", typedBearing_.ebl) + QChar(0xB0));
+    if (auto* edit = window_.findChild<QLineEdit*>("edVRM"); edit && !edit->hasFocus())
+        edit->setText(QString::fromStdString(mainwindow::eblvrm::VrmEditText(typedBearing_.vrm, units.eblMetres)));
+}
+
+// Each button once; the cursor readout's buttons come with the chart, after
+// the frame started, so the start-up and the ten-second look-up wire them too.
+void ProgramFrame::WireUnitButtons() {
+    const auto wire = [this](const char* name, auto click) {
+        auto* button = name ? window_.findChild<QAbstractButton*>(name) : nullptr;
+        if (!button || button->property("unitWired").toBool()) return;
+        button->setProperty("unitWired", true);
+        connect(button, &QAbstractButton::clicked, this, click);
+    };
+    for (const mainwindow::eblvrm::UnitToggleCommand& c : mainwindow::eblvrm::kUnitToggleCommands)
+        for (const char* name : c.buttons) wire(name, [this, toggle = c.toggle] { UnitButtonClick(toggle); });
+    wire("btnVRM1", [this] { VrmUnitClick(0); });
+    wire("btnVRM2", [this] { VrmUnitClick(1); });
+}
+
+void ProgramFrame::UnitButtonClick(mainwindow::eblvrm::UnitToggle toggle) {
+    const std::span<const int32_t> timeouts = context_.records.sensorTimeouts;
+    const auto seconds = [&timeouts](int slot) { return slot < static_cast<int>(timeouts.size()) ? timeouts[slot] : 0; };
+    const int heading = std::max(seconds(shell::kTimeoutHeading1), seconds(shell::kTimeoutHeading2));
+    mainwindow::eblvrm::ToggleUnit(toggle, window_.State().readoutUnits, heading, window_.WindowControls(),
+                                   [this](const char* button, int key) {
+                                       const std::string hint = auxText ? auxText(key) : std::string();
+                                       if (QWidget* w = hint.empty() ? nullptr : Widget(button))
+                                           w->setToolTip(QString::fromLatin1(hint.c_str()));
+                                   });
+    ShowTypedBearing();
+    window_.Overlay().update();
+}
+
+void ProgramFrame::VrmUnitClick(int vrm) {
+    if (!console_ || vrm < 0 || vrm > 1) return;
+    bool& metres = console_->vrmMetresWindow[vrm];
+    metres = !metres;
+    const std::string hint = auxText ? auxText(metres ? 1 : 2) : std::string();
+    if (QWidget* button = Widget(vrm == 0 ? "btnVRM1" : "btnVRM2"); button && !hint.empty())
+        button->setToolTip(QString::fromLatin1(hint.c_str()));
+    RefreshKeyboardLines();
 }
 
 bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -681,6 +756,13 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type != QEvent::MouseButtonPress) return false;
+    // The EBL's controls: the one pressed moves the EBL from now on.
+    if (name == QLatin1String("iKnobEBL") || name == QLatin1String("udEBL") || name == QLatin1String("edEBL")) {
+        typedBearing_.lastPressed = name == QLatin1String("iKnobEBL") ? mainwindow::eblvrm::EblControl::kKnob
+                                    : name == QLatin1String("udEBL") ? mainwindow::eblvrm::EblControl::kUpDown
+                                                                     : mainwindow::eblvrm::EblControl::kEdit;
+        return false;
+    }
     // Taken here, so that the cursor panel around the bearing row does not turn too.
     if (name == QLatin1String("EblPanel") || name == QLatin1String("BrgPanelX") || name == QLatin1String("BrgPanelY")) {
         BrgPanelXClick();

@@ -61,7 +61,9 @@ public:
     // The log day's buttons follow the day (run once the start is complete).
     PELVO_HOOK_SLOT(logDayChanged, void());
     // The console whose knobs turn the function keyboard's EBLs and VRMs.
-    void SetConsole(const sensors::output::ConsoleControls* console) { console_ = console; }
+    void SetConsole(sensors::output::ConsoleControls* console) { console_ = console; }
+    // The language's numbered texts (section "AuxText"): the unit buttons' hints.
+    PELVO_HOOK_SLOT(auxText, std::string(int key));
 
     // The one-second cycle whose hook runs `SecondTick` from Start to Stop.
     void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
@@ -97,6 +99,12 @@ public:
     // arranged after it.
     void BrgPanelXClick();
     const mainwindow::eblvrm::TypedBearing& TypedBearing() const { return typedBearing_; }
+    // A unit or true/relative button of the readouts pressed: every copy
+    // relabelled, the readouts "---" until the next refresh, the typed EBL
+    // and VRM shown again in the new unit.
+    void UnitButtonClick(mainwindow::eblvrm::UnitToggle toggle);
+    // VRM 1 or 2 (0, 1) of the function keyboard between metres and NM.
+    void VrmUnitClick(int vrm);
     // A click on the distance log: asked "Zero", it starts again from 0.
     void OdometerClick();
     // The question; a message box near the window centre unless a test sets its own.
@@ -115,11 +123,15 @@ private:
     void PlaceSlavePanel();
     void PlaceStdButton();
     void WireBearingEntry();
+    void WireUnitButtons();
+    // The typed EBL and VRM in their edits and on the knob (a control the
+    // mariner works in is left alone).
+    void ShowTypedBearing();
     void MirrorReadouts();
 
     ProgramContext& context_;
     mainwindow::MainWindow& window_;
-    const sensors::output::ConsoleControls* console_ = nullptr;
+    sensors::output::ConsoleControls* console_ = nullptr;
     mainwindow::messagepanel::MessagePanel message_;
     std::function<void()> messageTaken_;
     QTimer startTimer_, fastTimer_;

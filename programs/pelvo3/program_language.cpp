@@ -13,6 +13,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_state.h"
 #include "shell/globals.h"
 #include "shell/sensor_slots.h"
@@ -73,6 +74,14 @@ language::LanguageInputs ProgramLanguage::Inputs() const {
     in.tracksToRoutes = block.track2route != 0;
     in.trackHours = file.mainWindow.tracks_hours_option_value;
     in.safetyContourMetres = block.safety;
+    // The ETA speed switch reads "planned speed" while the current speed
+    // times the legs without a planned one.
+    in.plannedSpeed = block.wpEtaCurr != 0;
+    const mainwindow::eblvrm::ReadoutUnits& units = window_.State().readoutUnits;
+    in.bearingMetres = units.bearingMetres;
+    in.eblMetres = units.eblMetres;
+    in.bearingRelative = units.bearingRelative;
+    in.eblRelative = units.eblRelative;
     return in;
 }
 
@@ -92,6 +101,10 @@ void ProgramLanguage::BindHooks() {
     // The notices on the chart show their new texts.
     hooks.languageChanged = [this] {
         if (repaint) repaint();
+    };
+    hooks.speedPanelColours = [this](bool currentSpeed) {
+        if (auto* button = window_.findChild<QWidget*>("btnWpSpd"))
+            ColourSpeedSwitch(*button, currentSpeed, context_.records.settings.colourScheme);
     };
     // A shown dialog whose layout follows its texts is laid out again.
     hooks.refreshWindow = [this](std::string_view name) {

@@ -17,6 +17,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_orientation.h"
@@ -179,6 +180,8 @@ void ProgramMiniMap::Paint(QWidget& canvas) {
     overlay::MiniMapInputs in;
     in.overview = Overview();
     in.ownShipKnown = OwnShip(&in.ownShip, &in.vectorEnd);
+    in.zoneValid = context_.chartAlerts && context_.chartAlerts->Zone().Shown();
+    if (in.zoneValid) in.zone = context_.chartAlerts->Zone().points;
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing, false);
     map_.Draw(painter, *mini, context_.mainView, in, OverlayColoursOf(context_.records.settings.colourScheme));

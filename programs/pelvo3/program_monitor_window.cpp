@@ -3,19 +3,27 @@
 #include <QBoxLayout>
 #include <QCursor>
 #include <QEvent>
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QPalette>
 #include <QWidget>
 
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_route_planning.h"
+#include "programs/pelvo3/program_tides.h"
+#include "shell/settings_block.h"
 #include "routemonitor/ui/monitor_panel_window.h"
 
 namespace pelvo3 {
 
 namespace {
+
+QColor FromColorRef(uint32_t ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
 
 bool AskWithBox(const routemonitor::QuestionTexts& q) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(q.caption), QString::fromStdString(q.text),
@@ -76,8 +84,11 @@ void ProgramMonitorWindow::Start(QWidget* mainWindow) {
         panel->rowClicked = [this](int row) {
             if (row == kEtaRow && etaRowClicked) etaRowClicked();
         };
+        if (auto* speed = panel->findChild<QAbstractButton*>("btnWpSpd"))
+            QObject::connect(speed, &QAbstractButton::clicked, panel, [this] { SpeedSwitchClick(); });
         panel_ = panel;
     }
+    ShowSpeedSwitch();
     if (panel_) {
         watch_ = std::make_unique<ShownWatch>(*this);
         panel_->installEventFilter(watch_.get());
@@ -113,8 +124,40 @@ void ProgramMonitorWindow::ShowPanel() {
     if (context_.routeMonitor) panel_->Show(context_.routeMonitor->panelView());
 }
 
+void ProgramMonitorWindow::SpeedSwitchClick() {
+    uint8_t& currentSpeed = context_.records.settings.wpEtaCurr;
+    currentSpeed = currentSpeed ? 0 : 1;
+    ShowSpeedSwitch();
+    if (context_.routePlanning) context_.routePlanning->UpdateEtaList();
+    if (context_.tides) context_.tides->UpdateWpTideWindow();
+    if (context_.routeMonitor && panel_ && !panel_->isHidden()) panel_->Show(context_.routeMonitor->panelView());
+}
+
+void ProgramMonitorWindow::ShowSpeedSwitch() {
+    auto* button = panel_ ? panel_->findChild<QAbstractButton*>("btnWpSpd") : nullptr;
+    if (!button) return;
+    const bool currentSpeed = context_.records.settings.wpEtaCurr != 0;
+    std::string caption = auxText ? auxText(currentSpeed ? 32 : 31) : std::string();
+    if (caption.empty() || caption == "!") caption = currentSpeed ? "planned spd." : "actual spd.";
+    button->setText(QString::fromLatin1(caption.c_str()));
+    speedSwitchScheme_ = context_.records.settings.colourScheme;
+    ColourSpeedSwitch(*button, currentSpeed, speedSwitchScheme_);
+}
+
+void ColourSpeedSwitch(QWidget& button, bool currentSpeed, int scheme) {
+    const mainwindow::WindowColours colours = mainwindow::MakeWindowColours(scheme);
+    const mainwindow::ColourPair pair =
+        currentSpeed ? colours.highlight : mainwindow::ColourPair{colours.windowText, colours.buttonFace};
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::Button, FromColorRef(pair.background));
+    palette.setColor(QPalette::ButtonText, FromColorRef(pair.text));
+    button.setPalette(palette);
+    button.setAutoFillBackground(true);
+}
+
 void ProgramMonitorWindow::Tick() {
     if (!started_ || !panel_) return;
+    if (speedSwitchScheme_ != context_.records.settings.colourScheme) ShowSpeedSwitch();
     const ProgramRouteMonitor* monitor = context_.routeMonitor;
     const bool monitoring = monitor && monitor->state().monitoring;
     // Monitoring ended: the panel goes. While monitoring runs it stays as

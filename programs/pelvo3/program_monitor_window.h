@@ -45,6 +45,12 @@ public:
     void Tick();
     // Monitoring switched on: the panel shows.
     void ShowPanel();
+    // The ETA speed switch (btnWpSpd) pressed: the ETAs change between the
+    // planned speeds and the current speed for legs without one
+    // (wp_eta_curr); the ETA list and the waypoint tide panel follow.
+    void SpeedSwitchClick();
+    // The switch's caption and colours from the setting and the scheme.
+    void ShowSpeedSwitch();
     routemonitor::ui::MonitorPanelWindow* Panel() const;
 
     // Asks the question; true for OK. A message box unless replaced (tests).
@@ -69,6 +75,11 @@ private:
     std::unique_ptr<ShownWatch> watch_;
     bool started_ = false;
     bool monitoring_ = false;
+    int speedSwitchScheme_ = -1;  // the scheme the switch was coloured in
 };
+
+// The ETA speed switch's colours: the scheme's highlight pair while the
+// current speed times the legs, else the button face and window text.
+void ColourSpeedSwitch(QWidget& button, bool currentSpeed, int scheme);
 
 }  // namespace pelvo3

@@ -324,7 +324,8 @@ void ProgramNetwork::OnUploadStored(const net::StoredUpload& upload) {
     copy.secondaryRouteId = context_.records.secondaryRoute.routeId;
     copy.sendToPeer = [this](const std::string& text) { return SendToPeer(text); };
     copy.armSyncCountdown = [this](int steps) { ArmRouteSync(steps); };
-    userobjects::CopyUserObjects(*store, options, copy);
+    const userobjects::CopyResult result = userobjects::CopyUserObjects(*store, options, copy);
+    if (context_.userObjects) context_.userObjects->QueueImportMessage(result.pendingError);
     ++counters_.imported;
     if (onImported) onImported();
 }

@@ -28,6 +28,7 @@
 #include "overlay/cursor_advance.h"
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -416,11 +417,14 @@ void ProgramOverlay::DrawBearingTool(overlay::OverlayCanvas& c) {
     const auto shown = [&controls](const char* name) { return controls.Has(name) && controls.IsVisible(name); };
     if (shown("BrgPanelY")) {
         const std::optional<double> ebl = mainwindow::eblvrm::ParseEblEdit(controls.Text("edEBL"));
-        const std::optional<double> vrm = mainwindow::eblvrm::ParseVrmEdit(controls.Text("edVRM"), false, false);
+        const mainwindow::eblvrm::ReadoutUnits& units = window_->State().readoutUnits;
+        const bool kilometres = controls.Has("btnEblNmY") && controls.Text("btnEblNmY") == "km";
+        const std::optional<double> vrm =
+            mainwindow::eblvrm::ParseVrmEdit(controls.Text("edVRM"), units.eblMetres, kilometres);
         in.panel = ebl && vrm;
         in.panelEbl = ebl.value_or(0);
         in.panelVrm = vrm.value_or(0);
-        in.eblRelative = controls.Has("btnEblTrueX") && controls.IsChecked("btnEblTrueX");
+        in.eblRelative = units.eblRelative;
     }
     if (shown("CrossPanel") && controls.Has("edCross")) {
         in.crossPanel = true;
@@ -507,6 +511,12 @@ void ProgramOverlay::FillInputs() {
     // The hull turns as the own-ship update turns the ship: by the heading, or the course without one.
     ship_.displayHeading = ship_.headingValid ? own.heading : own.cog;
     ship_.rateOfTurn = own.rateOfTurn;
+    // The own-ship check's zone while its last results hold a danger.
+    ship_.lookAheadValid = context_.chartAlerts && context_.chartAlerts->Zone().Shown();
+    if (ship_.lookAheadValid) {
+        ship_.lookAhead = context_.chartAlerts->Zone().points;
+        ship_.dangerCount = static_cast<int>(context_.chartAlerts->Zone().contourDangers);
+    }
     ship_.positionInputFresh = timeout(shell::kTimeoutPosition1) >= 1 || timeout(shell::kTimeoutPosition2) >= 1;
     const double length = settings.boatLength > 0 ? settings.boatLength : 100;
     const double beam = settings.boatWidth > 0 ? settings.boatWidth : 16;

@@ -4,11 +4,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QToolButton>
 
 #include <ctime>
 
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/unit_button.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "sensors/own_ship.h"
@@ -36,6 +38,12 @@ void ShowReadout(QLabel* label, const std::string& text) {
     if (label->text() != shown) label->setText(shown);
 }
 
+// A unit button shows the unit the readout beside it is in.
+void ShowUnit(QToolButton* button, const std::string& unit) {
+    const QString shown = QString::fromLatin1(unit.data(), qsizetype(unit.size()));
+    if (!unit.empty() && button->text() != shown) button->setText(shown);
+}
+
 }  // namespace
 
 void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
@@ -52,14 +60,19 @@ void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
     lon_ = ReadoutLabel(box, "txCursLon", true);
     bearing_ = ReadoutLabel(box, "txCursBrg", false);
     range_ = ReadoutLabel(box, "txCursDst", false);
-    unit_ = ReadoutLabel(box, "btnBrgNm", false);
+    unit_ = mainwindow::MakeUnitButton(box, "btnBrgNm", "NM");
+    auto* bearingReference = mainwindow::MakeUnitButton(box, "btnBrgTrue", "T");
     eta_ = ReadoutLabel(box, "txEtaEta", false);
     cpa_ = ReadoutLabel(box, "txCpaCpa", false);
     tcpa_ = ReadoutLabel(box, "txCpaTcpa", false);
     grid->addWidget(lat_, 0, 0, 1, 4);
     grid->addWidget(lon_, 1, 0, 1, 4);
     grid->addWidget(ReadoutCaption(box, "BRG"), 2, 0);
-    grid->addWidget(bearing_, 2, 1);
+    auto* bearingRow = new QHBoxLayout;
+    bearingRow->addWidget(bearing_);
+    bearingRow->addWidget(bearingReference);
+    bearingRow->addStretch();
+    grid->addLayout(bearingRow, 2, 1);
     grid->addWidget(ReadoutCaption(box, "RNG"), 2, 2);
     auto* rangeRow = new QHBoxLayout;
     rangeRow->addWidget(range_);
@@ -82,9 +95,10 @@ void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
     ebl->setContentsMargins(0, 0, 0, 0);
     ebl_ = ReadoutLabel(eblRow_, "txEbl", false);
     vrm_ = ReadoutLabel(eblRow_, "txVrm", false);
-    vrmUnit_ = ReadoutLabel(eblRow_, "btnEblNm", false);
+    vrmUnit_ = mainwindow::MakeUnitButton(eblRow_, "btnEblNm", "NM");
     ebl->addWidget(ReadoutCaption(eblRow_, "EBL"));
     ebl->addWidget(ebl_);
+    ebl->addWidget(mainwindow::MakeUnitButton(eblRow_, "btnEblTrue", "T"));
     ebl->addWidget(ReadoutCaption(eblRow_, "VRM"));
     ebl->addWidget(vrm_);
     ebl->addWidget(vrmUnit_);
@@ -98,7 +112,7 @@ void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
     route->setContentsMargins(0, 0, 0, 0);
     routeCourse_ = ReadoutLabel(routeRow_, "txRouteCrs", false);
     routeRange_ = ReadoutLabel(routeRow_, "txRouteDst", false);
-    routeUnit_ = ReadoutLabel(routeRow_, "btnRouteNm", false);
+    routeUnit_ = mainwindow::MakeUnitButton(routeRow_, "btnRouteNm", "NM");
     route->addWidget(ReadoutCaption(routeRow_, "LEG"));
     route->addWidget(routeCourse_);
     route->addWidget(routeRange_);
@@ -109,6 +123,7 @@ void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
     // Under the clock, above the stretch that closes the panel.
     column->insertWidget(std::max(0, column->count() - 1), box);
     group_ = box;
+    units_ = &window.State().readoutUnits;
     glanceForm_ = panel->findChild<QWidget*>("BrgPanelX");
     typedForm_ = panel->findChild<QWidget*>("BrgPanelY");
 }
@@ -124,11 +139,12 @@ void OverlayReadouts::CursorAt(int x, int y) {
         !context_.mainView->ToGeo(x, y, &cursor))
         return;
     const GeoPoint& from = interaction->State().anchorGeo;
-    const routemonitor::BearingRangeText leg = routemonitor::FormatBearingAndRange(
-        shell::ChartPoint{from.lon, from.lat}, shell::ChartPoint{cursor.lon, cursor.lat}, false, 0);
+    const routemonitor::BearingRangeText leg =
+        routemonitor::FormatBearingAndRange(shell::ChartPoint{from.lon, from.lat}, shell::ChartPoint{cursor.lon, cursor.lat},
+                                            false, 0, units_ && units_->routeMetres);
     ShowReadout(routeCourse_, leg.bearing);
     ShowReadout(routeRange_, leg.range);
-    if (routeUnit_->text() != QString::fromLatin1(leg.unit.c_str())) ShowReadout(routeUnit_, leg.unit);
+    ShowUnit(routeUnit_, leg.unit);
 }
 
 void OverlayReadouts::Refresh() {
@@ -145,6 +161,12 @@ void OverlayReadouts::Refresh() {
     in.heading = own.heading;
     in.cursor = shell::ChartPoint{cursor.lon, cursor.lat};
     in.now = static_cast<int64_t>(std::time(nullptr));
+    if (units_) {
+        in.relative = units_->bearingRelative;
+        in.metres = units_->bearingMetres;
+        in.eblRelative = units_->eblRelative;
+        in.eblMetres = units_->eblMetres;
+    }
     if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) {
         const interaction::InteractionState& s = interaction->State();
         in.bearingTool = interaction->ButtonDown("BearingBtn");
@@ -160,7 +182,7 @@ void OverlayReadouts::Refresh() {
     ShowReadout(lon_, texts_.longitude);
     ShowReadout(bearing_, texts_.bearing);
     ShowReadout(range_, texts_.range);
-    ShowReadout(unit_, texts_.unit.empty() ? std::string("NM") : texts_.unit);
+    ShowUnit(unit_, texts_.unit);
     ShowReadout(eta_, texts_.eta);
     ShowReadout(cpa_, texts_.cpa);
     ShowReadout(tcpa_, texts_.tcpa);
@@ -171,7 +193,7 @@ void OverlayReadouts::Refresh() {
     if (texts_.bearingTool) {
         ShowReadout(ebl_, texts_.eblBearing);
         ShowReadout(vrm_, texts_.vrmRange);
-        ShowReadout(vrmUnit_, texts_.vrmUnit);
+        ShowUnit(vrmUnit_, texts_.vrmUnit);
     }
 }
 

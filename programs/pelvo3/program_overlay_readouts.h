@@ -21,7 +21,11 @@ namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
 class QLabel;
+class QToolButton;
 class QWidget;
+namespace mainwindow::eblvrm {
+struct ReadoutUnits;
+}  // namespace mainwindow::eblvrm
 
 namespace pelvo3 {
 
@@ -46,11 +50,15 @@ private:
     ProgramContext& context_;
     QWidget* group_ = nullptr;
     QWidget* eblRow_ = nullptr;
-    QLabel *lat_ = nullptr, *lon_ = nullptr, *bearing_ = nullptr, *range_ = nullptr, *unit_ = nullptr;
+    QLabel *lat_ = nullptr, *lon_ = nullptr, *bearing_ = nullptr, *range_ = nullptr;
+    QToolButton* unit_ = nullptr;
     QLabel *eta_ = nullptr, *cpa_ = nullptr, *tcpa_ = nullptr;
-    QLabel *ebl_ = nullptr, *vrm_ = nullptr, *vrmUnit_ = nullptr;
+    QLabel *ebl_ = nullptr, *vrm_ = nullptr;
+    QToolButton *vrmUnit_ = nullptr, *routeUnit_ = nullptr;
     QWidget *cpaRow_ = nullptr, *routeRow_ = nullptr;
-    QLabel *routeCourse_ = nullptr, *routeRange_ = nullptr, *routeUnit_ = nullptr;
+    QLabel *routeCourse_ = nullptr, *routeRange_ = nullptr;
+    // The window's readout units (its unit and true/relative buttons).
+    const mainwindow::eblvrm::ReadoutUnits* units_ = nullptr;
     routemonitor::CursorLongitudeShift lonShift_;
     QPoint cursor_{-1, -1};
     routemonitor::ReadoutTexts texts_;

@@ -110,6 +110,24 @@ void ShowEncLog(ProgramContext& context, mainwindow::Controls& controls) {
     viewer->ShowFile(QString::fromStdString(path.string()), 3, false, true);
 }
 
+// The picked day's dead-reckoning log as the bridge's DR log wrote it.
+void ShowDeadReckoningFix(ProgramContext& context, mainwindow::Controls& controls) {
+    if (!context.reports) return;
+    auto* viewer = TextViewer(context);
+    if (!viewer) return;
+    if (viewer->isVisible()) {
+        viewer->hide();
+        return;
+    }
+    const QDate day = LogDate(controls);
+    const mainwindow::logviews::Log log = mainwindow::logviews::Log::kDeadReckoningFix;
+    const std::filesystem::path path =
+        mainwindow::logviews::LogFile(context.reports->folder(), log, {day.year(), day.month(), day.day()});
+    const mainwindow::logviews::ViewerSetup setup = mainwindow::logviews::ViewerFor(log);
+    viewer->resize(setup.width, setup.height);
+    viewer->ShowFile(QString::fromStdString(path.string()), setup.headingLines, false, setup.setEncFlag);
+}
+
 void OpenReport(ProgramContext& context, int kind, bool alongRoute) {
     reports::ui::ReportWindow* window = FindReportWindow(context);
     if (!window && context.windows)
@@ -176,6 +194,7 @@ const ReportCommand kReportCommands[] = {
     {"btnLogNoon", "btnLogNoonClick", ShowLog<reports::FormatNoonReport, mainwindow::logviews::Log::kNoon, 3>},
     {"btnLogDetail", "btnLogDetailClick", ShowLog<reports::FormatDetailLog, mainwindow::logviews::Log::kDetails, 5>},
     {"btn12hENC", "btn12hENCClick", ShowEncLog},
+    {"btnDRfix", "btnDRfixClick", ShowDeadReckoningFix},
     {"btnEncUpdateStatus", "EncUpdateStatusExecute", ChartsReport},
 };
 

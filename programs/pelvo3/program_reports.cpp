@@ -12,6 +12,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
 #include "mainwindow/clock_labels.h"
+#include "mainwindow/commands/log_views.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -178,9 +179,13 @@ void ProgramReports::BuildLogPage() {
 void ProgramReports::RefreshLogButtons() {
     if (!logPage_ || folder_.empty()) return;
     const QDate day = logPage_->Day();
-    std::error_code error;
-    logPage_->EnableVoyageLogs(
-        std::filesystem::exists(reports::ReplayDayFile(folder_, day.year(), day.month(), day.day()), error));
+    const mainwindow::logviews::Buttons buttons = mainwindow::logviews::EnabledFor(
+        folder_, {day.year(), day.month(), day.day()}, [](const std::filesystem::path& file) {
+            std::error_code error;
+            return std::filesystem::exists(file, error);
+        });
+    logPage_->EnableVoyageLogs(buttons.voyageLogs);
+    logPage_->EnableDeadReckoningFix(buttons.deadReckoningFix);
 }
 
 sensors::ui::ReplayHooks ProgramReports::ReplayDialogHooks() {

@@ -522,6 +522,7 @@ bool ProgramSettingsPages::Run(const mainwindow::DataRequest& r, const std::opti
     }
     c.showMessages = true;
     const userobjects::CopyResult result = userobjects::CopyUserObjects(*store, o, c);
+    if (context_.userObjects) context_.userObjects->QueueImportMessage(result.pendingError);
     if (r.function == mainwindow::datatransfer::kTransfer) {
         if (!result.written) {
             if (notice) notice("Data transfer", "Nothing was written for the other station.");

@@ -170,6 +170,9 @@ void ProgramTrackControl::InstallHooks() {
     };
     hooks.setTrackButton = enable("btnApTrack");
     hooks.setHeadingButton = enable("btnApHdg");
+    // Outside track mode the wheel-over distance is the Safe page's up-down,
+    // which keeps its position in the settings block.
+    hooks.wheelOverControl = [this] { return static_cast<int>(context_.records.settings.wolDist); };
     sensors::Hooks().sendHeadingModeCommand = [this, panel] {
         if (!panel) return;
         QMetaObject::invokeMethod(panel, [this] { Heading(false); }, Qt::QueuedConnection);
@@ -183,6 +186,7 @@ void ProgramTrackControl::RemoveHooks() {
     hooks.showMode = nullptr;
     hooks.setTrackButton = nullptr;
     hooks.setHeadingButton = nullptr;
+    hooks.wheelOverControl = nullptr;
     sensors::Hooks().sendHeadingModeCommand = nullptr;
 }
 

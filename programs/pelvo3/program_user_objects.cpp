@@ -33,6 +33,7 @@
 #include "shell/startup/startup_values.h"
 #include "overlay/user_objects.h"
 #include "userobjects/object_copy.h"
+#include <utility>
 #include "userobjects/object_info.h"
 #include "userobjects/object_painter.h"
 #include "userobjects/overlay_painters.h"
@@ -152,6 +153,14 @@ uo::OwnShipSample ProgramUserObjects::OwnShip() const {
     s.windSpeed = own.trueWindSpeed;
     s.windDir = own.trueWindDirection;
     return s;
+}
+
+void ProgramUserObjects::ShowImportMessage() {
+    const int code = std::exchange(pendingImportMessage_, 0);
+    if (code == 0 || !store_) return;
+    const uo::PendingErrorText box = uo::PendingErrorMessage(*store_, code);
+    if (box.caption.empty()) return;
+    store_->Message(box.warning ? uo::BoxKind::kWarning : uo::BoxKind::kError, box.caption, box.text);
 }
 
 bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const UserObjectsHost& host) {

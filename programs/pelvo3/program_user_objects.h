@@ -118,6 +118,13 @@ public:
     bool PrintSelectedLine();
 
     userobjects::TDbObj* store() { return store_.get(); }
+    // An import's message (1..8: the archive, its records, the replaced
+    // routes) waits for the ten-second cycle; a later one replaces it.
+    void QueueImportMessage(int code) {
+        if (code != 0) pendingImportMessage_ = code;
+    }
+    // The ten-second cycle: the waiting import message in a box, one a run.
+    void ShowImportMessage();
     userobjects::RouteExporter* exporter() { return exporter_.get(); }
     userobjects::UserObjectPainter* painter() { return painter_.get(); }
     // The past-tracks window's settings (the track-to-route conversion among them).
@@ -164,6 +171,7 @@ private:
     int lastPointMinute_ = -1;
     // The objects already logged as not drawable (type, id): each once.
     std::set<std::pair<int, int32_t>> unusableLogged_;
+    int pendingImportMessage_ = 0;
 };
 
 }  // namespace pelvo3

@@ -39,25 +39,28 @@ LogPage::LogPage(QWidget* parent) : QGroupBox(" Log ", parent) {
     voyageLogs_[1] = Button("btnLogNoon", "Noon", this);
     voyageLogs_[2] = Button("btnLogDetail", "Details", this);
     for (int i = 0; i < 3; ++i) grid->addWidget(voyageLogs_[i], 1, i);
-    grid->addWidget(Button("btn12hENC", "12 hr ENC", this), 2, 0);
+    grid->addWidget(Button("btn12hENC", "12 hr ENC", this), 2, 0, 1, 2);
+    drFix_ = Button("btnDRfix", "DR fix", this);
+    drFix_->setEnabled(false);
+    grid->addWidget(drFix_, 2, 2);
     // The reports: the primary route's (on and off) and the charts' update status.
     QPushButton* route = Button("btnPrintRt", "Route report", this);
     route->setCheckable(true);
-    grid->addWidget(route, 2, 1, 1, 2);
-    grid->addWidget(Button("btnEncUpdateStatus", "ENC Update Status", this), 3, 0, 1, 3);
+    grid->addWidget(route, 3, 0, 1, 3);
+    grid->addWidget(Button("btnEncUpdateStatus", "ENC Update Status", this), 4, 0, 1, 3);
     // Down while a recorded situation is replayed.
     QPushButton* replay = Button("btnReplay", "Replay situation", this);
     replay->setCheckable(true);
-    grid->addWidget(replay, 4, 0, 1, 3);
+    grid->addWidget(replay, 5, 0, 1, 3);
     // Down while the screenshot window shows.
     QPushButton* screenshots = Button("btnScreenshots", "Screenshots", this);
     screenshots->setCheckable(true);
-    grid->addWidget(screenshots, 5, 0, 1, 3);
+    grid->addWidget(screenshots, 6, 0, 1, 3);
     // Down while the AIS database window shows.
     QPushButton* aisDb = Button("btnAisDb", "AIS database", this);
     aisDb->setCheckable(true);
     aisDb->setToolTip("Query ais database");
-    grid->addWidget(aisDb, 6, 0, 1, 3);
+    grid->addWidget(aisDb, 7, 0, 1, 3);
     QObject::connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (dayChanged) dayChanged(day);
     });
@@ -72,5 +75,7 @@ int LogPage::Hour() const { return hour_->currentIndex(); }
 void LogPage::EnableVoyageLogs(bool on) {
     for (QPushButton* b : voyageLogs_) b->setEnabled(on);
 }
+
+void LogPage::EnableDeadReckoningFix(bool on) { drFix_->setEnabled(on); }
 
 }  // namespace reports::ui

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,6 +76,11 @@ MonitorPanelWindow::MonitorPanelWindow(QWidget* parent) : QWidget(parent, Qt::To
     static_cast<QFrame*>(etaBox_)->setFrameShape(QFrame::StyledPanel);
     etaGrid_ = new QGridLayout(etaBox_);
     etaGrid_->setContentsMargins(4, 2, 4, 2);
+    // The ETAs' speed: planned or actual; the program labels and colours it.
+    auto* speedSwitch = new QPushButton(QStringLiteral("planned spd."), etaBox_);
+    speedSwitch->setObjectName("btnWpSpd");
+    speedSwitch->setFocusPolicy(Qt::NoFocus);
+    etaGrid_->addWidget(speedSwitch, kSpeedSwitchRow, 0, 1, 2);
 
     const char* const formNames[] = {"pnWpCts", "pnWpCtsX", "pnWpCtsY"};
     for (std::size_t i = 0; i < forms_.size(); ++i) {

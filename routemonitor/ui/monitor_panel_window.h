@@ -45,6 +45,8 @@ protected:
     void mousePressEvent(class QMouseEvent* event) override;
 
 private:
+    // Below every ETA row the box can hold.
+    static constexpr int kSpeedSwitchRow = 64;
     QLabel* Named(const char* name, QWidget* parent, int pointSize = 0, bool bold = false);
     void FillLarge();
     void FillInformation();

@@ -7,6 +7,7 @@ void TenSecondCycle::Tick(bool chartUpdateRunning) {
     tenSecondFlag = true;
     CallStep(steps_.panelsAndLists);
     if (routeAutosave.Tick()) CallStep(steps_.routeAutosave);
+    CallStep(steps_.importMessage);
     CallStep(steps_.linkSupervision);
     // The counter goes on counting while a chart update holds the refresh.
     if (++hourCounter > kRunsPerHour && !chartUpdateRunning) {

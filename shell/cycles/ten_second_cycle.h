@@ -15,13 +15,14 @@
 namespace cycles {
 
 // The panels and lists step keeps the keypads, lists and the monitor's
-// keep-alive; the link supervision is the link to the other station; the
+// keep-alive; the import message shows the one an import queued; the link supervision is the link to the other station; the
 // hourly refresh redraws the charts and saves settings and NAVTEX; the day
 // of the year and whether the own ship's position is known decide the
 // new track of the day.
 #define PELVO_TEN_SECOND_STEPS(HOOK) \
     HOOK(panelsAndLists, void())     \
     HOOK(routeAutosave, void())      \
+    HOOK(importMessage, void())      \
     HOOK(linkSupervision, void())    \
     HOOK(hourlyRefresh, void())      \
     HOOK(dayOfYear, int())           \

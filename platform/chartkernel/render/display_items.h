@@ -110,7 +110,8 @@ struct DrawnObject {
 struct DrawnDataSet {
     uintptr_t database = 0;
     GUID dataSet;
-    QPainterPath area;
+    QPainterPath area;      // where the scene shows it (no better cell over it)
+    QPainterPath coverage;  // its whole coverage on the scene
 };
 
 // A streamed cell's items in a pass, for a chart layer kept from pass to

@@ -1,6 +1,10 @@
 // The kernel's display list: the items of one scene.
 
+#include <QPolygonF>
+#include <QRegion>
+
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -9,6 +13,28 @@
 namespace chartkernel {
 
 namespace {
+
+// The pixels a path fills: its outlines combined by its fill rule.
+QRegion RegionOf(const QPainterPath& path) {
+    QRegion region;
+    const bool oddEven = path.fillRule() == Qt::OddEvenFill;
+    for (const QPolygonF& ring : path.toSubpathPolygons()) {
+        const QRegion part(ring.toPolygon(), path.fillRule());
+        region = oddEven ? region.xored(part) : region.united(part);
+    }
+    return region;
+}
+
+std::vector<uint8_t> RegionBytes(const QRegion& region) {
+    std::vector<int32_t> words{1, 32, 1, region.rectCount(), region.rectCount() * 16};
+    const QRect bounds = region.boundingRect();
+    for (int32_t v : {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1}) words.push_back(v);
+    for (const QRect& r : region)
+        for (int32_t v : {r.left(), r.top(), r.right() + 1, r.bottom() + 1}) words.push_back(v);
+    std::vector<uint8_t> bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    return bytes;
+}
 
 class DisplayListObject final : public ObjectBase<DisplayListObject, IDisplayList> {
 public:
@@ -75,10 +101,24 @@ public:
         *out = Variant::R8(items_.safetyContour());
         return S_OK;
     }
-    HRESULT GetDataSetCoverage(IUnknown*, const GUID&, Variant* out) override {
+    // The data set's coverage on the scene as a flag word (1) and the
+    // region data of its pixels: a 32-byte header (size, type 1, count,
+    // bytes, bounds) and the rectangles, banded top to bottom. A data set
+    // the scene did not draw answers the flag 0 alone.
+    HRESULT GetDataSetCoverage(IUnknown* database, const GUID& dataSet, Variant* out) override {
         if (!out) return E_POINTER;
         *out = Variant::Bytes({0, 0, 0, 0});
-        return S_FALSE;
+        QRegion region;
+        {
+            std::lock_guard lock(mutex_);
+            const uintptr_t tag = tagOf(database);
+            if (!tag) return S_FALSE;
+            for (const DrawnDataSet& d : items_.dataSets())
+                if (d.database == tag && d.dataSet == dataSet) region |= RegionOf(d.coverage);
+        }
+        if (region.isEmpty()) return S_FALSE;
+        *out = Variant::Bytes(RegionBytes(region));
+        return S_OK;
     }
     HRESULT GetCount(uint32_t* items) override {
         if (!items) return E_POINTER;

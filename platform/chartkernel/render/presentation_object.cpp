@@ -507,6 +507,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     // it (none: nothing covers it), and the part of that on the scene.
     std::vector<std::optional<QPainterPath>> visible(order.size());
     std::vector<QPainterPath> shown(order.size());
+    // Each cell's whole coverage on the scene: its data set's area, which
+    // the view clips a selected object's marker to.
+    std::vector<QPainterPath> covered(order.size());
     std::vector<uint32_t> scales;
     // The screen itself, without the margin the view draws round it: a cell
     // that only reaches into that margin is not on show, and the pattern it
@@ -525,8 +528,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             if (!order[at]) return;
             visible[at] = VisiblePartOfCell(scene, order, at);
             if ((visible[at] && visible[at]->isEmpty()) || !CellMeetsScene(scene, *order[at])) return;
-            shown[at] = CoverageOfCell(scene, *order[at]);
-            if (visible[at]) shown[at] = shown[at].intersected(*visible[at]);
+            covered[at] = CoverageOfCell(scene, *order[at]);
+            shown[at] = visible[at] ? covered[at].intersected(*visible[at]) : covered[at];
             onScreen[at] = !shown[at].isEmpty() && shown[at].intersects(screen);
         };
         const size_t runs = std::min(order.size() / 8, static_cast<size_t>(PaintWorkers::Shared().Helpers() + 1) * 4);
@@ -738,7 +741,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     copyKept();
                     AddScaleIndication(scene, order, at, q.database, shown[at], settings.symbolScale, items);
                 }
-                items.AddDataSet({q.database, outline->info.id, std::move(shown[at])});
+                items.AddDataSet({q.database, outline->info.id, std::move(shown[at]), std::move(covered[at])});
             }
             ownItems = itemsEnd();
             auto clip = [&] { return visible[at] ? items.AddClip(std::move(*visible[at])) : int16_t{-1}; };

@@ -44,24 +44,6 @@ TEST(SceneBitmap, DepthsAndPixelMemory) {
     EXPECT_FALSE(CreateSceneBitmap(-5, 30, 32, nullptr));
 }
 
-TEST(SceneBitmap, FillSolidRect) {
-    EXPECT_EQ(FillSolidRect(nullptr, 17, 0, 5, 5, 0), 17);
-    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setBrush(Qt::green);
-        EXPECT_EQ(FillSolidRect(&painter, 2, 3, 4, 5, 0x00FF8040u), 1);
-        EXPECT_EQ(painter.brush().color(), QColor(Qt::green));
-        EXPECT_EQ(FillSolidRect(&painter, 0, 0, -3, 4, 0), 1);  // empty: nothing drawn
-    }
-    EXPECT_EQ(image.pixel(2, 3), qRgb(0x40, 0x80, 0xFF));
-    EXPECT_EQ(image.pixel(5, 7), qRgb(0x40, 0x80, 0xFF));
-    EXPECT_EQ(image.pixel(6, 3), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(2, 8), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
-}
-
 QRegion RegionOf(const std::vector<RegionRect>& rects) {
     QRegion r;
     for (const RegionRect& x : rects) r += QRect(x.left, x.top, x.right - x.left, x.bottom - x.top);

@@ -94,36 +94,4 @@ TEST(ViewQueries, FiledByDatabaseIdentifierInTheirOrder) {
     ck::SetChartArea("");
 }
 
-void CountingWorker(CThreadData* slot, void* counter) {
-    auto* passes = static_cast<std::atomic<int>*>(counter);
-    while (slot->WaitForWork()) ++*passes;
-}
-
-TEST(WorkerSlot, StartPauseWakeStop) {
-    CThreadData idle;
-    EXPECT_FALSE(idle.Stop());
-
-    std::atomic<int> passes{0};
-    CThreadData slot;
-    slot.SetInterval(-1);  // paused: passes only when woken
-    ASSERT_TRUE(slot.Start(&passes, &CountingWorker));
-    EXPECT_FALSE(slot.Start(&passes, &CountingWorker));
-    for (int i = 0; i < 200 && passes < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_GE(passes.load(), 1);  // the slot starts signalled
-    const int before = passes;
-    slot.Wake();
-    for (int i = 0; i < 200 && passes == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_GT(passes.load(), before);
-    EXPECT_TRUE(slot.Stop());
-    EXPECT_FALSE(slot.Running());
-    EXPECT_FALSE(slot.Start(&passes, &CountingWorker));  // a stopped slot is not started again
-
-    slot.SetResults(ck::Variant::I4(1), ck::Variant::I4(2));
-    ck::Variant a, b;
-    slot.TakeResults(&a, &b);
-    EXPECT_EQ(a.IntegerValue(), 1);
-    slot.TakeResults(&a, &b);
-    EXPECT_TRUE(a.IsEmpty());
-}
-
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "chart/dangers/danger_highlight.h"
 #include "platform/chartkernel/chart_fixture.h"
 #include "tests/chart/view/view_fixture.h"
 
@@ -312,6 +313,38 @@ TEST_F(SearchDemo, MarkerStaysWithinWhatTheProjectionShows) {
         EXPECT_EQ(east > 0, c.east) << c.what << " east " << east;
     }
     view.Renderer().SetMarkerPainter(nullptr);
+}
+
+// The kernel answers the wreck's data set's coverage: the marker is
+// outlined to the harbour cell and leaves nothing west of its limit, 200 m
+// west of the wreck.
+TEST_F(SearchDemo, MarkerIsClippedToItsDataSetsCoverage) {
+    FakeWindow window(640, 480);
+    MapView view;
+    Start(view, window, kWreck, 12000);
+    const GUID wreck = FindGuid(view, kWreck, objclass::WRECKS);
+    ASSERT_FALSE(wreck.IsNull());
+    // Out far enough that the marker reaches over the cell limit, while the
+    // harbour cell still draws.
+    ASSERT_TRUE(view.SetScale(60000, 0));
+    Settle(view);
+    const QImage plain = PaintWindow(view, window);
+    ASSERT_EQ(view.Search().SelectObjectById(wreck, false, nullptr), 1);
+    const QImage marked = PaintWindow(view, window);
+    int32_t x = 0, y = 0, limit = 0, limitY = 0;
+    ASSERT_EQ(view.GeoToScreen(kWreck.lat, kWreck.lon, &x, &y), 0);
+    const GeoPoint cellWest = DemoPoint(-2500.0, 450.0);
+    ASSERT_EQ(view.GeoToScreen(cellWest.lat, cellWest.lon, &limit, &limitY), 0);
+    const int32_t half = chart::dangers::HighlightPixels(11.74, view.PixelsPerMetre()) / 2;
+    ASSERT_LT(x - half, limit - 2) << "the marker must reach over the limit for the test to mean anything";
+    int west = 0, east = 0;
+    for (int py = std::max(0, y - 60); py < std::min(marked.height(), y + 60); ++py)
+        for (int px = std::max(0, x - 60); px < std::min(marked.width(), x + 60); ++px) {
+            if (plain.pixel(px, py) == marked.pixel(px, py)) continue;
+            (px < limit - 1 ? west : east)++;
+        }
+    EXPECT_GT(east, 20);
+    EXPECT_EQ(west, 0);
 }
 
 TEST_F(SearchDemo, CentringOnADataSetAtItsCompilationScale) {

@@ -304,6 +304,13 @@ TEST_F(ProgramAlertsTest, OwnShipHeadingForTheWreckRaisesTheHazardAlert) {
     const alerts::TAlarm* found = hazard();
     ASSERT_NE(found, nullptr) << "no hazard alert after " << runtime_.chartAlerts().reportsSeen() << " checks";
     EXPECT_EQ(found->text, "Navigational hazard, see danger list.");
+    // The overlay and the mini map outline the check's zone round the own ship.
+    const ChartAlertCheck::DangerZone& zone = runtime_.chartAlerts().Zone();
+    EXPECT_TRUE(zone.Shown());
+    for (const GeoPoint& corner : zone.points) {
+        EXPECT_NEAR(nrm2deg(corner.lat), nrm2deg(sensors::ownShip.ownPosition.lat), 0.05);
+        EXPECT_NEAR(nrm2deg(corner.lon), nrm2deg(sensors::ownShip.ownPosition.lon), 0.1);
+    }
     const std::string alertId = std::to_string(found->alertId);
     ASSERT_TRUE(CycleUntilSentence([&](const std::string& s) {
         const auto f = Fields(s);

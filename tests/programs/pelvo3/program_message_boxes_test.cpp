@@ -196,6 +196,31 @@ TEST_F(ProgramMessageBoxes, ARefusedZoomShowsTheLanguagesText) {
     ExpectWarning(answers.boxes[1], "The chart could not be zoomed.");
 }
 
+// An import's message waits for the ten-second run, which shows it once:
+// the replaced primary route as a warning, a damaged archive as an error.
+TEST_F(ProgramMessageBoxes, AnImportsMessageShowsAtTheNextTenSecondRunOnce) {
+    BoxAnswers answers;
+    Run([&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        answers.Watch(p);
+        ASSERT_NE(p.context.userObjects, nullptr);
+        p.context.userObjects->QueueImportMessage(7);
+        EXPECT_TRUE(answers.boxes.empty()) << "queued, not shown";
+        p.cycles.TenSecondTick();
+        ASSERT_EQ(answers.boxes.size(), 1u);
+        p.cycles.TenSecondTick();
+        EXPECT_EQ(answers.boxes.size(), 1u) << "shown once";
+        p.context.userObjects->QueueImportMessage(1);
+        p.cycles.TenSecondTick();
+    });
+    ASSERT_EQ(answers.boxes.size(), 2u);
+    EXPECT_EQ(answers.boxes[0].caption, "Warning Primary Route!");
+    EXPECT_EQ(answers.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(answers.boxes[1].caption, "rorivi.dat");
+    EXPECT_EQ(answers.boxes[1].text, "Error un-zip !");
+    EXPECT_EQ(answers.boxes[1].icon, QMessageBox::Critical);
+}
+
 // The report viewer hidden and no route report generator beside the
 // program: the second's poll takes the failure and the box tells it, with
 // the cycles going on while it shows.

@@ -182,10 +182,47 @@ TEST_F(DemoChart, DisplayListKnowsTheDatabaseDrawnFrom) {
     ComPtr<IGeoDatabase> asDatabase;
     ASSERT_EQ(first.As(&asDatabase), S_OK);
     EXPECT_EQ(asDatabase, db_);
-    Variant coverage;
-    EXPECT_EQ(lastList_->GetDataSetCoverage(first.Get(), cells.front()->info.id, &coverage), S_FALSE);
-    ASSERT_EQ(coverage.ByteArray().size(), 4u);
-    EXPECT_EQ(coverage.ByteArray()[0], 0);
+}
+
+// A drawn data set's coverage comes as a flag word and region data whose
+// rectangles fill the cell's coverage on the image; one not drawn as the
+// flag 0 alone.
+TEST_F(DemoChart, DisplayListAnswersADrawnDataSetsCoverage) {
+    std::vector<CellDataPtr> cells;
+    const QImage image = draw(0, &cells);
+    ASSERT_TRUE(lastList_);
+    ASSERT_EQ(cells.size(), 2u);
+    IUnknown* database = nullptr;
+    int32_t fetched = 0;
+    ASSERT_EQ(lastList_->GetDatabases(1, &database, &fetched), S_OK);
+    ComPtr<IUnknown> first = ComPtr<IUnknown>::Adopt(database);
+    for (const CellDataPtr& cell : cells) {
+        Variant coverage;
+        ASSERT_EQ(lastList_->GetDataSetCoverage(first.Get(), cell->info.id, &coverage), S_OK) << cell->info.cellName;
+        const std::vector<uint8_t>& b = coverage.ByteArray();
+        ASSERT_GE(b.size(), 4u + 32u + 16u);
+        int32_t words[9];
+        std::memcpy(words, b.data(), sizeof words);
+        EXPECT_EQ(words[0], 1) << "the flag";
+        EXPECT_EQ(words[1], 32) << "the header's size";
+        const int32_t count = words[3];
+        ASSERT_EQ(b.size(), 4u + 32u + 16u * static_cast<size_t>(count));
+        // Every rectangle inside the bounds, the bounds on the image's scene.
+        const QRect bounds(QPoint(words[5], words[6]), QPoint(words[7] - 1, words[8] - 1));
+        EXPECT_FALSE(bounds.isEmpty());
+        EXPECT_TRUE(bounds.intersects(image.rect())) << cell->info.cellName;
+        for (int32_t k = 0; k < count; ++k) {
+            int32_t r[4];
+            std::memcpy(r, b.data() + 36 + 16 * static_cast<size_t>(k), sizeof r);
+            EXPECT_LT(r[0], r[2]);
+            EXPECT_LT(r[1], r[3]);
+            EXPECT_TRUE(bounds.contains(QRect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1))));
+        }
+    }
+    Variant none;
+    EXPECT_EQ(lastList_->GetDataSetCoverage(first.Get(), GUID{}, &none), S_FALSE);
+    ASSERT_EQ(none.ByteArray().size(), 4u);
+    EXPECT_EQ(none.ByteArray()[0], 0);
 }
 
 // The cells the scene drew, which one shows at a pixel and the safety
