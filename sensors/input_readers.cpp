@@ -42,7 +42,7 @@ void HandleInputResult(unsigned flags) {
 void ReadComPort(int port) {
     ComPort* p = ComPorts().Port(port);
     if (!p || !p->IsOpen()) return;
-    const InputSettings& s = inputSettings;
+    const InputSettings s = CurrentInputSettings();
     if (port == s.portAlarm && s.alarmComType == 0) {
         // A contact line: any byte or line error is a remote acknowledge.
         const uint32_t errors = p->TakeLineErrors();

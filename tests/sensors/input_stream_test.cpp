@@ -20,7 +20,7 @@ class InputStreamTest : public StreamTest {
 protected:
     void SetUp() override {
         StreamTest::SetUp();
-        inputSettings.tcApType = 3;
+        shell::SettingsBlock.tcApType = 3;
     }
     // Sends framed sentences and pumps until the last one has been counted.
     void SendSentences(const std::vector<std::string>& bodies, const std::string& noise = "") {
@@ -142,7 +142,7 @@ public:
 using NetworkQueueTest = InputTest;
 
 TEST_F(NetworkQueueTest, AQueueThatStillHoldsDataIsReadAgainInTheSameCycle) {
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     Source(kFnHeading1, kNetworkSlot, 20, 1);
     FakeQueues fake;
     fake.queues.resize(2);
@@ -198,8 +198,8 @@ protected:
 };
 
 TEST_F(SerialReaderTest, AlertContactPortAcknowledgesOrSilencesAndIsPurged) {
-    inputSettings.portAlarm = 1;
-    inputSettings.alarmComType = 0;
+    shell::SettingsBlock.portAlarm = 1;
+    shell::SettingsBlock.alarmComType = 0;
     int acks = 0, silences = 0;
     Hooks().acknowledgeAlarms = [&] { ++acks; };
     Hooks().silenceAll = [&] { ++silences; };
@@ -209,7 +209,7 @@ TEST_F(SerialReaderTest, AlertContactPortAcknowledgesOrSilencesAndIsPurged) {
     EXPECT_EQ(ComPorts()[1].BytesWaiting(), 0) << "purged";
     ReadComPort(1);
     EXPECT_EQ(acks, 1) << "nothing waiting: no press";
-    inputSettings.remoteSilence = true;
+    shell::SettingsBlock.remoteSilence = 1;
     SendAndWait("x");
     ReadComPort(1);
     EXPECT_EQ(silences, 1);
@@ -223,12 +223,12 @@ TEST_F(SerialReaderTest, MonitorPortsGoToTheMonitorReplyHandler) {
         EXPECT_GT(count, 0);
         forwarded.push_back(fwd);
     };
-    inputSettings.monitorForwardPort = 2;
+    settingsfile::settingsFileValues.sensors.monitor_forward_port = 2;
     SendAndWait(
         "\x02"
         "ABC\x03");
     ReadComPort(1);
-    inputSettings.monitorForwardPort = 0;
+    settingsfile::settingsFileValues.sensors.monitor_forward_port = 0;
     Source(kFnMonitorControl, 1, 0);
     SendAndWait(
         "\x02"
