@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <deque>
+#include <thread>
 
 #include "platform/geodesy/geodesy.h"
 #include "sensors/sensor_input.h"
@@ -292,6 +293,30 @@ TEST_F(TcpBudgetTest, OneCycleReadsWithinItsBudgetAndKeepsTheRest) {
     RunInputStep();
     EXPECT_EQ(readBytes() - before, static_cast<uint64_t>(kTcpInputCount) * flood.size());
     EXPECT_FLOAT_EQ(ownShip.waterTemperature, 12.5f);
+}
+
+// A peer sending faster than the cycle hands on: the cycle takes from the
+// socket only what its budget lets it hand on, the rest stays in the socket
+// (the peer is slowed, nothing is lost), and later cycles take it all.
+TEST_F(TcpBudgetTest, TheSocketGivesACycleNoMoreThanItsBudget) {
+    LoopbackServer server;
+    TcpInput& in = *TcpInputAt(0);
+    in.Configure("127.0.0.1", server.port());
+    RunInputStep();
+    ASSERT_TRUE(server.Accept(2000));
+    ASSERT_TRUE(PumpUntil([&in] { return in.Connected(); }));
+    std::string flood;
+    while (flood.size() < 400 * 1024) flood += Frame("$YXMTW,12.5,C");
+    std::thread peer([&server, &flood] { server.Send(flood); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const uint64_t before = in.BytesReceived();
+    RunInputStep();
+    EXPECT_LE(in.BytesReceived() - before, static_cast<uint64_t>(1 + kMaxTcpRepeatReads) * kMaxReadBytes);
+    EXPECT_TRUE(in.Text().empty()) << "all that was taken was handed on";
+    EXPECT_TRUE(PumpUntil([&in, before, &flood] { return in.BytesReceived() - before >= flood.size(); }));
+    peer.join();
+    EXPECT_EQ(in.BytesDropped(), 0u);
+    in.Configure("", 0);
 }
 
 // The fifth and sixth addresses name the data transfer's stations: a port
