@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include "shell/text/screenshot.h"
+#include "shell/text/ship_time.h"
 
 #include <QAction>
 #include <QApplication>
@@ -404,7 +405,7 @@ std::optional<GeoPoint> ProgramBridge::EpSymbolAt(int x, int y) const {
     return found;
 }
 
-GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at) {
+GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at, double when) {
     userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
     if (!store || !store->IsOpen()) return at;
     userobjects::ObjectRecord rec;
@@ -412,7 +413,7 @@ GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at) {
     rec.id = store->NewObjectId(userobjects::kSymbol);
     rec.lat1 = rec.lat2 = userobjects::ToStoreUnits(at.lat);
     rec.lon1 = rec.lon2 = userobjects::ToStoreUnits(at.lon);
-    rec.time = static_cast<int32_t>(store->Now());
+    rec.time = static_cast<int32_t>(when > 0 ? shell::text::DateTimeToUnix(when, false) : store->Now());
     rec.style = kEpSymbolColour;
     rec.valueB = kEpSymbol;
     if (const int rc = store->AddObject(&rec); rc != 0) {
@@ -639,8 +640,14 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
                 if (context_.mainView) context_.mainView->ToGeo(s.x, s.y, &g);
                 return g;
             };
+            // The EP is stored at the time of its latest bearing and shown.
+            const auto saveMark = [this](const GeoPoint& at, double when) {
+                SaveEpSymbol(at, when);
+                ShowNewSymbols();
+                SymbolButtonsDown();
+            };
             bearings_.SaveEp(toScreen, toGeo, drLog_.get(), context_.records.ownShip.cog, context_.records.ownShip.sog,
-                             nullptr);
+                             saveMark);
             raw->FillGrid();
         };
         w->exportOrImport = [this, raw = w.get()] {
