@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 
+#include "overlay/chart_layer_drawings.h"
 #include "shell/text/screenshot.h"
 #include "shell/text/ship_time.h"
 
@@ -882,7 +883,10 @@ void ProgramBridge::PaintChart(QPainter& painter) {
         const GeoPoint kept = anchor_.anchor;
         GeoPoint held;
         if (anchor_.anchorPicked && cursor_ && view->ToGeo(cursor_->x(), cursor_->y(), &held)) anchor_.anchor = held;
-        bridge::DrawAnchorWatch(painter, anchor_, toScreen, colours);
+        if (bridge::DrawAnchorWatch(painter, anchor_, toScreen, colours)) {
+            painter.setPen(anchor_.alertActive ? colours.alert : colours.anchor);
+            overlay::DrawAnchorSymbol(&painter, toScreen(anchor_.anchor), view->PixelsPerMetre());
+        }
         anchor_.anchor = kept;
     }
     if (context_.records.settingsFile.program.new_dezeza_format) {
