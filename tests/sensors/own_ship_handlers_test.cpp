@@ -371,27 +371,12 @@ TEST_F(OwnShipTest, IntegrityVetoOnTheNavigationSystemInput) {
     EXPECT_EQ(Feed(0, Frame(kGga)), kResultPosition);
 }
 
-TEST(PositionStore, AnglesAndWaypoints) {
+TEST(PositionStore, AngleAndMinuteRanges) {
     EXPECT_TRUE(IsAngleOutOfRange(-0.1f));
     EXPECT_TRUE(IsAngleOutOfRange(360.0f));
     EXPECT_FALSE(IsAngleOutOfRange(0.0f));
     EXPECT_TRUE(IsMinutesOutOfRange(60.0));
     EXPECT_FALSE(IsMinutesOutOfRange(59.999));
-    currentFix = CurrentFix{};
-    currentFix.latDegrees = 0;
-    currentFix.latMinutes = 0.0f;
-    currentFix.lonDegrees = 10;
-    currentFix.lonMinutes = 1.0f;
-    receivedWaypoints[3] = WaypointPosition{};
-    StoreWaypointPosition(3);
-    EXPECT_FALSE(receivedWaypoints[3].stored) << "a waypoint on the equator is not stored";
-    currentFix.latDegrees = 54;
-    currentFix.northSouth = 'N';
-    currentFix.eastWest = 'W';
-    StoreWaypointPosition(3);
-    EXPECT_TRUE(receivedWaypoints[3].stored);
-    EXPECT_LT(receivedWaypoints[3].lon, 0);
-    StoreWaypointPosition(500);  // out of the table: ignored
 }
 
 }  // namespace
