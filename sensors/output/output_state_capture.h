@@ -4,8 +4,6 @@
 // sensor countdowns and the monitored route into an OutputState before it
 // is published. Main thread only (reads program-wide records in place).
 
-#include <cstddef>
-
 #include "sensors/output/output_state.h"
 
 namespace shell {
@@ -17,14 +15,6 @@ struct OwnShipState;
 
 namespace sensors::output {
 
-// Copies a fixed text field into a smaller or larger one, always ending it.
-template <std::size_t N, std::size_t M>
-void CopyField(char (&to)[N], const char (&from)[M]) {
-    std::size_t i = 0;
-    for (; i + 1 < N && i < M && from[i] != '\0'; ++i) to[i] = from[i];
-    for (; i < N; ++i) to[i] = '\0';
-}
-
 // Own-ship values from the own-ship state (the record itself on the main
 // thread, or a published copy elsewhere) and the
 // sensor countdowns (position 1/2, course/speed 1/2, heading, time).
@@ -33,26 +23,5 @@ void CaptureOwnShip(const sensors::OwnShipState& own, const int32_t* sensorCount
 
 // The route header and its used waypoints.
 void CaptureRoute(const shell::R_typ& route, RouteOutput& out);
-
-// The targets in use of the target table, for the answer to an AIS
-// information request (only needed while one waits). Works on any target
-// record with the target table's field names.
-template <typename Target>
-void CaptureAisCandidates(const Target* table, int slotCount, OutputState& out) {
-    out.aisCandidateCount = 0;
-    if (table == nullptr) return;
-    for (int i = 0; i < slotCount && out.aisCandidateCount < kAisCandidateSlots; ++i) {
-        const Target& t = table[i];
-        if (t.slotInUse == -1) continue;
-        AisCandidate& c = out.aisCandidates[out.aisCandidateCount++];
-        c.slot = i;
-        c.mmsi = static_cast<int32_t>(t.ais.mmsi);
-        c.bearing = t.bearing;
-        c.range = t.range;
-        CopyField(c.callSign, t.ais.stat.callSign);
-        CopyField(c.name, t.name);
-        CopyField(c.destination, t.ais.stat.destination);
-    }
-}
 
 }  // namespace sensors::output
