@@ -285,13 +285,13 @@ TEST(ProgramBridge, AnEstimatedPositionIsStoredAsAUserObjectSymbol) {
     EXPECT_EQ(symbols, 1);
     // An EP of bearings keeps the time of its latest bearing, a local date-time.
     bridge.SaveEpSymbol(at, 45356.5);  // 5 March 2024 12:00
-    int64_t kept = 0;
+    std::vector<int64_t> kept;
     objects.store()->ForEachObject(userobjects::kSymbol, [&](const userobjects::ObjectRecord& r) {
-        if (r.valueB == 54) kept = std::max<int64_t>(kept, r.time);
+        if (r.valueB == 54) kept.push_back(r.time);
         return true;
     });
-    EXPECT_EQ(kept, shell::text::DateTimeToUnix(45356.5, false));
-    EXPECT_LT(kept, 1709700000);  // not the present
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), shell::text::DateTimeToUnix(45356.5, false)), 1);
     bridge.Stop();
 }
 

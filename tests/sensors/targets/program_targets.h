@@ -20,7 +20,9 @@ inline void PrepareProgramTargets() {
     targets::TargetInput& in = targets::ProgramTargetInput();
     targets::RebuildTargetIndex(in);
     in.counters = targets::TargetInputCounters{};
-    shell::SettingsBlock.aisRangeNm = 20;  // the input takes it with each sentence
+    // The input takes these with each sentence.
+    shell::SettingsBlock.aisRangeNm = 20;
+    shell::SettingsBlock.showNavtex = 1;
     sensors::ownShip.mmsi = 265000001;
     sensors::ownShip.ownPosition = {deg2nrm(11.5), deg2nrm(57.5)};
     sensors::ownShip.ownPositionValid = true;

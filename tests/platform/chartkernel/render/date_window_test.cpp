@@ -77,7 +77,7 @@ TEST(DateWindow, TheViewsDisplayTimesLeaveOutABuoyOutOfSeason) {
     init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
     const SceneGeometry scene(init, 0.0, CentredDeviceTransform(900, 700), QRectF(0, 0, 900, 700));
     const auto buoysDrawn = [&](const CMDispParams* params) {
-        FeaturePortrayer portrayer(scene, SettingsOf(params));
+        FeaturePortrayer portrayer(scene, draw_support::SettingsOf(params));
         int drawn = 0;
         for (const Feature& f : cell.features) {
             DisplayItems items;
