@@ -70,7 +70,6 @@ void LoadSensorSourcesFromSettings() {
             if (f.sensors.sensor_iec_sfi[k].size() == 6) std::memcpy(s.sfi, f.sensors.sensor_iec_sfi[k].c_str(), 7);
         }
     }
-    ownShip.mmsi = b.mmsi;
     // The type 3 autopilot keeps its input: it has no track control, but its
     // status sentences arrive there.
 }

@@ -48,7 +48,7 @@ void RefreshOwnView(TargetInput& in) {
         in.own.antennaLon[i] = in.own.lon;
         in.own.antennaLat[i] = in.own.lat;
     }
-    in.settings.ownMmsi = static_cast<uint32_t>(s.mmsi);
+    in.settings.ownMmsi = static_cast<uint32_t>(shell::SettingsBlock.mmsi);  // as the settings hold it now
     in.settings.ttdTargetMode = sensors::sensorSources[sensors::kFnRadarTargets1].kind == kRadarKindTtd;
 }
 

@@ -23,7 +23,7 @@ inline void PrepareProgramTargets() {
     // The input takes these with each sentence.
     shell::SettingsBlock.aisRangeNm = 20;
     shell::SettingsBlock.showNavtex = 1;
-    sensors::ownShip.mmsi = 265000001;
+    shell::SettingsBlock.mmsi = 265000001;
     sensors::ownShip.ownPosition = {deg2nrm(11.5), deg2nrm(57.5)};
     sensors::ownShip.ownPositionValid = true;
     sensors::inputFlags.positionValid = true;
