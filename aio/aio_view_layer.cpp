@@ -135,7 +135,7 @@ bool AioViewLayer::GetAioFeaturesAt(int32_t x, int32_t y, FeatureList* features,
     return r == 0;
 }
 
-bool AioViewLayer::QueryAioLayer(const bool flags[7]) {
+bool AioViewLayer::SetAioDisplayFilter(const bool flags[7]) {
     auto layer = LayerRenderer();
     if (layer.IsNull()) return false;
     return layer->SetDisplayFilter(&flags[0], &flags[1], &flags[2], &flags[3], &flags[4], &flags[5], &flags[6]) == 0;

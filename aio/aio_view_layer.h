@@ -28,7 +28,8 @@ public:
 
     // Features drawn in the last pass, and the first under the point (view pixels).
     bool GetAioFeaturesAt(int32_t x, int32_t y, FeatureList* features, sdk::gdb::ObjectID* firstHit);
-    bool QueryAioLayer(const bool flags[7]);
+    // The display filter of the layer: T, P, EP, N.I., areas, area fill, texts.
+    bool SetAioDisplayFilter(const bool flags[7]);
     void ConfigureAioLayer(const sdk::gdb::ObjectID* id);
     void RefreshAioLayer();
     sdk::SDKRefPtr<RazavaAIOLayerRenderer> LayerRenderer() const;

@@ -215,8 +215,8 @@ void DrawMovingBearing(QPainter& p, const BearingList& list, QPoint cursor, cons
     p.restore();
 }
 
-void DrawAnchorWatch(QPainter& p, const AnchorWatch& watch, const ToScreenFn& toScreen, const ChartColours& colours) {
-    if (watch.mode == 0 || watch.watchRadius <= 0) return;
+bool DrawAnchorWatch(QPainter& p, const AnchorWatch& watch, const ToScreenFn& toScreen, const ChartColours& colours) {
+    if (watch.mode == 0 || watch.watchRadius <= 0) return false;
     p.save();
     const QPoint c = toScreen(watch.anchor);
     GeoPoint edge = watch.anchor;
@@ -225,11 +225,8 @@ void DrawAnchorWatch(QPainter& p, const AnchorWatch& watch, const ToScreenFn& to
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(watch.alertActive ? colours.alert : colours.anchor, 2, Qt::DashLine));
     StrokeCircle(p, QPointF(c), r);
-    p.setPen(QPen(watch.alertActive ? colours.alert : colours.anchor, 2));
-    p.drawLine(c + QPoint(0, -8), c + QPoint(0, 8));
-    p.drawLine(c + QPoint(-6, -4), c + QPoint(6, -4));
-    p.drawArc(QRect(c.x() - 7, c.y() - 2, 14, 12), 180 * 16, 180 * 16);
     p.restore();
+    return true;
 }
 
 }  // namespace bridge

@@ -58,7 +58,8 @@ private:
 // it, laid out through `labels` when given.
 void DrawBearings(QPainter& p, const BearingList& list, const ToScreenFn& toScreen, const ChartColours& colours,
                   LabelCache* labels = nullptr);
-// The anchor and the watch circle while the watch is on (red while its alert is raised).
-void DrawAnchorWatch(QPainter& p, const AnchorWatch& watch, const ToScreenFn& toScreen, const ChartColours& colours);
+// The watch circle while the watch is on (red while its alert is raised);
+// true when drawn, the anchor symbol then goes at its centre.
+bool DrawAnchorWatch(QPainter& p, const AnchorWatch& watch, const ToScreenFn& toScreen, const ChartColours& colours);
 
 }  // namespace bridge

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "bridge/sprintf.h"
+#include "shell/text/socket_errors.h"
 #include "platform/win/ole_date.h"
 
 namespace bridge {
@@ -74,7 +75,7 @@ ExportResult ExportScreenshots(const std::filesystem::path& folder, const std::v
         std::error_code ec;
         std::filesystem::copy_file(folder / name, to, std::filesystem::copy_options::overwrite_existing, ec);
         if (ec) {
-            r.error = ec.message();
+            shell::text::SystemErrorText(ec.value(), r.error);
             break;
         }
         ++r.copied;

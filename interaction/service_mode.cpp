@@ -26,12 +26,6 @@ bool Exists(const std::filesystem::path& p) {
 
 }  // namespace
 
-char DriveLetterFromMask(uint32_t mask) {
-    for (int i = 0; i < 26; ++i)
-        if (mask & (1u << i)) return static_cast<char>('A' + i);
-    return static_cast<char>('A' + 26);
-}
-
 bool ServiceMode::WatchdogRuns() const {
     if (!hooks_.windowExists) return false;
     for (const char* title : kWatchdogTitles)
@@ -107,18 +101,6 @@ bool ServiceMode::LeaveServiceMode() {
     std::filesystem::remove(MarkerPath(), ec);
     CheckServiceModeAndWatchdog();
     return !serviceMode;
-}
-
-void ServiceMode::OnVolumeArrival(uint32_t unitMask, std::string* chartLoadPath, std::string* aioLoadPath) {
-    CheckServiceModeAndWatchdog();
-    if (unitMask == 0) return;
-    const std::string drive = std::string(1, DriveLetterFromMask(unitMask)) + ":";
-    for (std::string* path : {chartLoadPath, aioLoadPath}) {
-        if (!path || path->size() < 2 || (*path)[1] != ':') continue;
-        const std::string old = path->substr(0, 2);
-        for (std::size_t at = path->find(old); at != std::string::npos; at = path->find(old, at + drive.size()))
-            path->replace(at, old.size(), drive);
-    }
 }
 
 }  // namespace interaction

@@ -51,8 +51,6 @@ struct ServiceModeSettings {
     bool monitorAlarm = true;
 };
 
-// 'A' plus the index of the lowest set bit of bits 0..25; 'A' + 26 without one.
-char DriveLetterFromMask(uint32_t mask);
 
 class ServiceMode : public shell::HookOwner {
 public:
@@ -70,10 +68,6 @@ public:
     // The service command: writes or removes the marker, then checks again.
     bool EnterServiceMode();
     bool LeaveServiceMode();
-    // A volume arrived: the check again, and the two load paths with their
-    // drive part moved to the new volume (the settings themselves unchanged).
-    void OnVolumeArrival(uint32_t unitMask, std::string* chartLoadPath, std::string* aioLoadPath);
-    void OnVolumeRemoved() { CheckServiceModeAndWatchdog(); }
 
     std::filesystem::path MarkerPath() const { return settings_.programFolder / kServiceMarkerName; }
 

@@ -11,6 +11,7 @@
 #include "sensors/sensor_sources.h"
 #include "sensors/sentence_dispatch.h"
 #include "shell/globals.h"
+#include "shell/settings_block.h"
 
 namespace sensors {
 
@@ -75,7 +76,7 @@ unsigned PanzsStatus(const SentenceContext& c) {
     char status[2] = {}, mode[2] = {}, status2[2] = {}, auth[168] = {};
     int distance = 0;
     ScanLine(c.line, "%*8s%1s%1s%*s%*s%*s%1s%*s%167s%d", status, mode, status2, auth, &distance);
-    const int type = inputSettings.tcApType;
+    const int type = CurrentInputSettings().tcApType;
     const bool trackInput = OnTrackControlInput(c);
     if (TrackControlAvailable() && shell::sensorTimeouts[shell::kTimeoutAutopilot] == -1 && mode[0] == 'T') HeadingModeCommand();
     if (status[0] != 'V' && status[0] != 'A') return 0;
@@ -111,7 +112,10 @@ unsigned PanzsStatus(const SentenceContext& c) {
                 if ((now == 'V' || now == 'X') && Hooks().raiseAlert) Hooks().raiseAlert(1560, 560, "");
                 if (now != 'H' && now != 'O' && rm.trackStopGuard < 0) rm.trackStopDelay = 3;
             }
-            int wol = inputSettings.wolDist;
+            // The wheel-over setting itself, so route monitoring and the
+            // route display use what the autopilot reports.
+            int16_t& setting = shell::SettingsBlock.wolDist;
+            int wol = setting;
             if (now == 'T') {
                 wol = distance > 0 && distance > rm.wolReference && !rm.inTurn
                           ? static_cast<int>(std::floor((distance - rm.wolReference) * 0.054 + 0.5))
@@ -119,8 +123,8 @@ unsigned PanzsStatus(const SentenceContext& c) {
             } else if (ApHooks().wheelOverControl) {
                 wol = ApHooks().wheelOverControl();
             }
-            if (wol != inputSettings.wolDist) {
-                inputSettings.wolDist = wol;
+            if (wol != setting) {
+                setting = static_cast<int16_t>(wol);
                 rm.routeDisplayUpdate = 2;
             }
             if (now == 'T' && status2[0] == 'A' && rm.trackModeConfirm == 1) ++rm.trackModeConfirm;
@@ -211,7 +215,7 @@ unsigned HandlePessd(const SentenceContext& c) {
             h.setCurvedEbl(-1.0, turn);
         return 0;
     }
-    if (!OnTrackControlInput(c) || inputSettings.tcApType != 1) return 0;
+    if (!OnTrackControlInput(c) || CurrentInputSettings().tcApType != 1) return 0;
     char l[5][2] = {};
     ScanLine(c.line, "%*6s%*f%*s%*f%*s%*f%*s%*f%*s%1s    %1s    %1s    %1s    %1s", l[0], l[1], l[2], l[3], l[4]);
     char letters[6] = {l[0][0], l[1][0], l[2][0], l[3][0], l[4][0], 0};
@@ -256,7 +260,7 @@ unsigned HandlePessa(const SentenceContext& c) {
 }
 
 unsigned HandlePrtnt(const SentenceContext& c) {
-    if (inputSettings.tcApType != 3 || !OnPort(kFnTrackControl, c.slot)) return 0;
+    if (CurrentInputSettings().tcApType != 3 || !OnPort(kFnTrackControl, c.slot)) return 0;
     char status[2] = {}, mode[168] = {};
     ScanLine(c.line, "%*8s%1s%167s", status, mode);
     if (status[0] != 'S') return 0;
@@ -333,7 +337,7 @@ unsigned HandleReferencePositions(const SentenceContext& c) {
 }
 
 unsigned HandlePrtns(const SentenceContext& c) {
-    const bool fresh = inputSettings.newPeerFormat;
+    const bool fresh = CurrentInputSettings().newPeerFormat;
     const char* l = c.line;
     // The record letter follows the identifier (and one more field in the new format).
     char f1[168] = {}, f2[168] = {};
@@ -397,7 +401,7 @@ unsigned HandlePgist(const SentenceContext& c) {
     ScanLine(c.line, "%*6s%*6s%*6s%*f%*1s%*f%*1s%1s%1s%1s%1s", l[0], l[1], l[2], l[3]);
     char letters[4] = {l[0][0], l[1][0], l[2][0], l[3][0]};
     std::memcpy(ownShip.integrityMonitor.statusLetters, letters, 4);
-    if (inputSettings.enableIntegrityMonitor && ApHooks().integrityStatus) ApHooks().integrityStatus(letters);
+    if (CurrentInputSettings().enableIntegrityMonitor && ApHooks().integrityStatus) ApHooks().integrityStatus(letters);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "sensors/input_readers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net450/t450_receiver.h"
@@ -42,7 +43,7 @@ void HandleInputResult(unsigned flags) {
 void ReadComPort(int port) {
     ComPort* p = ComPorts().Port(port);
     if (!p || !p->IsOpen()) return;
-    const InputSettings& s = inputSettings;
+    const InputSettings s = CurrentInputSettings();
     if (port == s.portAlarm && s.alarmComType == 0) {
         // A contact line: any byte or line error is a remote acknowledge.
         const uint32_t errors = p->TakeLineErrors();
@@ -117,10 +118,15 @@ void RunInputStep() {
     for (int i = 0; i < kComPortCount; ++i)
         if (ports[i].IsOpen()) ReadComPort(i);
 
-    for (int i = 0; i < kTcpInputCount; ++i) TcpInputAt(i)->Poll();
     int repeats = 0;
     for (int i = 0; i < kTcpInputCount; ++i) {
         TcpInput* in = TcpInputAt(i);
+        // An input takes from its socket no more than the dispatcher can be
+        // handed this cycle: one read and the repeats still left. The rest
+        // waits in the socket, whole, for the next cycle.
+        const std::size_t budget = static_cast<std::size_t>(1 + kMaxTcpRepeatReads - repeats) * kMaxReadBytes;
+        const std::size_t waiting = in->Text().size() - std::min(in->ReadPosition(), in->Text().size());
+        in->Poll(budget > waiting ? budget - waiting : 0);
         bool more = ReadTcpInput(i);
         while (more && repeats < kMaxTcpRepeatReads) {
             ++repeats;

@@ -7,7 +7,7 @@ namespace sensors {
 NavigationStatusReport navigationStatusReport;
 
 bool IntegrityVeto(int slot, VetoQuantity quantity) {
-    const InputSettings& s = inputSettings;
+    const InputSettings s = CurrentInputSettings();
     if (!TrackControlAvailable() || s.tcApType < 2) return false;
     const NavigationStatusReport& r = navigationStatusReport;
     if (r.validity < 0) return false;

@@ -26,7 +26,7 @@ float Normalised(float v) {
 // Stores a heading for the functions that took it.
 unsigned StoreHeading(float value, bool heading1, bool heading2) {
     float h = value;
-    if (inputSettings.backward) {
+    if (CurrentInputSettings().backward) {
         h += 180.0f;
         if (h >= 360.0f) h -= 360.0f;
     }
@@ -234,15 +234,16 @@ unsigned HandleDpt(const SentenceContext& ctx) {
         return 0;
     }
     SetSensorTimeout(shell::kTimeoutDepth, 30);
-    const float setting = static_cast<float>(inputSettings.boatTransducer) / 10.0f;
+    const InputSettings settings = CurrentInputSettings();
+    const float setting = static_cast<float>(settings.boatTransducer) / 10.0f;
     float correction = setting;
     if (offset < 0.0f) {
         correction = -offset;
         InputHooks& hooks = Hooks();
-        if (hooks.raiseAlert && inputSettings.boatTransducer > 0 && std::fabs(setting - correction) > 0.1f)
+        if (hooks.raiseAlert && settings.boatTransducer > 0 && std::fabs(setting - correction) > 0.1f)
             hooks.raiseAlert(1552, 552, "Sounder position mismatch in Setup/Sounder");
     }
-    StoreDepth(depth - correction + static_cast<float>(inputSettings.draught) / 10.0f);
+    StoreDepth(depth - correction + static_cast<float>(settings.draught) / 10.0f);
     return 0;
 }
 
@@ -262,8 +263,8 @@ unsigned HandleDbt(const SentenceContext& ctx) {
         return 0;
     }
     SetSensorTimeout(shell::kTimeoutDepth, 30);
-    StoreDepth(m - static_cast<float>(inputSettings.boatTransducer) / 10.0f +
-               static_cast<float>(inputSettings.draught) / 10.0f);
+    const InputSettings settings = CurrentInputSettings();
+    StoreDepth(m - static_cast<float>(settings.boatTransducer) / 10.0f + static_cast<float>(settings.draught) / 10.0f);
     return 0;
 }
 

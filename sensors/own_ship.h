@@ -136,7 +136,6 @@ struct OwnShipState {
     // Own COG and SOG as used by the display and the outputs.
     float cog = 0.0f;
     float sog = 0.0f;
-    int32_t mmsi = 0;
 
     IntegrityMonitorRecord integrityMonitor;
 };

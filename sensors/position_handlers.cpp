@@ -130,7 +130,7 @@ unsigned HandleGgaGns(const SentenceContext& ctx) {
 unsigned HandleGll(const SentenceContext& ctx) {
     const bool p1 = AcceptedFor(kFnPosition1, ctx.slot, ctx.queueIndex, 2);
     const bool p2 = AcceptedFor(kFnPosition2, ctx.slot, ctx.queueIndex, 2);
-    const bool monitor = inputSettings.enableIntegrityMonitor && ownShip.integrityMonitor.enabled &&
+    const bool monitor = CurrentInputSettings().enableIntegrityMonitor && ownShip.integrityMonitor.enabled &&
                          AcceptedFor(kFnIntegrityMonitor, ctx.slot, ctx.queueIndex, 54);
     if (!p1 && !p2 && !monitor) return 0;
     CurrentFix f;

@@ -19,7 +19,6 @@ namespace sensors {
 
 CurrentFix currentFix;
 SourcePosition sourcePositions[kSourcePositions];
-WaypointPosition receivedWaypoints[kReceivedWaypoints];
 
 bool IsAngleOutOfRange(float value) { return !(value >= 0.0f && value < 360.0f); }
 
@@ -210,18 +209,6 @@ int StoreOwnshipPosition(int slot, int kind, double dayFraction, int quality, in
     FormatPositionText(currentFix, ownShip.positionText, sizeof ownShip.positionText);
     if (!integrity) KeepClock(currentFix);
     return 1;
-}
-
-void StoreWaypointPosition(int n) {
-    if (n < 1 || n >= kReceivedWaypoints) return;
-    if (IsMinutesOutOfRange(currentFix.latMinutes) || IsMinutesOutOfRange(currentFix.lonMinutes)) return;
-    double lat = static_cast<double>(currentFix.latDegrees) + currentFix.latMinutes / 60.0;
-    double lon = static_cast<double>(currentFix.lonDegrees) + currentFix.lonMinutes / 60.0;
-    if (!(lat > 0.0 && lat <= 85.0)) return;
-    if (!(lon > 0.0 && lon <= 180.0)) return;
-    if (currentFix.northSouth == 'S') lat = -lat;
-    if (currentFix.eastWest == 'W') lon = -lon;
-    receivedWaypoints[n] = WaypointPosition{deg2nrm(lon), deg2nrm(lat), true};
 }
 
 namespace {

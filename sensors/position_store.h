@@ -40,15 +40,6 @@ constexpr int kSourcePositions = 10;
 extern CurrentFix currentFix;
 extern SourcePosition sourcePositions[kSourcePositions];
 
-// Received-route waypoints 1..499 in chart units.
-struct WaypointPosition {
-    int32_t lon = 0;
-    int32_t lat = 0;
-    bool stored = false;
-};
-constexpr int kReceivedWaypoints = 500;
-extern WaypointPosition receivedWaypoints[kReceivedWaypoints];
-
 bool IsAngleOutOfRange(float value);
 // Minutes must lie in 0 up to (not including) 60.
 bool IsMinutesOutOfRange(double minutes);
@@ -73,9 +64,6 @@ int StoreOwnshipPosition(int slot, int kind, double dayFraction, int quality, in
 // The fix as the output sentences carry it: "ddmm.mmm,N,dddmm.mmm,E" with
 // the minutes rounded to three places (printf's "%02ld%06.3f,%c,%03ld%06.3f,%c").
 void FormatPositionText(const CurrentFix& fix, char* out, std::size_t size);
-
-// Waypoint n (1..499) of a received route from the current fix.
-void StoreWaypointPosition(int n);
 
 // Derives true from relative wind or relative from true.
 void ConvertWind(bool inputRelative);

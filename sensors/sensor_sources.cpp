@@ -12,7 +12,6 @@ using net450::SensorNetSlot;
 namespace sensors {
 
 SensorSource sensorSources[kSensorFunctionCount];
-InputSettings inputSettings;
 
 namespace {
 bool ValidFunction(int function) { return function >= 0 && function < kSensorFunctionCount; }
@@ -30,11 +29,28 @@ bool AcceptedFor(int function, int slot, int queueIndex, int kind) {
     return AcceptedFor(function, slot, queueIndex) && sensorSources[function].kind == kind;
 }
 
-bool TrackControlAvailable() { return inputSettings.tcApType != 3; }
+bool TrackControlAvailable() { return shell::SettingsBlock.tcApType != 3; }
 
 void ResetSensorSources() {
     for (SensorSource& s : sensorSources) s = SensorSource{};
-    inputSettings = InputSettings{};
+}
+
+InputSettings CurrentInputSettings() {
+    const shell::SettingsRecord& b = shell::SettingsBlock;
+    const auto& f = settingsfile::settingsFileValues;
+    InputSettings in;
+    in.tcApType = b.tcApType;
+    in.insPort = f.sensors.ins_port;
+    in.portAlarm = b.portAlarm;
+    in.alarmComType = b.alarmComType;
+    in.remoteSilence = b.remoteSilence != 0;
+    in.monitorForwardPort = f.sensors.monitor_forward_port;
+    in.enableIntegrityMonitor = f.program.enable_zuderidsync;
+    in.backward = b.backward != 0;
+    in.boatTransducer = b.boatTransducer;
+    in.draught = b.draught;
+    in.newPeerFormat = f.program.new_dezeza_format;
+    return in;
 }
 
 void LoadSensorSourcesFromSettings() {
@@ -54,20 +70,6 @@ void LoadSensorSourcesFromSettings() {
             if (f.sensors.sensor_iec_sfi[k].size() == 6) std::memcpy(s.sfi, f.sensors.sensor_iec_sfi[k].c_str(), 7);
         }
     }
-    InputSettings& in = inputSettings;
-    in.tcApType = b.tcApType;
-    in.insPort = f.sensors.ins_port;
-    in.portAlarm = b.portAlarm;
-    in.alarmComType = b.alarmComType;
-    in.remoteSilence = b.remoteSilence != 0;
-    in.monitorForwardPort = f.sensors.monitor_forward_port;
-    in.enableIntegrityMonitor = f.program.enable_zuderidsync;
-    in.backward = b.backward != 0;
-    in.boatTransducer = b.boatTransducer;
-    in.draught = b.draught;
-    in.wolDist = b.wolDist;
-    in.newPeerFormat = f.program.new_dezeza_format;
-    ownShip.mmsi = b.mmsi;
     // The type 3 autopilot keeps its input: it has no track control, but its
     // status sentences arrive there.
 }

@@ -59,8 +59,9 @@ bool AcceptedFor(int function, int slot, int queueIndex);
 // ... and configured with that kind.
 bool AcceptedFor(int function, int slot, int queueIndex, int kind);
 
-// Sensor and port settings read by the input handlers. Copied from the
-// settings block and the main settings file at start-up; tests set them.
+// Sensor and port settings read by the input handlers, taken from the
+// settings block and the main settings file when a handler asks: a value
+// changed on a settings page reaches the next sentence. Tests set the block.
 struct InputSettings {
     int tcApType = 0;     // 0..3; 3 has no track control
     int insPort = 0;      // port number of the navigation system, 0 none
@@ -72,17 +73,14 @@ struct InputSettings {
     bool backward = false;                // reversed gyro
     int boatTransducer = 0;               // dm
     int draught = 0;                      // dm
-    int wolDist = 0;
-    bool setSystemClock = false;  // let GNSS time set the computer's clock
-    bool newPeerFormat = false;   // new_dezeza_format
+    bool newPeerFormat = false;           // new_dezeza_format
 };
 
-extern InputSettings inputSettings;
+InputSettings CurrentInputSettings();
 
 bool TrackControlAvailable();
 
-// Takes the table and the settings from the settings block and the main
-// settings file values.
+// Takes the table from the settings block and the main settings file values.
 void LoadSensorSourcesFromSettings();
 // Takes the queue indices the network receiver assigned.
 void TakeSensorQueueIndices(std::span<const net450::SensorNetSlot> slots);

@@ -73,7 +73,7 @@ int HexValue(char c) {
 int ProprietaryCode(const SentenceAssembler& a, int slot, int queueIndex, bool& drop) {
     const uint64_t address = AddressKey(std::string_view(a.line, 6));
     const auto is = [address](std::string_view id) { return address == AddressKey(id); };
-    const InputSettings& s = inputSettings;
+    const InputSettings s = CurrentInputSettings();
     // The type 3 autopilot has no track control but still reports its
     // status on the track-control input.
     const bool trackControl =
@@ -139,7 +139,7 @@ unsigned EndSentence(SentenceAssembler& a, int slot, int queueIndex) {
         a.line[a.starPosition] = '\0';
         a.lineLength = a.starPosition;
     } else if (TrackControlAvailable()) {
-        const int tc = inputSettings.tcApType;
+        const int tc = CurrentInputSettings().tcApType;
         const bool allowed = code == kPRTNS || code == kDNxx || ((code == kIICTS || code == kPADRT) && tc == 0);
         if (!allowed) {
             ++count.missingChecksum;

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <ctime>
 
-#include "sensors/sensor_sources.h"
 
 namespace sensors {
 
@@ -31,7 +30,7 @@ ClockTime PosixSystemClock::Now() const {
 }
 
 bool PosixSystemClock::Set(const ClockTime& utc) {
-    if (!inputSettings.setSystemClock) {
+    if (!allowed) {
         lastOutcome = 2;
         ++refusedCount;
         return false;

@@ -31,11 +31,13 @@ public:
 };
 
 // The real clock: reads with clock_gettime; sets with clock_settime only
-// while the setting allows it and the process may (CAP_SYS_TIME).
+// while it is allowed and the process may (CAP_SYS_TIME).
 class PosixSystemClock : public SystemClock {
 public:
     ClockTime Now() const override;
     bool Set(const ClockTime& utc) override;
+    // No setting lets GNSS time set the computer's clock: it stays off.
+    bool allowed = false;
     // Outcome of the last attempt: 0 none, 1 set, 2 not allowed by the
     // setting, 3 refused for lack of privilege, 4 other error.
     int lastOutcome = 0;

@@ -25,6 +25,7 @@
 #include "sensors/sensor_sources.h"
 #include "sensors/sentence_dispatch.h"
 #include "shell/globals.h"
+#include "shell/settings_block.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ constexpr int kBodyCount = sizeof kBodies / sizeof kBodies[0];
 void ConfigureSources(int slot) {
     using namespace sensors;
     ResetSensorSources();
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     auto src = [slot](int f, int kind) {
         sensorSources[f].port = static_cast<uint8_t>(slot + 1);
         sensorSources[f].kind = static_cast<uint8_t>(kind);

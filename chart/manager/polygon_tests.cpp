@@ -89,38 +89,4 @@ bool IsPointInRing(const shell::ChartPoint& point, const shell::ChartPoint* ring
     return WindingTest(0, point.lat, &RingVertexSource, &state) != 0;
 }
 
-int32_t CountRayCrossings(int32_t count, const int32_t* points, int32_t X, int32_t Y) {
-    if (!points || count <= 0) return 0;
-    int32_t i = 0;
-    while (i < count && points[2 * i] == X) ++i;
-    if (i >= count) return 0;
-    int64_t s = int64_t{points[2 * i]} - X;
-    int64_t px = points[2 * i], py = points[2 * i + 1];
-    int32_t crossings = 0;
-    for (++i; i < count; ++i) {
-        const int64_t x = points[2 * i], y = points[2 * i + 1];
-        if (!((s < 0 && x <= X) || (s >= 0 && x >= X))) {
-            const int64_t yX = py + (X - px) * (y - py) / (x - px);
-            s = -s;
-            if (yX > Y) ++crossings;
-        }
-        px = x;
-        py = y;
-    }
-    return crossings;
-}
-
-bool IsPointInRings(int32_t ringCount, const int32_t* ringSizes, const int32_t* points, int32_t X, int32_t Y) {
-    if (ringCount <= 0 || !ringSizes || !points) return false;
-    int32_t total = 0;
-    int64_t offset = 0;
-    for (int32_t r = 0; r < ringCount; ++r) {
-        const int32_t n = ringSizes[r];
-        if (n <= 0) continue;
-        total += CountRayCrossings(n, points + 2 * offset, X, Y);
-        offset += n;
-    }
-    return (total & 1) != 0;
-}
-
 }  // namespace chart::manager

@@ -39,9 +39,5 @@ int32_t WindingTest(int32_t x, int32_t y, VertexSource source, void* state);
 // points: x, y pairs.
 bool IsPointInPolygon(int32_t x, int32_t y, const int32_t* points, int32_t count);
 bool IsPointInRing(const shell::ChartPoint& point, const shell::ChartPoint* ring, int32_t count);
-// Crossings of the ray from (X, Y) towards larger y with the open chain.
-int32_t CountRayCrossings(int32_t count, const int32_t* points, int32_t X, int32_t Y);
-// Even-odd over several rings stored one after the other.
-bool IsPointInRings(int32_t ringCount, const int32_t* ringSizes, const int32_t* points, int32_t X, int32_t Y);
 
 }  // namespace chart::manager

@@ -53,25 +53,6 @@ bool CompactPanelShown(bool rightPanelHidden, bool alertIndicated, bool routeMon
 
 double WeatherTimeOffset(int timeZoneSteps) { return -timeZoneSteps / 144.0; }
 
-DetailChoice ChooseDetail(Detail detail, int userLevel, int stateByte) {
-    DetailChoice c;
-    const int kept = stateByte & 0x0C;
-    switch (detail) {
-        case Detail::kBase:
-            c = {0, 0, kept};
-            break;
-        case Detail::kStandard:
-            c = {1, 1, kept | 0x10};
-            break;
-        case Detail::kUser: {
-            const int level = userLevel >= 1 && userLevel <= 3 ? userLevel : 1;
-            c = {2, level + 1, kept | level};
-            break;
-        }
-    }
-    return c;
-}
-
 int SymbolSetStateByte(bool int1, bool clicked, int stateByte) {
     if (!clicked) return stateByte;
     return (stateByte & 0x13) | (int1 ? 0x04 : 0);

@@ -48,16 +48,8 @@ bool CompactPanelShown(bool rightPanelHidden, bool alertIndicated, bool routeMon
 // The weather overlay's time offset (days) for the ship's time zone in 10-minute steps.
 double WeatherTimeOffset(int timeZoneSteps);
 
-// Display detail, symbol set and magnification (the display state byte:
-// bits 0-1 the user setting 1..3, bit 2 INT 1 symbols, bit 4 standard display).
-enum class Detail { kBase, kStandard, kUser };
-struct DetailChoice {
-    int category = 0;       // the view's display category: 0 base, 1 standard, 2 user
-    int settingsIndex = 0;  // 0 base, 1 standard, 2..4 user 1..3
-    int stateByte = 0;
-};
-// userLevel: the checked user button 1..3 (0 when none is checked: 1 is taken).
-DetailChoice ChooseDetail(Detail detail, int userLevel, int stateByte);
+// The symbol set and magnification (the display state byte: bits 0-1 the
+// user setting 1..3, bit 2 INT 1 symbols, bit 4 standard display).
 // The symbol set chosen: INT 1 or S-52. Only a click changes the state byte.
 int SymbolSetStateByte(bool int1, bool clicked, int stateByte);
 // "x1.2" for position 12.

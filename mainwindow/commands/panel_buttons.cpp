@@ -2,20 +2,12 @@
 #include "mainwindow/commands/typed_number.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
 namespace mainwindow::panelbuttons {
 
 namespace {
-
-std::string Trimmed(std::string s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-    std::size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    return s.substr(i);
-}
 
 void EraseAll(std::string& text, const std::string& part) {
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part)) text.erase(at, part.size());
@@ -36,17 +28,6 @@ std::optional<int> ParseDraughtEdit(const std::string& typed) {
     const auto v = Number(text);
     if (!v) return std::nullopt;
     return std::clamp(static_cast<int>(std::floor(*v * 10.0 + 1e-9)), 1, 500);
-}
-
-std::optional<int> ParseWheelOverEdit(const std::string& typed) {
-    std::string dashless = typed;
-    EraseAll(dashless, "-");
-    if (Trimmed(dashless).empty()) return -1;
-    std::string text = typed;
-    EraseAll(text, "m.");
-    const auto v = Number(text);
-    if (!v) return std::nullopt;
-    return std::clamp(static_cast<int>(std::floor(*v * 100.0 + 1e-9)), -1, 100);
 }
 
 VideoStep ShowVideoInput(const VideoSetup& setup, int n) {

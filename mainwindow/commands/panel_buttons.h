@@ -1,7 +1,7 @@
 #pragma once
 
 // The remaining buttons and edits of the side panels and tool bars as plain
-// steps: the draught and wheel-over edits, the video inputs on the bridge
+// steps: the draught edit, the video inputs on the bridge
 // monitor, the AIS vessel-watch alerts cleared with the AIS display, the
 // fly-out route bar and the wind's true/relative caption.
 
@@ -12,8 +12,6 @@ namespace mainwindow::panelbuttons {
 
 // "9,5 m" / "9.5" -> tenths of a metre (floor of ten times), 1..500 on the up-down.
 std::optional<int> ParseDraughtEdit(const std::string& text);
-// "-" alone switches wheel-over off (-1); "0.25 m." / "0,25" -> hundredths of a NM.
-std::optional<int> ParseWheelOverEdit(const std::string& text);
 
 // The bridge monitor's video inputs: the command that switches to input n,
 // or nothing when n is not 0..3, the input or the chart's input is not

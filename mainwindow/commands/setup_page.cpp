@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-#include "mainwindow/commands/typed_number.h"
+#include "mainwindow/commands/panel_buttons.h"
 
 namespace mainwindow {
 
@@ -88,8 +88,8 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     });
     // A typed draught in metres, with either decimal separator.
     QObject::connect(draughtText_, &QLineEdit::editingFinished, draughtText_, [this] {
-        if (const auto metres = commands::ReadTypedNumber(draughtText_->text().toStdString(), {"m"}))
-            draught_->setValue(static_cast<int>(std::floor(*metres * 10.0 + 1e-9)));
+        if (const auto decimetres = panelbuttons::ParseDraughtEdit(draughtText_->text().toStdString()))
+            draught_->setValue(*decimetres);
         else
             Show(values_);
     });

@@ -98,7 +98,7 @@ void ProgramAio::Start(const std::filesystem::path& programFolder, mainwindow::M
     hooks.setDisplayFilter = [this](const std::array<bool, 7>& f) {
         bool flags[7];
         for (size_t i = 0; i < 7; ++i) flags[i] = f[i];
-        if (layer_ && layer_->QueryAioLayer(flags) && context_.mainView) context_.mainView->Redraw();
+        if (layer_ && layer_->SetAioDisplayFilter(flags) && context_.mainView) context_.mainView->Redraw();
     };
     // A found notice: the chart at the compilation scale of an affected
     // AVCS cell at its centre, or not moved when none is charted there.

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 
+#include "overlay/chart_layer_drawings.h"
 #include "shell/text/screenshot.h"
+#include "shell/text/ship_time.h"
 
 #include <QAction>
 #include <QApplication>
@@ -409,7 +411,7 @@ std::optional<GeoPoint> ProgramBridge::EpSymbolAt(int x, int y) const {
     return found;
 }
 
-GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at) {
+GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at, double when) {
     userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
     if (!store || !store->IsOpen()) return at;
     userobjects::ObjectRecord rec;
@@ -417,7 +419,7 @@ GeoPoint ProgramBridge::SaveEpSymbol(const GeoPoint& at) {
     rec.id = store->NewObjectId(userobjects::kSymbol);
     rec.lat1 = rec.lat2 = userobjects::ToStoreUnits(at.lat);
     rec.lon1 = rec.lon2 = userobjects::ToStoreUnits(at.lon);
-    rec.time = static_cast<int32_t>(store->Now());
+    rec.time = static_cast<int32_t>(when > 0 ? shell::text::DateTimeToUnix(when, false) : store->Now());
     rec.style = kEpSymbolColour;
     rec.valueB = kEpSymbol;
     if (const int rc = store->AddObject(&rec); rc != 0) {
@@ -644,8 +646,14 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
                 if (context_.mainView) context_.mainView->ToGeo(s.x, s.y, &g);
                 return g;
             };
+            // The EP is stored at the time of its latest bearing and shown.
+            const auto saveMark = [this](const GeoPoint& at, double when) {
+                SaveEpSymbol(at, when);
+                ShowNewSymbols();
+                SymbolButtonsDown();
+            };
             bearings_.SaveEp(toScreen, toGeo, drLog_.get(), context_.records.ownShip.cog, context_.records.ownShip.sog,
-                             nullptr);
+                             saveMark);
             raw->FillGrid();
         };
         w->exportOrImport = [this, raw = w.get()] {
@@ -880,7 +888,10 @@ void ProgramBridge::PaintChart(QPainter& painter) {
         const GeoPoint kept = anchor_.anchor;
         GeoPoint held;
         if (anchor_.anchorPicked && cursor_ && view->ToGeo(cursor_->x(), cursor_->y(), &held)) anchor_.anchor = held;
-        bridge::DrawAnchorWatch(painter, anchor_, toScreen, colours);
+        if (bridge::DrawAnchorWatch(painter, anchor_, toScreen, colours)) {
+            painter.setPen(anchor_.alertActive ? colours.alert : colours.anchor);
+            overlay::DrawAnchorSymbol(&painter, toScreen(anchor_.anchor), view->PixelsPerMetre());
+        }
         anchor_.anchor = kept;
     }
     if (context_.records.settingsFile.program.new_dezeza_format) {

@@ -140,7 +140,8 @@ public:
     int32_t OwnShipSources() { return deadReckoning_.Step(); }
     // The EP symbol stored as a user object; where the store keeps it (the
     // position itself when there is no store).
-    GeoPoint SaveEpSymbol(const GeoPoint& at);
+    // `when`: the fix's local date-time, 0 for now.
+    GeoPoint SaveEpSymbol(const GeoPoint& at, double when = 0);
     // The object date filter takes a symbol made now: a new EP symbol is
     // seen at once.
     void ShowNewSymbols();

@@ -723,9 +723,11 @@ void ProgramCycles::ShowClock() {
     mainwindow::ShowClockTime(controls, clock.tm_hour, clock.tm_min);
 }
 
-void ProgramCycles::SecondCycleClock(bool) {
+void ProgramCycles::SecondCycleClock(bool firstMinute) {
     // A replay shows its own day and time.
     if (!context_.records.inputFlags.replayMode) ShowClock();
+    // The date-dependent display follows the clock from the second minute on.
+    if (!firstMinute && context_.display) context_.display->GiveDisplayTimes();
     if (shell::SettingsBlock.tcApType != 3) TrackControlMinute();
     if (steps_.minuteTick) steps_.minuteTick();
 }

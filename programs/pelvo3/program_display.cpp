@@ -27,6 +27,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/map_view_danger_checks.h"
 #include "alerts/alarm_manager.h"
+#include "display/display_times.h"
 #include "display/chart_status.h"
 #include "display/legend_status.h"
 #include "alerts/ui/route_check_window.h"
@@ -35,6 +36,7 @@
 #include "programs/pelvo3/program_enc_import.h"
 #include "display/defaults_reset.h"
 #include "platform/win/ole_date.h"
+#include "shell/text/ship_time.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_output.h"
 #include "shell/globals.h"
@@ -725,6 +727,13 @@ void ProgramDisplay::ShowDisplayMode(int mode) {
             dialog->RefreshTree(false);
     if (window_)
         if (auto* button = window_->findChild<QAbstractButton*>(kModeButtons[mode])) button->setChecked(true);
+}
+
+void ProgramDisplay::GiveDisplayTimes() {
+    const display::DisplayTimes t =
+        display::DisplayTimesFor(win::NowUtcDateTime(), configs_.Current(), shell::text::shipTimeZone);
+    for (chart::view::MapView* view : {context_.mainView, MiniView()})
+        if (view) view->SetDisplayTimes(t.first, t.second);
 }
 
 void ProgramDisplay::SelectStandardDisplay() {

@@ -189,6 +189,9 @@ public:
     void StopMiniView();
     // Null while there is none.
     chart::view::MapView* MiniView() const;
+    // Both views take the display times of the date-dependent display: now
+    // in UTC and the end of the chosen period (once a minute).
+    void GiveDisplayTimes();
     // What the mini view reports (its drawings, the own ship's dangers);
     // given to it as it starts.
     chart::view::MapViewNotify miniViewNotify;

@@ -22,6 +22,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_user_objects.h"
+#include "routemonitor/socket_upkeep.h"
 #include "sensors/own_ship.h"
 #include "sensors/input_hooks.h"
 #include "sensors/output/heading_forward.h"
@@ -210,6 +211,9 @@ void ProgramNetwork::KeepOpen() {
         } else if (!input.IsOpen() || input.Port() != c.inputPort[n]) {
             if (!input.Open("0.0.0.0", c.inputPort[n], error)) LogOnce("udp" + std::to_string(i), "UDP input " + std::to_string(i + 1) + ": " + error);
         }
+        // A connected TCP input gets its keep-alive every second.
+        if (sensors::TcpInput* tcp = sensors::TcpInputAt(i); tcp && tcp->Connected())
+            tcp->Send(routemonitor::kKeepAliveText);
     }
     if (c.conning && !conning_.IsListening() && !conning_.Listen(c.localAddress, c.conningPort, error))
         LogOnce("conning", "conning server: " + error);

@@ -20,6 +20,7 @@
 #include "chart/view/map_view_renderer.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
+#include "mainwindow/commands/track_control.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "platform/chartkernel/geo_database.h"
@@ -396,8 +397,10 @@ void ProgramRadar::HighlightChanged(int position) {
     s.radarMulticol = position == kHighlightRed ? 1 : 0;
     s.radarHicol = position == kHighlightHigh ? 1 : 0;
     if (manager_) {
-        manager_->SetHighlightColours(position == kHighlightHigh);
-        manager_->SetRedEchoes(position == kHighlightRed && s.presMode != 0);
+        const int strength = strength_ ? strength_->value() : kStrengthPositions;
+        const auto echo = mainwindow::trackcontrol::panelgroup::RadarEchoFromSliders(position, strength, s.presMode);
+        manager_->SetHighlightColours(echo.highlight);
+        manager_->SetRedEchoes(echo.redEchoes);
     }
     StrengthChanged(strength_ ? strength_->value() : kStrengthPositions);
 }
@@ -407,11 +410,11 @@ void ProgramRadar::HighlightChanged(int position) {
 // shows the slider where the mariner left it.
 void ProgramRadar::StrengthChanged(int position) {
     position = std::clamp(position, 0, kStrengthPositions);
-    const int a = position + 4;
-    const bool high = highlight_ && highlight_->value() == kHighlightHigh;
-    const double level = high ? a * 0.1 : (a + 2) * 0.05;
-    context_.records.settings.radarTransp = a;
-    if (manager_) manager_->SetEchoLevel(static_cast<float>(level));
+    const int colours = highlight_ ? highlight_->value() : kHighlightLow;
+    const auto echo = mainwindow::trackcontrol::panelgroup::RadarEchoFromSliders(colours, position,
+                                                                               context_.records.settings.presMode);
+    context_.records.settings.radarTransp = position + 4;
+    if (manager_) manager_->SetEchoLevel(static_cast<float>(echo.strength));
     SyncConsole();
     Repaint();
 }

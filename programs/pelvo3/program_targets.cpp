@@ -72,7 +72,6 @@ void ProgramTargets::Start(std::function<void(const std::string&)> onShow) {
     if (started_) return;
     started_ = true;
     dialog_.onShow = std::move(onShow);
-    settings_.showAssociatedAsAis = context_.records.settingsFile.sensors.show_ass_tgt_as_ais;
     targets::TargetSentenceRouter& router = context_.sensors.targetRouter;
     const std::span<shell::Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
     router.in.hooks.updateTarget = [this, table](int slot) { connector_.UpdateTarget(table, slot); };
@@ -199,6 +198,8 @@ bool ProgramTargets::ClickAt(int x, int y, bool ais, bool arpa1, bool arpa2) {
     const std::span<const shell::Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
     settings_.radarShown[0] = arpa1;
     settings_.radarShown[1] = arpa2;
+    // As the Targets page has it now.
+    settings_.showAssociatedAsAis = context_.records.settingsFile.sensors.show_ass_tgt_as_ais;
     const int slot = interaction::PickTargetAt(
         table, x, y, interaction::TargetButtonsDown{ais, arpa1, arpa2},
         [this, table](int s) { return connector_.IsTargetShown(table, s, settings_); }, dialog_.selectedTarget);

@@ -28,6 +28,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "sensors/own_ship.h"
+#include "shell/text/ship_time.h"
 #include "shell/geometry/route_geometry.h"
 #include "shell/settings_block.h"
 #include "tides/tt_chart_markers.h"
@@ -195,7 +196,9 @@ void ProgramTides::Stop() {
 }
 
 tides::TDateTime ProgramTides::ShipTimeNow() const {
-    return win::NowLocalDateTime() + context_.records.settings.timeZone * 10.0 / 1440.0;
+    // The present in UTC: the local clock without its daylight saving shift
+    // plus the ship's zone.
+    return shell::text::UtcNow();
 }
 
 tides::TTotalTideWin* ProgramTides::Window(bool make) const {

@@ -13,6 +13,7 @@
 
 #include "chart/view/map_view.h"
 #include "mainwindow/chart_overlay.h"
+#include "mainwindow/commands/display_commands.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "overlay/marks.h"
@@ -415,7 +416,7 @@ bool ProgramWeather::WeatherButton() {
     }
     if (radarOff) radarOff();
     // The forecast times follow the ship's zone (10-minute steps).
-    if (display_) display_->SetTimeOffset(-shell::text::shipTimeZone / 144.0, false);
+    if (display_) display_->SetTimeOffset(mainwindow::displaycommands::WeatherTimeOffset(shell::text::shipTimeZone), false);
     weatherWindow_->show();
     weatherWindow_->raise();
     return true;

@@ -52,7 +52,6 @@ void NmeaOutputComposer::ComposeFrom(const OutputState& s) {
     RouteCleared(s);
     NavtexReceiver(s);
     CameraTracking(s);
-    AisInformation(s);
 }
 
 void NmeaOutputComposer::WriteBatch(OutputPort* port) {

@@ -64,7 +64,6 @@ private:
     void RouteCleared(const OutputState& s);
     void NavtexReceiver(const OutputState& s);
     void CameraTracking(const OutputState& s);
-    void AisInformation(const OutputState& s);
 
     void WriteBatch(OutputPort* port);
     void WriteToXmitPorts(const OutputState& s, int bit);

@@ -40,8 +40,6 @@ void CopyOutputState(const OutputState& from, OutputState& to) {
     to.cameraLon = from.cameraLon;
     to.cameraLat = from.cameraLat;
     to.navtexReceiverPort = from.navtexReceiverPort;
-    to.aisCandidateCount = std::clamp(from.aisCandidateCount, 0, kAisCandidateSlots);
-    std::copy_n(from.aisCandidates, to.aisCandidateCount, to.aisCandidates);
 }
 
 void OutputStateStore::Publish(const OutputState& state) {
@@ -58,24 +56,6 @@ void OutputStateStore::Read(OutputState& out) const {
 void OutputStateStore::ReadSettings(OutputSettings& out) const {
     ordan::util::AutoLockCritSection guard(lock_);
     out = state_.settings;
-}
-
-void OutputRequests::SetAisRequest(const AisInfoRequest& request) {
-    ordan::util::AutoLockCritSection guard(aisLock_);
-    ais_ = request;
-}
-
-bool OutputRequests::TakeAisRequest(AisInfoRequest& out) {
-    ordan::util::AutoLockCritSection guard(aisLock_);
-    if (ais_.port < 0) return false;
-    out = ais_;
-    ais_ = AisInfoRequest{};
-    return true;
-}
-
-bool OutputRequests::AisRequestPending() const {
-    ordan::util::AutoLockCritSection guard(aisLock_);
-    return ais_.port >= 0;
 }
 
 }  // namespace sensors::output

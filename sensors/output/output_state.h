@@ -20,7 +20,6 @@
 namespace sensors::output {
 
 constexpr int kRouteWaypointSlots = 500;
-constexpr int kAisCandidateSlots = 2000;
 
 struct OwnShipOutput {
     float cog = 0, sog = 0;  // degrees, knots
@@ -114,16 +113,6 @@ struct AlertOutput {
     char displayedText[64] = {};
 };
 
-struct AisCandidate {
-    int32_t slot = 0;
-    int32_t mmsi = 0;
-    float bearing = 0;  // true, degrees
-    float range = 0;    // NM
-    char callSign[8] = {};
-    char name[21] = {};
-    char destination[21] = {};
-};
-
 struct OutputState {
     OutputSettings settings;
     OwnShipOutput ownShip;
@@ -137,9 +126,6 @@ struct OutputState {
     bool cameraTracking = false;
     int32_t cameraLon = 0, cameraLat = 0;  // chart units
     int32_t navtexReceiverPort = -1;       // learned, 0..11
-    // Targets in use, filled only while an AIS-information request waits.
-    int32_t aisCandidateCount = 0;
-    AisCandidate aisCandidates[kAisCandidateSlots];
 };
 
 // Copies only the used parts of the waypoint and candidate tables.
@@ -161,12 +147,6 @@ private:
 };
 
 // Values exchanged between the main thread and the composer.
-struct AisInfoRequest {
-    int32_t port = -1;  // requesting port 0..11, -1 none
-    int32_t number = 0;
-    float bearing = 0;
-};
-
 class OutputRequests {
 public:
     std::atomic<bool> watchAlarmEvent{false};
@@ -176,15 +156,6 @@ public:
     std::atomic<int32_t> trackButtonHoldOff{0};
     // -1 untouched, 0 disable, 1 enable: the main window applies it.
     std::atomic<int32_t> trackButtonState{-1};
-
-    void SetAisRequest(const AisInfoRequest& request);
-    // The pending request, cleared; false when none.
-    bool TakeAisRequest(AisInfoRequest& out);
-    bool AisRequestPending() const;
-
-private:
-    mutable ordan::util::CritSection aisLock_;
-    AisInfoRequest ais_;
 };
 
 }  // namespace sensors::output

@@ -34,25 +34,4 @@ void CaptureOwnShip(const sensors::OwnShipState& own, const int32_t* sensorCount
 // The route header and its used waypoints.
 void CaptureRoute(const shell::R_typ& route, RouteOutput& out);
 
-// The targets in use of the target table, for the answer to an AIS
-// information request (only needed while one waits). Works on any target
-// record with the target table's field names.
-template <typename Target>
-void CaptureAisCandidates(const Target* table, int slotCount, OutputState& out) {
-    out.aisCandidateCount = 0;
-    if (table == nullptr) return;
-    for (int i = 0; i < slotCount && out.aisCandidateCount < kAisCandidateSlots; ++i) {
-        const Target& t = table[i];
-        if (t.slotInUse == -1) continue;
-        AisCandidate& c = out.aisCandidates[out.aisCandidateCount++];
-        c.slot = i;
-        c.mmsi = static_cast<int32_t>(t.ais.mmsi);
-        c.bearing = t.bearing;
-        c.range = t.range;
-        CopyField(c.callSign, t.ais.stat.callSign);
-        CopyField(c.name, t.name);
-        CopyField(c.destination, t.ais.stat.destination);
-    }
-}
-
 }  // namespace sensors::output

@@ -250,28 +250,4 @@ void NmeaOutputComposer::CameraTracking(const OutputState& s) {
     WriteBatch(port);
 }
 
-// ---- 13: AIS information ----
-
-void NmeaOutputComposer::AisInformation(const OutputState& s) {
-    AisInfoRequest request;
-    if (!requests_.TakeAisRequest(request)) return;
-    if (request.port < 0 || request.port >= kSerialPortCount || links_.ports == nullptr) return;
-    const AisCandidate* best = nullptr;
-    double bestDiff = 5.0;
-    for (int i = 0; i < s.aisCandidateCount; ++i) {
-        const AisCandidate& c = s.aisCandidates[i];
-        double diff = std::fabs(std::fmod(c.bearing - request.bearing, 360.0));
-        if (diff > 180.0) diff = 360.0 - diff;
-        if (diff < bestDiff) {
-            bestDiff = diff;
-            best = &c;
-        }
-    }
-    if (best == nullptr) return;
-    batch_.Clear();
-    batch_.Add("$POAIS,%2d,M,%d,%.7s,%.20s,%.15s,%.1f", request.number, best->mmsi, best->callSign, best->name,
-               best->destination, best->range);
-    WriteBatch(links_.ports->OpenPortByIndex(request.port));
-}
-
 }  // namespace sensors::output

@@ -116,6 +116,12 @@ void TcpInput::Poll(std::size_t maxBytes) {
     }
 }
 
+void TcpInput::Send(std::string_view text) {
+    if (!connected_ || fd_ < 0) return;
+    const ssize_t n = ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) Fail(errno);
+}
+
 void TcpInput::EndCycle() {
     std::size_t keepFrom = std::min(readPosition_, text_.size());
     // A flood beyond the carry loses its oldest whole sentences: what is

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace sensors {
 
@@ -32,6 +33,9 @@ public:
     // Connects when due and appends what arrived to the received text, at
     // most `maxBytes` per call; the rest waits in the socket.
     void Poll(std::size_t maxBytes = kPollBytes);
+    // Sends a short text on the connection (the keep-alive); a text the
+    // socket cannot take now is skipped, a failed connection is closed.
+    void Send(std::string_view text);
 
     bool Connected() const { return connected_; }
     bool Configured() const { return port_ > 0; }

@@ -48,7 +48,7 @@ void RefreshOwnView(TargetInput& in) {
         in.own.antennaLon[i] = in.own.lon;
         in.own.antennaLat[i] = in.own.lat;
     }
-    in.settings.ownMmsi = static_cast<uint32_t>(s.mmsi);
+    in.settings.ownMmsi = static_cast<uint32_t>(shell::SettingsBlock.mmsi);  // as the settings hold it now
     in.settings.ttdTargetMode = sensors::sensorSources[sensors::kFnRadarTargets1].kind == kRadarKindTtd;
 }
 
@@ -118,7 +118,7 @@ void ApplyOwnVdo(const shell::AisTargetData& r, bool valid, double lonDeg, doubl
     if (first || (second && shell::sensorTimeouts[shell::kTimeoutHeading1] < 0)) {
         float heading = value;
         sensors::SetSensorTimeout(first ? shell::kTimeoutHeading1 : shell::kTimeoutHeading2, 10);
-        if (sensors::inputSettings.backward) {
+        if (sensors::CurrentInputSettings().backward) {
             heading += 180.0f;
             if (heading >= 360.0f) heading -= 360.0f;
         }
@@ -139,6 +139,7 @@ std::string_view Raw(const sensors::SentenceContext& c) {
 unsigned Route(int code, const sensors::SentenceContext& c) {
     TargetInput& in = ProgramTargetInput();
     RefreshOwnView(in);
+    ApplyTargetSettings();
     const uint64_t rejectedBefore = in.counters.rejectedSentences + in.counters.aisBadFraming +
                                     in.counters.navtexRejected + in.counters.routeRejected;
     const unsigned flags = ProgramTargetRouter().Handle(code, c.slot, c.queueIndex, Raw(c));
@@ -194,6 +195,7 @@ unsigned HandleOwnVdo(const sensors::SentenceContext& c) {
     if (c.talkerIndex != kAisTalkerIndex) return 0;
     TargetInput& in = ProgramTargetInput();
     RefreshOwnView(in);
+    ApplyTargetSettings();
     const int s = c.slot, q = c.queueIndex;
     const bool position =
         AcceptedFor(kFnPosition1, s, q, kKindVdoPosition) || AcceptedFor(kFnPosition2, s, q, kKindVdoPosition);
@@ -265,13 +267,11 @@ void ApplyTargetSettings() {
     RouterSettings& r = ProgramTargetRouter().settings;
     r.aisMultiportInput = file.sensors.ais_multiport_input;
     r.aisAlarmWatch = file.targets.ais_alarm_watch;
-    r.alertSystemSlot = sensors::inputSettings.portAlarm >= 0 && sensors::inputSettings.portAlarm < 255
-                            ? sensors::inputSettings.portAlarm
-                            : -1;
-    r.alarmComType = sensors::inputSettings.alarmComType;
+    const sensors::InputSettings input = sensors::CurrentInputSettings();
+    r.alertSystemSlot = input.portAlarm >= 0 && input.portAlarm < 255 ? input.portAlarm : -1;
+    r.alarmComType = input.alarmComType;
     r.alarmReceiveAckSilence = file.alerts.alarm_receive_ack_silence;
-    const int insPort = sensors::inputSettings.insPort > 0 ? sensors::inputSettings.insPort
-                                                           : sensors::sensorSources[sensors::kFnPosition1].port;
+    const int insPort = input.insPort > 0 ? input.insPort : sensors::sensorSources[sensors::kFnPosition1].port;
     r.insSlot = insPort > 0 ? insPort - 1 : -1;
     r.showNavtex = block.showNavtex != 0;
     r.objectTransferSlot = file.sensors.serialPodnPort;
@@ -283,6 +283,7 @@ void ApplyTargetSettings() {
 
 void TargetInputSecondTick(int32_t primaryRouteState, const RouteDefaults& defaults, const shell::geometry::TurnContext& turns,
                            bool& routeChanged) {
+    ApplyTargetSettings();
     TargetSentenceRouter& router = ProgramTargetRouter();
     router.SecondTick();
     ReceivedRouteTick(router.receivedRoute, primaryRouteState, shell::primaryRoute, defaults, turns, routeChanged);

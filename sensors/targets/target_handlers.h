@@ -15,13 +15,13 @@ TargetInput& ProgramTargetInput();
 TargetSentenceRouter& ProgramTargetRouter();
 
 // Registers the handlers with the dispatcher. Called once at start-up,
-// after the own-ship handlers; the start-up fills ProgramTargetInput()
-// .settings and the router's settings and hooks from the settings.
+// after the own-ship handlers.
 void InstallTargetHandlers();
 
 // Takes the target-input settings from the settings block and the main
 // settings file (AIS ranges, vessel watch, alert ports, object-transfer
-// input...). Called at start-up after the settings are loaded.
+// input...). Each sentence and each second takes them anew, so a value
+// changed on a settings page reaches the next one.
 void ApplyTargetSettings();
 
 // The own station's VDO sentence (own-ship part and AIS part).

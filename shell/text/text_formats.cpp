@@ -54,9 +54,9 @@ TimeToGoParts SplitTimeToGo(float distance, float speed) {
     parts.minutes = totalMinutes - hours * 60;
     int days = 0;
     if (hours > 24) {
-        // The same as taking 24 hours away while more than 24 are left:
-        // exactly 24 hours stay a day's worth of hours.
-        days = (hours - 1) / 24;
+        // Up to 24 hours stay hours; beyond, whole days come out, so that
+        // 48 hours are two days and no hours, not one day and 24 hours.
+        days = hours / 24;
         hours -= days * 24;
     }
     parts.days = days;

@@ -128,7 +128,7 @@ TEST_F(AioOnChart, FillFilterSelectionAndNight) {
 
     // Area fill off: the plain row leaves the inside as the chart shows it.
     bool flags[7] = {true, true, true, true, true, false, true};
-    ASSERT_TRUE(layer->QueryAioLayer(flags));
+    ASSERT_TRUE(layer->SetAioDisplayFilter(flags));
     view.Redraw();
     Settle(view);
     const QImage outline = view.Renderer().FrontSceneImage();
@@ -137,7 +137,7 @@ TEST_F(AioOnChart, FillFilterSelectionAndNight) {
 
     // T off: not queried, not found.
     flags[0] = false;
-    layer->QueryAioLayer(flags);
+    layer->SetAioDisplayFilter(flags);
     view.Redraw();
     Settle(view);
     razava::FeatureList features;
@@ -148,7 +148,7 @@ TEST_F(AioOnChart, FillFilterSelectionAndNight) {
 
     // Selected: the hatch in CHMGD over the notice, its name at full scale.
     flags[0] = true;
-    layer->QueryAioLayer(flags);
+    layer->SetAioDisplayFilter(flags);
     const sdk::gdb::ObjectID t{11, 0};
     layer->ConfigureAioLayer(&t);
     Settle(view);
@@ -175,7 +175,7 @@ TEST_F(AioOnChart, TextsOffLeaveOnlyTheSelectedName) {
     chart::view::MapView view;
     auto layer = Start(view, window, 45000);
     bool flags[7] = {true, true, true, true, true, false, false};
-    layer->QueryAioLayer(flags);
+    layer->SetAioDisplayFilter(flags);
     view.Redraw();
     Settle(view);
     const QImage none = view.Renderer().FrontSceneImage();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "display/chart_settings_periods.h"
+#include "display/display_times.h"
 #include "display/map_config.h"
 #include "platform/chartkernel/variant.h"
 
@@ -110,6 +111,27 @@ TEST(ChartSettingsPeriods, DisplayNotRealTimeStretchesTheRangeToToday) {
         EXPECT_EQ(config.GetDouble(kDateDepDateStart), day + c.startAfter) << c.item << " " << c.start;
         EXPECT_EQ(config.GetDouble(kDateDepDateStop), day + c.stopAfter) << c.item << " " << c.start;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The views' display times: now in UTC, and the end of a period chosen
+// beyond today at this time of day, else now plus the ship's zone.
+TEST(DisplayTimes, NowAndTheEndOfTheChosenPeriod) {
+    const double now = 46000.25;  // 06:00 UTC
+    display::TMapConfig config;
+    config.SetInt(display::cfg::kDateDepIndex, 0);  // today
+    config.SetDouble(display::cfg::kDateDepDateStop, 46000);
+    display::DisplayTimes t = display::DisplayTimesFor(now, config, -12);
+    EXPECT_DOUBLE_EQ(t.first, now);
+    EXPECT_DOUBLE_EQ(t.second, now - 2.0 / 24);
+    config.SetInt(display::cfg::kDateDepIndex, 8);  // a month ahead
+    config.SetDouble(display::cfg::kDateDepDateStop, 46030);
+    t = display::DisplayTimesFor(now, config, -12);
+    EXPECT_DOUBLE_EQ(t.first, now);
+    EXPECT_DOUBLE_EQ(t.second, 46030.25);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(ServiceModeTest, OnlyTheServiceCommandsMarkerSwitchesServiceModeOn) {
     // A marker on a medium (or anywhere but the program folder) does nothing.
     std::filesystem::create_directories(dir.path() / "media");
     std::ofstream(dir.path() / "media" / "ordan.xxx") << "x";
-    sm.OnVolumeArrival(1u << 3, nullptr, nullptr);
+    sm.CheckServiceModeAndWatchdog();
     EXPECT_FALSE(sm.serviceMode);
     EXPECT_TRUE(sm.EnterServiceMode());
     EXPECT_TRUE(sm.serviceMode);
@@ -89,14 +89,8 @@ TEST_F(ServiceModeTest, AMissingWatchdogEntryIsReported) {
     EXPECT_FALSE(alert);
 }
 
-TEST_F(ServiceModeTest, ArrivingVolumesMoveTheLoadPathsAndReplicationFollowsItsMarker) {
-    EXPECT_EQ(DriveLetterFromMask(0), 'A' + 26);
-    EXPECT_EQ(DriveLetterFromMask(0b10100), 'C');
+TEST_F(ServiceModeTest, RouteReplicationFollowsItsMarker) {
     ServiceMode sm = Make();
-    std::string chart = "E:\\charts\\E:x", aio = "relative\\path";
-    sm.OnVolumeArrival(1u << 5, &chart, &aio);
-    EXPECT_EQ(chart, "F:\\charts\\F:x");
-    EXPECT_EQ(aio, "relative\\path");
     EXPECT_FALSE(sm.routeReplicationActive);
     std::ofstream(dir.path() / "SetRtReplicateActive.txt") << "";
     sm.CheckServiceModeAndWatchdog();

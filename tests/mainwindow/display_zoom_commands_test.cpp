@@ -56,23 +56,7 @@ TEST(DisplayCommands, OrientationAndPanels) {
 
 namespace {
 
-TEST(DisplayDetail, StateByteAndSettingsRecord) {
-    using displaycommands::Detail;
-    // Bits 2 and 3 stay; the detail sets the rest.
-    auto c = displaycommands::ChooseDetail(Detail::kBase, 0, 0x1F);
-    EXPECT_EQ(c.stateByte, 0x0C);
-    EXPECT_EQ(c.settingsIndex, 0);
-    c = displaycommands::ChooseDetail(Detail::kStandard, 0, 0x07);
-    EXPECT_EQ(c.stateByte, 0x14);
-    EXPECT_EQ(c.category, 1);
-    // No user button checked: level 1.
-    c = displaycommands::ChooseDetail(Detail::kUser, 0, 0x10);
-    EXPECT_EQ(c.stateByte, 0x01);
-    EXPECT_EQ(c.settingsIndex, 2);
-    c = displaycommands::ChooseDetail(Detail::kUser, 3, 0x04);
-    EXPECT_EQ(c.stateByte, 0x07);
-    EXPECT_EQ(c.settingsIndex, 4);
-    EXPECT_EQ(c.category, 2);
+TEST(DisplayDetail, SymbolSetStateByte) {
     // INT 1 sets bit 2 only when clicked; S-52 clears it only when clicked.
     EXPECT_EQ(displaycommands::SymbolSetStateByte(true, true, 0x11), 0x15);
     EXPECT_EQ(displaycommands::SymbolSetStateByte(true, false, 0x11), 0x11);

@@ -1,6 +1,7 @@
 // Draught and wheel-over edits, video inputs, vessel watch and the route bar.
 
 #include "mainwindow/commands/panel_buttons.h"
+#include "mainwindow/commands/safety_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,15 @@ TEST(PanelButtons, EditsReadTheSameOnEveryLocale) {
         if (!std::setlocale(LC_NUMERIC, locale)) continue;
         EXPECT_EQ(ParseDraughtEdit("9,5 m"), 95) << locale;
         EXPECT_EQ(ParseDraughtEdit("9.5"), 95) << locale;
-        EXPECT_EQ(ParseWheelOverEdit("0.25 m."), 25) << locale;
-        EXPECT_EQ(ParseWheelOverEdit("0,25"), 25) << locale;
+        EXPECT_EQ(mainwindow::safetysettings::ParseWheelOver("0.25 m."), 25) << locale;
+        EXPECT_EQ(mainwindow::safetysettings::ParseWheelOver("0,25"), 25) << locale;
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(ParseWheelOverEdit("-"), -1);
-    EXPECT_EQ(ParseWheelOverEdit(" -- "), -1);
+    EXPECT_EQ(mainwindow::safetysettings::ParseWheelOver("-"), -1);
+    EXPECT_EQ(mainwindow::safetysettings::ParseWheelOver(" -- "), -1);
     EXPECT_EQ(ParseDraughtEdit("900"), 500);
     EXPECT_FALSE(ParseDraughtEdit("9,"));
-    EXPECT_FALSE(ParseWheelOverEdit("abc"));
+    EXPECT_FALSE(mainwindow::safetysettings::ParseWheelOver("abc"));
 }
 
 TEST(PanelButtons, VideoInputs) {

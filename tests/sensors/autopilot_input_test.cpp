@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(AutopilotTest, TypeTwoWithoutItsAuthorisationFallsBackToHeadingMode) {
-    inputSettings.tcApType = 2;
+    shell::SettingsBlock.tcApType = 2;
     Feed(4, Status('A', 'T', autopilotAuthorisation));
     EXPECT_EQ(ownShip.autopilotMode, 'T');
     ASSERT_EQ(shown.size(), 1u);
@@ -54,7 +54,7 @@ TEST_F(AutopilotTest, TypeTwoWithoutItsAuthorisationFallsBackToHeadingMode) {
 }
 
 TEST_F(AutopilotTest, LeavingTrackModeClearsTheAlertAndRaisesOnlyWhenNotReady) {
-    inputSettings.tcApType = 2;
+    shell::SettingsBlock.tcApType = 2;
     const std::string& auth = autopilotAuthorisation;
     Feed(4, Status('A', 'T', auth) + Status('A', 'H', auth));
     EXPECT_EQ(ownShip.autopilotMode, 'H');
@@ -94,7 +94,7 @@ TEST_F(AutopilotTest, CurvedEblTurnOnlyWithinItsRange) {
 }
 
 TEST_F(AutopilotTest, TypeThreeStatusOnlyWithStatusS) {
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     Feed(4, Frame("$PRTNTST,X,T"));
     EXPECT_EQ(shell::sensorTimeouts[16], -1);
     Feed(4, Frame("$PRTNTST,S,T"));
@@ -111,7 +111,7 @@ TEST_F(AutopilotTest, ReferencePositionsAndIntegrityStatus) {
     EXPECT_EQ(points, (std::vector<int>{120, 122}));
     EXPECT_EQ(shell::sensorTimeouts[19], 60);
 
-    inputSettings.enableIntegrityMonitor = true;
+    settingsfile::settingsFileValues.program.enable_zuderidsync = true;
     Source(kFnIntegrityMonitor, 1, 54);
     std::string letters;
     ApHooks().integrityStatus = [&](const char l[4]) { letters.assign(l, 4); };

@@ -17,6 +17,8 @@
 #include "sensors/sentence_dispatch.h"
 #include "sensors/system_clock.h"
 #include "shell/globals.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
 
 namespace sensortest {
 
@@ -44,6 +46,10 @@ protected:
     void SetUp() override {
         sensors::ResetOwnShipState();
         sensors::ResetSensorSources();
+        // The handlers read the settings in place: each test starts from the defaults.
+        shell::SettingsBlock = shell::SettingsRecord{};
+        settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
+        shell::SettingsBlock.portAlarm = 255;  // no alert-system port
         sensors::ResetAssemblers();
         sensors::ResetInputCounters();
         for (int32_t& t : shell::sensorTimeouts) t = -1;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <deque>
+#include <thread>
 
 #include "platform/geodesy/geodesy.h"
 #include "sensors/sensor_input.h"
@@ -20,7 +21,7 @@ class InputStreamTest : public StreamTest {
 protected:
     void SetUp() override {
         StreamTest::SetUp();
-        inputSettings.tcApType = 3;
+        shell::SettingsBlock.tcApType = 3;
     }
     // Sends framed sentences and pumps until the last one has been counted.
     void SendSentences(const std::vector<std::string>& bodies, const std::string& noise = "") {
@@ -142,7 +143,7 @@ public:
 using NetworkQueueTest = InputTest;
 
 TEST_F(NetworkQueueTest, AQueueThatStillHoldsDataIsReadAgainInTheSameCycle) {
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     Source(kFnHeading1, kNetworkSlot, 20, 1);
     FakeQueues fake;
     fake.queues.resize(2);
@@ -198,8 +199,8 @@ protected:
 };
 
 TEST_F(SerialReaderTest, AlertContactPortAcknowledgesOrSilencesAndIsPurged) {
-    inputSettings.portAlarm = 1;
-    inputSettings.alarmComType = 0;
+    shell::SettingsBlock.portAlarm = 1;
+    shell::SettingsBlock.alarmComType = 0;
     int acks = 0, silences = 0;
     Hooks().acknowledgeAlarms = [&] { ++acks; };
     Hooks().silenceAll = [&] { ++silences; };
@@ -209,7 +210,7 @@ TEST_F(SerialReaderTest, AlertContactPortAcknowledgesOrSilencesAndIsPurged) {
     EXPECT_EQ(ComPorts()[1].BytesWaiting(), 0) << "purged";
     ReadComPort(1);
     EXPECT_EQ(acks, 1) << "nothing waiting: no press";
-    inputSettings.remoteSilence = true;
+    shell::SettingsBlock.remoteSilence = 1;
     SendAndWait("x");
     ReadComPort(1);
     EXPECT_EQ(silences, 1);
@@ -223,12 +224,12 @@ TEST_F(SerialReaderTest, MonitorPortsGoToTheMonitorReplyHandler) {
         EXPECT_GT(count, 0);
         forwarded.push_back(fwd);
     };
-    inputSettings.monitorForwardPort = 2;
+    settingsfile::settingsFileValues.sensors.monitor_forward_port = 2;
     SendAndWait(
         "\x02"
         "ABC\x03");
     ReadComPort(1);
-    inputSettings.monitorForwardPort = 0;
+    settingsfile::settingsFileValues.sensors.monitor_forward_port = 0;
     Source(kFnMonitorControl, 1, 0);
     SendAndWait(
         "\x02"
@@ -292,6 +293,30 @@ TEST_F(TcpBudgetTest, OneCycleReadsWithinItsBudgetAndKeepsTheRest) {
     RunInputStep();
     EXPECT_EQ(readBytes() - before, static_cast<uint64_t>(kTcpInputCount) * flood.size());
     EXPECT_FLOAT_EQ(ownShip.waterTemperature, 12.5f);
+}
+
+// A peer sending faster than the cycle hands on: the cycle takes from the
+// socket only what its budget lets it hand on, the rest stays in the socket
+// (the peer is slowed, nothing is lost), and later cycles take it all.
+TEST_F(TcpBudgetTest, TheSocketGivesACycleNoMoreThanItsBudget) {
+    LoopbackServer server;
+    TcpInput& in = *TcpInputAt(0);
+    in.Configure("127.0.0.1", server.port());
+    RunInputStep();
+    ASSERT_TRUE(server.Accept(2000));
+    ASSERT_TRUE(PumpUntil([&in] { return in.Connected(); }));
+    std::string flood;
+    while (flood.size() < 400 * 1024) flood += Frame("$YXMTW,12.5,C");
+    std::thread peer([&server, &flood] { server.Send(flood); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const uint64_t before = in.BytesReceived();
+    RunInputStep();
+    EXPECT_LE(in.BytesReceived() - before, static_cast<uint64_t>(1 + kMaxTcpRepeatReads) * kMaxReadBytes);
+    EXPECT_TRUE(in.Text().empty()) << "all that was taken was handed on";
+    EXPECT_TRUE(PumpUntil([&in, before, &flood] { return in.BytesReceived() - before >= flood.size(); }));
+    peer.join();
+    EXPECT_EQ(in.BytesDropped(), 0u);
+    in.Configure("", 0);
 }
 
 // The fifth and sixth addresses name the data transfer's stations: a port

@@ -233,21 +233,21 @@ TEST_F(OwnShipTest, DatumAlertRaisedOnceAndClearedByWgs84) {
 
 TEST_F(OwnShipTest, HeadingTalkersRangesAndReversedGyro) {
     Source(kFnHeading1, 2, 20);
-    inputSettings.tcApType = 0;
+    shell::SettingsBlock.tcApType = 0;
     EXPECT_EQ(Feed(2, Frame("$GPHDT,123.4,T") + Frame("$INHDT,123.4,T")), 0u) << "track control takes HE only";
     EXPECT_EQ(Feed(2, Frame("$HEHDT,123.4,T")), kResultHeading);
     EXPECT_FLOAT_EQ(ownShip.heading, 123.4f);
     EXPECT_FLOAT_EQ(ownShip.compassHeading, 123.4f);
     EXPECT_EQ(ownShip.headingAge, 10);
     EXPECT_EQ(shell::sensorTimeouts[4], 10);
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     EXPECT_EQ(Feed(2, Frame("$HCHDT,200.0,T")), 0u) << "a magnetic compass talker is never taken";
     EXPECT_EQ(Feed(2, Frame("$GPHDT,200.0,T")), kResultHeading);
     EXPECT_EQ(Feed(2, Frame("$GPHDT,,T") + Frame("$GPHDT,400.0,T") + Frame("$GPHDT,-1.0,T") + Frame("$GPHDT,inf,T")),
               0u);
     EXPECT_FLOAT_EQ(ownShip.heading, 200.0f);
     EXPECT_EQ(SlotCounters(2).rejectedValues, 3u);
-    inputSettings.backward = true;
+    shell::SettingsBlock.backward = 1;
     Feed(2, Frame("$GPHDT,350.0,T"));
     EXPECT_FLOAT_EQ(ownShip.heading, 170.0f);
     Feed(2, Frame("$GPHDT,10.0,T"));
@@ -255,7 +255,7 @@ TEST_F(OwnShipTest, HeadingTalkersRangesAndReversedGyro) {
 }
 
 TEST_F(OwnShipTest, SecondHeadingOnlyWhileTheFirstIsLive) {
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     Source(kFnHeading1, 2, 20);
     Source(kFnHeading2, 3, 24);
     Feed(2, Frame("$HEHDT,100.0,T"));
@@ -303,8 +303,8 @@ TEST_F(OwnShipTest, CourseSpeedAndLogSentences) {
 
 TEST_F(OwnShipTest, DepthWithTransducerAndDraught) {
     Source(kFnDepth, 0, 30);
-    inputSettings.boatTransducer = 15;
-    inputSettings.draught = 50;
+    shell::SettingsBlock.boatTransducer = 15;
+    shell::SettingsBlock.draught = 50;
     Feed(0, Frame("$SDDPT,10.0,-1.2"));
     EXPECT_NEAR(ownShip.depth, 10.0 - 1.2 + 5.0, 1e-4);
     EXPECT_EQ(shell::sensorTimeouts[12], 30);
@@ -363,7 +363,7 @@ TEST_F(OwnShipTest, FirstDatedFixWithinFiveSecondsMarksTheDateWithoutWriting) {
 
 TEST_F(OwnShipTest, IntegrityVetoOnTheNavigationSystemInput) {
     Source(kFnPosition1, 0, 1);
-    inputSettings.tcApType = 2;
+    shell::SettingsBlock.tcApType = 2;
     navigationStatusReport.validity = 5;
     navigationStatusReport.position = 'F';
     EXPECT_EQ(Feed(0, Frame(kGga)), 0u);
@@ -371,27 +371,12 @@ TEST_F(OwnShipTest, IntegrityVetoOnTheNavigationSystemInput) {
     EXPECT_EQ(Feed(0, Frame(kGga)), kResultPosition);
 }
 
-TEST(PositionStore, AnglesAndWaypoints) {
+TEST(PositionStore, AngleAndMinuteRanges) {
     EXPECT_TRUE(IsAngleOutOfRange(-0.1f));
     EXPECT_TRUE(IsAngleOutOfRange(360.0f));
     EXPECT_FALSE(IsAngleOutOfRange(0.0f));
     EXPECT_TRUE(IsMinutesOutOfRange(60.0));
     EXPECT_FALSE(IsMinutesOutOfRange(59.999));
-    currentFix = CurrentFix{};
-    currentFix.latDegrees = 0;
-    currentFix.latMinutes = 0.0f;
-    currentFix.lonDegrees = 10;
-    currentFix.lonMinutes = 1.0f;
-    receivedWaypoints[3] = WaypointPosition{};
-    StoreWaypointPosition(3);
-    EXPECT_FALSE(receivedWaypoints[3].stored) << "a waypoint on the equator is not stored";
-    currentFix.latDegrees = 54;
-    currentFix.northSouth = 'N';
-    currentFix.eastWest = 'W';
-    StoreWaypointPosition(3);
-    EXPECT_TRUE(receivedWaypoints[3].stored);
-    EXPECT_LT(receivedWaypoints[3].lon, 0);
-    StoreWaypointPosition(500);  // out of the table: ignored
 }
 
 }  // namespace
@@ -432,7 +417,6 @@ namespace sensortest {
 namespace {
 
 TEST(PosixClock, NeverSetWithoutTheSetting) {
-    sensors::inputSettings.setSystemClock = false;
     sensors::PosixSystemClock clock;
     const sensors::ClockTime now = clock.Now();
     EXPECT_GE(now.year, 2024);
@@ -451,7 +435,7 @@ using namespace sensors;
 using MoreSentencesTest = InputTest;
 
 TEST_F(MoreSentencesTest, OsdVhwAndTheLostWaterSpeedAlerts) {
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     Source(kFnCogSog1, 0, 12);
     Source(kFnHeading1, 0, 21);
     Source(kFnSpeedLog, 0, 41);
@@ -466,7 +450,7 @@ TEST_F(MoreSentencesTest, OsdVhwAndTheLostWaterSpeedAlerts) {
     EXPECT_EQ(cleared[1].key, 1529);
 
     SetUp();
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     Source(kFnHeading1, 1, 22);
     Source(kFnSpeedLog, 1, 40);
     Feed(1, Frame("$VWVHW,,T,,M,10.2,N,18.9,K"));

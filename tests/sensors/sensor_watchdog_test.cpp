@@ -16,7 +16,7 @@ using namespace sensors;
 using WatchdogTest = InputTest;
 
 TEST_F(WatchdogTest, ASensorSendingOnlyBadDataIsReportedLostAfterItsCountdown) {
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     Source(kFnPosition1, 0, 1);
     Source(kFnHeading1, 0, 20);
     Feed(0, Frame("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") + Frame("$HEHDT,12.0,T"));
@@ -95,7 +95,7 @@ using SnapshotTest = InputTest;
 
 // An output thread reading while sentences arrive sees whole updates only.
 TEST_F(SnapshotTest, OtherThreadsSeeOnlyWholeUpdates) {
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     Source(kFnHeading1, 0, 20);
     std::atomic<bool> stop{false};
     std::atomic<int> torn{0}, seen{0};

@@ -77,14 +77,14 @@ TEST_F(DispatchTest, BadChecksumsAreDroppedAndCounted) {
 }
 
 TEST_F(DispatchTest, MissingChecksumDependsOnTrackControl) {
-    inputSettings.tcApType = 0;  // track control available
+    shell::SettingsBlock.tcApType = 0;  // track control available
     Feed(1, "$IIMTW,12.0,C\r\n");
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(SlotCounters(1).missingChecksum, 1u);
     Feed(1, "$PRTNS,C,1\r\n");
     ASSERT_EQ(seen.size(), 1u) << "the navigation peer sends without checksum";
     EXPECT_EQ(seen[0].code, kPRTNS);
-    inputSettings.tcApType = 3;  // no track control: sentences without checksum are taken
+    shell::SettingsBlock.tcApType = 3;  // no track control: sentences without checksum are taken
     Feed(1, "$IIMTW,12.0,C\r\n");
     EXPECT_EQ(seen.size(), 2u);
 }
@@ -218,9 +218,9 @@ TEST_F(RobustnessTest, GarbageFieldsWithGoodChecksumsNeverCrashAHandler) {
     std::mt19937 rng(11);
     for (int round = 0; round < 4; ++round) {
         SetUp();
-        inputSettings.tcApType = round;
-        inputSettings.enableIntegrityMonitor = true;
-        inputSettings.newPeerFormat = round % 2 == 1;
+        shell::SettingsBlock.tcApType = round;
+        settingsfile::settingsFileValues.program.enable_zuderidsync = true;
+        settingsfile::settingsFileValues.program.new_dezeza_format = round % 2 == 1;
         const int kinds[][8] = {{1, 10, 20, 40, 30, 0, 0, 0},
                                 {3, 11, 24, 42, 31, 0, 0, 0},
                                 {2, 12, 21, 41, 32, 0, 0, 0},

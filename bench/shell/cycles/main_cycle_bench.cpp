@@ -25,6 +25,7 @@
 #include "shell/cycles/sensor_panel_texts.h"
 #include "shell/cycles/target_ageing.h"
 #include "shell/globals.h"
+#include "shell/settings_block.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void FillTables() {
 void ConfigureOwnShipInput() {
     using namespace sensors;
     ResetSensorSources();
-    inputSettings.tcApType = 3;
+    shell::SettingsBlock.tcApType = 3;
     auto src = [](int f, int kind) {
         sensorSources[f].port = static_cast<uint8_t>(kFirstTcpSlot + 1);
         sensorSources[f].kind = static_cast<uint8_t>(kind);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 #include "platform/chartkernel/render/vertex_table.h"
@@ -182,7 +183,7 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
     briefs_.resize(c.features.size());
     for (size_t i = 0; i < c.features.size(); ++i) {
         const Feature& f = c.features[i];
-        briefs_[i] = {&PortrayalOf(f.classCode), f.scamin};
+        briefs_[i] = {&PortrayalOf(f.classCode), f.scamin, HasDateAttributes(f)};
         NShape& s = exact_.shapes[i];
         s.first = static_cast<uint32_t>(exact_.points.size());
         s.firstPart = static_cast<uint32_t>(exact_.parts.size());

@@ -113,6 +113,7 @@ public:
     struct Brief {
         const ClassPortrayal* row = nullptr;
         int32_t scamin = 0;
+        bool dated = false;  // has dates: the date-dependent display may leave it out
     };
     const Brief& BriefOf(uint32_t feature) const { return briefs_[feature]; }
     // Where a feature's symbol and text go: the point of a point feature, a

@@ -72,6 +72,8 @@ PortrayalSettings SettingsOf(const CMDispParams* params) {
     s.applyScamin = ParamNumber(params, dispprop::kApplyScamin, 1) != 0;
     s.reviewLater = ParamNumber(params, dispprop::kReviewLater, 0) != 0;
     s.reviewEarlier = ParamNumber(params, dispprop::kReviewEarlier, 0) != 0;
+    s.displayTimeFirst = ParamNumber(params, dispprop::kDisplayTimeFirst, 0);
+    s.displayTimeSecond = ParamNumber(params, dispprop::kDisplayTimeSecond, 0);
     if (FindDispParam(params, dispprop::kTextFlags)) {
         s.textFlags = static_cast<uint32_t>(ParamNumber(params, dispprop::kTextFlags, 0));
     } else {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/paint_workers.h"
 
 namespace chartkernel {
@@ -505,6 +506,8 @@ FeaturePortrayer::Shape FeaturePortrayer::looseShape(const Feature& f) {
 }
 
 bool FeaturePortrayer::Portray(const Feature& f, const DrawnObject& object, DisplayItems& out) {
+    if (settings_.DateWindowSet() && !ShownInDateWindow(f, settings_.displayTimeFirst, settings_.displayTimeSecond))
+        return false;
     const Shape s = looseShape(f);
     ObjectSlot obj{object};
     return portrayShape(s, obj, out);
@@ -531,6 +534,7 @@ PortrayedCellKey FeaturePortrayer::KeyOfCell(uint64_t stamp) const {
                 (settings_.applyScamin ? 4u : 0u) | (settings_.reviewLater ? 8u : 0u) |
                 (settings_.reviewEarlier ? 16u : 0u) | (static_cast<uint32_t>(settings_.maxCategory) << 8);
     key.textFlags = settings_.textFlags;
+    if (settings_.DateWindowSet()) key.days = DayWindowOf(settings_.displayTimeFirst, settings_.displayTimeSecond);
     // The same for every cell of a query: worked out once.
     if (!groupsDigest_) groupsDigest_ = settings_.groups ? settings_.groups->Digest() : 0;
     key.groups = *groupsDigest_;
@@ -612,6 +616,7 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
     std::vector<uint32_t>& shown = shown_;
     shown.clear();
     const bool scamin = settings_.applyScamin;
+    const bool dated = settings_.DateWindowSet();
     const uint32_t scale = scene_.scale();
     for (size_t k = from; k < to; ++k) {
         const uint32_t index = found[k];
@@ -620,6 +625,9 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
         const PreparedCell::Brief& brief = cell.BriefOf(index);
         if (brief.row->rule == DrawRule::Hidden) continue;
         if (scamin && brief.scamin > 0 && scale > static_cast<uint32_t>(brief.scamin)) continue;
+        if (brief.dated && dated &&
+            !ShownInDateWindow(data.features[index], settings_.displayTimeFirst, settings_.displayTimeSecond))
+            continue;
         shown.push_back(index);
     }
     auto prefetchFeature = [&](size_t at) {

@@ -49,6 +49,10 @@ struct PortrayalSettings {
     // figures, the marks of complex lines and area patterns are drawn this
     // many times their own size; lines and texts keep theirs.
     double symbolScale = 1.0;
+    // The display times (OLE dates) of the date-dependent display; both 0:
+    // every object regardless of its dates.
+    double displayTimeFirst = 0.0, displayTimeSecond = 0.0;
+    bool DateWindowSet() const { return displayTimeFirst != 0.0 || displayTimeSecond != 0.0; }
 };
 
 // The symbol metric a presentation is made with (the screen's pixels per

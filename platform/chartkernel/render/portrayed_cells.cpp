@@ -35,6 +35,8 @@ size_t PortrayedCellKeyHash::operator()(const PortrayedCellKey& k) const {
     d.Mix(k.flags);
     d.Mix(k.textFlags);
     d.Mix(k.groups);
+    d.Mix(static_cast<uint32_t>(k.days.first));
+    d.Mix(static_cast<uint32_t>(k.days.last));
     return static_cast<size_t>(d.Value());
 }
 

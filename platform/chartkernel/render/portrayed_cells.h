@@ -38,6 +38,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/display_items.h"
 #include "platform/chartkernel/render/scene_geometry.h"
 
@@ -59,6 +60,7 @@ struct PortrayedCellKey {
     uint32_t flags = 0;      // shades, pattern, SCAMIN, review, display category
     uint32_t textFlags = 0;  // text groups shown
     uint64_t groups = 0;     // the viewing groups on (ViewingGroupSet::Digest, 0 all)
+    DayWindow days;          // the date-dependent display's days (0, 0 none)
 
     bool operator==(const PortrayedCellKey&) const = default;
 };

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "platform/chartkernel/drawing_cells.h"
+#include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/digest.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/paint_workers.h"
@@ -283,6 +284,12 @@ uint64_t ContentOf(const PortrayalSettings& s, const Work& work) {
     d.MixDouble(s.symbolScale);
     d.Mix((s.fourShades ? 1u : 0u) | (s.shallowPattern ? 2u : 0u) | (s.applyScamin ? 4u : 0u) |
           (s.reviewLater ? 8u : 0u) | (s.reviewEarlier ? 16u : 0u) | (static_cast<uint32_t>(s.maxCategory) << 8));
+    // The date-dependent display changes only with its days.
+    if (s.DateWindowSet()) {
+        const DayWindow days = DayWindowOf(s.displayTimeFirst, s.displayTimeSecond);
+        d.Mix(static_cast<uint32_t>(days.first));
+        d.Mix(static_cast<uint32_t>(days.last));
+    }
     for (const auto& q : work) {
         d.Mix(q.database);
         d.Mix(q.groups ? q.groups->Digest() : 0);

@@ -69,6 +69,10 @@ constexpr int32_t kSafetyDepth = 7;     // VT_R4 metres
 constexpr int32_t kImportantText = 8;
 constexpr int32_t kOtherText = 9;
 constexpr int32_t kLightText = 11;
+// The view's two display times (VT_DATE): the date-dependent objects shown
+// are those in force on some day between them.
+constexpr int32_t kDisplayTimeFirst = 13;
+constexpr int32_t kDisplayTimeSecond = 63;
 constexpr int32_t kApplyScamin = 65;  // hide objects beyond their SCAMIN
 constexpr int32_t kPalette = 85;      // colour scheme 0..4
 constexpr int32_t kTextFlags = 131;   // viewing-group text mask

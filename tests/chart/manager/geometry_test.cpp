@@ -65,28 +65,6 @@ TEST(IsPointInRing, AcrossTheDateLine) {
     EXPECT_FALSE(IsPointInRing(Deg(180, 0), nullptr, 4));
 }
 
-TEST(RayCrossings, VerticesOnTheRayCountOnce) {
-    // Open chain of a square's outline, closed by repeating the first point.
-    const std::vector<int32_t> square = {0, 0, 10, 0, 10, 10, 0, 10, 0, 0};
-    EXPECT_EQ(CountRayCrossings(5, square.data(), 5, 5), 1);
-    EXPECT_EQ(CountRayCrossings(5, square.data(), 5, -5), 2);
-    EXPECT_EQ(CountRayCrossings(5, square.data(), 15, 5), 0);
-    // A vertex exactly at x = X.
-    const std::vector<int32_t> diamond = {0, 10, 10, 20, 20, 10, 10, 0, 0, 10};
-    EXPECT_EQ(CountRayCrossings(5, diamond.data(), 10, 5), 1);
-    EXPECT_EQ(CountRayCrossings(5, diamond.data(), 10, -5), 2);
-    const std::vector<int32_t> vertical = {3, 0, 3, 10};
-    EXPECT_EQ(CountRayCrossings(2, vertical.data(), 3, 5), 0);
-
-    // Outer ring with a hole: even-odd.
-    const std::vector<int32_t> rings = {0, 0, 10, 0, 10, 10, 0, 10, 0, 0, 4, 4, 6, 4, 6, 6, 4, 6, 4, 4};
-    const int32_t sizes[] = {5, 5};
-    EXPECT_TRUE(IsPointInRings(2, sizes, rings.data(), 2, 2));
-    EXPECT_FALSE(IsPointInRings(2, sizes, rings.data(), 5, 5));
-    EXPECT_FALSE(IsPointInRings(2, sizes, rings.data(), 12, 5));
-    EXPECT_FALSE(IsPointInRings(0, sizes, rings.data(), 2, 2));
-}
-
 TEST(ObjectClassFilter, Slots) {
     ObjectClassFilter f;
     EXPECT_FALSE(f.IsAnySet());

@@ -86,12 +86,19 @@ public:
         return client_ >= 0 &&
                ::send(client_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
-    // True when the program closed its end (the read sees end of stream).
+    // True when the program closed its end (the read sees end of stream);
+    // the keep-alives it sent before are read past.
     bool PeerClosed(int waitMs) {
-        pollfd pfd{client_, POLLIN, 0};
-        if (::poll(&pfd, 1, waitMs) <= 0) return false;
-        char c;
-        return ::recv(client_, &c, 1, 0) == 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd pfd{client_, POLLIN, 0};
+            if (::poll(&pfd, 1, 50) <= 0) continue;
+            char c[64];
+            const ssize_t n = ::recv(client_, c, sizeof c, 0);
+            if (n == 0) return true;
+            if (n < 0) return false;
+        }
+        return false;
     }
 
 private:

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@
 #include "sensors/sentence_dispatch.h"
 #include "sensors/targets/target_handlers.h"
 #include "shell/settings_block.h"
+#include "shell/text/ship_time.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
 #include "tests/programs/pelvo3/running_alerts.h"
@@ -280,6 +283,15 @@ TEST(ProgramBridge, AnEstimatedPositionIsStoredAsAUserObjectSymbol) {
         return true;
     });
     EXPECT_EQ(symbols, 1);
+    // An EP of bearings keeps the time of its latest bearing, a local date-time.
+    bridge.SaveEpSymbol(at, 45356.5);  // 5 March 2024 12:00
+    std::vector<int64_t> kept;
+    objects.store()->ForEachObject(userobjects::kSymbol, [&](const userobjects::ObjectRecord& r) {
+        if (r.valueB == 54) kept.push_back(r.time);
+        return true;
+    });
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), shell::text::DateTimeToUnix(45356.5, false)), 1);
     bridge.Stop();
 }
 

@@ -233,6 +233,18 @@ TEST_F(ProgramDisplayTest, TheMiniViewTakesThePushAndTheZoom) {
     EXPECT_TRUE(tree.IsOff(1000, true));  // false also when the group is missing
     EXPECT_TRUE(tree.IsOff(2000, true));
 
+    // The minute job's display times reach both views' kernel as 13 and 63.
+    display.GiveDisplayTimes();
+    for (chart::view::MapView* view : {context_.mainView, mini}) {
+        double first = 0, second = 0;
+        ASSERT_GE(view->GetKernelProperty(13, &v), 0);
+        ASSERT_TRUE(v.ToDouble(&first));
+        ASSERT_GE(view->GetKernelProperty(63, &v), 0);
+        ASSERT_TRUE(v.ToDouble(&second));
+        EXPECT_NEAR(first, win::NowUtcDateTime(), 5.0 / 86400);
+        EXPECT_GT(second, 0);
+    }
+
     display.Zoom().ZoomStep = 7;
     display.ApplyZoomLevel(false);
     EXPECT_EQ(mini->Scale(), display::ZoomStepScales[static_cast<std::size_t>(display::MiniZoomStepOf(7))]);

@@ -213,6 +213,10 @@ TEST_F(ProgramNetworkTest, TcpAndUdpSourcesSideBySide) {
     }));
     EXPECT_EQ(tcp->Text(), "$HEHDT,10.0,T*00\r\n");
     EXPECT_EQ(udp->Text(), "$GPVTG,1,T*00\r\n");
+    // The connected TCP input gets the keep-alive with each second.
+    station.network.Tick1s();
+    ASSERT_TRUE(Pump([&] { return peer->bytesAvailable() >= 4; }));
+    EXPECT_EQ(peer->readAll().toStdString(), "<<>>");
     tcp->Configure("", 0);
     tcp->Text().clear();
     udp->Text().clear();

@@ -34,6 +34,7 @@
 #include "sensors/ports/tcp_input.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/sentence_dispatch.h"
+#include "sensors/targets/target_handlers.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -114,7 +115,6 @@ TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {
     EXPECT_EQ(own.fixQuality, 1);
     EXPECT_NEAR(own.heading, 123.4f, 1e-4);
     EXPECT_TRUE(sensors::inputFlags.positionValid);
-    EXPECT_EQ(own.mmsi, 257123450);
 
     // The target handlers sit beside the own-ship handlers.
     ASSERT_TRUE(sensor.Send(Sentence("$RATTM,07,2.50,045.0,T,12.0,090.0,T,0.50,10.5,N,TUG,T,,,A")));
@@ -124,6 +124,8 @@ TEST_F(ProgramRuntimeTest, TcpSensorFeedsOwnShipAndOutputState) {
         return false;
     };
     EXPECT_TRUE(TickUntil(radarTarget));
+    // The target input knows the own ship by the MMSI the settings hold.
+    EXPECT_EQ(targets::ProgramTargetInput().settings.ownMmsi, 257123450u);
 
     // The cycle publishes what it read and wakes the general output thread.
     sensors::output::OutputState published;

@@ -25,11 +25,16 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_target_page.h"
+#include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
+#include "sensors/ports/port.h"
 #include "sensors/position_store.h"
+#include "sensors/sensor_sources.h"
+#include "sensors/sentence_dispatch.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/target_types.h"
@@ -585,6 +590,66 @@ TEST_F(ProgramSetupMenusTest, TypedDraughtAndWheelOverReachTheSettings) {
         EXPECT_EQ(spin->value(), hundredths) << typed;
         EXPECT_EQ(context_.records.settings.wolDist, hundredths) << typed;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sentence readers take the settings as the pages leave them: a draught
+// typed on the Setup page moves the next depth, and the wheel-over a type 2
+// autopilot reports in track mode is the one route monitoring works with.
+class SettingsReachTheReaders : public ProgramSetupMenusTest {
+protected:
+    void SetUp() override {
+        ProgramSetupMenusTest::SetUp();
+        sensors::ResetSensorSources();
+        sensors::ResetAssemblers();
+        sensors::ResetSentenceHandlers();
+        sensors::InstallOwnShipHandlers();
+    }
+    void TearDown() override {
+        sensors::ResetSentenceHandlers();
+        sensors::ResetSensorSources();
+        sensors::inputFlags.startupCompleted = false;
+        ProgramSetupMenusTest::TearDown();
+    }
+    static void Feed(int slot, std::string body) {
+        sensors::AppendNmeaChecksum(body);
+        sensors::ParseInputBytes(slot, -1, body.data(), static_cast<int>(body.size()));
+    }
+};
+
+TEST_F(SettingsReachTheReaders, TheDraughtTypedOnTheSetupPageMovesTheNextDepth) {
+    sensors::sensorSources[sensors::kFnDepth].port = 1;
+    sensors::sensorSources[sensors::kFnDepth].kind = 31;  // DBT
+    auto* draught = Control<QLineEdit>("edDraught");
+    ASSERT_NE(draught, nullptr);
+    for (const auto& [typed, depth] : {std::pair{"5,0", 20.0f}, {"7.5 m", 22.5f}}) {
+        draught->setText(QString::fromLatin1(typed));
+        emit draught->editingFinished();
+        Feed(0, "$SDDBT,,f,15.0,M,,F");
+        EXPECT_FLOAT_EQ(sensors::ownShip.depth, depth) << typed;
+    }
+}
+
+TEST_F(SettingsReachTheReaders, TheAutopilotsWheelOverReachesRouteMonitoring) {
+    ProgramRouteMonitor monitor(context_);
+    QWidget* tool = windows_.Find("ToolDlg");
+    ASSERT_NE(tool, nullptr);
+    auto* spin = tool->findChild<QSpinBox*>("udWheelover");
+    ASSERT_NE(spin, nullptr);
+    spin->setValue(30);
+    EXPECT_EQ(monitor.Settings().wheelOverDistance, 30);
+
+    context_.records.settings.tcApType = 2;
+    sensors::sensorSources[sensors::kFnTrackControl].port = 5;
+    sensors::inputFlags.startupCompleted = true;
+    sensors::routeMonitorLink = sensors::RouteMonitorLink{};
+    // Track mode, 2000 m to the wheel-over: (2000 - 0) x 0.054 = 108.
+    Feed(4, "$PANZSTA,A,T,0,0,0,A,0," + sensors::autopilotAuthorisation + ",2000");
+    ASSERT_EQ(sensors::ownShip.autopilotMode, 'T');
+    EXPECT_EQ(monitor.Settings().wheelOverDistance, 108);
 }
 
 }  // namespace

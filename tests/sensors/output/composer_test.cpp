@@ -356,34 +356,6 @@ TEST_F(ComposerTest, WatchAlarmSentencesAndContact) {
     EXPECT_FALSE(ports.Com(7).dtr);
 }
 
-TEST_F(ComposerTest, AisInformationPicksTheClosestBearingBelowFiveDegrees) {
-    auto add = [&](int mmsi, float bearing) {
-        AisCandidate& c = state->aisCandidates[state->aisCandidateCount++];
-        c.mmsi = mmsi;
-        c.bearing = bearing;
-        c.range = 2.5f;
-        std::strcpy(c.callSign, "LABC");
-        std::strcpy(c.name, "SHIP");
-        std::strcpy(c.destination, "A VERY LONG DESTINATION");
-    };
-    add(111, 93.0f);
-    add(222, 87.0f);  // the same difference: the lower slot stays
-    add(333, 358.0f);
-    ports.Com(2).open = true;
-    requests.SetAisRequest({1, 7, 90.0f});
-    Run();
-    EXPECT_EQ(Bodies(ports.Com(2)), (std::vector<std::string>{"$POAIS, 7,M,111,LABC,SHIP,A VERY LONG DES,2.5"}));
-    EXPECT_FALSE(requests.AisRequestPending());
-
-    ports.Com(2).writes.clear();
-    requests.SetAisRequest({1, 8, 3.0f});  // 358 is 5 degrees off: never reported
-    Run();
-    EXPECT_TRUE(ports.Com(2).writes.empty());
-    requests.SetAisRequest({1, 9, 2.0f});  // across north: 4 degrees
-    Run();
-    EXPECT_EQ(StartingWith(Bodies(ports.Com(2)), "$POAIS").size(), 1u);
-}
-
 TEST_F(ComposerTest, ReplayStopsAfterTheWatchAlarm) {
     state->replayRunning = true;
     Run();

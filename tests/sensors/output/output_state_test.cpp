@@ -67,21 +67,8 @@ TEST(OutputStateStore, CopyIsBoundedByTheTables) {
     auto from = std::make_unique<OutputState>();
     auto to = std::make_unique<OutputState>();
     from->route.count = 100000;  // never trusted past the table
-    from->aisCandidateCount = -5;
     CopyOutputState(*from, *to);
     EXPECT_EQ(to->route.count, kRouteWaypointSlots);
-    EXPECT_EQ(to->aisCandidateCount, 0);
-}
-
-TEST(OutputRequests, AisRequestIsTakenOnce) {
-    OutputRequests requests;
-    AisInfoRequest got;
-    EXPECT_FALSE(requests.TakeAisRequest(got));
-    requests.SetAisRequest({3, 12, 45.0f});
-    ASSERT_TRUE(requests.TakeAisRequest(got));
-    EXPECT_EQ(got.port, 3);
-    EXPECT_EQ(got.number, 12);
-    EXPECT_FALSE(requests.TakeAisRequest(got));
 }
 
 TEST(OutputStateCapture, RouteAndOwnShipValues) {
@@ -120,41 +107,6 @@ TEST(OutputStateCapture, RouteAndOwnShipValues) {
     EXPECT_EQ(out->ownShip.sensorYear, 2026);
     EXPECT_EQ(out->ownShip.statusBits, 0x104);  // the conning bits reach "$PODNC"
     EXPECT_DOUBLE_EQ(out->ownShip.latitudeDeg, 90.0);  // no valid own position
-}
-
-namespace capturetest {
-struct Stat {
-    char callSign[8] = {};
-    char destination[21] = {};
-};
-struct Ais {
-    uint32_t mmsi = 0;
-    Stat stat;
-};
-struct Target {
-    int32_t slotInUse = -1;
-    float bearing = 0, range = 0;
-    char name[34] = {};
-    Ais ais;
-};
-}  // namespace capturetest
-
-TEST(OutputStateCapture, AisCandidatesAreTheSlotsInUseWithTheirTextsBounded) {
-    capturetest::Target table[4];
-    table[1].slotInUse = 257000001;
-    table[1].ais.mmsi = 257000001;
-    table[1].bearing = 12.5f;
-    std::memset(table[1].name, 'N', sizeof table[1].name);  // no terminator
-    std::strcpy(table[1].ais.stat.callSign, "LABC");
-    table[3].slotInUse = 1001;
-    auto out = std::make_unique<OutputState>();
-    CaptureAisCandidates(table, 4, *out);
-    ASSERT_EQ(out->aisCandidateCount, 2);
-    EXPECT_EQ(out->aisCandidates[0].slot, 1);
-    EXPECT_EQ(out->aisCandidates[0].mmsi, 257000001);
-    EXPECT_STREQ(out->aisCandidates[0].callSign, "LABC");
-    EXPECT_EQ(std::strlen(out->aisCandidates[0].name), sizeof out->aisCandidates[0].name - 1);
-    EXPECT_EQ(out->aisCandidates[1].slot, 3);
 }
 
 TEST(OutputStatePublisher, TakesTheOwnShipAndRouteAndPublishesThem) {

@@ -101,6 +101,30 @@ TEST(TcpInput, APeerThatGoesAwayIsTriedAgainLater) {
     close(listener);
 }
 
+// The keep-alive reaches the peer of a connected input; without a
+// connection nothing is sent and nothing fails.
+TEST(TcpInput, SendsTheKeepAliveOnlyWhileConnected) {
+    TcpInput in;
+    in.Send("<<>>");
+    EXPECT_EQ(in.Errors(), 0u);
+    int port = 0;
+    const int listener = Listen(port);
+    in.Configure("127.0.0.1", port);
+    in.Poll();
+    const int peer = AcceptWithin(listener, 2000);
+    ASSERT_GE(peer, 0);
+    for (int i = 0; i < 50 && !in.Connected(); ++i) in.Poll();
+    ASSERT_TRUE(in.Connected());
+    in.Send("<<>>");
+    char got[8] = {};
+    pollfd pfd{peer, POLLIN, 0};
+    ASSERT_EQ(poll(&pfd, 1, 2000), 1);
+    EXPECT_EQ(recv(peer, got, sizeof got - 1, 0), 4);
+    EXPECT_STREQ(got, "<<>>");
+    close(peer);
+    close(listener);
+}
+
 TEST(TcpInput, UnusableSettingsLeaveTheInputOff) {
     TcpInput in;
     for (auto [addr, port] :

@@ -83,9 +83,9 @@ TEST_F(DispatchBinding, RouteAndNavtexAndObjectTransfer) {
     targets::ProgramTargetRouter().hooks.objectTransfer = [&](std::string_view, bool) { ++taken; };
     Feed(7, WithChecksum("$PODNP,1,X") + "\r\n");
     EXPECT_EQ(taken, 0);
-    targets::ProgramTargetRouter().settings.objectTransferSlot = 7;
+    settingsfile::settingsFileValues.sensors.serialPodnPort = 7;
     Feed(7, WithChecksum("$PODNP,1,X") + "\r\n");
     EXPECT_EQ(taken, 1);
-    targets::ProgramTargetRouter().settings.objectTransferSlot = -1;
+    settingsfile::settingsFileValues.sensors.serialPodnPort = -1;
     targets::ProgramTargetRouter().hooks.objectTransfer = nullptr;
 }

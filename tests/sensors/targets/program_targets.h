@@ -9,6 +9,7 @@
 #include "sensors/targets/target_handlers.h"
 #include "sensors/targets/target_store.h"
 #include "shell/globals.h"
+#include "shell/settings_block.h"
 
 namespace targettest {
 
@@ -19,8 +20,10 @@ inline void PrepareProgramTargets() {
     targets::TargetInput& in = targets::ProgramTargetInput();
     targets::RebuildTargetIndex(in);
     in.counters = targets::TargetInputCounters{};
-    in.settings.aisRangeNm = 20;
-    sensors::ownShip.mmsi = 265000001;
+    // The input takes these with each sentence.
+    shell::SettingsBlock.aisRangeNm = 20;
+    shell::SettingsBlock.showNavtex = 1;
+    shell::SettingsBlock.mmsi = 265000001;
     sensors::ownShip.ownPosition = {deg2nrm(11.5), deg2nrm(57.5)};
     sensors::ownShip.ownPositionValid = true;
     sensors::inputFlags.positionValid = true;

@@ -70,7 +70,8 @@ TEST(FormatTimeToGo, FormsByLength) {
         {300, 10, false, "1 d 6 hr 00 mi"},
         {300, 10, true, "1 d 6 hr"},
         {240, 10, false, "24 hr 00 min"},     // exactly 24 hours are not a day
-        {480, 10, false, "1 d 24 hr 00 mi"},  // 48 hours: one day and 24 hours
+        {480, 10, false, "2 d 0 hr 00 mi"},   // 48 hours: two days, never one day and 24 hours
+        {730, 10, true, "3 d 1 hr"},
         {1, 10, false, "6 min 00 s"},
         {10, 10, false, "60 min 00 s"},  // exactly one hour
         {5, 0.0f / 0.0f, false, ".............. "},
