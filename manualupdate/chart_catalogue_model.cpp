@@ -164,6 +164,15 @@ bool ChartCatalogueModel::LoadByName(const std::vector<CatalogueCell>& all, std:
     return true;
 }
 
+GeoRect ViewArea(const std::vector<GeoPoint>& corners) {
+    TGeoPolygone ring;
+    ring.points = corners;
+    if (!corners.empty()) ring.points.push_back(corners.front());
+    GeoRect area = kWholeWorldGeoRect;
+    TGeoPolygone__calcCover_GeoRect(ring, &area);
+    return area;
+}
+
 int ChartCatalogueModel::FindInRect(int start, const GeoRect& rect) const {
     for (int i = std::max(start, 0); i < static_cast<int>(cells_.size()); ++i)
         if (RectsMeet(cells_[i].rect, rect)) return i;

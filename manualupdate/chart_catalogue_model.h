@@ -54,6 +54,8 @@ bool RectsMeet(const GeoRect& a, const GeoRect& b);
 
 class ChartCatalogueModel {
 public:
+    ChartCatalogueModel() = default;
+    explicit ChartCatalogueModel(std::vector<CatalogueCell> cells) : cells_(std::move(cells)) {}
     void Clear() { cells_.clear(); }
     // The cells whose usage band is in the mask and whose producer matches (-1 any).
     bool Load(const std::vector<CatalogueCell>& all, uint32_t bandMask, int32_t producer);
@@ -71,8 +73,13 @@ private:
     std::vector<CatalogueCell> cells_;
 };
 
-// What the chart draws: the rectangles and names of the selected cells.
-using CoverageSnapshot = std::shared_ptr<const std::vector<CatalogueCell>>;
+// What the chart draws: the selected cells, searched by the view's rectangle.
+using CoverageSnapshot = std::shared_ptr<const ChartCatalogueModel>;
+
+// The geographic rectangle a view shows, from its corner points in order
+// round the view (each step the shorter way round, so a view across 180
+// degrees gives west > east rather than the rest of the world).
+GeoRect ViewArea(const std::vector<GeoPoint>& corners);
 
 // True when the rectangle meets the route or the area of the points.
 bool RectMeetsPointList(const GeoRect& rect, const std::vector<GeoPoint>& points, bool closed);

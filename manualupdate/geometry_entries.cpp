@@ -1,6 +1,10 @@
 #include "manualupdate/geometry_entries.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/chartkernel/metrics_record.h"
 
 namespace manualupdate {
 
@@ -175,6 +179,252 @@ void MetricsEntry::SetType(int32_t type) {
     Clear();
     type_ = type;
     if (type == kMetricsPoint) node_.emplace();
+}
+
+namespace {
+
+using chartkernel::VT_ARRAY;
+
+// The size of one array element of the type; 0 for types arrays do not hold here.
+size_t ElementSize(uint16_t type) {
+    switch (type) {
+        case chartkernel::VT_I2:
+        case chartkernel::VT_UI2: return 2;
+        case chartkernel::VT_I4:
+        case chartkernel::VT_R4:
+        case chartkernel::VT_UI4: return 4;
+        case chartkernel::VT_R8: return 8;
+        case chartkernel::VT_I1:
+        case chartkernel::VT_UI1: return 1;
+        default: return 0;
+    }
+}
+
+constexpr const char* kCheckSource = "IntGeoObject::CAttributeEntry";
+
+// Eight zero bytes, then "Internal".
+GUID CheckSourceId() {
+    uint8_t b[16] = {0, 0, 0, 0, 0, 0, 0, 0, 'I', 'n', 't', 'e', 'r', 'n', 'a', 'l'};
+    return chartkernel::GuidFromBytes(b);
+}
+
+template <class... Args>
+std::string Line(const char* format, Args... args) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, args...);
+    return buffer;
+}
+
+}  // namespace
+
+size_t AttributeEntry::Dump(std::string* out) const {
+    if (!out) return 0;
+    const uint16_t vt = value.Type();
+    const int type = vt;
+    std::vector<std::string> lines;
+    if (vt & VT_ARRAY) {
+        const uint16_t elementType = static_cast<uint16_t>(vt & ~VT_ARRAY);
+        const size_t size = ElementSize(elementType);
+        const std::vector<uint8_t>& b = value.ByteArray();
+        if (b.empty()) {
+            lines.push_back(Line("  Code: %d  Type: %X Value: empty array", code, type));
+        } else if (size == 0 || b.size() % size != 0) {
+            lines.push_back(Line("  Code: %d  Type: %X Value: incorrect array element type", code, type));
+        } else {
+            lines.push_back(Line("  Code: %d  Type: %X Value: ", code, type));
+            for (size_t i = 0; i * size < b.size(); ++i) {
+                const uint8_t* e = b.data() + i * size;
+                const int index = static_cast<int>(i);
+                switch (elementType) {
+                    case chartkernel::VT_I2:
+                    case chartkernel::VT_UI2:
+                        lines.push_back(Line("    %2d: %d", index, static_cast<int16_t>(e[0] | (e[1] << 8))));
+                        break;
+                    case chartkernel::VT_I4:
+                    case chartkernel::VT_UI4: {
+                        int32_t v;
+                        std::memcpy(&v, e, 4);
+                        lines.push_back(Line("    %2d: %d", index, v));
+                        break;
+                    }
+                    case chartkernel::VT_R4: {
+                        float f;
+                        std::memcpy(&f, e, 4);
+                        lines.push_back(Line("    %2d: %f", index, static_cast<double>(f)));
+                        break;
+                    }
+                    case chartkernel::VT_R8: {
+                        double d;
+                        std::memcpy(&d, e, 8);
+                        lines.push_back(Line("    %2d: %f", index, d));
+                        break;
+                    }
+                    default: lines.push_back(Line("    %2d: %c", index, static_cast<char>(e[0]))); break;
+                }
+            }
+        }
+    } else {
+        switch (vt) {
+            case chartkernel::VT_EMPTY: lines.push_back(Line("  Code: %d Value: unknown", code)); break;
+            case chartkernel::VT_I2:
+            case chartkernel::VT_UI2:
+                lines.push_back(
+                    Line("  Code: %d  Type: %X  Value: %d", code, type, static_cast<int16_t>(value.IntegerValue())));
+                break;
+            case chartkernel::VT_I4:
+            case chartkernel::VT_UI4:
+            case 22:
+                lines.push_back(
+                    Line("  Code: %d  Type: %X Value: %d", code, type, static_cast<int32_t>(value.IntegerValue())));
+                break;
+            case chartkernel::VT_R4:
+            case chartkernel::VT_R8:
+                lines.push_back(Line("  Code: %d  Type: %X Value: %f", code, type, value.RealValue()));
+                break;
+            case chartkernel::VT_DATE: break;
+            case chartkernel::VT_BSTR: {
+                const std::string& text = value.TextValue();
+                if (text.empty()) break;
+                if (text.size() >= 128)
+                    lines.push_back(Line("  Code: %d  Type: %X Value: long string", code, type));
+                else
+                    lines.push_back(Line("  Code: %d  Type: %X Value: %s", code, type, text.c_str()));
+                break;
+            }
+            case chartkernel::VT_I1:
+            case chartkernel::VT_UI1:
+                lines.push_back(
+                    Line("  Code: %d  Type: %X  Value: %c", code, type, static_cast<char>(value.IntegerValue())));
+                break;
+            default: lines.push_back(Line("  Code: %d Unknown attribute type: %X", code, type)); break;
+        }
+    }
+    size_t written = 0;
+    for (const std::string& l : lines) {
+        if (l.empty()) continue;
+        out->append(l).append("\r\n");
+        written += l.size() + 2;
+    }
+    return written;
+}
+
+int AttributeEntry::Validate(const GUID* objectId, ErrorList* errors) const {
+    const auto error = [&](const char* message) {
+        if (!errors) return;
+        ErrorListEntry e;
+        e.message = message;
+        e.source = kCheckSource;
+        if (objectId) e.objectId = *objectId;
+        e.sourceId = CheckSourceId();
+        errors->push_front(std::move(e));
+    };
+    const uint16_t vt = value.Type();
+    if (vt & VT_ARRAY) {
+        const size_t size = ElementSize(static_cast<uint16_t>(vt & ~VT_ARRAY));
+        if (size == 0 || value.ByteArray().size() % size != 0) {
+            error("Invalid safe array value");
+            return 1;
+        }
+        return 0;
+    }
+    switch (vt) {
+        case chartkernel::VT_EMPTY:
+        case chartkernel::VT_I2:
+        case chartkernel::VT_I4:
+        case chartkernel::VT_R4:
+        case chartkernel::VT_R8:
+        case chartkernel::VT_DATE:
+        case chartkernel::VT_I1:
+        case chartkernel::VT_UI1:
+        case chartkernel::VT_UI2:
+        case chartkernel::VT_UI4:
+        case 22: return 0;
+        case chartkernel::VT_BSTR:
+            if (value.TextValue().empty()) error("Empty string attribute");
+            return 0;
+        default: error("Invalid atrribute type"); return 1;
+    }
+}
+
+namespace {
+
+namespace record = chartkernel::metrics;
+
+std::vector<record::Attribute> ToRecord(const AttributeList& list) {
+    std::vector<record::Attribute> out;
+    for (const AttributeEntry& a : list.Items()) out.push_back({a.code, a.value});
+    return out;
+}
+
+AttributeList FromRecord(const std::vector<record::Attribute>& list) {
+    AttributeList out;
+    for (const record::Attribute& a : list) out.Append({a.code, a.value});
+    return out;
+}
+
+record::Edge ToRecord(const EdgeEntry& e) { return {e.id, e.flags, e.bounds, e.points, ToRecord(e.attributes)}; }
+
+EdgeEntry FromRecord(const record::Edge& e) {
+    EdgeEntry out(e.flags, e.points, &e.id, &e.bounds);
+    out.attributes = FromRecord(e.attributes);
+    return out;
+}
+
+}  // namespace
+
+size_t MetricsEntry::Save(uint8_t* dest) const {
+    record::Record r;
+    r.type = type_;
+    if (node_) r.node = {node_->id, node_->position, ToRecord(node_->attributes)};
+    for (const EdgeEntry& e : edges_) r.edges.push_back(ToRecord(e));
+    for (const FaceEntry& f : faces_) {
+        record::Face face{f.id, {}};
+        for (const RingEntry& ring : f.rings) {
+            record::Ring out{ring.id, ring.flags, ring.bounds, {}};
+            for (const EdgeEntry& e : ring.edges) out.edges.push_back(ToRecord(e));
+            face.rings.push_back(std::move(out));
+        }
+        r.faces.push_back(std::move(face));
+    }
+    return record::SaveRecord(r, dest);
+}
+
+std::vector<uint8_t> MetricsEntry::Save() const {
+    std::vector<uint8_t> bytes(Save(nullptr));
+    Save(bytes.data());
+    return bytes;
+}
+
+bool MetricsEntry::Load(const uint8_t* data, size_t size, std::string* why) {
+    record::Record r;
+    if (!record::LoadRecord(data, size, &r, why)) {
+        Clear();
+        if (type_ == kMetricsPoint) node_.emplace();
+        return false;
+    }
+    SetType(r.type);
+    if (node_) {
+        node_->id = r.node.id;
+        node_->position = r.node.position;
+        node_->attributes = FromRecord(r.node.attributes);
+    }
+    if (r.type == kMetricsLine)
+        for (const record::Edge& e : r.edges) edges_.push_back(FromRecord(e));
+    if (r.type == kMetricsArea)
+        for (const record::Face& f : r.faces) {
+            FaceEntry face;
+            face.id = f.id;
+            for (const record::Ring& ring : f.rings) {
+                RingEntry in;
+                in.id = ring.id;
+                in.flags = ring.flags;
+                in.bounds = ring.bounds;
+                for (const record::Edge& e : ring.edges) in.edges.push_back(FromRecord(e));
+                face.rings.push_back(std::move(in));
+            }
+            faces_.push_back(std::move(face));
+        }
+    return true;
 }
 
 void MetricsEntry::Clear() {

@@ -7,8 +7,10 @@
 // Attributes are kept by S-57 attribute code with VARIANT-typed values.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/chartkernel/kernel_object.h"
@@ -37,9 +39,30 @@ constexpr int32_t kAreaEdgeFlags = 24;
 constexpr GeoRect kWorldRect{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0xC0000000), 0x7FFFFFFF,
                              0x40000000};
 
+// One error found in a value: level 1 and code 5 for those of the
+// attribute checks, which name themselves as the source.
+struct ErrorListEntry {
+    int32_t level = 1;
+    std::string message;
+    std::string source;
+    int32_t code = 5;
+    GUID objectId;
+    GUID sourceId;
+};
+// The errors found, the newest first.
+using ErrorList = std::deque<ErrorListEntry>;
+
 struct AttributeEntry {
     int32_t code = -1;
     Variant value;
+
+    // The value as text lines, each ended by CR LF, appended to `out`
+    // ("  Code: 12  Type: 2  Value: -2"); the number of bytes appended.
+    size_t Dump(std::string* out) const;
+    // 0 when the kernel can take the value, 1 when it cannot. Its errors go
+    // to the front of the list when one is given, naming the object; an
+    // empty text is told as an error but still taken.
+    int Validate(const GUID* objectId, ErrorList* errors) const;
 };
 
 // Attributes in the order they were added.
@@ -129,6 +152,16 @@ public:
     const std::vector<EdgeEntry>& Edges() const { return edges_; }
     std::vector<FaceEntry>& Faces() { return faces_; }
     const std::vector<FaceEntry>& Faces() const { return faces_; }
+
+    // The metrics record of this geometry, as the kernel takes it
+    // (platform/chartkernel/metrics_record.h): its size, and with a
+    // destination of that size the record written there.
+    size_t Save(uint8_t* dest) const;
+    std::vector<uint8_t> Save() const;
+    // Replaces the geometry by the record's; false with the reason, the
+    // geometry left empty of its type's content, when the record is not a
+    // sound one.
+    bool Load(const uint8_t* data, size_t size, std::string* why);
 
 private:
     int32_t type_ = kMetricsNone;

@@ -15,6 +15,7 @@
 
 #include "manualupdate/containers/text.h"
 #include "manualupdate/attribute_dates.h"
+#include "manualupdate/chart_catalogue_tree.h"
 #include "manualupdate/feature_reading.h"
 #include "platform/chartkernel/manual_updates.h"
 #include "platform/chartkernel/s57_catalogue.h"
@@ -316,14 +317,21 @@ void ManualUpdateManager::DescribeDataset(const HistoryItem& item) {
         std::string s(reinterpret_cast<const char*>(block.data() + at), 32);
         return s.substr(0, s.find('\0'));
     };
+    // The kernel keeps one agency per dataset (the cell's AGEN): it is both
+    // the producing and the source producing agency, by name when known.
+    const int32_t producer = i32(header::kProducer);
+    const std::string agency = AgencyName(producer).empty() ? std::to_string(producer) : AgencyName(producer);
+    const int32_t intendedUsage = i32(header::kUsageBand);
     std::string cell = text(header::kCellName);
     infoLines_.push_back("DataSet filename : " + cell + ".000");
-    infoLines_.push_back("Source identification code : ");
-    infoLines_.push_back("Source producing agency : " + text(header::kProducerName));
-    infoLines_.push_back("Producing agency : " + text(header::kProducerName));
+    // The cell's name is its identification at its source.
+    infoLines_.push_back("Source identification code : " + cell);
+    infoLines_.push_back("Source producing agency : " + agency);
+    infoLines_.push_back("Producing agency : " + agency);
     infoLines_.push_back(FormatText("Scale : %d", i32(header::kCompilationScale)));
-    infoLines_.push_back(FormatText("Level : %d", i32(header::kUsageBand)));
-    infoLines_.push_back(FormatText("Intended usage : %d", i32(header::kUsageBand)));
+    // The level is the catalogue's usage band (0 overview .. 7 plan).
+    infoLines_.push_back(FormatText("Level : %d", std::max(UsageBandBit(intendedUsage), 0)));
+    infoLines_.push_back(FormatText("Intended usage : %d", intendedUsage));
     infoLines_.push_back("Update application date : " + ymd(header::kUpdateYmd));
     infoLines_.push_back("Issue date : " + ymd(header::kIssueYmd));
     infoLines_.push_back(FormatText("Edition number : %u", u16(header::kEdition)));

@@ -151,8 +151,9 @@ bool MetricsVertices::Near(const GeoPoint& vertex, int x, int y, const ScreenMap
 bool MetricsVertices::InsertIntoEdge(const GeoPoint& position, int x, int y, const ScreenMapping& screen) {
     GeoPoint radius;
     if (!screen.toChart || !screen.toChart(x + kHitPixels, y + kHitPixels, &radius)) return false;
+    // Unset vertices are left out of `order` below; a vertex on the equator
+    // or the prime meridian starts an edge like any other.
     const auto crosses = [&](const GeoPoint& a, const GeoPoint& b) {
-        if (a.lon == 0 || a.lat == 0) return false;
         return shell::geometry::GeoCircleCrossesSegment({a.lon, a.lat}, {b.lon, b.lat}, {position.lon, position.lat},
                                                         {radius.lon, radius.lat});
     };

@@ -1,5 +1,8 @@
 #include "manualupdate/notice_charts.h"
 
+#include "manualupdate/containers/row_cursor.h"
+#include "manualupdate/containers/table.h"
+
 #include "manualupdate/chart_catalogue_tree.h"
 
 namespace manualupdate {
@@ -21,6 +24,20 @@ std::vector<NoticeAgency> NoticeAgencies(const std::vector<CatalogueCell>& cells
         }
         agency->charts.push_back({cell.name, cell.id});
     }
+    // The page's lists are sorted: the agencies by abbreviation, each
+    // agency's charts by name, through a sort order on a table of them.
+    const auto sorted = [](auto& items, auto key) {
+        containers::Table names("T,key");
+        for (const auto& item : items) names.AddValue(0, std::string(key(item)));
+        containers::RowCursor cursor(&names);
+        cursor.SortBy(0);
+        std::remove_reference_t<decltype(items)> ordered;
+        for (bool more = cursor.First(); more; more = cursor.Next())
+            ordered.push_back(std::move(items[static_cast<size_t>(cursor.CurrentRow())]));
+        items = std::move(ordered);
+    };
+    for (NoticeAgency& agency : agencies) sorted(agency.charts, [](const NoticeChart& c) { return c.name; });
+    sorted(agencies, [](const NoticeAgency& a) { return a.abbreviation; });
     return agencies;
 }
 

@@ -20,11 +20,12 @@ struct NoticeAgency {
     int32_t code = 0;
     std::string abbreviation;
     std::string name;
-    std::vector<NoticeChart> charts;  // in the database's order
+    std::vector<NoticeChart> charts;  // by name
 };
 
-// The agencies of the cells, in the order of their first cell; a cell whose
-// agency the agency table does not know is passed over.
+// The agencies of the cells by abbreviation, each with its charts by name
+// (both without regard to case); a cell whose agency the agency table does
+// not know is passed over.
 std::vector<NoticeAgency> NoticeAgencies(const std::vector<CatalogueCell>& cells);
 const NoticeAgency* FindNoticeAgency(const std::vector<NoticeAgency>& agencies, int32_t code);
 // The cell of the named chart of the agency; false when either is missing.

@@ -256,6 +256,23 @@ void AddItems(Table* table, std::vector<std::unique_ptr<ObjectTypeItem>>* list) 
 
 }  // namespace
 
+namespace {
+
+void DropMarinersObjects(std::vector<std::unique_ptr<ObjectTypeItem>>* items) {
+    std::erase_if(*items, [](const std::unique_ptr<ObjectTypeItem>& item) {
+        return !item || containers::TrimSpaces(item->name) == kMarinersObjectsGroup;
+    });
+    for (auto& item : *items) DropMarinersObjects(&item->children);
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<ObjectTypeItem>> ObjectCatalogue::AddableObjectTypes() const {
+    std::vector<std::unique_ptr<ObjectTypeItem>> items = BuildObjectTypeList();
+    DropMarinersObjects(&items);
+    return items;
+}
+
 std::vector<std::unique_ptr<ObjectTypeItem>> ObjectCatalogue::BuildObjectTypeList() const {
     std::vector<std::unique_ptr<ObjectTypeItem>> list;
     if (root_) AddItems(root_.get(), &list);

@@ -51,6 +51,12 @@ struct ValueItem {
     int32_t value = 0;
 };
 
+class ObjectCatalogue;
+
+// The group of the mariner's own objects: the catalogue may hold it, but
+// they are not chart objects and the Add page never offers them.
+inline constexpr const char* kMarinersObjectsGroup = "Mariner's Objects";
+
 class ObjectCatalogue {
 public:
     ObjectCatalogue();
@@ -73,6 +79,9 @@ public:
     Table* FindEntryByName(std::string_view name, int* row, Table* start = nullptr) const;
     // The tree of groups and classes.
     std::vector<std::unique_ptr<ObjectTypeItem>> BuildObjectTypeList() const;
+    // That tree as the Add page offers it: without the mariner's objects
+    // (at any depth, with all they hold).
+    std::vector<std::unique_ptr<ObjectTypeItem>> AddableObjectTypes() const;
     // Attaches the cursor to the attribute table of the entry (or of the
     // second name inside it); false when a step finds nothing.
     bool LocateAttributeTable(RowCursor* cursor, std::string_view name, std::string_view secondName = {}) const;

@@ -159,7 +159,7 @@ std::string RowCursor::GetAsTextAt(int column, int row) const {
         case ColumnType::Word:
         case ColumnType::Uint: return FormatText("%d", static_cast<int32_t>(table_->Number(column, row)));
         case ColumnType::Table: return table_->SubTable(column, row) ? "1" : "0";
-        case ColumnType::Multitude:
+        case ColumnType::Multitude: return table_->MultitudeAt(column, row) ? "1" : "0";
         case ColumnType::Interface:
         case ColumnType::Array: return "0";
         case ColumnType::WideText: return win::Utf16ToCp1252(table_->WideText(column, row));

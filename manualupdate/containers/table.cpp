@@ -144,6 +144,7 @@ bool Table::Suits(ColumnType type, Cell& value) {
         case ColumnType::WideText: return std::holds_alternative<std::u16string>(value);
         case ColumnType::Guid: return std::holds_alternative<GUID>(value);
         case ColumnType::Double: return std::holds_alternative<double>(value);
+        case ColumnType::Multitude: return std::holds_alternative<std::unique_ptr<Multitude>>(value);
         default: return false;
     }
 }
@@ -223,7 +224,8 @@ bool Table::CopyFrom(const Table& other) {
     std::scoped_lock guard(lock_, other.lock_);
     for (const Column& c : other.columns_)
         for (const Cell& v : c.values)
-            if (std::holds_alternative<std::unique_ptr<Table>>(v)) return false;
+            if (std::holds_alternative<std::unique_ptr<Table>>(v) || std::holds_alternative<std::unique_ptr<Multitude>>(v))
+                return false;
     columns_.clear();
     for (const Column& c : other.columns_) {
         Column copy;
@@ -235,7 +237,8 @@ bool Table::CopyFrom(const Table& other) {
             copy.values.push_back(std::visit(
                 [](const auto& x) -> Cell {
                     using T = std::decay_t<decltype(x)>;
-                    if constexpr (std::is_same_v<T, std::unique_ptr<Table>>) return std::monostate{};
+                    if constexpr (std::is_same_v<T, std::unique_ptr<Table>> || std::is_same_v<T, std::unique_ptr<Multitude>>)
+                        return std::monostate{};
                     else return x;
                 },
                 v));
@@ -279,6 +282,14 @@ Table* Table::SubTable(int column, int row) const {
     const Cell* c = CellAt(column, row);
     if (c)
         if (const auto* t = std::get_if<std::unique_ptr<Table>>(c)) return t->get();
+    return nullptr;
+}
+
+const Multitude* Table::MultitudeAt(int column, int row) const {
+    std::lock_guard guard(lock_);
+    const Cell* c = CellAt(column, row);
+    if (c)
+        if (const auto* m = std::get_if<std::unique_ptr<Multitude>>(c)) return m->get();
     return nullptr;
 }
 

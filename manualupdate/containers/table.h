@@ -32,7 +32,7 @@ enum class ColumnType : int32_t {
     Word = 2,       // W
     Uint = 3,       // U
     Table = 4,      // Tb, Table
-    Multitude = 5,  // M (no value of this kind is stored)
+    Multitude = 5,  // M, Multitude
     Point = 6,      // P
     WideText = 7,   // Wt
     Guid = 8,       // G
@@ -47,11 +47,36 @@ struct Point32 {
     friend bool operator==(const Point32&, const Point32&) = default;
 };
 
+// The value of a multitude cell: a block of bytes and a count of what it
+// holds, owned by its cell. No schema of the program has such a column;
+// the cell type is there for the tables that would.
+class Multitude {
+public:
+    Multitude() = default;
+    Multitude(std::vector<uint8_t> block, uint32_t count) : block_(std::move(block)), count_(count) {}
+    ~Multitude() { Clear(); }
+    Multitude(const Multitude&) = delete;
+    Multitude& operator=(const Multitude&) = delete;
+
+    // Frees the block; the count becomes 0.
+    void Clear() {
+        block_.clear();
+        block_.shrink_to_fit();
+        count_ = 0;
+    }
+    const std::vector<uint8_t>& Block() const { return block_; }
+    uint32_t Count() const { return count_; }
+
+private:
+    std::vector<uint8_t> block_;
+    uint32_t count_ = 0;
+};
+
 class Table;
 // One cell: empty, text, number (byte, word and unsigned columns), owned
-// table, point, wide text, GUID or double.
+// table, point, wide text, GUID, double or owned multitude.
 using Cell = std::variant<std::monostate, std::string, uint32_t, std::unique_ptr<Table>, Point32, std::u16string, GUID,
-                          double>;
+                          double, std::unique_ptr<Multitude>>;
 
 class Table {
 public:
@@ -106,7 +131,8 @@ public:
     // Removes one column, or all of them (and the name) for -1.
     void RemoveColumn(int column);
     // The columns and values of another table; refused (false, nothing
-    // copied) when the other holds sub-tables, which cannot be shared.
+    // copied) when the other holds sub-tables or multitudes, which cannot
+    // be shared.
     bool CopyFrom(const Table& other);
 
     // Typed reads of a cell; the empty value for an empty cell, a bad column
@@ -115,6 +141,8 @@ public:
     std::string Text(int column, int row) const;
     uint32_t Number(int column, int row) const;
     Table* SubTable(int column, int row) const;
+    // Valid while the cell keeps it.
+    const Multitude* MultitudeAt(int column, int row) const;
     Point32 PointAt(int column, int row) const;
     std::u16string WideText(int column, int row) const;
     GUID GuidAt(int column, int row) const;

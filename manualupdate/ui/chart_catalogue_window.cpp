@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "manualupdate/ui/qt_text.h"
 
@@ -49,14 +50,20 @@ ChartCatalogueWindow::ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* p
     info_ = new QPlainTextEdit(this);
     info_->setObjectName("MemoCCInfo");
     info_->setReadOnly(true);
+    logCaption_ = new QLabel("Progress messages:", this);
+    logCaption_->setObjectName("LblCCS57Progress");
+    middle->addWidget(logCaption_);
     middle->addWidget(info_, 1);
     auto* logs = new QHBoxLayout;
-    const std::pair<const char*, const char*> logButtons[] = {
-        {"Verifier log", "s573ver.log"}, {"Compiler log", "cm933cmp.log"}, {"Import log", "S57Import.log"}};
-    for (const auto& [text, file] : logButtons) {
+    const std::tuple<const char*, const char*, KernelLog> logButtons[] = {
+        {"ShowVerifierLog", "Show S57 Verifier Log", KernelLog::Verifier},
+        {"ShowCompilerLog", "Show S57 Compiler Log", KernelLog::Compiler},
+        {"ShowImportLog", "Show S57 Import Log", KernelLog::Import}};
+    for (const auto& [name, text, log] : logButtons) {
         auto* b = new QPushButton(text, this);
-        std::string f = file;
-        connect(b, &QPushButton::clicked, this, [this, f] { ShowLog(f); });
+        b->setObjectName(name);
+        const KernelLog which = log;
+        connect(b, &QPushButton::clicked, this, [this, which] { ShowLog(which); });
         logs->addWidget(b);
     }
     auto* exportStatus = new QPushButton("Export status", this);
@@ -151,6 +158,8 @@ void ChartCatalogueWindow::WaitExported() {
 
 void ChartCatalogueWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // However it was opened, the program places it the same way.
+    if (hooks_.shown) hooks_.shown(*this);
     filling_ = true;
     QString keep = databases_->currentText();
     databases_->clear();
@@ -313,8 +322,7 @@ void ChartCatalogueWindow::ShowCoverage() {
     }
     status_->setText(told.isEmpty() ? QString("%1 charts, %2 drawn").arg(tree_->cells.size()).arg(model.Cells().size())
                                     : told);
-    hooks_.showCoverage(model.Cells().empty() ? nullptr
-                                              : std::make_shared<const std::vector<CatalogueCell>>(model.Cells()));
+    hooks_.showCoverage(model.Cells().empty() ? nullptr : std::make_shared<const ChartCatalogueModel>(std::move(model)));
 }
 
 void ChartCatalogueWindow::RemoveSelected() {
@@ -330,16 +338,46 @@ void ChartCatalogueWindow::RemoveSelected() {
     // The loader hides this window while it deletes; showing it again reloads.
 }
 
-void ChartCatalogueWindow::ShowLog(const std::string& file) {
+namespace {
+
+// The folder of a program path, whichever separator the registry used.
+std::filesystem::path ProgramFolderOf(const std::string& program) {
+    const size_t cut = program.find_last_of("/\\");
+    return cut == std::string::npos ? std::filesystem::path() : std::filesystem::path(program.substr(0, cut));
+}
+
+}  // namespace
+
+void ChartCatalogueWindow::ShowLog(KernelLog log) {
+    struct Shown {
+        const char* registryValue;  // null: the import log, in the program's working folder
+        const char* file;
+        const char* missing;
+        const char* caption;
+    };
+    static constexpr Shown kShown[] = {
+        {"Verifier", "s573ver.log", "<No data in verifier log>", "S57 Verifier Log"},
+        {"Converter", "cm933cmp.log", "<No data in compiler log>", "CM93v3 Compiler Log"},
+        {nullptr, "S57Import.log", "<No data in import log>", "S57 Import Log"},
+    };
+    const Shown& shown = kShown[static_cast<int>(log)];
+    std::filesystem::path folder = hooks_.programLogFolder;
+    if (shown.registryValue)
+        folder = ProgramFolderOf(hooks_.kernelProgram ? hooks_.kernelProgram(shown.registryValue) : std::string());
+    info_->setUpdatesEnabled(false);
     info_->clear();
-    std::filesystem::path path = std::filesystem::path(hooks_.programLogFolder) / file;
-    std::ifstream in(path);
+    std::ifstream in(folder / shown.file);
     if (!in) {
-        info_->appendPlainText(FromCp("There is no " + file));
-        return;
+        info_->appendPlainText(shown.missing);
+    } else {
+        std::string line;
+        for (int n = 0; n < 20000 && std::getline(in, line); ++n) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            info_->appendPlainText(FromCp(line));
+        }
     }
-    std::string line;
-    for (int n = 0; n < 20000 && std::getline(in, line); ++n) info_->appendPlainText(FromCp(line));
+    info_->setUpdatesEnabled(true);
+    logCaption_->setText(shown.caption);
 }
 
 }  // namespace manualupdate::ui

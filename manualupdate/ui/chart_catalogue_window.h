@@ -48,10 +48,16 @@ namespace manualupdate::ui {
     /* The waypoints of the route in use (an open list) and the corners of */                   \
     /* the chart shown (a closed list), for the coverage along them. */                         \
     HOOK(routePoints, std::vector<GeoPoint>())                                                  \
-    HOOK(chartAreaPoints, std::vector<GeoPoint>())
+    HOOK(chartAreaPoints, std::vector<GeoPoint>())                                              \
+    /* The chart kernel's program a registry value names ("Verifier", */                        \
+    /* "Converter"), read when asked: its logs lie in its folder. */                            \
+    HOOK(kernelProgram, std::string(const std::string& value))                                  \
+    /* The window is shown: the program places it over the chart. */                           \
+    HOOK(shown, void(QWidget&))
 
 struct ChartCatalogueHooks {
     PELVO_HOOK_MEMBERS(PELVO_CHART_CATALOGUE_HOOKS)
+    // The folder the import log is written to (the program's working folder).
     std::string programLogFolder;
     // Where the database status is exported ("Data/DBstatus.dix").
     std::string exportPath;
@@ -61,6 +67,9 @@ struct ChartCatalogueHooks {
 // ticked bands that the route or the chart area meets, or the cells named
 // in the find box ("NAME0001;NAME0002;").
 enum class CoverageSelection { Bands = 0, Route = 1, ChartArea = 2, Names = 3 };
+
+// The kernel's logs the window shows.
+enum class KernelLog { Verifier, Compiler, Import };
 
 class ChartCatalogueWindow : public QWidget, public shell::HookOwner {
 public:
@@ -81,8 +90,12 @@ public:
     void SetSelection(CoverageSelection selection);
     CoverageSelection Selection() const;
     void RemoveSelected();
-    // Shows one of the program's logs ("s573ver.log", "cm933cmp.log", "S57Import.log").
-    void ShowLog(const std::string& file);
+    // Shows the verifier's "s573ver.log" or the compiler's "cm933cmp.log"
+    // from the folder of the program the registry names, or the import's
+    // "S57Import.log"; a missing log is said in the memo, and the label
+    // above it names the log.
+    void ShowLog(KernelLog log);
+    QLabel* LogCaption() const { return logCaption_; }
     // Exports the chosen database's status on a thread of its own; false
     // while one runs. WaitExported waits for it (tests).
     bool ExportStatus();
@@ -116,6 +129,7 @@ private:
     QCheckBox* bands_[8] = {};
     QPushButton* remove_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* logCaption_ = nullptr;
     bool filling_ = false;
     std::thread export_;
     std::atomic<bool> exporting_{false};

@@ -42,8 +42,8 @@ CoverageDrawn PaintCoverage(QPainter& painter, const CoverageSnapshot& coverage,
         painter.setFont(font);
     }
     const ScreenRect rect{view.left(), view.top(), view.right(), view.bottom()};
-    for (const CatalogueCell& c : *coverage) {
-        if (!RectsMeet(c.rect, area)) continue;
+    for (int i = coverage->FindInRect(0, area); i >= 0; i = coverage->FindInRect(i + 1, area)) {
+        const CatalogueCell& c = coverage->Cells()[static_cast<size_t>(i)];
         std::vector<ScreenFigure> figures;
         if (AssembleGeometry(Outline(c.rect), project, rect, &figures) != chartkernel::S_OK) continue;
         ++drawn.outlines;

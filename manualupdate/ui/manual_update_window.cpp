@@ -403,9 +403,15 @@ void ManualUpdateWindow::SetCatalogueFolders(std::string programFolder, std::str
 
 void ManualUpdateWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (shown) shown(*this);
     if (!programFolder_.empty() || !kernelFolder_.empty()) manager_.LoadCatalogue(programFolder_, kernelFolder_);
     FillObjectTypes();
     RefreshDatabases();
+}
+
+void ManualUpdateWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (hidden) hidden();
 }
 
 void ManualUpdateWindow::RefreshDatabases() {
@@ -1016,7 +1022,7 @@ void ManualUpdateWindow::FillObjectTypes() {
         node->setIcon(0, ObjectTypeIcon(item.kind));
         for (const auto& c : item.children) add(*c, node);
     };
-    for (const auto& item : manager_.Catalogue().BuildObjectTypeList()) add(*item, nullptr);
+    for (const auto& item : manager_.Catalogue().AddableObjectTypes()) add(*item, nullptr);
     objectTypes_->expandAll();
     filling_ = false;
     // Nothing chosen yet: no geometry and no OK.

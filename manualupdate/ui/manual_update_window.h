@@ -44,6 +44,10 @@ public:
     PELVO_HOOK_SLOT(repaintOverlay, void());
     void SetOverlayRepaint(std::function<void()> repaint) { repaintOverlay = std::move(repaint); }
     void SetServiceMode(bool on) { manager_.SetServiceMode(on); }
+    // Told when the window shows and hides, however it was opened: the
+    // program places it over the chart and holds the chart-set list meanwhile.
+    PELVO_HOOK_SLOT(shown, void(QWidget&));
+    PELVO_HOOK_SLOT(hidden, void());
 
     // The databases and the history again (on showing, after changes).
     void RefreshDatabases();
@@ -149,6 +153,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();

@@ -220,6 +220,7 @@ public:
     HRESULT GetAcronym(std::string* acronym) override;
     HRESULT GetProperty(int32_t id, Variant* out) override;
     HRESULT GetShape(IUnknown* projection, const PlaneRect* rect, TMapMetrics* out) override;
+    HRESULT GetMetrics(std::vector<uint8_t>* out) override;
     const Feature* GetFeature() override { return &ref_.feature(); }
 
 private:

@@ -121,6 +121,10 @@ public:
     // IGeoPlaneConverter). S_OK when it lies wholly inside the rectangle (or
     // none is given), S_FALSE when it reaches beyond it.
     virtual HRESULT GetShape(IUnknown* projection, const PlaneRect* rect, TMapMetrics* out) = 0;
+    // 16: the metrics record of the object's geometry (metrics_record.h),
+    // what the manual update editor edits; S_FALSE, and `out` emptied, for
+    // an object without geometry.
+    virtual HRESULT GetMetrics(std::vector<uint8_t>* out) = 0;
 
     // Direct access for drawing: the feature, valid while this object lives.
     virtual const Feature* GetFeature() = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/chartkernel/database_objects.h"
 #include "platform/chartkernel/geometry_tests.h"
+#include "platform/chartkernel/metrics_record.h"
 #include "platform/chartkernel/s57_catalogue.h"
 #include "platform/chartkernel/tide_calculators.h"
 
@@ -293,6 +294,14 @@ HRESULT GeoObject::GetGeometry(std::vector<uint8_t>* out) {
     if (!out) return E_POINTER;
     if (ref_.feature().kind == GeometryKind::None) return E_FAIL;
     *out = PackGeometry(ref_.feature());
+    return S_OK;
+}
+HRESULT GeoObject::GetMetrics(std::vector<uint8_t>* out) {
+    if (!out) return E_POINTER;
+    out->clear();
+    const metrics::Record record = metrics::RecordFromFeature(ref_.feature());
+    if (record.type == metrics::kNone) return S_FALSE;
+    *out = metrics::SaveRecord(record);
     return S_OK;
 }
 HRESULT GeoObject::GetAttribute(int32_t code, IGeoAttribute** out) {

@@ -68,6 +68,7 @@ inline constexpr SlotRole kSlotRoles[] = {
     {"IGeoObject", 13, "GetAcronym"},
     {"IGeoObject", 14, "GetProperty"},
     {"IGeoObject", 15, "GetShape"},
+    {"IGeoObject", 16, "GetMetrics"},
 
     {"IGeoObjectIterator", 3, "GetDataSet"},
     {"IGeoObjectIterator", 4, "GetCount"},

@@ -389,6 +389,7 @@ int RunProgram(int argc, char** argv) {
         // user-object window at start.
         // The manual update and chart catalogue windows, made now and hidden
         // until opened ("--window=manualupdate", "--window=catalogue").
+        manualUpdate.holdChartSets = [&chartSets](bool held) { chartSets.HoldList(held); };
         manualUpdate.Start(LoadedProgramFolder(), window);
         chartCatalogue.deleteCell = [&chartInstaller](const std::string& db, const std::string& cell, std::string* why) {
             return chartInstaller.DeleteDatabaseCell(db, cell, why);

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <QPainter>
+#include <vector>
 
 #include "bridge/ui/dialog_frame.h"
 #include "chart/manager/map_manager.h"
@@ -16,7 +17,9 @@
 #include "manualupdate/ui/coverage_painter.h"
 #include "manualupdate/ui/qt_text.h"
 #include "programs/pelvo3/program_context.h"
+#include "platform/win/registry.h"
 #include "programs/pelvo3/program_enc_import.h"
+#include "programs/pelvo3/program_manual_update.h"
 
 namespace pelvo3 {
 
@@ -122,6 +125,13 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, ma
         return ring;
     };
     hooks.programLogFolder = programFolder.string();
+    hooks.kernelProgram = [programFolder](const std::string& value) {
+        const win::Registry registry(programFolder / win::Registry::kFileName);
+        return registry.ReadString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3", value);
+    };
+    hooks.shown = [this](QWidget& shown) {
+        if (mainWindow_) DockOverChartBottom(*mainWindow_, shown);
+    };
     hooks.exportPath = (programFolder / "Data" / "DBstatus.dix").string();
     std::error_code ec;
     std::filesystem::create_directories(programFolder / "Data", ec);
@@ -144,22 +154,15 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, ma
         manualupdate::CoverageSnapshot coverage = Coverage();
         if (!view || !coverage) return;
         const QRect pixels = painter.viewport();
-        // The chart's rectangle on the earth: the corners' extremes (the whole
-        // world when a corner lies off it).
+        // The chart's rectangle on the earth from its corners taken round the
+        // view, so that a view across 180 degrees keeps to its side of the
+        // earth (the whole world when a corner lies off it).
         GeoRect area = kWholeWorldGeoRect;
-        GeoPoint corners[4];
-        const QPoint at[4] = {pixels.topLeft(), pixels.topRight(), pixels.bottomLeft(), pixels.bottomRight()};
+        std::vector<GeoPoint> corners(4);
+        const QPoint at[4] = {pixels.topLeft(), pixels.topRight(), pixels.bottomRight(), pixels.bottomLeft()};
         bool onEarth = true;
         for (int i = 0; i < 4 && onEarth; ++i) onEarth = view->ToGeo(at[i].x(), at[i].y(), &corners[i]);
-        if (onEarth) {
-            area = {corners[0].lon, corners[0].lat, corners[0].lon, corners[0].lat};
-            for (const GeoPoint& c : corners) {
-                area.west = std::min(area.west, c.lon);
-                area.east = std::max(area.east, c.lon);
-                area.south = std::min(area.south, c.lat);
-                area.north = std::max(area.north, c.lat);
-            }
-        }
+        if (onEarth) area = manualupdate::ViewArea(corners);
         manualupdate::ui::PaintCoverage(
             painter, coverage,
             [view](const GeoPoint& p) {
@@ -184,13 +187,8 @@ void ProgramChartCatalogue::Stop() {
 
 bool ProgramChartCatalogue::OpenWindow(const QString& name) {
     if (name != "catalogue" || !window_ || !mainWindow_) return false;
-    QWidget& chart = mainWindow_->ChartArea();
-    QPoint bottomLeft = chart.mapToGlobal(QPoint(0, chart.height()));
-    int height = std::min(window_->height(), std::max(200, chart.height() / 2));
-    window_->setGeometry(bottomLeft.x(), bottomLeft.y() - height, chart.width(), height);
-    window_->show();
-    window_->raise();
-    return true;
+    // The way the set-up list opens it; the window places itself.
+    return mainWindow_->Windows().Show(mainwindow::windowname::kChartCatalogue);
 }
 
 manualupdate::CoverageSnapshot ProgramChartCatalogue::Coverage() const {

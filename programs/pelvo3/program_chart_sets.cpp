@@ -193,10 +193,19 @@ void ProgramChartSets::RebuildChartSetList(bool defaultMark) {
 }
 
 void ProgramChartSets::EnableList() {
+    if (held_) return;
     if (QListWidget* list = ChartSetListWidget(context_); list && !list->isEnabled()) {
         list->setEnabled(true);
         list->update();
     }
+}
+
+void ProgramChartSets::HoldList(bool held) {
+    held_ = held;
+    if (held)
+        DisableList();
+    else
+        EnableList();
 }
 
 void ProgramChartSets::DisableList() {

@@ -72,7 +72,11 @@ public:
     const std::vector<mainwindow::chartsets::Item>& Listed() const { return listed_; }
     // After a drawing of the main view: a list disabled while a change was
     // made is enabled again.
+    // Not while held.
     void EnableList();
+    // The manual update window holds the list disabled while it shows;
+    // letting go enables it again.
+    void HoldList(bool held);
     // A database is being closed or opened: the list takes no marks and
     // repaints greyed until the next drawing of the main view.
     void DisableList();
@@ -87,6 +91,7 @@ private:
     mainwindow::MainWindow* window_ = nullptr;
     // The list's items as last built, for the rebuilds before the page is made.
     std::vector<mainwindow::chartsets::Item> listed_;
+    bool held_ = false;
 };
 
 }  // namespace pelvo3

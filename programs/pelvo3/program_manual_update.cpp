@@ -73,6 +73,13 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
                          made->setWindowFlag(Qt::Tool);
                          bridge::ui::DialogFrame::Attach(made.get());
                          made->SetCatalogueFolders(programFolder.string(), kernelFolder);
+                         made->shown = [this](QWidget& shown) {
+                             if (mainWindow_) DockOverChartBottom(*mainWindow_, shown);
+                             if (holdChartSets) holdChartSets(true);
+                         };
+                         made->hidden = [this] {
+                             if (holdChartSets) holdChartSets(false);
+                         };
                          made->SetOverlayRepaint([this] {
                              if (mainWindow_) mainWindow_->Overlay().update();
                          });
@@ -197,22 +204,18 @@ void ProgramManualUpdate::SetServiceMode(bool on) {
 }
 
 bool ProgramManualUpdate::OpenWindow(const QString& name) {
-    if (name == "kernelupdates" && mainWindow_)
-        return mainWindow_->Windows().Show(mainwindow::windowname::kKernelUpdates);
-    if (name != "manualupdate" || !window_) return false;
-    Dock();
-    window_->show();
-    window_->raise();
-    return true;
+    if (!mainWindow_) return false;
+    // The way the set-up list opens them; the window places itself.
+    if (name == "kernelupdates") return mainWindow_->Windows().Show(mainwindow::windowname::kKernelUpdates);
+    if (name == "manualupdate" && window_) return mainWindow_->Windows().Show(mainwindow::windowname::kManualUpdate);
+    return false;
 }
 
-void ProgramManualUpdate::Dock() {
-    if (!mainWindow_ || !window_) return;
-    // At the bottom of the chart area, its full width.
-    QWidget& chart = mainWindow_->ChartArea();
-    QPoint bottomLeft = chart.mapToGlobal(QPoint(0, chart.height()));
-    int height = std::min(window_->height(), std::max(200, chart.height() / 2));
-    window_->setGeometry(bottomLeft.x(), bottomLeft.y() - height, chart.width(), height);
+void DockOverChartBottom(mainwindow::MainWindow& window, QWidget& dialog) {
+    QWidget& chart = window.ChartArea();
+    const QPoint bottomLeft = chart.mapToGlobal(QPoint(0, chart.height()));
+    const int height = std::min(dialog.height(), std::max(200, chart.height() / 2));
+    dialog.setGeometry(bottomLeft.x(), bottomLeft.y() - height, chart.width(), height);
 }
 
 bool ProgramManualUpdate::ChartReady() const { return context_.chartManager && context_.chartManager->IsInitialised(); }

@@ -8,6 +8,7 @@
 // overlay draws them.
 
 #include <QString>
+#include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,6 +39,10 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
+// Places a chart window as a strip along the bottom of the chart area, its
+// full width: the manual update and chart catalogue windows, however opened.
+void DockOverChartBottom(mainwindow::MainWindow& window, QWidget& dialog);
+
 class ProgramManualUpdate : public manualupdate::ManualUpdateHost, public shell::HookOwner {
 public:
     explicit ProgramManualUpdate(ProgramContext& context);
@@ -59,6 +64,9 @@ public:
     // Message `number` of a section of the language file in use in the
     // localised message box (flags 48: a warning); set by the program.
     PELVO_HOOK_SLOT(numberedMessage, void(std::string_view section, int number, int flags));
+    // While the window shows, the chart-set list takes no marks (held),
+    // and is given back when it hides.
+    PELVO_HOOK_SLOT(holdChartSets, void(bool held));
     // Shows a warning box; a message box over the main window unless set.
     // Test seam: the program leaves it empty.
     std::function<void(const std::string& caption, const std::string& text)> showWarning;
@@ -78,7 +86,6 @@ public:
     bool CurrentChart(std::string* database, int32_t* agency, std::string* cell) const override;
 
 private:
-    void Dock();
     // The outline being edited on the metrics page.
     void PaintMetrics(overlay::OverlayCanvas& c) const;
 

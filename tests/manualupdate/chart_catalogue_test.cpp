@@ -1,5 +1,6 @@
 #include "manualupdate/chart_catalogue_model.h"
 #include "manualupdate/chart_catalogue_tree.h"
+#include "manualupdate/notice_charts.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,23 @@ TEST(ChartCatalogueTree, LoadsTheDemoDatabaseOnItsThreadAndExportsItsStatus) {
     EXPECT_NE(text.find("AA5PELV1;1;1;"), std::string::npos) << text;
     EXPECT_FALSE(ExportDatabaseStatus(db.Get(), (dir.path() / "no" / "such" / "x.dix").string(), &error));
     SetChartArea("");
+}
+
+// The notice page lists the agencies by abbreviation and each agency's
+// charts by name, whatever order the database holds them in.
+TEST(NoticeCharts, AgenciesAndChartsComeSorted) {
+    const GeoRect r = Deg(10, 55, 11, 56);
+    const std::vector<CatalogueCell> cells{Cell("NO300002", "", r, 3, 340), Cell("FI100001", "", r, 3, 160),
+                                           Cell("no300001", "", r, 3, 340), Cell("DE200001", "", r, 3, 180),
+                                           Cell("XX000001", "", r, 3, 999999)};
+    const std::vector<NoticeAgency> agencies = NoticeAgencies(cells);
+    std::vector<std::string> abbreviations;
+    for (const NoticeAgency& a : agencies) abbreviations.push_back(a.abbreviation);
+    EXPECT_EQ(abbreviations, (std::vector<std::string>{"DE", "FI", "NO"}));  // the unknown agency passed over
+    ASSERT_EQ(agencies.size(), 3u);
+    ASSERT_EQ(agencies[2].charts.size(), 2u);
+    EXPECT_EQ(agencies[2].charts[0].name, "no300001");
+    EXPECT_EQ(agencies[2].charts[1].name, "NO300002");
 }
 
 }  // namespace

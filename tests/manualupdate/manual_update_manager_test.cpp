@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "manualupdate/chart_catalogue_tree.h"
 #include "platform/chartkernel/manual_updates.h"
+#include "tools/s57demo/s57_cell.h"
 #include "support/demo_database.h"
 #include "support/demo_positions.h"
 #include "support/temp_dir.h"
@@ -160,6 +162,27 @@ TEST_F(ManualUpdateManagerTest, ModifiesHidesShowsDeletesAndRejects) {
     ASSERT_TRUE(manager_->SaveEdit(&at, VertexKind::Point, &added));
     GUID object = ObjectOf(added);
     EXPECT_EQ(manager_->GetEditState(object), EditState::Editable);
+
+    // The dataset node tells the cell: its name as file and source code, its
+    // agency by name on both agency lines, its level the usage band.
+    {
+        ASSERT_FALSE(manager_->History().empty());
+        manager_->SelectHistory(manager_->History().front().get());
+        const std::vector<std::string>& info = manager_->InfoLines();
+        auto line = [&](const std::string& label) {
+            for (const std::string& l : info)
+                if (l.rfind(label + " : ", 0) == 0) return l.substr(label.size() + 3);
+            return std::string("(missing)");
+        };
+        const std::string cell = line("DataSet filename").substr(0, 8);
+        EXPECT_EQ(line("DataSet filename"), cell + ".000");
+        EXPECT_EQ(line("Source identification code"), cell);
+        const std::string agency = AgencyName(s57demo::kDemoAgency);
+        EXPECT_EQ(line("Producing agency"), agency.empty() ? std::to_string(s57demo::kDemoAgency) : agency);
+        EXPECT_EQ(line("Source producing agency"), line("Producing agency"));
+        const int intendedUsage = std::stoi(line("Intended usage"));
+        EXPECT_EQ(line("Level"), std::to_string(UsageBandBit(intendedUsage))) << ::testing::PrintToString(info);
+    }
 
     // Attributes: a real value is kept at full precision; text that is no number is refused.
     ASSERT_TRUE(manager_->EditAttributes(object));

@@ -183,6 +183,29 @@ TEST(MetricsVertices, ClicksPlacePickDropAndInsertIntoAnEdge) {
     EXPECT_FALSE(p.HasSelected());
 }
 
+// An edge starting on the equator or the prime meridian takes a click on
+// it like any other edge: the vertex goes in between, not at the end.
+TEST(MetricsVertices, EdgesFromTheEquatorOrPrimeMeridianTakeInsertions) {
+    const ScreenMapping screen = Linear();
+    struct Case {
+        const char* what;
+        GeoPoint start, end;
+        int clickX, clickY;
+    };
+    for (const Case& c : {Case{"on the equator", At(100, 0), At(300, 0), 200, 0},
+                          Case{"on the prime meridian", At(0, 100), At(0, 300), 0, 200},
+                          Case{"from the equator northward", At(100, 0), At(100, -200), 100, -100},
+                          Case{"away from both", At(100, 100), At(300, 100), 200, 100}}) {
+        MetricsVertices m;
+        m.SetVertices({c.start, c.end, GeoPoint{}}, VertexKind::Line);
+        ASSERT_TRUE(m.MapClick(0, At(c.clickX, c.clickY), c.clickX, c.clickY, screen)) << c.what;
+        ASSERT_EQ(m.Vertices().size(), 4u) << c.what;
+        EXPECT_EQ(m.Vertices()[1], At(c.clickX, c.clickY)) << c.what;
+        EXPECT_EQ(m.Selected(), 1) << c.what;
+        EXPECT_EQ(m.Vertices()[3], GeoPoint{}) << c.what;
+    }
+}
+
 TEST(MetricsVertices, AnAreaIsStoredClockwise) {
     MetricsVertices m;
     const std::vector<GeoPoint> counter{{deg2nrm(0), deg2nrm(0)}, {deg2nrm(1), deg2nrm(0)}, {deg2nrm(1), deg2nrm(1)}};

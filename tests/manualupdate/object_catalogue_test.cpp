@@ -111,6 +111,27 @@ TEST_F(ObjectCatalogueTest, ReadsTheTreeOfListsAndTables) {
               (std::vector<std::string>{"CATLAM", "COLOUR", "BCNSHP"}));
 }
 
+// The mariner's own objects are never offered, wherever the catalogue holds
+// them; the groups around them stay.
+TEST(ObjectCatalogueAddable, LeavesOutTheMarinersObjects) {
+    ObjectCatalogue catalogue;
+    ASSERT_TRUE(catalogue.LoadText(R"(<html><body><ul>
+<li>Mariner's Objects
+<ul><li>Own mark<table><tr><td>acronim<td>BCNLAT<td><td>P</table></ul>
+<li>Aids to navigation
+<ul><li> Mariner's Objects <ul><li>Nested mark</ul>
+<li>Lateral buoy<table><tr><td>acronim<td>BOYLAT<td><td>P</table>
+</ul>
+</ul></body></html>)")) << catalogue.LastError();
+    const auto all = catalogue.BuildObjectTypeList();
+    ASSERT_EQ(all.size(), 2u);
+    const auto offered = catalogue.AddableObjectTypes();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0]->name, "Aids to navigation");
+    ASSERT_EQ(offered[0]->children.size(), 1u);
+    EXPECT_EQ(offered[0]->children[0]->name, "Lateral buoy");
+}
+
 TEST_F(ObjectCatalogueTest, FindsEntriesByAcronymAndName) {
     int row = -1;
     Table* t = catalogue.FindClassByAcronym("bcnlat", &row);

@@ -308,6 +308,7 @@ public:
     ck::HRESULT GetAcronym(std::string*) override { return ck::E_NOTIMPL; }
     ck::HRESULT GetProperty(int32_t, ck::Variant*) override { return ck::E_NOTIMPL; }
     ck::HRESULT GetShape(ck::IUnknown*, const ck::PlaneRect*, ck::TMapMetrics*) override { return ck::E_NOTIMPL; }
+    ck::HRESULT GetMetrics(std::vector<uint8_t>*) override { return ck::E_NOTIMPL; }
     const ck::Feature* GetFeature() override { return nullptr; }
 
 private:

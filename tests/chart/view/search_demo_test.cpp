@@ -687,6 +687,7 @@ public:
     HRESULT GetAttributeByIndex(uint32_t, IGeoAttribute**) override { return E_INVALIDARG; }
     HRESULT GetAcronym(std::string*) override { return E_NOTIMPL; }
     HRESULT GetProperty(int32_t, Variant*) override { return E_NOTIMPL; }
+    HRESULT GetMetrics(std::vector<uint8_t>*) override { return E_NOTIMPL; }
     HRESULT GetShape(IUnknown* projection, const PlaneRect* rect, TMapMetrics* out) override {
         ComPtr<IGeoPlaneConverter> plane;
         if (FAILED(QueryAs(projection, &plane))) return E_NOINTERFACE;

@@ -87,6 +87,30 @@ TEST(ContainerTable, SubTablesAreOwnedAndCopiesRefuseThem) {
     EXPECT_EQ(plain.RowCount(), 0);
 }
 
+// A multitude cell owns its block like a sub-table; only a multitude suits
+// the column, the cursor reads whether one is there, a copy refuses it.
+TEST(ContainerTable, MultitudeCellsAreOwned) {
+    Table t("T,name;M,many");
+    EXPECT_EQ(t.AddValue(1, uint32_t{3}), -1);
+    EXPECT_EQ(t.AddValue(1, std::make_unique<Multitude>(std::vector<uint8_t>{1, 2, 3, 4}, 2u)), 0);
+    t.AddValue(0, std::string("with"));
+    t.AddValue(0, std::string("without"));
+    ASSERT_NE(t.MultitudeAt(1, 0), nullptr);
+    EXPECT_EQ(t.MultitudeAt(1, 0)->Count(), 2u);
+    EXPECT_EQ(t.MultitudeAt(1, 0)->Block().size(), 4u);
+    EXPECT_EQ(t.MultitudeAt(1, 1), nullptr);
+    RowCursor c(&t);
+    EXPECT_EQ(c.GetAsText(1), "1");
+    c.Next();
+    EXPECT_EQ(c.GetAsText(1), "0");
+    Table copy;
+    EXPECT_FALSE(copy.CopyFrom(t));
+    Multitude m(std::vector<uint8_t>(8), 1u);
+    m.Clear();
+    EXPECT_EQ(m.Count(), 0u);
+    EXPECT_TRUE(m.Block().empty());
+}
+
 TEST(ContainerSortOrder, OrdersTextsWithoutCaseAndFollowsDeletes) {
     Table t("T,name;B,layer");
     for (const char* s : {"b", "A", "c"}) t.AddValue(0, std::string(s));

@@ -331,7 +331,7 @@ TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
     EXPECT_EQ(window.CellTree()->topLevelItemCount(), static_cast<int>(window.Tree()->producers.size()));
     window.SetBands(0xFF);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->size(), 2u);
+    EXPECT_EQ(shown->Cells().size(), 2u);
     window.FindByText("AA5");
     int harbour = window.Tree()->FindByText("AA5");
     ASSERT_GE(harbour, 0);
@@ -378,8 +378,8 @@ TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
     // The coverage drawn on a plain picture of the area.
     QImage image(400, 400, QImage::Format_RGB32);
     image.fill(Qt::white);
-    GeoRect all = shown->front().rect;
-    for (const auto& c : *shown) {
+    GeoRect all = shown->Cells().front().rect;
+    for (const auto& c : shown->Cells()) {
         all.west = std::min(all.west, c.rect.west);
         all.east = std::max(all.east, c.rect.east);
         all.south = std::min(all.south, c.rect.south);
@@ -394,18 +394,19 @@ TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
     painter.end();
     image.save(QString(MANUALUPDATE_PNG_DIR) + "/coverage.png");
     EXPECT_NE(image.pixel(20, 200), qRgb(255, 255, 255));  // the outline of the larger cell
-    EXPECT_EQ(whole.outlines, static_cast<int>(shown->size()));
+    EXPECT_EQ(whole.outlines, static_cast<int>(shown->Cells().size()));
     EXPECT_GE(whole.labels, 1);
 
     // Clipped to the view: an outline split by the view or too narrow keeps no label.
     {
         const GeoRect wide{all.west, all.south, all.east, all.north};
         const int32_t w = all.east - all.west, hgt = all.north - all.south;
-        auto cells = std::make_shared<std::vector<CatalogueCell>>(3);
-        (*cells)[0].rect = {all.west + w / 4, all.south + hgt / 4, all.east - w / 4, all.north - hgt / 4};  // inside
-        (*cells)[1].rect = {all.west - w, all.south + hgt / 3, all.east + w, all.north - hgt / 3};  // across the view
-        (*cells)[2].rect = {all.west + w / 2, all.south + hgt / 4, all.west + w / 2 + w / 100, all.north - hgt / 4};
-        for (auto& c : *cells) c.name = c.label = "AA5TEST1";
+        std::vector<CatalogueCell> three(3);
+        three[0].rect = {all.west + w / 4, all.south + hgt / 4, all.east - w / 4, all.north - hgt / 4};  // inside
+        three[1].rect = {all.west - w, all.south + hgt / 3, all.east + w, all.north - hgt / 3};  // across the view
+        three[2].rect = {all.west + w / 2, all.south + hgt / 4, all.west + w / 2 + w / 100, all.north - hgt / 4};
+        for (auto& c : three) c.name = c.label = "AA5TEST1";
+        const auto cells = std::make_shared<const ChartCatalogueModel>(three);
         struct Case {
             const char* what;
             size_t cell;
@@ -416,7 +417,8 @@ TEST_F(WindowTest, CatalogueWindowLoadsOnItsThreadAndDrawsCoverage) {
             clip.fill(Qt::white);
             QPainter p(&clip);
             const CoverageDrawn d = PaintCoverage(
-                p, std::make_shared<const std::vector<CatalogueCell>>(1, (*cells)[c.cell]), project, clip.rect(), wide);
+                p, std::make_shared<const ChartCatalogueModel>(std::vector<CatalogueCell>{three[c.cell]}), project, clip.rect(),
+                wide);
             p.end();
             EXPECT_EQ(d.outlines, 1) << c.what;
             EXPECT_EQ(d.labels, c.labels) << c.what;

@@ -3,6 +3,9 @@
 // a pick on the main chart reaches the manual update manager; the coverage
 // of the ticked bands is drawn over the chart.
 #include <QApplication>
+#include <QTimer>
+#include <QPlainTextEdit>
+#include <fstream>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -33,7 +36,14 @@
 #include "manualupdate/ui/manual_update_window.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
+#include "mainwindow/commands/setup_page.h"
 #include "programs/pelvo3/program_chart_catalogue.h"
+#include "programs/pelvo3/program_chart_sets.h"
+#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/program_settings_pages.h"
+#include "tools/s57demo/antimeridian_chart.h"
+#include "platform/chartkernel/metrics_record.h"
+#include "platform/win/registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_manual_update.h"
@@ -153,7 +163,7 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     cc->SetBands(0xFF);
     manualupdate::CoverageSnapshot coverage = catalogue.Coverage();
     ASSERT_TRUE(coverage);
-    EXPECT_FALSE(coverage->empty());
+    EXPECT_FALSE(coverage->Cells().empty());
     QImage image(window.ChartArea().size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -165,7 +175,7 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     EXPECT_TRUE(drawn);
     // Along the primary route: a route through the chart centre takes cells,
     // one far out at sea none; the names in the find box take those cells.
-    const size_t allCells = coverage->size();
+    const size_t allCells = coverage->Cells().size();
     shell::R_typ& route = context.records.primaryRoute;
     const GeoPoint centre = view->Centre();
     route.count = 2;
@@ -176,7 +186,7 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     cc->SetSelection(manualupdate::ui::CoverageSelection::Route);
     coverage = catalogue.Coverage();
     ASSERT_TRUE(coverage);
-    EXPECT_LE(coverage->size(), allCells);
+    EXPECT_LE(coverage->Cells().size(), allCells);
     route.wp[0].lat = route.wp[1].lat = -0x38000000;  // 78.75 degrees south
     cc->SetSelection(manualupdate::ui::CoverageSelection::Bands);
     cc->SetSelection(manualupdate::ui::CoverageSelection::Route);
@@ -194,8 +204,8 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
     cc->SetSelection(manualupdate::ui::CoverageSelection::Names);
     coverage = catalogue.Coverage();
     ASSERT_TRUE(coverage);
-    ASSERT_EQ(coverage->size(), 1u);
-    EXPECT_EQ(coverage->front().name, firstName);
+    ASSERT_EQ(coverage->Cells().size(), 1u);
+    EXPECT_EQ(coverage->Cells().front().name, firstName);
     cc->grab().save(QString(MANUALUPDATE_PNG_DIR) + "/pelvo3_catalogue_names.png");
     cc->SetSelection(manualupdate::ui::CoverageSelection::Bands);
 
@@ -362,4 +372,254 @@ TEST_F(ManualUpdateServiceMode, AddPageFindsTypesAndOffersTheirGeometries) {
     EXPECT_EQ(mu->GeometryKind(), manualupdate::VertexKind::Line);
     mu->Button("BtnMUAddCancel")->click();
     manualUpdate.Stop();
+}
+
+// The Setup list opens both chart windows as every other way does: docked
+// along the bottom of the chart area, the chart-set list held while the
+// manual update window shows. The coverage is drawn over a chart across 180
+// degrees.
+class ChartWindowsFromSetupList : public DemoChartWindow {
+protected:
+    // The settings pages' Setup list, as the mariner finds it.
+    QComboBox* SetupList() {
+        QWidget* pages = window.Windows().Find("ToolDlg");
+        return pages ? pages->findChild<QComboBox*>("cmbSetup") : nullptr;
+    }
+    QListWidget* ChartSetList() {
+        QWidget* pages = window.Windows().Find("ToolDlg");
+        return pages ? pages->findChild<QListWidget*>("cklDataSet") : nullptr;
+    }
+    void Choose(mainwindow::SetupMenuEntry entry) {
+        QComboBox* list = SetupList();
+        ASSERT_NE(list, nullptr);
+        const int index = static_cast<int>(entry);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    void ExpectDocked(QWidget* w, const char* what) {
+        const QRect chartArea(window.ChartArea().mapToGlobal(QPoint(0, 0)), window.ChartArea().size());
+        EXPECT_TRUE(w->isVisible()) << what;
+        EXPECT_EQ(w->geometry().bottom(), chartArea.bottom()) << what;
+        EXPECT_EQ(w->geometry().left(), chartArea.left()) << what;
+        // As wide as the chart area, unless its controls need more.
+        EXPECT_EQ(w->geometry().width(), std::max(chartArea.width(), w->minimumSizeHint().width())) << what;
+    }
+    // The pixels the overlay's layers paint over the chart.
+    int PaintedPixels() {
+        QImage image(window.ChartArea().size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        window.Overlay().PaintLayers(painter);
+        painter.end();
+        lastPainted = image;
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) painted += qAlpha(image.pixel(x, y)) != 0;
+        return painted;
+    }
+    QImage lastPainted;
+};
+
+TEST_F(ChartWindowsFromSetupList, OpenDockedOverTheChartAndDrawCoverageAcross180) {
+    testsupport::TempDir charts;
+    std::string error;
+    ASSERT_TRUE(s57demo::writeAntimeridianExchangeSet(charts.path(), &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartChart(1000, 700, charts.path() / "ENC_ROOT"));
+    ProgramChartSets chartSets(context);
+    chartSets.ConnectMainWindow(window);
+    std::filesystem::copy_file(std::filesystem::path(PELVO_DEFAULTS_DIR) / "ManUpdate.htm", home.path() / "ManUpdate.htm");
+    ProgramManualUpdate manualUpdate(context);
+    manualUpdate.holdChartSets = [&chartSets](bool held) { chartSets.HoldList(held); };
+    manualUpdate.Start(home.path(), window);
+    std::vector<std::string> messages;
+    ASSERT_NE(manualUpdate.Window(), nullptr);
+    manualUpdate.Window()->SetPromptAnswers([&messages](const std::string& m) { messages.push_back(m); },
+                                            [](const std::string&) { return false; });
+    ProgramChartCatalogue catalogue(context);
+    catalogue.Start(home.path(), window);
+    ProgramNetwork network(context);
+    ProgramSettingsPages pages(context, network);
+    pages.Start(home.path());
+    pages.ConnectMainWindow(window);
+    ASSERT_TRUE(pages.OpenWindow("settings"));
+    ASSERT_NE(ChartSetList(), nullptr);
+    ASSERT_TRUE(ChartSetList()->isEnabled());
+
+    // The manual updates from the Setup list: docked, the chart-set list
+    // held until it hides, a drawing of the chart notwithstanding.
+    auto* mu = manualUpdate.Window();
+    ASSERT_NE(mu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Choose(mainwindow::SetupMenuEntry::kManualUpdates));
+    ExpectDocked(mu, "manual update from the Setup list");
+    const QRect fromList = mu->geometry();
+    EXPECT_FALSE(ChartSetList()->isEnabled());
+    chartSets.EnableList();  // the main view drew
+    EXPECT_FALSE(ChartSetList()->isEnabled());
+    window.Windows().Hide(windowname::kManualUpdate);
+    EXPECT_TRUE(ChartSetList()->isEnabled());
+    // The start argument's way gives the same window in the same place.
+    ASSERT_TRUE(manualUpdate.OpenWindow("manualupdate"));
+    EXPECT_EQ(mu->geometry(), fromList);
+    EXPECT_FALSE(ChartSetList()->isEnabled());
+    window.Windows().Hide(windowname::kManualUpdate);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    // The catalogue from the Setup list, docked the same way.
+    auto* cc = window.Windows().Find<manualupdate::ui::ChartCatalogueWindow>(windowname::kChartCatalogue);
+    ASSERT_NE(cc, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Choose(mainwindow::SetupMenuEntry::kChartCatalogue));
+    ExpectDocked(cc, "catalogue from the Setup list");
+    cc->WaitLoaded();
+    ASSERT_NE(cc->Tree(), nullptr);
+    ASSERT_EQ(cc->Tree()->cells.size(), 1u);
+    const GeoRect cell = cc->Tree()->cells.front().rect;
+    ASSERT_GT(cell.west, cell.east) << "the cell lies across 180 degrees";
+
+    // A view across 180 degrees holding the whole cell: its outline is drawn.
+    chart::view::MapView* view = context.mainView;
+    ASSERT_TRUE(view->SetScale(300000));
+    ASSERT_TRUE(view->SetCentre({static_cast<int32_t>(0x80000000u), deg2nrm(-16.75)}));
+    ASSERT_TRUE(testsupport::WaitForChartIdle(*view));  // the view's projection follows with its drawing
+    int left = 0, right = 0, y = 0;
+    view->GeoToScreen(cell.south, cell.west, &left, &y);
+    view->GeoToScreen(cell.south, cell.east, &right, &y);
+    ASSERT_GT(left, 20);
+    ASSERT_LT(right, window.ChartArea().width() - 20);
+    ASSERT_LT(left, right);
+    cc->SetBands(0);
+    const int bare = PaintedPixels();
+    cc->SetBands(0xFF);
+    ASSERT_TRUE(catalogue.Coverage());
+    EXPECT_GT(PaintedPixels(), bare + (right - left)) << "no outline across 180 degrees";
+    const int midX = (left + right) / 2;
+    bool edge = false;  // the cell's southern edge, in the middle of the view
+    for (int dy = -3; dy <= 3 && !edge; ++dy)
+        edge = y + dy >= 0 && y + dy < lastPainted.height() && qAlpha(lastPainted.pixel(midX, y + dy)) != 0;
+    EXPECT_TRUE(edge);
+    QDir().mkpath(MANUALUPDATE_PNG_DIR);
+    lastPainted.save(QString(MANUALUPDATE_PNG_DIR) + "/pelvo3_coverage_180.png");
+    cc->SetBands(0);
+
+    // The kernel's logs: the verifier's from the folder of the program the
+    // registry names, read when asked; a log not there is said so.
+    {
+        const std::filesystem::path verifier = home.path() / "kernel" / "verifier";
+        std::filesystem::create_directories(verifier);
+        std::ofstream(verifier / "s573ver.log") << "CELL AA4ANTM1 verified\r\nno errors\r\n";
+        win::Registry registry(home.path() / win::Registry::kFileName);
+        ASSERT_TRUE(registry.WriteString(win::Registry::Root::LocalMachine, "SOFTWARE\\Z-Ivi\\CM93v3", "Verifier",
+                                         (verifier / "s573ver.exe").string()));
+        struct Case {
+            const char* button;
+            const char* caption;
+            const char* shown;
+        };
+        for (const Case& c : {Case{"ShowVerifierLog", "S57 Verifier Log", "CELL AA4ANTM1 verified\nno errors"},
+                              Case{"ShowCompilerLog", "CM93v3 Compiler Log", "<No data in compiler log>"},
+                              Case{"ShowImportLog", "S57 Import Log", "<No data in import log>"}}) {
+            auto* button = cc->findChild<QPushButton*>(c.button);
+            ASSERT_NE(button, nullptr) << c.button;
+            button->click();
+            EXPECT_EQ(cc->LogCaption()->text().toStdString(), c.caption);
+            EXPECT_EQ(cc->Info()->toPlainText().toStdString(), c.shown) << c.button;
+        }
+    }
+    window.Windows().Hide(windowname::kChartCatalogue);
+
+    pages.Stop();
+    catalogue.Stop();
+    manualUpdate.Stop();
+}
+
+// The editor's geometry change goes to the kernel as a metrics record and
+// comes back from it: a point object picked on the chart is moved by a
+// chart click on the Metrics page, saved, and the kernel's record of the
+// object then holds the new place.
+TEST_F(ManualUpdateServiceMode, AMovedPointReachesTheKernelThroughItsMetricsRecord) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(StartChart(1000, 700));
+    std::filesystem::copy_file(std::filesystem::path(PELVO_DEFAULTS_DIR) / "ManUpdate.htm", home.path() / "ManUpdate.htm");
+    ProgramManualUpdate manualUpdate(context);
+    manualUpdate.Start(home.path(), window);
+    ProgramNetwork network(context);
+    ProgramSettingsPages pages(context, network);
+    pages.Start(home.path());
+    pages.ConnectMainWindow(window);
+    ASSERT_TRUE(pages.OpenWindow("settings"));
+    auto* setupList = window.Windows().Find("ToolDlg")->findChild<QComboBox*>("cmbSetup");
+    ASSERT_NE(setupList, nullptr);
+    const int entry = static_cast<int>(mainwindow::SetupMenuEntry::kManualUpdates);
+    setupList->setCurrentIndex(entry);
+    emit setupList->activated(entry);
+    auto* mu = manualUpdate.Window();
+    ASSERT_TRUE(mu && mu->isVisible());
+    std::vector<std::string> messages;
+    mu->SetPromptAnswers([&messages](const std::string& m) { messages.push_back(m); },
+                         [](const std::string&) { return true; });
+
+    // An editable point object near the chart's centre, as the kernel gives it.
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+    ASSERT_EQ(context.chartManager->GetBaseByIndex(0, db.Put()), chartkernel::S_OK);
+    chartkernel::ComPtr<chartkernel::IGeoObjectIterator> objects;
+    ASSERT_EQ(db->FindObjectsAt(context.mainView->Centre(), 1 << 25, objects.Put()), chartkernel::S_OK);
+    chartkernel::GUID key;
+    for (chartkernel::ComPtr<chartkernel::IGeoObject> o; objects->Next(1, o.Put(), nullptr) == chartkernel::S_OK;
+         o = nullptr) {
+        chartkernel::GUID candidate;
+        int32_t kind = 0;
+        o->GetGuid(&candidate);
+        o->GetGeometryKind(&kind);
+        if (kind == static_cast<int32_t>(chartkernel::GeometryKind::Point) &&
+            manualUpdate.Manager()->GetEditState(candidate) == manualupdate::EditState::Editable) {
+            key = candidate;
+            break;
+        }
+    }
+    ASSERT_FALSE(key.IsNull()) << "no editable point object near the chart's centre";
+    auto kernelRecord = [&](chartkernel::metrics::Record* out) {
+        chartkernel::ComPtr<chartkernel::IGeoObject> object;
+        std::vector<uint8_t> bytes;
+        std::string why;
+        return chartkernel::SUCCEEDED(db->GetObject(key, object.Put())) && object &&
+               object->GetMetrics(&bytes) == chartkernel::S_OK &&
+               chartkernel::metrics::LoadRecord(bytes.data(), bytes.size(), out, &why);
+    };
+    chartkernel::metrics::Record before;
+    ASSERT_TRUE(kernelRecord(&before));
+    ASSERT_EQ(before.type, chartkernel::metrics::kPoint);
+
+    // Picked, then "Modify Metrics": the page shows the record's point.
+    mu->ObjectPicked("Demo", key);
+    mu->Button("BtnMUMetricsEdit")->click();
+    ASSERT_EQ(mu->Pages()->currentIndex(), manualupdate::ui::ManualUpdateWindow::kMetricsPage);
+    ASSERT_EQ(mu->GeometryKind(), manualupdate::VertexKind::Point);
+    ASSERT_EQ(mu->Vertices().size(), 1u);
+    EXPECT_EQ(mu->Vertices()[0], before.node.position);
+
+    // A click on the chart 40 pixels east of it places the point there.
+    chart::view::MapView* view = context.mainView;
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(view->GeoToScreen(before.node.position.lat, before.node.position.lon, &x, &y), 0);
+    GeoPoint target;
+    ASSERT_TRUE(view->ToGeo(x + 40, y, &target));
+    ASSERT_TRUE(window.Overlay().Click(x + 40, y));
+    ASSERT_EQ(mu->Vertices()[0], target);
+
+    // Saved: the respondent is asked, and the kernel's record holds the new place.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "TFormMUModifiedBy" && w->isVisible()) {
+                if (auto* names = w->findChild<QComboBox*>("m_list")) names->setEditText("Officer of the watch");
+                if (auto* ok = w->findChild<QPushButton*>("m_ok")) ok->click();
+            }
+    });
+    mu->Button("BtnMUMetricsSave")->click();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    chartkernel::metrics::Record after;
+    ASSERT_TRUE(kernelRecord(&after));
+    ASSERT_EQ(after.type, chartkernel::metrics::kPoint);
+    EXPECT_EQ(after.node.position, target);
+    EXPECT_NE(after.node.position, before.node.position);
+    manualUpdate.Stop();
+    pages.Stop();
 }
