@@ -17,11 +17,14 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <set>
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <utility>
+#include <iterator>
 
 #include <chrono>
 #include <cmath>
@@ -70,6 +73,7 @@
 #include "programs/pelvo3/program_targets.h"
 #include "shell/globals.h"
 #include "support/real_enc.h"
+#include "support/sentence_builders.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
@@ -174,6 +178,29 @@ protected:
         QApplication::sendEvent(&area, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&area, &release);
+    }
+
+    // The mouse over the chart: moved, pressed and released one by one, as a hand does.
+    static void Mouse(RunningProgram& p, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
+        QWidget& area = p.window.ChartArea();
+        const QPointF local(at);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
+        QMouseEvent e(type, local, area.mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&area, &e);
+    }
+    static void Drag(RunningProgram& p, QPoint from, QPoint to) {
+        Mouse(p, QEvent::MouseMove, from);
+        Mouse(p, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i) Mouse(p, QEvent::MouseMove, from + (to - from) * i / 10);
+        Mouse(p, QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    }
+    static void ClickButton(RunningProgram& p, const char* name) {
+        // The bar's own button, not a twin of the other bar.
+        for (QAbstractButton* b : p.window.findChildren<QAbstractButton*>(name)) {
+            b->click();
+            return;
+        }
+        ADD_FAILURE() << "no button " << name;
     }
 
     static GeoPoint Centre(RunningProgram& p) {
@@ -868,6 +895,65 @@ TEST_F(ProgramWatch, ScriptedWatch) {
         ASSERT_NE(store, nullptr);
         userobjects::ObjectRecord rec;
         EXPECT_EQ(store->ReadObject(userobjects::kRoute, routeId, &rec), 0) << "route " << routeId;
+    });
+}
+
+// A waypoint dragged on the chart while the route is changed is kept where
+// it shows: by OK, and by a right click that puts it down there, which
+// leaves the chart as it is.
+TEST_F(ProgramWatch, ScriptedWatchKeepsAWaypointMovedOnTheChart) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        Wait(1500);  // the window has its size
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        ClickButton(p, "RouteBtn");
+        ClickButton(p, "btnDrawRt");
+        const QSize area = p.window.ChartArea().size();
+        Click(p, QPoint(area.width() / 3, area.height() / 2));
+        Click(p, QPoint(area.width() / 2, area.height() / 2 - 40));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2), Qt::RightButton);
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        ASSERT_EQ(route.count, 3);
+        ASSERT_EQ(route.mode, 1);
+        const double scale = view.Scale();
+        const GeoPoint centre = Centre(p);
+        const auto shownAt = [&route](int i) { return QPoint(route.wp[i].screenX, route.wp[i].screenY); };
+        const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+
+        // Change, waypoint 2 dragged 60 pixels down, OK.
+        ClickButton(p, "btnChangeRt");
+        ASSERT_EQ(route.mode, 3);
+        const QPoint first = shownAt(1) + QPoint(0, 60);
+        Drag(p, shownAt(1), first);
+        EXPECT_EQ(shownAt(1), first);
+        ClickButton(p, "btnRtOk");
+        Wait(300);
+        EXPECT_EQ(route.mode, 1);
+        EXPECT_TRUE(near(shownAt(1), first)) << shownAt(1).x() << "," << shownAt(1).y();
+
+        // Change again, dragged 50 pixels right, put down by the right button: the chart stays.
+        ClickButton(p, "btnChangeRt");
+        ASSERT_EQ(route.mode, 3);
+        const QPoint second = shownAt(1) + QPoint(50, 0);
+        Drag(p, shownAt(1), second);
+        Click(p, second, Qt::RightButton);
+        EXPECT_EQ(view.Scale(), scale);
+        EXPECT_EQ(Centre(p).lon, centre.lon);
+        EXPECT_EQ(Centre(p).lat, centre.lat);
+        EXPECT_EQ(route.count, 3);
+        ClickButton(p, "btnRtOk");
+        Wait(300);
+        EXPECT_EQ(route.mode, 1);
+        EXPECT_TRUE(near(shownAt(1), second)) << shownAt(1).x() << "," << shownAt(1).y();
+        // And it is the stored route.
+        userobjects::TDbObj* store = p.context.userObjects ? p.context.userObjects->store() : nullptr;
+        ASSERT_NE(store, nullptr);
+        const std::vector<userobjects::PointRecord> points = store->Points(route.routeId);
+        ASSERT_EQ(points.size(), 3u);
+        EXPECT_NEAR(points[1].lat / 600000.0, nrm2deg(route.wp[1].lat), 1e-4);
+        EXPECT_NEAR(points[1].lon / 600000.0, nrm2deg(route.wp[1].lon), 1e-4);
     });
 }
 
