@@ -56,6 +56,8 @@
 #include "shell/cycles/draught_safety.h"
 #include "shell/cycles/sensor_panel_texts.h"
 #include "shell/cycles/ship_offsets.h"
+#include "sensors/targets/target_sentence_router.h"
+#include "sensors/targets/target_store.h"
 #include "shell/cycles/target_ageing.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
@@ -920,6 +922,15 @@ void ProgramCycles::ChartFollowUp() {
 }
 
 void ProgramCycles::AgeTargets() {
+    {
+        const sensors::OwnShipState& ship = context_.records.ownShip;
+        targets::OwnShipView own;
+        own.lon = ship.ownPosition.lon;
+        own.lat = ship.ownPosition.lat;
+        own.positionValid = ship.ownPositionValid;
+        targets::RangeBearingOfTargets(std::span<shell::Arpa_typ>(shell::targetTable, shell::kAgedTargetSlots), own,
+                                       context_.sensors.targetRouter.in.settings.conningRadar);
+    }
     cycles::AgeingContext ageing;
     ageing.clockSeconds = second_->ClockSeconds();
     // A target lost beyond the mariner's lost-target range goes at once ("0 (off)": no limit).

@@ -957,4 +957,72 @@ TEST_F(ProgramWatch, ScriptedWatchKeepsAWaypointMovedOnTheChart) {
     });
 }
 
+// A ship at anchor reports seldom: its range and bearing follow the own
+// ship between its reports, on the target and in the AIS list (opened by
+// the right button on Ais).
+TEST_F(ProgramWatch, ScriptedWatchTargetRangesFollowTheOwnShip) {
+    LoopbackSensor gps;
+    ASSERT_GT(gps.port(), 0);
+    // Position, course and speed and AIS all on TCP input 1.
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR,
+                                 {{"NmeaPort", "sensor_port_1=13\nsensor_id_1=1\nsensor_port_3=13\nsensor_id_3=10\n"
+                                               "sensor_port_12=13\ntcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                                                   std::to_string(gps.port()) + "\n"}}));
+    Run(false, [&gps](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] { return gps.TryAccept(0); }, 30)) << "the input never connected";
+        constexpr uint32_t kAnchored = 366000111;
+        const GeoPoint here{deg2nrm(-76.40), deg2nrm(38.90)};
+        GeoPoint anchored{}, south{};
+        DirPosComputation(here, &anchored, 0, 0.5);
+        DirPosComputation(here, &south, M_PI, 2.0);
+        std::string report;
+        for (const std::string& part : sentencetest::VdmSentences(sentencetest::ClassAPosition(
+                 kAnchored, nrm2deg(anchored.lon), nrm2deg(anchored.lat), 1, 0, 0, 0)))
+            report += part + "\r\n";
+        const auto target = [&p]() -> const shell::Arpa_typ* {
+            for (int slot = 0; slot < shell::kAgedTargetSlots; ++slot) {
+                const shell::Arpa_typ& t = p.context.records.targets[static_cast<std::size_t>(slot)];
+                if (t.slotInUse != -1 && t.ais.mmsi == kAnchored) return &t;
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(Until([&] {
+            gps.Send(GpsFix(here, 0, 0) + report);
+            Wait(300);
+            return target() && std::fabs(target()->range - 0.5f) < 0.02f;
+        }, 30)) << (target() ? target()->range : -1.0f);
+        // The own ship 2 NM south of where it was; the target reports no more.
+        ASSERT_TRUE(Until([&] {
+            gps.Send(GpsFix(south, 180, 0));
+            Wait(300);
+            return std::fabs(target()->range - 2.5f) < 0.02f;
+        }, 10)) << target()->range;
+        EXPECT_NEAR(target()->bearing, 0.0f, 0.5f);
+
+        QAbstractButton* ais = nullptr;
+        for (QAbstractButton* b : p.window.findChildren<QAbstractButton*>("AisBtn")) ais = b;
+        ASSERT_NE(ais, nullptr);
+        const QPointF at(ais->width() / 2.0, ais->height() / 2.0);
+        QMouseEvent right(QEvent::MouseButtonPress, at, ais->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(ais, &right);
+        auto* list = p.window.Windows().Find(mainwindow::windowname::kAisList);
+        ASSERT_TRUE(list && list->isVisible());
+        auto* rows = list->findChild<QTableWidget*>();
+        ASSERT_NE(rows, nullptr);
+        const auto listed = [rows] {
+            for (int r = 0; r < rows->rowCount(); ++r)
+                for (int c = 0; c < rows->columnCount(); ++c)
+                    if (const QTableWidgetItem* item = rows->item(r, c); item && item->text() == "2.50 NM") return true;
+            return false;
+        };
+        EXPECT_TRUE(Until([&] {
+            gps.Send(GpsFix(south, 180, 0));
+            Wait(300);
+            return listed();
+        }, 15));
+    });
+}
+
 }  // namespace
