@@ -957,6 +957,38 @@ TEST_F(ProgramWatch, ScriptedWatchKeepsAWaypointMovedOnTheChart) {
     });
 }
 
+// What a plain click does in each mode: with Query down it picks the chart
+// objects and the chart stays; with nothing down it zooms in a step about
+// the click (the chart's default click).
+TEST_F(ProgramWatch, ScriptedWatchAQueryPickKeepsTheChartStill) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        Wait(1500);  // the window has its size
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        const QSize area = p.window.ChartArea().size();
+        ClickButton(p, "QueryBtn");
+        const double scale = view.Scale();
+        const GeoPoint centre = Centre(p);
+        for (const QPoint at : {QPoint(area.width() / 3, area.height() / 3), QPoint(area.width() / 2, area.height() / 2),
+                                QPoint(2 * area.width() / 3, 2 * area.height() / 3)}) {
+            Click(p, at);
+            ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+            EXPECT_EQ(view.Scale(), scale);
+            EXPECT_EQ(Centre(p).lon, centre.lon);
+            EXPECT_EQ(Centre(p).lat, centre.lat);
+        }
+        const QWidget* report = p.window.Windows().Find(mainwindow::windowname::kObjectInspector);
+        EXPECT_TRUE(report && report->isVisible());
+        // The right button ends the query; a plain click zooms in again.
+        Click(p, QPoint(area.width() / 2, area.height() / 2), Qt::RightButton);
+        EXPECT_FALSE(p.window.WindowControls().IsChecked("QueryBtn"));
+        Click(p, QPoint(area.width() / 2, area.height() / 2));
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        EXPECT_LT(view.Scale(), scale);
+    });
+}
+
 // A ship at anchor reports seldom: its range and bearing follow the own
 // ship between its reports, on the target and in the AIS list (opened by
 // the right button on Ais).
