@@ -582,11 +582,13 @@ void ProgramCycles::SetColourScheme(int scheme) {
     // This program's windows only; the desktop keeps its colours.
     const mainwindow::WindowColours& colours = outputs_.Colours();
     QApplication::setPalette(SchemePalette(colours));
-    if (auto* daylight = window_.findChild<QComboBox*>("Daylight");
-        daylight && daylight->currentIndex() != shell::colourScheme) {
-        const QSignalBlocker block(daylight);
-        daylight->setCurrentIndex(shell::colourScheme);
-    }
+    // Both tool bars' lists: the vertical bar's is the one a wide screen shows.
+    for (const char* name : {"Daylight", "Daylight2"})
+        if (auto* daylight = window_.findChild<QComboBox*>(name);
+            daylight && daylight->currentIndex() != shell::colourScheme) {
+            const QSignalBlocker block(daylight);
+            daylight->setCurrentIndex(shell::colourScheme);
+        }
     if (context_.mainView) context_.mainView->SetColourScheme(shell::colourScheme);
     if (chart::view::MapView* mini = context_.display ? context_.display->MiniView() : nullptr)
         mini->SetColourScheme(shell::colourScheme);

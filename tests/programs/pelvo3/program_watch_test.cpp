@@ -989,6 +989,33 @@ TEST_F(ProgramWatch, ScriptedWatchAQueryPickKeepsTheChartStill) {
     });
 }
 
+// Night chosen on the palette list comes back whole at the next start: the
+// lists, the chart and the window's colours.
+TEST_F(ProgramWatch, ScriptedWatchRestoresTheColourSchemeAtStart) {
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR, {{"ShipData", "mmsi=257123450\n"}}));
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        auto* daylight = p.window.findChild<QComboBox*>("Daylight");
+        ASSERT_NE(daylight, nullptr);
+        daylight->setCurrentIndex(2);
+        ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == 2; }));
+    });
+    ForgetProcessState();
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        Wait(1500);
+        EXPECT_EQ(p.context.records.settings.colourScheme, 2);
+        for (const char* name : {"Daylight", "Daylight2"})
+            if (auto* list = p.window.findChild<QComboBox*>(name)) EXPECT_EQ(list->currentIndex(), 2) << name;
+        EXPECT_GT(view.State().KernelPalette(), 2) << "the chart is drawn in the day palette";
+        EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 100);
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_night_restored.png"));
+    });
+}
+
 // A ship at anchor reports seldom: its range and bearing follow the own
 // ship between its reports, on the target and in the AIS list (opened by
 // the right button on Ais).
