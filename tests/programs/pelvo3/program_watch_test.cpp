@@ -1016,6 +1016,58 @@ TEST_F(ProgramWatch, ScriptedWatchRestoresTheColourSchemeAtStart) {
     });
 }
 
+// The demo voyage leaves the mariner's settings as they were: on a fresh
+// folder nothing is kept (no made-up MMSI for the real ship), and on a
+// folder with the ship's MMSI the settings block is not touched.
+TEST_F(ProgramWatch, ScriptedWatchTheDemoLeavesTheSettingsAsTheyWere) {
+    const std::filesystem::path block = home.path() / "dta4.res";
+    const auto demoAtNight = [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(p.context.records.inputFlags.replayMode);
+        auto* daylight = p.window.findChild<QComboBox*>("Daylight");
+        ASSERT_NE(daylight, nullptr);
+        daylight->setCurrentIndex(2);
+        ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == 2; }));
+        Wait(2500);  // a second's save has run
+    };
+    Run(true, demoAtNight);
+    EXPECT_FALSE(std::filesystem::exists(block));
+    ForgetProcessState();
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_EQ(p.context.records.settings.mmsi, shell::kNewBlockMmsi);
+        EXPECT_EQ(p.context.records.settings.colourScheme, 0);
+        auto* notice = p.window.findChild<QLabel*>("lbSettingsNotSaved");
+        EXPECT_TRUE(notice && notice->isVisible());
+    });
+
+    // The ship's MMSI set, dusk chosen and kept; then the demo at night.
+    ForgetProcessState();
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR, {{"ShipData", "mmsi=257123450\n"}}));
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        auto* daylight = p.window.findChild<QComboBox*>("Daylight");
+        ASSERT_NE(daylight, nullptr);
+        daylight->setCurrentIndex(1);
+        ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == 1; }));
+    });
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string kept = read(block);
+    ASSERT_FALSE(kept.empty());
+    ForgetProcessState();
+    Run(true, demoAtNight);
+    EXPECT_EQ(read(block), kept) << "the demo wrote the settings block";
+    ForgetProcessState();
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_EQ(p.context.records.settings.mmsi, 257123450);
+        EXPECT_EQ(p.context.records.settings.colourScheme, 1);
+    });
+}
+
 // A ship at anchor reports seldom: its range and bearing follow the own
 // ship between its reports, on the target and in the AIS list (opened by
 // the right button on Ais).
