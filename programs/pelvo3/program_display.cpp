@@ -1053,12 +1053,16 @@ void ProgramDisplay::PaintNotices(QPainter& painter) {
 void ProgramDisplay::ShowBands() {
     if (!window_) return;
     for (size_t b = 0; b < display::kUsageBands; ++b) {
-        auto* button = window_->findChild<QAbstractButton*>(display::kUsageBandButtons[b].button);
-        if (!button) continue;
-        button->setEnabled(zoom_.BandAvailable[b] || b == 0);
-        if (static_cast<int32_t>(b) == zoom_.CurrentBand && !button->isChecked()) {
-            const QSignalBlocker block(button);
-            button->setChecked(true);
+        // Both tool bars' copies: the vertical bar is the one a wide screen shows.
+        for (const char* name : {display::kUsageBandButtons[b].button, display::kUsageBandButtons[b].button2}) {
+            auto* button = window_->findChild<QAbstractButton*>(name);
+            if (!button) continue;
+            button->setEnabled(zoom_.BandAvailable[b] || b == 0);
+            const bool current = static_cast<int32_t>(b) == zoom_.CurrentBand;
+            if (button->isChecked() != current) {
+                const QSignalBlocker block(button);
+                button->setChecked(current);
+            }
         }
     }
 }

@@ -1068,6 +1068,57 @@ TEST_F(ProgramWatch, ScriptedWatchTheDemoLeavesTheSettingsAsTheyWere) {
     });
 }
 
+// On a 1920 x 1080 screen, the vertical tool bar's scale presets set their
+// scale, one down at a time, a preset without charts is not offered, and
+// its display categories are chosen there. It skips on a smaller screen;
+// ctest runs it on a 1920 x 1080 one (see the CMake list).
+TEST_F(ProgramWatch, ScriptedWatchTheSideBarSetsScaleAndCategory) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->geometry().width() < 1920 || screen->geometry().height() < 1080)
+        GTEST_SKIP() << "the screen is smaller than 1920 x 1080";
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        auto* side = p.window.findChild<QToolBar*>("ToolBar2");
+        ASSERT_TRUE(side && side->isVisible());
+        Wait(1500);
+        std::vector<const display::UsageBandButton*> offered;
+        for (const display::UsageBandButton& band : display::kUsageBandButtons) {
+            auto* twin = side->findChild<QAbstractButton*>(band.button2);
+            auto* original = p.window.findChild<QAbstractButton*>(band.button);
+            ASSERT_TRUE(twin && original) << band.button2;
+            EXPECT_EQ(twin->isEnabled(), original->isEnabled()) << band.button2;
+            if (twin->isEnabled()) offered.push_back(&band);
+        }
+        ASSERT_GE(offered.size(), 2u);
+        const auto down = [side] {
+            std::string names;
+            for (const display::UsageBandButton& band : display::kUsageBandButtons)
+                if (auto* b = side->findChild<QAbstractButton*>(band.button2); b && b->isChecked()) names += band.button2;
+            return names;
+        };
+        for (const display::UsageBandButton* band : {offered.back(), offered.front(), offered.back()}) {
+            side->findChild<QAbstractButton*>(band->button2)->click();
+            const double expected = display::ZoomStepScales[static_cast<std::size_t>(band->presetStep)];
+            EXPECT_TRUE(Until([&] { return testsupport::WaitForChartIdle(view) && std::fabs(view.Scale() - expected) < 1; },
+                              10))
+                << band->button2 << ": " << view.Scale();
+            EXPECT_TRUE(Until([&] { return down() == band->button2; }, 3)) << band->button2 << " down: " << down();
+        }
+        // The display categories: Base, then User 1, from the side bar.
+        for (const auto& [name, mode] : {std::pair{"rbBase2", 0}, std::pair{"rbFull12", 2}, std::pair{"rbStd2", 1}}) {
+            auto* b = side->findChild<QAbstractButton*>(name);
+            ASSERT_TRUE(b && b->isVisible()) << name;
+            b->click();
+            EXPECT_TRUE(Until([&] { return p.context.display->Configs().CurrentMode() == mode; }, 5)) << name;
+            EXPECT_TRUE(b->isChecked()) << name;
+        }
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_side_bar.png"));
+    });
+}
+
 // A ship at anchor reports seldom: its range and bearing follow the own
 // ship between its reports, on the target and in the AIS list (opened by
 // the right button on Ais).
