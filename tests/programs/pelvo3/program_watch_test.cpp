@@ -1039,6 +1039,10 @@ TEST_F(ProgramWatch, ScriptedWatchTheDemoLeavesTheSettingsAsTheyWere) {
         EXPECT_EQ(p.context.records.settings.colourScheme, 0);
         auto* notice = p.window.findChild<QLabel*>("lbSettingsNotSaved");
         EXPECT_TRUE(notice && notice->isVisible());
+        // A fresh folder's alarm sounds at its loudest step, and sleeping AIS
+        // targets show out to 6 NM, not 1.
+        EXPECT_EQ(p.context.records.settings.alarmVolume, 50000);
+        EXPECT_EQ(p.context.records.settings.aisRange, 2);
     });
 
     // The ship's MMSI set, dusk chosen and kept; then the demo at night.
