@@ -1073,7 +1073,8 @@ TEST_F(ProgramWatch, ScriptedWatchTheDemoLeavesTheSettingsAsTheyWere) {
 }
 
 // On a 1920 x 1080 screen, the vertical tool bar's scale presets set their
-// scale, one down at a time, a preset without charts is not offered, and
+// scale, one down at a time as on the horizontal bar, a preset without
+// charts is not offered, and
 // its display categories are chosen there. It skips on a smaller screen;
 // ctest runs it on a 1920 x 1080 one (see the CMake list).
 TEST_F(ProgramWatch, ScriptedWatchTheSideBarSetsScaleAndCategory) {
@@ -1096,10 +1097,14 @@ TEST_F(ProgramWatch, ScriptedWatchTheSideBarSetsScaleAndCategory) {
             if (twin->isEnabled()) offered.push_back(&band);
         }
         ASSERT_GE(offered.size(), 2u);
-        const auto down = [side] {
+        // The bands down on each bar, by their originals' names.
+        const auto down = [&p, side](bool twins) {
             std::string names;
-            for (const display::UsageBandButton& band : display::kUsageBandButtons)
-                if (auto* b = side->findChild<QAbstractButton*>(band.button2); b && b->isChecked()) names += band.button2;
+            for (const display::UsageBandButton& band : display::kUsageBandButtons) {
+                auto* b = twins ? side->findChild<QAbstractButton*>(band.button2)
+                                : p.window.findChild<QAbstractButton*>(band.button);
+                if (b && b->isChecked()) names += std::string(band.button) + " ";
+            }
             return names;
         };
         for (const display::UsageBandButton* band : {offered.back(), offered.front(), offered.back()}) {
@@ -1108,7 +1113,9 @@ TEST_F(ProgramWatch, ScriptedWatchTheSideBarSetsScaleAndCategory) {
             EXPECT_TRUE(Until([&] { return testsupport::WaitForChartIdle(view) && std::fabs(view.Scale() - expected) < 1; },
                               10))
                 << band->button2 << ": " << view.Scale();
-            EXPECT_TRUE(Until([&] { return down() == band->button2; }, 3)) << band->button2 << " down: " << down();
+            // One band down, the one the horizontal bar marks for the scale shown.
+            EXPECT_TRUE(Until([&] { return down(true) == down(false) && down(true).find(' ') + 1 == down(true).size(); }, 3))
+                << band->button2 << " down: " << down(true) << "/" << down(false);
         }
         // The display categories: Base, then User 1, from the side bar.
         for (const auto& [name, mode] : {std::pair{"rbBase2", 0}, std::pair{"rbFull12", 2}, std::pair{"rbStd2", 1}}) {
