@@ -818,6 +818,12 @@ void ProgramDisplay::Save() {
 void ProgramDisplay::OnMainViewRedrawn() {
     chart::view::MapView* view = context_.mainView;
     if (!view || !view->IsReady()) return;
+    // The chart's palette follows the colour scheme: a scheme set while the
+    // view was not ready (at start, on a wide screen) left the chart in day.
+    const int scheme = std::clamp<int>(context_.records.settings.colourScheme, 0, 2);
+    const int32_t palette = view->State().KernelPalette();
+    if ((scheme == 0) != (palette <= 2) || (scheme != 0 && palette != (scheme == 1 ? 3 : 4)))
+        view->SetColourScheme(scheme);
     zoom_.TakeDrawnScale(view->Scale());
     zoom_.ZoomFramePending = false;
     std::vector<chart::view::TMapViewScaleLevel> bands;
