@@ -989,16 +989,26 @@ TEST_F(ProgramWatch, ScriptedWatchAQueryPickKeepsTheChartStill) {
     });
 }
 
-// Night chosen on the palette list comes back whole at the next start: the
-// lists, the chart and the window's colours.
+// Night chosen on the palette list reaches the alert list already open, and
+// comes back whole at the next start: the lists, the chart and the window's
+// colours.
 TEST_F(ProgramWatch, ScriptedWatchRestoresTheColourSchemeAtStart) {
     ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR, {{"ShipData", "mmsi=257123450\n"}}));
     Run(false, [](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
+        // The alert list, opened by day, turns to night with the rest.
+        ClickButton(p, "btnAlarmList");
+        QWidget* list = p.window.Windows().Find(mainwindow::windowname::kAlertList);
+        ASSERT_TRUE(list && list->isVisible());
+        auto* grid = list->findChild<QTableWidget*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_GT(grid->palette().color(QPalette::Base).lightness(), 150);
         auto* daylight = p.window.findChild<QComboBox*>("Daylight");
         ASSERT_NE(daylight, nullptr);
         daylight->setCurrentIndex(2);
         ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == 2; }));
+        EXPECT_TRUE(Until([&] { return grid->palette().color(QPalette::Base).lightness() < 100; }, 3))
+            << "the alert list stays bright at night";
     });
     ForgetProcessState();
     Run(false, [](RunningProgram& p) {
