@@ -567,16 +567,7 @@ bool ChartClickHandler::LegProtected(int leg) const {
 }
 
 void ChartClickHandler::WritePointField(int waypoint, bool turn) {
-    shell::R_typ& r = *s_.editedRoute;
-    PointRecord p;
-    const int number = StoredPointNumber(s_, waypoint);
-    if (store_.ReadPoint(r.routeId, number, &p) != 0) return;
-    if (turn) {
-        p.depth = r.wp[waypoint].turnRadius;
-    } else {
-        p.speed = r.wp[waypoint].lane;
-    }
-    store_.SavePoint(p);
+    StoreWaypointValue(store_, s_, waypoint, turn ? WaypointValue::kTurnRadius : WaypointValue::kLaneWidth);
 }
 
 void ChartClickHandler::EditClick() {
@@ -697,17 +688,12 @@ void ChartClickHandler::DropPoint() {
             s_.movingPoint = -1;
             return;
         }
-        PointRecord p;
-        if (store_.ReadPoint(r->routeId, StoredPointNumber(s_, m - 1), &p) == 0) {
-            p.lat = ToStoreUnits(s_.cursorGeo.lat);
-            p.lon = ToStoreUnits(s_.cursorGeo.lon);
-            store_.SavePoint(p);
-        }
         shell::WP_typ& wp = r->wp[m - 1];
         wp.screenX = s_.clickPoint.x;
         wp.screenY = s_.clickPoint.y;
         wp.lon = s_.cursorGeo.lon;
         wp.lat = s_.cursorGeo.lat;
+        StoreWaypointValue(store_, s_, m - 1, WaypointValue::kPosition);
         r->routeZoomStep = static_cast<int16_t>(s_.zoomLevel);
         for (int i = std::max(0, m - 2); i < std::min(m, r->count - 1); ++i) {
             double d = 0, c = 0;
@@ -945,7 +931,10 @@ void ChartClickHandler::RightClick(bool sender) {
         s_.trackCutMode = s_.trackColourMode = false;
         return;
     }
-    if (r && r->mode == kRouteEditing && s_.movingPoint < 1 && s_.lineEditMode != 3) {
+    if (r && r->mode == kRouteEditing && s_.lineEditMode != 3) {
+        // A point or a drag that follows the mouse is put down where it
+        // shows: the edit is kept and the chart stays.
+        if (s_.movingPoint >= 1 || s_.turnDragIndex >= 0 || s_.laneDragIndex >= 0) return EditClick();
         RouteEditRightClick();
         return;
     }

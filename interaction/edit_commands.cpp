@@ -114,7 +114,22 @@ void EditCommands::EditActiveRoute() {
     s_.redrawRequested = true;
 }
 
+// What follows the mouse when the edit ends is put down where it shows:
+// the route reloaded from the store keeps what the mariner saw.
+void EditCommands::KeepWhatFollowsTheMouse() {
+    const shell::R_typ* r = s_.editedRoute;
+    if (!r || r->mode != kRouteEditing || r->routeId == shell::geometry::kExternalRouteId) return;
+    if (s_.turnDragIndex >= 0) {
+        if (s_.turnDragIndex < r->count - 1) StoreWaypointValue(store_, s_, s_.turnDragIndex, WaypointValue::kTurnRadius);
+    } else if (s_.laneDragIndex >= 0) {
+        if (s_.laneDragIndex < r->count - 1) StoreWaypointValue(store_, s_, s_.laneDragIndex, WaypointValue::kLaneWidth);
+    } else if (s_.movingPoint >= 1 && s_.lineEditMode != 3) {
+        StoreWaypointValue(store_, s_, s_.movingPoint - 1, WaypointValue::kPosition);
+    }
+}
+
 void EditCommands::RtOkExecute(bool sender) {
+    KeepWhatFollowsTheMouse();
     if (s_.routeEditOnCopy) {
         s_.routeEditOnCopy = false;
         shell::R_typ& copy = *slots_.secondary;

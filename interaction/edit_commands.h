@@ -92,6 +92,7 @@ private:
     bool IsPrimary() { return *slots_.active == slots_.primary; }
     void SelectSlot(int slot);
     void EditActiveRoute();
+    void KeepWhatFollowsTheMouse();
     void CopyRouteLinkedRecords(const shell::R_typ& r, int32_t newId, const std::vector<int>& numberOfSlot);
     bool MayEndMonitoring() { return !IsPrimary() || !endRouteMonitoring || endRouteMonitoring(); }
     bool Reload(shell::R_typ& route, bool forward);

@@ -1,8 +1,10 @@
 #include "interaction/route_loading.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "userobjects/object_store.h"
+#include "userobjects/store_geo.h"
 
 namespace interaction {
 
@@ -56,6 +58,24 @@ int RepairRouteNumbering(userobjects::TDbObj& store, int32_t id) {
         ++expected;
     }
     return firstRepaired;
+}
+
+bool StoreWaypointValue(userobjects::TDbObj& store, const InteractionState& s, int i, WaypointValue value) {
+    const shell::R_typ* r = s.editedRoute;
+    if (!r || i < 0 || i >= std::min(r->count, shell::kRouteMaxWaypoints)) return false;
+    PointRecord p;
+    if (store.ReadPoint(r->routeId, StoredPointNumber(s, i), &p) != 0) return false;
+    const shell::WP_typ& wp = r->wp[i];
+    switch (value) {
+        case WaypointValue::kPosition:
+            p.lat = userobjects::ToStoreUnits(wp.lat);
+            p.lon = userobjects::ToStoreUnits(wp.lon);
+            break;
+        case WaypointValue::kTurnRadius: p.depth = wp.turnRadius; break;
+        case WaypointValue::kLaneWidth: p.speed = wp.lane; break;
+    }
+    store.SavePoint(p);
+    return true;
 }
 
 }  // namespace interaction

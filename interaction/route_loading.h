@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "interaction/interaction_state.h"
 #include "shell/route_types.h"
 #include "userobjects/route_loader.h"
 
@@ -27,5 +28,11 @@ bool LoadStoredRoute(userobjects::TDbObj& store, shell::R_typ& route, int32_t id
 // have (1, 2, ...; critical points from 501 keep theirs). The first number
 // that was wrong, or 0 when none was.
 int RepairRouteNumbering(userobjects::TDbObj& store, int32_t id);
+
+// Waypoint i (from 0) of the edited route as the chart shows it, written
+// into its stored point: its position, or its turn radius, or its leg's
+// lane width. False when the point is not stored.
+enum class WaypointValue { kPosition, kTurnRadius, kLaneWidth };
+bool StoreWaypointValue(userobjects::TDbObj& store, const InteractionState& s, int i, WaypointValue value);
 
 }  // namespace interaction

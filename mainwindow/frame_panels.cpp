@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDial>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -64,30 +65,89 @@ void Fit(QWidget* w, int width = 0) {
 
 }  // namespace
 
+namespace {
+
+// A twin is enabled while its original is: a click on a twin whose original
+// is disabled would latch the twin and do nothing.
+class EnabledFollower : public QObject {
+public:
+    EnabledFollower(QWidget* original, QWidget* twin) : QObject(twin), original_(original), twin_(twin) {
+        original->installEventFilter(this);
+        twin->setEnabled(original->isEnabled());
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == original_ && event->type() == QEvent::EnabledChange) twin_->setEnabled(original_->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* original_;
+    QWidget* twin_;
+};
+
+QToolButton* TwinButton(QToolButton* button, QWidget* parent) {
+    auto* twin = new QToolButton(parent);
+    twin->setText(button->text());
+    twin->setToolTip(button->toolTip());
+    twin->setCheckable(button->isCheckable());
+    twin->setChecked(button->isChecked());
+    // The picture the original shows now (its marks and font), so the
+    // twin shows it from the start, not from the original's next change.
+    twin->setIcon(button->icon());
+    twin->setFont(button->font());
+    twin->setToolButtonStyle(button->toolButtonStyle());
+    for (const QByteArray& property : button->dynamicPropertyNames())
+        twin->setProperty(property.constData(), button->property(property.constData()));
+    QObject::connect(twin, &QToolButton::clicked, button, [button, twin] {
+        // A checkable twin was toggled by its own click: the original
+        // takes that state through its own click.
+        if (!button->isCheckable() || button->isChecked() != twin->isChecked()) button->click();
+        // Whatever the click made of the original (one of a group stays
+        // down, a refused click changes nothing), the twin shows it.
+        if (twin->isCheckable()) twin->setChecked(button->isChecked());
+    });
+    QObject::connect(button, &QToolButton::toggled, twin, &QToolButton::setChecked);
+    new EnabledFollower(button, twin);
+    twin->setObjectName(button->objectName() + QLatin1Char('2'));
+    return twin;
+}
+
+}  // namespace
+
 void MirrorToolBarButtons(QToolBar& top, QToolBar& side) {
     const auto actionNamed = [](QToolBar& bar, const QString& name) -> QAction* {
         for (QAction* action : bar.actions())
             if (const QWidget* w = bar.widgetForAction(action); w && w->objectName() == name) return action;
         return nullptr;
     };
+    const auto twinName = [](const QWidget* original) {
+        if (!original->objectName().isEmpty()) return original->objectName() + QLatin1Char('2');
+        // A row of buttons without a name of its own (the display modes) is
+        // named after its first button.
+        const auto* first = original->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+        return first && !first->objectName().isEmpty() ? first->objectName() + QStringLiteral("Row2") : QString();
+    };
     const QList<QAction*> actions = top.actions();
     for (qsizetype i = 0; i < actions.size(); ++i) {
         QWidget* original = top.widgetForAction(actions[i]);
+        if (!original) continue;
         auto* button = qobject_cast<QToolButton*>(original);
         // The palette list is the one list the side bar mirrors; the
         // orientation list is its own.
-        auto* palette = original && original->objectName() == QLatin1String("Daylight")
-                            ? qobject_cast<QComboBox*>(original)
-                            : nullptr;
-        if (!button && !palette) continue;
-        const QString name = original->objectName() + QLatin1Char('2');
-        if (original->objectName().isEmpty() || actionNamed(side, name)) continue;
+        auto* palette = original->objectName() == QLatin1String("Daylight") ? qobject_cast<QComboBox*>(original)
+                                                                             : nullptr;
+        const QList<QToolButton*> row =
+            button || palette ? QList<QToolButton*>{}
+                              : original->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!button && !palette && row.isEmpty()) continue;
+        const QString name = twinName(original);
+        if (name.isEmpty() || actionNamed(side, name)) continue;
         // In the horizontal bar's order: before the twin of the next item
         // that has one, else before the side bar's own switch, which stays last.
         QAction* before = nullptr;
         for (qsizetype j = i + 1; j < actions.size() && !before; ++j)
-            if (const QWidget* next = top.widgetForAction(actions[j]); next && !next->objectName().isEmpty())
-                before = actionNamed(side, next->objectName() + QLatin1Char('2'));
+            if (const QWidget* next = top.widgetForAction(actions[j]); next && !twinName(next).isEmpty())
+                before = actionNamed(side, twinName(next));
         if (!before) before = actionNamed(side, QStringLiteral("ckHide2"));
         QWidget* made = nullptr;
         if (palette) {
@@ -102,29 +162,19 @@ void MirrorToolBarButtons(QToolBar& top, QToolBar& side) {
                 twin->setCurrentIndex(index);
             });
             made = twin;
+            made->setObjectName(name);
+        } else if (button) {
+            made = TwinButton(button, &side);
         } else {
-            auto* twin = new QToolButton(&side);
-            twin->setText(button->text());
-            twin->setToolTip(button->toolTip());
-            twin->setCheckable(button->isCheckable());
-            twin->setChecked(button->isChecked());
-            // The picture the original shows now (its marks and font), so the
-            // twin shows it from the start, not from the original's next change.
-            twin->setIcon(button->icon());
-            twin->setFont(button->font());
-            twin->setToolButtonStyle(button->toolButtonStyle());
-            for (const QByteArray& property : button->dynamicPropertyNames())
-                twin->setProperty(property.constData(), button->property(property.constData()));
-            QObject::connect(twin, &QToolButton::clicked, button, [button, twin] {
-                // A checkable twin was toggled by its own click: the original
-                // takes that state through its own click.
-                if (button->isCheckable() && button->isChecked() == twin->isChecked()) return;
-                button->click();
-            });
-            QObject::connect(button, &QToolButton::toggled, twin, &QToolButton::setChecked);
-            made = twin;
+            // The row's buttons side by side, each a twin of its own.
+            made = new QWidget(&side);
+            auto* layout = new QHBoxLayout(made);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            for (QToolButton* b : row)
+                if (!b->objectName().isEmpty()) layout->addWidget(TwinButton(b, made));
+            made->setObjectName(name);
         }
-        made->setObjectName(name);
         // A button the program keeps hidden for now starts hidden on the side too.
         side.insertWidget(before, made)->setVisible(actions[i]->isVisible());
     }

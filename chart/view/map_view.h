@@ -372,6 +372,9 @@ private:
     // databases and presentations
     std::vector<TMapViewDatabase> databases_;
     bool databaseMix_ = false;
+    // The drawing-order failure logged last; 0 after a success. A view outside
+    // every chart fails so at each draw and is logged once, not each time.
+    chartkernel::HRESULT lastShuffleFailure_ = 0;
     std::vector<TMapViewSymb> symbs_;
     chartkernel::ComPtr<chartkernel::IViewingGroupFilter> mainFilter_;
     chartkernel::ComPtr<chartkernel::IViewingGroupFilter> lightsFilter_;

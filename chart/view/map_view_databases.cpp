@@ -285,7 +285,9 @@ HRESULT MapView::createQueries(chart::manager::TMapViewQueries* queries, const C
             if (!collected.empty()) {
                 std::vector<ComPtr<IGeoDatabaseQuery>> shuffled;
                 const HRESULT hr = chart::manager::CM93v3_QueriesShuffle(collected, &shuffled, t, databaseMix_);
-                if (FAILED(hr)) {
+                if (!FAILED(hr)) lastShuffleFailure_ = 0;
+                if (FAILED(hr) && hr != lastShuffleFailure_) {
+                    lastShuffleFailure_ = hr;
                     char text[128];
                     std::snprintf(text, sizeof text,
                                   "<MapView::createQueries> CM93v3_QueriesShuffle FAILED (cQueries=%d Result=0x%8x)",

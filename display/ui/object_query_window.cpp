@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace display::ui {
@@ -48,7 +49,13 @@ void TCM93Inspector::ShowObjects() {
     for (const std::string& line : model_.Lines()) list_->addItem(QString::fromStdString(line));
     list_->blockSignals(false);
     attributes_->setRowCount(0);
-    if (list_->count() > 0) list_->setCurrentRow(0);
+    if (list_->count() > 0) {
+        // The first object's values show; the chart goes to an object only
+        // when the mariner chooses one, so a pick leaves the chart still.
+        const QSignalBlocker block(list_);
+        list_->setCurrentRow(0);
+        FillAttributes(0);
+    }
 }
 
 void TCM93Inspector::SelectObject(int index) {

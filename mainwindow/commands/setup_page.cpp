@@ -69,7 +69,7 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     offset_ = SetupNamed(new QPushButton("Nav. position offset", this), "btnPosOffset");
     offset_->setCheckable(true);
     form->addRow(offset_);
-    wheel_ = SetupNamed(new QCheckBox("Scrol lWheel zoom", this), "ckScrollWheel");
+    wheel_ = SetupNamed(new QCheckBox("Scroll wheel zoom", this), "ckScrollWheel");
     hints_ = SetupNamed(new QCheckBox("Show help hints", this), "ckHints");
     form->addRow(wheel_);
     form->addRow(hints_);

@@ -49,7 +49,15 @@ ProgramAlertWindows::ProgramAlertWindows(ProgramContext& context, QWidget* mainW
     windows_.Register(mainwindow::windowname::kDangerResults, [this] { return MakeRouteCheck(); });
     blink_.setInterval(kBlinkMs);
     QObject::connect(&blink_, &QTimer::timeout, [this] {
-        if (auto* list = madeAlertList(); list && list->isVisible()) list->NextColourPhase();
+        auto* list = madeAlertList();
+        if (!list || !list->isVisible()) return;
+        // A colour scheme chosen while the list shows reaches it too.
+        if (const alerts::ui::AlertColours now = ListColours(shell::colourScheme);
+            list->colours.plain.background != now.plain.background) {
+            list->colours = now;
+            list->FillGrid();
+        }
+        list->NextColourPhase();
     });
     blink_.start();
     // A result's or an alert's object goes to the chart object inspector.

@@ -56,6 +56,8 @@
 #include "shell/cycles/draught_safety.h"
 #include "shell/cycles/sensor_panel_texts.h"
 #include "shell/cycles/ship_offsets.h"
+#include "sensors/targets/target_sentence_router.h"
+#include "sensors/targets/target_store.h"
 #include "shell/cycles/target_ageing.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
@@ -601,11 +603,13 @@ void ProgramCycles::SetColourScheme(int scheme) {
     // This program's windows only; the desktop keeps its colours.
     const mainwindow::WindowColours& colours = outputs_.Colours();
     QApplication::setPalette(SchemePalette(colours));
-    if (auto* daylight = window_.findChild<QComboBox*>("Daylight");
-        daylight && daylight->currentIndex() != shell::colourScheme) {
-        const QSignalBlocker block(daylight);
-        daylight->setCurrentIndex(shell::colourScheme);
-    }
+    // Both tool bars' lists: the vertical bar's is the one a wide screen shows.
+    for (const char* name : {"Daylight", "Daylight2"})
+        if (auto* daylight = window_.findChild<QComboBox*>(name);
+            daylight && daylight->currentIndex() != shell::colourScheme) {
+            const QSignalBlocker block(daylight);
+            daylight->setCurrentIndex(shell::colourScheme);
+        }
     if (context_.mainView) context_.mainView->SetColourScheme(shell::colourScheme);
     if (chart::view::MapView* mini = context_.display ? context_.display->MiniView() : nullptr)
         mini->SetColourScheme(shell::colourScheme);
@@ -946,6 +950,15 @@ void ProgramCycles::ChartFollowUp() {
 }
 
 void ProgramCycles::AgeTargets() {
+    {
+        const sensors::OwnShipState& ship = context_.records.ownShip;
+        targets::OwnShipView own;
+        own.lon = ship.ownPosition.lon;
+        own.lat = ship.ownPosition.lat;
+        own.positionValid = ship.ownPositionValid;
+        targets::RangeBearingOfTargets(std::span<shell::Arpa_typ>(shell::targetTable, shell::kAgedTargetSlots), own,
+                                       context_.sensors.targetRouter.in.settings.conningRadar);
+    }
     cycles::AgeingContext ageing;
     ageing.clockSeconds = second_->ClockSeconds();
     // A target lost beyond the mariner's lost-target range goes at once ("0 (off)": no limit).

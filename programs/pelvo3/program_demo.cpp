@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/geodesy/geodesy.h"
-#include "platform/win/ini_file.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "reports/replay_apply.h"
@@ -116,12 +116,9 @@ bool ProgramDemo::Start(const std::filesystem::path& folder, std::string* why) {
     context_.records.primaryRoute = *route;
     // Monitored as if the mariner pressed "Activate".
     if (context_.routeMonitor) context_.routeMonitor->RequestActivation();
-    // The demo ship's MMSI from the voyage's own settings, where none is set
-    // yet: the demo keeps what the mariner does in it.
-    const win::IniFile ship(folder / "demo_ship.ini");
-    const int mmsi = ship.ReadInteger("ShipData", "mmsi", 0);
-    if (context_.records.settings.mmsi == shell::kNewBlockMmsi && mmsi > 0 && mmsi != shell::kNewBlockMmsi)
-        context_.records.settings.mmsi = mmsi;
+    // The demo's made-up ship, route and replay are not the mariner's: the
+    // settings are left as they were, whatever is done in the demo.
+    HoldSettingsForTheDemo();
     running_ = true;
     return true;
 }

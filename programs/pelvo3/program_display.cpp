@@ -834,6 +834,12 @@ void ProgramDisplay::Save() {
 void ProgramDisplay::OnMainViewRedrawn() {
     chart::view::MapView* view = context_.mainView;
     if (!view || !view->IsReady()) return;
+    // The chart's palette follows the colour scheme: a scheme set while the
+    // view was not ready (at start, on a wide screen) left the chart in day.
+    const int scheme = std::clamp<int>(context_.records.settings.colourScheme, 0, 2);
+    const int32_t palette = view->State().KernelPalette();
+    if ((scheme == 0) != (palette <= 2) || (scheme != 0 && palette != (scheme == 1 ? 3 : 4)))
+        view->SetColourScheme(scheme);
     zoom_.TakeDrawnScale(view->Scale());
     zoom_.ZoomFramePending = false;
     std::vector<chart::view::TMapViewScaleLevel> bands;
@@ -1069,12 +1075,16 @@ void ProgramDisplay::PaintNotices(QPainter& painter) {
 void ProgramDisplay::ShowBands() {
     if (!window_) return;
     for (size_t b = 0; b < display::kUsageBands; ++b) {
-        auto* button = window_->findChild<QAbstractButton*>(display::kUsageBandButtons[b].button);
-        if (!button) continue;
-        button->setEnabled(zoom_.BandAvailable[b] || b == 0);
-        if (static_cast<int32_t>(b) == zoom_.CurrentBand && !button->isChecked()) {
-            const QSignalBlocker block(button);
-            button->setChecked(true);
+        // Both tool bars' copies: the vertical bar is the one a wide screen shows.
+        for (const char* name : {display::kUsageBandButtons[b].button, display::kUsageBandButtons[b].button2}) {
+            auto* button = window_->findChild<QAbstractButton*>(name);
+            if (!button) continue;
+            button->setEnabled(zoom_.BandAvailable[b] || b == 0);
+            const bool current = static_cast<int32_t>(b) == zoom_.CurrentBand;
+            if (button->isChecked() != current) {
+                const QSignalBlocker block(button);
+                button->setChecked(current);
+            }
         }
     }
 }

@@ -22,6 +22,7 @@ std::string SettingsNotKeptText() {
 }
 
 bool SaveProgramStateTold() {
+    if (SettingsHeldForTheDemo()) return false;  // the demo's ship is not the mariner's
     const shell::SettingsSaveResult result = SaveProgramState();
     if (result == shell::SettingsSaveResult::NewBlockMmsi)
         std::fprintf(stderr, "pelvo3: settings not saved: the MMSI is still %d of a new settings block. %s\n",

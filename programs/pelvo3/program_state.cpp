@@ -25,6 +25,7 @@ std::filesystem::path programFolder;
 std::string ownAddress;
 // The NAVTEX store could not be read whole nor set aside: it is not rewritten.
 bool navtexWriteHeld = true;  // nothing read, nothing written
+bool settingsHeldForTheDemo = false;
 
 }  // namespace
 
@@ -84,6 +85,7 @@ bool LoadProgramState(const ShowStartMessage& show) {
     // The NAVTEX store is read by the start-up step when NAVTEX is on; until
     // then the store on disk is not written over.
     navtexWriteHeld = true;
+    settingsHeldForTheDemo = false;
 
     shell::SetSettingsFolder(programFolder);
     shell::SettingsSaveHooks hooks;
@@ -104,8 +106,11 @@ void ReadNavtexStore() {
     navtexWriteHeld = shell::navtex::LoadNavtexStore(shell::navtex::NavtexStorePath(programFolder), shell::navtexRing).writeHeld;
 }
 
+void HoldSettingsForTheDemo() { settingsHeldForTheDemo = true; }
+bool SettingsHeldForTheDemo() { return settingsHeldForTheDemo; }
+
 shell::SettingsSaveResult SaveProgramState() {
-    if (programFolder.empty()) return shell::SettingsSaveResult::NotReady;
+    if (programFolder.empty() || settingsHeldForTheDemo) return shell::SettingsSaveResult::NotReady;
     const shell::SettingsSaveResult result = shell::SaveSettings(false);
     if (!navtexWriteHeld) shell::navtex::WriteNavtexFile(shell::navtex::NavtexStorePath(programFolder), shell::navtexRing, shell::navtex::navtexNewest);
     return result;

@@ -33,6 +33,12 @@ void ReadNavtexStore();
 // the NAVTEX store when it was read. What became of the settings.
 shell::SettingsSaveResult SaveProgramState();
 
+// The demo voyage ran in this process: its made-up ship, route and replay
+// are not the mariner's, so nothing is written back until the program ends
+// (SaveProgramState does nothing and says NotReady).
+void HoldSettingsForTheDemo();
+bool SettingsHeldForTheDemo();
+
 std::filesystem::path LoadedProgramFolder();
 
 // The host's IPv4 addresses, interface by interface.

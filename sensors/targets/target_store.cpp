@@ -392,6 +392,14 @@ void RangeBearingFromOwn(const OwnShipView& own, int32_t lon, int32_t lat, float
     bearing = static_cast<float>(b);
 }
 
+void RangeBearingOfTargets(std::span<shell::Arpa_typ> table, const OwnShipView& own, bool conningRadar) {
+    if (!own.positionValid) return;
+    for (shell::Arpa_typ& t : table) {
+        if (t.slotInUse == -1 || (conningRadar && t.kind < 4)) continue;
+        RangeBearingFromOwn(own, t.lon, t.lat, t.range, t.bearing);
+    }
+}
+
 void RangeBearingFromOwn(TargetInput& in, int32_t lon, int32_t lat, float& range, float& bearing) {
     RangeMemo& m = in.lastRange;
     if (!(m.valid && m.lon == lon && m.lat == lat && m.ownLon == in.own.lon && m.ownLat == in.own.lat)) {

@@ -3,6 +3,8 @@
 // The single door into the target table: every radar, AIS and positioned
 // target report goes through StoreTargetReport.
 
+#include <span>
+
 #include "sensors/targets/target_input.h"
 
 namespace targets {
@@ -52,6 +54,11 @@ void RangeBearingFromOwn(const OwnShipView& own, int32_t lon, int32_t lat, float
 // The same from in.own, kept for the next question about the same point.
 void RangeBearingFromOwn(TargetInput& in, int32_t lon, int32_t lat, float& range, float& bearing);
 
+// Range and bearing of every target from the own ship where it is now: the
+// own ship moves between a target's reports (a ship at anchor reports every
+// three minutes). A conning radar's targets keep the range it measured.
+void RangeBearingOfTargets(std::span<shell::Arpa_typ> table, const OwnShipView& own, bool conningRadar);
+
 // Copies text into a fixed buffer, cut to fit and NUL-terminated.
 void CopyText(char* dest, std::size_t size, const char* text);
 
@@ -65,8 +72,8 @@ int SearchedSlots(const TargetInput& in);
 template <typename Match, typename FromIndex, typename Accept>
 int FirstTarget(TargetInput& in, bool indexed, Match match, FromIndex fromIndex, Accept accept) {
     if (!indexed) {
-        const int slots = SearchedSlots(in);
-        for (int i = 0; i < slots; ++i) {
+        const int searched = SearchedSlots(in);
+        for (int i = 0; i < searched; ++i) {
             const shell::Arpa_typ& t = in.table[std::size_t(i)];
             if (match(t) && accept(t)) return i;
         }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "interaction/edit_commands.h"
+#include "interaction/mouse_handler.h"
 #include "interaction/route_loading.h"
 #include "interaction_fixture.h"
 #include "platform/win/ini_file.h"
@@ -173,6 +174,43 @@ TEST_F(EditCommandsTest, TheSteeredRouteIsChangedOnACopyUntilOk) {
     EXPECT_EQ(active, secondary.get());
     EXPECT_FALSE(s.routeEditOnCopy);
     EXPECT_EQ(route->wp[1].noTurn, 0);
+}
+
+// A waypoint picked up and carried by the mouse is kept where it shows
+// however the edit ends: OK, the Change button again, or the right button
+// (which puts it down there and leaves the chart as it is).
+TEST_F(EditCommandsTest, AWaypointFollowingTheMouseIsKeptWhereItShows) {
+    enum class End { kOk, kChangeAgain, kRightClick };
+    for (const End end : {End::kOk, End::kChangeAgain, End::kRightClick}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Draw({{100, 100}, {200, 150}, {300, 100}});
+        const int32_t id = route->routeId;
+        commands->RtEditExecute(true);
+        MouseHandler mouse(s, chart, undoHost, *clicks);
+        mouse.MouseDown(MouseButton::kLeft, 200, 150);  // picks waypoint 2 up
+        mouse.MouseUp();
+        for (int y = 160; y <= 300; y += 20) mouse.MouseMove(210, y);
+        EXPECT_EQ(route->wp[1].screenY, 300);
+        const double scale = chart.Scale();
+        const int centred = chart.centred;
+        switch (end) {
+            case End::kOk: commands->RtOkExecute(true); break;
+            case End::kChangeAgain: commands->RtEditExecute(true); break;
+            case End::kRightClick:
+                mouse.MouseDown(MouseButton::kRight, 210, 300);
+                EXPECT_EQ(s.movingPoint, -1);
+                EXPECT_EQ(chart.Scale(), scale);
+                EXPECT_EQ(chart.centred, centred);
+                commands->RtOkExecute(true);
+                break;
+        }
+        EXPECT_EQ(route->mode, kRouteLoaded);
+        ASSERT_EQ(route->routeId, id);
+        EXPECT_EQ(route->count, 3);
+        EXPECT_EQ(route->wp[1].screenX, 210);
+        EXPECT_EQ(route->wp[1].screenY, 300);
+        commands->RtDelExecute(true);
+    }
 }
 
 TEST_F(EditCommandsTest, CopyStoresANewRouteBesideATakenFirstPosition) {

@@ -713,7 +713,7 @@ TEST_F(InteractionRun, F12AndF13TurnTheAutopilotKnob) {
     bridge.Stop();
 }
 
-// The wheel zooms the chart only while the setup page's "Scrol lWheel zoom"
+// The wheel zooms the chart only while the setup page's "Scroll wheel zoom"
 // is ticked (kept in the settings block).
 TEST_F(InteractionRun, TheWheelZoomsOnlyWithTheSetupPageSwitch) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();

@@ -333,9 +333,9 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     ASSERT_TRUE(demo.Start(PELVO_DEMO_VOYAGE_DIR, &why)) << why;
     EXPECT_TRUE(context.records.inputFlags.replayMode);
     EXPECT_EQ(context.records.primaryRoute.count, 4);
-    // The demo ship has its MMSI from the voyage's own settings: what is done in the demo is kept.
-    EXPECT_NE(context.records.settings.mmsi, shell::kNewBlockMmsi);
-    EXPECT_EQ(SaveProgramState(), shell::SettingsSaveResult::Saved);
+    // The demo's made-up ship is not the mariner's: no MMSI is given, nothing is saved.
+    EXPECT_EQ(context.records.settings.mmsi, shell::kNewBlockMmsi);
+    EXPECT_EQ(SaveProgramState(), shell::SettingsSaveResult::NotReady);
 
     const overlay::OverlayColours colours(0);
     QDir().mkpath(QStringLiteral(PELVO3_PNG_DIR));

@@ -17,11 +17,14 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <set>
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <utility>
+#include <iterator>
 
 #include <chrono>
 #include <cmath>
@@ -70,6 +73,7 @@
 #include "programs/pelvo3/program_targets.h"
 #include "shell/globals.h"
 #include "support/real_enc.h"
+#include "support/sentence_builders.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
@@ -174,6 +178,29 @@ protected:
         QApplication::sendEvent(&area, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&area, &release);
+    }
+
+    // The mouse over the chart: moved, pressed and released one by one, as a hand does.
+    static void Mouse(RunningProgram& p, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
+        QWidget& area = p.window.ChartArea();
+        const QPointF local(at);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
+        QMouseEvent e(type, local, area.mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&area, &e);
+    }
+    static void Drag(RunningProgram& p, QPoint from, QPoint to) {
+        Mouse(p, QEvent::MouseMove, from);
+        Mouse(p, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i) Mouse(p, QEvent::MouseMove, from + (to - from) * i / 10);
+        Mouse(p, QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    }
+    static void ClickButton(RunningProgram& p, const char* name) {
+        // The bar's own button, not a twin of the other bar.
+        for (QAbstractButton* b : p.window.findChildren<QAbstractButton*>(name)) {
+            b->click();
+            return;
+        }
+        ADD_FAILURE() << "no button " << name;
     }
 
     static GeoPoint Centre(RunningProgram& p) {
@@ -868,6 +895,316 @@ TEST_F(ProgramWatch, ScriptedWatch) {
         ASSERT_NE(store, nullptr);
         userobjects::ObjectRecord rec;
         EXPECT_EQ(store->ReadObject(userobjects::kRoute, routeId, &rec), 0) << "route " << routeId;
+    });
+}
+
+// A waypoint dragged on the chart while the route is changed is kept where
+// it shows: by OK, and by a right click that puts it down there, which
+// leaves the chart as it is.
+TEST_F(ProgramWatch, ScriptedWatchKeepsAWaypointMovedOnTheChart) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        Wait(1500);  // the window has its size
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        ClickButton(p, "RouteBtn");
+        ClickButton(p, "btnDrawRt");
+        const QSize area = p.window.ChartArea().size();
+        Click(p, QPoint(area.width() / 3, area.height() / 2));
+        Click(p, QPoint(area.width() / 2, area.height() / 2 - 40));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2), Qt::RightButton);
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        ASSERT_EQ(route.count, 3);
+        ASSERT_EQ(route.mode, 1);
+        const double scale = view.Scale();
+        const GeoPoint centre = Centre(p);
+        const auto shownAt = [&route](int i) { return QPoint(route.wp[i].screenX, route.wp[i].screenY); };
+        const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+
+        // Change, waypoint 2 dragged 60 pixels down, OK.
+        ClickButton(p, "btnChangeRt");
+        ASSERT_EQ(route.mode, 3);
+        const QPoint first = shownAt(1) + QPoint(0, 60);
+        Drag(p, shownAt(1), first);
+        EXPECT_EQ(shownAt(1), first);
+        ClickButton(p, "btnRtOk");
+        Wait(300);
+        EXPECT_EQ(route.mode, 1);
+        EXPECT_TRUE(near(shownAt(1), first)) << shownAt(1).x() << "," << shownAt(1).y();
+
+        // Change again, dragged 50 pixels right, put down by the right button: the chart stays.
+        ClickButton(p, "btnChangeRt");
+        ASSERT_EQ(route.mode, 3);
+        const QPoint second = shownAt(1) + QPoint(50, 0);
+        Drag(p, shownAt(1), second);
+        Click(p, second, Qt::RightButton);
+        EXPECT_EQ(view.Scale(), scale);
+        EXPECT_EQ(Centre(p).lon, centre.lon);
+        EXPECT_EQ(Centre(p).lat, centre.lat);
+        EXPECT_EQ(route.count, 3);
+        ClickButton(p, "btnRtOk");
+        Wait(300);
+        EXPECT_EQ(route.mode, 1);
+        EXPECT_TRUE(near(shownAt(1), second)) << shownAt(1).x() << "," << shownAt(1).y();
+        // And it is the stored route.
+        userobjects::TDbObj* store = p.context.userObjects ? p.context.userObjects->store() : nullptr;
+        ASSERT_NE(store, nullptr);
+        const std::vector<userobjects::PointRecord> points = store->Points(route.routeId);
+        ASSERT_EQ(points.size(), 3u);
+        EXPECT_NEAR(points[1].lat / 600000.0, nrm2deg(route.wp[1].lat), 1e-4);
+        EXPECT_NEAR(points[1].lon / 600000.0, nrm2deg(route.wp[1].lon), 1e-4);
+    });
+}
+
+// What a plain click does in each mode: with Query down it picks the chart
+// objects and the chart stays; with nothing down it zooms in a step about
+// the click (the chart's default click).
+TEST_F(ProgramWatch, ScriptedWatchAQueryPickKeepsTheChartStill) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        Wait(1500);  // the window has its size
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        const QSize area = p.window.ChartArea().size();
+        ClickButton(p, "QueryBtn");
+        const double scale = view.Scale();
+        const GeoPoint centre = Centre(p);
+        for (const QPoint at : {QPoint(area.width() / 3, area.height() / 3), QPoint(area.width() / 2, area.height() / 2),
+                                QPoint(2 * area.width() / 3, 2 * area.height() / 3)}) {
+            Click(p, at);
+            ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+            EXPECT_EQ(view.Scale(), scale);
+            EXPECT_EQ(Centre(p).lon, centre.lon);
+            EXPECT_EQ(Centre(p).lat, centre.lat);
+        }
+        const QWidget* report = p.window.Windows().Find(mainwindow::windowname::kObjectInspector);
+        EXPECT_TRUE(report && report->isVisible());
+        // The right button ends the query; a plain click zooms in again.
+        Click(p, QPoint(area.width() / 2, area.height() / 2), Qt::RightButton);
+        EXPECT_FALSE(p.window.WindowControls().IsChecked("QueryBtn"));
+        Click(p, QPoint(area.width() / 2, area.height() / 2));
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        EXPECT_LT(view.Scale(), scale);
+    });
+}
+
+// Night chosen on the palette list reaches the alert list already open, and
+// comes back whole at the next start: the lists, the chart and the window's
+// colours.
+TEST_F(ProgramWatch, ScriptedWatchRestoresTheColourSchemeAtStart) {
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR, {{"ShipData", "mmsi=257123450\n"}}));
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        // The alert list, opened by day, turns to night with the rest.
+        ClickButton(p, "btnAlarmList");
+        QWidget* list = p.window.Windows().Find(mainwindow::windowname::kAlertList);
+        ASSERT_TRUE(list && list->isVisible());
+        auto* grid = list->findChild<QTableWidget*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_GT(grid->palette().color(QPalette::Base).lightness(), 150);
+        auto* daylight = p.window.findChild<QComboBox*>("Daylight");
+        ASSERT_NE(daylight, nullptr);
+        daylight->setCurrentIndex(2);
+        ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == 2; }));
+        EXPECT_TRUE(Until([&] { return grid->palette().color(QPalette::Base).lightness() < 100; }, 3))
+            << "the alert list stays bright at night";
+    });
+    ForgetProcessState();
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        Wait(1500);
+        EXPECT_EQ(p.context.records.settings.colourScheme, 2);
+        for (const char* name : {"Daylight", "Daylight2"})
+            if (auto* list = p.window.findChild<QComboBox*>(name)) EXPECT_EQ(list->currentIndex(), 2) << name;
+        EXPECT_GT(view.State().KernelPalette(), 2) << "the chart is drawn in the day palette";
+        EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 100);
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_night_restored.png"));
+    });
+}
+
+// The demo voyage leaves the mariner's settings as they were: on a fresh
+// folder nothing is kept (no made-up MMSI for the real ship), and on a
+// folder with the ship's MMSI the settings block is not touched.
+TEST_F(ProgramWatch, ScriptedWatchTheDemoLeavesTheSettingsAsTheyWere) {
+    const std::filesystem::path block = home.path() / "dta4.res";
+    const auto demoAtNight = [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(p.context.records.inputFlags.replayMode);
+        auto* daylight = p.window.findChild<QComboBox*>("Daylight");
+        ASSERT_NE(daylight, nullptr);
+        daylight->setCurrentIndex(2);
+        ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == 2; }));
+        Wait(2500);  // a second's save has run
+    };
+    Run(true, demoAtNight);
+    EXPECT_FALSE(std::filesystem::exists(block));
+    ForgetProcessState();
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_EQ(p.context.records.settings.mmsi, shell::kNewBlockMmsi);
+        EXPECT_EQ(p.context.records.settings.colourScheme, 0);
+        auto* notice = p.window.findChild<QLabel*>("lbSettingsNotSaved");
+        EXPECT_TRUE(notice && notice->isVisible());
+        // A fresh folder's alarm sounds at its loudest step, and sleeping AIS
+        // targets show out to 6 NM, not 1.
+        EXPECT_EQ(p.context.records.settings.alarmVolume, 50000);
+        EXPECT_EQ(p.context.records.settings.aisRange, 2);
+    });
+
+    // The ship's MMSI set, dusk chosen and kept; then the demo at night.
+    ForgetProcessState();
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR, {{"ShipData", "mmsi=257123450\n"}}));
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        auto* daylight = p.window.findChild<QComboBox*>("Daylight");
+        ASSERT_NE(daylight, nullptr);
+        daylight->setCurrentIndex(1);
+        ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == 1; }));
+    });
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string kept = read(block);
+    ASSERT_FALSE(kept.empty());
+    ForgetProcessState();
+    Run(true, demoAtNight);
+    EXPECT_EQ(read(block), kept) << "the demo wrote the settings block";
+    ForgetProcessState();
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_EQ(p.context.records.settings.mmsi, 257123450);
+        EXPECT_EQ(p.context.records.settings.colourScheme, 1);
+    });
+}
+
+// On a 1920 x 1080 screen, the vertical tool bar's scale presets set their
+// scale, one down at a time as on the horizontal bar, a preset without
+// charts is not offered, and
+// its display categories are chosen there. It skips on a smaller screen;
+// ctest runs it on a 1920 x 1080 one (see the CMake list).
+TEST_F(ProgramWatch, ScriptedWatchTheSideBarSetsScaleAndCategory) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->geometry().width() < 1920 || screen->geometry().height() < 1080)
+        GTEST_SKIP() << "the screen is smaller than 1920 x 1080";
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        auto* side = p.window.findChild<QToolBar*>("ToolBar2");
+        ASSERT_TRUE(side && side->isVisible());
+        Wait(1500);
+        std::vector<const display::UsageBandButton*> offered;
+        for (const display::UsageBandButton& band : display::kUsageBandButtons) {
+            auto* twin = side->findChild<QAbstractButton*>(band.button2);
+            auto* original = p.window.findChild<QAbstractButton*>(band.button);
+            ASSERT_TRUE(twin && original) << band.button2;
+            EXPECT_EQ(twin->isEnabled(), original->isEnabled()) << band.button2;
+            if (twin->isEnabled()) offered.push_back(&band);
+        }
+        ASSERT_GE(offered.size(), 2u);
+        // The bands down on each bar, by their originals' names.
+        const auto down = [&p, side](bool twins) {
+            std::string names;
+            for (const display::UsageBandButton& band : display::kUsageBandButtons) {
+                auto* b = twins ? side->findChild<QAbstractButton*>(band.button2)
+                                : p.window.findChild<QAbstractButton*>(band.button);
+                if (b && b->isChecked()) names += std::string(band.button) + " ";
+            }
+            return names;
+        };
+        for (const display::UsageBandButton* band : {offered.back(), offered.front(), offered.back()}) {
+            side->findChild<QAbstractButton*>(band->button2)->click();
+            const double expected = display::ZoomStepScales[static_cast<std::size_t>(band->presetStep)];
+            EXPECT_TRUE(Until([&] { return testsupport::WaitForChartIdle(view) && std::fabs(view.Scale() - expected) < 1; },
+                              10))
+                << band->button2 << ": " << view.Scale();
+            // One band down, the one the horizontal bar marks for the scale shown.
+            EXPECT_TRUE(Until([&] { return down(true) == down(false) && down(true).find(' ') + 1 == down(true).size(); }, 3))
+                << band->button2 << " down: " << down(true) << "/" << down(false);
+        }
+        // The display categories: Base, then User 1, from the side bar.
+        for (const auto& [name, mode] : {std::pair{"rbBase2", 0}, std::pair{"rbFull12", 2}, std::pair{"rbStd2", 1}}) {
+            auto* b = side->findChild<QAbstractButton*>(name);
+            ASSERT_TRUE(b && b->isVisible()) << name;
+            b->click();
+            EXPECT_TRUE(Until([&] { return p.context.display->Configs().CurrentMode() == mode; }, 5)) << name;
+            EXPECT_TRUE(b->isChecked()) << name;
+        }
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_side_bar.png"));
+    });
+}
+
+// A ship at anchor reports seldom: its range and bearing follow the own
+// ship between its reports, on the target and in the AIS list (opened by
+// the right button on Ais).
+TEST_F(ProgramWatch, ScriptedWatchTargetRangesFollowTheOwnShip) {
+    LoopbackSensor gps;
+    ASSERT_GT(gps.port(), 0);
+    // Position, course and speed and AIS all on TCP input 1.
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR,
+                                 {{"NmeaPort", "sensor_port_1=13\nsensor_id_1=1\nsensor_port_3=13\nsensor_id_3=10\n"
+                                               "sensor_port_12=13\ntcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                                                   std::to_string(gps.port()) + "\n"}}));
+    Run(false, [&gps](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] { return gps.TryAccept(0); }, 30)) << "the input never connected";
+        constexpr uint32_t kAnchored = 366000111;
+        const GeoPoint here{deg2nrm(-76.40), deg2nrm(38.90)};
+        GeoPoint anchored{}, south{};
+        DirPosComputation(here, &anchored, 0, 0.5);
+        DirPosComputation(here, &south, M_PI, 2.0);
+        std::string report;
+        for (const std::string& part : sentencetest::VdmSentences(sentencetest::ClassAPosition(
+                 kAnchored, nrm2deg(anchored.lon), nrm2deg(anchored.lat), 1, 0, 0, 0)))
+            report += part + "\r\n";
+        const auto target = [&p]() -> const shell::Arpa_typ* {
+            for (int slot = 0; slot < shell::kAgedTargetSlots; ++slot) {
+                const shell::Arpa_typ& t = p.context.records.targets[static_cast<std::size_t>(slot)];
+                if (t.slotInUse != -1 && t.ais.mmsi == kAnchored) return &t;
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(Until([&] {
+            gps.Send(GpsFix(here, 0, 0) + report);
+            Wait(300);
+            return target() && std::fabs(target()->range - 0.5f) < 0.02f;
+        }, 30)) << (target() ? target()->range : -1.0f);
+        // The own ship 2 NM south of where it was; the target reports no more.
+        ASSERT_TRUE(Until([&] {
+            gps.Send(GpsFix(south, 180, 0));
+            Wait(300);
+            return std::fabs(target()->range - 2.5f) < 0.02f;
+        }, 10)) << target()->range;
+        EXPECT_NEAR(target()->bearing, 0.0f, 0.5f);
+
+        QAbstractButton* ais = nullptr;
+        for (QAbstractButton* b : p.window.findChildren<QAbstractButton*>("AisBtn")) ais = b;
+        ASSERT_NE(ais, nullptr);
+        const QPointF at(ais->width() / 2.0, ais->height() / 2.0);
+        QMouseEvent right(QEvent::MouseButtonPress, at, ais->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(ais, &right);
+        auto* list = p.window.Windows().Find(mainwindow::windowname::kAisList);
+        ASSERT_TRUE(list && list->isVisible());
+        auto* rows = list->findChild<QTableWidget*>();
+        ASSERT_NE(rows, nullptr);
+        const auto listed = [rows] {
+            for (int r = 0; r < rows->rowCount(); ++r)
+                for (int c = 0; c < rows->columnCount(); ++c)
+                    if (const QTableWidgetItem* item = rows->item(r, c); item && item->text() == "2.50 NM") return true;
+            return false;
+        };
+        EXPECT_TRUE(Until([&] {
+            gps.Send(GpsFix(south, 180, 0));
+            Wait(300);
+            return listed();
+        }, 15));
     });
 }
 

@@ -131,6 +131,35 @@ TEST_F(Store, RadarTargetPositionFromTheAntenna) {
     EXPECT_NEAR(table[std::size_t(SlotOf(1006))].bearing, 90.0f, 0.2f);
 }
 
+// The own ship moves 0.5 NM north between reports: the range and bearing of
+// an AIS target and of a radar target follow it; a conning radar's target
+// keeps the range it measured, and without an own position nothing changes.
+TEST_F(Store, RangeAndBearingFollowTheOwnShipBetweenReports) {
+    ASSERT_EQ(Ais(230000001, kOwnLon, kOwnLat + 1.0 / 60), 2);  // 1 NM north
+    ASSERT_EQ(Radar(1005, 2.0f, 0.0f), 2);                       // 2 NM north
+    shell::Arpa_typ& ais = table[std::size_t(SlotOf(230000001))];
+    shell::Arpa_typ& radar = table[std::size_t(SlotOf(1005))];
+    OwnShipView moved = in.own;
+    moved.lat = deg2nrm(kOwnLat + 0.5 / 60);
+    const struct {
+        bool positionValid, conning;
+        float aisRange, radarRange;
+    } cases[] = {{true, false, 0.5f, 1.5f}, {true, true, 0.5f, 2.0f}, {false, false, 1.0f, 2.0f}};
+    for (const auto& c : cases) {
+        ais.range = 1.0f;
+        radar.range = 2.0f;
+        moved.positionValid = c.positionValid;
+        RangeBearingOfTargets(table, moved, c.conning);
+        EXPECT_NEAR(ais.range, c.aisRange, 0.01f) << c.positionValid << c.conning;
+        EXPECT_NEAR(radar.range, c.radarRange, 0.01f) << c.positionValid << c.conning;
+    }
+    moved.positionValid = true;
+    moved.lat = deg2nrm(kOwnLat + 3.0 / 60);  // now past both, they bear south
+    RangeBearingOfTargets(table, moved, false);
+    EXPECT_NEAR(ais.bearing, 180.0f, 0.2f);
+    EXPECT_NEAR(radar.bearing, 180.0f, 0.2f);
+}
+
 TEST_F(Store, RelativeVectorBecomesTrue) {
     in.own.cog = 0.0f;
     in.own.sog = 10.0f;
