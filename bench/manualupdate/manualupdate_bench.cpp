@@ -58,7 +58,7 @@ void CatalogueOf3000Cells(benchmark::State& state) {
         CatalogueTree tree = BuildCatalogueTree("(S57-BENCH)", cells);
         ChartCatalogueModel model;
         model.Load(tree.cells, 0xFF, -1);
-        auto snapshot = std::make_shared<const std::vector<CatalogueCell>>(model.Cells());
+        auto snapshot = std::make_shared<const ChartCatalogueModel>(model.Cells());
         QPainter painter(&image);
         ui::PaintCoverage(
             painter, snapshot,
