@@ -69,22 +69,28 @@ TEST_F(Harmonics, TruncatedFileIsRefusedBeforeTheLibrarySeesIt) {
 }
 
 // libtcd copies the names of its tables with strcpy: a name filling its
-// slot without an ending zero read past libtcd's buffer.
+// slot without an ending zero read past libtcd's buffer. It reads the unused
+// slots of a table too (here the ones after the last datum name).
 TEST_F(Harmonics, ANameWithoutItsEndIsRefusedBeforeTheLibrarySeesIt) {
     std::string bytes;
     {
         std::ifstream in(file_->path(), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const size_t datum = bytes.find(std::string("Mean Lower Low Water\0", 21));
-    ASSERT_NE(datum, std::string::npos);
-    testsupport::TempDir dir;
-    const std::string damaged = (dir.path() / "damaged.tcd").string();
-    std::ofstream(damaged, std::ios::binary) << bytes.replace(datum, 70, std::string(70, 'x'));
+    const size_t used = bytes.find(std::string("Mean Lower Low Water\0", 21));
+    const size_t last = bytes.find(std::string("Approximate Level of Gulf Coast Low Water Datum\0", 48));
+    ASSERT_NE(used, std::string::npos);
+    ASSERT_NE(last, std::string::npos);
+    for (const size_t at : {used, last + 2 * 70}) {
+        testsupport::TempDir dir;
+        const std::string damaged = (dir.path() / "damaged.tcd").string();
+        std::ofstream(damaged, std::ios::binary) << std::string(bytes).replace(at, 70, std::string(70, 'x'));
+        std::string error;
+        EXPECT_FALSE(HarmonicsFile::Open(damaged, &error));
+        EXPECT_NE(error.find("datum name"), std::string::npos) << error;
+        EXPECT_NE(error.find("has no end"), std::string::npos) << error;
+    }
     std::string error;
-    EXPECT_FALSE(HarmonicsFile::Open(damaged, &error));
-    EXPECT_NE(error.find("datum name"), std::string::npos) << error;
-    EXPECT_NE(error.find("has no end"), std::string::npos) << error;
     EXPECT_TRUE(HarmonicsFile::Open(file_->path(), &error)) << error;
 }
 
