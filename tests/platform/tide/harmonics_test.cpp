@@ -1,6 +1,11 @@
+#include <fcntl.h>
+#include <signal.h>
 #include <tcd.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -96,7 +101,7 @@ TEST_F(Harmonics, ANameWithoutItsEndIsRefusedBeforeTheLibrarySeesIt) {
 
 // libtcd stops the process (a failed assertion) on some damaged station
 // records: four bytes of the demo file's third record set to zero did it.
-TEST(TideFile, AStationRecordLibtcdCannotReadIsRefusedWithoutAStop) {
+std::string DemoFileLibtcdStopsOn(const testsupport::TempDir& dir) {
     std::string bytes;
     {
         std::ifstream in(PELVO_DEMO_TIDE_FILE, std::ios::binary);
@@ -106,15 +111,45 @@ TEST(TideFile, AStationRecordLibtcdCannotReadIsRefusedWithoutAStop) {
     size_t fourth = 0;
     for (int i = 0; i < 4; ++i) {
         fourth = bytes.find(notes, i ? fourth + 1 : 0);
-        ASSERT_NE(fourth, std::string::npos);
+        if (fourth == std::string::npos) return {};
     }
-    testsupport::TempDir dir;
     const std::string damaged = (dir.path() / "damaged.tcd").string();
     std::ofstream(damaged, std::ios::binary) << bytes.replace(fourth - 45, 4, std::string(4, '\0'));
+    return damaged;
+}
+
+TEST(TideFile, AStationRecordLibtcdCannotReadIsRefusedWithoutAStop) {
+    testsupport::TempDir dir;
+    const std::string damaged = DemoFileLibtcdStopsOn(dir);
+    ASSERT_FALSE(damaged.empty());
     std::string error;
     EXPECT_FALSE(HarmonicsFile::Open(damaged, &error));
     EXPECT_NE(error.find("its stations cannot be read"), std::string::npos) << error;
     EXPECT_TRUE(HarmonicsFile::Open(PELVO_DEMO_TIDE_FILE, &error)) << error;
+}
+
+// The child that reads the file first dies of libtcd's assertion without
+// running the crash handler the process installed (a testing tool's would
+// report a crash of the program).
+char g_handlerMarker[512];
+extern "C" void MarkAbortHandled(int) { ::close(::open(g_handlerMarker, O_CREAT | O_WRONLY, 0600)); }
+
+TEST(TideFile, TheReadingChildDiesWithoutTheProcessCrashHandler) {
+    testsupport::TempDir dir;
+    const std::string damaged = DemoFileLibtcdStopsOn(dir);
+    ASSERT_FALSE(damaged.empty());
+    const std::string marker = (dir.path() / "handled").string();
+    ASSERT_LT(marker.size(), sizeof g_handlerMarker);
+    std::snprintf(g_handlerMarker, sizeof g_handlerMarker, "%s", marker.c_str());
+    struct sigaction handler {}, previous {};
+    handler.sa_handler = MarkAbortHandled;
+    sigemptyset(&handler.sa_mask);
+    ASSERT_EQ(sigaction(SIGABRT, &handler, &previous), 0);
+    std::string error;
+    EXPECT_FALSE(HarmonicsFile::Open(damaged, &error));
+    sigaction(SIGABRT, &previous, nullptr);
+    EXPECT_NE(error.find("its stations cannot be read"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(Harmonics, StationsFoundByNameAndByPosition) {
