@@ -133,6 +133,16 @@ seed("net", "radar_port", b"\x04\x17" + datagram(0, nmea("$RATTM,01,1.50,045.0,T
 seed("net", "bounded", b"\x01\x00" + datagram(6, "noise\x00$GPZDA", 0, False) + datagram(6, "x" * 40 + nmea("$GPZDA,120000,12,12,2026,,"))
      + datagram(7, "!AIVDM,1,1,,A,13aGmP0P00PD;88MD5MTDww@2<0L,0*23\r\n" * 3), None, "corpus_datagram")
 
+# ---- radar spokes: records after their u16 length ---------------------------
+def spoke(spokes, bins, index, range_nm=3.0, heading=45.0, lat=6300000, lon=35400000):
+    record = struct.pack("<4sBHHHffii", b"PRAD", 1, spokes, bins, index, range_nm, heading, lat, lon)
+    record += bytes((index * 16 + i) % 256 for i in range(bins))
+    return struct.pack("<H", len(record)) + record
+
+seed("radar", "two_turns", b"".join(spoke(4, 8, i) for i in range(4)) + b"".join(spoke(4, 8, i, 6.0) for i in range(3))
+     + spoke(4, 8, 0, 6.0))
+seed("radar", "geometry_change", spoke(8, 16, 0) + spoke(8, 16, 1) + b"\x05\x00PRAD\x02" + spoke(2, 4, 0) + spoke(2, 4, 1))
+
 # ---- reports (0 replay, 1 ENC ring, 2 ENC archive, 3 route.rpd, 4 charts) ---
 def replay_record(minute, tag, a, b, c, d, e):
     return struct.pack("<HIiiHHH", minute, tag, a, b, c, d, e)
