@@ -80,6 +80,20 @@ with tempfile.TemporaryDirectory() as tmp:
         "-outform", "DER", "-out", os.path.join(tmp, "c.der"))
     seed("s63", "certificate", b"\x00" + open(os.path.join(tmp, "c.der"), "rb").read(), 6)
 
+# ---- S-63 lines (selector = line reader) ----------------------------------
+products_tail = "," * 29 + ",M1;B1"
+s63_lines = [
+    ("contents", 0, "GB100001;3;2;20240101;20240301;3;0;\nAA5PELV1;1;0;20261101;20261125;1;0;"),
+    ("outdated", 1, "(Demo);GB100001;3;2;4;0;\n(Demo);AA5PELV1;1;0;1;3;"),
+    ("bases", 2, "GB,WEEK05_20,20200131,B,1\nPM,WK50-2026,20261201,M,2"),
+    ("status", 3, "B1,GB,WEEK05_20,'Base disc 1',20200131\nM2,GB,WEEK07-20,Base disc 2,20200214"),
+    ("products", 4, "AA5PELV1.000,20261101,3,20261125,2" + products_tail + "\n"
+                    "GB100001.000,20240101,0,20240301,0" + products_tail + ",GB100002;GB100003"),
+    ("serial", 5, "GBWK05_20   20200131BASE      02.00 01X02\nPMWK50_26   20261201UPDATE    01.00"),
+]
+for name, selector, data in s63_lines:
+    seed("s63", name, data, selector, "corpus_lines")
+
 # ---- network requests (0: line server, 1: FTP control stream) --------------
 net = [
     ("line_centre", 0, "$PODNQ,2,2,5930.000,N,01045.500,E\r\n"),
@@ -98,6 +112,36 @@ for name, selector, data in net:
 seed("net", "conning_talk", "hello\r\n\xff$PODNQ,1\r\n", 0, "corpus_servers")
 seed("net", "line_requests", "$PODNQ,1\r\n\xff$PODNZ,1,2,1,0,800,600,50000,45\r\n\xff$PODNZ,8,1001\r\n", 1,
      "corpus_servers")
+
+# ---- sensor datagrams: bound and radar port, sensor kinds, then datagrams --
+def nmea(body):
+    checksum = 0
+    for c in body[1:]:
+        checksum ^= ord(c)
+    return "%s*%02X\r\n" % (body, checksum)
+
+def datagram(source, text, input=0, cycle=True, radar_cycle=0):
+    header = source | input << 3 | (0x20 if cycle else 0) | radar_cycle << 6
+    return bytes([header]) + struct.pack("<H", len(text)) + text.encode("latin-1")
+
+seed("net", "own_sensors", b"\x00\x00" + datagram(6, "xx" + nmea("$GPGGA,120000,5957.000,N,01040.000,E,1,8,0.9,10,M,40,M,,"))
+     + datagram(6, nmea("$HEHDT,123.4,T"), 0, False) + datagram(7, nmea("$GPVTG,123.0,T,,M,10.0,N,18.5,K,A"), 1),
+     None, "corpus_datagram")
+seed("net", "radar_port", b"\x04\x17" + datagram(0, nmea("$RATTM,01,1.50,045.0,T,10.0,180.0,T,0.5,10.0,N,T1,T,,120000,A"))
+     + datagram(3, nmea("$RATLL,02,5957.100,N,01040.200,E,T2,120000,T,"), 0, True, 1)
+     + datagram(6, nmea("$RAOSD,123.4,A,123.0,B,10.0,B,,,N")), None, "corpus_datagram")
+seed("net", "bounded", b"\x01\x00" + datagram(6, "noise\x00$GPZDA", 0, False) + datagram(6, "x" * 40 + nmea("$GPZDA,120000,12,12,2026,,"))
+     + datagram(7, "!AIVDM,1,1,,A,13aGmP0P00PD;88MD5MTDww@2<0L,0*23\r\n" * 3), None, "corpus_datagram")
+
+# ---- radar spokes: records after their u16 length ---------------------------
+def spoke(spokes, bins, index, range_nm=3.0, heading=45.0, lat=6300000, lon=35400000):
+    record = struct.pack("<4sBHHHffii", b"PRAD", 1, spokes, bins, index, range_nm, heading, lat, lon)
+    record += bytes((index * 16 + i) % 256 for i in range(bins))
+    return struct.pack("<H", len(record)) + record
+
+seed("radar", "two_turns", b"".join(spoke(4, 8, i) for i in range(4)) + b"".join(spoke(4, 8, i, 6.0) for i in range(3))
+     + spoke(4, 8, 0, 6.0))
+seed("radar", "geometry_change", spoke(8, 16, 0) + spoke(8, 16, 1) + b"\x05\x00PRAD\x02" + spoke(2, 4, 0) + spoke(2, 4, 1))
 
 # ---- reports (0 replay, 1 ENC ring, 2 ENC archive, 3 route.rpd, 4 charts) ---
 def replay_record(minute, tag, a, b, c, d, e):

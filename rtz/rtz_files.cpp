@@ -1,6 +1,7 @@
 // RTZManager: loading and saving RTZ files, and the temporary folder that
 // packages pass through.
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -35,12 +36,52 @@ std::string OneLineError(const xmlbind::xmlBContext& context) {
     return reason;
 }
 
-// Empty when the file text reads as a document, else why not.
+// Empty when the file text reads as a document and ends with it, else why
+// not: markup Tidy rebuilt can leave part of the document behind its end.
 std::string ReadBackError(const std::string& fileText) {
     xmlbind::xmlBStringContext context;
     if (!context.AppendText(DocumentTextFromFile(fileText).c_str())) return "Out of memory";
     std::unique_ptr<RTZ::route> root(RTZ::RTZAcceptor.AcceptRoot_route(&context));
-    return root ? std::string() : OneLineError(context);
+    if (!root) return OneLineError(context);
+    for (int at = context.GetPos(), c; (c = context.CharAt(at)) != 0; ++at)
+        if (!std::isspace(c)) return "Text after the end of the route";
+    return {};
+}
+
+// Raw extension content that is not well-formed markup is left out of a
+// save: Tidy would rebuild it into markup that swallows the end tags around
+// it, and the file would not read back or, read, not save again. The route
+// itself is kept whole.
+void LeaveOutBrokenExtensions(RTZ::route& doc) {
+    const auto check = [](RTZ::ExtensionsType* e) {
+        if (e && e->content && !IsWellFormedMarkup(e->content)) e->SetContent(nullptr);
+    };
+    check(doc.extensions);
+    if (doc.routeInfo) check(doc.routeInfo->extensions);
+    if (RTZ::WaypointsType* w = doc.waypoints) {
+        check(w->extensions);
+        if (w->defaultWaypoint) check(w->defaultWaypoint->extensions);
+        for (int i = 0; i < w->GetWaypointCount(); ++i)
+            if (RTZ::WaypointType* p = w->GetWaypoint(i)) check(p->extensions);
+    }
+    if (RTZ::SchedulesType* s = doc.schedules) {
+        check(s->extensions);
+        for (int i = 0; i < s->GetScheduleCount(); ++i) {
+            RTZ::ScheduleType* schedule = s->GetSchedule(i);
+            if (!schedule) continue;
+            check(schedule->extensions);
+            if (RTZ::ManualType* m = schedule->manual) {
+                check(m->extensions);
+                for (int j = 0; j < m->GetScheduleElementCount(); ++j)
+                    if (RTZ::ScheduleElementType* e = m->GetScheduleElement(j)) check(e->extensions);
+            }
+            if (RTZ::CalculatedType* c = schedule->calculated) {
+                check(c->extensions);
+                for (int j = 0; j < c->GetScheduleElementCount(); ++j)
+                    if (RTZ::ScheduleElementType* e = c->GetScheduleElement(j)) check(e->extensions);
+            }
+        }
+    }
 }
 
 bool IsPackageName(const std::string& name) { return win::FoldCase(fs::path(name).extension().string()) == ".RTZP"; }
@@ -197,6 +238,7 @@ bool RTZManager::SaveRTZ(const std::string& fileName, DocumentSlot slot) {
         doc->SetXmlnsXsi(xmlbind::xmlBStrDup("http://www.w3.org/2001/XMLSchema-instance"));
         doc->SetXmlnsXsd(xmlbind::xmlBStrDup("http://www.w3.org/2001/XMLSchema"));
         doc->SetXmlns(xmlbind::xmlBStrDup("http://www.cirm.org/RTZ/1/0"));
+        LeaveOutBrokenExtensions(*doc);
         xmlbind::xmlBStringBuffer printed;
         doc->Print(&printed, nullptr, nullptr, 0);
 

@@ -1,8 +1,10 @@
 #include "rtz/rtz_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/win/code_page.h"
 #include "platform/win/text_fold.h"
@@ -167,6 +169,138 @@ void RemoveForbiddenControls(std::string& text) {
     const auto forbidden = [](char c) { return c >= 0 && c < 0x20 && c != '\t' && c != '\r' && c != '\n'; };
     text.erase(std::remove_if(text.begin(), text.end(), forbidden), text.end());
 }
+
+namespace {
+
+bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || std::isdigit(c) || c == '-' || c == '.'; }
+bool IsMarkupBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Reads markup of raw content left to right; each step false on a fault.
+class MarkupReader {
+public:
+    explicit MarkupReader(std::string_view text) : t_(text) {}
+
+    bool WellFormed() {
+        std::vector<std::string_view> open;
+        while (at_ < t_.size()) {
+            const char c = t_[at_];
+            if (c == '&') {
+                if (!Reference()) return false;
+            } else if (c != '<') {
+                ++at_;
+            } else if (Starts("<!--")) {
+                const size_t end = t_.find("--", at_ + 4);
+                if (end == std::string_view::npos || t_.compare(end, 3, "-->") != 0) return false;
+                at_ = end + 3;
+            } else if (Starts("<![CDATA[")) {
+                if (!SkipPast("]]>", 9)) return false;
+            } else if (Starts("<?")) {
+                at_ += 2;
+                const std::string_view target = Name();
+                if (target.empty() || (target.size() == 3 && (target[0] | 0x20) == 'x' &&
+                                       (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l'))
+                    return false;
+                if (!SkipPast("?>", 0)) return false;
+            } else if (Starts("</")) {
+                at_ += 2;
+                const std::string_view name = Name();
+                SkipBlanks();
+                if (name.empty() || open.empty() || open.back() != name || !Take('>')) return false;
+                open.pop_back();
+            } else {
+                ++at_;
+                const std::string_view name = Name();
+                if (name.empty() || !Attributes()) return false;
+                if (Take('>')) {
+                    open.push_back(name);
+                } else if (!(Take('/') && Take('>'))) {
+                    return false;
+                }
+            }
+        }
+        return open.empty();
+    }
+
+private:
+    bool Starts(std::string_view s) const { return t_.compare(at_, s.size(), s) == 0; }
+    bool Take(char c) {
+        if (at_ >= t_.size() || t_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+    bool SkipPast(std::string_view end, size_t from) {
+        const size_t hit = t_.find(end, at_ + from);
+        if (hit == std::string_view::npos) return false;
+        at_ = hit + end.size();
+        return true;
+    }
+    void SkipBlanks() {
+        while (at_ < t_.size() && IsMarkupBlank(t_[at_])) ++at_;
+    }
+    std::string_view Name() {
+        const size_t start = at_;
+        if (at_ < t_.size() && IsNameStart(static_cast<unsigned char>(t_[at_]))) ++at_;
+        else return {};
+        while (at_ < t_.size() && IsNameChar(static_cast<unsigned char>(t_[at_]))) ++at_;
+        return t_.substr(start, at_ - start);
+    }
+    // "&name;" of the five named references, "&#digits;" or "&#xhex;".
+    bool Reference() {
+        const size_t end = t_.find(';', at_);
+        if (end == std::string_view::npos) return false;
+        const std::string_view ref = t_.substr(at_ + 1, end - at_ - 1);
+        at_ = end + 1;
+        for (const char* named : {"amp", "lt", "gt", "quot", "apos"})
+            if (ref == named) return true;
+        if (ref.size() < 2 || ref[0] != '#') return false;
+        const bool hex = ref[1] == 'x';
+        const std::string_view digits = ref.substr(hex ? 2 : 1);
+        if (digits.empty()) return false;
+        for (const char d : digits)
+            if (!(hex ? std::isxdigit(static_cast<unsigned char>(d)) : std::isdigit(static_cast<unsigned char>(d))))
+                return false;
+        return true;
+    }
+    // Blank-separated name="value" pairs up to the end of a start tag.
+    bool Attributes() {
+        std::vector<std::string_view> names;
+        for (;;) {
+            const size_t before = at_;
+            SkipBlanks();
+            if (at_ >= t_.size()) return false;
+            if (t_[at_] == '>' || t_[at_] == '/') return true;
+            if (at_ == before) return false;  // a name needs a blank before it
+            const std::string_view name = Name();
+            if (name.empty()) return false;
+            for (const std::string_view seen : names)
+                if (seen == name) return false;
+            names.push_back(name);
+            SkipBlanks();
+            if (!Take('=')) return false;
+            SkipBlanks();
+            if (at_ >= t_.size() || (t_[at_] != '"' && t_[at_] != '\'')) return false;
+            const char quote = t_[at_++];
+            for (;;) {
+                if (at_ >= t_.size() || t_[at_] == '<') return false;
+                if (t_[at_] == quote) break;
+                if (t_[at_] == '&') {
+                    if (!Reference()) return false;
+                } else {
+                    ++at_;
+                }
+            }
+            ++at_;
+        }
+    }
+
+    std::string_view t_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
+bool IsWellFormedMarkup(std::string_view content) { return MarkupReader(content).WellFormed(); }
 
 std::string FileTextFromDocument(std::string_view text) { return win::Cp1252ToUtf8(text); }
 

@@ -42,6 +42,14 @@ std::string ValueWhitespaceAsReferences(std::string_view printed);
 // character, which would leave the file not well-formed.
 void RemoveForbiddenControls(std::string& text);
 
+// Whether raw element content is well-formed markup: elements closed in
+// order, attribute values quoted, without '<' and not repeated, comments,
+// CDATA sections and processing instructions ended (no XML declaration),
+// and no references but the five named ones and character references.
+// Tidy rebuilds markup that is not, and what it rebuilds may swallow the
+// end tags of the document around it.
+bool IsWellFormedMarkup(std::string_view content);
+
 // The printed document as the file carries it: UTF-8.
 std::string FileTextFromDocument(std::string_view text);
 

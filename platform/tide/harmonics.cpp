@@ -1,7 +1,9 @@
 #include "platform/tide/harmonics.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <tcd.h>
 #include <unistd.h>
@@ -16,6 +18,9 @@
 #include <fstream>
 
 #include "platform/win/civil_date.h"
+
+// Present when the program runs under a sanitizer runtime.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace tide {
 
@@ -99,7 +104,8 @@ bool PlausibleTcdFile(const std::string& path, std::string* why) {
     // The name tables behind the header (after a 4-byte checksum): libtcd
     // copies each name it reads with strcpy, so a name that fills its slot
     // without an ending zero reads past libtcd's buffer. The unit tables and
-    // the constituents hold their count of slots, the others 2^bits.
+    // the constituents hold their count of slots, the others 2^bits, and
+    // libtcd reads the unused slots too.
     struct NameTable {
         const char* what;
         const char* count;
@@ -129,7 +135,7 @@ bool PlausibleTcdFile(const std::string& path, std::string* why) {
             *why = "is truncated or damaged (its name tables run past its end)";
             return false;
         }
-        std::string names(static_cast<size_t>(count * slotSize), '\0');
+        std::string names(static_cast<size_t>(slots * static_cast<uintmax_t>(slotSize)), '\0');
         in.clear();
         in.seekg(static_cast<std::streamoff>(at));
         in.read(names.data(), static_cast<std::streamsize>(names.size()));
@@ -137,8 +143,9 @@ bool PlausibleTcdFile(const std::string& path, std::string* why) {
             *why = "cannot be read";
             return false;
         }
-        for (long long i = 0; i < count; ++i)
-            if (std::memchr(names.data() + i * slotSize, '\0', static_cast<size_t>(slotSize)) == nullptr) {
+        for (uintmax_t i = 0; i < slots; ++i)
+            if (std::memchr(names.data() + i * static_cast<uintmax_t>(slotSize), '\0', static_cast<size_t>(slotSize)) ==
+                nullptr) {
                 *why = "is damaged (" + std::string(t.what) + " name " + std::to_string(i + 1) + " has no end)";
                 return false;
             }
@@ -149,36 +156,91 @@ bool PlausibleTcdFile(const std::string& path, std::string* why) {
 
 bool g_libtcdBroken = false;
 
-// libtcd stops the whole process (a failed assertion) on some damaged
-// station records, and no read of it can be told to fail instead. So a
-// child process reads the file through libtcd first, every record; a file
-// the child does not read to its end within the time limit is refused.
+// The child below ends by libtcd's exit() or abort() on a damaged file.
+// Neither may run what the parent process installed: its exit handlers
+// (they belong to the parent's state) and its crash handlers (a debugging
+// or testing tool's, which would report a crash of the program); nor may it
+// leave a core file. It dies of the signal or leaves with a code instead.
+void EndChildQuietly() {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    for (const int s : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ})
+        sigaction(s, &fallback, nullptr);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    // Exit handlers run last registered first: this one ends the child
+    // before any of the parent's.
+    std::atexit([] { _exit(4); });
+    // A memory checker's report ends the child the same way.
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+}
+
+// A reading child that has sent no sign of progress for this long is stuck
+// (a lock another thread held at the fork) and is stopped.
+constexpr int kChildStallMs = 3000;
+// Records the child reads between two signs of progress.
+constexpr NV_INT32 kRecordsPerSign = 512;
+
+// libtcd stops the whole process (a failed assertion, exit()) on some
+// damaged station records, and no read of it can be told to fail instead.
+// So a child process reads the file through libtcd first, every record,
+// sending a byte now and then; a file the child does not read to its end is
+// refused, and so is one whose child stalls.
 bool LibtcdReadsTheWholeFile(const std::string& path) {
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
+    int signs[2];
+    if (pipe2(signs, O_CLOEXEC) != 0) return false;
     const pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0) {
+        close(signs[0]);
+        close(signs[1]);
+        return false;
+    }
     if (child == 0) {
         // Only libtcd and _exit here: nothing of the parent's state runs on.
+        EndChildQuietly();
+        close(signs[0]);
         const int devnull = ::open("/dev/null", O_WRONLY);
         if (devnull >= 0) ::dup2(devnull, STDERR_FILENO);  // libtcd's complaints
+        const auto sign = [&] { return write(signs[1], "+", 1) == 1; };
         if (!open_tide_db(name.data())) _exit(2);
         const DB_HEADER_PUBLIC h = get_tide_db_header();
         if (h.number_of_records > 1000000) _exit(3);
         static TIDE_RECORD record;
-        for (NV_INT32 i = 0; i < static_cast<NV_INT32>(h.number_of_records); ++i) read_tide_record(i, &record);
+        for (NV_INT32 i = 0; i < static_cast<NV_INT32>(h.number_of_records); ++i) {
+            if (i % kRecordsPerSign == 0) sign();
+            read_tide_record(i, &record);
+        }
         _exit(0);
     }
+    close(signs[1]);
+    // The pipe ends when the child does (or when another child forked
+    // meanwhile lets go of it); a child silent for too long is stopped.
     int status = 0;
-    for (int waited = 0; waited < 3000; ++waited) {  // 30 s
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0 && errno != EINTR) return false;
-        usleep(10000);
+    bool ended = false;
+    for (;;) {
+        pollfd p{signs[0], POLLIN, 0};
+        const int ready = poll(&p, 1, kChildStallMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            if (!ended) kill(child, SIGKILL);
+            break;
+        }
+        char got[64];
+        const ssize_t n = read(signs[0], got, sizeof got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
     }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return false;
+    close(signs[0]);
+    // A stopped child ends by its signal: refused.
+    if (!ended) {
+        while (waitpid(child, &status, 0) < 0)
+            if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool OpenInLibtcd(const std::string& path) {

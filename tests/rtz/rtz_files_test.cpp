@@ -251,18 +251,43 @@ TEST_F(RtzFiles, ControlCharactersXmlForbidsAreLeftOut) {
     EXPECT_TRUE(reader.LoadRTZ(Path("ctl-out.rtz"))) << reader.LastError;
 }
 
-TEST_F(RtzFiles, ADocumentTidyCannotWriteReadablyIsNotSaved) {
-    // Extension content is kept raw; Tidy closes the inner element this one
-    // opens, and the outer extensions would end at the inner end tag.
-    std::string text = kGood;
-    text.replace(text.find("<extensions><e a='1'/>"), 22, "<extensions><extensions><e a='1'/>");
-    ASSERT_TRUE(LoadText("nested.rtz", text)) << manager.LastError;
-    for (const char* name : {"nested-out.rtz", "nested-out.rtzp"}) {
-        EXPECT_FALSE(manager.SaveRTZ(Path(name))) << name;
-        EXPECT_EQ(manager.LastError.rfind("RTZManager::SaveRTZ: The tidied document does not read back, Reason: ", 0),
-                  0u)
-            << manager.LastError;
-        EXPECT_FALSE(fs::exists(Path(name))) << name;
+TEST_F(RtzFiles, ExtensionMarkupTidyWouldRebuildIsLeftOutAndTheRouteSavesAgain) {
+    // Extension content is kept raw. Tidy rebuilds broken markup: an unended
+    // processing instruction swallowed the document's own end tags, so the
+    // file saved once loaded but did not save again. Such content is left
+    // out; the route stays whole and saves as often as asked.
+    const char* const broken[] = {
+        "<extensions><e a='1'/>",  // the outer extensions would end at the inner end tag
+        "<po <?xml version=\"1.w/sc",
+        "</name='a\"b'><po\"x&#13;&#10;yi\x01<?xml version=\"1.w/sc",
+        "<a b='1'>",
+    };
+    for (const char* content : broken) {
+        ASSERT_TRUE(LoadText("in.rtz", Replaced(kGood, "<e a='1'/>", content))) << content << manager.LastError;
+        auto before = std::make_unique<shell::R_typ>();
+        ASSERT_TRUE(manager.RTZtoRTYP(before.get())) << manager.LastError;
+        // The first save lays the text out (a line break written as a
+        // reference comes back raw); from then on nothing changes.
+        std::string first;
+        std::string firstNote;
+        for (const char* name : {"once.rtzp", "twice.rtz", "thrice.rtz"}) {
+            ASSERT_TRUE(manager.SaveRTZ(Path(name))) << content << " " << name << ": " << manager.LastError;
+            ASSERT_TRUE(manager.LoadRTZ(Path(name))) << content << " " << name << ": " << manager.LastError;
+            const RTZ::ExtensionsType* e = manager.RTZData->routeInfo->extensions;
+            EXPECT_TRUE(e == nullptr || e->content == nullptr) << content << " " << name << ": " << e->content;
+            const std::string printed = Canonical(rtztest::printed(manager.RTZData));
+            auto after = std::make_unique<shell::R_typ>();
+            ASSERT_TRUE(manager.RTZtoRTYP(after.get())) << manager.LastError;
+            if (first.empty()) {
+                first = printed;
+                firstNote = after->wp[0].name;
+            }
+            EXPECT_EQ(printed, first) << content << " " << name;
+            EXPECT_EQ(after->wp[0].name, firstNote) << content << " " << name;
+            EXPECT_EQ(after->count, before->count) << content << " " << name;
+            EXPECT_EQ(std::string(after->name), std::string(before->name)) << content << " " << name;
+            EXPECT_EQ(after->wp[1].lat, before->wp[1].lat) << content << " " << name;
+        }
     }
 }
 

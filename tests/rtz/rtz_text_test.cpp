@@ -68,4 +68,40 @@ TEST(RtzText, LineBreaksTabsAndRunsOfBlanksInsideValuesOnlyBecomeReferences) {
     for (const Case& c : cases) EXPECT_EQ(rtz::ValueWhitespaceAsReferences(c.printed), c.expected) << c.printed;
 }
 
+TEST(RtzText, WellFormedMarkupOfRawContent) {
+    struct Case {
+        const char* content;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain text > more", true},
+        {"<e a='1'/>", true},
+        {"<a>\n  <b x=\"1\" y='&amp;&#10;&#x41;'>t &lt; u</b >\n</a>", true},
+        {"<!-- note --><?pi data?><![CDATA[<x>]]><\xC6r/>", true},
+        {"<extensions><e a='1'/>", false},  // an element left open
+        {"<a></b>", false},
+        {"</a>", false},
+        {"<a", false},
+        {"<>", false},
+        {"x < y", false},
+        {"<a b=1/>", false},
+        {"<a b='<'/>", false},
+        {"<a b='1' b='2'/>", false},
+        {"<a b='1'c='2'/>", false},
+        {"<a b='1/>", false},
+        {"a & b", false},
+        {"&nbsp;", false},
+        {"&#;", false},
+        {"<!-- open", false},
+        {"<!-- a -- b -->", false},
+        {"<![CDATA[ open", false},
+        {"<?pi open", false},
+        {"<?xml version='1.0'?>", false},
+        {"<!DOCTYPE x>", false},
+        {"<po <?xml version=\"1.w/sc", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rtz::IsWellFormedMarkup(c.content), c.wellFormed) << c.content;
+}
+
 }  // namespace

@@ -1,6 +1,11 @@
+#include <fcntl.h>
+#include <signal.h>
 #include <tcd.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -69,28 +74,34 @@ TEST_F(Harmonics, TruncatedFileIsRefusedBeforeTheLibrarySeesIt) {
 }
 
 // libtcd copies the names of its tables with strcpy: a name filling its
-// slot without an ending zero read past libtcd's buffer.
+// slot without an ending zero read past libtcd's buffer. It reads the unused
+// slots of a table too (here the ones after the last datum name).
 TEST_F(Harmonics, ANameWithoutItsEndIsRefusedBeforeTheLibrarySeesIt) {
     std::string bytes;
     {
         std::ifstream in(file_->path(), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const size_t datum = bytes.find(std::string("Mean Lower Low Water\0", 21));
-    ASSERT_NE(datum, std::string::npos);
-    testsupport::TempDir dir;
-    const std::string damaged = (dir.path() / "damaged.tcd").string();
-    std::ofstream(damaged, std::ios::binary) << bytes.replace(datum, 70, std::string(70, 'x'));
+    const size_t used = bytes.find(std::string("Mean Lower Low Water\0", 21));
+    const size_t last = bytes.find(std::string("Approximate Level of Gulf Coast Low Water Datum\0", 48));
+    ASSERT_NE(used, std::string::npos);
+    ASSERT_NE(last, std::string::npos);
+    for (const size_t at : {used, last + 2 * 70}) {
+        testsupport::TempDir dir;
+        const std::string damaged = (dir.path() / "damaged.tcd").string();
+        std::ofstream(damaged, std::ios::binary) << std::string(bytes).replace(at, 70, std::string(70, 'x'));
+        std::string error;
+        EXPECT_FALSE(HarmonicsFile::Open(damaged, &error));
+        EXPECT_NE(error.find("datum name"), std::string::npos) << error;
+        EXPECT_NE(error.find("has no end"), std::string::npos) << error;
+    }
     std::string error;
-    EXPECT_FALSE(HarmonicsFile::Open(damaged, &error));
-    EXPECT_NE(error.find("datum name"), std::string::npos) << error;
-    EXPECT_NE(error.find("has no end"), std::string::npos) << error;
     EXPECT_TRUE(HarmonicsFile::Open(file_->path(), &error)) << error;
 }
 
 // libtcd stops the process (a failed assertion) on some damaged station
 // records: four bytes of the demo file's third record set to zero did it.
-TEST(TideFile, AStationRecordLibtcdCannotReadIsRefusedWithoutAStop) {
+std::string DemoFileLibtcdStopsOn(const testsupport::TempDir& dir) {
     std::string bytes;
     {
         std::ifstream in(PELVO_DEMO_TIDE_FILE, std::ios::binary);
@@ -100,15 +111,45 @@ TEST(TideFile, AStationRecordLibtcdCannotReadIsRefusedWithoutAStop) {
     size_t fourth = 0;
     for (int i = 0; i < 4; ++i) {
         fourth = bytes.find(notes, i ? fourth + 1 : 0);
-        ASSERT_NE(fourth, std::string::npos);
+        if (fourth == std::string::npos) return {};
     }
-    testsupport::TempDir dir;
     const std::string damaged = (dir.path() / "damaged.tcd").string();
     std::ofstream(damaged, std::ios::binary) << bytes.replace(fourth - 45, 4, std::string(4, '\0'));
+    return damaged;
+}
+
+TEST(TideFile, AStationRecordLibtcdCannotReadIsRefusedWithoutAStop) {
+    testsupport::TempDir dir;
+    const std::string damaged = DemoFileLibtcdStopsOn(dir);
+    ASSERT_FALSE(damaged.empty());
     std::string error;
     EXPECT_FALSE(HarmonicsFile::Open(damaged, &error));
     EXPECT_NE(error.find("its stations cannot be read"), std::string::npos) << error;
     EXPECT_TRUE(HarmonicsFile::Open(PELVO_DEMO_TIDE_FILE, &error)) << error;
+}
+
+// The child that reads the file first dies of libtcd's assertion without
+// running the crash handler the process installed (a testing tool's would
+// report a crash of the program).
+char g_handlerMarker[512];
+extern "C" void MarkAbortHandled(int) { ::close(::open(g_handlerMarker, O_CREAT | O_WRONLY, 0600)); }
+
+TEST(TideFile, TheReadingChildDiesWithoutTheProcessCrashHandler) {
+    testsupport::TempDir dir;
+    const std::string damaged = DemoFileLibtcdStopsOn(dir);
+    ASSERT_FALSE(damaged.empty());
+    const std::string marker = (dir.path() / "handled").string();
+    ASSERT_LT(marker.size(), sizeof g_handlerMarker);
+    std::snprintf(g_handlerMarker, sizeof g_handlerMarker, "%s", marker.c_str());
+    struct sigaction handler {}, previous {};
+    handler.sa_handler = MarkAbortHandled;
+    sigemptyset(&handler.sa_mask);
+    ASSERT_EQ(sigaction(SIGABRT, &handler, &previous), 0);
+    std::string error;
+    EXPECT_FALSE(HarmonicsFile::Open(damaged, &error));
+    sigaction(SIGABRT, &previous, nullptr);
+    EXPECT_NE(error.find("its stations cannot be read"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(Harmonics, StationsFoundByNameAndByPosition) {
