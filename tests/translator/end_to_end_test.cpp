@@ -97,7 +97,9 @@ public:
     std::vector<std::string> lines;
 };
 
-int PortBase() { return 20000 + (getpid() % 1000) * 16; }
+// Below the kernel's ephemeral range (32768 on), so that no client socket of a
+// test running beside this one can hold an output port.
+int PortBase() { return 20000 + (getpid() % 750) * 16; }
 
 void WriteSettings(const testsupport::TempDir& dir, int firstPort) {
     dir.write("OrdanTranslator.ini",
