@@ -26,6 +26,8 @@ void TargetLayer::Capacity(int count) {
     lastTargetCount_ = count;
 }
 
+bool InTargetAlarm(const shell::Arpa_typ& t) { return (t.alarmState & 1) != 0; }
+
 void TargetLayer::CountOnly() { Capacity(Occupied()); }
 
 void TargetLayer::Draw(OverlayCanvas& c, const TargetView& v, const VectorSettings& vs, const TargetButtons& buttons,
@@ -51,7 +53,9 @@ void TargetLayer::Draw(OverlayCanvas& c, const TargetView& v, const VectorSettin
                 }
             }
         }
-        if (t.kind == 0 && (t.assocFlags & 0x30) == 0x30) {
+        // A radar target is dangerous while its radar's TTD data carry a CPA
+        // alarm: the marker byte with both "has TTD" and "CPA alarm" set.
+        if (t.kind == 0 && (t.ttdFlags & 0x30) == 0x30) {
             t.displayFlag = 5;
             painter_.Draw(c, v, vs, i, true);
             continue;
@@ -64,7 +68,7 @@ void TargetLayer::Draw(OverlayCanvas& c, const TargetView& v, const VectorSettin
         if (radar || t.kind == 8) {
             painter_.Draw(c, v, vs, i, false);
         } else if (ais) {
-            painter_.Draw(c, v, vs, i, t.displayFlag == 1);
+            painter_.Draw(c, v, vs, i, InTargetAlarm(t));
         }
     }
     Capacity(count);

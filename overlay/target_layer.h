@@ -20,6 +20,11 @@ struct TargetButtons {
     bool arpa1 = true, arpa2 = true, ais = true;
 };
 
+// An AIS target is drawn in alarm colours only while it is in a target alarm
+// (1 or 3 unacknowledged, 5 acknowledged). Being stored is no danger: a
+// moored or receding target keeps its own colour.
+bool InTargetAlarm(const shell::Arpa_typ& t);
+
 class TargetLayer {
 public:
     TargetLayer(std::span<shell::Arpa_typ> table, TargetPainter& painter) : table_(table), painter_(painter) {}

@@ -191,6 +191,45 @@ TEST(TargetPicture, AlarmTargetBlinksUntilAcknowledged) {
     EXPECT_LT(inkOf(4, true), thick);
 }
 
+// Only a target in alarm is drawn in alarm colours: a target as the input
+// stores it (display flag 1, no alarm) keeps its own colour, moored or
+// receding; a radar target is dangerous by its TTD CPA alarm, not by the
+// association flags.
+TEST(TargetPicture, OnlyDangerousTargetsTakeAlarmColours) {
+    struct Case {
+        const char* what;
+        int kind;
+        int alarmState;
+        uint8_t ttdFlags, assocFlags;
+        float tcpa;
+        bool danger;
+    };
+    const Case cases[] = {
+        {"AIS as stored, moored", 4, 0, 0, 0, 1023, false},
+        {"AIS receding", 4, 0, 0, 0, -12, false},
+        {"AIS lost, no alarm", 4, 2, 0, 0, 1023, false},
+        {"AIS alarm unacknowledged", 4, 1, 0, 0, 5, true},
+        {"AIS alarm acknowledged", 4, 5, 0, 0, 5, true},
+        {"radar with TTD CPA alarm", 0, 0, 0x30, 0, 5, true},
+        {"radar TTD without alarm", 0, 0, 0x10, 0, 5, false},
+        {"radar with association bits", 0, 0, 0, 0x30, 5, false},
+    };
+    for (const Case& k : cases) {
+        TargetScene s;
+        shell::Arpa_typ& t = s.Put(0, k.kind == 0 ? 1005 : 257123000, k.kind, 0, 1);
+        t.displayFlag = 1;  // as the target input stores every target
+        t.ais.heading = 900;
+        t.ais.navStatus = 5;
+        t.alarmState = static_cast<int8_t>(k.alarmState);
+        t.ttdFlags = k.ttdFlags;
+        t.assocFlags = k.assocFlags;
+        t.tcpa = k.tcpa;
+        s.Paint("targets_danger.png");
+        const int red = ColourNear(s.image, t.screenX, t.screenY, 30, s.colours.Of(Token::DNGHL).rgb());
+        EXPECT_EQ(red > 0, k.danger) << k.what << ": " << red;
+    }
+}
+
 TEST(AtonLabels, StateBitsChooseTheLabel) {
     EXPECT_STREQ(AtonStateLabel(3), "Missing");
     EXPECT_STREQ(AtonStateLabel(2), "Off Posn");

@@ -65,6 +65,8 @@
 #include "userobjects/records.h"
 #include "programs/pelvo3/program_reports.h"
 #include "programs/pelvo3/program_monitor_window.h"
+#include "programs/pelvo3/program_overlay.h"
+#include "support/picture_colours.h"
 #include "reports/replay_record.h"
 #include "routemonitor/route_alerts.h"
 #include "routemonitor/ui/monitor_panel_window.h"
@@ -1205,6 +1207,58 @@ TEST_F(ProgramWatch, ScriptedWatchTargetRangesFollowTheOwnShip) {
             Wait(300);
             return listed();
         }, 15));
+    });
+}
+
+// Targets fed over a sensor input, a moored one and one going away (TCPA
+// below 0), keep their own colour: no target is drawn in alarm colours for
+// being received.
+TEST_F(ProgramWatch, ScriptedWatchReceivedTargetsAreNotDrawnAsDangers) {
+    LoopbackSensor gps;
+    ASSERT_GT(gps.port(), 0);
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR,
+                                 {{"NmeaPort", "sensor_port_1=13\nsensor_id_1=1\nsensor_port_3=13\nsensor_id_3=10\n"
+                                               "sensor_port_12=13\ntcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                                                   std::to_string(gps.port()) + "\n"}}));
+    Run(false, [&gps](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] { return gps.TryAccept(0); }, 30)) << "the input never connected";
+        constexpr uint32_t kMoored = 366000121, kReceding = 366000122;
+        const GeoPoint here{deg2nrm(-76.40), deg2nrm(38.90)};
+        GeoPoint moored{}, receding{};
+        DirPosComputation(here, &moored, M_PI / 2, 0.4);
+        DirPosComputation(here, &receding, M_PI, 0.4);
+        std::string report;
+        for (const std::string& part : sentencetest::VdmSentences(sentencetest::ClassAPosition(
+                 kMoored, nrm2deg(moored.lon), nrm2deg(moored.lat), 5, 0, 0, 0)))
+            report += part + "\r\n";
+        for (const std::string& part : sentencetest::VdmSentences(sentencetest::ClassAPosition(
+                 kReceding, nrm2deg(receding.lon), nrm2deg(receding.lat), 0, 150, 1800, 180)))
+            report += part + "\r\n";
+        const auto target = [&p](uint32_t mmsi) -> const shell::Arpa_typ* {
+            for (int slot = 0; slot < shell::kAgedTargetSlots; ++slot) {
+                const shell::Arpa_typ& t = p.context.records.targets[static_cast<std::size_t>(slot)];
+                if (t.slotInUse != -1 && t.ais.mmsi == mmsi) return &t;
+            }
+            return nullptr;
+        };
+        // The own ship heads north at 10 kn; the second target runs south.
+        ASSERT_TRUE(Until([&] {
+            gps.Send(GpsFix(here, 0, 10) + report);
+            Wait(300);
+            return target(kMoored) && target(kReceding) && target(kReceding)->tcpa < 0;
+        }, 30));
+        ASSERT_TRUE(Until([&] { return testsupport::WaitForChartIdle(*p.context.mainView); }));
+        gps.Send(GpsFix(here, 0, 10) + report);
+        Wait(500);
+        const QImage chart = p.window.ChartArea().grab().toImage();
+        EXPECT_TRUE(chart.save(PELVO3_PNG_DIR "/watch_targets.png"));
+        const QColor danger = OverlayColoursOf(0).Of(overlay::Token::DNGHL);
+        for (const uint32_t mmsi : {kMoored, kReceding}) {
+            const shell::Arpa_typ& t = *target(mmsi);
+            ASSERT_TRUE(chart.rect().adjusted(20, 20, -20, -20).contains(t.screenX, t.screenY)) << mmsi;
+            EXPECT_EQ(testsupport::ColourNear(chart, QPoint(t.screenX, t.screenY), 20, danger), 0) << mmsi;
+        }
     });
 }
 
