@@ -294,6 +294,16 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
         }
         for (int i = 0; i < 5; ++i) cycles_.BlinkTick();
         QApplication::processEvents();
+        // The mouse-button hints in the scheme's info colours.
+        const mainwindow::WindowColours colours = MakeWindowColours(scheme);
+        auto* hint = window_.findChild<QWidget*>("pnBrgHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->palette().color(hint->backgroundRole()), chart::view::ColorRefColour(colours.Sys(SysColour::InfoBk)))
+            << names[scheme];
+        const QLabel* line = hint->findChild<QLabel*>("txBrgHintC");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->palette().color(line->foregroundRole()),
+                  chart::view::ColorRefColour(colours.Sys(SysColour::InfoText)));
         shots[scheme] = window_.grab().toImage();
         shots[scheme].save(QStringLiteral(PELVO3_PNG_DIR "/main_window_") + names[scheme] + ".png");
     }
