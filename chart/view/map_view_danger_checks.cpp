@@ -83,12 +83,6 @@ int32_t MapViewDangerChecks::StartZoneDangerCheck(int32_t intervalMs) {
     return ownShip_.StartWorker() ? 0 : 1;
 }
 
-int32_t MapViewDangerChecks::PauseZoneDangerCheck() {
-    if (!view_.IsReady()) return 1;
-    ownShip_.SetInterval(-1);
-    return 0;
-}
-
 std::vector<GeoPoint> MapViewDangerChecks::GetZoneDangerPoints() {
     if (!view_.IsReady()) return {};
     ordan::util::AutoLockCritSection lock(shared_->lock);
@@ -148,19 +142,6 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
         if (view_.Centre() == best) return true;
         return view_.SetCentre(best);
     } catch (const std::exception&) { return false; }
-}
-
-bool MapViewDangerChecks::IsDangerHighlighted(const chartkernel::GUID& object, int32_t mask, int32_t classCode) {
-    if (!view_.IsReady()) return true;
-    try {
-        if (classCode != 0 && classCode != 112) return chart::dangers::DangerHighlightBit(nullptr, mask, classCode);
-        for (const chart::dangers::DangerDatabase& entry : DangerDatabases()) {
-            chartkernel::ComPtr<chartkernel::IGeoObject> found;
-            if (entry.database && entry.database->GetObject(object, found.Put()) == chartkernel::S_OK && found)
-                return chart::dangers::DangerHighlightBit(found.Get(), mask, 0);
-        }
-        return true;
-    } catch (const std::exception&) { return true; }
 }
 
 void MapViewDangerChecks::SetReportHook(std::function<void(const chart::dangers::DangerCheckReport&)> hook) {

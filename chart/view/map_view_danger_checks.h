@@ -42,15 +42,12 @@ public:
     // Starts the worker with the interval (ms); the zone half-width goes to 0
     // until the next SetZoneDangerParams.
     int32_t StartZoneDangerCheck(int32_t intervalMs);
-    int32_t PauseZoneDangerCheck();
     // The published zone polygon; empty when not ready or none.
     std::vector<GeoPoint> GetZoneDangerPoints();
     // Centres the view on a danger of the own-ship collector (source 0) or of
     // a route piece (source 1 or 2 with leg and piece). True when centred.
     bool CentreOnDangerObject(const chartkernel::GUID& object, bool firstList, int32_t source, int32_t leg,
                               int32_t piece);
-    // Whether the object's class is enabled in the mask (true when unknown).
-    bool IsDangerHighlighted(const chartkernel::GUID& object, int32_t mask, int32_t classCode);
 
     // Where reports go (the alert side); called on the checks' threads.
     void SetReportHook(std::function<void(const chart::dangers::DangerCheckReport&)> hook);

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QToolTip>
 
 namespace mainwindow {
 
@@ -10,11 +9,9 @@ MouseHintPanel::MouseHintPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("pnBrgHint");
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
-    // The system's tool-tip colours.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QToolTip::palette().color(QPalette::ToolTipBase));
-    colours.setColor(QPalette::WindowText, QToolTip::palette().color(QPalette::ToolTipText));
-    setPalette(colours);
+    // The info colours of the program's palette, so the scheme's reach it.
+    setBackgroundRole(QPalette::ToolTipBase);
+    setForegroundRole(QPalette::ToolTipText);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->addWidget(new QLabel("Left:", this), 0, 0);

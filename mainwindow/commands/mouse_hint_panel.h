@@ -2,7 +2,7 @@
 
 // The mouse-button hint panel over the chart: what the centre and the
 // right button do while a chart tool waits for clicks ("Left:", "Center:",
-// "Right:"), in the tool-tip colours. The main window makes the one panel
+// "Right:"), in the info (tool-tip) colours of the scheme. The main window makes the one panel
 // (pnBrgHint); the tools that use it set its texts and show it while the
 // help hints are on.
 

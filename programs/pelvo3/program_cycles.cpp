@@ -574,25 +574,27 @@ void ProgramCycles::FillLanguageList() {
 }
 
 QPalette SchemePalette(const mainwindow::WindowColours& colours) {
-    const QColor face = chart::view::ColorRefColour(colours.buttonFace);
-    const QColor base = chart::view::ColorRefColour(colours.window);
-    const QColor text = chart::view::ColorRefColour(colours.windowText);
-    // Every role the styles draw with, menus, lists, tool tips and the
-    // bevels included, so nothing keeps a day colour or draws text in the
-    // colour of its own background.
-    QPalette palette(text, face, face.lighter(130), face.darker(160), face.darker(120), text, text.lighter(115), base,
-                     face);
+    using mainwindow::SysColour;
+    auto sys = [&colours](SysColour c) { return chart::view::ColorRefColour(colours.Sys(c)); };
+    const QColor face = sys(SysColour::BtnFace);
+    const QColor text = sys(SysColour::WindowText);
+    // The scheme's system colour set on every role the styles draw with,
+    // menus, lists, tool tips and the bevels included, so nothing keeps a
+    // day colour.
+    QPalette palette(text, face, sys(SysColour::BtnHighlight), sys(SysColour::BtnShadow), sys(SysColour::Light3d), text,
+                     sys(SysColour::HighlightText), sys(SysColour::Window), face);
+    palette.setColor(QPalette::ButtonText, sys(SysColour::BtnText));
+    palette.setColor(QPalette::Midlight, sys(SysColour::Light3d));
+    palette.setColor(QPalette::Shadow, sys(SysColour::WindowFrame));
     palette.setColor(QPalette::AlternateBase, face);
-    palette.setColor(QPalette::ToolTipBase, face);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::Highlight, QColor::fromRgb((text.red() + face.red()) / 2, (text.green() + face.green()) / 2,
-                                                          (text.blue() + face.blue()) / 2));
-    palette.setColor(QPalette::HighlightedText, base);
-    palette.setColor(QPalette::PlaceholderText, text.darker(150));
-    const QColor dimmed = QColor::fromRgb((text.red() + 2 * face.red()) / 3, (text.green() + 2 * face.green()) / 3,
-                                          (text.blue() + 2 * face.blue()) / 3);
+    palette.setColor(QPalette::ToolTipBase, sys(SysColour::InfoBk));
+    palette.setColor(QPalette::ToolTipText, sys(SysColour::InfoText));
+    palette.setColor(QPalette::Highlight, sys(SysColour::Highlight));
+    palette.setColor(QPalette::HighlightedText, sys(SysColour::HighlightText));
+    palette.setColor(QPalette::Link, sys(SysColour::HotLight));
+    palette.setColor(QPalette::PlaceholderText, sys(SysColour::GrayText));
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, dimmed);
+        palette.setColor(QPalette::Disabled, role, sys(SysColour::GrayText));
     return palette;
 }
 

@@ -1,5 +1,7 @@
 #include "programs/pelvo3/program_symbols.h"
 
+#include <QApplication>
+
 #include <memory>
 
 #include "aio/aio_chart_host.h"
@@ -12,9 +14,12 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/commands/display_commands.h"
 #include "mainwindow/controls.h"
+#include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_cycles.h"
+#include "shell/globals.h"
 #include "shell/settings_block.h"
 
 namespace pelvo3 {
@@ -124,6 +129,8 @@ bool ApplySymbolSet(ProgramContext& context, int mode) {
         view->presentationName != SymbolSetPresentation(mode))
         return false;
     context.records.settings.presMode = static_cast<decltype(context.records.settings.presMode)>(mode);
+    // The windows' colours follow: the paper-chart set takes the fixed standard colours.
+    QApplication::setPalette(SchemePalette(mainwindow::MakeWindowColours(shell::colourScheme)));
     if (auto host = std::dynamic_pointer_cast<razava::AioMapViewHost>(razava::GetAioChartHost()))
         host->SetSymbolizationKind(SymbolSetPresentation(mode));
     SwitchProducts(context, mode);

@@ -23,12 +23,14 @@
 #include "overlay/small_drawers.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/chartkernel/kernel_object.h"
+#include "platform/chartkernel/render/s52_colours.h"
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "sensors/own_ship.h"
 #include "shell/text/ship_time.h"
+#include "shell/common/colour.h"
 #include "shell/geometry/route_geometry.h"
 #include "shell/settings_block.h"
 #include "tides/tt_chart_markers.h"
@@ -47,16 +49,6 @@ constexpr const char* kTideLayerName = "tides";
 // Pixels around a click the charts' tide objects are looked for in.
 constexpr int32_t kMarkerPickRadius = 10;
 
-// A channel-wise mix of two colours (0x00BBGGRR): `share` of a, the rest of b.
-uint32_t Mix(uint32_t a, uint32_t b, double share) {
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const double v = ((a >> shift) & 0xFF) * share + ((b >> shift) & 0xFF) * (1.0 - share);
-        out |= static_cast<uint32_t>(std::clamp(v + 0.5, 0.0, 255.0)) << shift;
-    }
-    return out;
-}
-
 void TideButtonCommand(ProgramContext& context, mainwindow::Controls& controls) {
     controls.SetChecked("btnTide", context.tides && context.tides->TideButton());
 }
@@ -64,31 +56,46 @@ void TideButtonCommand(ProgramContext& context, mainwindow::Controls& controls) 
 }  // namespace
 
 tides::TTWinColors TideWindowColours(int scheme) {
-    tides::TTWinColors c;
-    if (scheme != 1 && scheme != 2) return c;
-    // The scheme's window colours behind the graphs, the curves dimmed.
+    if (scheme != 1 && scheme != 2) scheme = 0;
     const mainwindow::WindowColours w = mainwindow::MakeWindowColours(scheme);
-    const double dim = scheme == 1 ? 0.6 : 0.35;
-    c.backgroundColor = w.window;
+    const uint32_t window = w.window;
+    const uint32_t p15t = w.ui[15].text, p15b = w.ui[15].background;
+    const uint32_t nodta = chartkernel::ToColorRef(chartkernel::SchemeColour(scheme == 1 ? 3 : 4, chartkernel::Colour::NODTA));
+    auto s = [](uint32_t c, float k) { return shell::common::ScaleRgb(c, k, k, k); };
+    tides::TTWinColors c;
+    c.seriesColor = w.indicationColours[3];
+    c.belowSafeColor = w.indicationColours[0];
+    c.markColor = w.indicationColours[4];
     c.textColor = w.windowText;
-    c.shadingColor = Mix(w.windowText, w.window, 0.1);
-    c.twilight1Color = Mix(w.windowText, w.window, 0.15);
-    c.twilight2Color = Mix(w.windowText, w.window, 0.25);
-    c.nightColor = Mix(w.windowText, w.window, 0.35);
-    for (uint32_t* curve : {&c.seriesColor, &c.belowSafeColor, &c.markColor, &c.arrowColor})
-        *curve = Mix(*curve, 0, dim);
-    c.arrowOutlineColor = w.window;
+    if (scheme == 0) {
+        c.arrowColor = c.spareColor1 = shell::common::ScaleRgb(p15b, 0.8f, 1.2f, 1.2f);
+        c.arrowOutlineColor = p15t;
+        c.backgroundColor = window;
+        c.shadingColor = s(window, 0.9f);
+        c.twilight1Color = s(window, 0.8f);
+        c.twilight2Color = s(window, 0.7f);
+        c.nightColor = s(window, 0.6f);
+        c.spareColor2 = w.windowText;
+    } else {
+        c.arrowColor = c.spareColor1 = p15t;
+        c.arrowOutlineColor = c.spareColor2 = p15b;
+        c.backgroundColor = s(nodta, 0.6f);
+        c.shadingColor = c.twilight1Color = s(nodta, 0.4f);
+        c.twilight2Color = s(nodta, 0.2f);
+        c.nightColor = window;
+    }
     return c;
 }
 
 tides::TTKernelColours KernelTideColours(int scheme) {
-    tides::TTKernelColours c;
-    if (scheme != 1 && scheme != 2) return c;
+    // The scheme's greys around the drawing colours dark green, blue and red.
     const mainwindow::WindowColours w = mainwindow::MakeWindowColours(scheme);
-    const double dim = scheme == 1 ? 0.6 : 0.35;
-    c.background = w.window;
-    c.text = w.windowText;
-    for (uint32_t* line : {&c.curve, &c.present, &c.cursor}) *line = Mix(*line, 0, dim);
+    tides::TTKernelColours c;
+    c.background = w.tide[7];
+    c.text = w.tide[6];
+    c.curve = w.tide[3];
+    c.present = w.tide[5];
+    c.cursor = w.tide[2];
     return c;
 }
 
@@ -148,7 +155,7 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
                 *manager_, [this] { return ShipTimeNow(); }, hooks);
             window->InitGraphs();
             colourScheme_ = context_.records.settings.colourScheme;
-            if (colourScheme_ != 0) window->ApplyColors(TideWindowColours(colourScheme_));
+            window->ApplyColors(TideWindowColours(colourScheme_));
             return window;
         });
         context_.windows->Register(mainwindow::windowname::kTideInfo, [this]() -> std::unique_ptr<QWidget> {

@@ -123,10 +123,6 @@ TEST_F(MapViewDangerChecksTest, ZoneParametersCentringAndHighlightQuestions) {
         if (r.objectClass == 159) wreck = r.guid;
     ASSERT_FALSE(wreck.IsNull());
 
-    EXPECT_FALSE(checks_->IsDangerHighlighted(wreck, 0x10, 0));
-    EXPECT_TRUE(checks_->IsDangerHighlighted(wreck, 1 << 16, 0));
-    EXPECT_TRUE(checks_->IsDangerHighlighted(chartkernel::GUID{}, 0, 0));  // not found: listed
-
     const GeoPoint elsewhere = Demo(0.0, 0.0);
     ASSERT_TRUE(view_.SetCentre(elsewhere));
     EXPECT_TRUE(checks_->CentreOnDangerObject(wreck, false, 0, 0, 0));

@@ -31,9 +31,11 @@
 #include "mainwindow/commands/settings_pages.h"
 #include "alerts/alarm_manager.h"
 #include "display/ui/supplementary_window.h"
+#include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "chart/manager/map_manager.h"
+#include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "mainwindow/depth_graph.h"
@@ -292,6 +294,16 @@ TEST_F(ProgramCyclesTest, StartupFillsThePanelsAndIndicatesAlerts) {
         }
         for (int i = 0; i < 5; ++i) cycles_.BlinkTick();
         QApplication::processEvents();
+        // The mouse-button hints in the scheme's info colours.
+        const mainwindow::WindowColours colours = MakeWindowColours(scheme);
+        auto* hint = window_.findChild<QWidget*>("pnBrgHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->palette().color(hint->backgroundRole()), chart::view::ColorRefColour(colours.Sys(SysColour::InfoBk)))
+            << names[scheme];
+        const QLabel* line = hint->findChild<QLabel*>("txBrgHintC");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->palette().color(line->foregroundRole()),
+                  chart::view::ColorRefColour(colours.Sys(SysColour::InfoText)));
         shots[scheme] = window_.grab().toImage();
         shots[scheme].save(QStringLiteral(PELVO3_PNG_DIR "/main_window_") + names[scheme] + ".png");
     }
@@ -605,9 +617,16 @@ TEST_F(ProgramCyclesTest, SymbolSetFollowsTheSettingAndTheCommands) {
     ASSERT_TRUE(window_.RunCommand("btnS52Click"));
     EXPECT_EQ(view.presentationName, "S52");
     EXPECT_EQ(shell::SettingsBlock.presMode, 0);
+    // The windows' system colours follow the set: the paper-chart set's are the fixed ones.
+    const auto windowColour = [](int mode) {
+        return chart::view::ColorRefColour(MakeWindowColours(shell::colourScheme, mode).Sys(SysColour::Window));
+    };
+    ASSERT_NE(windowColour(0), windowColour(1));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base), windowColour(0));
     ASSERT_TRUE(window_.RunCommand("btnInt1Click"));
     EXPECT_EQ(view.presentationName, "Z-Ivi");
     EXPECT_EQ(shell::SettingsBlock.presMode, 1);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base), windowColour(1));
 
     // The AIO layer draws with the set; the supplementary-data window
     // learns which set is on and closes.

@@ -17,6 +17,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_colours.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_state.h"
@@ -232,16 +233,20 @@ TEST(ProgramTides, TheWaypointTidePanelFollowsTheSelectedSafeWindowAndTheRoute) 
     tides.Stop();
 }
 
-TEST(ProgramTides, TheTideWindowsColoursFollowTheSchemeAndDimAtNight) {
-    const tides::TTWinColors day = TideWindowColours(0), night = TideWindowColours(2), dusk = TideWindowColours(1);
-    EXPECT_EQ(day.backgroundColor, tides::TTWinColors{}.backgroundColor);
+TEST(ProgramTides, TheTideWindowsColoursFollowTheScheme) {
+    const tides::TTWinColors day = TideWindowColours(0), night = TideWindowColours(2);
+    const mainwindow::WindowColours dayColours = mainwindow::MakeWindowColours(0);
+    const mainwindow::WindowColours nightColours = mainwindow::MakeWindowColours(2);
+    // The curves in the indication colours, the plot on the scheme's window colour.
+    EXPECT_EQ(day.seriesColor, dayColours.indicationColours[3]);
+    EXPECT_EQ(night.belowSafeColor, nightColours.indicationColours[0]);
+    EXPECT_EQ(day.backgroundColor, dayColours.window);
+    EXPECT_EQ(night.arrowColor, nightColours.ui[15].text);
+    EXPECT_EQ(night.nightColor, nightColours.window);
     auto brightness = [](uint32_t c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
-    EXPECT_LT(brightness(night.backgroundColor), brightness(day.backgroundColor));
-    EXPECT_LT(brightness(night.seriesColor), brightness(dusk.seriesColor));
-    EXPECT_LT(brightness(dusk.seriesColor), brightness(day.seriesColor));
     EXPECT_NE(night.textColor, night.backgroundColor);
     EXPECT_LT(brightness(KernelTideColours(2).background), brightness(KernelTideColours(0).background));
-    EXPECT_LT(brightness(KernelTideColours(2).curve), brightness(KernelTideColours(0).curve));
+    EXPECT_EQ(KernelTideColours(1).curve, mainwindow::MakeWindowColours(1).drawing[1]);
     // Light phases stay apart from the plot's background.
     EXPECT_NE(night.nightColor, night.backgroundColor);
     EXPECT_NE(night.twilight1Color, night.nightColor);
