@@ -151,6 +151,45 @@ std::vector<S57Name> Names(const iso8211::DDFField* field, const FieldDefs::Def&
     return out;
 }
 
+// The largest object class code: OBJL is an unsigned two-byte number.
+constexpr int64_t kLargestObjectClass = 65535;
+
+// GDAL counts a file's features by object class in a table as long as the
+// largest class code (FRID OBJL) in the file, so a code far out of range
+// takes gigabytes. The file's own field definitions give OBJL its format:
+// in two bytes no code can be out of range and the records are not read.
+HRESULT CheckClassCodes(const std::string& path, const std::vector<char>& bytes, std::string* error) {
+    iso8211::DDFModule module;
+    if (!module.OpenBytes(bytes.data(), bytes.size(), path, true)) {
+        *error = module.GetLastError();
+        return KERNEL_E_BADCELL;
+    }
+    const iso8211::DDFFieldDefn* frid = module.FindFieldDefn("FRID");
+    const iso8211::DDFSubfieldDefn* objl = frid ? frid->FindSubfieldDefn("OBJL") : nullptr;
+    using Format = iso8211::DDFSubfieldDefn;
+    if (!objl || ((objl->GetBinaryFormat() == Format::UInt || objl->GetBinaryFormat() == Format::SInt) &&
+                  !objl->IsVariable() && objl->GetWidth() <= 2))
+        return S_OK;
+    for (int record = 1;; ++record) {
+        const iso8211::DDFRecord* r = module.ReadRecord();
+        if (!r) break;
+        if (!r->FindField("FRID")) continue;
+        const int64_t code = r->GetIntSubfield("FRID", 0, "OBJL", 0);
+        if (code > kLargestObjectClass) {
+            *error = path + ": record " + std::to_string(record) + " has the object class code (FRID OBJL) " +
+                     std::to_string(code) + ", above " + std::to_string(kLargestObjectClass) +
+                     ", the largest an S-57 cell may use (OBJL is " + objl->GetFormat() + " in this file)";
+            return KERNEL_E_BADCELL;
+        }
+    }
+    // Records beyond one that cannot be read are not checked.
+    if (module.HasError()) {
+        *error = module.GetLastError();
+        return KERNEL_E_BADCELL;
+    }
+    return S_OK;
+}
+
 }  // namespace
 
 HRESULT CheckIso8211File(const std::string& path, std::string* error) {
@@ -158,7 +197,8 @@ HRESULT CheckIso8211File(const std::string& path, std::string* error) {
     if (!error) error = &dummy;
     std::vector<char> bytes;
     HRESULT hr = ReadWholeFile(path, &bytes, error);
-    return FAILED(hr) ? hr : RecordSpans(path, bytes, nullptr, error);
+    if (SUCCEEDED(hr)) hr = RecordSpans(path, bytes, nullptr, error);
+    return FAILED(hr) ? hr : CheckClassCodes(path, bytes, error);
 }
 
 HRESULT ReadS57FileBytes(const std::string& path, std::vector<char>* bytes, std::string* error) {
@@ -173,7 +213,8 @@ HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& byte
         *error = path + ": empty file";
         return KERNEL_E_BADCELL;
     }
-    return RecordSpans(path, bytes, nullptr, error);
+    const HRESULT hr = RecordSpans(path, bytes, nullptr, error);
+    return FAILED(hr) ? hr : CheckClassCodes(path, bytes, error);
 }
 
 namespace {

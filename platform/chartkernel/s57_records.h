@@ -18,7 +18,9 @@
 namespace chartkernel {
 
 // Every record length is five digits, at least a leader long, ends with the
-// field terminator and the records fill the file exactly.
+// field terminator and the records fill the file exactly; and no feature's
+// object class code (FRID OBJL) is above 65535, which a file whose field
+// definitions give OBJL more than two bytes could hold.
 HRESULT CheckIso8211File(const std::string& path, std::string* error);
 // The whole file, as the readers here take it: refused when it is empty or
 // far larger than any cell.

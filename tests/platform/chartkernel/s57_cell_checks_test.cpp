@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/chartkernel/chart_kernel.h"
@@ -153,6 +155,43 @@ TEST(S57CellChecks, ACellWithFaultsImportsWithWarnings) {
     const fs::path sound = dir.file("in/AA5CHCK3.000");
     MadeCell(sound);
     EXPECT_EQ(import->ImportCell(sound.string(), &id), S_OK) << database->LastError();
+    SetChartArea("");
+}
+
+// A cell whose own field definitions make OBJL four bytes wide, as a
+// damaged file did: its first feature then reads OBJL and RVER together as
+// one class code above 65535, which GDAL would size a table by. The import
+// refuses it before GDAL reads it and says why.
+TEST(S57CellChecks, AClassCodeOutOfRangeIsRefusedBeforeGdalReadsTheCell) {
+    testsupport::TempDir dir;
+    SetChartArea(dir.file("charts").string());
+    ComPtr<IInstalledDatabases> installed;
+    ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+    ASSERT_EQ(installed->Create("codes"), S_OK);
+    ComPtr<IGeoDatabase> database;
+    ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &database), S_OK);
+    ASSERT_EQ(database->Open("codes"), S_OK);
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(database.As(&import), S_OK);
+    const fs::path cell = dir.file("in/AA5CODE1.000");
+    fs::create_directories(cell.parent_path());
+    std::vector<char> bytes = MadeCell(cell);
+    const std::string narrow = "(b11,b14,2b11,2b12,b11)", wide = "(b11,b14,2b11,2b24,b11)";
+    const auto at = std::search(bytes.begin(), bytes.end(), narrow.begin(), narrow.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(wide.begin(), wide.end(), at);
+    std::ofstream(cell, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    GUID id{};
+    EXPECT_EQ(import->ImportCell(cell.string(), &id), KERNEL_E_BADCELL);
+    const std::string text = database->LastError();
+    EXPECT_NE(text.find(cell.string() + ": record 6 has the object class code (FRID OBJL) 65553, above 65535, the "
+                                        "largest an S-57 cell may use (OBJL is b24 in this file)"),
+              std::string::npos)
+        << text;
+    uint32_t count = 0;
+    database->GetDataSetCount(&count);
+    EXPECT_EQ(count, 0u);
     SetChartArea("");
 }
 
