@@ -462,6 +462,24 @@ TEST_F(ChartWindowsFromSetupList, OpenDockedOverTheChartAndDrawCoverageAcross180
     EXPECT_EQ(mu->geometry(), fromList);
     EXPECT_FALSE(ChartSetList()->isEnabled());
     window.Windows().Hide(windowname::kManualUpdate);
+    // With the chart object inspector along the bottom, the window opens
+    // directly above it, not over it.
+    {
+        ASSERT_TRUE(window.Windows().Show(windowname::kObjectInspector));
+        QWidget* inspector = window.Windows().Find(windowname::kObjectInspector);
+        ASSERT_NE(inspector, nullptr);
+        const QPoint chartBottom = window.ChartArea().mapToGlobal(QPoint(0, window.ChartArea().height()));
+        inspector->setGeometry(chartBottom.x(), chartBottom.y() - 150, window.ChartArea().width(), 150);
+        const int inspectorHeight = inspector->frameGeometry().height();
+        ASSERT_NO_FATAL_FAILURE(Choose(mainwindow::SetupMenuEntry::kManualUpdates));
+        EXPECT_EQ(mu->geometry(), fromList.translated(0, -inspectorHeight));
+        EXPECT_LT(mu->frameGeometry().bottom(), inspector->frameGeometry().top());
+        window.Windows().Hide(windowname::kManualUpdate);
+        window.Windows().Hide(windowname::kObjectInspector);
+        ASSERT_TRUE(manualUpdate.OpenWindow("manualupdate"));
+        EXPECT_EQ(mu->geometry(), fromList) << "the inspector hidden, back on the chart's bottom";
+        window.Windows().Hide(windowname::kManualUpdate);
+    }
     EXPECT_TRUE(messages.empty()) << messages.front();
 
     // The catalogue from the Setup list, docked the same way.
