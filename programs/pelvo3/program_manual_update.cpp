@@ -74,7 +74,10 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
                          bridge::ui::DialogFrame::Attach(made.get());
                          made->SetCatalogueFolders(programFolder.string(), kernelFolder);
                          made->shown = [this](QWidget& shown) {
-                             if (mainWindow_) DockOverChartBottom(*mainWindow_, shown);
+                             if (mainWindow_) {
+                                 DockOverChartBottom(*mainWindow_, shown);
+                                 StackAboveInspector(*mainWindow_, shown);
+                             }
                              if (holdChartSets) holdChartSets(true);
                          };
                          made->hidden = [this] {
@@ -216,6 +219,13 @@ void DockOverChartBottom(mainwindow::MainWindow& window, QWidget& dialog) {
     const QPoint bottomLeft = chart.mapToGlobal(QPoint(0, chart.height()));
     const int height = std::min(dialog.height(), std::max(200, chart.height() / 2));
     dialog.setGeometry(bottomLeft.x(), bottomLeft.y() - height, chart.width(), height);
+}
+
+void StackAboveInspector(mainwindow::MainWindow& window, QWidget& dialog) {
+    // The chart object inspector keeps the bottom edge; this window sits directly above it.
+    QWidget* inspector = window.Windows().Find(mainwindow::windowname::kObjectInspector);
+    if (!inspector || !inspector->isVisible()) return;
+    dialog.move(dialog.x(), dialog.y() - inspector->frameGeometry().height());
 }
 
 bool ProgramManualUpdate::ChartReady() const { return context_.chartManager && context_.chartManager->IsInitialised(); }

@@ -42,6 +42,9 @@ struct ProgramContext;
 // Places a chart window as a strip along the bottom of the chart area, its
 // full width: the manual update and chart catalogue windows, however opened.
 void DockOverChartBottom(mainwindow::MainWindow& window, QWidget& dialog);
+// Moves a docked manual update window up to sit directly above the chart
+// object inspector while that shows.
+void StackAboveInspector(mainwindow::MainWindow& window, QWidget& dialog);
 
 class ProgramManualUpdate : public manualupdate::ManualUpdateHost, public shell::HookOwner {
 public:

@@ -6,7 +6,10 @@
 #include <QTimer>
 #include <QPlainTextEdit>
 #include <fstream>
+#include <QCheckBox>
 #include <QComboBox>
+#include <algorithm>
+#include <map>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -30,6 +33,8 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "manualupdate/chart_catalogue_model.h"
+#include "manualupdate/chart_catalogue_tree.h"
 #include "manualupdate/manual_update_manager.h"
 #include "manualupdate/ui/chart_catalogue_window.h"
 #include "manualupdate/ui/kernel_updates_window.h"
@@ -42,6 +47,7 @@
 #include "programs/pelvo3/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "tools/s57demo/antimeridian_chart.h"
+#include "tools/s57demo/s57_cell.h"
 #include "platform/chartkernel/metrics_record.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/program_context.h"
@@ -462,6 +468,24 @@ TEST_F(ChartWindowsFromSetupList, OpenDockedOverTheChartAndDrawCoverageAcross180
     EXPECT_EQ(mu->geometry(), fromList);
     EXPECT_FALSE(ChartSetList()->isEnabled());
     window.Windows().Hide(windowname::kManualUpdate);
+    // With the chart object inspector along the bottom, the window opens
+    // directly above it, not over it.
+    {
+        ASSERT_TRUE(window.Windows().Show(windowname::kObjectInspector));
+        QWidget* inspector = window.Windows().Find(windowname::kObjectInspector);
+        ASSERT_NE(inspector, nullptr);
+        const QPoint chartBottom = window.ChartArea().mapToGlobal(QPoint(0, window.ChartArea().height()));
+        inspector->setGeometry(chartBottom.x(), chartBottom.y() - 150, window.ChartArea().width(), 150);
+        const int inspectorHeight = inspector->frameGeometry().height();
+        ASSERT_NO_FATAL_FAILURE(Choose(mainwindow::SetupMenuEntry::kManualUpdates));
+        EXPECT_EQ(mu->geometry(), fromList.translated(0, -inspectorHeight));
+        EXPECT_LT(mu->frameGeometry().bottom(), inspector->frameGeometry().top());
+        window.Windows().Hide(windowname::kManualUpdate);
+        window.Windows().Hide(windowname::kObjectInspector);
+        ASSERT_TRUE(manualUpdate.OpenWindow("manualupdate"));
+        EXPECT_EQ(mu->geometry(), fromList) << "the inspector hidden, back on the chart's bottom";
+        window.Windows().Hide(windowname::kManualUpdate);
+    }
     EXPECT_TRUE(messages.empty()) << messages.front();
 
     // The catalogue from the Setup list, docked the same way.
@@ -528,6 +552,126 @@ TEST_F(ChartWindowsFromSetupList, OpenDockedOverTheChartAndDrawCoverageAcross180
 
     pages.Stop();
     catalogue.Stop();
+    manualUpdate.Stop();
+}
+
+// What the mariner reads in the window opened from the Setup list: the Add
+// page leaves out the mariner's own objects group of the program folder's
+// catalogue, the notice page lists its agencies and charts sorted, and a
+// dataset's history node tells the cell's header.
+TEST_F(ChartWindowsFromSetupList, AddNoticeAndDatasetPagesShowTheCatalogueAndTheCharts) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(StartChart(1000, 700));
+    // The bundled catalogue with a "Mariner's Objects" group and a group of
+    // its own, both with a known class.
+    {
+        std::ifstream in(std::filesystem::path(PELVO_DEFAULTS_DIR) / "ManUpdate.htm");
+        std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t end = html.rfind("</ul>");
+        ASSERT_NE(end, std::string::npos);
+        const std::string groups =
+            "<li>Mariner's Objects\n<ul>\n<li>Mariner's wreck\n<table>\n<tr><td>acronim<td>WRECKS<td><td>P\n"
+            "</table>\n</ul>\n<li>Own marks\n<ul>\n<li>Own wreck\n<table>\n<tr><td>acronim<td>WRECKS<td><td>P\n"
+            "</table>\n</ul>\n";
+        html.insert(end, groups);
+        std::ofstream(home.path() / "ManUpdate.htm") << html;
+    }
+    ProgramManualUpdate manualUpdate(context);
+    manualUpdate.Start(home.path(), window);
+    ProgramNetwork network(context);
+    ProgramSettingsPages pages(context, network);
+    pages.Start(home.path());
+    pages.ConnectMainWindow(window);
+    ASSERT_TRUE(pages.OpenWindow("settings"));
+    auto* mu = manualUpdate.Window();
+    ASSERT_NE(mu, nullptr);
+    std::vector<std::string> messages;
+    mu->SetPromptAnswers([&messages](const std::string& m) { messages.push_back(m); },
+                         [](const std::string&) { return true; });
+    ASSERT_NO_FATAL_FAILURE(Choose(mainwindow::SetupMenuEntry::kManualUpdates));
+    ASSERT_TRUE(mu->isVisible());
+
+    // Add New: the own group is offered, the mariner's objects are not.
+    mu->Button("BtnMUAddNew")->click();
+    ASSERT_EQ(mu->Pages()->currentIndex(), manualupdate::ui::ManualUpdateWindow::kAddPage);
+    std::vector<std::string> names;
+    for (QTreeWidgetItemIterator it(mu->ObjectTypes()); *it; ++it) names.push_back((*it)->text(0).toStdString());
+    auto offered = [&names](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    EXPECT_TRUE(offered("Own marks"));
+    EXPECT_TRUE(offered("Own wreck"));
+    EXPECT_TRUE(offered("Lateral buoy"));
+    EXPECT_FALSE(offered("Mariner's Objects"));
+    EXPECT_FALSE(offered("Mariner's wreck"));
+
+    // From a notice: the agencies and the charts of the database, sorted.
+    auto* find = mu->findChild<QLineEdit*>("EditMUAddFind");
+    auto* fromNotice = mu->findChild<QCheckBox*>("CheckMUAddFromNotice");
+    ASSERT_TRUE(find && fromNotice);
+    find->setText("Own wreck");
+    mu->Button("BtnMUAddFind")->click();
+    fromNotice->setChecked(true);
+    mu->Button("BtnMUAddOk")->click();
+    ASSERT_EQ(mu->Pages()->currentIndex(), manualupdate::ui::ManualUpdateWindow::kNoticePage);
+    auto items = [](const QComboBox* box) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < box->count(); ++i) texts.push_back(box->itemText(i).toStdString());
+        return texts;
+    };
+    auto* agencies = mu->findChild<QComboBox*>("ComboMUMarinerAgency");
+    auto* charts = mu->findChild<QComboBox*>("ComboMUMarinerSource");
+    ASSERT_TRUE(agencies && charts);
+    ASSERT_GE(agencies->count(), 1);
+    const std::vector<std::string> agencyNames = items(agencies);
+    EXPECT_TRUE(std::is_sorted(agencyNames.begin(), agencyNames.end())) << ::testing::PrintToString(agencyNames);
+    const std::vector<std::string> chartNames = items(charts);
+    ASSERT_GE(chartNames.size(), 2u) << "the demo database holds several cells";
+    EXPECT_TRUE(std::is_sorted(chartNames.begin(), chartNames.end())) << ::testing::PrintToString(chartNames);
+    const std::string agencyName = manualupdate::AgencyName(s57demo::kDemoAgency);
+    if (!agencyName.empty()) {
+        EXPECT_EQ(mu->findChild<QLineEdit*>("EditMUMarinerAgency")->text().toStdString(), agencyName);
+    }
+    mu->Button("BtnMUMarinerCancel")->click();
+    fromNotice->setChecked(false);
+    mu->Button("BtnMUAddCancel")->click();
+    ASSERT_EQ(mu->Pages()->currentIndex(), manualupdate::ui::ManualUpdateWindow::kInitialPage);
+
+    // An object hidden: its dataset's node tells the cell's header.
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+    ASSERT_EQ(context.chartManager->GetBaseByIndex(0, db.Put()), chartkernel::S_OK);
+    chartkernel::ComPtr<chartkernel::IGeoObjectIterator> objects;
+    ASSERT_EQ(db->FindObjectsAt(context.mainView->Centre(), 1 << 24, objects.Put()), chartkernel::S_OK);
+    chartkernel::GUID key;
+    for (chartkernel::ComPtr<chartkernel::IGeoObject> o; objects->Next(1, o.Put(), nullptr) == chartkernel::S_OK;
+         o = nullptr) {
+        chartkernel::GUID candidate;
+        o->GetGuid(&candidate);
+        if (manualUpdate.Manager()->GetEditState(candidate) == manualupdate::EditState::Editable) {
+            key = candidate;
+            break;
+        }
+    }
+    ASSERT_FALSE(key.IsNull()) << "no editable object at the chart's centre";
+    mu->ObjectPicked("Demo", key);
+    mu->Button("BtnMUShowHideObject")->click();
+    ASSERT_EQ(mu->HistoryTree()->topLevelItemCount(), 1);
+    QTreeWidgetItem* dataset = mu->HistoryTree()->topLevelItem(0);
+    mu->HistoryTree()->setCurrentItem(dataset);
+    std::map<std::string, std::string> lines;
+    for (const QString& l : mu->Memo()->toPlainText().split('\n')) {
+        const qsizetype colon = l.indexOf(" : ");
+        if (colon > 0) lines[l.left(colon).toStdString()] = l.mid(colon + 3).toStdString();
+    }
+    const std::string cell = dataset->text(0).toStdString();
+    EXPECT_EQ(lines["DataSet filename"], cell + ".000") << mu->Memo()->toPlainText().toStdString();
+    EXPECT_EQ(lines["Source identification code"], cell);
+    const std::string agency = agencyName.empty() ? std::to_string(s57demo::kDemoAgency) : agencyName;
+    EXPECT_EQ(lines["Producing agency"], agency);
+    EXPECT_EQ(lines["Source producing agency"], agency);
+    ASSERT_FALSE(lines["Intended usage"].empty());
+    EXPECT_EQ(lines["Level"], std::to_string(manualupdate::UsageBandBit(std::stoi(lines["Intended usage"]))));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    window.Windows().Hide(windowname::kManualUpdate);
+    pages.Stop();
     manualUpdate.Stop();
 }
 
