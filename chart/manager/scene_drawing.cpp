@@ -186,10 +186,15 @@ UncoveredMargins FindUncoveredPointOfWindow(const QRect& client,
 }
 
 UncoveredMargins FindUncoveredPointOfWindow(QWindow* window) {
+    if (!window) return {};
+    return FindUncoveredPointOfWindow(window, QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+}
+
+UncoveredMargins FindUncoveredPointOfWindow(QWindow* window, const QRect& clientOnScreen) {
     if (!window || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
-    const QRect client(window->mapToGlobal(QPoint(0, 0)), window->size());
-    return FindUncoveredPointOfWindow(
-        client, [window](int32_t x, int32_t y) { return QGuiApplication::topLevelAt(QPoint(x, y)) == window; });
+    return FindUncoveredPointOfWindow(clientOnScreen, [window](int32_t x, int32_t y) {
+        return QGuiApplication::topLevelAt(QPoint(x, y)) == window;
+    });
 }
 
 }  // namespace chart::manager
