@@ -1,5 +1,7 @@
 #include "chart/manager/scene_drawing.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
@@ -192,6 +194,13 @@ UncoveredMargins FindUncoveredPointOfWindow(QWindow* window) {
 
 UncoveredMargins FindUncoveredPointOfWindow(QWindow* window, const QRect& clientOnScreen) {
     if (!window || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+    // Probing asks the window system point by point; skip it while no other
+    // window of the program lies over the area (the usual case, every tick).
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    if (std::none_of(windows.begin(), windows.end(), [&](const QWindow* w) {
+            return w != window && w->isVisible() && w->frameGeometry().intersects(clientOnScreen);
+        }))
+        return {};
     return FindUncoveredPointOfWindow(clientOnScreen, [window](int32_t x, int32_t y) {
         return QGuiApplication::topLevelAt(QPoint(x, y)) == window;
     });
