@@ -1,5 +1,7 @@
 #include "chart/manager/scene_drawing.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
@@ -186,10 +188,22 @@ UncoveredMargins FindUncoveredPointOfWindow(const QRect& client,
 }
 
 UncoveredMargins FindUncoveredPointOfWindow(QWindow* window) {
+    if (!window) return {};
+    return FindUncoveredPointOfWindow(window, QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+}
+
+UncoveredMargins FindUncoveredPointOfWindow(QWindow* window, const QRect& clientOnScreen) {
     if (!window || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
-    const QRect client(window->mapToGlobal(QPoint(0, 0)), window->size());
-    return FindUncoveredPointOfWindow(
-        client, [window](int32_t x, int32_t y) { return QGuiApplication::topLevelAt(QPoint(x, y)) == window; });
+    // Probing asks the window system point by point; skip it while no other
+    // window of the program lies over the area (the usual case, every tick).
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    if (std::none_of(windows.begin(), windows.end(), [&](const QWindow* w) {
+            return w != window && w->isVisible() && w->frameGeometry().intersects(clientOnScreen);
+        }))
+        return {};
+    return FindUncoveredPointOfWindow(clientOnScreen, [window](int32_t x, int32_t y) {
+        return QGuiApplication::topLevelAt(QPoint(x, y)) == window;
+    });
 }
 
 }  // namespace chart::manager

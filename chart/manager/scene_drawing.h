@@ -63,5 +63,8 @@ UncoveredMargins FindUncoveredPointOfWindow(const QRect& clientOnScreen,
                                             const std::function<bool(int32_t x, int32_t y)>& isWindowAt);
 // A top-level window against the other top-level windows of the program.
 UncoveredMargins FindUncoveredPointOfWindow(QWindow* window);
+// The part of a top-level window a child widget fills (clientOnScreen, in
+// screen coordinates) against the program's other top-level windows.
+UncoveredMargins FindUncoveredPointOfWindow(QWindow* window, const QRect& clientOnScreen);
 
 }  // namespace chart::manager

@@ -2,6 +2,10 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWindow>
+#include <algorithm>
+
+#include "chart/manager/scene_drawing.h"
 
 namespace chart::view {
 
@@ -31,7 +35,25 @@ void MapViewWidget::RequestRepaint() {
             Qt::QueuedConnection);
 }
 
+ClientRect MapViewWidget::GetCoveredMargins() const {
+    const uint64_t packed = covered_.load();
+    auto part = [packed](int i) { return static_cast<int32_t>((packed >> (16 * i)) & 0xFFFF); };
+    return ClientRect{part(0), part(1), part(2), part(3)};
+}
+
+void MapViewWidget::UpdateCoveredMargins() {
+    // The widget is a child of the main window: the program's other windows
+    // are compared against the main window's own.
+    QWindow* topLevel = window() ? window()->windowHandle() : nullptr;
+    chart::manager::UncoveredMargins m;
+    if (topLevel && isVisible() && width() > 0 && height() > 0)
+        m = chart::manager::FindUncoveredPointOfWindow(topLevel, QRect(mapToGlobal(QPoint(0, 0)), size()));
+    auto part = [](int32_t v, int i) { return static_cast<uint64_t>(std::clamp(v, 0, 0xFFFF)) << (16 * i); };
+    covered_.store(part(m.left, 0) | part(m.top, 1) | part(m.right, 2) | part(m.bottom, 3));
+}
+
 void MapViewWidget::OnTimer() {
+    UpdateCoveredMargins();
     if (repaint_.exchange(false) || view_) update();
 }
 

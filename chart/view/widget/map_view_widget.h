@@ -6,6 +6,9 @@
 // (Qt's thread-safe event queue) that turns it into a paint on the widget's
 // own thread, so a new scene shows at once rather than at the next tick of
 // the widget's timer; nothing else reaches the widget from another thread.
+// The margins that other top-level windows (the floating lists) cover are
+// probed on the widget's thread at each tick and handed to the view's
+// drawing thread in one atomic word.
 
 #include <QTimer>
 #include <QWidget>
@@ -26,7 +29,12 @@ public:
     MapView* View() const { return view_; }
 
     ClientRect GetClientRect() const override;
+    ClientRect GetCoveredMargins() const override;
     void RequestRepaint() override;
+
+    // Probes the main window's part under this widget for other top-level
+    // windows (widget's thread only; the timer calls it).
+    void UpdateCoveredMargins();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +48,8 @@ private:
     std::atomic<int> width_{0};
     std::atomic<int> height_{0};
     std::atomic<bool> repaint_{false};
+    // left, top, right, bottom: 16 bits each, low to high.
+    std::atomic<uint64_t> covered_{0};
 };
 
 }  // namespace chart::view

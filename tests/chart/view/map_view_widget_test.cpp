@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <array>
 #include <thread>
 
 #include "chart/view/widget/map_view_widget.h"
@@ -77,6 +78,69 @@ TEST(MapViewWidget, RepaintRequestFromAnotherThreadIsQueuedToTheWidget) {
     widget.RequestRepaint();  // handled: the next request queues again
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(widget.calls, 2);
+}
+
+// A floating top-level window over part of the chart widget (a child of the
+// main window) gives the covered margins from that side, and a point brought
+// into view is centred in the part left uncovered.
+TEST(MapViewWidget, FloatingWindowOverTheChartGivesCoveredMargins) {
+    QWidget mainWindow(nullptr, Qt::FramelessWindowHint);
+    mainWindow.setGeometry(0, 0, 900, 650);
+    auto* chartWidget = new chart::view::MapViewWidget(&mainWindow);
+    chartWidget->setGeometry(100, 50, 600, 400);  // screen x 100..699, y 50..449
+    mainWindow.show();
+    QWidget floating(nullptr, Qt::FramelessWindowHint);
+    using chart::view::ClientRect;
+    auto margins = [&] {
+        chartWidget->UpdateCoveredMargins();
+        const ClientRect m = chartWidget->GetCoveredMargins();
+        return std::array<int32_t, 4>{m.left, m.top, m.right, m.bottom};
+    };
+    EXPECT_EQ(margins(), (std::array<int32_t, 4>{0, 0, 0, 0}));
+
+    struct Case {
+        QRect floating;
+        std::array<int32_t, 4> expected;
+    };
+    const Case cases[] = {
+        {QRect(500, 0, 400, 650), {0, 0, 200, 0}},    // right part
+        {QRect(0, 300, 900, 350), {0, 0, 0, 150}},    // bottom part
+        {QRect(0, 0, 250, 650), {150, 0, 0, 0}},      // left part
+        {QRect(0, 0, 900, 120), {0, 70, 0, 0}},       // top part
+        {QRect(750, 500, 100, 100), {0, 0, 0, 0}},    // beside the chart, over the main window only
+        {QRect(0, 0, 900, 650), {0, 0, 0, 0}},        // all of it: nothing uncovered
+    };
+    for (const Case& c : cases) {
+        floating.setGeometry(c.floating);
+        floating.show();
+        QApplication::processEvents();
+        EXPECT_EQ(margins(), c.expected) << c.floating.x() << "," << c.floating.y();
+    }
+    floating.hide();
+    EXPECT_EQ(margins(), (std::array<int32_t, 4>{0, 0, 0, 0}));
+
+    // The view reads them: a point out of sight is centred in the uncovered
+    // left part (x 0..399 of the chart) rather than in the middle.
+    DemoDatabase demo;
+    std::string why;
+    if (!demo.Open(&why)) GTEST_SKIP() << why;
+    floating.setGeometry(500, 0, 400, 650);
+    floating.show();
+    QApplication::processEvents();
+    chart::view::MapView view;
+    chartWidget->SetView(&view);
+    ASSERT_EQ(view.Init(chartWidget, chart::view::kMapViewMain), 1);
+    AttachView(view, demo.db.Get(), DemoValues(30000));
+    ASSERT_EQ(margins(), (std::array<int32_t, 4>{0, 0, 200, 0}));
+    const double lat = 58.0 + 50.0 / 60.0, lon = 10.0 + 20.0 / 60.0;
+    ASSERT_EQ(view.ShowGeoArea(lat, lon, lat, lon, 0), 0);
+    ASSERT_TRUE(WaitUntilSettled(view));
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(view.GeoToScreenDeg(lat, lon, &x, &y), 0);
+    EXPECT_NEAR(x, 200, 2);
+    EXPECT_NEAR(y, 200, 2);
+    view.Renderer().StopBackgroundDraw();
+    chartWidget->SetView(nullptr);
 }
 
 }  // namespace
