@@ -27,6 +27,16 @@ namespace mainwindow {
 
 namespace {
 
+// The side panel's column: its width is fixed, so a wrapped text in it (the
+// alert box) must not make the scroll area size the panel by height for
+// width, which is its full preferred height: the panels at its foot (route
+// monitoring, autopilot) would then need scrolling on a screen they fit.
+class SidePanelColumn : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    bool hasHeightForWidth() const override { return false; }
+};
+
 template <class W>
 W* Named(W* widget, const char* name) {
     widget->setObjectName(name);
@@ -284,7 +294,7 @@ QWidget* BuildMainWindowPanels(QMainWindow& window) {
     dock->setTitleBarWidget(new QWidget(dock));
     auto* panel = Named(new QWidget, "MainPanel");
     panel->setFixedWidth(kMainPanelWidth);
-    auto* column = new QVBoxLayout(panel);
+    auto* column = new SidePanelColumn(panel);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(BuildAlertBox(panel));
     column->addWidget(BuildGpsPanel(panel));

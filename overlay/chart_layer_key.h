@@ -15,6 +15,9 @@ namespace overlay {
 struct ChartLayerKey {
     GeoPoint centre;
     double scale = 0, rotation = 0;
+    // The chart pictures shown so far: the layer's screen points are those of
+    // the picture on screen, which comes some time after a new centre.
+    uint64_t pictures = 0;
     int width = 0, height = 0, zoomLevel = 0, scheme = 0;
     uint64_t routes = 0;
     uint64_t objects = 0;  // the stored objects' writes and their display filter

@@ -107,6 +107,17 @@ chart::view::MapView* ProgramMiniMap::Mini() const {
 }
 
 void ProgramMiniMap::MainChartRedrawn() {
+    // The overview shows the surroundings of the main chart wherever it is
+    // taken, not the sea where the mini view was last left.
+    chart::view::MapView* mini = Mini();
+    if (mini && Overview() && !map_.Dragging()) {
+        const GeoPoint centre = context_.mainView->Centre();
+        if (mini->Centre() != centre) {
+            mini->BeginUpdate();
+            mini->SetCentre(centre);
+            mini->EndUpdate();
+        }
+    }
     if (map_.Dragging() || map_.Offset().isNull()) return;
     map_.ResetDrag();
     if (canvas_) canvas_->update();

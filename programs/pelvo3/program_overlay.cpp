@@ -652,6 +652,7 @@ const interaction::InteractionState* ProgramOverlay::EditState() const {
 overlay::ChartLayerKey ProgramOverlay::RouteLayerKey(const overlay::OverlayCanvas& c) const {
     overlay::ChartLayerKey key;
     overlay::KeyFromView(c.view, key);
+    if (context_.mainView) key.pictures = context_.mainView->Renderer().SwapCount();
     key.width = c.measures.Width();
     key.height = c.measures.Height();
     key.zoomLevel = c.measures.zoomLevel;

@@ -171,6 +171,9 @@ void ProgramReports::BuildLogPage() {
         auto* column = panel ? qobject_cast<QVBoxLayout*>(panel->layout()) : nullptr;
         if (!column) return;
         logPage_ = new reports::ui::LogPage(panel);
+        // On a column too short for all, the page yields its foot rather than
+        // push the route-monitoring and autopilot panels below the screen.
+        logPage_->setMinimumHeight(1);
         column->insertWidget(std::max(0, column->count() - 1), logPage_);
     }
     logPage_->dayChanged = [this](const QDate&) { RefreshLogButtons(); };

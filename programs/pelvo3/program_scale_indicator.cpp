@@ -64,7 +64,10 @@ void ZoomPanelClickCommand(ProgramContext& context, mainwindow::Controls&) {
     if (!context.mainView) return;
     chart::view::MapView& view = *context.mainView;
     view.BeginUpdate();
-    view.SetCompilationScaleAt(nullptr);
+    // The scale the panel's hint offers: that of the best chart at the
+    // centre. The chart drawn there can be a far smaller one (at 1:20M the
+    // first cell found), which would leave the mariner short of the offer.
+    if (view.SetBestScaleAt(0, nullptr) == 0) view.SetCompilationScaleAt(nullptr);
     view.EndUpdate();
 }
 

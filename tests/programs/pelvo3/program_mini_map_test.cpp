@@ -259,6 +259,28 @@ TEST_F(ProgramMiniMapTest, OverviewFrameDragMovesTheMainChart) {
     EXPECT_TRUE(rig_->miniMap.Map().Offset().isNull());
 }
 
+// The overview follows the main chart taken far from where the mini view
+// was: after the main chart's next drawing both are centred alike.
+TEST_F(ProgramMiniMapTest, TheOverviewFollowsTheMainChart) {
+    display::ZoomControl& zoom = rig_->display.Zoom();
+    zoom.MiniMapFollowsZoom = true;
+    chart::view::MapView& main = *rig_->program.context.mainView;
+    Mini().SetCentre(main.Centre());
+    ASSERT_TRUE(testsupport::WaitForChartIdle(Mini()));
+    const GeoPoint far{main.Centre().lon + deg2nrm(3.0), main.Centre().lat - deg2nrm(2.0)};
+    ASSERT_TRUE(main.SetCentre(far));
+    ASSERT_TRUE(testsupport::WaitForChartIdle(main));
+    rig_->miniMap.MainChartRedrawn();
+    ASSERT_TRUE(testsupport::WaitForChartIdle(Mini()));
+    EXPECT_EQ(Mini().Centre(), main.Centre());
+    // In own-ship mode the mini view stays with the ship.
+    zoom.MiniMapFollowsZoom = false;
+    Mini().SetCentre(ship_);
+    ASSERT_TRUE(testsupport::WaitForChartIdle(Mini()));
+    rig_->miniMap.MainChartRedrawn();
+    EXPECT_EQ(Mini().Centre(), ship_);
+}
+
 // The chart side stopped while the mini view still runs: the mini view
 // stops with it instead of outliving the chart manager.
 TEST_F(ProgramMiniMapTest, ChartStopStopsTheMiniView) {

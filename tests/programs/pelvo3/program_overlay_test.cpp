@@ -424,6 +424,29 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
     }
     EXPECT_EQ(drawn, (std::vector<int>{0, 1, 1}));
 
+    // A new centre: the layer painted while the old picture is still on
+    // screen is drawn again when the new one comes, not laid down at the old
+    // picture's offset.
+    {
+        const GeoPoint before = view.Centre();
+        view.BeginUpdate();
+        view.SetCentre(GeoPoint{before.lon + deg2nrm(0.01), before.lat + deg2nrm(0.004)});
+        overlay.MainTick();
+        (void)window.grab();
+        view.EndUpdate();
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        overlay.MainTick();
+        const QImage moved = window.grab().toImage();
+        moved.save(QStringLiteral(PELVO3_PNG_DIR "/overlay_demo_recentred.png"));
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(view.ToScreen(GeoPoint{wp0.lon, wp0.lat}, &x, &y));
+        EXPECT_GT(ColourNear(moved, window.ChartArea().mapTo(&window, QPoint(x, y)), 8, colours.Of(overlay::Token::PLRTE)), 0)
+            << "the route's first waypoint at " << x << "," << y;
+        view.SetCentre(before);
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        overlay.MainTick();
+    }
+
     // A direction-finder bearing of 090 draws its line east from the own
     // ship; in the INT 1 presentation the north arrow stands at the chart's
     // top left (the grab paints the overlay at once).

@@ -143,6 +143,30 @@ TEST_F(ScaleRun, TheScalePanelShowsTheScaleAndSetsTheCompilationScale) {
     EXPECT_FALSE(indicator->Highlighted());
 }
 
+// A click on the panel takes the view to the compilation scale it offers,
+// from a scale drawn closer in and from the smallest scale, 1:20M.
+TEST_F(ScaleRun, AClickOnTheScalePanelSetsTheScaleItOffers) {
+    auto* panel = window.findChild<QLabel*>("ZoomPanel");
+    ASSERT_NE(panel, nullptr);
+    const GeoPoint centre = context.mainView->Centre();
+    const uint32_t compilation = context.mainView->GetBestScaleAt(&centre, 0);
+    ASSERT_GT(compilation, 0u);
+    for (const double from : {compilation / 3.0, 20000000.0}) {
+        ASSERT_NO_FATAL_FAILURE(DrawAt(from));
+        const std::string shown = panel->text().toStdString();
+        indicator->PanelMouseMove();
+        const QString hint = panel->toolTip();
+        indicator->PanelClick();
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
+        EXPECT_NEAR(context.mainView->Scale(), compilation, compilation * 0.01)
+            << "from " << shown << ", hint " << hint.toStdString() << ", drawn compilation "
+            << context.mainView->GetCompilationScaleAt(nullptr);
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 300), window.ChartArea().mapToGlobal(QPointF(300, 300)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&window.ChartArea(), &move);
+    }
+}
+
 // The real harbour cell US5MD1MC alone in the chart.
 class SingleCellScaleRun : public ScaleRun {
 protected:

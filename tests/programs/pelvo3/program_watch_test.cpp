@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -1258,6 +1260,47 @@ TEST_F(ProgramWatch, ScriptedWatchReceivedTargetsAreNotDrawnAsDangers) {
             const shell::Arpa_typ& t = *target(mmsi);
             ASSERT_TRUE(chart.rect().adjusted(20, 20, -20, -20).contains(t.screenX, t.screenY)) << mmsi;
             EXPECT_EQ(testsupport::ColourNear(chart, QPoint(t.screenX, t.screenY), 20, danger), 0) << mmsi;
+        }
+    });
+}
+
+// On the demo voyage at 1920x1080 the route-monitoring panel stands whole in
+// the side panel, in each of its forms: DTG and TTG are read without scrolling.
+TEST_F(ProgramWatch, ScriptedWatchTheRoutePanelNeedsNoScrolling) {
+    if (QGuiApplication::primaryScreen()->size().height() < 1080) GTEST_SKIP() << "a lower screen scrolls the side panel";
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        routemonitor::ui::MonitorPanelWindow* panel = nullptr;
+        ASSERT_TRUE(Until([&] {
+            panel = p.window.findChild<routemonitor::ui::MonitorPanelWindow*>(ProgramMonitorWindow::kPanelName);
+            return panel && panel->isVisible() && panel->shown().monitoring && !panel->shown().rows.empty();
+        }, 90)) << p.window.statusBar()->currentMessage().toStdString();
+        auto* scroll = p.window.findChild<QScrollArea*>("MainPanelScroll");
+        ASSERT_NE(scroll, nullptr);
+        // What stands in the side panel's column, for a failure to name.
+        const auto column = [&p] {
+            std::string out;
+            if (const QWidget* side = p.window.findChild<QWidget*>("MainPanel"))
+                for (const QObject* o : side->children())
+                    if (const auto* w = qobject_cast<const QWidget*>(o); w && w->isVisible())
+                        out += " " + w->objectName().toStdString() + "@" + std::to_string(w->y()) + "+" +
+                               std::to_string(w->height());
+            return out;
+        };
+        for (int form = 0; form < 3; ++form) {
+            Wait(300);
+            const QRect inViewport(panel->mapTo(scroll->viewport(), QPoint(0, 0)), panel->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport))
+                << "form " << form << ": panel " << inViewport.y() << "+" << inViewport.height() << " in a viewport "
+                << scroll->viewport()->height() << " high, scrolled " << scroll->verticalScrollBar()->value() << ";"
+                << column();
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "form " << form;
+            EXPECT_TRUE(p.window.grab().save(QStringLiteral(PELVO3_PNG_DIR "/watch_route_panel_%1.png").arg(form)));
+            QWidget* title = panel->title();
+            const QPointF at(title->width() / 2.0, title->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, title->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(title, &press);
         }
     });
 }
