@@ -215,6 +215,9 @@ bool MainWindowLayout::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (KnownObjectNames().contains(w->objectName())) {
+        // A control the program opens takes its place before it is drawn,
+        // never first where it stood and then beside.
+        if (type == QEvent::Show && !event->spontaneous() && LayoutPanels()) return false;
         Request();
     } else if (w->isWindow()) {
         for (QWidget* made : windows_.MadeWindows())

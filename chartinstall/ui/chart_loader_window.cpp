@@ -98,6 +98,12 @@ ChartLoaderWindow::ChartLoaderWindow(LoaderSettings* settings, QWidget* parent)
     tabs_->addTab(loadChartsTab_, "Load Charts");
     tabs_->addTab(logsTab_, "View Logs");
     tabs_->addTab(certsTab_, "Certificates");
+    // Its own close, for a screen without a window manager's frame; it asks
+    // as the frame's would (refused while a load runs).
+    auto* close = new QPushButton("Close", tabs_);
+    close->setObjectName("btnClose");
+    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+    tabs_->setCornerWidget(close, Qt::TopRightCorner);
     main_->addWidget(tabs_);
     main_->addWidget(BuildProcessing());
     main_->addWidget(BuildFinalize());
@@ -868,6 +874,9 @@ void ChartLoaderWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Dock();
     loader_->FormShow();
+    // The keys (Escape among them) come here, also without a window manager
+    // to give the window the focus.
+    activateWindow();
 }
 
 void ChartLoaderWindow::hideEvent(QHideEvent* event) {
@@ -890,7 +899,10 @@ void ChartLoaderWindow::keyPressEvent(QKeyEvent* event) {
         ShowVerification();
         return;
     }
-    if (event->key() == Qt::Key_Escape && !loader_->CanClose()) return;
+    if (event->key() == Qt::Key_Escape) {
+        close();  // refused while a load runs
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/commands/edit_toolbars.h"
 
 #include <QButtonGroup>
+#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -139,12 +140,24 @@ QToolButton* AddButton(QToolBar* bar, const std::string& name, const std::string
     return button;
 }
 
-QToolBar* AddBar(MainWindow& window, const char* name, const char* hint) {
+// The route, symbol and line bars stand upright over the chart's left edge,
+// where the panel layout places them: in a tool bar row of the window they
+// would push the chart and the side tool bar down whenever they open. The
+// picture bar keeps a row of its own.
+QToolBar* AddBar(MainWindow& window, const char* name, const char* hint, bool overChart = true) {
     auto* bar = new QToolBar(&window);
     bar->setObjectName(name);
     bar->setToolTip(hint);
     bar->setMovable(false);
-    window.addToolBar(Qt::TopToolBarArea, bar);
+    if (overChart) {
+        bar->setOrientation(Qt::Vertical);
+        bar->setAutoFillBackground(true);
+        // Its size follows its buttons, as a row of the window's would.
+        bar->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    } else {
+        window.addToolBarBreak(Qt::TopToolBarArea);
+        window.addToolBar(Qt::TopToolBarArea, bar);
+    }
     bar->hide();
     return bar;
 }
@@ -166,8 +179,6 @@ void BuildEditToolbars(MainWindow& window) {
         for (const Button& b : kMainButtons)
             if (!window.findChild<QWidget*>(b.name)) AddButton(main, b.name, b.caption, b.hint, b.checkable);
     }
-    // The edit tool bars take a row of their own under the main tool bar.
-    window.addToolBarBreak(Qt::TopToolBarArea);
     QToolBar* route = AddBar(window, "RouteBar", "Routes");
     for (const Button& b : kRouteButtons) AddButton(route, b.name, b.caption, b.hint, b.checkable);
 
@@ -188,7 +199,7 @@ void BuildEditToolbars(MainWindow& window) {
     symbols->addSeparator();
     for (const Button& b : kSymbolButtons) AddButton(symbols, b.name, b.caption, b.hint, b.checkable);
 
-    QToolBar* pictures = AddBar(window, "SymbSelection", "Select new symbol for button");
+    QToolBar* pictures = AddBar(window, "SymbSelection", "Select new symbol for button", false);
     for (int i = 0; i < kPictureCount; ++i)
         AddButton(pictures, "SymbSel" + std::to_string(i), std::to_string(i), "Symbol picture", false);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QToolButton>
@@ -217,6 +218,26 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
         });
 }
 
+namespace {
+
+// Hands each widget about to be shown to a step, before it is drawn.
+class ShownWindowWatch : public QObject {
+public:
+    explicit ShownWindowWatch(std::function<void(QWidget&)> shown) : shown_(std::move(shown)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow()) shown_(*w);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget&)> shown_;
+};
+
+}  // namespace
+
 ProgramCycles::~ProgramCycles() { Stop(); }
 
 void ProgramCycles::Start(ProgramStartSteps steps) {
@@ -226,9 +247,22 @@ void ProgramCycles::Start(ProgramStartSteps steps) {
     // The first run starts the program at once instead of after an idle second.
     QTimer::singleShot(0, &window_, [this] { StartupTick(); });
     startupTimer_.start();
+    // A floating window takes its place in the chart area as it is shown,
+    // not on the next five-second tick after it appeared elsewhere.
+    shownWindowWatch_ = std::make_unique<ShownWindowWatch>([this](QWidget& w) {
+        if (!shell::startupGate || !context_.windows) return;
+        for (QWidget* made : context_.windows->MadeWindows())
+            if (made == &w) {
+                KeepWindowInChartArea(w);
+                return;
+            }
+    });
+    qApp->installEventFilter(shownWindowWatch_.get());
 }
 
 void ProgramCycles::Stop() {
+    if (shownWindowWatch_ && qApp) qApp->removeEventFilter(shownWindowWatch_.get());
+    shownWindowWatch_.reset();
     console_.Stop();
     keypadLamps_.SwitchOff();
     startupTimer_.stop();
@@ -672,20 +706,23 @@ void ProgramCycles::FiveSecondTick() {
 // Floating windows stay inside the chart area and left of the right-hand panel.
 void ProgramCycles::KeepWindowsInChartArea() {
     if (!context_.windows) return;
+    for (QWidget* w : context_.windows->MadeWindows())
+        if (w->isVisible()) KeepWindowInChartArea(*w);
+}
+
+void ProgramCycles::KeepWindowInChartArea(QWidget& w) {
+    if (!w.isWindow() || w.isModal()) return;
     const QWidget& area = window_.ChartArea();
     const QPoint origin = area.mapToGlobal(QPoint(0, 0));
     const routemonitor::FormRect map{origin.x(), origin.y(), area.width(), area.height()};
     const QWidget* panel = window_.findChild<QWidget*>("MainPanel");
     const bool panelShown = panel && panel->isVisible();
     const int panelLeft = panelShown ? panel->mapToGlobal(QPoint(0, 0)).x() : 0;
-    for (QWidget* w : context_.windows->MadeWindows()) {
-        if (!w->isVisible() || !w->isWindow() || w->isModal()) continue;
-        const QRect frame = w->frameGeometry();
-        const routemonitor::FormRect kept = routemonitor::ClampFormToMapPanel(
-            {frame.left(), frame.top(), frame.width(), frame.height()}, map, panelShown, panelLeft);
-        if (kept.width != frame.width()) w->resize(std::max(1, w->width() - (frame.width() - kept.width)), w->height());
-        if (kept.left != frame.left() || kept.top != frame.top()) w->move(kept.left, kept.top);
-    }
+    const QRect frame = w.frameGeometry();
+    const routemonitor::FormRect kept = routemonitor::ClampFormToMapPanel(
+        {frame.left(), frame.top(), frame.width(), frame.height()}, map, panelShown, panelLeft);
+    if (kept.width != frame.width()) w.resize(std::max(1, w.width() - (frame.width() - kept.width)), w.height());
+    if (kept.left != frame.left() || kept.top != frame.top()) w.move(kept.left, kept.top);
 }
 
 void ProgramCycles::RunIndication() {

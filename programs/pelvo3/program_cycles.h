@@ -202,6 +202,8 @@ private:
     void TrackControlMinute();
     void LowSpeedAlert();
     void KeepWindowsInChartArea();
+    // One floating window into the chart area (as it is shown, before it is drawn).
+    void KeepWindowInChartArea(QWidget& w);
     void ChartFollowUp();
     void OwnShipUpdate();
     void ApplyDraughtAndSafety();
@@ -242,6 +244,7 @@ private:
     bool startFailed_ = false;
     win::FailureCounts startFailures_;
     QTimer startupTimer_, mainTimer_, blinkTimer_, tenSecondTimer_, fiveSecondTimer_;
+    std::unique_ptr<QObject> shownWindowWatch_;
 };
 
 }  // namespace pelvo3

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -535,6 +536,96 @@ TEST_F(ProgramWatch, TheToolBarsFitA1920PixelScreen) {
             EXPECT_TRUE(!overflow || !overflow->isVisible()) << bar->objectName().toStdString() << ":" << hidden;
             EXPECT_EQ(hidden, "") << bar->objectName().toStdString();
         }
+    });
+}
+
+// Nothing moves under the pointer on a 1920 x 1080 screen: the settings
+// pages show where they stay, the route bar opens over the chart without
+// pushing the side bar or the chart down, and the chart loader closes
+// without a window manager's frame, by Escape or by its own Close.
+TEST_F(ProgramWatch, ScriptedWatchTheLayoutStaysStillUnderThePointer) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->geometry().width() < 1920 || screen->geometry().height() < 1080)
+        GTEST_SKIP() << "the screen is smaller than 1920 x 1080";
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        Wait(1500);
+        auto* side = p.window.findChild<QToolBar*>("ToolBar2");
+        ASSERT_TRUE(side && side->isVisible());
+        auto sideButton = [side](const char* name) { return side->findChild<QAbstractButton*>(name); };
+        const QWidget& chart = p.window.ChartArea();
+        auto chartOnScreen = [&chart] { return QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size()); };
+        const QRect chartAtStart = chartOnScreen();
+        const QPoint sideAtStart = side->mapToGlobal(QPoint(0, 0));
+        QDir().mkpath(PELVO3_PNG_DIR);
+
+        // The settings pages, from the side bar's Tools: where they first show
+        // is where they stay (past the five-second keeping of windows), on the
+        // chart and clear of the side bar.
+        QAbstractButton* tools = sideButton("ToolBtn2");
+        ASSERT_NE(tools, nullptr);
+        tools->click();
+        QWidget* pages = p.window.Windows().Find("ToolDlg");
+        ASSERT_TRUE(pages && pages->isVisible());
+        const QRect shown = pages->frameGeometry();
+        EXPECT_TRUE(chartAtStart.contains(shown.topLeft())) << shown.x() << "," << shown.y();
+        EXPECT_GE(shown.left(), sideAtStart.x() + side->width());
+        Wait(5600);
+        EXPECT_EQ(pages->frameGeometry(), shown);
+
+        // "Load Charts" on the Setup page: the loader closes by Escape, as a
+        // dialog does, and opened again by its own Close.
+        auto* tabs = qobject_cast<QTabWidget*>(pages);
+        ASSERT_NE(tabs, nullptr);
+        QComboBox* menu = nullptr;
+        for (int i = 0; i < tabs->count() && !menu; ++i)
+            if ((menu = tabs->widget(i)->findChild<QComboBox*>("cmbSetup"))) tabs->setCurrentIndex(i);
+        ASSERT_NE(menu, nullptr);
+        auto loadCharts = [&] {
+            const int index = static_cast<int>(mainwindow::SetupMenuEntry::kLoadCharts);
+            menu->setCurrentIndex(index);
+            emit menu->activated(index);
+            return p.chartInstaller.Window() && Until([&] { return p.chartInstaller.Window()->isVisible(); }, 5);
+        };
+        ASSERT_TRUE(loadCharts());
+        chartinstall::ChartLoaderWindow* loader = p.chartInstaller.Window();
+        loader->grab().save(PELVO3_PNG_DIR "/watch_loader_close.png");
+        QWidget* keys = QApplication::focusWidget() && loader->isAncestorOf(QApplication::focusWidget())
+                            ? QApplication::focusWidget()
+                            : loader;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(keys, &escape);
+        EXPECT_TRUE(Until([&] { return !loader->isVisible(); }, 2)) << "Escape left the loader open";
+        ASSERT_TRUE(loadCharts());
+        auto* close = loader->findChild<QPushButton*>("btnClose");
+        ASSERT_TRUE(close && close->isVisible());
+        close->click();
+        EXPECT_TRUE(Until([&] { return !loader->isVisible(); }, 2)) << "Close left the loader open";
+        tools->click();
+        ASSERT_TRUE(Until([&] { return !pages->isVisible(); }, 5));
+
+        // The route bar, from the side bar's Route: upright over the chart's
+        // left edge; the side bar and the chart stay where they were.
+        QAbstractButton* route = sideButton("RouteBtn2");
+        ASSERT_NE(route, nullptr);
+        route->click();
+        auto* bar = p.window.findChild<QToolBar*>("RouteBar");
+        ASSERT_TRUE(bar && Until([&] { return bar->isVisible(); }, 5));
+        const QPoint barShownAt = bar->mapToGlobal(QPoint(0, 0));
+        Wait(500);
+        EXPECT_EQ(side->mapToGlobal(QPoint(0, 0)), sideAtStart);
+        EXPECT_EQ(chartOnScreen(), chartAtStart);
+        EXPECT_EQ(bar->mapToGlobal(QPoint(0, 0)), barShownAt) << "the route bar moved after it opened";
+        EXPECT_GE(barShownAt.x(), sideAtStart.x() + side->width());
+        EXPECT_TRUE(chartAtStart.intersects(QRect(barShownAt, bar->size())));
+        EXPECT_GT(bar->height(), bar->width()) << "the route bar stands upright along the chart's edge";
+        for (QAction* a : bar->actions()) {
+            QWidget* w = bar->widgetForAction(a);
+            if (a->isVisible() && w) {
+                EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString() << " cut off";
+            }
+        }
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_route_bar_1920.png"));
     });
 }
 
