@@ -1146,8 +1146,9 @@ TEST_F(ProgramWatch, ScriptedWatchTheDemoLeavesTheSettingsAsTheyWere) {
         EXPECT_TRUE(notice && notice->isVisible());
         // A fresh folder's alarm sounds at its loudest step, and sleeping AIS
         // targets show out to 6 NM, not 1.
-        EXPECT_EQ(p.context.records.settings.alarmVolume, 50000);
-        EXPECT_EQ(p.context.records.settings.aisRange, 2);
+        // Copies: the block's fields are packed, and a reference may not bind to them.
+        EXPECT_EQ(static_cast<int>(p.context.records.settings.alarmVolume), 50000);
+        EXPECT_EQ(static_cast<int>(p.context.records.settings.aisRange), 2);
     });
 
     // The ship's MMSI set, dusk chosen and kept; then the demo at night.

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "alerts/alarm_manager.h"
+#include "chart/view/widget/map_view_widget.h"
 #include "display/map_config.h"
 #include "display/map_configs.h"
 #include "mainwindow/main_window.h"
@@ -229,7 +230,12 @@ TEST_F(ProgramWindowSwitches, DrFixShowsThePickedDaysDeadReckoningLog) {
         auto* memo = viewer->findChild<QPlainTextEdit*>();
         ASSERT_NE(memo, nullptr);
         EXPECT_TRUE(memo->toPlainText().contains("58 53.000N"));
-        EXPECT_EQ(viewer->width(), 580);
+        // 580 wide as it opens; the five-second pass may since have fitted it
+        // into the chart area of this small screen, and nothing else narrows it.
+        const QWidget& area = p.window.ChartArea();
+        const int areaRight = area.mapToGlobal(QPoint(area.width(), 0)).x();
+        EXPECT_TRUE(viewer->width() == 580 || (viewer->width() < 580 && viewer->frameGeometry().right() < areaRight))
+            << viewer->width();
         drFix->click();
         EXPECT_FALSE(viewer->isVisible());
     });
