@@ -20,7 +20,6 @@
 #include <string>
 
 #include "alerts/alarm_manager.h"
-#include "chart/view/widget/map_view_widget.h"
 #include "display/map_config.h"
 #include "display/map_configs.h"
 #include "mainwindow/main_window.h"
@@ -230,12 +229,14 @@ TEST_F(ProgramWindowSwitches, DrFixShowsThePickedDaysDeadReckoningLog) {
         auto* memo = viewer->findChild<QPlainTextEdit*>();
         ASSERT_NE(memo, nullptr);
         EXPECT_TRUE(memo->toPlainText().contains("58 53.000N"));
-        // 580 wide as it opens; the five-second pass may since have fitted it
-        // into the chart area of this small screen, and nothing else narrows it.
-        const QWidget& area = p.window.ChartArea();
-        const int areaRight = area.mapToGlobal(QPoint(area.width(), 0)).x();
-        EXPECT_TRUE(viewer->width() == 580 || (viewer->width() < 580 && viewer->frameGeometry().right() < areaRight))
-            << viewer->width();
+        // 580 wide as it opens; the five-second pass may since have cut it to
+        // end at the main panel's left on this small screen, as it cuts every
+        // floating window there.
+        const QWidget* panel = p.window.findChild<QWidget*>("MainPanel");
+        ASSERT_NE(panel, nullptr);
+        const int panelLeft = panel->mapToGlobal(QPoint(0, 0)).x();
+        EXPECT_TRUE(viewer->width() == 580 || viewer->frameGeometry().width() == panelLeft)
+            << viewer->width() << " wide, the main panel at " << panelLeft;
         drFix->click();
         EXPECT_FALSE(viewer->isVisible());
     });
