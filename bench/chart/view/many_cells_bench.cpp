@@ -14,7 +14,9 @@
 // the other scale beside it). Goal: redraws under 100 ms, memory bounded.
 // PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn, GRAB_DIR=folder
 // the picture of each full redraw's scale (grid_<divisor>.png),
-// PELVO_MANY_CELLS_SCAMIN=1 hides objects beyond their SCAMIN. Steps are timed
+// The grid is drawn with the display settings the program passes by default
+// ("scale min" off: objects beyond their SCAMIN hidden, as the program shows
+// them); PELVO_MANY_CELLS_SCAMIN=0 draws every object. Steps are timed
 // as the real sets' view is (real_view.h): until the scene is painted.
 // The set-up (writing and importing the cells) takes minutes and is printed;
 // PELVO_MANY_CELLS_AREA=folder keeps the database there, and a later run
@@ -83,8 +85,10 @@ struct ManyCells : benchview::TemporaryDatabase, benchview::SteppedView {
         values.centreLat = (all.south / 2 + all.north / 2);
         values.centreLon = (all.west / 2 + all.east / 2);
         values.scale = 1000000;
-        // PELVO_MANY_CELLS_SCAMIN=1: the "scale min" setting on (objects
-        // beyond their SCAMIN hidden).
+        // The program's display settings pass property 65 (SCAMIN applied)
+        // as 1 while "scale min" is off, its default; the view's own
+        // initial value is 0.
+        values.displayParams.values[52].i = 1;
         if (const char* on = std::getenv("PELVO_MANY_CELLS_SCAMIN")) values.displayParams.values[52].i = std::atoi(on);
         missing = testsupport::AttachDemoView(view, db.Get(), values);
         if (!missing.empty()) return;
