@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/chartkernel/render/digest.h"
@@ -446,6 +447,27 @@ void DisplayItems::Add(DisplayItem item, ItemText text) {
     item.text = static_cast<uint32_t>(texts_.size());
     texts_.push_back(std::move(text));
     Add(std::move(item));
+}
+
+bool DisplayItems::JoinLast(size_t from) {
+    const size_t n = items_.size();
+    if (n < 2 || n - 2 < from || order_.size() != n || order_.back() != n - 1) return false;
+    const DisplayItem& last = items_[n - 1];
+    DisplayItem& into = items_[n - 2];
+    if (last.kind != into.kind || (last.kind != ItemKind::Stroke && last.kind != ItemKind::Fill)) return false;
+    const auto look = [](const DisplayItem& i) {
+        return std::tie(i.priority, i.layer, i.colour, i.hittable, i.overlay, i.clip, i.penStyle, i.width, i.mark,
+                        i.pattern, i.size, i.magnification, i.textGroup, i.placed);
+    };
+    if (look(last) != look(into)) return false;
+    if (into.first + into.count != last.first || into.firstPart + into.partCount != last.firstPart) return false;
+    into.count += last.count;
+    into.partCount += last.partCount;
+    into.bounds |= last.bounds;
+    if (last.object != into.object && last.object + 1 == objects_.size()) objects_.pop_back();
+    items_.pop_back();
+    order_.pop_back();
+    return true;
 }
 
 const ItemText& DisplayItems::TextOf(const DisplayItem& item) const {

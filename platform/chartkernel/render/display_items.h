@@ -245,6 +245,13 @@ public:
     void Add(DisplayItem item);
     // A Text item with its words.
     void Add(DisplayItem item, ItemText text);
+    // Joins the last item into the one before it, when that one is at or
+    // after `from` and both are strokes, or both fills, of one look whose
+    // points follow each other (nothing added between them). The last one's
+    // object goes with it: the joined item stands for the first one's. An
+    // overview's many lines smaller than a pixel are then a few items.
+    // Fills are joined even-odd: only areas that do not overlap may be.
+    bool JoinLast(size_t from);
     // The words of a Text item of this list (none for others).
     const ItemText& TextOf(const DisplayItem& item) const;
     // Moves every item of another list here (objects, geometry and clips follow).

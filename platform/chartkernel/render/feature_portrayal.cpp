@@ -532,7 +532,8 @@ PortrayedCellKey FeaturePortrayer::KeyOfCell(uint64_t stamp) const {
     key.safetyDepth = settings_.safetyDepth;
     key.flags = (settings_.fourShades ? 1u : 0u) | (settings_.shallowPattern ? 2u : 0u) |
                 (settings_.applyScamin ? 4u : 0u) | (settings_.reviewLater ? 8u : 0u) |
-                (settings_.reviewEarlier ? 16u : 0u) | (static_cast<uint32_t>(settings_.maxCategory) << 8);
+                (settings_.reviewEarlier ? 16u : 0u) | (settings_.joinSmall ? 32u : 0u) |
+                (static_cast<uint32_t>(settings_.maxCategory) << 8);
     key.textFlags = settings_.textFlags;
     if (settings_.DateWindowSet()) key.days = DayWindowOf(settings_.displayTimeFirst, settings_.displayTimeSecond);
     // The same for every cell of a query: worked out once.
@@ -550,6 +551,7 @@ bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
     const BandGeometry& geometry = cell.GeometryFor(scene_.pixelsPerRadian(), &standIn);
     found_.clear();
     cell.Query(view, &found_);
+    const size_t joinFrom = smallLast(cell, toPixel, found_);
     // A run costs a list of its own, waking a thread and taking the list
     // over (as much as portraying some hundred features): only many
     // features are worth several, and a few runs per thread even out their
@@ -560,7 +562,7 @@ bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
     if (runs <= 0) runs = helpers > 0 ? (helpers + 1) * kRunsPerThread : 1;
     runs = static_cast<int>(std::min<size_t>(static_cast<size_t>(runs), found_.size() / kLeastFeaturesPerRun));
     if (runs <= 1) {
-        portrayFound(cell, geometry, database, kept, found_, 0, found_.size(), out);
+        portrayFound(cell, geometry, database, kept, found_, 0, found_.size(), joinFrom, out);
         return !standIn;
     }
     // Runs of about equal work: a feature costs its points and a little more.
@@ -590,7 +592,7 @@ bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
             lists[r].Clear();
             // Each run its own scratch and state of the feature at hand.
             FeaturePortrayer run = Fork();
-            run.portrayFound(cell, geometry, database, kept, found, cuts[r], cuts[r + 1], lists[r]);
+            run.portrayFound(cell, geometry, database, kept, found, cuts[r], cuts[r + 1], joinFrom, lists[r]);
         });
     }
     // A run's failure is thrown on here: the kernel call's edge counts it
@@ -601,9 +603,33 @@ bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
     return !standIn;
 }
 
+size_t FeaturePortrayer::smallLast(const PreparedCell& cell, const CellToPixel& toPixel,
+                                   std::vector<uint32_t>& found) const {
+    const uint32_t compilation = cell.cell().info.compilationScale;
+    if (!settings_.joinSmall || !compilation || scene_.scale() <= compilation || toPixel.b != 0 || toPixel.c != 0)
+        return found.size();
+    const auto& features = cell.cell().features;
+    const double ax = std::abs(toPixel.a), dy = std::abs(toPixel.d);
+    // Lines, and land and depth areas, that draw a stroke or a fill alone.
+    auto small = [&](uint32_t index) {
+        const NBox& box = cell.FeatureBox(index);
+        if ((box.x1 - box.x0) * ax >= 1.0 || (box.y1 - box.y0) * dy >= 1.0) return false;
+        if (cell.TextsBegin(index) != cell.TextsEnd(index)) return false;
+        const GeometryKind kind = features[index].kind;
+        const DrawRule rule = cell.BriefOf(index).row->rule;
+        return kind == GeometryKind::Line ||
+               (kind == GeometryKind::Area && (rule == DrawRule::DepthArea || rule == DrawRule::Land));
+    };
+    const auto at = std::stable_partition(found.begin(), found.end(), [&](uint32_t i) { return !small(i); });
+    // By class, so that more of them follow one of the same look.
+    std::stable_sort(at, found.end(),
+                     [&](uint32_t a, uint32_t b) { return features[a].classCode < features[b].classCode; });
+    return static_cast<size_t>(at - found.begin());
+}
+
 void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry& geometry, uintptr_t database,
                                     const std::vector<uint8_t>* kept, const std::vector<uint32_t>& found, size_t from,
-                                    size_t to, DisplayItems& out) {
+                                    size_t to, size_t joinFrom, DisplayItems& out) {
     const CellData& data = cell.cell();
     const CellToPixel toPixel = scene_.CellTransform(cell.referenceLon());
     const NBox view = scene_.CellBox(toPixel, kClipMargin);
@@ -615,11 +641,15 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
     // go first, from the cell's briefs, so that only the rest are read.
     std::vector<uint32_t>& shown = shown_;
     shown.clear();
+    // The features from `joinFrom` on (PortrayCell put them last) each join
+    // the item before them where their looks agree.
+    size_t joinAt = SIZE_MAX;  // in shown
     const bool scamin = settings_.applyScamin;
     const bool dated = settings_.DateWindowSet();
     const uint32_t scale = scene_.scale();
     for (size_t k = from; k < to; ++k) {
         const uint32_t index = found[k];
+        if (k >= joinFrom && joinAt == SIZE_MAX) joinAt = shown.size();
         if (kept && (index >= kept->size() || !(*kept)[index])) continue;
         if (geometry.shapes[index].count == 0) continue;
         const PreparedCell::Brief& brief = cell.BriefOf(index);
@@ -634,6 +664,7 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
         const char* f = reinterpret_cast<const char*>(&data.features[shown[at]]);
         for (size_t line = 0; line < sizeof(Feature); line += 64) __builtin_prefetch(f + line);
     };
+    size_t firstJoined = SIZE_MAX;  // the first item of the joined features
     const size_t count = shown.size();
     for (size_t k = 0; k < std::min(count, kFeatureAhead); ++k) prefetchFeature(k);
     for (size_t k = 0; k < count; ++k) {
@@ -658,7 +689,12 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
         s.textsBegin = cell.TextsBegin(index);
         s.textsEnd = cell.TextsEnd(index);
         ObjectSlot obj{{f.guid, data.info.id, f.classCode, database}};
+        const size_t before = out.items().size();
+        if (k == joinAt) firstJoined = before;
         portrayShape(s, obj, out);
+        if (k >= joinAt && out.items().size() == before + 1 &&
+            (f.kind == GeometryKind::Line || out.items().back().kind == ItemKind::Fill))
+            out.JoinLast(firstJoined);
     }
 }
 

@@ -33,6 +33,11 @@ struct PortrayalSettings {
     bool fourShades = false;      // four depth shades instead of two
     bool shallowPattern = false;  // hatch over water shallower than the safety contour
     bool applyScamin = true;      // hide objects beyond their SCAMIN
+    // A scene a view keeps: on a cell shown smaller than its own scale, the
+    // lines, and the land and depth areas, smaller than a pixel join the
+    // item before them of the same look (one item stands for their objects).
+    // An object search keeps each object's own items.
+    bool joinSmall = false;
     DisplayCategory maxCategory = DisplayCategory::Other;
     // Text groups shown (the view's mask): 0x2 important text, 0x4 names for
     // position reporting, 0x10 light descriptions, 0x20 notes, 0x40 nature
@@ -153,10 +158,16 @@ private:
     };
 
     bool portrayShape(const Shape& s, ObjectSlot& obj, DisplayItems& out);
-    // The cell's features found[from..to) (a run of PortrayCell).
+    // The cell's features found[from..to) (a run of PortrayCell); those
+    // from `joinFrom` on join the item before them where they can.
     void portrayFound(const PreparedCell& cell, const BandGeometry& geometry, uintptr_t database,
                       const std::vector<uint8_t>* kept, const std::vector<uint32_t>& found, size_t from, size_t to,
-                      DisplayItems& out);
+                      size_t joinFrom, DisplayItems& out);
+    // On a cell shown smaller than its own scale (PortrayalSettings::
+    // joinSmall), puts the lines and land and depth areas smaller than a
+    // pixel last, by class (the paint order does not then follow how the
+    // features are split into runs); where they begin (found.size(): none).
+    size_t smallLast(const PreparedCell& cell, const CellToPixel& toPixel, std::vector<uint32_t>& found) const;
     bool drawRule(const Shape& s, const ClassPortrayal& row, int32_t group, ObjectSlot& obj, DisplayItems& out);
     void portrayTexts(const Shape& s, ObjectSlot& obj, DisplayItems& out);
 

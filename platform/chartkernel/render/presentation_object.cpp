@@ -346,7 +346,10 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     if (!sceneOrNone) return E_FAIL;
     const SceneGeometry& scene = *sceneOrNone;
 
-    const PortrayalSettings settings = settingsOf(params);
+    PortrayalSettings settings = settingsOf(params);
+    // A view's own scene (its display list kept for the window) may join
+    // small lines and areas; an object search lists every object's own.
+    settings.joinSmall = canvas->displayList != nullptr;
     // A query's cells are streamed when it can give them one at a time and
     // every feature is kept: what all cells are needed for before any is
     // portrayed (where each has data and shows, the depth values) comes from
