@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/paint_workers.h"
@@ -621,9 +622,33 @@ size_t FeaturePortrayer::smallLast(const PreparedCell& cell, const CellToPixel& 
                (kind == GeometryKind::Area && (rule == DrawRule::DepthArea || rule == DrawRule::Land));
     };
     const auto at = std::stable_partition(found.begin(), found.end(), [&](uint32_t i) { return !small(i); });
-    // By class, so that more of them follow one of the same look.
-    std::stable_sort(at, found.end(),
-                     [&](uint32_t a, uint32_t b) { return features[a].classCode < features[b].classCode; });
+    // By class, and depth areas by depth, so that more of them follow one of
+    // the same look.
+    struct Key {
+        uint16_t classCode;
+        double drval1, drval2;
+        uint32_t index;
+        bool operator<(const Key& o) const {
+            return std::tie(classCode, drval1, drval2, index) < std::tie(o.classCode, o.drval1, o.drval2, o.index);
+        }
+    };
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(found.end() - at));
+    for (auto it = at; it != found.end(); ++it) {
+        const Feature& f = features[*it];
+        Key k{f.classCode, 0.0, 0.0, *it};
+        if (cell.BriefOf(*it).row->rule == DrawRule::DepthArea) {
+            // Unknown depths first.
+            constexpr double kUnknown = -1e9;
+            k.drval1 = number(f, attr::DRVAL1, kUnknown);
+            k.drval2 = number(f, attr::DRVAL2, kUnknown);
+            if (std::isnan(k.drval1)) k.drval1 = kUnknown;
+            if (std::isnan(k.drval2)) k.drval2 = kUnknown;
+        }
+        keys.push_back(k);
+    }
+    std::sort(keys.begin(), keys.end());
+    for (size_t k = 0; k < keys.size(); ++k) at[static_cast<std::ptrdiff_t>(k)] = keys[k].index;
     return static_cast<size_t>(at - found.begin());
 }
 
