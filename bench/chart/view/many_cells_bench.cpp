@@ -13,7 +13,7 @@
 // (the full redraws' after both scales were drawn once, the first visit of
 // the other scale beside it). Goal: redraws under 100 ms, memory bounded.
 // PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn, GRAB_DIR=folder
-// the picture of each full redraw's scale (grid_<divisor>.png),
+// the picture of each full redraw's scale (grid_<divisor>.png).
 // The grid is drawn with the display settings the program passes by default
 // ("scale min" off: objects beyond their SCAMIN hidden, as the program shows
 // them); PELVO_MANY_CELLS_SCAMIN=0 draws every object. Steps are timed
