@@ -180,7 +180,10 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
     if (alarm) {
         emphasised = true;
         colour = colours.Of(Token::DNGHL);
-        if (t.alarmState < 4) w = v.alarmBlink ? -1 : 1;
+        // Only an unacknowledged alarm blinks; a radar's CPA alarm is
+        // acknowledged at the radar and comes back in its TTD data.
+        const bool acknowledged = t.alarmState >= 4 || (t.kind == 0 && (t.ttdFlags & 0x40));
+        if (!acknowledged) w = v.alarmBlink ? -1 : 1;
         if (vectorKnown) vectors_.Draw(c, vs, 21 + w, t.ais.navStatus, dx, dy, speed, course, position);
     } else if (emphasised && t.status == 'T' && vectorKnown) {
         vectors_.Draw(c, vs, t.kind, t.ais.navStatus, dx, dy, speed, course, position);

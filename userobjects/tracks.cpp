@@ -99,20 +99,28 @@ void TDbObj::SaveArpaTrack(shell::Arpa_typ& target) {
     ObjectBuffer.style = target.kind;
     const std::string name(target.name, strnlen(target.name, sizeof target.name));
     ObjectBuffer.SetName(name.empty() ? "ARPA" : name);
-    if (AddObjectOnce(ObjectBuffer) != isam::kOk) return;
-    {
-        isam::Batch batch(engine(), kPointFile);
-        for (int k = 1; k <= n; ++k) {
-            PointBuffer = PointRecord{};
-            PointBuffer.objectId = id;
-            PointBuffer.number = static_cast<int16_t>(k);
-            PointBuffer.lon = ToStoreUnits(target.history[k][0]);
-            PointBuffer.lat = ToStoreUnits(target.history[k][1]);
-            PointBuffer.speed = static_cast<uint16_t>(target.storedTrack[k].a);
-            PointBuffer.course = static_cast<uint16_t>(target.storedTrack[k].b);
-            PointBuffer.time = target.storedTrack[k].time;
-            SavePoint();
-        }
+    // The track lands whole or not at all; when it does not, the history
+    // stays with the target for the next save.
+    ObjectSave save(*this, id);
+    if (AddObjectOnce(ObjectBuffer) != isam::kOk) {
+        save.Undo();
+        return;
+    }
+    for (int k = 1; k <= n; ++k) {
+        PointBuffer = PointRecord{};
+        PointBuffer.objectId = id;
+        PointBuffer.number = static_cast<int16_t>(k);
+        PointBuffer.lon = ToStoreUnits(target.history[k][0]);
+        PointBuffer.lat = ToStoreUnits(target.history[k][1]);
+        PointBuffer.speed = static_cast<uint16_t>(target.storedTrack[k].a);
+        PointBuffer.course = static_cast<uint16_t>(target.storedTrack[k].b);
+        PointBuffer.time = target.storedTrack[k].time;
+        SavePoint();
+    }
+    const int rc = save.Commit();
+    if (rc != isam::kOk) {
+        WriteFailed("SavePoint ERROR, Database will be rebuilt!", rc);
+        return;
     }
     target.history[1][0] = target.history[n][0];
     target.history[1][1] = target.history[n][1];

@@ -165,15 +165,17 @@ TEST(TargetPicture, TargetsWaitForTheirButtons) {
 
 // An unacknowledged alarm target blinks: its triangle and vector are drawn
 // thinner and thicker as the blink flag changes; once acknowledged they
-// stay at one width.
+// stay at one width. A radar target's alarm is acknowledged at its radar
+// (the TTD data's acknowledged bit).
 TEST(TargetPicture, AlarmTargetBlinksUntilAcknowledged) {
-    const auto inkOf = [](int alarmState, bool blink) {
+    const auto inkOf = [](int alarmState, bool blink, uint8_t ttdFlags = 0) {
         TargetScene s;
-        shell::Arpa_typ& t = s.Put(0, 257123000, 4, 0, 1);
+        shell::Arpa_typ& t = ttdFlags ? s.Put(0, 1005, 0, 0, 1) : s.Put(0, 257123000, 4, 0, 1);
         t.ais.heading = 900;
         t.ais.cog = 900;
         t.course = 90;
         t.speed = 12;
+        t.ttdFlags = ttdFlags;
         t.alarmState = static_cast<int8_t>(alarmState);
         s.tv.alarmBlink = blink;
         QPainter p(&s.image);
@@ -189,6 +191,8 @@ TEST(TargetPicture, AlarmTargetBlinksUntilAcknowledged) {
     EXPECT_EQ(inkOf(4, true), inkOf(4, false)) << "acknowledged: steady";
     EXPECT_GT(inkOf(4, true), thin);
     EXPECT_LT(inkOf(4, true), thick);
+    EXPECT_NE(inkOf(0, true, 0x30), inkOf(0, false, 0x30)) << "radar CPA alarm: blinks";
+    EXPECT_EQ(inkOf(0, true, 0x70), inkOf(0, false, 0x70)) << "radar CPA alarm acknowledged: steady";
 }
 
 // Only a target in alarm is drawn in alarm colours: a target as the input

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/route_types.h"
+#include "shell/target_types.h"
 #include "support/small_disk.h"
 #include "userobjects/object_store.h"
 #include "userobjects/rtz_hand_off.h"
@@ -153,6 +154,50 @@ TEST(StoreFullDisk, RouteSavesThatFailTellTheFullDiskOnceUntilOneSucceeds) {
     disk.Fill();
     for (int n = 0; n < 5; ++n) EXPECT_FALSE(store.ImportRtzFile("x.rtz", route.get()));
     EXPECT_EQ(notices.size(), 2u);
+    store.CloseDatabase();
+}
+
+TEST(StoreFullDisk, ARadarTrackThatCannotBeSavedStaysWithItsTargetForTheNextSave) {
+    SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    std::vector<std::string> notices;
+    StoreHooks hooks;
+    hooks.notice = [&](const std::string& caption, const std::string& text) { notices.push_back(caption + ": " + text); };
+    StoreSettings settings;
+    settings.programFolder = disk.path();
+    TDbObj store(settings, hooks);
+    ASSERT_TRUE(store.OpenDatabase());
+    shell::Arpa_typ target;
+    target.slotInUse = 1001;
+    target.kind = 2;
+    target.historyCount = 120;
+    for (int k = 1; k <= 120; ++k) {
+        target.history[k][0] = 1000 + k;
+        target.history[k][1] = 2000 + k;
+        target.storedTrack[k] = {static_cast<int16_t>(k), 900, 1700000000 + k};
+    }
+    const auto tracks = [&] {
+        int n = 0;
+        store.ForEachObject(kTrack, [&](const ObjectRecord&) { return ++n, true; });
+        return n;
+    };
+
+    disk.Fill();
+    for (int n = 0; n < 5; ++n) store.SaveArpaTrack(target);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(target.historyCount, 120);  // nothing of the history is dropped
+    EXPECT_EQ(tracks(), 0);               // and no track record stands without its points
+
+    disk.Free();
+    store.SaveArpaTrack(target);
+    EXPECT_EQ(target.historyCount, 1);
+    ASSERT_EQ(tracks(), 1);
+    int points = 0;
+    store.ForEachObject(kTrack, [&](const ObjectRecord& r) {
+        store.ForEachPoint(r.id, [&](const PointRecord&) { return ++points, true; });
+        return true;
+    });
+    EXPECT_EQ(points, 120);
     store.CloseDatabase();
 }
 
