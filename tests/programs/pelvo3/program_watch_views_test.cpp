@@ -439,16 +439,24 @@ TEST_F(ViewsWatch, ScriptedWatchTheAlarmSoundIsSilencedByTheAcknowledgement) {
     });
 }
 
-// "Overlay" on the demo voyage: the radar picture over the chart, its panel
-// beside it readable by day and by night; "Overlay" again takes both off.
+// "Overlay" on the demo voyage with the chart course up: the radar picture
+// lies over the chart's land, turned as the chart is; its panel readable by
+// day and by night; "Overlay" again takes both off.
 TEST_F(ViewsWatch, ScriptedWatchTheRadarOverlay) {
     Run(true, [&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         chart::view::MapView& view = *p.context.mainView;
         ASSERT_TRUE(Until([&] { return p.context.records.ownShip.ownPositionValid; }));
         QAbstractButton* overlay = Button(p, "RadarBtn");
-        ASSERT_NE(overlay, nullptr);
+        QComboBox* list = Shown<QComboBox>(p, "DispMode");
+        ASSERT_TRUE(overlay && list);
+        Choose(list, list->findText("Course up"));
+        ASSERT_TRUE(Until([&] { return DrawnRotation(view) > 1; }, 10)) << "the chart did not turn";
+        // The chart held still between the two pictures.
+        QAbstractButton* autoButton = Button(p, "AutoBtn");
+        if (autoButton && autoButton->isChecked()) autoButton->click();
         ASSERT_TRUE(Until([&] { return testsupport::WaitForChartIdle(view); }, 20));
+        Wait(500);
         const QImage without = p.window.ChartArea().grab().toImage();
         overlay->click();
         EXPECT_TRUE(overlay->isChecked());
@@ -456,6 +464,18 @@ TEST_F(ViewsWatch, ScriptedWatchTheRadarOverlay) {
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(Until([&] { return panel->isVisible(); }, 5)) << "no radar panel";
         Wait(3000);
+        const QImage with = p.window.ChartArea().grab().toImage();
+        // The echo: pixels the overlay turned green; most of them over the chart's land (buff).
+        int echo = 0, onLand = 0;
+        for (int y = 0; y < std::min(with.height(), without.height()); ++y)
+            for (int x = 0; x < std::min(with.width(), without.width()); ++x) {
+                const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+                if (a == b || qGreen(a) <= qRed(a) + 40 || qGreen(a) <= qBlue(a) + 40) continue;
+                ++echo;
+                if (qRed(b) > 150 && qGreen(b) > 130 && qRed(b) > qBlue(b) + 40) ++onLand;
+            }
+        EXPECT_GT(echo, 500) << "no radar echo";
+        EXPECT_GT(onLand, echo * 7 / 10) << onLand << " of " << echo << " echo pixels over land";
         GrabDayAndNight(p, p.window, "watch_radar_overlay");
         EXPECT_TRUE(panel->grab().save(PELVO3_PNG_DIR "/watch_radar_panel.png"));
         EXPECT_EQ(p.window.statusBar()->currentMessage().toStdString().find("lost"), std::string::npos)
@@ -463,7 +483,6 @@ TEST_F(ViewsWatch, ScriptedWatchTheRadarOverlay) {
         overlay->click();
         EXPECT_FALSE(overlay->isChecked());
         EXPECT_TRUE(Until([&] { return !panel->isVisible(); }, 5));
-        (void)without;
     });
 }
 
