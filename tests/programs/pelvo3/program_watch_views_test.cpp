@@ -432,6 +432,11 @@ TEST_F(ViewsWatch, ScriptedWatchTheAlarmSoundIsSilencedByTheAcknowledgement) {
         Wait(300);
         EXPECT_FALSE(sounding()) << "the alarm still sounds (code " << code << ")";
         EXPECT_EQ(daylight->currentIndex(), 0) << "Space changed the palette";
+        // The side panel's switch beside the counts is standby (the harbour
+        // safety contour and look-ahead), not a way to quieten an alarm.
+        QAbstractButton* standby = Button(p, "ckNoAlarm");
+        ASSERT_NE(standby, nullptr);
+        EXPECT_EQ(standby->text().toStdString(), "Standby Mode");
         // Held silent: the lost sensor is still lost, the alarm stays acknowledged.
         Wait(3000);
         EXPECT_FALSE(sounding());
