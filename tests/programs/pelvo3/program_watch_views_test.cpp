@@ -457,6 +457,15 @@ TEST_F(ViewsWatch, ScriptedWatchTheRadarOverlay) {
         ASSERT_TRUE(overlay && list);
         Choose(list, list->findText("Course up"));
         ASSERT_TRUE(Until([&] { return DrawnRotation(view) > 1; }, 10)) << "the chart did not turn";
+        // The turned chart follows the voyage: the ship stays in view, with
+        // the water ahead of it up the screen.
+        const QRect chart = p.window.ChartArea().rect();
+        for (int second = 0; second < 15; ++second) {
+            Wait(1000);
+            const QPoint ship = OwnShipOnScreen(p);
+            EXPECT_TRUE(chart.contains(ship)) << "second " << second << ": the ship at " << ship.x() << "," << ship.y();
+        }
+        EXPECT_GE(OwnShipOnScreen(p).y(), chart.height() / 2 - 2) << "no room ahead of the ship";
         // The chart held still between the two pictures.
         QAbstractButton* autoButton = Button(p, "AutoBtn");
         if (autoButton && autoButton->isChecked()) autoButton->click();
