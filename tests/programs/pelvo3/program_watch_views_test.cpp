@@ -534,7 +534,26 @@ TEST_F(ViewsWatch, ScriptedWatchTheCurvedEbl) {
         ASSERT_TRUE(course && turn && distance);
         course->setValue(900);
         turn->setValue(50);
-        distance->setValue(30);
+        // The distance typed into its box: the box keeps the keys (the
+        // digits neither open the palette list nor the conning display).
+        auto* typed = panel->findChild<QLineEdit*>("edCEBLdist");
+        ASSERT_NE(typed, nullptr);
+        // The route check's window, shown by the demo voyage, has the keyboard: the box is clicked into.
+        typed->window()->activateWindow();
+        typed->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(Until([&] { return QApplication::focusWidget() == typed; }, 3))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-");
+        typed->selectAll();
+        for (const char c : std::string("1.5")) {
+            const QString text(QChar::fromLatin1(c));
+            const int key = c == '.' ? Qt::Key_Period : Qt::Key_0 + (c - '0');
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(QApplication::focusWidget(), &release);
+        }
+        EXPECT_TRUE(Until([&] { return distance->value() == 15; }, 3)) << distance->value() << " from " << typed->text().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), typed);
         Wait(1500);
         const QRect shown(panel->mapTo(&p.window, QPoint(0, 0)), panel->size());
         const QPoint ship = p.window.ChartArea().mapTo(&p.window, OwnShipOnScreen(p));
