@@ -58,6 +58,7 @@
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_window_keys.h"
 #include "programs/pelvo3/program_language.h"
 #include "programs/pelvo3/program_layout.h"
 #include "programs/pelvo3/program_main.h"
@@ -192,6 +193,7 @@ int RunProgram(int argc, char** argv) {
     ProgramChartInstaller chartInstaller(context);
     ProgramOverlay overlay(context);
     ProgramInteraction interaction(context);
+    ProgramWindowKeys windowKeys(interaction);
     ProgramChartCursor chartCursor(context, interaction);
     context.chartCursor = &chartCursor;
     ProgramBridge bridgeTools(context);
@@ -446,6 +448,8 @@ int RunProgram(int argc, char** argv) {
         // The chart's clicks, mouse, keys and edit commands.
         interaction.serviceModeChecked = [&manualUpdate](bool on) { manualUpdate.SetServiceMode(on); };
         interaction.ConnectMainWindow(window);
+        // Its keys also while a tool bar's list or button has the focus.
+        windowKeys.ConnectMainWindow(window);
         chartCursor.ConnectMainWindow(window);
         // The on-chart camera control: its switch, the camera layer.
         camera.ConnectMainWindow(window);
@@ -725,6 +729,7 @@ int RunProgram(int argc, char** argv) {
     chartInstaller.Stop();
     chartCatalogue.Stop();
     manualUpdate.Stop();
+    windowKeys.Stop();
     interaction.Stop();
     bridgeTools.Stop();
     overlay.Stop();

@@ -48,6 +48,7 @@
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_edit_overlay.h"
@@ -161,6 +162,16 @@ public:
 
     void NoteOperatorActivity() override {
         if (owner_.operatorActivity) owner_.operatorActivity();
+    }
+    // The acknowledge key, Esc and the chart's clicks acknowledge as the
+    // alert button does: a waiting alarm first, before the click's own work.
+    bool AcknowledgeAlarms(int showList, int remote, int number) override {
+        if (!context_.alerts) return false;
+        AcknowledgeRequest request;
+        request.showList = showList != 0;
+        request.remote = remote != 0;
+        request.number = number;
+        return AcknowledgeProgramAlarms(context_, context_.alerts->manager(), request);
     }
     void ChartMoved() override {
         if (owner_.chartMoved) owner_.chartMoved();
@@ -1412,6 +1423,16 @@ void ProgramInteraction::ForwardedKey(const QKeyEvent& key) {
     if (window_) window_->Overlay().update();
 }
 
+bool ProgramInteraction::MainWindowKey(const QKeyEvent& key) {
+    const int virtualKey = ChartVirtualKey(key);
+    if (!keys_ || !window_ || virtualKey == 0) return false;
+    Sync();
+    const bool used = keys_->KeyDown(true, virtualKey, InteractionShift(key.modifiers()));
+    WriteBackMonitoring();
+    window_->Overlay().update();
+    return used;
+}
+
 bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {
     if (window_ && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
@@ -1450,15 +1471,7 @@ bool ProgramInteraction::eventFilter(QObject* watched, QEvent* event) {
             keys_->Wheel(e->angleDelta().y(), InteractionShift(e->modifiers()));
             return true;
         }
-        case QEvent::KeyPress: {
-            const auto* e = static_cast<QKeyEvent*>(event);
-            const int key = ChartVirtualKey(*e);
-            if (key == 0) return false;
-            const bool used = keys_->KeyDown(true, key, InteractionShift(e->modifiers()));
-            WriteBackMonitoring();
-            window_->Overlay().update();
-            return used;
-        }
+        case QEvent::KeyPress: return MainWindowKey(*static_cast<QKeyEvent*>(event));
         default: return QObject::eventFilter(watched, event);
     }
 }

@@ -110,6 +110,9 @@ public:
     void HandleFunctionKey(int code);
     // A key another window did not use goes to the main window's keys.
     void ForwardedKey(const QKeyEvent& key);
+    // A key pressed in the main window, wherever its focus is; true when the
+    // main window's keys took it.
+    bool MainWindowKey(const QKeyEvent& key);
     // A tool button's state as the interaction keeps it (the window's own
     // button when it has one), e.g. "AutoBtn".
     bool ButtonDown(std::string_view name) const;
