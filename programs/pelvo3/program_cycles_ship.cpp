@@ -1,4 +1,6 @@
-// The cycles' ship and sensor work: the sensor panel and the wind, the ends of sensor data, track control's alerts, the sensors compared, the targets aged and the own-ship update.
+// The cycles' ship and sensor work: the sensor panel and the wind, the ends of
+// sensor data, track control's alerts, the sensors compared, the targets aged
+// and the own-ship update.
 #include "programs/pelvo3/program_cycles.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// The chart area's mouse, wheel and keys, the keypads and the function keys, and the edges that hide and show with the pointer.
+// The chart area's mouse, wheel and keys, the keypads and the function keys,
+// and the edges that hide and show with the pointer.
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_interaction_host.h"
 
