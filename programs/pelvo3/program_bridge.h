@@ -166,6 +166,10 @@ public:
     int OperatorIdleSeconds() const;
 
 private:
+    // The bridge tools' layer over the chart, under the alert box.
+    static constexpr int kBridgeLayer = 60;
+    static constexpr const char* kBridgeLayerName = "bridge tools";
+
     GeoPoint OwnPosition() const;
     GeoPoint ShipAnchorPoint() const;
     std::array<bridge::HullPoint, 5> HullPoints() const;

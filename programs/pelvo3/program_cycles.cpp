@@ -3,51 +3,31 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QLabel>
 #include <QMessageBox>
-#include <QToolButton>
 #include <QPalette>
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <exception>
 #include <limits>
-#include <span>
 
 #include "alerts/alarm_manager.h"
 #include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
-#include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/clock_labels.h"
 #include "mainwindow/commands/panel_buttons.h"
 #include "mainwindow/commands/window_commands.h"
 #include "mainwindow/depth_graph.h"
 #include "mainwindow/exit_command.h"
-#include "mainwindow/wind_rose.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/splash_window.h"
 #include "mainwindow/window_names.h"
-#include "mainwindow/window_registry.h"
-#include "platform/geodesy/geodesy.h"
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/switch_off.h"
-#include "interaction/route_loading.h"
 #include "routemonitor/follow_own_ship.h"
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_initial_state.h"
-#include "programs/pelvo3/program_orientation.h"
-#include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_target_buttons.h"
-#include "programs/pelvo3/program_targets.h"
-#include "programs/pelvo3/program_user_objects.h"
-#include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_settings_pages.h"
-#include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_wiring.h"
@@ -57,14 +37,17 @@
 #include "shell/cycles/draught_safety.h"
 #include "shell/cycles/sensor_panel_texts.h"
 #include "shell/cycles/ship_offsets.h"
-#include "sensors/targets/target_sentence_router.h"
-#include "sensors/targets/target_store.h"
 #include "shell/cycles/target_ageing.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
-#include "shell/startup/program_entry.h"
-#include "userobjects/route_files.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_standby.h"
 
 namespace pelvo3 {
 
@@ -78,31 +61,6 @@ constexpr int kTenSecondsMs = 10000;
 // The monitor command that tells the monitor every ten seconds that the chart display runs.
 constexpr int kMonitorDisplayAlive = 19;
 
-bool Valid(int slot) { return shell::sensorTimeouts[slot] > 0; }
-
-// The scale of the overview at a point, from its band list (sorted by band,
-// then scale): the least detailed chart of the lowest band; 0 without one.
-uint32_t OverviewScale(const std::vector<chart::view::TMapViewScaleLevel>& bands) {
-    uint32_t scale = 0;
-    for (const chart::view::TMapViewScaleLevel& level : bands)
-        if (level.band == bands.front().band) scale = std::max(scale, level.scale);
-    return scale;
-}
-
-// The chart opens at the overview of the charts at its centre: of the charts
-// proper first, of any (World and Professional+ too) when they have none. No
-// chart at the centre leaves the scale as it is. The scale taken, 0 when none.
-uint32_t ShowOverviewAt(chart::view::MapView& view, const GeoPoint& centre) {
-    uint32_t scale = 0;
-    for (const uint8_t skipProducts : {uint8_t{1}, uint8_t{0}}) {
-        std::vector<chart::view::TMapViewScaleLevel> bands;
-        if (view.GetChartBandsAtUncached(&bands, skipProducts, &centre)) scale = OverviewScale(bands);
-        if (scale != 0) break;
-    }
-    if (scale != 0 && !view.SetScale(scale, 0)) scale = 0;
-    return scale;
-}
-
 // The alert button and the acknowledge key.
 void AcknowledgeCommand(ProgramContext& context, mainwindow::Controls&) {
     AcknowledgeRequest request;
@@ -111,6 +69,8 @@ void AcknowledgeCommand(ProgramContext& context, mainwindow::Controls&) {
 }
 
 }  // namespace
+
+bool ProgramCycles::Valid(int slot) { return shell::sensorTimeouts[slot] > 0; }
 
 ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& window, mainwindow::SplashWindow* splash)
     : context_(context),
@@ -470,143 +430,6 @@ void ProgramCycles::MakeCycles() {
     ten_ = std::make_unique<cycles::TenSecondCycle>(std::move(ten));
 }
 
-void ProgramCycles::StartupTick() {
-    if (!startup_ || exitRequested) return;
-    // An exception that ends the start is the start's edge: what can be
-    // kept is kept, the mariner is told, and the program ends cleanly.
-    try {
-        startup_->Tick();
-    } catch (...) {
-        const win::CaughtFailure failure = win::CurrentFailure();
-        startFailures_.Add(failure.kind);
-        // Something that is no standard exception has no text of its own.
-        ReportStartFailure(failure.kind == win::FailureKind::Other ? "" : failure.what.c_str());
-    }
-    if (exitRequested) {
-        Stop();
-        QTimer::singleShot(0, &window_, [this] { window_.close(); });
-    }
-}
-
-bool ProgramCycles::ReportStartFailure(const char* what) {
-    const std::filesystem::path folder = steps_.programFolder ? steps_.programFolder() : std::filesystem::path(".");
-    const auto failure = startup::HandleEntryFailure(shell::settingsApplyMarker, what, folder);
-    shell::settingsApplyMarker = -1;
-    if (steps_.notice) steps_.notice(failure.caption, failure.text);
-    startFailed_ = true;
-    exitRequested = true;
-    return false;
-}
-
-void ProgramCycles::LoadInitialState() {
-    shell::settingsApplyMarker = startup::kApplyingSettingsMarker;
-    FillLanguageList();
-    ApplyDraughtAndSafety();
-    ApplyInitialSettings(context_);
-    magnification_.Restore();
-    ApplyStoredSymbolSet(context_);
-    // The set's button shows the set the chart draws with.
-    window_.WindowControls().SetChecked(context_.records.settings.presMode == kSymbolsInt1 ? "btnInt1" : "btnS52", true);
-    const int scheme =
-        shell::SettingsBlock.colourScheme >= 0 && shell::SettingsBlock.colourScheme <= 2 ? shell::SettingsBlock.colourScheme : 0;
-    Splash("Daylight");
-    SetColourScheme(scheme);
-    if (context_.orientation) context_.orientation->RestoreStored();
-    RestoreTargetButtons(window_, context_.records.settings);
-    RestoreObjectButtons(window_.WindowControls(), context_.records.settings);
-    // Undo offers the snapshot the last run left unrestored.
-    shell::routeUndoAvailable =
-        userobjects::RouteSnapshotUndoable(steps_.programFolder ? steps_.programFolder() : std::filesystem::path("."));
-    shell::settingsApplyMarker = -1;
-    // The other timers run from the initial state on.
-    console_.Start();
-    mainTimer_.start();
-    blinkTimer_.start();
-    tenSecondTimer_.start();
-    fiveSecondTimer_.start();
-    requests_.alarmIndication.Set();
-}
-
-void ProgramCycles::Splash(std::string_view text) {
-    if (splash_) splash_->SetInfoText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void ProgramCycles::ShowChartsAtStart() {
-    chart::view::MapView* view = context_.mainView;
-    if (!view || !view->IsReady()) return;
-    const GeoPoint centre = view->Centre();
-    // Its drawing at the new scale ends the redraw watch.
-    if (ShowOverviewAt(*view, centre) != 0) RestartRedrawWatch();
-    if (context_.display) {
-        display::ZoomControl& zoom = context_.display->Zoom();
-        zoom.ZoomStep = display::ZoomStepAtOrAbove(view->Scale(), 18);
-        // The mini view follows the main zoom, or shows as far ahead as the
-        // chart safety check looks.
-        if (zoom.MiniMapFollowsZoom)
-            context_.display->ApplyZoomLevel(false);
-        else
-            ReapplyLookAhead(context_);
-    }
-    view->SetCentre(centre);
-    if (chart::view::MapView* mini = context_.display ? context_.display->MiniView() : nullptr)
-        if (mini->IsReady()) mini->SetCentre(centre);
-}
-
-// The routes of the last run come back by their ids (the primary one is
-// monitored again once loaded), each to be checked again before use.
-void ProgramCycles::RestoreRoutes() {
-    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
-    if (!store) return;
-    const auto restore = [store](shell::R_typ& route, uint32_t id, bool forward) {
-        if (id == 0 || route.routeId != 0) return false;
-        if (!interaction::LoadStoredRoute(*store, route, static_cast<int32_t>(id), forward, nullptr)) return false;
-        route.modified = 1;
-        route.recompute = 1;
-        return true;
-    };
-    const bool forward = !settingsfile::settingsFileValues.mainWindow.last_sel_r1_wptour;
-    if (restore(context_.records.primaryRoute, shell::SettingsBlock.primaryRouteDbId, forward)) {
-        mainwindow::Controls& controls = window_.WindowControls();
-        for (const char* button : {"RouteBtn", "RouteBtn2"})
-            if (controls.Has(button)) controls.SetChecked(button, true);
-    }
-    restore(context_.records.secondaryRoute, shell::SettingsBlock.secondaryRouteDbId, true);
-}
-
-void ProgramCycles::FillLanguageList() {
-    languages_.clear();
-    if (steps_.languages) languages_ = steps_.languages();
-    const std::filesystem::path folder = steps_.programFolder ? steps_.programFolder() : std::filesystem::path(".");
-    std::error_code ec;
-    if (!steps_.languages) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lng") == 0)
-                languages_.push_back(name.substr(0, name.size() - 4));
-        }
-        std::sort(languages_.begin(), languages_.end());
-    }
-    auto* combo = window_.findChild<QComboBox*>("cmbLanguage");
-    if (combo) {
-        const QSignalBlocker block(combo);
-        combo->clear();
-        for (const std::string& name : languages_) combo->addItem(QString::fromStdString(name));
-    }
-    // Without any language file the texts stay the built-in ones, and the
-    // mariner is told.
-    if (languages_.empty()) {
-        if (steps_.applyLanguage) steps_.applyLanguage("");
-        return;
-    }
-    int index = shell::SettingsBlock.language;
-    if (index < 0 || index >= static_cast<int>(languages_.size())) shell::SettingsBlock.language = index = 0;
-    if (combo) {
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(index);
-    }
-    if (steps_.applyLanguage) steps_.applyLanguage(languages_[static_cast<std::size_t>(index)]);
-}
-
 QPalette SchemePalette(const mainwindow::WindowColours& colours) {
     using mainwindow::SysColour;
     auto sys = [&colours](SysColour c) { return chart::view::ColorRefColour(colours.Sys(c)); };
@@ -773,319 +596,6 @@ void ProgramCycles::SecondCycleClock(bool firstMinute) {
     if (!firstMinute && context_.display) context_.display->GiveDisplayTimes();
     if (shell::SettingsBlock.tcApType != 3) TrackControlMinute();
     if (steps_.minuteTick) steps_.minuteTick();
-}
-
-void ProgramCycles::UpdateSensorPanel() {
-    const sensors::OwnShipState& ship = context_.records.ownShip;
-    const int source = std::clamp(ship.primaryPositionSource, 0, 1);
-    cycles::SensorPanelInput in;
-    in.positionReceived = Valid(shell::kTimeoutPosition1) || Valid(shell::kTimeoutPosition2);
-    in.fixQuality = ship.fixQuality;
-    in.satellites = ship.positionSource[source].satellites;
-    in.positionType = ship.primaryPositionSource == 2 ? 11 : ship.ownPositionValid ? 1 : 0;  // 11 "D.R."
-    in.position1Monitored = shell::sensorTimeouts[shell::kTimeoutPosition1] >= 0;
-    // Where the ship is drawn and checked: its reference position.
-    in.lat = reference_ ? reference_->reference.lat : ship.ownPosition.lat;
-    in.lon = reference_ ? reference_->reference.lon : ship.ownPosition.lon;
-    in.cogSogValid = Valid(shell::kTimeoutCogSog1) || Valid(shell::kTimeoutCogSog2) ||
-                     context_.records.inputFlags.replayMode;
-    in.cog = ship.cog;
-    in.sog = ship.sog;
-    in.cogFromSecond = shell::sensorTimeouts[shell::kTimeoutCogSog1] == -1 && shell::sensorTimeouts[shell::kTimeoutCogSog2] >= 0;
-    in.headingValid = Valid(shell::kTimeoutHeading1) || Valid(shell::kTimeoutHeading2);
-    in.heading = ship.heading;
-    in.stwValid = Valid(shell::kTimeoutSpeedLog);
-    in.stw = ship.waterSpeed;
-    const cycles::SensorPanelTexts t = cycles::MakeSensorPanelTexts(in);
-    mainwindow::Controls& c = window_.WindowControls();
-    c.SetText("txSats", t.sats);
-    c.SetText("txGPS", t.gps);
-    c.SetText("txLat", t.lat);
-    c.SetText("txLon", t.lon);
-    c.SetText("txCOG", t.cog);
-    c.SetText("txSOG", t.sog);
-    c.SetText("txCOGref", t.cogSource);
-    c.SetText("txSOGref", t.sogSource);
-    c.SetText("txHDT", t.hdt);
-    c.SetText("txSTW", t.stw);
-    char log[24];
-    std::snprintf(log, sizeof log, "%.1f", settingsfile::settingsFileValues.mainWindow.distance_odometer);
-    c.SetText("iOdometer1", log);
-    UpdateWind();
-}
-
-// The wind read-out and its rose, redrawn when speed, direction or heading
-// moved (the true wind's too while the rose shows it).
-void ProgramCycles::UpdateWind() {
-    if (!Valid(shell::kTimeoutRelativeWind)) return;
-    const sensors::OwnShipState& ship = context_.records.ownShip;
-    mainwindow::Controls& c = window_.WindowControls();
-    const bool relative = !c.Has("btnTR") || c.Text("btnTR") == "R";
-    const bool knots = window_.State().readoutUnits.windKnots;
-    // A new unit counts as a new value: the readout shows it at once.
-    double sum = ship.windSpeedMs + ship.relativeWindAngle + ship.heading + (knots ? 1000.0 : 0.0);
-    if (!relative) sum += ship.trueWindSpeed + ship.trueWindDirection;
-    if (std::abs(sum - lastWindSum_) < 0.1) return;
-    lastWindSum_ = sum;
-    c.SetText("txWndSpd", mainwindow::windrose::SpeedText(ship.windSpeedMs, knots));
-    c.SetText("txWndDir", mainwindow::windrose::DirectionText(ship.relativeWindAngle));
-    if (auto* rose = window_.findChild<mainwindow::WindRose*>("pbWind")) {
-        mainwindow::windrose::Wind wind;
-        wind.relative = relative;
-        wind.speed = relative ? ship.windSpeedMs : ship.trueWindSpeed;
-        wind.direction = relative ? ship.relativeWindAngle : ship.trueWindDirection;
-        wind.heading = ship.heading;
-        wind.knots = knots;
-        wind.scheme = shell::colourScheme;
-        rose->SetWind(wind);
-    }
-}
-
-// The bridge watch alarm: operator activity after a quiet spell resets it,
-// and the output side reports the idle time and the backup-navigator call.
-void ProgramCycles::WatchAlarmSecond() {
-    if (!context_.output) return;
-    const bool reset = console_.WatchAlarmReset().exchange(false);
-    context_.output->publisher().state().operatorIdleCounter = console_.Activity().idleCounter();
-    if (reset) context_.output->requests().watchAlarmEvent.store(true);
-}
-
-// What a slot does once when its data stop.
-void ProgramCycles::SlotEnded(int slot) {
-    sensors::OwnShipState& ship = context_.records.ownShip;
-    mainwindow::Controls& c = window_.WindowControls();
-    switch (slot) {
-        case shell::kTimeoutDepth:
-            c.SetText("txDpt", "---");
-            lastDepthText_ = "---";
-            break;
-        case shell::kTimeoutRelativeWind:
-            c.SetText("txWndSpd", "---");
-            ship.windSpeedMs = -1.0f;
-            lastWindSum_ = -1e9;
-            break;
-        case shell::kTimeoutAutopilot:
-            // The autopilot went offline: its panel can no longer steer.
-            c.SetEnabled("btnApTrack", false);
-            c.SetEnabled("btnApHdg", false);
-            c.SetText("pnApMode", "Offline");
-            ship.autopilotMode = '-';
-            ship.apHeadingValue = 0.0f;
-            ship.apCourseToSteer = -1.0f;
-            break;
-        case shell::kTimeoutAutopilotAlerts:
-            c.SetEnabled("btnApTrack", false);
-            break;
-        default:
-            break;
-    }
-}
-
-// Once a minute: ten minutes of track mode with a lost steering sensor
-// take the autopilot back to heading mode, and the mariner is told.
-void ProgramCycles::TrackControlMinute() {
-    if (shell::SettingsBlock.tcApType >= 2) return;
-    const auto lost = [](int slot) { return shell::sensorTimeouts[slot] < 0; };
-    cycles::SteeringSensorsLost steering;
-    steering.position1 = lost(shell::kTimeoutPosition1);
-    steering.position2 = lost(shell::kTimeoutPosition2);
-    steering.heading1 = lost(shell::kTimeoutHeading1);
-    steering.heading2 = lost(shell::kTimeoutHeading2);
-    steering.log = lost(shell::kTimeoutSpeedLog);
-    steering.monitor = lost(shell::kTimeoutDisplayMonitor);
-    const bool settled = ProgramSupervision::TrackModeSettled(context_);
-    const auto message = trackControl_.Minute(settled, steering);
-    if (!message) return;
-    window_.RunCommand("btnApHdgClick");
-    if (steps_.notice) steps_.notice("Track Control not allowed", *message);
-}
-
-// Track control below its minimum speed.
-void ProgramCycles::LowSpeedAlert() {
-    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
-    if (!manager || !shell::initialsLoaded || shell::SettingsBlock.tcApType == 3) return;
-    const bool settled = ProgramSupervision::TrackModeSettled(context_);
-    const auto alert =
-        cycles::LowSpeedCheck(shell::SettingsBlock.tcApType, settled, context_.records.ownShip.sog, shell::SettingsBlock.tcSpeedMin);
-    if (alert.raise)
-        manager->RaiseAlert(alert.key, alert.code);
-    else
-        manager->ClearAlert(alert.key, alert.code);
-}
-
-// The two heading sensors and the two position sensors against each other,
-// while track control is on the bridge.
-void ProgramCycles::CompareSensors() {
-    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
-    if (!manager || !shell::initialsLoaded || shell::SettingsBlock.tcApType == 3) return;
-    const sensors::OwnShipState& ship = context_.records.ownShip;
-    const auto apply = [manager](cycles::DifferenceSupervision::Action action, int32_t key, int32_t code) {
-        if (action == cycles::DifferenceSupervision::Action::Raise) manager->RaiseAlert(key, code);
-        if (action == cycles::DifferenceSupervision::Action::Clear) manager->ClearAlert(key, code);
-    };
-    const int32_t h1 = shell::sensorTimeouts[shell::kTimeoutHeading1], h2 = shell::sensorTimeouts[shell::kTimeoutHeading2];
-    apply(headingComparison_.Step(h1 > 6 && h2 > 6, h1 == 0 || h2 == 0,
-                                  cycles::HeadingDifference(ship.heading, ship.heading2), shell::SettingsBlock.tcHeadingDiff),
-          1268, 268);
-    const int32_t p1 = shell::sensorTimeouts[shell::kTimeoutPosition1], p2 = shell::sensorTimeouts[shell::kTimeoutPosition2];
-    double distance = 0, bearing = 0;
-    const sensors::ChartPosition a = ship.positionSource[0].position, b = ship.positionSource[1].position;
-    RL_InvPosComputation(GeoPoint{a.lon, a.lat}, GeoPoint{b.lon, b.lat}, &distance, &bearing);
-    apply(positionComparison_.Step(p1 > 6 && p2 > 6, p1 == 0 || p2 == 0, distance, shell::SettingsBlock.tcPositionDiff * 0.01),
-          1272, 272);
-}
-
-namespace {
-// The chart manager reports through a plain function: the one set of
-// events it feeds (one chart manager, one program).
-cycles::ChartEvents* managerEventSink = nullptr;
-
-int32_t ManagerEvent(int32_t kind, int32_t value, void*, int32_t value2, const char* text) {
-    return managerEventSink ? managerEventSink->ChartManagerEvent(kind, value, value2, 0, text) : 0;
-}
-}  // namespace
-
-chart::manager::MapManagerCallback ProgramCycles::ManagerEvents() {
-    managerEventSink = &chartEvents_;
-    chartEvents_.MarkConnected(cycles::ChartEvents::Source::kChartManager);
-    return &ManagerEvent;
-}
-
-chart::view::MapViewNotify ProgramCycles::MiniViewNotify() {
-    chartEvents_.MarkConnected(cycles::ChartEvents::Source::kMiniView);
-    return [this](int32_t code, int32_t value, void*, int32_t extra, const std::string& text) {
-        return chartEvents_.MiniViewEvent(code, value, extra, 0, text.c_str());
-    };
-}
-
-chart::view::MapViewNotify ProgramCycles::MainViewNotify() {
-    chartEvents_.MarkConnected(cycles::ChartEvents::Source::kMainView);
-    return [this](int32_t code, int32_t value, void*, int32_t extra, const std::string& text) {
-        return chartEvents_.MainViewEvent(code, value, extra, 0, text.c_str());
-    };
-}
-
-void ProgramCycles::RestartRedrawWatch() {
-    if (second_) second_->chartUpdateTimer = 0;
-}
-
-// The main view drew: the redraw watch ends and the targets' screen points
-// follow its viewport.
-void ProgramCycles::ChartFollowUp() {
-    chart::view::MapView* view = context_.mainView;
-    if (!view) return;
-    if (second_ && second_->chartUpdateTimer >= 0) {
-        second_->chartUpdateTimer = -1;
-        window_.WindowControls().SetVisible("pnChartTimer", false);
-    }
-    for (int i = 0; i < shell::kAgedTargetSlots; ++i) {
-        shell::Arpa_typ& t = context_.records.targets[static_cast<std::size_t>(i)];
-        if (t.slotInUse != -1) view->GeoToScreen(t.lat, t.lon, &t.screenX, &t.screenY);
-    }
-    // A new colour scheme: its pictures and cursors follow at the next tick.
-    if (requests_.coloursChanged.Take()) requests_.symbolImagesStale.Set();
-    if (steps_.mainViewDrawn) steps_.mainViewDrawn();
-    requests_.overlayRepaint.Set();
-}
-
-void ProgramCycles::AgeTargets() {
-    {
-        const sensors::OwnShipState& ship = context_.records.ownShip;
-        targets::OwnShipView own;
-        own.lon = ship.ownPosition.lon;
-        own.lat = ship.ownPosition.lat;
-        own.positionValid = ship.ownPositionValid;
-        targets::RangeBearingOfTargets(std::span<shell::Arpa_typ>(shell::targetTable, shell::kAgedTargetSlots), own,
-                                       context_.sensors.targetRouter.in.settings.conningRadar);
-    }
-    cycles::AgeingContext ageing;
-    ageing.clockSeconds = second_->ClockSeconds();
-    // A target lost beyond the mariner's lost-target range goes at once ("0 (off)": no limit).
-    ageing.displayRange = std::max<float>(0.0f, context_.records.settings.aisLostTime);
-    const QSize area = window_.ChartArea().size();
-    ageing.onChart = [area](const shell::Arpa_typ& t) {
-        return t.screenX >= 0 && t.screenY >= 0 && t.screenX < area.width() && t.screenY < area.height();
-    };
-    const auto result = cycles::AgeTargets(std::span<shell::Arpa_typ>(shell::targetTable, shell::kAgedTargetSlots), ageing);
-    if (result.redraw) requests_.overlayRepaint.Set();
-}
-
-// The draught the mariner last set, and a safety contour no shallower.
-void ProgramCycles::ApplyDraughtAndSafety() {
-    shell::SettingsRecord& b = context_.records.settings;
-    const cycles::DraughtSafety d =
-        cycles::StartDraughtAndSafety(b.draught, b.draughtMin, b.draughtMax, b.safety, b.safeDepth);
-    b.draught = d.draught;
-    b.safety = d.safety;
-    mainwindow::Controls& c = window_.WindowControls();
-    c.SetValue("udDraught", d.draught);
-    c.SetValue("udSafetyContour", d.safety);
-}
-
-// The own-ship block's positions and current: the reference position
-// after latency and antenna offset, and the set and drift while no current
-// sensor gives them. The equator is a position like any other; a value that
-// cannot be computed shows as not available.
-void ProgramCycles::OwnShipUpdate() {
-    sensors::OwnShipState& ship = context_.records.ownShip;
-    const bool newData = ship.ownPosition != lastOwnPosition_;
-    if (!ship.ownPositionValid) ownShip_.PositionLost();
-    if (!ownShipGate_.Tick(newData, ship.ownPositionValid)) return;
-    const int32_t drOrigin = steps_.ownShipSources ? steps_.ownShipSources() : -1;
-    lastOwnPosition_ = ship.ownPosition;
-    const shell::SettingsRecord& b = context_.records.settings;
-    cycles::ShipGeometryInput geometry;
-    geometry.length = b.boatLength;
-    geometry.beam = b.boatWidth;
-    geometry.conning = {b.connBow, b.connStbd};
-    geometry.antenna1 = {b.gpsBow1, b.gpsStbd1};
-    geometry.antenna2 = {b.gpsBow2, b.gpsStbd2};
-    geometry.radar1 = {b.radarBow1, b.radarStbd1};
-    geometry.radar2 = {b.radarBow2, b.radarStbd2};
-    geometry.echoSounderBow = b.dptBow;
-    geometry.anchor = {settingsfile::settingsFileValues.mainWindow.anchor_bow,
-                       settingsfile::settingsFileValues.mainWindow.anchor_stbd};
-    geometry.radar1Selected = shell::radar1Selected;
-    geometry.primarySource = std::clamp(ship.primaryPositionSource, 0, 2);
-    geometry.drOriginSource = drOrigin;
-    const int source = geometry.primarySource;
-    const bool headingValid = Valid(shell::kTimeoutHeading1) || Valid(shell::kTimeoutHeading2);
-    const cycles::ShipGeometry offsets = cycles::UpdateSensorOffsets(geometry);
-    cycles::ReferenceInput in;
-    in.lon = nrm2deg(ship.ownPosition.lon);
-    in.lat = nrm2deg(ship.ownPosition.lat);
-    in.sog = ship.sog;
-    in.displayHeading = headingValid ? ship.heading : ship.cog;
-    in.antenna = offsets.antenna[source];
-    reference_ = cycles::ReferencePosition(in);
-    // A replay moves its ship and targets on between the recorded minutes.
-    const bool replay = context_.records.inputFlags.replayMode;
-    double replayStep = 0;
-    if (replay && steps_.replayDeadReckoning)
-        replayStep = cycles::ReplayStepSeconds(steps_.replayDeadReckoning(), context_.records.inputFlags.replayDataSeen);
-    ownShip_.replayStepSeconds = replayStep;
-    if (reference_) ownShip_.Handover(*reference_, offsets, in.displayHeading);
-    if (replayStep > 0) {
-        const GeoPoint at = cycles::AdvanceAlongCourse(GeoPoint{ship.ownPosition.lon, ship.ownPosition.lat}, ship.cog,
-                                                       ship.sog, replayStep);
-        ship.ownPosition = sensors::ChartPosition{at.lon, at.lat};
-    }
-
-    if (shell::sensorTimeouts[shell::kTimeoutCurrentSensor] > 0) return;
-    mainwindow::Controls& c = window_.WindowControls();
-    const auto drift = drift_.Step(ship.waterSpeed, ship.sog, ship.heading, ship.cog);
-    if (!drift.valid) {
-        c.SetText("txDriftSpd", "-.-");
-        c.SetText("txDriftDir", "---");
-        return;
-    }
-    ship.currentDrift = drift.speed;
-    ship.currentSet = drift.set;
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", drift.speed);
-    c.SetText("txDriftSpd", text);
-    std::snprintf(text, sizeof text, "%03.0f\xB0", drift.set);
-    c.SetText("txDriftDir", text);
 }
 
 }  // namespace pelvo3

@@ -186,6 +186,9 @@ public:
     void ShowChartsAtStart();
 
 private:
+    // A sensor slot whose data have not timed out.
+    static bool Valid(int slot);
+
     void MakeCycles();
     void LoadInitialState();
     void RestoreRoutes();

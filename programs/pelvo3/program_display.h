@@ -207,6 +207,11 @@ public:
     std::vector<std::function<void()>> closeOnReset;
 
 private:
+    // The chart-settings panel, a floating window here.
+    static constexpr char kChartSettingsWindow[] = "pnCSMain";
+    // The display-mode buttons, by mode.
+    static constexpr const char* kModeButtons[] = {"rbBase", "rbStd", "rbFull1", "rbFull2", "rbFull3"};
+
     display::DisplayPushSettings PushSettings() const;
     // The course-deviation panel (route monitoring) shows.
     bool DeviationPanelShown() const;

@@ -42,6 +42,7 @@
 #include "programs/pelvo3/program_target_page.h"
 #include "programs/pelvo3/program_tides.h"
 #include "programs/pelvo3/program_user_objects.h"
+#include "sensors/own_ship.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/text/ship_time.h"
