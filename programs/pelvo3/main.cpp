@@ -198,6 +198,7 @@ int RunProgram(int argc, char** argv) {
     ProgramViewGroups viewGroups(context);
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
+    context.services.chartInformation = &display;
     ProgramScaleIndicator scaleIndicator(context);
     chart.writeCalibratedPalettes = [&display](chart::manager::MapManager& manager) { display.WritePalettes(manager); };
     ProgramRtz routeExchange(context);
@@ -213,6 +214,9 @@ int RunProgram(int argc, char** argv) {
         else window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     });
     ProgramCycles cycles(context, window, splash.get());
+    context.services.repaint = &cycles;
+    context.services.cycles = &cycles;
+    context.services.operatorActivity = &cycles;
     orientation.requestAutoZoom = [&cycles] { cycles.Requests().autoZoom.Set(); };
     ProgramLayout panelLayout(context, window, cycles, splash.get());
     ProgramFrame frame(context, window);
@@ -266,7 +270,6 @@ int RunProgram(int argc, char** argv) {
     durAvizaro.notice = [](const std::string& text) { ShowNotice("DurAvizaro", text); };
     durAvizaro.checkRoute = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
     durAvizaro.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
-    tides.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
     interaction.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
     // A re-centre starts the chart-redraw watch as a zoom does; its drawing ends it.
     interaction.chartMoved = [&cycles] { cycles.RestartRedrawWatch(); };
@@ -285,8 +288,6 @@ int RunProgram(int argc, char** argv) {
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     ProgramHints hints(context, window);
-    reports.runMainCycle = [&cycles] { cycles.MainTick(); };
-    reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     // The user objects' redraws: at once, or when the second's countdown ends.
     userObjects.requestRedraw = [&cycles](int seconds) {
         cycles::SecondCycle* second = cycles.Second();
@@ -300,7 +301,6 @@ int RunProgram(int argc, char** argv) {
     userObjects.openDataTransfer = [&network](const std::filesystem::path& file) {
         return network.OpenDataTransfer(file, 0);
     };
-    reports.showClock = [&cycles] { cycles.ShowClock(); };
     chart.viewNotify = cycles.MainViewNotify();
     chart.managerEvents = cycles.ManagerEvents();
     display.miniViewNotify = cycles.MiniViewNotify();
@@ -529,6 +529,7 @@ int RunProgram(int argc, char** argv) {
     };
     // Numbered messages in the localised box; an error one ends the run.
     ProgramMessageBox messageBox(language, window, cycles, splash.get());
+    context.services.messages = &messageBox;
     // The store's warnings (a failed write, then its rebuild) open once the
     // writing step returned: track recording writes inside the second's
     // cycle. Its errors end the run and stop the cycles at once.
@@ -545,10 +546,6 @@ int RunProgram(int argc, char** argv) {
     // A scale a chart view refused, told once the zoom's step has returned.
     display.numberedMessage = [&messageBox](const std::string& section, int number, int flags) {
         messageBox.Post(section, number, flags);
-    };
-    // The hidden report viewer's failures and saved PDFs, out of the second's poll.
-    reports.message = [&messageBox](const std::string& caption, const std::string& text) {
-        messageBox.PostText(caption, text);
     };
     // The chart sets the start could not open: warning boxes once the start-up step has returned.
     chartSets.numberedMessage = [&messageBox](const std::string& section, int number, int flags) {
@@ -748,6 +745,8 @@ int RunProgram(int argc, char** argv) {
     chart.Stop();
     // Settings that failed while being applied are not written back.
     if (!cycles.StartFailed()) SaveProgramStateTold();
+    // The parts go in reverse of their making: none reaches a service that went before it.
+    context.services = {};
     // A start-up procedure that could not run ends the program as a failure.
     return cycles.exitRequested && !cycles.StartupCompleted() ? 1 : result;
 }

@@ -90,10 +90,14 @@ ProgramRouteMonitor::ProgramRouteMonitor(ProgramContext& context) : context_(con
 
 ProgramRouteMonitor::~ProgramRouteMonitor() { Stop(); }
 
-void ProgramRouteMonitor::Start() { context_.routeMonitor = this; }
+void ProgramRouteMonitor::Start() {
+    context_.routeMonitor = this;
+    context_.services.routeMonitoring = this;
+}
 
 void ProgramRouteMonitor::Stop() {
     if (context_.routeMonitor == this) context_.routeMonitor = nullptr;
+    if (context_.services.routeMonitoring == this) context_.services.routeMonitoring = nullptr;
     alerts_.reset();
 }
 

@@ -7,6 +7,7 @@
 // the published snapshot into what its threads read. Main thread only,
 // except the snapshot store.
 
+#include "programs/pelvo3/context/program_services.h"
 #include "routemonitor/critical_points.h"
 #include "routemonitor/monitor_panel_texts.h"
 #include "routemonitor/monitor_panel_view.h"
@@ -29,7 +30,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramRouteMonitor : public shell::HookOwner {
+class ProgramRouteMonitor : public shell::HookOwner, public RouteMonitoring {
 public:
     explicit ProgramRouteMonitor(ProgramContext& context);
     ~ProgramRouteMonitor();
@@ -61,7 +62,7 @@ public:
     // The critical-point alert was acknowledged.
     void CriticalPointAcknowledged();
 
-    const routemonitor::MonitorState& state() const { return state_; }
+    const routemonitor::MonitorState& state() const override { return state_; }
     // The route sentences go out again now and are repeated (dead
     // reckoning took over the position the autopilot steers by).
     void RequestSentenceResend();

@@ -217,6 +217,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
                static_cast<int>(object.type), why);
     };
     exporter_ = std::make_unique<uo::RouteExporter>(*store_);
+    context_.routeExporter = exporter_.get();
     infoModel_ = std::make_unique<uo::ObjectInfoModel>(*store_);
     receiver_ = std::make_unique<uo::SerialObjectReceiver>(*store_);
     windowHost_ = std::make_unique<uo::ui::WindowHost>();
@@ -417,6 +418,7 @@ void ProgramUserObjects::Stop() {
     painter_.reset();
     store_.reset();
     if (context_.userObjects == this) context_.userObjects = nullptr;
+    if (context_.routeExporter == exporter_.get()) context_.routeExporter = nullptr;
 }
 
 void ProgramUserObjects::RegisterWindows() {

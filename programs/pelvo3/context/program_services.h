@@ -1,0 +1,92 @@
+#pragma once
+
+// The services the program's parts publish to one another through the
+// context (ProgramContext::services). A part that needs one takes it from
+// the context when it uses it, never a copy taken at start; a part that
+// offers one enters itself when it is made and leaves when it goes. Each
+// is a small interface, so a feature folder names the service and never
+// the part behind it.
+
+#include <string>
+#include <vector>
+
+namespace chartkernel {
+struct GUID;
+}
+namespace routemonitor {
+struct MonitorState;
+}
+
+namespace pelvo3 {
+
+// The overlay is drawn again on the next run of the main cycle.
+class OverlayRepaint {
+public:
+    virtual void RequestOverlayRepaint() = 0;
+
+protected:
+    virtual ~OverlayRepaint() = default;
+};
+
+// The program's timers, asked for a run out of turn.
+class CycleControl {
+public:
+    // One run of the main (100 ms) cycle now (a replay step drives it).
+    virtual void RunMainCycle() = 0;
+    // The computer's day and time on the main window's clock.
+    virtual void ShowClock() = 0;
+
+protected:
+    virtual ~CycleControl() = default;
+};
+
+// The mariner did something: the watch's inactivity count starts again.
+class OperatorPresence {
+public:
+    virtual void NoteOperatorActivity() = 0;
+
+protected:
+    virtual ~OperatorPresence() = default;
+};
+
+// Message boxes shown from the event loop once the caller has returned.
+class PostedMessages {
+public:
+    // A numbered message of a language section.
+    virtual void Post(std::string caption, int number, int flags) = 0;
+    virtual void PostText(std::string caption, std::string text, int flags) = 0;
+
+protected:
+    virtual ~PostedMessages() = default;
+};
+
+// The chart information window over chart objects.
+class ChartInformation {
+public:
+    // Shows the piracy incidents among `objects`; false when none.
+    virtual bool ShowPiracyAt(const std::vector<chartkernel::GUID>& objects) = 0;
+
+protected:
+    virtual ~ChartInformation() = default;
+};
+
+// Route monitoring of the primary route, as its readers see it.
+class RouteMonitoring {
+public:
+    virtual const routemonitor::MonitorState& state() const = 0;
+
+protected:
+    virtual ~RouteMonitoring() = default;
+};
+
+// What the context publishes; null while nobody offers it.
+struct ProgramServices {
+    OverlayRepaint* repaint = nullptr;               // the cycles
+    CycleControl* cycles = nullptr;                  // the cycles
+    OperatorPresence* operatorActivity = nullptr;    // the console's activity count
+    PostedMessages* messages = nullptr;              // the localised message box
+    ChartInformation* chartInformation = nullptr;    // the display part
+    RouteMonitoring* routeMonitoring = nullptr;      // route monitoring
+};
+
+}  // namespace pelvo3
