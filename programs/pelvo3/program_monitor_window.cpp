@@ -15,7 +15,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_route_planning.h"
-#include "programs/pelvo3/program_tides.h"
+#include "programs/pelvo3/tides/program_tides.h"
 #include "shell/settings_block.h"
 #include "routemonitor/ui/monitor_panel_window.h"
 

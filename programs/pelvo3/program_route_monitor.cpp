@@ -13,7 +13,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "routemonitor/route_math.h"
 #include "programs/pelvo3/program_weather_routing.h"

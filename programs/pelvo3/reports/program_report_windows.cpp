@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_report_windows.h"
+#include "programs/pelvo3/reports/program_report_windows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -16,8 +16,8 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "reports/charts_report_data.h"
 #include "reports/enc_usage_log.h"
 #include "reports/route_report_data.h"

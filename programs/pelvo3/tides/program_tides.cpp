@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_tides.h"
+#include "programs/pelvo3/tides/program_tides.h"
 
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -25,7 +25,7 @@
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/chartkernel/render/s52_colours.h"
 #include "platform/win/ole_date.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "routemonitor/monitor_types.h"
 #include "sensors/own_ship.h"
 #include "shell/text/ship_time.h"
