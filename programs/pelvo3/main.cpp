@@ -192,6 +192,7 @@ int RunProgram(int argc, char** argv) {
     ProgramChartInstaller chartInstaller(context);
     ProgramOverlay overlay(context);
     ProgramInteraction interaction(context);
+    context.services.waypointList = &interaction;
     ProgramChartCursor chartCursor(context, interaction);
     context.chartCursor = &chartCursor;
     ProgramBridge bridgeTools(context);
@@ -282,9 +283,6 @@ int RunProgram(int argc, char** argv) {
         return interaction.StoreSarObject(points, route, colour);
     };
     monitorWindow.etaRowClicked = [&routePlanning] { routePlanning.ToggleEtaList(); };
-    routePlanning.routeTableRefreshed = [&weather](int route, bool resample) {
-        if (weather::WeatherWindow* w = weather.weatherWindow()) w->RouteTableRefreshed(route, resample);
-    };
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     ProgramHints hints(context, window);
@@ -305,10 +303,7 @@ int RunProgram(int argc, char** argv) {
     chart.managerEvents = cycles.ManagerEvents();
     display.miniViewNotify = cycles.MiniViewNotify();
     ProgramWeatherRouting weatherRouting(context);
-    weatherRouting.requestRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramTrackControl trackControl(context);
-    weatherRouting.weatherWindowVisible = [&weather] { return weather.weatherWindow() && weather.weatherWindow()->isVisible(); };
-    weatherRouting.closeWeatherWindow = [&weather] { weather.WeatherButton(); };
 
     ProgramStartSteps steps;
     steps.notice = ShowNotice;
@@ -634,11 +629,6 @@ int RunProgram(int argc, char** argv) {
     };
     radar.requestOff = [&cycles] { cycles.Requests().radarOff.Set(); };
     steps.radarOff = [&radar] { radar.RadarOff(); };
-    // The radar and the weather overlays take turns.
-    radar.weatherOff = [&weather] { weather.OverlayOff(); };
-    weather.radarOff = [&radar] {
-        if (radar.On()) radar.RadarOff();
-    };
     // The function keyboard's echo knob and its repaints.
     radar.SetConsole(&cycles.Console().Controls());
     cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };

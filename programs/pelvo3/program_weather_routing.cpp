@@ -82,7 +82,19 @@ QIcon RoutingButtonImage(int image) {
 
 }  // namespace
 
-ProgramWeatherRouting::ProgramWeatherRouting(ProgramContext& context) : context_(context) {}
+ProgramWeatherRouting::ProgramWeatherRouting(ProgramContext& context) : context_(context) {
+    requestRedraw = [this] {
+        if (OverlayRepaint* repaint = context_.services.repaint) repaint->RequestOverlayRepaint();
+    };
+    // The routing window closes the weather window when it shows.
+    weatherWindowVisible = [this] {
+        const WeatherPresentation* weather = context_.services.weather;
+        return weather && weather->WeatherWindowShown();
+    };
+    closeWeatherWindow = [this] {
+        if (WeatherPresentation* weather = context_.services.weather) weather->WeatherButton();
+    };
+}
 
 ProgramWeatherRouting::~ProgramWeatherRouting() { Stop(); }
 

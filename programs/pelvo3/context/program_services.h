@@ -16,6 +16,9 @@ struct GUID;
 namespace routemonitor {
 struct MonitorState;
 }
+namespace routeplanning {
+class WaypointEditor;
+}
 
 namespace pelvo3 {
 
@@ -79,6 +82,53 @@ protected:
     virtual ~RouteMonitoring() = default;
 };
 
+// The weather window and the weather overlay.
+class WeatherPresentation {
+public:
+    virtual bool WeatherWindowShown() const = 0;
+    // The Weather button: the weather window shown, or hidden when it shows;
+    // true when it ends shown.
+    virtual bool WeatherButton() = 0;
+    // The weather overlay off, its window hidden and its buttons up.
+    virtual void OverlayOff() = 0;
+    // A route's table was filled again; `resample` when its times changed.
+    virtual void RouteTableRefreshed(int route, bool resample) = 0;
+
+protected:
+    virtual ~WeatherPresentation() = default;
+};
+
+// The radar overlay, which takes turns with the weather overlay.
+class RadarOverlay {
+public:
+    virtual bool On() const = 0;
+    virtual void RadarOff() = 0;
+
+protected:
+    virtual ~RadarOverlay() = default;
+};
+
+// The waypoint editor of route planning, its departures and its clock.
+class WaypointEditing {
+public:
+    virtual routeplanning::WaypointEditor& Editor() = 0;
+    virtual const routeplanning::WaypointEditor& EditorState() const = 0;
+    // The editor's present (UTC), as an OLE date.
+    virtual double Now() const = 0;
+
+protected:
+    virtual ~WaypointEditing() = default;
+};
+
+// The waypoint list of the main window's route panel.
+class WaypointList {
+public:
+    virtual void RefreshWaypointList() = 0;
+
+protected:
+    virtual ~WaypointList() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -87,6 +137,10 @@ struct ProgramServices {
     PostedMessages* messages = nullptr;              // the localised message box
     ChartInformation* chartInformation = nullptr;    // the display part
     RouteMonitoring* routeMonitoring = nullptr;      // route monitoring
+    WeatherPresentation* weather = nullptr;          // the weather part
+    RadarOverlay* radar = nullptr;                   // the radar part
+    WaypointEditing* waypointEditing = nullptr;      // route planning
+    WaypointList* waypointList = nullptr;            // the chart's interaction
 };
 
 }  // namespace pelvo3
