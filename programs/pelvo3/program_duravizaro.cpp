@@ -22,7 +22,7 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_user_objects.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
 

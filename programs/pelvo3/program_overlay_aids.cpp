@@ -21,7 +21,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 #include "sensors/own_ship.h"
 #include "userobjects/store_geo.h"
 #include "weather/ui/weather_window.h"

@@ -22,7 +22,7 @@
 #include "overlay/overlay_canvas.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_route_standards.h"
+#include "programs/pelvo3/context/program_route_standards.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"

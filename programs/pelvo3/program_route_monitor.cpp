@@ -16,7 +16,7 @@
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "routemonitor/route_math.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/own_ship.h"
 #include "shell/cycles/initial_settings.h"

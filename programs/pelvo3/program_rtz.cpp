@@ -13,7 +13,7 @@
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_route_standards.h"
+#include "programs/pelvo3/context/program_route_standards.h"
 #include "rtz/rtz_manager.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "shell/settings_block.h"

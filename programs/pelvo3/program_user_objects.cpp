@@ -22,7 +22,7 @@
 #include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/reports/program_reports.h"
-#include "programs/pelvo3/program_route_standards.h"
+#include "programs/pelvo3/context/program_route_standards.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/output/output_state_capture.h"

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_weather.h"
+#include "programs/pelvo3/weather/program_weather.h"
 
 #include "sensors/own_ship.h"
 
@@ -25,7 +25,7 @@
 #include "platform/win/registry.h"
 #include "platform/win/system_id.h"
 #include "alerts/alarm_manager.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "routeplanning/route_times.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"

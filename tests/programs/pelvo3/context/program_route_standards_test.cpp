@@ -18,7 +18,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_rtz.h"
 #include "programs/pelvo3/program_user_objects.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 #include "rtz/rtz_manager.h"
 #include "rtz/transfer_test_support.h"
 #include "rtz/ui/rtz_transfer_dialog.h"

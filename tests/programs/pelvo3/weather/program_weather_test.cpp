@@ -16,7 +16,7 @@
 #include "platform/win/system_id.h"
 #include "pelvo3_process.h"
 #include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_weather.h"
+#include "programs/pelvo3/weather/program_weather.h"
 #include "support/temp_dir.h"
 #include "weather/download/datacentre_process.h"
 #include "weather/download/weather_dl_manager.h"
