@@ -261,16 +261,11 @@ int RunProgram(int argc, char** argv) {
     ProgramNetwork network(context);
     ProgramCamera camera(context);
     ProgramCurvedEbl curvedEbl(context);
-    routeGeneration.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
-    routeGeneration.checkRoute = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
     interaction.startRouteCheck = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
-    curvedEbl.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramRoutePlanning routePlanning(context);
     // The DurAvizaro planner link: its button, its messages, the routes it hands back.
     ProgramDurAvizaro durAvizaro(context);
     durAvizaro.notice = [](const std::string& text) { ShowNotice("DurAvizaro", text); };
-    durAvizaro.checkRoute = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
-    durAvizaro.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     interaction.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
     // A re-centre starts the chart-redraw watch as a zoom does; its drawing ends it.
     interaction.chartMoved = [&cycles] { cycles.RestartRedrawWatch(); };
@@ -278,7 +273,6 @@ int RunProgram(int argc, char** argv) {
     display.Zoom().restartRedrawWatch = [&cycles, &display] {
         if (display.ZoomMovedView()) cycles.RestartRedrawWatch();
     };
-    routePlanning.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     routePlanning.storeSarObject = [&interaction](const std::vector<GeoPoint>& points, bool route, int colour) {
         return interaction.StoreSarObject(points, route, colour);
     };
@@ -350,8 +344,6 @@ int RunProgram(int argc, char** argv) {
         });
         // Route monitoring raises its alerts on the manager the runtime started.
         routeMonitor.Start();
-        routeMonitor.onMonitoringStarted = [&routeCheck] { routeCheck.RequestCheck(1); };
-        routeMonitor.checkRoute = [&routeCheck] { routeCheck.RequestCheck(1); };
         routeMonitor.ConnectMainWindow(window);
         monitorWindow.Start(&window);
         // The route-monitoring panel shows the route: its highlights follow the panel.
@@ -437,7 +429,6 @@ int RunProgram(int argc, char** argv) {
         // Waypoint editor, ETA list, search patterns and rendezvous, before the chart's clicks use them.
         routePlanning.ConnectMainWindow(window);
         targetSide.ConnectMainWindow(window);
-        targetSide.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
         // The chart's clicks, mouse, keys and edit commands.
         interaction.serviceModeChecked = [&manualUpdate](bool on) { manualUpdate.SetServiceMode(on); };
         interaction.ConnectMainWindow(window);
@@ -516,7 +507,6 @@ int RunProgram(int argc, char** argv) {
     ProgramLanguage programLanguage(context, window);
     language::Language& language = programLanguage.language();
     programLanguage.stationAddress = [&network](int station) { return network.StationAddress(station); };
-    programLanguage.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     // The store's questions and notices in the mariner's language, once one is read.
     objectsHost.languageText = [&language](const char* section, const char* key, const char* fallback) {
         std::string text = language.Text(section, key);
@@ -549,23 +539,12 @@ int RunProgram(int argc, char** argv) {
     chartSets.messageBox = [&messageBox](const std::string& caption, const std::string& text, int flags) {
         messageBox.PostText(caption, text, flags);
     };
-    // The question before the route exchange's import ends route monitoring.
-    monitorWindow.auxText = [&language](int key) { return language::BreakAtBars(language.texts().Get("AuxText", key)); };
-    routeExchange.endMonitoringText = [&language] {
-        return language::BreakAtBars(language.texts().Get("AuxText", 17));
-    };
-    trackControl.auxText = [&language](int number) {
-        return language::BreakAtBars(language.texts().Get("AuxText", number));
-    };
-    interaction.auxText = [&language](int number) {
-        return language::BreakAtBars(language.texts().Get("AuxText", number));
-    };
-    settingsPages.auxText = interaction.auxText;
+    // The chart's and the frame's questions in the mariner's language.
+    interaction.auxText = [&programLanguage](int number) { return programLanguage.AuxText(number); };
     frame.auxText = interaction.auxText;
     settingsPages.redoMinuteWork = [&cycles] {
         if (cycles::SecondCycle* second = cycles.Second()) second->RedoMinuteWork();
     };
-    routePlanning.auxText = interaction.auxText;
     steps.languages = [&programLanguage] { return programLanguage.Scan(LoadedProgramFolder()); };
     steps.applyLanguage = [&programLanguage, &language](const std::string& name) {
         if (!programLanguage.Apply(name)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
@@ -722,8 +701,7 @@ int RunProgram(int argc, char** argv) {
     display.StopMiniView();  // before the chart manager goes
     tides.Stop();
     routeExchange.Stop();
-    routeMonitor.onMonitoringStarted = nullptr;
-    routeMonitor.checkRoute = nullptr;
+    context.services.routeChecks = nullptr;  // route monitoring stops without asking for a check
     routeMonitor.panelUpdated = nullptr;
     routeMonitor.Stop();
     targetSide.Stop();

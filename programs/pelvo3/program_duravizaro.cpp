@@ -83,6 +83,12 @@ private:
 
 ProgramDurAvizaro::ProgramDurAvizaro(ProgramContext& context)
     : context_(context), routes_(std::make_unique<StoreRoutes>(context)) {
+    repaint = [this] {
+        if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
+    };
+    checkRoute = [this](int slot) {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->RequestCheck(slot);
+    };
     routeplanning::KinderManager::Hooks hooks;
     hooks.present = [this] {
         std::error_code ec;

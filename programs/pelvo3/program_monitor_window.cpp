@@ -51,7 +51,12 @@ private:
     ProgramMonitorWindow& owner_;
 };
 
-ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : ask(AskWithBox), context_(context) {}
+ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : ask(AskWithBox), context_(context) {
+    auxText = [this](int number) {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(number) : std::string();
+    };
+}
 
 ProgramMonitorWindow::~ProgramMonitorWindow() { Stop(); }
 

@@ -115,7 +115,14 @@ RouteGenerationWindow::RouteGenerationWindow(QWidget* parent) : QDialog(parent) 
 
 // ---- the program's side --------------------------------------------------------------------
 
-ProgramRouteGeneration::ProgramRouteGeneration(ProgramContext& context) : context_(context) {}
+ProgramRouteGeneration::ProgramRouteGeneration(ProgramContext& context) : context_(context) {
+    repaint = [this] {
+        if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
+    };
+    checkRoute = [this](int slot) {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->RequestCheck(slot);
+    };
+}
 
 ProgramRouteGeneration::~ProgramRouteGeneration() { Stop(); }
 

@@ -51,6 +51,13 @@ public:
 };
 
 ProgramRouteMonitor::ProgramRouteMonitor(ProgramContext& context) : context_(context) {
+    // The primary route is checked for dangers as monitoring starts and when asked.
+    onMonitoringStarted = [this] {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->RequestCheck(1);
+    };
+    checkRoute = [this] {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->RequestCheck(1);
+    };
     // The route exchange: the activated route goes to the other station
     // while routes can be offered.
     activation_.queueRouteForSend = [this](int waypointNumber) {

@@ -67,6 +67,13 @@ public:
 ProgramRoutePlanning::ProgramRoutePlanning(ProgramContext& context) : context_(context) {
     // The ship keeps UTC: the weather window's departures are UTC as well.
     now = [] { return win::NowUtcDateTime(); };
+    repaint = [this] {
+        if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
+    };
+    auxText = [this](int number) {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(number) : std::string();
+    };
     // The weather window's route page follows the route table.
     routeTableRefreshed = [this](int route, bool resample) {
         if (WeatherPresentation* weather = context_.services.weather) weather->RouteTableRefreshed(route, resample);

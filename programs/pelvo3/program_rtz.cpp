@@ -61,7 +61,13 @@ private:
 
 }  // namespace
 
-ProgramRtz::ProgramRtz(ProgramContext& context) : context_(context) {}
+ProgramRtz::ProgramRtz(ProgramContext& context) : context_(context) {
+    // The question before an import ends route monitoring.
+    endMonitoringText = [this] {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(17) : std::string();
+    };
+}
 
 ProgramRtz::~ProgramRtz() { Stop(); }
 

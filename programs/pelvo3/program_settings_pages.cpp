@@ -149,6 +149,10 @@ void ApplyRestoredSettings(ProgramContext& context) {
 ProgramSettingsPages::ProgramSettingsPages(ProgramContext& context, ProgramNetwork& network)
     : context_(context), network_(network) {
     chooseImportFile = ImportFileFromDialog;
+    auxText = [this](int number) {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(number) : std::string();
+    };
 }
 
 ProgramSettingsPages::~ProgramSettingsPages() { Stop(); }

@@ -54,6 +54,10 @@ void Colour(QLabel& label, int colourState) {
 ProgramTrackControl::ProgramTrackControl(ProgramContext& context)
     : context_(context), ports_(context.sensors.ports) {
     ReportHooks("AutopilotHooks", sensors::ApHooks());
+    auxText = [this](int number) {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(number) : std::string();
+    };
 }
 
 ProgramTrackControl::~ProgramTrackControl() { Stop(); }

@@ -129,6 +129,26 @@ protected:
     virtual ~WaypointList() = default;
 };
 
+// The danger check of a route slot (1 primary, 2 secondary), run on the
+// main view's next drawing.
+class RouteChecks {
+public:
+    virtual void RequestCheck(int route) = 0;
+
+protected:
+    virtual ~RouteChecks() = default;
+};
+
+// The texts of the mariner's language.
+class LanguageTexts {
+public:
+    // A line of the "AuxText" section, its bars broken into lines.
+    virtual std::string AuxText(int number) const = 0;
+
+protected:
+    virtual ~LanguageTexts() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -141,6 +161,8 @@ struct ProgramServices {
     RadarOverlay* radar = nullptr;                   // the radar part
     WaypointEditing* waypointEditing = nullptr;      // route planning
     WaypointList* waypointList = nullptr;            // the chart's interaction
+    RouteChecks* routeChecks = nullptr;              // the route check
+    LanguageTexts* texts = nullptr;                  // the language part
 };
 
 }  // namespace pelvo3
