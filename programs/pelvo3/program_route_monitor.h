@@ -30,7 +30,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramRouteMonitor : public shell::HookOwner, public RouteMonitoring {
+class ProgramRouteMonitor : public shell::HookOwner, public MonitoredRoute {
 public:
     explicit ProgramRouteMonitor(ProgramContext& context);
     ~ProgramRouteMonitor();

@@ -74,12 +74,12 @@ protected:
 };
 
 // Route monitoring of the primary route, as its readers see it.
-class RouteMonitoring {
+class MonitoredRoute {
 public:
     virtual const routemonitor::MonitorState& state() const = 0;
 
 protected:
-    virtual ~RouteMonitoring() = default;
+    virtual ~MonitoredRoute() = default;
 };
 
 // The weather window and the weather overlay.
@@ -156,7 +156,7 @@ struct ProgramServices {
     OperatorPresence* operatorActivity = nullptr;    // the console's activity count
     PostedMessages* messages = nullptr;              // the localised message box
     ChartInformation* chartInformation = nullptr;    // the display part
-    RouteMonitoring* routeMonitoring = nullptr;      // route monitoring
+    MonitoredRoute* routeMonitoring = nullptr;      // route monitoring
     WeatherPresentation* weather = nullptr;          // the weather part
     RadarOverlay* radar = nullptr;                   // the radar part
     WaypointEditing* waypointEditing = nullptr;      // route planning

@@ -420,7 +420,7 @@ shell::geometry::RouteTimingContext ProgramTides::TimingContext() const {
         timing.etaCheckVisible = controls.IsVisible("pnChkWp") && controls.IsVisible("pnChkETA");
         timing.etaCheckSpeed = controls.Value("udChkWp") * 0.1;
     }
-    const RouteMonitoring* monitor = context_.services.routeMonitoring;
+    const MonitoredRoute* monitor = context_.services.routeMonitoring;
     const shell::R_typ& route = context_.records.primaryRoute;
     if (!monitor || !monitor->state().monitoring) return timing;
     // From the own ship along the route: the waypoint being steered to and
