@@ -30,11 +30,6 @@
 
 namespace pelvo3 {
 
-overlay::OverlayColours OverlayColoursOf(int colourScheme) {
-    // The day, dusk and night schemes of the settings to the overlay's palettes.
-    return overlay::OverlayColours(colourScheme == 1 ? 3 : (colourScheme == 2 ? 4 : 0));
-}
-
 void ProgramOverlay::DrawReceivedBearing(overlay::OverlayCanvas& c) {
     const sensors::OwnShipState& own = context_.records.ownShip;
     // The age counts down from 10 each second; 255 marks no bearing.

@@ -14,7 +14,7 @@
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/win/registry.h"
 #include "platform/win/system_id.h"
-#include "pelvo3_process.h"
+#include "programs/pelvo3/pelvo3_process.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/weather/program_weather.h"
 #include "support/temp_dir.h"
