@@ -41,6 +41,8 @@ void ProgramOutput::Start() {
     sensors::output::programOutputThreads.store(threads_.get());
     ticksToComOut_ = kComOutTicks;
     context_.output = this;
+    context_.outputRequests = &requests_;
+    context_.outputState = &publisher_;
 }
 
 void ProgramOutput::Publish() {
@@ -60,7 +62,11 @@ void ProgramOutput::Tick100ms() {
 
 void ProgramOutput::Stop() {
     if (!threads_) return;
-    if (context_.output == this) context_.output = nullptr;
+    if (context_.output == this) {
+        context_.output = nullptr;
+        context_.outputRequests = nullptr;
+        context_.outputState = nullptr;
+    }
     // Nothing may reach the threads or the reply handler once they go.
     sensors::output::programOutputThreads.store(nullptr);
     sensors::output::InstallOutputHooks(nullptr, nullptr, nullptr, nullptr);

@@ -62,6 +62,10 @@ class CommandSink;
 namespace alerts {
 class AlarmManager;
 }
+namespace sensors::output {
+class OutputRequests;
+class OutputStatePublisher;
+}
 namespace userobjects {
 class RouteExporter;
 }
@@ -118,6 +122,8 @@ struct ProgramContext {
     ProgramServices services;
     alerts::AlarmManager* alarmManager = nullptr;      // the alert manager while the alerts run
     userobjects::RouteExporter* routeExporter = nullptr;  // the route library's exporter while the store is open
+    sensors::output::OutputRequests* outputRequests = nullptr;     // what the output threads are asked, while they run
+    sensors::output::OutputStatePublisher* outputState = nullptr;  // the state the output threads read, while they run
 
     // The running parts; null while not running.
     chart::manager::MapManager* chartManager = nullptr;

@@ -7,6 +7,7 @@
 // is a small interface, so a feature folder names the service and never
 // the part behind it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct GUID;
 }
 namespace routemonitor {
 struct MonitorState;
+struct MonitorResults;
 }
 namespace routeplanning {
 class WaypointEditor;
@@ -77,6 +79,11 @@ protected:
 class MonitoredRoute {
 public:
     virtual const routemonitor::MonitorState& state() const = 0;
+    virtual const routemonitor::MonitorResults& results() const = 0;
+    // The activate button of the route-monitoring panel, pressed.
+    virtual void Activate() = 0;
+    // Ends monitoring of the primary route once `confirm` agrees; false when declined.
+    virtual bool EndMonitoring(const std::function<bool()>& confirm) = 0;
 
 protected:
     virtual ~MonitoredRoute() = default;
