@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_rtz.h"
+#include "programs/pelvo3/routes/program_rtz.h"
 
 #include <QMessageBox>
 
@@ -11,7 +11,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/route_activation_request.h"
 #include "mainwindow/window_names.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "routemonitor/monitor_types.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "rtz/rtz_manager.h"

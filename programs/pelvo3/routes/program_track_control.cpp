@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_track_control.h"
+#include "programs/pelvo3/routes/program_track_control.h"
 
 #include <QCursor>
 #include <QFrame>
@@ -15,7 +15,7 @@
 
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "routemonitor/monitor_types.h"
 #include "sensors/output/output_publisher.h"
 #include "sensors/output/output_state.h"
