@@ -43,6 +43,7 @@ void ProgramOutput::Start() {
     context_.output = this;
     context_.outputRequests = &requests_;
     context_.outputState = &publisher_;
+    context_.outputStore = &store_;
 }
 
 void ProgramOutput::Publish() {
@@ -66,6 +67,7 @@ void ProgramOutput::Stop() {
         context_.output = nullptr;
         context_.outputRequests = nullptr;
         context_.outputState = nullptr;
+        context_.outputStore = nullptr;
     }
     // Nothing may reach the threads or the reply handler once they go.
     sensors::output::programOutputThreads.store(nullptr);
@@ -73,17 +75,6 @@ void ProgramOutput::Stop() {
     threads_->StopAll();
     threads_.reset();
     replies_.reset();
-}
-
-void SendProgramAutopilotCommand(ProgramContext& context, sensors::output::ComPortTableOutput& ports, unsigned kind,
-                                 char letter, float value) {
-    if (!context.output) return;
-    sensors::output::OutputState state;
-    context.output->store().Read(state);
-    sensors::output::AutopilotLinks links;
-    links.ports = &ports;
-    const int target = context.routeMonitor ? context.routeMonitor->state().fromWaypoint : 0;
-    sensors::output::SendAutopilotCommand(kind, letter, value, state.settings, state.route, target, links);
 }
 
 }  // namespace pelvo3

@@ -65,6 +65,7 @@ class AlarmManager;
 namespace sensors::output {
 class OutputRequests;
 class OutputStatePublisher;
+class OutputStateStore;
 }
 namespace userobjects {
 class RouteExporter;
@@ -124,6 +125,7 @@ struct ProgramContext {
     userobjects::RouteExporter* routeExporter = nullptr;  // the route library's exporter while the store is open
     sensors::output::OutputRequests* outputRequests = nullptr;     // what the output threads are asked, while they run
     sensors::output::OutputStatePublisher* outputState = nullptr;  // the state the output threads read, while they run
+    sensors::output::OutputStateStore* outputStore = nullptr;      // the output state as last stored, while they run
 
     // The running parts; null while not running.
     chart::manager::MapManager* chartManager = nullptr;

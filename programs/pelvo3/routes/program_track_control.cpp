@@ -15,6 +15,7 @@
 
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/context/program_autopilot_command.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "routemonitor/monitor_types.h"
 #include "sensors/output/output_publisher.h"

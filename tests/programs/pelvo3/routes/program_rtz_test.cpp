@@ -16,7 +16,7 @@
 #include <QToolButton>
 
 #include "mainwindow/main_window.h"
-#include "pelvo3_process.h"
+#include "programs/pelvo3/pelvo3_process.h"
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
