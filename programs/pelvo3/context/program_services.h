@@ -3,9 +3,11 @@
 // The services the program's parts publish to one another through the
 // context (ProgramContext::services). A part that needs one takes it from
 // the context when it uses it, never a copy taken at start; a part that
-// offers one enters itself when it is made and leaves when it goes. Each
-// is a small interface, so a feature folder names the service and never
-// the part behind it.
+// offers one enters itself as it is made or started and leaves as it stops
+// or goes (for now main enters those of the cycles, the display, the
+// chart's interaction and the message box).
+// Each is a small interface, so a feature folder names the service and
+// never the part behind it.
 
 #include <functional>
 #include <string>
