@@ -9,6 +9,9 @@
 #     (translator/ui/).
 #  4. No CMake call lists one source file twice (merges tend to add a whole
 #     line of sources again).
+#  5. The folders of programs/pelvo3 (its root and its feature folders)
+#     include one another in no circle: a feature folder includes the
+#     context's headers and its own, the root composes them.
 # Prints each offending include as file:line: text and exits 1 when there is
 # one. The tree to check is the first argument (default: this checkout).
 set -euo pipefail
@@ -71,5 +74,22 @@ found=$(git ls-files '*CMakeLists.txt' '*.cmake' 2>/dev/null | xargs -r awk '
         o = gsub(/\(/, "(", line); c = gsub(/\)/, ")", line); depth += o - c
     }' || true)
 [ -z "$found" ] || report "a CMake call lists a source twice:" <<<"$found"
+
+# 5. The program's folders, as a graph of folder -> included folder; tsort
+# names the folders of a circle, and the includes between them are reported.
+program_includes=$(includes programs/pelvo3 | awk '
+    match($0, /"programs\/pelvo3\/[^"]*"/) {
+        split($0, at, ":"); from = at[1]; sub(/\/[^\/]*$/, "", from)
+        to = substr($0, RSTART + 1, RLENGTH - 2); sub(/\/[^\/]*$/, "", to)
+        if (from != to) print from, to, $0
+    }')
+if [ -n "$program_includes" ]; then
+    circle=$(cut -d' ' -f1,2 <<<"$program_includes" | sort -u | tsort 2>&1 >/dev/null | sed -n 's/^tsort: \([^ ]*\)$/\1/p' || true)
+    if [ -n "$circle" ]; then
+        found=$(awk -v names="$circle" 'BEGIN { n = split(names, list, "\n"); for (i = 1; i <= n; i++) in_circle[list[i]] = 1 }
+                $1 in in_circle && $2 in in_circle { $1 = ""; $2 = ""; sub(/^  /, ""); print }' <<<"$program_includes")
+        report "the folders of programs/pelvo3 include one another in a circle:" <<<"$found"
+    fi
+fi
 
 exit "$failed"

@@ -23,7 +23,7 @@
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_enc_import.h"
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_aio.h"
 #include "programs/pelvo3/program_chart_catalogue.h"
 #include "programs/pelvo3/program_chart_cursor.h"
@@ -49,7 +49,7 @@
 #include "programs/pelvo3/program_target_buttons.h"
 #include "programs/pelvo3/program_tool_buttons.h"
 #include "programs/pelvo3/program_mini_map.h"
-#include "programs/pelvo3/program_rtz.h"
+#include "programs/pelvo3/routes/program_rtz.h"
 #include "programs/pelvo3/program_radar.h"
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_runtime.h"
@@ -71,11 +71,11 @@
 #include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_bridge.h"
-#include "programs/pelvo3/program_tides.h"
+#include "programs/pelvo3/tides/program_tides.h"
 #include "programs/pelvo3/program_view_groups.h"
-#include "programs/pelvo3/program_weather.h"
-#include "programs/pelvo3/program_track_control.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather.h"
+#include "programs/pelvo3/routes/program_track_control.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 #include "programs/pelvo3/program_wiring.h"
 #include "sensors/input_hooks.h"
 #include "shell/common/math_errors.h"
@@ -194,12 +194,14 @@ int RunProgram(int argc, char** argv) {
     ProgramOverlay overlay(context);
     ProgramInteraction interaction(context);
     ProgramWindowKeys windowKeys(interaction);
+    context.services.waypointList = &interaction;
     ProgramChartCursor chartCursor(context, interaction);
     context.chartCursor = &chartCursor;
     ProgramBridge bridgeTools(context);
     ProgramViewGroups viewGroups(context);
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
+    context.services.chartInformation = &display;
     ProgramScaleIndicator scaleIndicator(context);
     chart.writeCalibratedPalettes = [&display](chart::manager::MapManager& manager) { display.WritePalettes(manager); };
     ProgramRtz routeExchange(context);
@@ -215,6 +217,9 @@ int RunProgram(int argc, char** argv) {
         else window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     });
     ProgramCycles cycles(context, window, splash.get());
+    context.services.repaint = &cycles;
+    context.services.cycles = &cycles;
+    context.services.operatorActivity = &cycles;
     orientation.requestAutoZoom = [&cycles] { cycles.Requests().autoZoom.Set(); };
     ProgramLayout panelLayout(context, window, cycles, splash.get());
     ProgramFrame frame(context, window);
@@ -258,17 +263,11 @@ int RunProgram(int argc, char** argv) {
     ProgramNetwork network(context);
     ProgramCamera camera(context);
     ProgramCurvedEbl curvedEbl(context);
-    routeGeneration.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
-    routeGeneration.checkRoute = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
     interaction.startRouteCheck = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
-    curvedEbl.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramRoutePlanning routePlanning(context);
     // The DurAvizaro planner link: its button, its messages, the routes it hands back.
     ProgramDurAvizaro durAvizaro(context);
     durAvizaro.notice = [](const std::string& text) { ShowNotice("DurAvizaro", text); };
-    durAvizaro.checkRoute = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
-    durAvizaro.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
-    tides.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
     interaction.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
     // A re-centre starts the chart-redraw watch as a zoom does; its drawing ends it.
     interaction.chartMoved = [&cycles] { cycles.RestartRedrawWatch(); };
@@ -276,19 +275,13 @@ int RunProgram(int argc, char** argv) {
     display.Zoom().restartRedrawWatch = [&cycles, &display] {
         if (display.ZoomMovedView()) cycles.RestartRedrawWatch();
     };
-    routePlanning.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     routePlanning.storeSarObject = [&interaction](const std::vector<GeoPoint>& points, bool route, int colour) {
         return interaction.StoreSarObject(points, route, colour);
     };
     monitorWindow.etaRowClicked = [&routePlanning] { routePlanning.ToggleEtaList(); };
-    routePlanning.routeTableRefreshed = [&weather](int route, bool resample) {
-        if (weather::WeatherWindow* w = weather.weatherWindow()) w->RouteTableRefreshed(route, resample);
-    };
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     ProgramHints hints(context, window);
-    reports.runMainCycle = [&cycles] { cycles.MainTick(); };
-    reports.overlayRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     // The user objects' redraws: at once, or when the second's countdown ends.
     userObjects.requestRedraw = [&cycles](int seconds) {
         cycles::SecondCycle* second = cycles.Second();
@@ -302,15 +295,11 @@ int RunProgram(int argc, char** argv) {
     userObjects.openDataTransfer = [&network](const std::filesystem::path& file) {
         return network.OpenDataTransfer(file, 0);
     };
-    reports.showClock = [&cycles] { cycles.ShowClock(); };
     chart.viewNotify = cycles.MainViewNotify();
     chart.managerEvents = cycles.ManagerEvents();
     display.miniViewNotify = cycles.MiniViewNotify();
     ProgramWeatherRouting weatherRouting(context);
-    weatherRouting.requestRedraw = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     ProgramTrackControl trackControl(context);
-    weatherRouting.weatherWindowVisible = [&weather] { return weather.weatherWindow() && weather.weatherWindow()->isVisible(); };
-    weatherRouting.closeWeatherWindow = [&weather] { weather.WeatherButton(); };
 
     ProgramStartSteps steps;
     steps.notice = ShowNotice;
@@ -357,8 +346,6 @@ int RunProgram(int argc, char** argv) {
         });
         // Route monitoring raises its alerts on the manager the runtime started.
         routeMonitor.Start();
-        routeMonitor.onMonitoringStarted = [&routeCheck] { routeCheck.RequestCheck(1); };
-        routeMonitor.checkRoute = [&routeCheck] { routeCheck.RequestCheck(1); };
         routeMonitor.ConnectMainWindow(window);
         monitorWindow.Start(&window);
         // The route-monitoring panel shows the route: its highlights follow the panel.
@@ -444,7 +431,6 @@ int RunProgram(int argc, char** argv) {
         // Waypoint editor, ETA list, search patterns and rendezvous, before the chart's clicks use them.
         routePlanning.ConnectMainWindow(window);
         targetSide.ConnectMainWindow(window);
-        targetSide.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
         // The chart's clicks, mouse, keys and edit commands.
         interaction.serviceModeChecked = [&manualUpdate](bool on) { manualUpdate.SetServiceMode(on); };
         interaction.ConnectMainWindow(window);
@@ -525,7 +511,6 @@ int RunProgram(int argc, char** argv) {
     ProgramLanguage programLanguage(context, window);
     language::Language& language = programLanguage.language();
     programLanguage.stationAddress = [&network](int station) { return network.StationAddress(station); };
-    programLanguage.repaint = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     // The store's questions and notices in the mariner's language, once one is read.
     objectsHost.languageText = [&language](const char* section, const char* key, const char* fallback) {
         std::string text = language.Text(section, key);
@@ -533,6 +518,7 @@ int RunProgram(int argc, char** argv) {
     };
     // Numbered messages in the localised box; an error one ends the run.
     ProgramMessageBox messageBox(language, window, cycles, splash.get());
+    context.services.messages = &messageBox;
     // The store's warnings (a failed write, then its rebuild) open once the
     // writing step returned: track recording writes inside the second's
     // cycle. Its errors end the run and stop the cycles at once.
@@ -550,10 +536,6 @@ int RunProgram(int argc, char** argv) {
     display.numberedMessage = [&messageBox](const std::string& section, int number, int flags) {
         messageBox.Post(section, number, flags);
     };
-    // The hidden report viewer's failures and saved PDFs, out of the second's poll.
-    reports.message = [&messageBox](const std::string& caption, const std::string& text) {
-        messageBox.PostText(caption, text);
-    };
     // The chart sets the start could not open: warning boxes once the start-up step has returned.
     chartSets.numberedMessage = [&messageBox](const std::string& section, int number, int flags) {
         messageBox.Post(section, number, flags);
@@ -561,23 +543,12 @@ int RunProgram(int argc, char** argv) {
     chartSets.messageBox = [&messageBox](const std::string& caption, const std::string& text, int flags) {
         messageBox.PostText(caption, text, flags);
     };
-    // The question before the route exchange's import ends route monitoring.
-    monitorWindow.auxText = [&language](int key) { return language::BreakAtBars(language.texts().Get("AuxText", key)); };
-    routeExchange.endMonitoringText = [&language] {
-        return language::BreakAtBars(language.texts().Get("AuxText", 17));
-    };
-    trackControl.auxText = [&language](int number) {
-        return language::BreakAtBars(language.texts().Get("AuxText", number));
-    };
-    interaction.auxText = [&language](int number) {
-        return language::BreakAtBars(language.texts().Get("AuxText", number));
-    };
-    settingsPages.auxText = interaction.auxText;
+    // The chart's and the frame's questions in the mariner's language.
+    interaction.auxText = [&programLanguage](int number) { return programLanguage.AuxText(number); };
     frame.auxText = interaction.auxText;
     settingsPages.redoMinuteWork = [&cycles] {
         if (cycles::SecondCycle* second = cycles.Second()) second->RedoMinuteWork();
     };
-    routePlanning.auxText = interaction.auxText;
     steps.languages = [&programLanguage] { return programLanguage.Scan(LoadedProgramFolder()); };
     steps.applyLanguage = [&programLanguage, &language](const std::string& name) {
         if (!programLanguage.Apply(name)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
@@ -641,11 +612,6 @@ int RunProgram(int argc, char** argv) {
     };
     radar.requestOff = [&cycles] { cycles.Requests().radarOff.Set(); };
     steps.radarOff = [&radar] { radar.RadarOff(); };
-    // The radar and the weather overlays take turns.
-    radar.weatherOff = [&weather] { weather.OverlayOff(); };
-    weather.radarOff = [&radar] {
-        if (radar.On()) radar.RadarOff();
-    };
     // The function keyboard's echo knob and its repaints.
     radar.SetConsole(&cycles.Console().Controls());
     cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };
@@ -740,8 +706,7 @@ int RunProgram(int argc, char** argv) {
     display.StopMiniView();  // before the chart manager goes
     tides.Stop();
     routeExchange.Stop();
-    routeMonitor.onMonitoringStarted = nullptr;
-    routeMonitor.checkRoute = nullptr;
+    context.services.routeChecks = nullptr;  // route monitoring stops without asking for a check
     routeMonitor.panelUpdated = nullptr;
     routeMonitor.Stop();
     targetSide.Stop();
@@ -753,6 +718,8 @@ int RunProgram(int argc, char** argv) {
     chart.Stop();
     // Settings that failed while being applied are not written back.
     if (!cycles.StartFailed()) SaveProgramStateTold();
+    // The parts go in reverse of their making: none reaches a service that went before it.
+    context.services = {};
     // A start-up procedure that could not run ends the program as a failure.
     return cycles.exitRequested && !cycles.StartupCompleted() ? 1 : result;
 }

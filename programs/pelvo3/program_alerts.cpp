@@ -246,6 +246,7 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
         runningAlerts = this;
     }
     context_.alerts = this;
+    context_.alarmManager = manager_.get();
 }
 
 void ProgramAlerts::SoundSettingsChanged() {
@@ -321,6 +322,7 @@ void ProgramAlerts::Tick1s() {
 void ProgramAlerts::Stop() {
     if (!manager_) return;
     if (context_.alerts == this) context_.alerts = nullptr;
+    if (context_.alarmManager == manager_.get()) context_.alarmManager = nullptr;
     {
         std::lock_guard<std::mutex> lock(runningAlertsLock);
         if (runningAlerts == this) runningAlerts = nullptr;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 
+#include "chart/view/widget/map_view_widget.h"
 #include "interaction/interaction_state.h"
 #include "mainwindow/main_window.h"
 #include "platform/chartkernel/render/s52_colours.h"

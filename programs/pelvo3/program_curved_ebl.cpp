@@ -47,7 +47,11 @@ std::string PositionText(int which, int position) {
 
 }  // namespace
 
-ProgramCurvedEbl::ProgramCurvedEbl(ProgramContext& context) : context_(context) {}
+ProgramCurvedEbl::ProgramCurvedEbl(ProgramContext& context) : context_(context) {
+    repaint = [this] {
+        if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
+    };
+}
 
 ProgramCurvedEbl::~ProgramCurvedEbl() { Stop(); }
 

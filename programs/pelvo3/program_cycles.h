@@ -21,6 +21,7 @@
 #include "mainwindow/main_window_indication.h"
 #include "mainwindow/window_colours.h"
 #include "platform/win/caught_failure.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "programs/pelvo3/program_console.h"
 #include "programs/pelvo3/program_keypad_lamps.h"
 #include "programs/pelvo3/program_magnification.h"
@@ -109,7 +110,7 @@ struct ProgramStartSteps {
     PELVO_HOOK_MEMBERS(PELVO_PROGRAM_START_STEPS)
 };
 
-class ProgramCycles {
+class ProgramCycles : public OverlayRepaint, public CycleControl, public OperatorPresence {
 public:
     ProgramCycles(ProgramContext& context, mainwindow::MainWindow& window, mainwindow::SplashWindow* splash);
     ~ProgramCycles();
@@ -135,6 +136,10 @@ public:
     const win::FailureCounts& StartFailures() const { return startFailures_; }
     bool StartupCompleted() const { return startup_ && startup_->StartupCompleted(); }
     cycles::CycleRequests& Requests() { return requests_; }
+    // The services the cycles publish (program_services.h).
+    void RequestOverlayRepaint() override { requests_.overlayRepaint.Set(); }
+    void RunMainCycle() override { MainTick(); }
+    void NoteOperatorActivity() override { console_.Activity().NoteOperatorActivity(0); }
     // What the chart views reported (the end of a route check among them).
     cycles::ChartEvents& Events() { return chartEvents_; }
     cycles::AlarmIndication& Indication() { return indication_; }
@@ -147,7 +152,7 @@ public:
     // red panel shows the seconds).
     void RestartRedrawWatch();
     // The computer's day and time on the main window's clock.
-    void ShowClock();
+    void ShowClock() override;
     cycles::TenSecondCycle* Ten() { return ten_.get(); }
     // The mariner changed the edited route: it is written to its autosave
     // file at the next run of the ten-second cycle.

@@ -11,7 +11,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_state.h"
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "reports/replay_apply.h"
 #include "reports/replay_record.h"

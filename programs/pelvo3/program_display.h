@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 
+#include "programs/pelvo3/context/program_services.h"
 #include "chart/view/map_view.h"
 #include "display/display_push.h"
 #include "display/map_configs.h"
@@ -61,7 +62,7 @@ namespace pelvo3 {
 struct ProgramContext;
 class ProgramViewGroups;
 
-class ProgramDisplay : public shell::HookOwner {
+class ProgramDisplay : public shell::HookOwner, public ChartInformation {
 public:
     ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups);
     ~ProgramDisplay();
@@ -134,7 +135,7 @@ public:
     int32_t ChartStatusCode() const { return chartStatusCode_; }
     // The piracy incidents found under a chart click: fills the piracy
     // window and shows it; false when there is nothing to show.
-    bool ShowPiracyAt(const std::vector<chartkernel::GUID>& objects);
+    bool ShowPiracyAt(const std::vector<chartkernel::GUID>& objects) override;
     // The language file's words of the chart-settings panel's period lists
     // (its "ChartSettings" section, by key).
     void ApplyLanguageWords(const std::function<std::string(const char* key)>& chartSettingsText);

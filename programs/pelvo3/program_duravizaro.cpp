@@ -22,7 +22,7 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_user_objects.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
 
@@ -83,6 +83,12 @@ private:
 
 ProgramDurAvizaro::ProgramDurAvizaro(ProgramContext& context)
     : context_(context), routes_(std::make_unique<StoreRoutes>(context)) {
+    repaint = [this] {
+        if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
+    };
+    checkRoute = [this](int slot) {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->RequestCheck(slot);
+    };
     routeplanning::KinderManager::Hooks hooks;
     hooks.present = [this] {
         std::error_code ec;

@@ -14,7 +14,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_route_standards.h"
+#include "programs/pelvo3/context/program_route_standards.h"
 #include "shell/settings_block.h"
 #include "userobjects/route_loader.h"
 #include "shell/settingsfile/settings_file_values.h"

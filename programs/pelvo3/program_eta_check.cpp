@@ -21,7 +21,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_tides.h"
+#include "programs/pelvo3/tides/program_tides.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "programs/pelvo3/context/program_services.h"
 #include "platform/geodesy/geodesy.h"
 #include <memory>
 #include <set>
@@ -64,7 +65,7 @@ void RegisterInteractionCommands(mainwindow::MainWindow& window);
 std::vector<std::string> MissingKeyCommands(const mainwindow::CommandRegistry& commands);
 void ReportKeyCommands(const mainwindow::CommandRegistry& commands);
 
-class ProgramInteraction : public QObject, public interaction::CommandSink, public shell::HookOwner {
+class ProgramInteraction : public QObject, public interaction::CommandSink, public shell::HookOwner, public WaypointList {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -165,7 +166,7 @@ public:
     PELVO_HOOK_SLOT(chartMoved, void());
     // The waypoint list refilled from the route worked on while it shows;
     // one of its rows (a waypoint dragged or drawn).
-    void RefreshWaypointList();
+    void RefreshWaypointList() override;
     void RefreshWaypointRow(int index);
 
 protected:

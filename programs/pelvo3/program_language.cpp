@@ -8,6 +8,7 @@
 #include "display/map_configs.h"
 #include "display/notice_manager.h"
 #include "interaction/service_mode.h"
+#include "mainwindow/language/lng_text.h"
 #include "mainwindow/main_window.h"
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/program_context.h"
@@ -34,8 +35,13 @@ ProgramLanguage::ProgramLanguage(ProgramContext& context, mainwindow::MainWindow
 }
 
 ProgramLanguage::~ProgramLanguage() {
+    if (context_.services.texts == this) context_.services.texts = nullptr;
     window_.Windows().made = nullptr;
     language_.hooks = {};
+}
+
+std::string ProgramLanguage::AuxText(int number) const {
+    return language::BreakAtBars(language_.texts().Get("AuxText", number));
 }
 
 const std::vector<std::string>& ProgramLanguage::Scan(const std::filesystem::path& folder) {
@@ -86,6 +92,10 @@ language::LanguageInputs ProgramLanguage::Inputs() const {
 }
 
 void ProgramLanguage::BindHooks() {
+    context_.services.texts = this;
+    repaint = [this] {
+        if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
+    };
     language::LanguageHooks& hooks = language_.hooks;
     hooks.inputs = [this] { return Inputs(); };
     // The chart-settings tables and panel read their own section of the file.

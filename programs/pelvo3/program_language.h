@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/pelvo3/context/program_services.h"
 #include "mainwindow/language/language.h"
 #include "mainwindow/language/qt_text_targets.h"
 #include "shell/common/hook_slots.h"
@@ -25,7 +26,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramLanguage : public shell::HookOwner {
+class ProgramLanguage : public shell::HookOwner, public LanguageTexts {
 public:
     ProgramLanguage(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramLanguage();
@@ -40,6 +41,8 @@ public:
     // Applies the named language (empty or unknown: none chosen). False when
     // its file is missing: the texts then stay as they were.
     bool Apply(const std::string& name);
+
+    std::string AuxText(int number) const override;
 
     // The program's state the texts are built from.
     language::LanguageInputs Inputs() const;

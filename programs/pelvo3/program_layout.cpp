@@ -11,7 +11,7 @@
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 #include "weather/ui/weather_window.h"
 #include "weatherrouting/ui/sw_routing_window.h"
 #include "shell/globals.h"

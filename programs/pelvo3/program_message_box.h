@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "programs/pelvo3/context/program_services.h"
 #include "mainwindow/language/qt_message_box.h"
 
 namespace language {
@@ -31,7 +32,7 @@ namespace pelvo3 {
 
 class ProgramCycles;
 
-class ProgramMessageBox {
+class ProgramMessageBox : public PostedMessages {
 public:
     ProgramMessageBox(language::Language& language, mainwindow::MainWindow& window, ProgramCycles& cycles,
                       mainwindow::SplashWindow* splash);
@@ -40,10 +41,10 @@ public:
     void Show(std::string_view caption, int number, int flags);
     // Show, from the event loop once the caller has returned. Posted boxes
     // show one at a time, in the order they were posted.
-    void Post(std::string caption, int number, int flags);
+    void Post(std::string caption, int number, int flags) override;
     // A box with the caller's own text (no language-file number), posted
     // as above; `flags` 0 has no icon.
-    void PostText(std::string caption, std::string text, int flags = 0);
+    void PostText(std::string caption, std::string text, int flags = 0) override;
 
 private:
     void Enqueue(std::function<void()> show);

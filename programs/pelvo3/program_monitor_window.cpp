@@ -15,7 +15,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_route_planning.h"
-#include "programs/pelvo3/program_tides.h"
+#include "programs/pelvo3/tides/program_tides.h"
 #include "shell/settings_block.h"
 #include "routemonitor/ui/monitor_panel_window.h"
 
@@ -51,7 +51,12 @@ private:
     ProgramMonitorWindow& owner_;
 };
 
-ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : ask(AskWithBox), context_(context) {}
+ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : ask(AskWithBox), context_(context) {
+    auxText = [this](int number) {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(number) : std::string();
+    };
+}
 
 ProgramMonitorWindow::~ProgramMonitorWindow() { Stop(); }
 

@@ -41,6 +41,9 @@ void ProgramOutput::Start() {
     sensors::output::programOutputThreads.store(threads_.get());
     ticksToComOut_ = kComOutTicks;
     context_.output = this;
+    context_.outputRequests = &requests_;
+    context_.outputState = &publisher_;
+    context_.outputStore = &store_;
 }
 
 void ProgramOutput::Publish() {
@@ -60,24 +63,18 @@ void ProgramOutput::Tick100ms() {
 
 void ProgramOutput::Stop() {
     if (!threads_) return;
-    if (context_.output == this) context_.output = nullptr;
+    if (context_.output == this) {
+        context_.output = nullptr;
+        context_.outputRequests = nullptr;
+        context_.outputState = nullptr;
+        context_.outputStore = nullptr;
+    }
     // Nothing may reach the threads or the reply handler once they go.
     sensors::output::programOutputThreads.store(nullptr);
     sensors::output::InstallOutputHooks(nullptr, nullptr, nullptr, nullptr);
     threads_->StopAll();
     threads_.reset();
     replies_.reset();
-}
-
-void SendProgramAutopilotCommand(ProgramContext& context, sensors::output::ComPortTableOutput& ports, unsigned kind,
-                                 char letter, float value) {
-    if (!context.output) return;
-    sensors::output::OutputState state;
-    context.output->store().Read(state);
-    sensors::output::AutopilotLinks links;
-    links.ports = &ports;
-    const int target = context.routeMonitor ? context.routeMonitor->state().fromWaypoint : 0;
-    sensors::output::SendAutopilotCommand(kind, letter, value, state.settings, state.route, target, links);
 }
 
 }  // namespace pelvo3

@@ -15,17 +15,12 @@
 #include "sensors/output/output_publisher.h"
 #include "sensors/output/output_state.h"
 #include "sensors/output/output_threads.h"
+#include "programs/pelvo3/context/program_autopilot_command.h"
 
 
 namespace pelvo3 {
 
 struct ProgramContext;
-
-// Sends one autopilot command on `ports` with the output state as it stands
-// and the monitored route's target waypoint; nothing before the output side
-// exists.
-void SendProgramAutopilotCommand(ProgramContext& context, sensors::output::ComPortTableOutput& ports, unsigned kind,
-                                 char letter, float value);
 
 class ProgramOutput {
 public:

@@ -25,6 +25,7 @@
 #include "overlay/route_legs.h"
 #include "overlay/target_layer.h"
 #include "overlay/weather_drawings.h"
+#include "programs/pelvo3/context/program_overlay_colours.h"
 #include "programs/pelvo3/program_overlay_readouts.h"
 
 namespace mainwindow {
@@ -54,9 +55,6 @@ namespace pelvo3 {
 
 struct ProgramContext;
 class ProgramOwnShip;
-
-// The overlay palette of the settings' colour scheme (0 day, 1 dusk, 2 night).
-overlay::OverlayColours OverlayColoursOf(int colourScheme);
 
 // The mariner's target display choices, as the target drawing reads them:
 // relative COG vectors, active target names, the CPA display ("Manual",

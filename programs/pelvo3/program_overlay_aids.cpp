@@ -21,7 +21,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 #include "sensors/own_ship.h"
 #include "userobjects/store_geo.h"
 #include "weather/ui/weather_window.h"
@@ -29,11 +29,6 @@
 #include "weatherrouting/ui/sw_routing_window.h"
 
 namespace pelvo3 {
-
-overlay::OverlayColours OverlayColoursOf(int colourScheme) {
-    // The day, dusk and night schemes of the settings to the overlay's palettes.
-    return overlay::OverlayColours(colourScheme == 1 ? 3 : (colourScheme == 2 ? 4 : 0));
-}
 
 void ProgramOverlay::DrawReceivedBearing(overlay::OverlayCanvas& c) {
     const sensors::OwnShipState& own = context_.records.ownShip;

@@ -202,9 +202,18 @@ void RadarSelectionWindow::Changed() {
 // ---- the program's radar ---------------------------------------------------------------------
 
 ProgramRadar::ProgramRadar(ProgramContext& context, mainwindow::MainWindow& window)
-    : context_(context), window_(window) {}
+    : context_(context), window_(window) {
+    // The radar and the weather overlays take turns.
+    weatherOff = [this] {
+        if (WeatherPresentation* weather = context_.services.weather) weather->OverlayOff();
+    };
+    context_.services.radar = this;
+}
 
-ProgramRadar::~ProgramRadar() { Stop(); }
+ProgramRadar::~ProgramRadar() {
+    Stop();
+    if (context_.services.radar == this) context_.services.radar = nullptr;
+}
 
 bool ProgramRadar::OwnShip(GeoPoint* at, double* headingDeg) const {
     const sensors::OwnShipState& own = context_.records.ownShip;

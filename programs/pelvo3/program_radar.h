@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "programs/pelvo3/context/program_services.h"
 #include "targets/radar_manager.h"
 #include "shell/common/hook_slots.h"
 
@@ -76,7 +77,7 @@ private:
 
 class RadarViewHooks;
 
-class ProgramRadar : public shell::HookOwner {
+class ProgramRadar : public shell::HookOwner, public RadarOverlay {
 public:
     ProgramRadar(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramRadar();
@@ -97,7 +98,7 @@ public:
     // The "Overlay" button went down or up.
     void RadarButton(bool down);
     // The main cycle's request: both overlay buttons up, the overlay off.
-    void RadarOff();
+    void RadarOff() override;
     // Each second: the heading while the button is down, one antenna turn.
     void Second();
     // The selection window's change: the first radar's adjustment and source, kept in the settings.
@@ -109,7 +110,7 @@ public:
     void KnobEchoLevel(double level);
     // The knobs read the panel's state here.
     void SetConsole(sensors::output::ConsoleControls* console);
-    bool On() const;
+    bool On() const override;
     // The chart view's radar hooks are registered (only while the overlay is on).
     bool HooksRegistered() const { return hooksRegistered_; }
 

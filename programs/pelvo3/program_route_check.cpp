@@ -35,9 +35,13 @@ void ApplyLegFlags(shell::R_typ& route, const std::vector<uint8_t>& flags) {
 }
 
 ProgramRouteCheck::ProgramRouteCheck(ProgramContext& context, std::function<void(const std::string&)> notice)
-    : context_(context), notice_(std::move(notice)), runs_(MakeHooks()) {}
+    : context_(context), notice_(std::move(notice)), runs_(MakeHooks()) {
+    context_.services.routeChecks = this;
+}
 
-ProgramRouteCheck::~ProgramRouteCheck() = default;
+ProgramRouteCheck::~ProgramRouteCheck() {
+    if (context_.services.routeChecks == this) context_.services.routeChecks = nullptr;
+}
 
 chart::view::MapViewDangerChecks* ProgramRouteCheck::Checks() const {
     if (!context_.mainView) return nullptr;

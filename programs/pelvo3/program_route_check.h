@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "alerts/route_check_results.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "chart/dangers/danger_object.h"
 #include "routemonitor/route_check_runs.h"
 
@@ -34,7 +35,7 @@ void StoreRouteCheckResults(alerts::RouteCheckResults& results, int route,
                             const std::vector<chart::dangers::TDangerObject>& areas);
 void ApplyLegFlags(shell::R_typ& route, const std::vector<uint8_t>& flags);
 
-class ProgramRouteCheck {
+class ProgramRouteCheck : public RouteChecks {
 public:
     // notice shows a line to the mariner; an empty line ends the shown one.
     ProgramRouteCheck(ProgramContext& context, std::function<void(const std::string&)> notice);
@@ -43,7 +44,7 @@ public:
     ProgramRouteCheck& operator=(const ProgramRouteCheck&) = delete;
 
     // Checks route 1 (primary) or 2.
-    void RequestCheck(int route);
+    void RequestCheck(int route) override;
     // The main view reported the end of a check.
     void CheckEnded() { runs_.CheckEnded(); }
     // Takes a reported end of a check, then counts the second.

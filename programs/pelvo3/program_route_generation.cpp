@@ -22,7 +22,7 @@
 #include "overlay/overlay_canvas.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_route_standards.h"
+#include "programs/pelvo3/context/program_route_standards.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
@@ -115,7 +115,14 @@ RouteGenerationWindow::RouteGenerationWindow(QWidget* parent) : QDialog(parent) 
 
 // ---- the program's side --------------------------------------------------------------------
 
-ProgramRouteGeneration::ProgramRouteGeneration(ProgramContext& context) : context_(context) {}
+ProgramRouteGeneration::ProgramRouteGeneration(ProgramContext& context) : context_(context) {
+    repaint = [this] {
+        if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
+    };
+    checkRoute = [this](int slot) {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->RequestCheck(slot);
+    };
+}
 
 ProgramRouteGeneration::~ProgramRouteGeneration() { Stop(); }
 

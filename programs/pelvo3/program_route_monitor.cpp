@@ -13,10 +13,10 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "routemonitor/route_math.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/own_ship.h"
 #include "shell/cycles/initial_settings.h"
@@ -51,6 +51,13 @@ public:
 };
 
 ProgramRouteMonitor::ProgramRouteMonitor(ProgramContext& context) : context_(context) {
+    // The primary route is checked for dangers as monitoring starts and when asked.
+    onMonitoringStarted = [this] {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->RequestCheck(1);
+    };
+    checkRoute = [this] {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->RequestCheck(1);
+    };
     // The route exchange: the activated route goes to the other station
     // while routes can be offered.
     activation_.queueRouteForSend = [this](int waypointNumber) {
@@ -90,10 +97,14 @@ ProgramRouteMonitor::ProgramRouteMonitor(ProgramContext& context) : context_(con
 
 ProgramRouteMonitor::~ProgramRouteMonitor() { Stop(); }
 
-void ProgramRouteMonitor::Start() { context_.routeMonitor = this; }
+void ProgramRouteMonitor::Start() {
+    context_.routeMonitor = this;
+    context_.services.routeMonitoring = this;
+}
 
 void ProgramRouteMonitor::Stop() {
     if (context_.routeMonitor == this) context_.routeMonitor = nullptr;
+    if (context_.services.routeMonitoring == this) context_.services.routeMonitoring = nullptr;
     alerts_.reset();
 }
 

@@ -7,6 +7,7 @@
 // the published snapshot into what its threads read. Main thread only,
 // except the snapshot store.
 
+#include "programs/pelvo3/context/program_services.h"
 #include "routemonitor/critical_points.h"
 #include "routemonitor/monitor_panel_texts.h"
 #include "routemonitor/monitor_panel_view.h"
@@ -29,7 +30,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramRouteMonitor : public shell::HookOwner {
+class ProgramRouteMonitor : public shell::HookOwner, public MonitoredRoute {
 public:
     explicit ProgramRouteMonitor(ProgramContext& context);
     ~ProgramRouteMonitor();
@@ -45,7 +46,7 @@ public:
     void ConnectMainWindow(mainwindow::MainWindow& window);
     // An explicit activation (the activate button, a received route, the
     // demo's new start): monitoring starts again from the own ship now.
-    void Activate();
+    void Activate() override;
     // The same from the next main cycle, once the route is not being edited.
     void RequestActivation();
     // Not drawn or edited, an id and two waypoints.
@@ -55,13 +56,13 @@ public:
     PELVO_HOOK_SLOT(checkRoute, void());
     // One monitoring step of the main cycle.
     void Tick(const routemonitor::CycleGate& gate);
-    bool EndMonitoring(const std::function<bool()>& confirm);
+    bool EndMonitoring(const std::function<bool()>& confirm) override;
     // The ten-second check of the critical points along the route.
     void TenSecondTick();
     // The critical-point alert was acknowledged.
     void CriticalPointAcknowledged();
 
-    const routemonitor::MonitorState& state() const { return state_; }
+    const routemonitor::MonitorState& state() const override { return state_; }
     // The route sentences go out again now and are repeated (dead
     // reckoning took over the position the autopilot steers by).
     void RequestSentenceResend();
@@ -71,7 +72,7 @@ public:
         state_.toWaypoint = to;
         state_.toWaypointShown = toShown;
     }
-    const routemonitor::MonitorResults& results() const { return results_; }
+    const routemonitor::MonitorResults& results() const override { return results_; }
     // The conning display's ETA shows the speed to go (a click on it switches).
     bool speedToGoDisplay = false;
     const routemonitor::MonitorPanelTexts& panelTexts() const { return texts_; }

@@ -67,6 +67,17 @@ public:
 ProgramRoutePlanning::ProgramRoutePlanning(ProgramContext& context) : context_(context) {
     // The ship keeps UTC: the weather window's departures are UTC as well.
     now = [] { return win::NowUtcDateTime(); };
+    repaint = [this] {
+        if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
+    };
+    auxText = [this](int number) {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(number) : std::string();
+    };
+    // The weather window's route page follows the route table.
+    routeTableRefreshed = [this](int route, bool resample) {
+        if (WeatherPresentation* weather = context_.services.weather) weather->RouteTableRefreshed(route, resample);
+    };
 }
 
 ProgramRoutePlanning::~ProgramRoutePlanning() { Stop(); }
@@ -74,6 +85,7 @@ ProgramRoutePlanning::~ProgramRoutePlanning() { Stop(); }
 void ProgramRoutePlanning::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
     context_.routePlanning = this;
+    context_.services.waypointEditing = this;
     rdv_.SetTargets(context_.records.targets);
     if (context_.windows && !context_.windows->IsRegistered(kSarWindow)) {
         context_.windows->Register(kSarWindow, [this] {
@@ -132,6 +144,7 @@ void ProgramRoutePlanning::ConnectMainWindow(mainwindow::MainWindow& window) {
 
 void ProgramRoutePlanning::Stop() {
     if (context_.routePlanning == this) context_.routePlanning = nullptr;
+    if (context_.services.waypointEditing == this) context_.services.waypointEditing = nullptr;
     if (context_.overlay) {
         for (const char* layer : {kSarPatternLayer, kSarGridLayer, kTimePositionLayer, kRendezvousLayer})
             context_.overlay->Pass().RemoveLayer(layer);

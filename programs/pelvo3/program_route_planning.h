@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/pelvo3/context/program_services.h"
 #include "platform/win/ole_date.h"
 #include "routeplanning/eta_list.h"
 #include "routeplanning/rendezvous.h"
@@ -39,7 +40,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramRoutePlanning : public QObject, public shell::HookOwner {
+class ProgramRoutePlanning : public QObject, public shell::HookOwner, public WaypointEditing {
 public:
     static constexpr const char* kRendezvousPointer = "rendezvous";
     static constexpr const char* kSarWindow = "TSarDlg";
@@ -90,13 +91,13 @@ public:
     // The ship's date-time the route times count from (OLE, UTC, as the
     // weather window's departures); every user of the editor's times asks it.
     PELVO_HOOK_SLOT(now, double());
-    double Now() const { return now ? now() : win::NowUtcDateTime(); }
+    double Now() const override { return now ? now() : win::NowUtcDateTime(); }
 
     routeplanning::RDVManager& Rendezvous() { return rdv_; }
     routeplanning::SarPlanner& Sar() { return sar_; }
-    routeplanning::WaypointEditor& Editor() { return editor_; }
+    routeplanning::WaypointEditor& Editor() override { return editor_; }
     routeplanning::EtaList& Eta() { return eta_; }
-    const routeplanning::WaypointEditor& EditorState() const { return editor_; }
+    const routeplanning::WaypointEditor& EditorState() const override { return editor_; }
     const routeplanning::EtaList& EtaState() const { return eta_; }
 
     // The layers, the pointer and the pattern's start.

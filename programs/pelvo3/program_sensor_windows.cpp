@@ -9,7 +9,7 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "sensors/input_hooks.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/ui/replay_dialog.h"

@@ -40,7 +40,7 @@
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_target_page.h"
-#include "programs/pelvo3/program_tides.h"
+#include "programs/pelvo3/tides/program_tides.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
@@ -150,6 +150,10 @@ void ApplyRestoredSettings(ProgramContext& context) {
 ProgramSettingsPages::ProgramSettingsPages(ProgramContext& context, ProgramNetwork& network)
     : context_(context), network_(network) {
     chooseImportFile = ImportFileFromDialog;
+    auxText = [this](int number) {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(number) : std::string();
+    };
 }
 
 ProgramSettingsPages::~ProgramSettingsPages() { Stop(); }

@@ -56,6 +56,9 @@ private:
 }  // namespace
 
 ProgramTargets::ProgramTargets(ProgramContext& context) : context_(context) {
+    repaint = [this] {
+        if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
+    };
     const targets::TargetSentenceRouter& router = context_.sensors.targetRouter;
     ReportHooks("TargetHooks", router.in.hooks);
     ReportHooks("SensorSources", router.sources);

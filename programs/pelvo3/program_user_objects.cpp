@@ -21,8 +21,8 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_reports.h"
-#include "programs/pelvo3/program_route_standards.h"
+#include "programs/pelvo3/reports/program_reports.h"
+#include "programs/pelvo3/context/program_route_standards.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/output/output_state_capture.h"
@@ -217,6 +217,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
                static_cast<int>(object.type), why);
     };
     exporter_ = std::make_unique<uo::RouteExporter>(*store_);
+    context_.routeExporter = exporter_.get();
     infoModel_ = std::make_unique<uo::ObjectInfoModel>(*store_);
     receiver_ = std::make_unique<uo::SerialObjectReceiver>(*store_);
     windowHost_ = std::make_unique<uo::ui::WindowHost>();
@@ -417,6 +418,7 @@ void ProgramUserObjects::Stop() {
     painter_.reset();
     store_.reset();
     if (context_.userObjects == this) context_.userObjects = nullptr;
+    if (context_.routeExporter == exporter_.get()) context_.routeExporter = nullptr;
 }
 
 void ProgramUserObjects::RegisterWindows() {

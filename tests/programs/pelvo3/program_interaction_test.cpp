@@ -50,7 +50,7 @@
 #include "programs/pelvo3/program_display_detail.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_manual_update.h"
-#include "programs/pelvo3/program_weather.h"
+#include "programs/pelvo3/weather/program_weather.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "overlay/overlay_colours.h"

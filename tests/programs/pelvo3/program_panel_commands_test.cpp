@@ -31,7 +31,7 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_settings_pages.h"
-#include "programs/pelvo3/program_tides.h"
+#include "programs/pelvo3/tides/program_tides.h"
 #include "mainwindow/window_names.h"
 #include "tides/tt_manager.h"
 #include "programs/pelvo3/running_program.h"

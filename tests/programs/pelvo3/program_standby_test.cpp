@@ -16,7 +16,7 @@
 #include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_output.h"
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_user_objects.h"

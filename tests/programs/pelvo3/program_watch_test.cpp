@@ -66,7 +66,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "userobjects/object_store.h"
 #include "userobjects/records.h"
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "support/picture_colours.h"

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_report_windows.h"
+#include "programs/pelvo3/reports/program_report_windows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -16,9 +16,8 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_reports.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "reports/charts_report_data.h"
 #include "reports/enc_usage_log.h"
 #include "reports/route_report_data.h"
@@ -263,7 +262,7 @@ void RegisterReportWindow(ProgramContext& context, mainwindow::MainWindow& windo
 }
 
 void LinkRoutePdfToReport(ProgramContext& context) {
-    userobjects::RouteExporter* exporter = context.userObjects ? context.userObjects->exporter() : nullptr;
+    userobjects::RouteExporter* exporter = context.routeExporter;
     if (!exporter) return;
     // A route saved as PDF is the route report of the generator, as shown.
     exporter->reportPdf = [&context](const std::filesystem::path& file, std::string* error) {
@@ -283,8 +282,7 @@ void LinkRoutePdfToReport(ProgramContext& context) {
 }
 
 void UnregisterReportWindow(ProgramContext& context) {
-    if (context.userObjects)
-        if (userobjects::RouteExporter* exporter = context.userObjects->exporter()) exporter->reportPdf = nullptr;
+    if (userobjects::RouteExporter* exporter = context.routeExporter) exporter->reportPdf = nullptr;
     if (context.windows) context.windows->Unregister(mainwindow::windowname::kReport);
 }
 

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_track_control.h"
+#include "programs/pelvo3/routes/program_track_control.h"
 
 #include <QCursor>
 #include <QFrame>
@@ -15,9 +15,11 @@
 
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_output.h"
-#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/context/program_autopilot_command.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "routemonitor/monitor_types.h"
+#include "sensors/output/output_publisher.h"
+#include "sensors/output/output_state.h"
 #include "routemonitor/monitor_types.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/input_hooks.h"
@@ -54,6 +56,10 @@ void Colour(QLabel& label, int colourState) {
 ProgramTrackControl::ProgramTrackControl(ProgramContext& context)
     : context_(context), ports_(context.sensors.ports) {
     ReportHooks("AutopilotHooks", sensors::ApHooks());
+    auxText = [this](int number) {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(number) : std::string();
+    };
 }
 
 ProgramTrackControl::~ProgramTrackControl() { Stop(); }
@@ -85,9 +91,10 @@ mainwindow::trackcontrol::Situation ProgramTrackControl::SituationNow() const {
     s.speedOverGround = own.sog;
     const shell::R_typ& route = context_.records.primaryRoute;
     s.openWaypoint = route.hasOpenWaypoint != 0;
-    if (!context_.routeMonitor) return s;
-    const routemonitor::MonitorState& state = context_.routeMonitor->state();
-    const routemonitor::MonitorResults& results = context_.routeMonitor->results();
+    const MonitoredRoute* monitor = context_.services.routeMonitoring;
+    if (!monitor) return s;
+    const routemonitor::MonitorState& state = monitor->state();
+    const routemonitor::MonitorResults& results = monitor->results();
     s.courseDeviation = results.courseDeviation;
     s.crossTrack = results.crossTrack;
     const int current = state.fromWaypoint;
@@ -198,8 +205,9 @@ void ProgramTrackControl::ShowMode(const std::string& text, int colourState) {
 
 bool ProgramTrackControl::Track() {
     const mainwindow::trackcontrol::Settings settings = SettingsNow();
-    const bool monitoring = context_.routeMonitor && context_.routeMonitor->state().monitoring;
-    const int current = monitoring ? context_.routeMonitor->state().fromWaypoint : 0;
+    const MonitoredRoute* monitor = context_.services.routeMonitoring;
+    const bool monitoring = monitor && monitor->state().monitoring;
+    const int current = monitoring ? monitor->state().fromWaypoint : 0;
     const shell::SettingsRecord& block = context_.records.settings;
     const int warnSeconds = cycles::EndOfTrackWarningTimes(block.tcWarning, block.tcApType).firstSeconds;
     mainwindow::trackcontrol::Readiness ready;
@@ -243,16 +251,16 @@ void ProgramTrackControl::SecondTick() {
     down(countdowns_.headingHold);
     PublishCountdowns();
     // The output side's word on the track button (the autopilot's mode and the turn).
-    if (!context_.output || !panel_) return;
-    const int word = context_.output->requests().trackButtonState.exchange(-1);
+    if (!context_.outputRequests || !panel_) return;
+    const int word = context_.outputRequests->trackButtonState.exchange(-1);
     if (word < 0) return;
     if (auto* b = panel_->findChild<QPushButton*>("btnApTrack")) b->setEnabled(word == 1);
 }
 
 // The heading request's countdown reaches the output side's track sentences.
 void ProgramTrackControl::PublishCountdowns() {
-    if (!context_.output) return;
-    context_.output->publisher().state().monitor.headingModeCountdown = countdowns_.headingRequest;
+    if (!context_.outputState) return;
+    context_.outputState->state().monitor.headingModeCountdown = countdowns_.headingRequest;
 }
 
 void ProgramTrackControl::Send(const mainwindow::trackcontrol::Command& command) {

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 
 #include "platform/panels/panel_libraries.h"
 #include "sensors/input_hooks.h"

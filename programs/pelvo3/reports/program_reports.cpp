@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/reports/program_reports.h"
 
 #include <QDate>
 #include <QTime>
@@ -16,9 +16,8 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_report_windows.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/reports/program_report_windows.h"
 #include "reports/enc_usage_log.h"
 #include "reports/replay_record.h"
 #include "reports/ui/log_page.h"
@@ -43,6 +42,20 @@ ProgramReports::ProgramReports(ProgramContext& context, mainwindow::MainWindow& 
     };
     sink_ = std::make_unique<reports::ReplayStateSink>(context.records.ownShip, context.records.inputFlags,
                                                        context.sensors.targetRouter.in, std::move(hooks));
+    // The replay drives the program's cycles and posts its messages through
+    // the services the context publishes.
+    runMainCycle = [this] {
+        if (CycleControl* cycles = context_.services.cycles) cycles->RunMainCycle();
+    };
+    showClock = [this] {
+        if (CycleControl* cycles = context_.services.cycles) cycles->ShowClock();
+    };
+    overlayRedraw = [this] {
+        if (OverlayRepaint* repaint = context_.services.repaint) repaint->RequestOverlayRepaint();
+    };
+    message = [this](const std::string& caption, const std::string& text) {
+        if (PostedMessages* messages = context_.services.messages) messages->PostText(caption, text, 0);
+    };
 }
 
 ProgramReports::~ProgramReports() { Stop(); }
@@ -242,8 +255,7 @@ void ProgramReports::SetReplay(bool on) {
 bool ProgramReports::Replaying() const { return context_.records.inputFlags.replayMode; }
 
 void ProgramReports::SetReplayMode(bool on) {
-    if (alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr)
-        manager->SetReplayMode(on);
+    if (alerts::AlarmManager* manager = context_.alarmManager) manager->SetReplayMode(on);
     if (on && window_.WindowControls().IsVisible("pnDR")) {
         window_.WindowControls().SetVisible("pnDR", false);
         window_.Layout().LayoutPanels();

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -16,8 +16,8 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_route_standards.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_route_standards.h"
 #include "shell/settings_block.h"
 #include "userobjects/object_copy.h"
 #include "userobjects/object_store.h"
@@ -82,7 +82,19 @@ QIcon RoutingButtonImage(int image) {
 
 }  // namespace
 
-ProgramWeatherRouting::ProgramWeatherRouting(ProgramContext& context) : context_(context) {}
+ProgramWeatherRouting::ProgramWeatherRouting(ProgramContext& context) : context_(context) {
+    requestRedraw = [this] {
+        if (OverlayRepaint* repaint = context_.services.repaint) repaint->RequestOverlayRepaint();
+    };
+    // The routing window closes the weather window when it shows.
+    weatherWindowVisible = [this] {
+        const WeatherPresentation* weather = context_.services.weather;
+        return weather && weather->WeatherWindowShown();
+    };
+    closeWeatherWindow = [this] {
+        if (WeatherPresentation* weather = context_.services.weather) weather->WeatherButton();
+    };
+}
 
 ProgramWeatherRouting::~ProgramWeatherRouting() { Stop(); }
 

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_route_standards.h"
+#include "programs/pelvo3/context/program_route_standards.h"
 
 #include "userobjects/route_loader.h"
 

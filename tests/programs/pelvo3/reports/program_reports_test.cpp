@@ -30,7 +30,7 @@
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "userobjects/route_export.h"
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_sensor_windows.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"

@@ -29,7 +29,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 #include "userobjects/object_store.h"

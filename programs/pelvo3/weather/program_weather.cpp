@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_weather.h"
+#include "programs/pelvo3/weather/program_weather.h"
 
 #include "sensors/own_ship.h"
 
@@ -25,13 +25,12 @@
 #include "platform/win/registry.h"
 #include "platform/win/system_id.h"
 #include "alerts/alarm_manager.h"
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_route_planning.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_overlay_colours.h"
+#include "routeplanning/route_times.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
+#include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/text/ship_time.h"
 #include "weather/download/weather_dl_manager.h"
@@ -137,9 +136,23 @@ void StoreNavtexFilters(const weather::NavtexFilters& filters, settingsfile::Nav
 ProgramWeather::ProgramWeather(ProgramContext& context) : context_(context) {
     navtexFilters_.area.fill(1);
     navtexFilters_.type.fill(1);
+    // The weather and the radar overlays take turns.
+    radarOff = [this] {
+        if (RadarOverlay* radar = context_.services.radar; radar && radar->On()) radar->RadarOff();
+    };
+    context_.services.weather = this;
 }
 
-ProgramWeather::~ProgramWeather() { Stop(); }
+ProgramWeather::~ProgramWeather() {
+    Stop();
+    if (context_.services.weather == this) context_.services.weather = nullptr;
+}
+
+bool ProgramWeather::WeatherWindowShown() const { return weatherWindow_ && weatherWindow_->isVisible(); }
+
+void ProgramWeather::RouteTableRefreshed(int route, bool resample) {
+    if (weatherWindow_) weatherWindow_->RouteTableRefreshed(route, resample);
+}
 
 void ProgramWeather::Start(const std::filesystem::path& programFolder) {
     // The chart kernel's setup gives a workstation its system id; here the
@@ -241,32 +254,32 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     };
     // The route times of the graph page are the waypoint editor's.
     hooks.weatherDeparture = [this](int route) {
-        if (!context_.routePlanning) return routeplanning::WaypointEditor::kDepartureNotSet;
-        const routeplanning::WaypointEditor& editor = context_.routePlanning->EditorState();
+        if (!context_.services.waypointEditing) return routeplanning::WaypointEditor::kDepartureNotSet;
+        const routeplanning::WaypointEditor& editor = context_.services.waypointEditing->EditorState();
         return route == 1 ? editor.route1WeatherDeparture : editor.route2WeatherDeparture;
     };
     hooks.setWeatherDeparture = [this](int route, double departure) {
-        if (!context_.routePlanning) return;
-        routeplanning::WaypointEditor& editor = context_.routePlanning->Editor();
+        if (!context_.services.waypointEditing) return;
+        routeplanning::WaypointEditor& editor = context_.services.waypointEditing->Editor();
         (route == 1 ? editor.route1WeatherDeparture : editor.route2WeatherDeparture) = departure;
     };
     hooks.weatherDepartures = [this](bool on) {
-        if (context_.routePlanning) context_.routePlanning->Editor().weatherDepartures = on;
+        if (WaypointEditing* planning = context_.services.waypointEditing) planning->Editor().weatherDepartures = on;
     };
     // A departure set on the graph page: the editor's ETAs count from it.
     hooks.refreshRouteTable = [this] {
-        if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) interaction->RefreshWaypointList();
+        if (WaypointList* list = context_.services.waypointList) list->RefreshWaypointList();
     };
     hooks.routePositionAtTime = [this, overlayChanged](int mode, double time) {
-        if (!context_.routePlanning) return;
+        WaypointEditing* planning = context_.services.waypointEditing;
+        if (!planning) return;
         // The markers while the route button is down; off at any time.
         const bool routeShown = window_ && window_->WindowControls().Has("RouteBtn") &&
                                 window_->WindowControls().IsChecked("RouteBtn");
         if (mode != 0 && !routeShown) return;
         bool redraw = mode == 0;
-        context_.routePlanning->Editor().RoutePositionAtTime(mode, time, context_.records.primaryRoute,
-                                                             context_.records.secondaryRoute,
-                                                             context_.routePlanning->Now(), &redraw);
+        planning->Editor().RoutePositionAtTime(mode, time, context_.records.primaryRoute,
+                                               context_.records.secondaryRoute, planning->Now(), &redraw);
         if (redraw) overlayChanged();
     };
     weatherWindow_ = std::make_unique<weather::WeatherWindow>(*display_, hooks, &window);
@@ -289,7 +302,7 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     };
     // The new-message alert of the NAVTEX window (instance 2032, alert 1032).
     navtex.alert = [this](bool raise) {
-        alerts::AlarmManager* alarms = context_.alerts ? context_.alerts->manager() : nullptr;
+        alerts::AlarmManager* alarms = context_.alarmManager;
         if (!alarms) return;
         if (raise) alarms->RaiseAlert(2032, 1032);
         else alarms->ClearAlert(2032, 1032);

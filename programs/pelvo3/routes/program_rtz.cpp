@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_rtz.h"
+#include "programs/pelvo3/routes/program_rtz.h"
 
 #include <QMessageBox>
 
@@ -11,9 +11,9 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/route_activation_request.h"
 #include "mainwindow/window_names.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_route_standards.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "routemonitor/monitor_types.h"
+#include "programs/pelvo3/context/program_route_standards.h"
 #include "rtz/rtz_manager.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "shell/settings_block.h"
@@ -61,7 +61,13 @@ private:
 
 }  // namespace
 
-ProgramRtz::ProgramRtz(ProgramContext& context) : context_(context) {}
+ProgramRtz::ProgramRtz(ProgramContext& context) : context_(context) {
+    // The question before an import ends route monitoring.
+    endMonitoringText = [this] {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(17) : std::string();
+    };
+}
 
 ProgramRtz::~ProgramRtz() { Stop(); }
 
@@ -125,16 +131,19 @@ void ProgramRtz::Tick100ms() {
         ActivateThroughMonitor();
 }
 
-bool ProgramRtz::MonitoringRuns() const { return context_.routeMonitor && context_.routeMonitor->state().monitoring; }
+bool ProgramRtz::MonitoringRuns() const {
+    const MonitoredRoute* monitor = context_.services.routeMonitoring;
+    return monitor && monitor->state().monitoring;
+}
 
 bool ProgramRtz::PrimaryCanBeActivated() const {
     const shell::R_typ& route = context_.records.primaryRoute;
-    return context_.routeMonitor && route.routeId != 0 && route.count >= 2 && !route.loadPending && route.mode != 2 &&
+    return context_.services.routeMonitoring && route.routeId != 0 && route.count >= 2 && !route.loadPending && route.mode != 2 &&
            route.mode != 3;
 }
 
 void ProgramRtz::ActivateThroughMonitor() {
-    if (context_.routeMonitor) context_.routeMonitor->Activate();
+    if (MonitoredRoute* monitor = context_.services.routeMonitoring) monitor->Activate();
 }
 
 void ProgramRtz::Tick1s() {
@@ -162,7 +171,7 @@ shell::R_typ* ProgramRtz::PrimaryRoute() { return &context_.records.primaryRoute
 shell::R_typ* ProgramRtz::SecondaryRoute() { return &context_.records.secondaryRoute; }
 shell::R_typ* ProgramRtz::EditedRoute() { return context_.records.editedRoute; }
 int ProgramRtz::SteeredWaypointIndex() const {
-    if (context_.routeMonitor) return context_.routeMonitor->state().fromWaypoint;
+    if (const MonitoredRoute* monitor = context_.services.routeMonitoring) return monitor->state().fromWaypoint;
     return context_.records.routeExchange.steeredWaypointIndex;
 }
 
@@ -176,7 +185,8 @@ bool ProgramRtz::EndRouteMonitoring() {
     if (endRouteMonitoring) return endRouteMonitoring();
     shell::R_typ& primary = context_.records.primaryRoute;
     // Without route monitoring to end, a monitored route is not given up.
-    if (!context_.routeMonitor) return primary.mode != 1;
+    MonitoredRoute* monitor = context_.services.routeMonitoring;
+    if (!monitor) return primary.mode != 1;
     auto ask = [this, &primary] {
         const std::string caption(primary.name, strnlen(primary.name, sizeof primary.name));
         std::string text = endMonitoringText ? endMonitoringText() : std::string();
@@ -187,7 +197,7 @@ bool ProgramRtz::EndRouteMonitoring() {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         return box.exec() == QMessageBox::Yes;
     };
-    if (context_.routeMonitor->EndMonitoring(ask)) return true;
+    if (monitor->EndMonitoring(ask)) return true;
     // Declined: the route tools let go of the route.
     if (mainWindow_) {
         for (const char* button : {"btnDrawRt", "btnPickRt", "btnAddRt"})

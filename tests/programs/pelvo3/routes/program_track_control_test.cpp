@@ -15,7 +15,7 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_track_control.h"
+#include "programs/pelvo3/routes/program_track_control.h"
 #include "routemonitor/route_fixture.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/input_hooks.h"

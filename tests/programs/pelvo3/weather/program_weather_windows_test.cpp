@@ -33,7 +33,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/program_state.h"
-#include "programs/pelvo3/program_weather.h"
+#include "programs/pelvo3/weather/program_weather.h"
 #include "programs/pelvo3/program_window.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"

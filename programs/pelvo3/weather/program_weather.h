@@ -18,6 +18,7 @@ class QPainter;
 #include <functional>
 #include <memory>
 
+#include "programs/pelvo3/context/program_services.h"
 #include "weather/navtex_list.h"
 #include "shell/common/hook_slots.h"
 
@@ -49,7 +50,7 @@ struct ProgramContext;
 void LoadNavtexFilters(const settingsfile::NavtexFileValues& stored, weather::NavtexFilters* filters);
 void StoreNavtexFilters(const weather::NavtexFilters& filters, settingsfile::NavtexFileValues& stored);
 
-class ProgramWeather : public shell::HookOwner {
+class ProgramWeather : public shell::HookOwner, public WeatherPresentation {
 public:
     explicit ProgramWeather(ProgramContext& context);
     ~ProgramWeather();
@@ -69,12 +70,14 @@ public:
     void Stop();
 
     // The tool buttons: true when the window is shown afterwards.
-    bool WeatherButton();
+    bool WeatherButton() override;
     bool NavtexButton();
     // The display's reset: both windows hidden, their buttons released.
     void CloseWindows();
     // The radar overlay starts: the weather overlay and its window go off, the buttons up.
-    void OverlayOff();
+    void OverlayOff() override;
+    bool WeatherWindowShown() const override;
+    void RouteTableRefreshed(int route, bool resample) override;
     // The weather button going down switches a running radar overlay off first.
     PELVO_HOOK_SLOT(radarOff, void());
 

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_tides.h"
+#include "programs/pelvo3/tides/program_tides.h"
 
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -25,9 +25,8 @@
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/chartkernel/render/s52_colours.h"
 #include "platform/win/ole_date.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "routemonitor/monitor_types.h"
 #include "sensors/own_ship.h"
 #include "shell/text/ship_time.h"
 #include "shell/common/colour.h"
@@ -99,7 +98,12 @@ tides::TTKernelColours KernelTideColours(int scheme) {
     return c;
 }
 
-ProgramTides::ProgramTides(ProgramContext& context) : context_(context) {}
+ProgramTides::ProgramTides(ProgramContext& context) : context_(context) {
+    // The mouse over the tide window is the operator at work.
+    operatorActivity = [this] {
+        if (OperatorPresence* presence = context_.services.operatorActivity) presence->NoteOperatorActivity();
+    };
+}
 
 ProgramTides::~ProgramTides() { Stop(); }
 
@@ -334,7 +338,8 @@ bool ProgramTides::ShowChartTideAt(int x, int y) {
     chartkernel::ComPtr<chartkernel::IGeoObject> object;
     if (stationFound && charts->GetTidePortObject(station.object, object.Put()) == 1) return ShowTideInfo(object.Get());
     // No tide object: the piracy incidents under the click.
-    return !piracy.empty() && context_.display && context_.display->ShowPiracyAt(piracy);
+    ChartInformation* information = context_.services.chartInformation;
+    return !piracy.empty() && information && information->ShowPiracyAt(piracy);
 }
 
 bool ProgramTides::ShowTideInfo(chartkernel::IGeoObject* object) {
@@ -415,7 +420,7 @@ shell::geometry::RouteTimingContext ProgramTides::TimingContext() const {
         timing.etaCheckVisible = controls.IsVisible("pnChkWp") && controls.IsVisible("pnChkETA");
         timing.etaCheckSpeed = controls.Value("udChkWp") * 0.1;
     }
-    const ProgramRouteMonitor* monitor = context_.routeMonitor;
+    const MonitoredRoute* monitor = context_.services.routeMonitoring;
     const shell::R_typ& route = context_.records.primaryRoute;
     if (!monitor || !monitor->state().monitoring) return timing;
     // From the own ship along the route: the waypoint being steered to and

@@ -5,7 +5,7 @@
 // import stores the route in the route library through the RTZ hand-off,
 // and the 100 ms cycle starts the activation it asked for.
 
-#include "programs/pelvo3/program_rtz.h"
+#include "programs/pelvo3/routes/program_rtz.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <QToolButton>
 
 #include "mainwindow/main_window.h"
-#include "pelvo3_process.h"
+#include "programs/pelvo3/pelvo3_process.h"
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"

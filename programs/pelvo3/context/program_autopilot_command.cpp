@@ -1,0 +1,23 @@
+#include "programs/pelvo3/context/program_autopilot_command.h"
+
+#include "programs/pelvo3/context/program_context.h"
+#include "routemonitor/monitor_types.h"
+#include "sensors/output/autopilot_commands.h"
+#include "sensors/output/com_port_output.h"
+#include "sensors/output/output_state.h"
+
+namespace pelvo3 {
+
+void SendProgramAutopilotCommand(ProgramContext& context, sensors::output::ComPortTableOutput& ports, unsigned kind,
+                                 char letter, float value) {
+    if (!context.outputStore) return;
+    sensors::output::OutputState state;
+    context.outputStore->Read(state);
+    sensors::output::AutopilotLinks links;
+    links.ports = &ports;
+    const MonitoredRoute* monitor = context.services.routeMonitoring;
+    const int target = monitor ? monitor->state().fromWaypoint : 0;
+    sensors::output::SendAutopilotCommand(kind, letter, value, state.settings, state.route, target, links);
+}
+
+}  // namespace pelvo3

@@ -1,0 +1,177 @@
+#pragma once
+
+// The services the program's parts publish to one another through the
+// context (ProgramContext::services). A part that needs one takes it from
+// the context when it uses it, never a copy taken at start; a part that
+// offers one enters itself as it is made or started and leaves as it stops
+// or goes (for now main enters those of the cycles, the display, the
+// chart's interaction and the message box).
+// Each is a small interface, so a feature folder names the service and
+// never the part behind it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace chartkernel {
+struct GUID;
+}
+namespace routemonitor {
+struct MonitorState;
+struct MonitorResults;
+}
+namespace routeplanning {
+class WaypointEditor;
+}
+
+namespace pelvo3 {
+
+// The overlay is drawn again on the next run of the main cycle.
+class OverlayRepaint {
+public:
+    virtual void RequestOverlayRepaint() = 0;
+
+protected:
+    virtual ~OverlayRepaint() = default;
+};
+
+// The program's timers, asked for a run out of turn.
+class CycleControl {
+public:
+    // One run of the main (100 ms) cycle now (a replay step drives it).
+    virtual void RunMainCycle() = 0;
+    // The computer's day and time on the main window's clock.
+    virtual void ShowClock() = 0;
+
+protected:
+    virtual ~CycleControl() = default;
+};
+
+// The mariner did something: the watch's inactivity count starts again.
+class OperatorPresence {
+public:
+    virtual void NoteOperatorActivity() = 0;
+
+protected:
+    virtual ~OperatorPresence() = default;
+};
+
+// Message boxes shown from the event loop once the caller has returned.
+class PostedMessages {
+public:
+    // A numbered message of a language section.
+    virtual void Post(std::string caption, int number, int flags) = 0;
+    virtual void PostText(std::string caption, std::string text, int flags) = 0;
+
+protected:
+    virtual ~PostedMessages() = default;
+};
+
+// The chart information window over chart objects.
+class ChartInformation {
+public:
+    // Shows the piracy incidents among `objects`; false when none.
+    virtual bool ShowPiracyAt(const std::vector<chartkernel::GUID>& objects) = 0;
+
+protected:
+    virtual ~ChartInformation() = default;
+};
+
+// Route monitoring of the primary route, as its readers see it.
+class MonitoredRoute {
+public:
+    virtual const routemonitor::MonitorState& state() const = 0;
+    virtual const routemonitor::MonitorResults& results() const = 0;
+    // The activate button of the route-monitoring panel, pressed.
+    virtual void Activate() = 0;
+    // Ends monitoring of the primary route once `confirm` agrees; false when declined.
+    virtual bool EndMonitoring(const std::function<bool()>& confirm) = 0;
+
+protected:
+    virtual ~MonitoredRoute() = default;
+};
+
+// The weather window and the weather overlay.
+class WeatherPresentation {
+public:
+    virtual bool WeatherWindowShown() const = 0;
+    // The Weather button: the weather window shown, or hidden when it shows;
+    // true when it ends shown.
+    virtual bool WeatherButton() = 0;
+    // The weather overlay off, its window hidden and its buttons up.
+    virtual void OverlayOff() = 0;
+    // A route's table was filled again; `resample` when its times changed.
+    virtual void RouteTableRefreshed(int route, bool resample) = 0;
+
+protected:
+    virtual ~WeatherPresentation() = default;
+};
+
+// The radar overlay, which takes turns with the weather overlay.
+class RadarOverlay {
+public:
+    virtual bool On() const = 0;
+    virtual void RadarOff() = 0;
+
+protected:
+    virtual ~RadarOverlay() = default;
+};
+
+// The waypoint editor of route planning, its departures and its clock.
+class WaypointEditing {
+public:
+    virtual routeplanning::WaypointEditor& Editor() = 0;
+    virtual const routeplanning::WaypointEditor& EditorState() const = 0;
+    // The editor's present (UTC), as an OLE date.
+    virtual double Now() const = 0;
+
+protected:
+    virtual ~WaypointEditing() = default;
+};
+
+// The waypoint list of the main window's route panel.
+class WaypointList {
+public:
+    virtual void RefreshWaypointList() = 0;
+
+protected:
+    virtual ~WaypointList() = default;
+};
+
+// The danger check of a route slot (1 primary, 2 secondary), run on the
+// main view's next drawing.
+class RouteChecks {
+public:
+    virtual void RequestCheck(int route) = 0;
+
+protected:
+    virtual ~RouteChecks() = default;
+};
+
+// The texts of the mariner's language.
+class LanguageTexts {
+public:
+    // A line of the "AuxText" section, its bars broken into lines.
+    virtual std::string AuxText(int number) const = 0;
+
+protected:
+    virtual ~LanguageTexts() = default;
+};
+
+// What the context publishes; null while nobody offers it.
+struct ProgramServices {
+    OverlayRepaint* repaint = nullptr;               // the cycles
+    CycleControl* cycles = nullptr;                  // the cycles
+    OperatorPresence* operatorActivity = nullptr;    // the console's activity count
+    PostedMessages* messages = nullptr;              // the localised message box
+    ChartInformation* chartInformation = nullptr;    // the display part
+    MonitoredRoute* routeMonitoring = nullptr;      // route monitoring
+    WeatherPresentation* weather = nullptr;          // the weather part
+    RadarOverlay* radar = nullptr;                   // the radar part
+    WaypointEditing* waypointEditing = nullptr;      // route planning
+    WaypointList* waypointList = nullptr;            // the chart's interaction
+    RouteChecks* routeChecks = nullptr;              // the route check
+    LanguageTexts* texts = nullptr;                  // the language part
+};
+
+}  // namespace pelvo3
