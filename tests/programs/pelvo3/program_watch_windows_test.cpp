@@ -189,4 +189,49 @@ TEST_F(WatchWindows, ScriptedWatchAMovedWaypointTakesItsIndexLinesAway) {
     });
 }
 
+// The chart follows the own ship into the part no floating window covers:
+// with the AIS list opened by the right button on Ais, widened and laid
+// along the chart's foot, Auto pressed puts the ship above the list, not
+// under it where a ship under way is followed.
+TEST_F(WatchWindows, ScriptedWatchTheOwnShipIsFollowedBesideTheAisList) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        const sensors::OwnShipState& own = p.context.records.ownShip;
+        ASSERT_TRUE(Until([&] { return own.ownPositionValid && own.sog > 1.2f; }));
+        Wait(1500);  // the window has its size
+        QWidget& area = p.window.ChartArea();
+        QAbstractButton* ais = Button(p, "AisBtn");
+        ASSERT_NE(ais, nullptr);
+        RightClick(*ais);
+        QWidget* list = p.window.Windows().Find(mainwindow::windowname::kAisList);
+        ASSERT_TRUE(Until([&] { return list && list->isVisible(); }, 5));
+        // Widened to the chart's width and dropped along its foot, as by its
+        // frame and title bar; it covers the lower third of the chart.
+        const QRect chart(area.mapToGlobal(QPoint(0, 0)), area.size());
+        const int frameWidth = list->frameGeometry().width() - list->width();
+        list->resize(chart.width() - frameWidth, chart.height() / 3);
+        list->move(chart.left(), chart.bottom() + 1 - list->frameGeometry().height());
+        ASSERT_TRUE(Until([&] { return view.GetUncoveredMargins().bottom > 0; }, 5)) << "the list's cover is not seen";
+        const QRect covering = list->frameGeometry();
+
+        // Auto, pressed again as the mariner does to bring the ship back.
+        QAbstractButton* autoButton = Button(p, "AutoBtn");
+        ASSERT_NE(autoButton, nullptr);
+        if (autoButton->isChecked()) autoButton->click();
+        autoButton->click();
+        ASSERT_TRUE(autoButton->isChecked());
+        Wait(500);
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(view.ToScreen(GeoPoint{own.ownPosition.lon, own.ownPosition.lat}, &x, &y));
+        const QPoint ship = area.mapToGlobal(QPoint(x, y));
+        EXPECT_TRUE(chart.contains(ship)) << x << "," << y;
+        EXPECT_LT(ship.y(), covering.top() - 20) << "the own ship at " << x << "," << y << " lies under the AIS list";
+        // Ahead of a ship under way there is more chart than behind it.
+        EXPECT_GT(ship.y() - chart.top(), (covering.top() - chart.top()) / 2);
+        Save(p.window, "watch_ship_beside_ais_list");
+    });
+}
+
 }  // namespace
