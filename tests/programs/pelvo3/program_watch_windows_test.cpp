@@ -6,9 +6,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_main.h"
+#include "programs/pelvo3/program_route_generation.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "sensors/own_ship.h"
@@ -231,6 +234,27 @@ TEST_F(WatchWindows, ScriptedWatchTheOwnShipIsFollowedBesideTheAisList) {
         // Ahead of a ship under way there is more chart than behind it.
         EXPECT_GT(ship.y() - chart.top(), (covering.top() - chart.top()) / 2);
         Save(p.window, "watch_ship_beside_ais_list");
+    });
+}
+
+// The route generation window opened from the route bar tells which chart
+// database it plans on; "Generating the route ..." stands only while a
+// route is generated, not over an idle window.
+TEST_F(WatchWindows, ScriptedWatchTheRouteGenerationWindowTellsItsDatabaseWhileIdle) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        Button(p, "RouteBtn")->click();
+        QAbstractButton* generation = Button(p, "btnCRoutes");
+        ASSERT_NE(generation, nullptr);
+        generation->click();
+        auto* window = p.window.Windows().Find<RouteGenerationWindow>(mainwindow::windowname::kRouteGeneration);
+        ASSERT_TRUE(Until([&] { return window && window->isVisible(); }, 5));
+        const QLabel* status = window->status();
+        ASSERT_NE(status, nullptr);
+        EXPECT_FALSE(status->text().contains("Generating")) << status->text().toStdString();
+        EXPECT_TRUE(status->text().startsWith("Chart database") || status->text().startsWith("No chart database"))
+            << status->text().toStdString();
+        Save(*window, "watch_route_generation_idle");
     });
 }
 
