@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTimer>
 #include <QLabel>
 #include <QDir>
 #include <QMouseEvent>
@@ -255,6 +258,29 @@ TEST_F(WatchWindows, ScriptedWatchTheRouteGenerationWindowTellsItsDatabaseWhileI
         EXPECT_TRUE(status->text().startsWith("Chart database") || status->text().startsWith("No chart database"))
             << status->text().toStdString();
         Save(*window, "watch_route_generation_idle");
+    });
+}
+
+// The search pattern's second start is named for where the pattern starts:
+// the chart centre (the position dialog borrows the name for its button).
+TEST_F(WatchWindows, ScriptedWatchTheSearchPatternStartsWhereItsChoiceSays) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        QTimer closer;  // a monitored route's question, answered No
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        closer.start(100);
+        Button(p, "RouteBtn")->click();
+        Button(p, "btnSar")->click();
+        QWidget* sar = p.window.Windows().Find(mainwindow::windowname::kSearchPattern);
+        ASSERT_TRUE(Until([&] { return sar && sar->isVisible(); }, 5));
+        auto* start = sar->findChild<QGroupBox*>("rgStart");
+        ASSERT_NE(start, nullptr);
+        const QList<QRadioButton*> choices = start->findChildren<QRadioButton*>();
+        ASSERT_EQ(choices.size(), 2);
+        EXPECT_EQ(choices[1]->text().toStdString(), "Chart centre");
+        Save(*sar, "watch_search_pattern");
     });
 }
 
