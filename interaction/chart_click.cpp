@@ -668,16 +668,6 @@ void ChartClickHandler::EditClick() {
     }
 }
 
-void ChartClickHandler::DeleteIndexLinesAround(int waypoint) {
-    shell::R_typ& r = *s_.editedRoute;
-    std::vector<int32_t> drop;
-    store_.ForEachObject(userobjects::kRouteLinked, [&](const ObjectRecord& rec) {
-        if (rec.time == r.routeId && (rec.style == waypoint || rec.style == waypoint - 1)) drop.push_back(rec.id);
-        return true;
-    });
-    for (int32_t id : drop) store_.DeleteObject(userobjects::kRouteLinked, id);
-}
-
 void ChartClickHandler::DropPoint() {
     const bool line = s_.lineEditMode == 3;
     shell::R_typ* r = line ? nullptr : s_.editedRoute;
@@ -702,7 +692,7 @@ void ChartClickHandler::DropPoint() {
             r->wp[i].legDistance = static_cast<float>(d);
             r->wp[i].legCourse = static_cast<float>(c);
         }
-        if (IsStored(r)) DeleteIndexLinesAround(m - 1);
+        if (IsStored(r)) DeleteIndexLinesAround(store_, r->routeId, m - 1);
         r->modified = 1;
     } else if (line && s_.editedObjectId != 0) {
         PointRecord p;

@@ -90,7 +90,6 @@ private:
     bool LegProtected(int leg) const;
     bool ScreenOf(const GeoPoint& g, ScreenPoint* out) { return picker_.ToScreen(g, out); }
     void WritePointField(int waypoint, bool turn);
-    void DeleteIndexLinesAround(int waypoint);
     void FinishDrawing();
 
     InteractionState& s_;

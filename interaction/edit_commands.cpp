@@ -124,7 +124,9 @@ void EditCommands::KeepWhatFollowsTheMouse() {
     } else if (s_.laneDragIndex >= 0) {
         if (s_.laneDragIndex < r->count - 1) StoreWaypointValue(store_, s_, s_.laneDragIndex, WaypointValue::kLaneWidth);
     } else if (s_.movingPoint >= 1 && s_.lineEditMode != 3) {
-        StoreWaypointValue(store_, s_, s_.movingPoint - 1, WaypointValue::kPosition);
+        // Put down as a click puts it down: the index lines beside it go.
+        if (StoreWaypointValue(store_, s_, s_.movingPoint - 1, WaypointValue::kPosition))
+            DeleteIndexLinesAround(store_, r->routeId, s_.movingPoint - 1);
     }
 }
 

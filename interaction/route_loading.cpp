@@ -78,4 +78,13 @@ bool StoreWaypointValue(userobjects::TDbObj& store, const InteractionState& s, i
     return true;
 }
 
+void DeleteIndexLinesAround(userobjects::TDbObj& store, int32_t routeId, int waypoint) {
+    std::vector<int32_t> drop;
+    store.ForEachObject(userobjects::kRouteLinked, [&](const ObjectRecord& rec) {
+        if (rec.time == routeId && (rec.style == waypoint || rec.style == waypoint - 1)) drop.push_back(rec.id);
+        return true;
+    });
+    for (int32_t id : drop) store.DeleteObject(userobjects::kRouteLinked, id);
+}
+
 }  // namespace interaction

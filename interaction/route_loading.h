@@ -35,4 +35,8 @@ int RepairRouteNumbering(userobjects::TDbObj& store, int32_t id);
 enum class WaypointValue { kPosition, kTurnRadius, kLaneWidth };
 bool StoreWaypointValue(userobjects::TDbObj& store, const InteractionState& s, int i, WaypointValue value);
 
+// Deletes the stored index lines beside waypoint i (from 0) of the route:
+// those of the legs into and out of it, which a moved waypoint leaves wrong.
+void DeleteIndexLinesAround(userobjects::TDbObj& store, int32_t routeId, int waypoint);
+
 }  // namespace interaction

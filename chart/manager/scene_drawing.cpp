@@ -201,8 +201,19 @@ UncoveredMargins FindUncoveredPointOfWindow(QWindow* window, const QRect& client
             return w != window && w->isVisible() && w->frameGeometry().intersects(clientOnScreen);
         }))
         return {};
-    return FindUncoveredPointOfWindow(clientOnScreen, [window](int32_t x, int32_t y) {
-        return QGuiApplication::topLevelAt(QPoint(x, y)) == window;
+    // A window that stays over this one (a tool window or one of its
+    // dialogs) covers it with its frame too, which the window system may
+    // answer as this window's.
+    QWindowList over;
+    for (QWindow* w : windows)
+        if (w != window && w->isVisible() && w->frameGeometry().intersects(clientOnScreen) &&
+            (w->transientParent() == window || w->flags().testFlag(Qt::Tool) ||
+             w->flags().testFlag(Qt::WindowStaysOnTopHint)))
+            over.push_back(w);
+    return FindUncoveredPointOfWindow(clientOnScreen, [window, &over](int32_t x, int32_t y) {
+        const QPoint at(x, y);
+        if (QGuiApplication::topLevelAt(at) != window) return false;
+        return std::none_of(over.begin(), over.end(), [&at](const QWindow* w) { return w->frameGeometry().contains(at); });
     });
 }
 

@@ -1,6 +1,9 @@
 #include "programs/pelvo3/program_follow_ship.h"
 
+#include <QRect>
+
 #include "chart/view/map_view.h"
+#include "chart/view/view_window.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
@@ -69,10 +72,16 @@ bool ProgramFollowShip::MainTick(bool force) {
     if (!view.ToScreen(ship, &x, &y)) return false;
     in.shipX = x;
     in.shipY = y;
-    in.width = size.width();
-    in.height = size.height();
-    in.centreX = in.width / 2;
-    in.centreY = in.height / 2;
+    // The ship is followed in the part of the chart the program's floating
+    // windows leave uncovered, not under an AIS or alert list.
+    const chart::view::ClientRect covered = view.GetUncoveredMargins();
+    const QRect open = QRect(QPoint(0, 0), size).adjusted(covered.left, covered.top, -covered.right, -covered.bottom);
+    const bool roomLeft = open.width() >= size.width() / 4 && open.height() >= size.height() / 4;
+    const QRect followed = roomLeft ? open : QRect(QPoint(0, 0), size);
+    in.width = followed.width();
+    in.height = followed.height();
+    in.centreX = followed.left() + in.width / 2;
+    in.centreY = followed.top() + in.height / 2;
     const shell::SettingsRecord& settings = context_.records.settings;
     in.boatSens = TrackBar(settings.boatSens);
     in.boatOff = TrackBar(settings.boatOff);
@@ -84,7 +93,9 @@ bool ProgramFollowShip::MainTick(bool force) {
     in.dispModeFirstItem = !controls.Has("DispMode") || controls.Value("DispMode") == 0;
     const routemonitor::FollowDecision d = routemonitor::AutoFollowOwnShip(force, in, state_);
     if (!d.recentre) return false;
-    return view.SetCentreAtScreen(d.x, d.y);
+    // The view's centre is the chart's middle: the point chosen for the
+    // uncovered part's middle is shifted by as much.
+    return view.SetCentreAtScreen(d.x - (in.centreX - size.width() / 2), d.y - (in.centreY - size.height() / 2));
 }
 
 bool ProgramFollowShip::FollowFrom(const GeoPoint& reference, bool lookAhead) {

@@ -108,10 +108,17 @@ RouteGenerationWindow::RouteGenerationWindow(QWidget* parent) : QDialog(parent) 
     generate_ = generate;
     cancel_ = cancel;
     status_ = new QLabel(this);
-    status_->setObjectName("PanelGenWait");
+    status_->setObjectName("LabelGenStatus");
     status_->setWordWrap(true);
     form->addRow(status_);
+    // The wait text the language gives, shown in the status line only while
+    // a route is generated: idle, the line tells the chart database.
+    wait_ = new QLabel("Generating the route ...", this);
+    wait_->setObjectName("PanelGenWait");
+    wait_->hide();
 }
+
+QString RouteGenerationWindow::waitText() const { return wait_->text(); }
 
 // ---- the program's side --------------------------------------------------------------------
 
@@ -265,6 +272,10 @@ bool ProgramRouteGeneration::Generate() {
         options.ignoreDraught = w->ignoreDraught()->isChecked();
     }
     const GeoPoint from{own.ownPosition.lon, own.ownPosition.lat};
+    if (RouteGenerationWindow* w = Window()) {
+        ShowStatus(w->waitText().toStdString(), false);
+        w->status()->repaint();
+    }
     if (!manager_.Generate(from, options)) {
         ShowStatus(manager_.Error(), true);
         Repaint();

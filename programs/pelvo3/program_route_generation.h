@@ -53,6 +53,8 @@ public:
     QAbstractButton* generate() const { return generate_; }
     QAbstractButton* cancel() const { return cancel_; }
     QLabel* status() const { return status_; }
+    // The text shown while a route is generated (the language's).
+    QString waitText() const;
     QLabel* destination() const { return destination_; }
 
 private:
@@ -65,6 +67,7 @@ private:
     QAbstractButton* generate_ = nullptr;
     QAbstractButton* cancel_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* wait_ = nullptr;
     QLabel* destination_ = nullptr;
 };
 

@@ -1,0 +1,287 @@
+// The whole program run in this process on the demo voyage and used as an
+// officer of the watch uses its planning and report windows: the search
+// pattern, route generation and report windows opened from their buttons,
+// by day and by night, and the floating windows over the chart while the
+// chart follows the own ship.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTimer>
+#include <QLabel>
+#include <QDir>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chart/view/map_view.h"
+#include "chart/view/view_window.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_main.h"
+#include "programs/pelvo3/program_route_generation.h"
+#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/running_program.h"
+#include "sensors/own_ship.h"
+#include "shell/route_types.h"
+#include "support/temp_dir.h"
+#include "userobjects/object_store.h"
+#include "userobjects/records.h"
+#include "support/view_wait.h"
+
+using namespace pelvo3;
+using runningprogram::Until;
+
+namespace {
+
+void Wait(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+class WatchWindows : public ::testing::Test {
+protected:
+    void Run(bool demo, const std::function<void(RunningProgram&)>& act) {
+        ::setenv("PELVO3_RUNTIME_DIR", home.path().c_str(), 1);
+        ::setenv("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE, 1);
+        if (demo)
+            ::setenv("PELVO3_DEMO_VOYAGE", PELVO_DEMO_VOYAGE_DIR, 1);
+        else
+            ::unsetenv("PELVO3_DEMO_VOYAGE");
+        whenRunning = [&act](RunningProgram& program) {
+            act(program);
+            program.window.close();
+        };
+        char name[] = "pelvo3";
+        char noSplash[] = "/NOSPLASH";
+        char* argv[] = {name, noSplash, nullptr};
+        RunProgram(2, argv);
+        whenRunning = nullptr;
+        ::unsetenv("PELVO3_DEMO_VOYAGE");
+    }
+
+    static bool Started(RunningProgram& p) {
+        return Until([&p] {
+            return p.context.records.inputFlags.startupCompleted && p.context.mainView && p.context.mainView->IsReady();
+        });
+    }
+
+    // The horizontal bar's own button, not a side-bar twin.
+    static QAbstractButton* Button(RunningProgram& p, const char* name) {
+        QAbstractButton* any = nullptr;
+        for (QAbstractButton* b : p.window.findChildren<QAbstractButton*>(name)) {
+            if (!b->parentWidget() || b->parentWidget()->objectName() != "ToolBar2") return b;
+            any = b;
+        }
+        return any;
+    }
+
+    // The mouse over the chart, as a hand moves it.
+    static void Mouse(RunningProgram& p, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
+        QWidget& area = p.window.ChartArea();
+        const QPointF local(at);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
+        QMouseEvent e(type, local, area.mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&area, &e);
+    }
+    static void Click(RunningProgram& p, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        Mouse(p, QEvent::MouseMove, at);
+        Mouse(p, QEvent::MouseButtonPress, at, button);
+        Mouse(p, QEvent::MouseButtonRelease, at, button);
+    }
+    static void Drag(RunningProgram& p, QPoint from, QPoint to) {
+        Mouse(p, QEvent::MouseMove, from);
+        Mouse(p, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i) Mouse(p, QEvent::MouseMove, from + (to - from) * i / 10);
+        Mouse(p, QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    }
+
+    static void RightClick(QWidget& w) {
+        const QPointF at(w.width() / 2.0, w.height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&w, &release);
+    }
+
+    static void Save(QWidget& w, const std::string& name) {
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(w.grab().save(QString::fromStdString(PELVO3_PNG_DIR "/" + name + ".png"))) << name;
+    }
+
+    testsupport::TempDir home;
+    FreshProgram fresh{home.path()};
+};
+
+// The index lines of the legs beside a waypoint moved while the route is
+// changed go with the move, however the waypoint is put down: by a click
+// on the chart or by OK, which keeps it where it shows.
+TEST_F(WatchWindows, ScriptedWatchAMovedWaypointTakesItsIndexLinesAway) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        Wait(1500);  // the window has its size
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*p.context.mainView));
+        userobjects::TDbObj* store = p.context.userObjects ? p.context.userObjects->store() : nullptr;
+        ASSERT_NE(store, nullptr);
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        const QSize area = p.window.ChartArea().size();
+        const int w = area.width(), h = area.height();
+        auto shownAt = [&route](int i) { return QPoint(route.wp[i].screenX, route.wp[i].screenY); };
+        auto indexLines = [&] {
+            std::vector<int> legs;
+            store->ForEachObject(userobjects::kRouteLinked, [&](const userobjects::ObjectRecord& rec) {
+                if (rec.time == route.routeId) legs.push_back(rec.style);
+                return true;
+            });
+            std::sort(legs.begin(), legs.end());
+            return legs;
+        };
+        Button(p, "RouteBtn")->click();
+        enum class PutDown { kClick, kOk };
+        for (const PutDown putDown : {PutDown::kClick, PutDown::kOk}) {
+            SCOPED_TRACE(putDown == PutDown::kOk ? "put down by OK" : "put down by a click");
+            // Four waypoints across the chart, an index line beside each of
+            // the three legs; each pass's route clear of the last one's lines.
+            const int y = putDown == PutDown::kClick ? h / 3 : 2 * h / 3;
+            Button(p, "btnDrawRt")->click();
+            for (const QPoint at : {QPoint(w / 5, y), QPoint(2 * w / 5, y - 60), QPoint(3 * w / 5, y),
+                                    QPoint(4 * w / 5, y - 60)})
+                Click(p, at);
+            Click(p, QPoint(4 * w / 5, y - 60), Qt::RightButton);
+            ASSERT_EQ(route.count, 4);
+            ASSERT_EQ(route.mode, 1);
+            Button(p, "btnRtIndex")->click();
+            for (int leg = 0; leg < 3; ++leg) {
+                const QPoint middle = (shownAt(leg) + shownAt(leg + 1)) / 2;
+                Click(p, middle);
+                Click(p, middle + QPoint(0, 30));
+            }
+            Button(p, "btnRtIndex")->click();
+            ASSERT_EQ(indexLines(), (std::vector<int>{0, 1, 2}));
+
+            // Change: the last waypoint picked up and carried 40 pixels down.
+            Button(p, "btnChangeRt")->click();
+            ASSERT_EQ(route.mode, 3);
+            const QPoint to = shownAt(3) + QPoint(0, 40);
+            Drag(p, shownAt(3), to);
+            if (putDown == PutDown::kClick) Click(p, to);
+            Button(p, "btnRtOk")->click();
+            Wait(300);
+            EXPECT_EQ(route.mode, 1);
+            EXPECT_LE((shownAt(3) - to).manhattanLength(), 2);
+            EXPECT_EQ(indexLines(), (std::vector<int>{0, 1})) << "the moved leg's index line stays";
+        }
+    });
+}
+
+// The chart follows the own ship into the part no floating window covers:
+// with the AIS list opened by the right button on Ais, widened and laid
+// along the chart's foot, Auto pressed puts the ship above the list, not
+// under it where a ship under way is followed.
+TEST_F(WatchWindows, ScriptedWatchTheOwnShipIsFollowedBesideTheAisList) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        chart::view::MapView& view = *p.context.mainView;
+        const sensors::OwnShipState& own = p.context.records.ownShip;
+        ASSERT_TRUE(Until([&] { return own.ownPositionValid && own.sog > 1.2f; }));
+        Wait(1500);  // the window has its size
+        QWidget& area = p.window.ChartArea();
+        QAbstractButton* ais = Button(p, "AisBtn");
+        ASSERT_NE(ais, nullptr);
+        RightClick(*ais);
+        QWidget* list = p.window.Windows().Find(mainwindow::windowname::kAisList);
+        ASSERT_TRUE(Until([&] { return list && list->isVisible(); }, 5));
+        // Widened to the chart's width and dropped along its foot, as by its
+        // frame and title bar; it covers the lower third of the chart.
+        const QRect chart(area.mapToGlobal(QPoint(0, 0)), area.size());
+        const int frameWidth = list->frameGeometry().width() - list->width();
+        list->resize(chart.width() - frameWidth, chart.height() / 3);
+        list->move(chart.left(), chart.bottom() + 1 - list->frameGeometry().height());
+        ASSERT_TRUE(Until([&] { return view.GetUncoveredMargins().bottom > 0; }, 5)) << "the list's cover is not seen";
+        const QRect covering = list->frameGeometry();
+
+        // Auto, pressed again as the mariner does to bring the ship back.
+        QAbstractButton* autoButton = Button(p, "AutoBtn");
+        ASSERT_NE(autoButton, nullptr);
+        if (autoButton->isChecked()) autoButton->click();
+        autoButton->click();
+        ASSERT_TRUE(autoButton->isChecked());
+        Wait(500);
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(view.ToScreen(GeoPoint{own.ownPosition.lon, own.ownPosition.lat}, &x, &y));
+        const QPoint ship = area.mapToGlobal(QPoint(x, y));
+        EXPECT_TRUE(chart.contains(ship)) << x << "," << y;
+        EXPECT_LT(ship.y(), covering.top() - 20) << "the own ship at " << x << "," << y << " lies under the AIS list";
+        // Ahead of a ship under way there is more chart than behind it.
+        EXPECT_GT(ship.y() - chart.top(), (covering.top() - chart.top()) / 2);
+        Save(p.window, "watch_ship_beside_ais_list");
+    });
+}
+
+// The route generation window opened from the route bar tells which chart
+// database it plans on; "Generating the route ..." stands only while a
+// route is generated, not over an idle window.
+TEST_F(WatchWindows, ScriptedWatchTheRouteGenerationWindowTellsItsDatabaseWhileIdle) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        Button(p, "RouteBtn")->click();
+        QAbstractButton* generation = Button(p, "btnCRoutes");
+        ASSERT_NE(generation, nullptr);
+        generation->click();
+        auto* window = p.window.Windows().Find<RouteGenerationWindow>(mainwindow::windowname::kRouteGeneration);
+        ASSERT_TRUE(Until([&] { return window && window->isVisible(); }, 5));
+        const QLabel* status = window->status();
+        ASSERT_NE(status, nullptr);
+        EXPECT_FALSE(status->text().contains("Generating")) << status->text().toStdString();
+        EXPECT_TRUE(status->text().startsWith("Chart database") || status->text().startsWith("No chart database"))
+            << status->text().toStdString();
+        Save(*window, "watch_route_generation_idle");
+    });
+}
+
+// The search pattern's second start is named for where the pattern starts:
+// the chart centre (the position dialog borrows the name for its button).
+TEST_F(WatchWindows, ScriptedWatchTheSearchPatternStartsWhereItsChoiceSays) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        QTimer closer;  // a monitored route's question, answered No
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        closer.start(100);
+        Button(p, "RouteBtn")->click();
+        Button(p, "btnSar")->click();
+        QWidget* sar = p.window.Windows().Find(mainwindow::windowname::kSearchPattern);
+        ASSERT_TRUE(Until([&] { return sar && sar->isVisible(); }, 5));
+        auto* start = sar->findChild<QGroupBox*>("rgStart");
+        ASSERT_NE(start, nullptr);
+        const QList<QRadioButton*> choices = start->findChildren<QRadioButton*>();
+        ASSERT_EQ(choices.size(), 2);
+        EXPECT_EQ(choices[1]->text().toStdString(), "Chart centre");
+        Save(*sar, "watch_search_pattern");
+    });
+}
+
+}  // namespace
