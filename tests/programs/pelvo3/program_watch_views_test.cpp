@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "alerts/alarm_manager.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
@@ -465,7 +467,10 @@ TEST_F(ViewsWatch, ScriptedWatchTheRadarOverlay) {
             const QPoint ship = OwnShipOnScreen(p);
             EXPECT_TRUE(chart.contains(ship)) << "second " << second << ": the ship at " << ship.x() << "," << ship.y();
         }
-        EXPECT_GE(OwnShipOnScreen(p).y(), chart.height() / 2 - 2) << "no room ahead of the ship";
+        // Followed in the part the floating windows leave uncovered.
+        const chart::view::ClientRect covered = view.GetUncoveredMargins();
+        const int openMiddle = covered.top + (chart.height() - covered.top - covered.bottom) / 2;
+        EXPECT_GE(OwnShipOnScreen(p).y(), std::min(chart.height() / 2, openMiddle) - 2) << "no room ahead of the ship";
         // The chart held still between the two pictures.
         QAbstractButton* autoButton = Button(p, "AutoBtn");
         if (autoButton && autoButton->isChecked()) autoButton->click();
