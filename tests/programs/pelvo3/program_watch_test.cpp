@@ -60,7 +60,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_main.h"
-#include "programs/pelvo3/running_program.h"
+#include "programs/pelvo3/watched_program.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_chart_installer.h"
 #include "programs/pelvo3/program_user_objects.h"
@@ -84,17 +84,9 @@
 
 using namespace pelvo3;
 using runningprogram::Until;
+using runningprogram::Wait;
 
 namespace {
-
-// The event loop runs on for a while, whatever happens.
-void Wait(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 // A recorded day in the program's replay folder: from 10:00 the own ship
 // runs up the route's first leg at 6 kn, and an AIS ship crosses ahead of it
@@ -144,35 +136,8 @@ void WriteReplayAlongFirstLeg(const std::filesystem::path& programFolder, const 
     }
 }
 
-class ProgramWatch : public ::testing::Test {
+class ProgramWatch : public runningprogram::WatchedProgramTest {
 protected:
-    // Runs the program on the test's folder (with the demo voyage when
-    // asked); `act` runs once its window shows, then the window closes.
-    void Run(bool demo, const std::function<void(RunningProgram&)>& act, bool splash = false) {
-        ::setenv("PELVO3_RUNTIME_DIR", home.path().c_str(), 1);
-        ::setenv("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE, 1);
-        if (demo)
-            ::setenv("PELVO3_DEMO_VOYAGE", PELVO_DEMO_VOYAGE_DIR, 1);
-        else
-            ::unsetenv("PELVO3_DEMO_VOYAGE");
-        whenRunning = [&act](RunningProgram& program) {
-            act(program);
-            program.window.close();
-        };
-        char name[] = "pelvo3";
-        char noSplash[] = "/NOSPLASH";
-        char* argv[] = {name, splash ? nullptr : noSplash, nullptr};
-        RunProgram(splash ? 1 : 2, argv);
-        whenRunning = nullptr;
-        ::unsetenv("PELVO3_DEMO_VOYAGE");
-    }
-
-    static bool Started(RunningProgram& p) {
-        return Until([&p] {
-            return p.context.records.inputFlags.startupCompleted && p.context.mainView && p.context.mainView->IsReady();
-        });
-    }
-
     static void Click(RunningProgram& p, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         QWidget& area = p.window.ChartArea();
         const QPointF local(at);
@@ -235,8 +200,6 @@ protected:
         sensors::ResetSentenceHandlers();
     }
 
-    testsupport::TempDir home;
-    FreshProgram fresh{home.path()};
 };
 
 // A click on a moving AIS target selects it in the target dialog; the chart

@@ -40,57 +40,23 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/program_orientation.h"
-#include "programs/pelvo3/running_program.h"
+#include "programs/pelvo3/watched_program.h"
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 
 using namespace pelvo3;
 using runningprogram::Until;
+using runningprogram::Wait;
 
 namespace {
-
-void Wait(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 double AngleBetween(double a, double b) {
     double d = std::fmod(std::fabs(a - b), 360.0);
     return d > 180 ? 360 - d : d;
 }
 
-class ViewsWatch : public ::testing::Test {
+class ViewsWatch : public runningprogram::WatchedProgramTest {
 protected:
-    // The program needs 1280 x 1024 at least: on a smaller screen its bars
-    // hide the controls used here behind their overflow.
-    void SetUp() override {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen || screen->geometry().width() < 1280 || screen->geometry().height() < 1024)
-            GTEST_SKIP() << "the screen is smaller than 1280 x 1024";
-    }
-
-    void Run(bool demo, const std::function<void(RunningProgram&)>& act) {
-        ::setenv("PELVO3_RUNTIME_DIR", home.path().c_str(), 1);
-        ::setenv("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE, 1);
-        if (demo)
-            ::setenv("PELVO3_DEMO_VOYAGE", PELVO_DEMO_VOYAGE_DIR, 1);
-        else
-            ::unsetenv("PELVO3_DEMO_VOYAGE");
-        whenRunning = [&act](RunningProgram& program) {
-            act(program);
-            program.window.close();
-        };
-        char name[] = "pelvo3";
-        char noSplash[] = "/NOSPLASH";
-        char* argv[] = {name, noSplash, nullptr};
-        RunProgram(2, argv);
-        whenRunning = nullptr;
-        ::unsetenv("PELVO3_DEMO_VOYAGE");
-    }
-
     // A GPS on TCP input 1 (position from its GGA, course and speed from its VTG).
     bool SeedGps(const LoopbackSensor& gps) {
         return SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR,
@@ -99,10 +65,12 @@ protected:
                                                   std::to_string(gps.port()) + "\n"}});
     }
 
-    static bool Started(RunningProgram& p) {
-        return Until([&p] {
-            return p.context.records.inputFlags.startupCompleted && p.context.mainView && p.context.mainView->IsReady();
-        });
+    // The program needs 1280 x 1024 at least: on a smaller screen its bars
+    // hide the controls used here behind their overflow.
+    void SetUp() override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen || screen->geometry().width() < 1280 || screen->geometry().height() < 1024)
+            GTEST_SKIP() << "the screen is smaller than 1280 x 1024";
     }
 
     // A key as the keyboard gives it: to the widget that has the focus.
@@ -164,8 +132,6 @@ protected:
         }
     }
 
-    testsupport::TempDir home;
-    FreshProgram fresh{home.path()};
 };
 
 // Sends the GPS fix every half second while waiting.

@@ -37,7 +37,7 @@
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/program_route_generation.h"
 #include "programs/pelvo3/program_user_objects.h"
-#include "programs/pelvo3/running_program.h"
+#include "programs/pelvo3/watched_program.h"
 #include "sensors/own_ship.h"
 #include "shell/route_types.h"
 #include "support/temp_dir.h"
@@ -47,44 +47,12 @@
 
 using namespace pelvo3;
 using runningprogram::Until;
+using runningprogram::Wait;
 
 namespace {
 
-void Wait(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-class WatchWindows : public ::testing::Test {
+class WatchWindows : public runningprogram::WatchedProgramTest {
 protected:
-    void Run(bool demo, const std::function<void(RunningProgram&)>& act) {
-        ::setenv("PELVO3_RUNTIME_DIR", home.path().c_str(), 1);
-        ::setenv("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE, 1);
-        if (demo)
-            ::setenv("PELVO3_DEMO_VOYAGE", PELVO_DEMO_VOYAGE_DIR, 1);
-        else
-            ::unsetenv("PELVO3_DEMO_VOYAGE");
-        whenRunning = [&act](RunningProgram& program) {
-            act(program);
-            program.window.close();
-        };
-        char name[] = "pelvo3";
-        char noSplash[] = "/NOSPLASH";
-        char* argv[] = {name, noSplash, nullptr};
-        RunProgram(2, argv);
-        whenRunning = nullptr;
-        ::unsetenv("PELVO3_DEMO_VOYAGE");
-    }
-
-    static bool Started(RunningProgram& p) {
-        return Until([&p] {
-            return p.context.records.inputFlags.startupCompleted && p.context.mainView && p.context.mainView->IsReady();
-        });
-    }
-
     // The horizontal bar's own button, not a side-bar twin.
     static QAbstractButton* Button(RunningProgram& p, const char* name) {
         QAbstractButton* any = nullptr;
@@ -130,8 +98,6 @@ protected:
         EXPECT_TRUE(w.grab().save(QString::fromStdString(PELVO3_PNG_DIR "/" + name + ".png"))) << name;
     }
 
-    testsupport::TempDir home;
-    FreshProgram fresh{home.path()};
 };
 
 // The index lines of the legs beside a waypoint moved while the route is
