@@ -50,6 +50,57 @@ TEST(MapViewWidget, ShowsTheMainViewOverTheDemoSet) {
     view.Renderer().StopBackgroundDraw();
 }
 
+// A window shown small and then enlarged (as the main window is maximised
+// after its first scene) gets a scene of its new size, and the whole new
+// area shows it: no strip keeps the panel colour or the old picture.
+TEST(MapViewWidget, EnlargedAfterItsFirstSceneDrawsItsWholeNewArea) {
+    DemoDatabase demo;
+    std::string why;
+    if (!demo.Open(&why)) GTEST_SKIP() << why;
+    chart::view::MapViewWidget widget;
+    widget.resize(400, 300);
+    chart::view::MapView view;
+    widget.SetView(&view);
+    ASSERT_EQ(view.Init(&widget, chart::view::kMapViewMain), 1);
+    // All of the new area lies inside the demo cells at this scale.
+    chart::manager::TMapViewInitialValues values = DemoValues(30000);
+    values.centreLat = deg2nrm(58.0 + 54.0 / 60.0);
+    values.centreLon = deg2nrm(10.0 + 40.0 / 60.0);
+    AttachView(view, demo.db.Get(), values);
+    widget.show();
+    auto sceneOfSize = [&](QSize size) {
+        return WaitFor([&] {
+            QApplication::processEvents();
+            return view.Renderer().IsIdle() && view.Renderer().FrontSceneImage().size() == size;
+        });
+    };
+    ASSERT_TRUE(sceneOfSize(QSize(400, 300)));
+    const uint64_t swapsAtFirstSize = view.Renderer().SwapCount();
+
+    widget.resize(1000, 700);
+    ASSERT_TRUE(sceneOfSize(QSize(1000, 700)));
+    EXPECT_GT(view.Renderer().SwapCount(), swapsAtFirstSize);
+    QApplication::processEvents();
+    const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage scene = view.Renderer().FrontSceneImage().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral(PELVO_VIEW_OUTPUT_DIR));
+    shown.save(QStringLiteral(PELVO_VIEW_OUTPUT_DIR "/map_view_widget_enlarged.png"));
+    ASSERT_EQ(shown.size(), QSize(1000, 700));
+    const QRgb panel = widget.palette().window().color().rgb();
+    int differing = 0, panelColoured = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            differing += shown.pixel(x, y) != scene.pixel(x, y);
+            panelColoured += shown.pixel(x, y) == panel;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(panelColoured, 0);
+    // The corner farthest from the first area is chart, not the "no data" fill.
+    const Rgb nodata = SchemeColour(0, Colour::NODTA);
+    EXPECT_NE(shown.pixel(995, 695) & 0xFFFFFF, nodata);
+    view.Renderer().StopBackgroundDraw();
+}
+
 // A repaint request from the drawing thread reaches the widget through its
 // event queue as one queued call, without waiting for the widget's timer
 // (posted events are handled here; the timer is not).
