@@ -17,7 +17,7 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/globals.h"

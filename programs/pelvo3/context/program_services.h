@@ -13,8 +13,15 @@
 #include <string>
 #include <vector>
 
+struct GeoPoint;
 namespace chartkernel {
 struct GUID;
+}
+namespace chart::view {
+struct TMapLegendData;
+}
+namespace overlay {
+class OverlayPass;
 }
 namespace routemonitor {
 struct MonitorState;
@@ -77,6 +84,18 @@ protected:
     virtual ~ChartInformation() = default;
 };
 
+// What the main chart shows at a point, as the chart windows ask it.
+class ChartQueries {
+public:
+    // The chart information of what lies at `point`; false when nothing.
+    virtual bool PickAtPosition(const GeoPoint& point) = 0;
+    // The legend's rows read afresh (its window need not be open).
+    virtual const std::vector<chart::view::TMapLegendData>& CurrentLegendRows() = 0;
+
+protected:
+    virtual ~ChartQueries() = default;
+};
+
 // Route monitoring of the primary route, as its readers see it.
 class MonitoredRoute {
 public:
@@ -105,6 +124,29 @@ public:
 
 protected:
     virtual ~WeatherPresentation() = default;
+};
+
+// The overlay pass, where a part enters the layer it draws over the chart.
+class OverlayLayers {
+public:
+    virtual overlay::OverlayPass& Pass() = 0;
+
+protected:
+    virtual ~OverlayLayers() = default;
+};
+
+// The chart-set list of the Setup page.
+class ChartSetList {
+public:
+    // Built again; `defaultMark`: a database installed since gets the default mark.
+    virtual void RebuildChartSetList(bool defaultMark) = 0;
+    // Held disabled while the manual update window shows; let go enables it again.
+    virtual void HoldList(bool held) = 0;
+    // A database is being closed or opened: greyed until the next drawing.
+    virtual void DisableList() = 0;
+
+protected:
+    virtual ~ChartSetList() = default;
 };
 
 // The radar overlay, which takes turns with the weather overlay.
@@ -165,6 +207,9 @@ struct ProgramServices {
     OperatorPresence* operatorActivity = nullptr;    // the console's activity count
     PostedMessages* messages = nullptr;              // the localised message box
     ChartInformation* chartInformation = nullptr;    // the display part
+    ChartQueries* chartQueries = nullptr;            // the display part (DisplayChartQueries)
+    OverlayLayers* overlayLayers = nullptr;          // the overlay part
+    ChartSetList* chartSets = nullptr;               // the chart sets part
     MonitoredRoute* routeMonitoring = nullptr;      // route monitoring
     WeatherPresentation* weather = nullptr;          // the weather part
     RadarOverlay* radar = nullptr;                   // the radar part
