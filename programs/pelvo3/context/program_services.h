@@ -9,6 +9,7 @@
 // Each is a small interface, so a feature folder names the service and
 // never the part behind it.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,6 +201,18 @@ protected:
     virtual ~LanguageTexts() = default;
 };
 
+// The logs of the running reports part, for the report windows and commands.
+class ReportLogs {
+public:
+    // The program folder whose Log folder holds the logs.
+    virtual const std::filesystem::path& folder() const = 0;
+    // A message of the report viewer, shown by the program.
+    virtual void ReportMessage(const std::string& caption, const std::string& text) = 0;
+
+protected:
+    virtual ~ReportLogs() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -217,6 +230,7 @@ struct ProgramServices {
     WaypointList* waypointList = nullptr;            // the chart's interaction
     RouteChecks* routeChecks = nullptr;              // the route check
     LanguageTexts* texts = nullptr;                  // the language part
+    ReportLogs* reportLogs = nullptr;                // the reports part, while it runs
 };
 
 }  // namespace pelvo3
