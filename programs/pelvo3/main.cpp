@@ -32,7 +32,7 @@
 #include "programs/pelvo3/program_curved_ebl.h"
 #include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/program_route_generation.h"
-#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_settings_notice.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"

@@ -179,11 +179,6 @@ void ApplyPositionOffset(ProgramContext& context, const mainwindow::sidepanels::
     sensors::navPositionOffset.longitude = shown ? offset.longitude : 0.0;
 }
 
-bool ServiceModeOn(const std::filesystem::path& programFolder) {
-    std::error_code ec;
-    return !programFolder.empty() && std::filesystem::exists(programFolder / interaction::kServiceMarkerName, ec);
-}
-
 bool FunctionKeysOffered(const ProgramContext& context, const std::filesystem::path& programFolder) {
     const bool panel = shell::functionKeyboardPresent || shell::keypadPresent || shell::keypad2Present ||
                        context.records.settingsFile.program.enable_keypad;

@@ -31,6 +31,9 @@ struct MonitorResults;
 namespace routeplanning {
 class WaypointEditor;
 }
+namespace userobjects {
+class TDbObj;
+}
 
 namespace pelvo3 {
 
@@ -213,6 +216,17 @@ protected:
     virtual ~ReportLogs() = default;
 };
 
+// The mariner's object store while it is open.
+class UserObjectStore {
+public:
+    virtual userobjects::TDbObj* store() = 0;
+    // An import's message (0: none) waits for the ten-second cycle.
+    virtual void QueueImportMessage(int code) = 0;
+
+protected:
+    virtual ~UserObjectStore() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -231,6 +245,7 @@ struct ProgramServices {
     RouteChecks* routeChecks = nullptr;              // the route check
     LanguageTexts* texts = nullptr;                  // the language part
     ReportLogs* reportLogs = nullptr;                // the reports part, while it runs
+    UserObjectStore* userObjectStore = nullptr;      // the user objects part, while its store is open
 };
 
 }  // namespace pelvo3

@@ -44,7 +44,7 @@
 #include "mainwindow/commands/setup_page.h"
 #include "programs/pelvo3/charts/program_chart_catalogue.h"
 #include "programs/pelvo3/program_chart_sets.h"
-#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "tools/s57demo/antimeridian_chart.h"
 #include "tools/s57demo/s57_cell.h"
