@@ -14,7 +14,7 @@
 #include "platform/win/registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_enc_import.h"
+#include "programs/pelvo3/charts/program_enc_import.h"
 
 namespace pelvo3 {
 

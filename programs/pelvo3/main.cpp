@@ -22,20 +22,21 @@
 #include "mainwindow/splash_window.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
-#include "programs/pelvo3/program_enc_import.h"
+#include "programs/pelvo3/charts/program_enc_import.h"
 #include "programs/pelvo3/reports/program_reports.h"
-#include "programs/pelvo3/program_aio.h"
-#include "programs/pelvo3/program_chart_catalogue.h"
+#include "programs/pelvo3/charts/program_aio.h"
+#include "programs/pelvo3/charts/program_chart_catalogue.h"
 #include "programs/pelvo3/program_chart_cursor.h"
-#include "programs/pelvo3/program_manual_update.h"
+#include "programs/pelvo3/charts/program_manual_update.h"
 #include "programs/pelvo3/program_camera.h"
 #include "programs/pelvo3/program_curved_ebl.h"
 #include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/program_route_generation.h"
-#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_settings_notice.h"
-#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/charts/program_chart_installer.h"
+#include "programs/pelvo3/program_chart_queries.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_check.h"
@@ -202,6 +203,7 @@ int RunProgram(int argc, char** argv) {
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
     context.services.chartInformation = &display;
+    DisplayChartQueries chartQueries(context, display);
     ProgramScaleIndicator scaleIndicator(context);
     chart.writeCalibratedPalettes = [&display](chart::manager::MapManager& manager) { display.WritePalettes(manager); };
     ProgramRtz routeExchange(context);
@@ -378,7 +380,6 @@ int RunProgram(int argc, char** argv) {
         // user-object window at start.
         // The manual update and chart catalogue windows, made now and hidden
         // until opened ("--window=manualupdate", "--window=catalogue").
-        manualUpdate.holdChartSets = [&chartSets](bool held) { chartSets.HoldList(held); };
         manualUpdate.Start(LoadedProgramFolder(), window);
         chartCatalogue.deleteCell = [&chartInstaller](const std::string& db, const std::string& cell, std::string* why) {
             return chartInstaller.DeleteDatabaseCell(db, cell, why);
@@ -399,7 +400,6 @@ int RunProgram(int argc, char** argv) {
         // The AIO overlay comes on when an AIO database is installed.
         aio.Start(LoadedProgramFolder(), window);
         chartInstaller.SetAio(&aio);
-        chartInstaller.SetChartSets(&chartSets);
         // A load that ended may have installed a database: the chart-set list
         // is built again and lists it with the default mark, open.
         chartInstaller.databasesChanged = [&cycles] { cycles.Requests().chartSetListDirty.Set(); };
@@ -527,10 +527,6 @@ int RunProgram(int argc, char** argv) {
             messageBox.Show(caption, number, flags);
         else
             messageBox.Post(caption, number, flags);
-    };
-    // "Updated and reloaded", once the update's report has returned.
-    manualUpdate.numberedMessage = [&messageBox](std::string_view section, int number, int flags) {
-        messageBox.Post(std::string(section), number, flags);
     };
     // A scale a chart view refused, told once the zoom's step has returned.
     display.numberedMessage = [&messageBox](const std::string& section, int number, int flags) {

@@ -154,6 +154,12 @@ mainwindow::SetupPage* ProgramChartSets::Page() const {
     return pages ? dynamic_cast<mainwindow::SetupPage*>(pages->findChild<QWidget*>("TabSetup")) : nullptr;
 }
 
+ProgramChartSets::ProgramChartSets(ProgramContext& context) : context_(context) { context_.services.chartSets = this; }
+
+ProgramChartSets::~ProgramChartSets() {
+    if (context_.services.chartSets == this) context_.services.chartSets = nullptr;
+}
+
 void ProgramChartSets::RebuildChartSetList(bool defaultMark) {
     chart::manager::MapManager* charts = context_.chartManager;
     if (!charts) return;

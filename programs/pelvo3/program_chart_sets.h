@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mainwindow/chart_set_list.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "shell/common/hook_slots.h"
 
 namespace chart::manager {
@@ -49,9 +50,13 @@ bool NonEncCheckLocked(const ProgramContext& context);
 // being made, else on the pages made before, if any.
 void ShowNonEncCheckLock(const ProgramContext& context, QWidget* pages = nullptr);
 
-class ProgramChartSets : public shell::HookOwner {
+class ProgramChartSets : public shell::HookOwner, public ChartSetList {
 public:
-    explicit ProgramChartSets(ProgramContext& context) : context_(context) {}
+    // Offers the list to the other parts (ProgramServices::chartSets) while it lives.
+    explicit ProgramChartSets(ProgramContext& context);
+    ~ProgramChartSets();
+    ProgramChartSets(const ProgramChartSets&) = delete;
+    ProgramChartSets& operator=(const ProgramChartSets&) = delete;
 
     void ConnectMainWindow(mainwindow::MainWindow& window) { window_ = &window; }
     // At start, before the views attach: opens the chart sets the main
@@ -67,7 +72,7 @@ public:
     // since the last rebuild gets the default mark and is opened with it,
     // the mariner's marks stay by name. Nothing without the chart manager;
     // the Setup page shows the list when it was made.
-    void RebuildChartSetList(bool defaultMark);
+    void RebuildChartSetList(bool defaultMark) override;
     // The list as last built (labels, names and marks), page or not.
     const std::vector<mainwindow::chartsets::Item>& Listed() const { return listed_; }
     // After a drawing of the main view: a list disabled while a change was
@@ -76,10 +81,10 @@ public:
     void EnableList();
     // The manual update window holds the list disabled while it shows;
     // letting go enables it again.
-    void HoldList(bool held);
+    void HoldList(bool held) override;
     // A database is being closed or opened: the list takes no marks and
     // repaints greyed until the next drawing of the main view.
-    void DisableList();
+    void DisableList() override;
     // "Layers" shown while a checked set has supplementary products; "More"
     // disabled on a chart kernel before 502.
     void LayoutChartSetPanel();

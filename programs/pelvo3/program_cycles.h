@@ -27,7 +27,7 @@
 #include "programs/pelvo3/program_magnification.h"
 #include "programs/pelvo3/program_own_ship.h"
 #include "programs/pelvo3/program_supervision.h"
-#include "programs/pelvo3/program_peer_link.h"
+#include "programs/pelvo3/network/program_peer_link.h"
 #include "sensors/own_ship.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"

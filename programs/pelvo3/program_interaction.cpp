@@ -27,7 +27,7 @@
 #include "mainwindow/main_window.h"
 #include "alerts/alarm_manager.h"
 #include "platform/win/registry.h"
-#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_edit_overlay.h"
 #include "platform/geodesy/geodesy.h"

@@ -127,6 +127,7 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
     };
     legs_.settings.primary = &context.records.primaryRoute;
     context.overlay = this;
+    context.services.overlayLayers = this;
     readouts_.ownShipAt = [this](GeoPoint* at) { return OwnShipAt(at); };
 
     using overlay::OverlayCanvas;
@@ -239,6 +240,7 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
 ProgramOverlay::~ProgramOverlay() {
     Stop();
     if (context_.overlay == this) context_.overlay = nullptr;
+    if (context_.services.overlayLayers == this) context_.services.overlayLayers = nullptr;
 }
 
 void ProgramOverlay::ConnectMainWindow(mainwindow::MainWindow& window) {

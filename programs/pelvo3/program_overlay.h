@@ -26,6 +26,7 @@
 #include "overlay/target_layer.h"
 #include "overlay/weather_drawings.h"
 #include "programs/pelvo3/context/program_overlay_colours.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "programs/pelvo3/program_overlay_readouts.h"
 
 namespace mainwindow {
@@ -66,7 +67,7 @@ void ApplyTargetDisplayChoices(const shell::SettingsRecord& settings, const sett
 // choice, the coloured track line in the INT 1 presentation.
 overlay::TrailSettings TargetTrailSettings(const shell::SettingsRecord& settings, bool replay);
 
-class ProgramOverlay {
+class ProgramOverlay : public OverlayLayers {
 public:
     explicit ProgramOverlay(ProgramContext& context);
     ~ProgramOverlay();
@@ -106,7 +107,7 @@ public:
     // The labels written along lines by the last drawing of the chart layer.
     const std::vector<overlay::InfoLabel>& InfoLabels() const { return infoLabels_; }
     // The pass, for the layers other parts of the program draw.
-    overlay::OverlayPass& Pass() { return pass_; }
+    overlay::OverlayPass& Pass() override { return pass_; }
     // How the routes are drawn and the display measures of the last pass:
     // the editing overlays draw the legs of a route being edited alike.
     const overlay::RouteLegSettings& LegSettings() const { return legs_.settings; }

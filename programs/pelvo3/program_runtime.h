@@ -18,7 +18,7 @@
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_alerts_windows.h"
-#include "programs/pelvo3/program_net450_environment.h"
+#include "programs/pelvo3/network/program_net450_environment.h"
 #include "programs/pelvo3/program_output.h"
 
 namespace chart::view {

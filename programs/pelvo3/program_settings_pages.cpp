@@ -36,7 +36,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_target_page.h"

@@ -17,7 +17,7 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/globals.h"
@@ -177,11 +177,6 @@ void ApplyPositionOffset(ProgramContext& context, const mainwindow::sidepanels::
     (void)context;
     sensors::navPositionOffset.latitude = shown ? offset.latitude : 0.0;
     sensors::navPositionOffset.longitude = shown ? offset.longitude : 0.0;
-}
-
-bool ServiceModeOn(const std::filesystem::path& programFolder) {
-    std::error_code ec;
-    return !programFolder.empty() && std::filesystem::exists(programFolder / interaction::kServiceMarkerName, ec);
 }
 
 bool FunctionKeysOffered(const ProgramContext& context, const std::filesystem::path& programFolder) {

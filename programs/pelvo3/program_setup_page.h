@@ -11,6 +11,7 @@
 
 #include "mainwindow/commands/setup_page.h"
 #include "mainwindow/commands/side_panels.h"
+#include "programs/pelvo3/context/program_service_mode.h"
 
 
 namespace pelvo3 {
@@ -38,9 +39,6 @@ bool OpenSetupMenuWindow(ProgramContext& context, mainwindow::SetupMenuEntry ent
 // The navigation position offset reaches the own ship's fixes while its
 // panel shows; hidden, the fixes are taken as the sensors give them.
 void ApplyPositionOffset(ProgramContext& context, const mainwindow::sidepanels::PositionOffset& offset, bool shown);
-
-// Service mode: the marker file in the program folder.
-bool ServiceModeOn(const std::filesystem::path& programFolder);
 
 // What the setup and auxiliary menus need of the program beyond its records.
 struct SetupMenuLinks {

@@ -108,8 +108,6 @@ std::vector<std::string> InstalledChartBases(chart::manager::MapManager& charts)
     return names;
 }
 
-std::string SymbolSetPresentation(int mode) { return mode == kSymbolsInt1 ? "Z-Ivi" : "S52"; }
-
 std::vector<SymbolSetProduct> SymbolSetProducts(int mode, const std::vector<std::string>& installed) {
     const bool int1 = mode == kSymbolsInt1;
     std::vector<SymbolSetProduct> products;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "programs/pelvo3/context/program_symbol_sets.h"
+
 namespace mainwindow {
 class CommandRegistry;
 }  // namespace mainwindow
@@ -20,10 +22,6 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-// 0 S-52, 1 INT 1, as the settings store it.
-constexpr int kSymbolsS52 = 0;
-constexpr int kSymbolsInt1 = 1;
-
 // The supplementary product of the piracy layer (one of the paper chart's).
 constexpr int32_t kPiracyProduct = 229;
 
@@ -32,9 +30,6 @@ constexpr int32_t kAioProduct = 80;
 
 // The names of the chart databases installed with the chart manager.
 std::vector<std::string> InstalledChartBases(chart::manager::MapManager& charts);
-
-// The presentation name of a symbol set.
-std::string SymbolSetPresentation(int mode);
 
 // The supplementary products that go with a symbol set: the S-52 set
 // switches the paper-chart products of the chart product bases off (without

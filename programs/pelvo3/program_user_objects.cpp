@@ -202,6 +202,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     if (!store->OpenDatabase()) return false;
     store_ = std::move(store);
     context_.userObjects = this;
+    context_.services.userObjectStore = this;
     store_->ownShip = [this] { return OwnShip(); };
 
     painters_ = std::make_unique<overlay::ChartObjectPainters>();  // the chart's own marks and objects
@@ -418,6 +419,7 @@ void ProgramUserObjects::Stop() {
     painter_.reset();
     store_.reset();
     if (context_.userObjects == this) context_.userObjects = nullptr;
+    if (context_.services.userObjectStore == this) context_.services.userObjectStore = nullptr;
     if (context_.routeExporter == exporter_.get()) context_.routeExporter = nullptr;
 }
 

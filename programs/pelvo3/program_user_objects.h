@@ -18,6 +18,7 @@
 #include "shell/cycles/initial_settings.h"
 #include "userobjects/object_store.h"
 #include "shell/common/hook_slots.h"
+#include "programs/pelvo3/context/program_services.h"
 
 class QWidget;
 
@@ -58,7 +59,7 @@ struct UserObjectsHost {
     QWidget* mainWindow = nullptr;
 };
 
-class ProgramUserObjects : public shell::HookOwner {
+class ProgramUserObjects : public shell::HookOwner, public UserObjectStore {
 public:
     explicit ProgramUserObjects(ProgramContext& context);
     ~ProgramUserObjects();
@@ -117,10 +118,10 @@ public:
     int32_t SelectedLine() const;
     bool PrintSelectedLine();
 
-    userobjects::TDbObj* store() { return store_.get(); }
+    userobjects::TDbObj* store() override { return store_.get(); }
     // An import's message (1..8: the archive, its records, the replaced
     // routes) waits for the ten-second cycle; a later one replaces it.
-    void QueueImportMessage(int code) {
+    void QueueImportMessage(int code) override {
         if (code != 0) pendingImportMessage_ = code;
     }
     // The ten-second cycle: the waiting import message in a box, one a run.

@@ -9,12 +9,20 @@
 // Each is a small interface, so a feature folder names the service and
 // never the part behind it.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+struct GeoPoint;
 namespace chartkernel {
 struct GUID;
+}
+namespace chart::view {
+struct TMapLegendData;
+}
+namespace overlay {
+class OverlayPass;
 }
 namespace routemonitor {
 struct MonitorState;
@@ -22,6 +30,9 @@ struct MonitorResults;
 }
 namespace routeplanning {
 class WaypointEditor;
+}
+namespace userobjects {
+class TDbObj;
 }
 
 namespace pelvo3 {
@@ -77,6 +88,18 @@ protected:
     virtual ~ChartInformation() = default;
 };
 
+// What the main chart shows at a point, as the chart windows ask it.
+class ChartQueries {
+public:
+    // The chart information of what lies at `point`; false when nothing.
+    virtual bool PickAtPosition(const GeoPoint& point) = 0;
+    // The legend's rows read afresh (its window need not be open).
+    virtual const std::vector<chart::view::TMapLegendData>& CurrentLegendRows() = 0;
+
+protected:
+    virtual ~ChartQueries() = default;
+};
+
 // Route monitoring of the primary route, as its readers see it.
 class MonitoredRoute {
 public:
@@ -105,6 +128,29 @@ public:
 
 protected:
     virtual ~WeatherPresentation() = default;
+};
+
+// The overlay pass, where a part enters the layer it draws over the chart.
+class OverlayLayers {
+public:
+    virtual overlay::OverlayPass& Pass() = 0;
+
+protected:
+    virtual ~OverlayLayers() = default;
+};
+
+// The chart-set list of the Setup page.
+class ChartSetList {
+public:
+    // Built again; `defaultMark`: a database installed since gets the default mark.
+    virtual void RebuildChartSetList(bool defaultMark) = 0;
+    // Held disabled while the manual update window shows; let go enables it again.
+    virtual void HoldList(bool held) = 0;
+    // A database is being closed or opened: greyed until the next drawing.
+    virtual void DisableList() = 0;
+
+protected:
+    virtual ~ChartSetList() = default;
 };
 
 // The radar overlay, which takes turns with the weather overlay.
@@ -158,6 +204,29 @@ protected:
     virtual ~LanguageTexts() = default;
 };
 
+// The logs of the running reports part, for the report windows and commands.
+class ReportLogs {
+public:
+    // The program folder whose Log folder holds the logs.
+    virtual const std::filesystem::path& folder() const = 0;
+    // A message of the report viewer, shown by the program.
+    virtual void ReportMessage(const std::string& caption, const std::string& text) = 0;
+
+protected:
+    virtual ~ReportLogs() = default;
+};
+
+// The mariner's object store while it is open.
+class UserObjectStore {
+public:
+    virtual userobjects::TDbObj* store() = 0;
+    // An import's message (0: none) waits for the ten-second cycle.
+    virtual void QueueImportMessage(int code) = 0;
+
+protected:
+    virtual ~UserObjectStore() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -165,6 +234,9 @@ struct ProgramServices {
     OperatorPresence* operatorActivity = nullptr;    // the console's activity count
     PostedMessages* messages = nullptr;              // the localised message box
     ChartInformation* chartInformation = nullptr;    // the display part
+    ChartQueries* chartQueries = nullptr;            // the display part (DisplayChartQueries)
+    OverlayLayers* overlayLayers = nullptr;          // the overlay part
+    ChartSetList* chartSets = nullptr;               // the chart sets part
     MonitoredRoute* routeMonitoring = nullptr;      // route monitoring
     WeatherPresentation* weather = nullptr;          // the weather part
     RadarOverlay* radar = nullptr;                   // the radar part
@@ -172,6 +244,8 @@ struct ProgramServices {
     WaypointList* waypointList = nullptr;            // the chart's interaction
     RouteChecks* routeChecks = nullptr;              // the route check
     LanguageTexts* texts = nullptr;                  // the language part
+    ReportLogs* reportLogs = nullptr;                // the reports part, while it runs
+    UserObjectStore* userObjectStore = nullptr;      // the user objects part, while its store is open
 };
 
 }  // namespace pelvo3

@@ -17,7 +17,6 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/reports/program_reports.h"
 #include "reports/charts_report_data.h"
 #include "reports/enc_usage_log.h"
 #include "reports/route_report_data.h"
@@ -52,7 +51,7 @@ QDate LogDate(mainwindow::Controls& controls) {
 
 reports::VoyageLogSource LogSource(ProgramContext& context, mainwindow::Controls& controls) {
     reports::VoyageLogSource source;
-    source.programFolder = context.reports->folder();
+    source.programFolder = context.services.reportLogs->folder();
     const QDate day = LogDate(controls);
     source.year = day.year();
     source.month = day.month();
@@ -71,25 +70,25 @@ userobjects::ui::TextViewerWindow* TextViewer(ProgramContext& context) {
 template <bool (*Build)(const reports::VoyageLogSource&, const std::filesystem::path&), mainwindow::logviews::Log log,
           int heading>
 void ShowLog(ProgramContext& context, mainwindow::Controls& controls) {
-    if (!context.reports) return;
+    if (!context.services.reportLogs) return;
     auto* viewer = TextViewer(context);
     if (viewer && viewer->isVisible()) {
         viewer->hide();
         return;
     }
-    const std::filesystem::path path = mainwindow::logviews::LogFile(context.reports->folder(), log, {});
+    const std::filesystem::path path = mainwindow::logviews::LogFile(context.services.reportLogs->folder(), log, {});
     Build(LogSource(context, controls), path);
     if (viewer) viewer->ShowFile(QString::fromStdString(path.string()), heading);
 }
 
 void ShowEncLog(ProgramContext& context, mainwindow::Controls& controls) {
-    if (!context.reports) return;
+    if (!context.services.reportLogs) return;
     auto* viewer = TextViewer(context);
     if (viewer && viewer->isVisible()) {
         viewer->hide();
         return;
     }
-    const std::filesystem::path folder = context.reports->folder();
+    const std::filesystem::path folder = context.services.reportLogs->folder();
     const std::filesystem::path path = mainwindow::logviews::LogFile(folder, mainwindow::logviews::Log::kEncUsage, {});
     const QDate day = LogDate(controls);
     reports::FormatEncLog(folder, {ShipName(context), context.records.settings.mmsi, day.year(), day.month(), day.day()},
@@ -111,7 +110,7 @@ void ShowEncLog(ProgramContext& context, mainwindow::Controls& controls) {
 
 // The picked day's dead-reckoning log as the bridge's DR log wrote it.
 void ShowDeadReckoningFix(ProgramContext& context, mainwindow::Controls& controls) {
-    if (!context.reports) return;
+    if (!context.services.reportLogs) return;
     auto* viewer = TextViewer(context);
     if (!viewer) return;
     if (viewer->isVisible()) {
@@ -121,7 +120,7 @@ void ShowDeadReckoningFix(ProgramContext& context, mainwindow::Controls& control
     const QDate day = LogDate(controls);
     const mainwindow::logviews::Log log = mainwindow::logviews::Log::kDeadReckoningFix;
     const std::filesystem::path path =
-        mainwindow::logviews::LogFile(context.reports->folder(), log, {day.year(), day.month(), day.day()});
+        mainwindow::logviews::LogFile(context.services.reportLogs->folder(), log, {day.year(), day.month(), day.day()});
     const mainwindow::logviews::ViewerSetup setup = mainwindow::logviews::ViewerFor(log);
     viewer->resize(setup.width, setup.height);
     viewer->ShowFile(QString::fromStdString(path.string()), setup.headingLines, false, setup.setEncFlag);
@@ -147,14 +146,14 @@ void OpenReport(ProgramContext& context, int kind, bool alongRoute) {
 
 // The route print button: the printout text, and the route report in the viewer.
 void PrintRoute(ProgramContext& context, mainwindow::Controls& controls) {
-    if (!context.reports) return;
+    if (!context.services.reportLogs) return;
     // The button released: the report goes away.
     if (controls.Has("btnPrintRt") && !controls.IsChecked("btnPrintRt")) {
         if (reports::ui::ReportWindow* window = FindReportWindow(context)) window->hide();
         return;
     }
     const shell::R_typ& route = ActiveRoute(context);
-    const std::filesystem::path text = context.reports->folder() / "Log" / "route.txt";
+    const std::filesystem::path text = context.services.reportLogs->folder() / "Log" / "route.txt";
     reports::FormatRouteListReport(route, reports::ReportNowText(), text);
     // The printout waits in the text viewer, unseen, for the report's Save.
     if (auto* viewer = TextViewer(context)) {
@@ -250,7 +249,7 @@ void RegisterReportWindow(ProgramContext& context, mainwindow::MainWindow& windo
             if (controls.Has("btnPrintRt")) controls.SetChecked("btnPrintRt", false);
         };
         links.message = [&context](const std::string& caption, const std::string& text) {
-            if (context.reports && context.reports->message) context.reports->message(caption, text);
+            if (ReportLogs* logs = context.services.reportLogs) logs->ReportMessage(caption, text);
         };
         links.saveRoute = [&context] {
             if (auto* viewer = TextViewer(context)) viewer->SaveClicked();

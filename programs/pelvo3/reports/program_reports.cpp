@@ -66,6 +66,7 @@ void ProgramReports::Start(const std::filesystem::path& programFolder, const std
     folder_ = programFolder;
     writer_ = std::make_unique<reports::ReplayWriter>(folder_);
     context_.reports = this;
+    context_.services.reportLogs = this;
     RegisterReportWindow(context_, window_, folder_, generatorFolder);
     LinkRoutePdfToReport(context_);
     BuildLogPage();
@@ -103,6 +104,7 @@ void ProgramReports::Stop() {
     if (logPage_) logPage_->dayChanged = nullptr;
     UnregisterReportWindow(context_);
     if (context_.reports == this) context_.reports = nullptr;
+    if (context_.services.reportLogs == this) context_.services.reportLogs = nullptr;
 }
 
 void ProgramReports::SecondTick() {

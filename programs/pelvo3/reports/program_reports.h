@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "programs/pelvo3/context/program_services.h"
 #include "reports/replay_apply.h"
 #include "reports/replay_player.h"
 #include "reports/replay_writer.h"
@@ -31,7 +32,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramReports : public shell::HookOwner {
+class ProgramReports : public shell::HookOwner, public ReportLogs {
 public:
     ProgramReports(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramReports();
@@ -79,7 +80,10 @@ public:
     // saved PDF); they come out of the second's poll, so they must not hold it.
     PELVO_HOOK_SLOT(message, void(const std::string& caption, const std::string& text));
 
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const override { return folder_; }
+    void ReportMessage(const std::string& caption, const std::string& text) override {
+        if (message) message(caption, text);
+    }
     reports::ReplayWriter* writer() { return writer_.get(); }
     reports::ReplayPlayer& player() { return player_; }
     reports::ReplayStateSink& replaySink() { return *sink_; }

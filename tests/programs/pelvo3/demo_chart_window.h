@@ -17,6 +17,7 @@
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_chart_queries.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
@@ -54,6 +55,7 @@ protected:
         groups = std::make_unique<ProgramViewGroups>(context);
         display = std::make_unique<ProgramDisplay>(context, *groups);
         context.display = display.get();
+        queries = std::make_unique<DisplayChartQueries>(context, *display);
         display->Attach();
         groups->Start(home.path());
         display->Start();
@@ -87,6 +89,7 @@ protected:
     std::unique_ptr<ChartDisplay> chart;
     std::unique_ptr<ProgramViewGroups> groups;
     std::unique_ptr<ProgramDisplay> display;
+    std::unique_ptr<DisplayChartQueries> queries;
     std::unique_ptr<ProgramInteraction> interaction;
     std::unique_ptr<ProgramOverlay> overlay;
 };

@@ -35,7 +35,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_user_objects.h"

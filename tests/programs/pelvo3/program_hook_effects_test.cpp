@@ -35,7 +35,7 @@
 #include "mainwindow/window_registry.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/loopback_sensor.h"
-#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_state.h"

@@ -22,7 +22,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_language.h"
-#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_target_buttons.h"

@@ -25,7 +25,7 @@
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "mainwindow/clock_labels.h"
-#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_chart_sets.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"

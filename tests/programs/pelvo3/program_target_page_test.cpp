@@ -24,7 +24,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_view_groups.h"
-#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_setup_page.h"

@@ -62,7 +62,7 @@
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/watched_program.h"
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "userobjects/object_store.h"
 #include "userobjects/records.h"

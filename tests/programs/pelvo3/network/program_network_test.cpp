@@ -3,7 +3,7 @@
 // the screen, and two stations with their own program folders exchanging a
 // route through the data transfer, acknowledged back over the peer link.
 
-#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/network/program_network.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,6 @@ namespace pelvo3 {
 
 struct ProgramContext;
 class ProgramAio;
-class ProgramChartSets;
 
 class ProgramChartInstaller : public chartinstall::ChartDisplayLink, public shell::HookOwner {
 public:
@@ -81,8 +80,6 @@ public:
     chartinstall::ChartLoaderWindow* Window() const { return window_.get(); }
     // The AIO overlay the database "AIO" stands for (none: "AIO" is never open).
     void SetAio(ProgramAio* aio) { aio_ = aio; }
-    // The chart-set list a release or restore of a database rebuilds.
-    void SetChartSets(ProgramChartSets* chartSets) { chartSets_ = chartSets; }
     // The loader of the window; null before Start.
     chartinstall::ChartLoader* Loader() const;
     chartinstall::LoaderSettings& Settings() { return settings_; }
@@ -105,7 +102,7 @@ private:
 
     ProgramContext& context_;
     ProgramAio* aio_ = nullptr;
-    ProgramChartSets* chartSets_ = nullptr;
+    std::filesystem::path programFolder_;
     chartinstall::LoaderSettings settings_;
     class SyncAdapter;
     std::unique_ptr<bridge::SyncManager> sync_;

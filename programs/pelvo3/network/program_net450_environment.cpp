@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_net450_environment.h"
+#include "programs/pelvo3/network/program_net450_environment.h"
 
 #include <cstring>
 

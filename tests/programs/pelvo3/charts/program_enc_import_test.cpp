@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_enc_import.h"
+#include "programs/pelvo3/charts/program_enc_import.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_server_view.h"
+#include "programs/pelvo3/network/program_server_view.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -11,8 +11,8 @@
 #include "chart/manager/map_view_initial_values.h"
 #include "chart/view/map_view.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_symbols.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_symbol_sets.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 

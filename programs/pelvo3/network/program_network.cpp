@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/network/program_network.h"
 
 #include <QBoxLayout>
 #include <QBuffer>
@@ -18,10 +18,8 @@
 #include "platform/net/upload_name.h"
 #include "platform/win/ini_file.h"
 #include "platform/zip/zip_archive.h"
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_setup_page.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_service_mode.h"
 #include "routemonitor/socket_upkeep.h"
 #include "sensors/own_ship.h"
 #include "sensors/input_hooks.h"
@@ -112,7 +110,8 @@ void ProgramNetwork::ReadSettings() {
 
 userobjects::TDbObj* ProgramNetwork::Store() const {
     if (host_.store) return host_.store();
-    return context_.userObjects ? context_.userObjects->store() : nullptr;
+    UserObjectStore* objects = context_.services.userObjectStore;
+    return objects ? objects->store() : nullptr;
 }
 
 bool ProgramNetwork::Start(Host host, std::string* problem) {
@@ -308,7 +307,7 @@ void ProgramNetwork::ShowRequestIndicator() {
 }
 
 void ProgramNetwork::OnUploadStored(const net::StoredUpload& upload) {
-    if (alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr)
+    if (alerts::AlarmManager* manager = context_.alarmManager)
         manager->ClearAlert(kLostBackupLinkInstance, kLostBackupLinkCode);
     if (upload.file.filename() != net::kTransferArchiveName) return;
     userobjects::TDbObj* store = Store();
@@ -329,7 +328,7 @@ void ProgramNetwork::OnUploadStored(const net::StoredUpload& upload) {
     copy.sendToPeer = [this](const std::string& text) { return SendToPeer(text); };
     copy.armSyncCountdown = [this](int steps) { ArmRouteSync(steps); };
     const userobjects::CopyResult result = userobjects::CopyUserObjects(*store, options, copy);
-    if (context_.userObjects) context_.userObjects->QueueImportMessage(result.pendingError);
+    if (UserObjectStore* objects = context_.services.userObjectStore) objects->QueueImportMessage(result.pendingError);
     ++counters_.imported;
     if (onImported) onImported();
 }

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_chart_catalogue.h"
+#include "programs/pelvo3/charts/program_chart_catalogue.h"
 
 #include <QMessageBox>
 #include <algorithm>
@@ -16,10 +16,10 @@
 #include "manualupdate/ui/chart_catalogue_window.h"
 #include "manualupdate/ui/coverage_painter.h"
 #include "manualupdate/ui/qt_text.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "platform/win/registry.h"
-#include "programs/pelvo3/program_enc_import.h"
-#include "programs/pelvo3/program_manual_update.h"
+#include "programs/pelvo3/charts/program_enc_import.h"
+#include "programs/pelvo3/charts/program_manual_update.h"
 
 namespace pelvo3 {
 

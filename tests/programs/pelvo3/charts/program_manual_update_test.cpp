@@ -23,7 +23,7 @@
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
-#include "demo_chart_window.h"
+#include "programs/pelvo3/demo_chart_window.h"
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
@@ -42,17 +42,18 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "mainwindow/commands/setup_page.h"
-#include "programs/pelvo3/program_chart_catalogue.h"
+#include "programs/pelvo3/charts/program_chart_catalogue.h"
 #include "programs/pelvo3/program_chart_sets.h"
-#include "programs/pelvo3/program_network.h"
+#include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "tools/s57demo/antimeridian_chart.h"
 #include "tools/s57demo/s57_cell.h"
 #include "platform/chartkernel/metrics_record.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_chart_queries.h"
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_manual_update.h"
+#include "programs/pelvo3/charts/program_manual_update.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_window.h"
@@ -153,6 +154,7 @@ TEST(ProgramManualUpdate, WindowsAreMadeAtStartDockOverTheChartAndTakePicks) {
         groups.Start(LoadedProgramFolder());
         display.Start();
         context.display = &display;
+        DisplayChartQueries queries(context, display);
         // The legend reads the drawn scene: the reloaded database's.
         ASSERT_TRUE(testsupport::WaitForChartIdle(*view));
         ASSERT_TRUE(manualUpdate.CurrentChart(&database, &agency, &cell));

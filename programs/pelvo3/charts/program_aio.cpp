@@ -1,6 +1,6 @@
 // The AIO overlay of the running program.
 
-#include "programs/pelvo3/program_aio.h"
+#include "programs/pelvo3/charts/program_aio.h"
 
 #include <QTimer>
 
@@ -13,9 +13,8 @@
 #include "mainwindow/main_window.h"
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/chartsdk/sdk_handlers.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_enc_import.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/charts/program_enc_import.h"
 
 namespace pelvo3 {
 
@@ -122,7 +121,7 @@ void ProgramAio::Start(const std::filesystem::path& programFolder, mainwindow::M
     };
     // "Query Chart": the chart objects at the position of the last listing.
     hooks.queryChart = [this](const GeoPoint& position) {
-        if (context_.display) context_.display->PickAtPosition(position);
+        if (ChartQueries* queries = context_.services.chartQueries) queries->PickAtPosition(position);
     };
     inspector_ = new razava::AioInspectorWindow(chart_.get(), hooks, &window);
     inspector_->setObjectName(QStringLiteral("TRazavaAIOInspector"));

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/charts/program_chart_installer.h"
 
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -21,10 +21,8 @@
 #include "mainwindow/window_registry.h"
 #include "platform/win/registry.h"
 #include "platform/win/ini_file.h"
-#include "programs/pelvo3/program_aio.h"
-#include "programs/pelvo3/program_chart_sets.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/charts/program_aio.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/globals.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -64,6 +62,7 @@ ProgramChartInstaller::~ProgramChartInstaller() { Stop(); }
 void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWindow,
                                   const std::function<void(const std::string&)>& splash) {
     if (window_) return;
+    programFolder_ = programFolder;
     settings_.disableUpdateMonitor = context_.records.settingsFile.program.disable_chart_update_monitor;
     settings_.blockLoadPathUpdates = context_.records.settingsFile.program.block_load_path_updates;
     // The remembered folders come from the settings file, so the monitor
@@ -255,7 +254,7 @@ bool ProgramChartInstaller::ReleaseChartDatabase(const std::string& name) {
     if (name == "AIO") return aio_ && aio_->ReleaseDatabase();
     chart::manager::MapManager* manager = context_.chartManager;
     if (!manager || !manager->HasBase(name)) return false;
-    if (chartSets_) chartSets_->DisableList();
+    if (ChartSetList* list = context_.services.chartSets) list->DisableList();
     // 0: the database was not there to close (nothing to give back later).
     // The list is not rebuilt here: a rebuild opens every marked set again,
     // the one being replaced among them.
@@ -270,7 +269,7 @@ void ProgramChartInstaller::ReopenChartDatabase(const std::string& name) {
         // The overlay's supplementary product 80 as the mariner left it:
         // CAES first, else the UKHO set.
         if (manager) {
-            const win::IniFile products(LoadedProgramFolder() / "Supplementary.ini");
+            const win::IniFile products(programFolder_ / "Supplementary.ini");
             for (const char* base : {"CAES", "(S63-GB)"}) {
                 const int value = products.ReadInteger(base, "80", -1);
                 if (value == -1) continue;
@@ -282,10 +281,10 @@ void ProgramChartInstaller::ReopenChartDatabase(const std::string& name) {
             }
         }
     } else if (manager && !name.empty()) {
-        if (chartSets_) chartSets_->DisableList();
+        if (ChartSetList* list = context_.services.chartSets) list->DisableList();
         shown = manager->AddBase(name) != 0;
     }
-    if (chartSets_) chartSets_->RebuildChartSetList(shown);
+    if (ChartSetList* list = context_.services.chartSets) list->RebuildChartSetList(shown);
     if (shown && context_.mainView) context_.mainView->Redraw();
 }
 

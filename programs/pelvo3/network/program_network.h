@@ -32,7 +32,7 @@
 #include "platform/net/line_server.h"
 #include "platform/net/transfer_login.h"
 #include "platform/net/udp_sensor_input.h"
-#include "programs/pelvo3/program_server_view.h"
+#include "programs/pelvo3/network/program_server_view.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_manual_update.h"
+#include "programs/pelvo3/charts/program_manual_update.h"
 
 #include <QMessageBox>
 #include <QPainter>
@@ -7,6 +7,7 @@
 #include "bridge/ui/dialog_frame.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "chart/view/map_legend_data.h"
 #include "chart/view/map_view_search.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
@@ -26,9 +27,7 @@
 #include "overlay/small_drawers.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/win/registry.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/context/program_context.h"
 
 namespace pelvo3 {
 
@@ -52,7 +51,15 @@ void KernelUpdatesCommand(ProgramContext& context, mainwindow::Controls&) {
 
 }  // namespace
 
-ProgramManualUpdate::ProgramManualUpdate(ProgramContext& context) : context_(context) {}
+ProgramManualUpdate::ProgramManualUpdate(ProgramContext& context) : context_(context) {
+    // "Updated and reloaded" once the update's report has returned.
+    numberedMessage = [this](std::string_view section, int number, int flags) {
+        if (PostedMessages* messages = context_.services.messages) messages->Post(std::string(section), number, flags);
+    };
+    holdChartSets = [this](bool held) {
+        if (ChartSetList* list = context_.services.chartSets) list->HoldList(held);
+    };
+}
 
 ProgramManualUpdate::~ProgramManualUpdate() { Stop(); }
 
@@ -155,9 +162,9 @@ void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, main
             else if (manager_) manager_->OnObjectSelected(database, key);
         });
     // The vertices being edited (the overlay's metrics painter), and the chart clicks that edit them.
-    if (context_.overlay)
-        context_.overlay->Pass().SetLayer(overlay::kLayerManualUpdate, kLayerName,
-                                          [this](overlay::OverlayCanvas& c) { PaintMetrics(c); });
+    if (OverlayLayers* layers = context_.services.overlayLayers)
+        layers->Pass().SetLayer(overlay::kLayerManualUpdate, kLayerName,
+                                [this](overlay::OverlayCanvas& c) { PaintMetrics(c); });
     mainwindow::ChartOverlay::Pointer pointer;
     pointer.click = [this](int x, int y) {
         chart::view::MapView* view = context_.mainView;
@@ -186,7 +193,7 @@ void ProgramManualUpdate::PaintMetrics(overlay::OverlayCanvas& c) const {
 void ProgramManualUpdate::Stop() {
     if (mainWindow_) {
         mainWindow_->Overlay().Remove(kLayerName);
-        if (context_.overlay) context_.overlay->Pass().RemoveLayer(kLayerName);
+        if (OverlayLayers* layers = context_.services.overlayLayers) layers->Pass().RemoveLayer(kLayerName);
         mainWindow_->Windows().Unregister(mainwindow::windowname::kManualUpdate);
         mainWindow_->Windows().Unregister(mainwindow::windowname::kKernelUpdates);
     }
@@ -290,10 +297,10 @@ bool ProgramManualUpdate::ShowChart(const std::string& database, const chartkern
 }
 
 bool ProgramManualUpdate::CurrentChart(std::string* database, int32_t* agency, std::string* cell) const {
-    if (!context_.display || !database || !agency || !cell) return false;
+    ChartQueries* queries = context_.services.chartQueries;
+    if (!queries || !database || !agency || !cell) return false;
     // Read afresh: the legend window need not be open to have its rows current.
-    context_.display->RefreshLegendRows(true);
-    const auto& rows = context_.display->Legend().Rows();
+    const auto& rows = queries->CurrentLegendRows();
     const auto marked =
         std::find_if(rows.rbegin(), rows.rend(), [](const chart::view::TMapLegendData& r) { return r.atPoint != 0; });
     if (marked == rows.rend()) return false;

@@ -16,8 +16,9 @@
 #include "platform/chartsdk/sdk_base.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_aio.h"
+#include "programs/pelvo3/charts/program_aio.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/program_chart_queries.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/program_state.h"
@@ -78,6 +79,7 @@ TEST(ProgramAio, OverlayOnAtStartAndAClickOpensTheInspector) {
         display.Start();
         display.ConnectMainWindow(window);
         context.display = &display;
+        DisplayChartQueries queries(context, display);
         aio.Inspector()->ClickQueryChart();
         EXPECT_FALSE(aio.Inspector()->isVisible());
         auto* objects = window.Windows().Find<display::ui::TCM93Inspector>(mainwindow::windowname::kObjectInspector);

@@ -9,7 +9,7 @@
 
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_peer_link.h"
+#include "programs/pelvo3/network/program_peer_link.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"

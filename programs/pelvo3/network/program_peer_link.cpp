@@ -1,8 +1,7 @@
-#include "programs/pelvo3/program_peer_link.h"
+#include "programs/pelvo3/network/program_peer_link.h"
 
 #include "alerts/alarm_manager.h"
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/settings_block.h"
 
 #include <cstring>
@@ -69,7 +68,7 @@ void ProgramPeerLink::Tick() {
     if (host != probedHost_) answer.reset();
     in.peerAnswered = answer;
     const auto action = supervision_.Step(in);
-    alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
+    alerts::AlarmManager* manager = context_.alarmManager;
     if (manager && action == cycles::PeerLinkSupervision::Action::Raise)
         manager->RaiseAlert(kLinkAlertInstance, kLinkAlertCode);
     if (manager && action == cycles::PeerLinkSupervision::Action::Clear)

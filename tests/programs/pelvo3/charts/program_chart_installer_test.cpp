@@ -16,7 +16,7 @@
 
 #include "mainwindow/window_colours.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_chart_installer.h"
+#include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_window.h"
