@@ -29,6 +29,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/geodesy/geodesy.h"
+#include "support/view_wait.h"
 #include "mainwindow/main_window.h"
 #include "platform/sound/mixer.h"
 #include "programs/pelvo3/fresh_program.h"
@@ -221,7 +222,9 @@ TEST_F(ProgramRun, TheChartShowsItsOwnCursorsAndAClickUnderAMoveArrowCentresTher
         EXPECT_TRUE(Until([&] { return p.context.mainView->Scale() < scale; }, 20))
             << "scale " << p.context.mainView->Scale() << " was " << scale << ", cursor " << cursor.Current();
 
-        // The left edge: the west arrow; the click there centres the chart on it.
+        // The left edge: the west arrow; the click there centres the chart on
+        // it. The zoom's move has settled first.
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*p.context.mainView));
         const double zoomed = p.context.mainView->Scale();
         const GeoPoint before = p.context.mainView->Centre();
         const QPoint edge(5, area.height() / 2);
@@ -233,7 +236,8 @@ TEST_F(ProgramRun, TheChartShowsItsOwnCursorsAndAClickUnderAMoveArrowCentresTher
         ASSERT_TRUE(p.context.mainView->ToGeo(edge.x(), edge.y(), &edgeGeo));
         Mouse(area, QEvent::MouseButtonPress, edge);
         Mouse(area, QEvent::MouseButtonRelease, edge);
-        EXPECT_TRUE(Until([&] { return p.context.mainView->Centre().lon < before.lon; }, 20))
+        const double near = std::abs(before.lon - edgeGeo.lon) / 20.0;
+        EXPECT_TRUE(Until([&] { return std::abs(p.context.mainView->Centre().lon - edgeGeo.lon) <= near; }, 20))
             << "centre " << p.context.mainView->Centre().lon << " was " << before.lon;
         const GeoPoint after = p.context.mainView->Centre();
         EXPECT_NEAR(after.lon, edgeGeo.lon, std::abs(before.lon - edgeGeo.lon) / 20.0);
