@@ -14,18 +14,11 @@
 #include "S63Loader/product_listing.h"
 #include "S63Loader/s63_manager.h"
 #include "fuzz/files/scratch_file.h"
+#include "fuzz/s63/scratch_manager.h"
 
 namespace s63 = s63loader;
 using fuzzfiles::Require;
-
-namespace {
-
-s63::S63Manager& Manager() {
-    static s63::S63Manager manager(fuzzfiles::ScratchFolder().string());
-    return manager;
-}
-
-}  // namespace
+using fuzzs63::Manager;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

@@ -16,16 +16,13 @@
 #include "S63Loader/product_listing.h"
 #include "S63Loader/s63_manager.h"
 #include "fuzz/files/scratch_file.h"
+#include "fuzz/s63/scratch_manager.h"
 
 namespace s63 = s63loader;
 using fuzzfiles::Require;
+using fuzzs63::Manager;
 
 namespace {
-
-s63::S63Manager& Manager() {
-    static s63::S63Manager manager(fuzzfiles::ScratchFolder().string());
-    return manager;
-}
 
 void ContentsLine(const std::string& line) {
     s63::S57_VerifyData row;
