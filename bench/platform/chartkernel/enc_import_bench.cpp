@@ -270,8 +270,8 @@ void ImportAgainstGdalRead(benchmark::State& state, const fs::path& cell) {
     GdalRead(cell);
     if (FAILED(area.Import()->ImportCell(cell.string(), nullptr)) || !alone.Keep())
         return state.SkipWithError(("cannot import " + cell.string()).c_str());
-    std::vector<double> gdal, import, kept, gdalCpu, importCpu, keptCpu, ratio, cpuRatio, keptRatio,
-        keptCpuRatio, lessKeptCpuRatio;
+    std::vector<double> gdal, import, kept, gdalCpu, importCpu, keptCpu;
+    std::vector<double> ratio, cpuRatio, keptRatio, keptCpuRatio, lessKeptCpuRatio;
     for (auto _ : state) {
         const Clocks t0 = Clocks::Now();
         GdalRead(cell);
