@@ -133,7 +133,8 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     if (SUCCEEDED(hr)) hr = CheckIso8211Bytes(baseCellPath, baseBytes, error);
     if (FAILED(hr)) return hr;
     result.baseCellBytes = baseBytes.size();
-    result.warnings = CheckS57BaseCell(baseCellPath, baseBytes);
+    std::optional<S57Identification> checkedId;
+    result.warnings = CheckS57BaseCell(baseCellPath, baseBytes, &checkedId);
     const std::vector<std::string> found = updateFiles ? *updateFiles : FindUpdateFiles(baseCellPath);
     result.found = static_cast<int>(found.size());
     const std::string cellName = fs::path(baseCellPath).stem().string();
@@ -178,11 +179,14 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     std::optional<UpdateTrace> trace;
     std::string traceError;
     // The records keep the base cell's bytes (a cell without updates needs
-    // only its identification); should they fail, it is read again.
+    // only its identification, which the checks read already); should they
+    // fail, the identification is the checks' or read again.
     const bool traced = !found.empty() && SUCCEEDED(ReadS57RecordsOf(baseCellPath, std::move(baseBytes), cellName,
                                                                      &baseRecords, &traceError));
     if (traced && baseRecords.identified)
         files.baseId = baseRecords.identification;
+    else if (checkedId)
+        files.baseId = *checkedId;
     else if (FAILED(hr = found.empty() ? ReadS57IdentificationOf(baseCellPath, baseBytes, &files.baseId, error)
                                        : ReadS57Identification(baseCellPath, &files.baseId, error)))
         return hr;

@@ -161,7 +161,8 @@ bool NameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= 
 
 }  // namespace
 
-std::vector<std::string> CheckS57BaseCell(const std::string& path, const std::vector<char>& bytes) {
+std::vector<std::string> CheckS57BaseCell(const std::string& path, const std::vector<char>& bytes,
+                                          std::optional<S57Identification>* identification) {
     Findings findings(path);
     CheckRecords(bytes, &findings);
 
@@ -179,6 +180,8 @@ std::vector<std::string> CheckS57BaseCell(const std::string& path, const std::ve
         if (!record) break;
         bool ok = false;
         if (record->FindField("DSID")) {
+            if (S57Identification id; identification && !*identification && S57IdentificationIn(*record, &id))
+                *identification = id;
             const int64_t profile = record->GetIntSubfield("DSID", 0, "PROF", 0, &ok);
             if (ok && profile != 1)
                 findings.Add("profile", "the product profile (DSID PROF) is " + std::to_string(profile) +

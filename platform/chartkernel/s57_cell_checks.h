@@ -15,13 +15,20 @@
 // - each feature's identifier (FOID) has FIDN and FIDS other than 0 and is
 //   used by no other feature of the cell.
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/chartkernel/s57_records.h"
 
 namespace chartkernel {
 
 // The findings for a base cell's bytes (of a file whose records were checked
-// for length and terminator already); `path` names the file.
-std::vector<std::string> CheckS57BaseCell(const std::string& path, const std::vector<char>& bytes);
+// for length and terminator already); `path` names the file. The checks read
+// the first records, where the data set's identification lies: given
+// `identification`, it is set when they find it there (so that the file's
+// records are not read once more for it).
+std::vector<std::string> CheckS57BaseCell(const std::string& path, const std::vector<char>& bytes,
+                                          std::optional<S57Identification>* identification = nullptr);
 
 }  // namespace chartkernel

@@ -217,22 +217,17 @@ HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& byte
     return FAILED(hr) ? hr : CheckClassCodes(path, bytes, error);
 }
 
-namespace {
-
-// The identification in a record holding the DSID field; false without one.
-bool IdentificationOf(const iso8211::DDFRecord* record, S57Identification* out) {
-    if (!record->FindField("DSID")) return false;
+bool S57IdentificationIn(const iso8211::DDFRecord& record, S57Identification* out) {
+    if (!record.FindField("DSID")) return false;
     bool okEdition = false, okUpdate = false;
-    std::string edition = record->GetStringSubfield("DSID", 0, "EDTN", 0, &okEdition);
-    std::string update = record->GetStringSubfield("DSID", 0, "UPDN", 0, &okUpdate);
+    std::string edition = record.GetStringSubfield("DSID", 0, "EDTN", 0, &okEdition);
+    std::string update = record.GetStringSubfield("DSID", 0, "UPDN", 0, &okUpdate);
     out->edition = okEdition && !edition.empty() ? std::atoi(edition.c_str()) : -1;
     out->update = okUpdate && !update.empty() ? std::atoi(update.c_str()) : -1;
-    out->issueDate = YmdFromText(record->GetStringSubfield("DSID", 0, "ISDT", 0));
-    out->updateDate = YmdFromText(record->GetStringSubfield("DSID", 0, "UADT", 0));
+    out->issueDate = YmdFromText(record.GetStringSubfield("DSID", 0, "ISDT", 0));
+    out->updateDate = YmdFromText(record.GetStringSubfield("DSID", 0, "UADT", 0));
     return true;
 }
-
-}  // namespace
 
 namespace {
 
@@ -245,7 +240,7 @@ HRESULT IdentificationIn(iso8211::DDFModule& module, bool opened, const std::str
     for (int i = 0; i < 4; ++i) {
         iso8211::DDFRecord* record = module.ReadRecord();
         if (!record) break;
-        if (IdentificationOf(record, out)) return S_OK;
+        if (S57IdentificationIn(*record, out)) return S_OK;
     }
     *error = path + ": no data set identification record";
     return KERNEL_E_BADCELL;
@@ -319,7 +314,7 @@ HRESULT ReadS57RecordsOf(const std::string& path, std::vector<char> bytes, const
                 module.HasError() ? module.GetLastError() : path + ": record " + std::to_string(i) + " cannot be read";
             return KERNEL_E_BADCELL;
         }
-        if (i <= 4 && !result.identified) result.identified = IdentificationOf(r, &result.identification);
+        if (i <= 4 && !result.identified) result.identified = S57IdentificationIn(*r, &result.identification);
         S57Record rec;
         rec.offset = spans[i].first;
         rec.size = spans[i].second;

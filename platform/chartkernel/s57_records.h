@@ -15,6 +15,10 @@
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/chartkernel/kernel_result.h"
 
+namespace iso8211 {
+class DDFRecord;
+}
+
 namespace chartkernel {
 
 // Every record length is five digits, at least a leader long, ends with the
@@ -39,6 +43,8 @@ struct S57Identification {
 HRESULT ReadS57Identification(const std::string& path, S57Identification* out, std::string* error);
 HRESULT ReadS57IdentificationOf(const std::string& path, const std::vector<char>& bytes, S57Identification* out,
                                 std::string* error);
+// The identification in a record holding the DSID field; false without one.
+bool S57IdentificationIn(const iso8211::DDFRecord& record, S57Identification* out);
 // A yyyymmdd date field as a number; 0 when it is not eight digits.
 int32_t YmdFromText(const std::string& text);
 

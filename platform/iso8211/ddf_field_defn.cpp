@@ -1,5 +1,6 @@
 #include "platform/iso8211/ddf_field_defn.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace iso8211 {
@@ -190,13 +191,14 @@ bool DDFFieldDefn::BuildSubfields() {
         error_ = "field " + tag_ + ": no subfield names";
         return false;
     }
+    // Made in place, once each: a file's every read parses its definitions.
+    subfields_.reserve(
+        std::min<size_t>(static_cast<size_t>(std::count(list.begin(), list.end(), '!')) + 1, kMaxFormatItems + 1));
     size_t start = 0;
     while (start <= list.size()) {
         size_t bang = list.find('!', start);
         if (bang == std::string_view::npos) bang = list.size();
-        DDFSubfieldDefn subfield;
-        subfield.SetName(list.substr(start, bang - start));
-        subfields_.push_back(subfield);
+        subfields_.emplace_back().SetName(list.substr(start, bang - start));
         if (subfields_.size() > kMaxFormatItems) {
             error_ = "field " + tag_ + ": too many subfields";
             return false;
@@ -214,6 +216,7 @@ bool DDFFieldDefn::ApplyFormats() {
         return false;
     }
     std::vector<std::string> formats;
+    formats.reserve(subfields_.size());
     if (!ExpandFormat(controls.substr(1, controls.size() - 2), formats)) {
         error_ = "field " + tag_ + ": format controls \"" + formatControls_ + "\" are malformed";
         return false;

@@ -2,23 +2,34 @@
 // GDAL's own read of the updated cell as the yardstick, the import of each
 // cell with and without its updates, and the memory an imported cell takes
 // once loaded (counted bytes of the in-memory form, and the growth of the
-// heap while it loads).
+// heap while it loads). BM_ImportAgainstGdalRead sets every cell of the real
+// sets and of the made ones against GDAL's read in the same rounds, with what
+// keeping the cell on the disk alone costs beside it.
 
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 #include <ogr_api.h>
 #include <stdlib.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
 
+#include "bench/support/machine.h"
 #include "platform/chartkernel/cell_store.h"
+#include "platform/chartkernel/chart_catalogue.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/s57_cell_checks.h"
 #include "platform/chartkernel/s57_records.h"
 #include "platform/chartkernel/s57_catalogue.h"
+#include "platform/chartkernel/s57_cell_reader.h"
 #include "support/real_enc.h"
 
 namespace {
@@ -133,6 +144,181 @@ BENCHMARK(BM_ImportCell)
     ->MinTime(2)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// Every cell of the real sets on this machine and of the made demo sets:
+// base cells in <set>/ENC_ROOT/<cell>/<cell>.000.
+std::vector<fs::path> EveryCell() {
+    std::vector<fs::path> cells;
+    std::error_code ec;
+    for (const fs::path& root : {testsupport::RealEncFolder(), fs::path(PELVO_DEMO_DATA_DIR)}) {
+        if (root.empty() || !fs::is_directory(root, ec)) continue;
+        std::vector<fs::path> found;
+        for (const auto& set : fs::directory_iterator(root, ec)) {
+            const fs::path enc = set.path() / "ENC_ROOT";
+            if (!fs::is_directory(enc, ec)) continue;
+            for (const auto& cell : fs::directory_iterator(enc, ec)) {
+                const fs::path base = cell.path() / (cell.path().filename().string() + ".000");
+                if (fs::is_regular_file(base, ec)) found.push_back(base);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        cells.insert(cells.end(), found.begin(), found.end());
+    }
+    return cells;
+}
+
+// Wall and process CPU (every thread's, user and system) in milliseconds.
+struct Clocks {
+    double wall = 0, cpu = 0;
+    static Clocks Now() {
+        Clocks c;
+        c.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        c.cpu = static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+        return c;
+    }
+    Clocks operator-(const Clocks& o) const { return {wall - o.wall, cpu - o.cpu}; }
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// What an import keeps on the disk of a cell, and nothing else: its files
+// copied into a fresh folder and synced, the stored form in the catalogue
+// (or a file of its own when large) in one synced commit, the fresh folder
+// swapped for the kept one and their parent synced. The import pays the same
+// waits (its copy beside GDAL's read, then the commit and the swap).
+class KeptOnDisk {
+public:
+    KeptOnDisk(const fs::path& folder, const fs::path& cell) : folder_(folder), cell_(cell) {
+        fs::create_directories(folder_ / "ENC");
+        fs::create_directories(folder_ / "cells");
+        std::string error;
+        catalogue_.Open((folder_ / "catalogue.db").string(), true, &error);
+        UpdateOutcome outcome;
+        ReadS57Cell(cell.string(), &read_, &error, &outcome);
+        files_.push_back(cell.string());
+        files_.insert(files_.end(), outcome.appliedFiles.begin(), outcome.appliedFiles.end());
+        for (const std::string& f : files_) names_.push_back(fs::path(f).filename().string());
+        form_ = EncodeCellForm(read_);
+        entry_.info = read_.info;
+        entry_.info.id = DataSetIdFromCellName(read_.info.cellName);
+        entry_.storeSize = form_.size;
+        // The size up to which an import puts the form into the catalogue.
+        if (form_.size >= 256 * 1024) entry_.storeFile = "cells/" + read_.info.cellName + ".pkc";
+    }
+    bool Keep() {
+        const fs::path target = folder_ / "ENC" / read_.info.cellName;
+        const std::string fresh = target.string() + ".new";
+        std::string error;
+        if (!CopyFilesDurably(files_, fresh)) return false;
+        if (!entry_.storeFile.empty() &&
+            FAILED(WriteCellBytes((folder_ / entry_.storeFile).string(), form_.data.get(), form_.size, &error)))
+            return false;
+        if (FAILED(catalogue_.Put(entry_, entry_.storeFile.empty() ? form_.data.get() : nullptr, form_.size, &error)))
+            return false;
+        return ReplaceFolderDurably(fresh, target.string(), names_);
+    }
+
+private:
+    fs::path folder_, cell_;
+    ChartCatalogue catalogue_;
+    CellData read_;
+    std::vector<std::string> files_, names_;
+    EncodedCell form_;
+    CatalogueEntry entry_;
+};
+
+int64_t GdalRead(const fs::path& cell) {
+    const char* drivers[] = {"S57", nullptr};
+    const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
+    int64_t features = 0;
+    GDALDatasetH ds = GDALOpenEx(cell.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
+    for (int i = 0; ds && i < GDALDatasetGetLayerCount(ds); ++i) {
+        OGRLayerH layer = GDALDatasetGetLayer(ds, i);
+        OGR_L_ResetReading(layer);
+        while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
+            ++features;
+            OGR_F_Destroy(f);
+        }
+    }
+    if (ds) GDALClose(ds);
+    return features;
+}
+
+// Each round reads the cell through GDAL, imports it, and keeps its files
+// and form on the disk alone, one after the other, so that the three share
+// the machine's load; the counters are the medians of the rounds. `ratio`
+// is the import's time over GDAL's read; `kept_ratio` the part of it that
+// keeping the cell on the disk alone takes (a ratio above 2 from that part
+// alone is what the syncs and the files' own work cost, whatever the read
+// costs); `cpu_*` the same in CPU time of every thread, system time included,
+// and `cpu_less_kept_ratio` the import's CPU less that of keeping the cell
+// on the disk (CPU adds up across threads where wall time overlaps).
+void ImportAgainstGdalRead(benchmark::State& state, const fs::path& cell) {
+    PrepareGdalS57Tables();
+    GDALAllRegister();
+    Area area;
+    KeptOnDisk alone(area.Path() / "alone", cell);
+    // Once before the rounds: GDAL's tables, the kept threads, the first
+    // import (which installs rather than replaces).
+    GdalRead(cell);
+    if (FAILED(area.Import()->ImportCell(cell.string(), nullptr)) || !alone.Keep())
+        return state.SkipWithError(("cannot import " + cell.string()).c_str());
+    std::vector<double> gdal, import, kept, gdalCpu, importCpu, keptCpu;
+    std::vector<double> ratio, cpuRatio, keptRatio, keptCpuRatio, lessKeptCpuRatio;
+    for (auto _ : state) {
+        const Clocks t0 = Clocks::Now();
+        GdalRead(cell);
+        const Clocks t1 = Clocks::Now();
+        if (FAILED(area.Import()->ImportCell(cell.string(), nullptr)))
+            return state.SkipWithError(area.Db()->LastError().c_str());
+        const Clocks t2 = Clocks::Now();
+        if (!alone.Keep()) return state.SkipWithError("cannot keep the cell's files");
+        const Clocks t3 = Clocks::Now();
+        const Clocks g = t1 - t0, i = t2 - t1, k = t3 - t2;
+        gdal.push_back(g.wall);
+        import.push_back(i.wall);
+        kept.push_back(k.wall);
+        gdalCpu.push_back(g.cpu);
+        importCpu.push_back(i.cpu);
+        keptCpu.push_back(k.cpu);
+        ratio.push_back(i.wall / g.wall);
+        cpuRatio.push_back(i.cpu / g.cpu);
+        keptRatio.push_back(k.wall / g.wall);
+        keptCpuRatio.push_back(k.cpu / g.cpu);
+        lessKeptCpuRatio.push_back((i.cpu - k.cpu) / g.cpu);
+    }
+    state.SetLabel(cell.stem().string());
+    state.counters["rounds"] = static_cast<double>(gdal.size());
+    state.counters["gdal_ms"] = Median(gdal);
+    state.counters["import_ms"] = Median(import);
+    state.counters["kept_ms"] = Median(kept);
+    state.counters["ratio"] = Median(ratio);
+    state.counters["kept_ratio"] = Median(keptRatio);
+    state.counters["cpu_gdal_ms"] = Median(gdalCpu);
+    state.counters["cpu_import_ms"] = Median(importCpu);
+    state.counters["cpu_kept_ms"] = Median(keptCpu);
+    state.counters["cpu_ratio"] = Median(cpuRatio);
+    state.counters["cpu_kept_ratio"] = Median(keptCpuRatio);
+    state.counters["cpu_less_kept_ratio"] = Median(lessKeptCpuRatio);
+    benchsupport::AddMachineCounters(state);
+}
+
+const bool kEveryCellRegistered = [] {
+    for (const fs::path& cell : EveryCell())
+        benchmark::RegisterBenchmark(("BM_ImportAgainstGdalRead/" + cell.stem().string()).c_str(),
+                                     [cell](benchmark::State& state) { ImportAgainstGdalRead(state, cell); })
+            ->MinTime(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // The base cell's checks alone, the part of each import above that reads
 // the cell once more for its producer's faults.

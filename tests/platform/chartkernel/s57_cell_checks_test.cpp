@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/s57_cell_reader.h"
@@ -100,7 +102,18 @@ TEST(S57CellChecks, ProducerFaultsAreFoundAndNamed) {
     };
     for (const Case& c : cases) {
         const std::string path = (dir.path() / c.file).string();
-        const std::vector<std::string> found = CheckS57BaseCell(path, c.bytes);
+        std::optional<S57Identification> id;
+        const std::vector<std::string> found = CheckS57BaseCell(path, c.bytes, &id);
+        // The identification the checks read is the one the cell's own read
+        // gives (the import takes it from them).
+        S57Identification read;
+        std::string why;
+        ASSERT_EQ(id.has_value(), SUCCEEDED(ReadS57IdentificationOf(path, c.bytes, &read, &why))) << c.what;
+        if (id) {
+            EXPECT_EQ(std::tie(id->edition, id->update, id->issueDate, id->updateDate),
+                      std::tie(read.edition, read.update, read.issueDate, read.updateDate))
+                << c.what;
+        }
         std::string all;
         for (const std::string& line : found) all += line + "\n";
         ASSERT_EQ(found.size(), c.found.size()) << c.what << ":\n" << all;
