@@ -48,7 +48,12 @@ std::filesystem::path BundledDemoEncRoot() {
     return PELVO_DEMO_ENC_ROOT;
 }
 
-ChartDisplay::ChartDisplay(ProgramContext& context) : context_(context) {}
+ChartDisplay::ChartDisplay(ProgramContext& context) : context_(context) {
+    // The calibrated palettes are the display settings' to write.
+    writeCalibratedPalettes = [this](chart::manager::MapManager& manager) {
+        if (context_.display) context_.display->WritePalettes(manager);
+    };
+}
 
 ChartDisplay::~ChartDisplay() { Stop(); }
 

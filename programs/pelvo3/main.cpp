@@ -205,7 +205,6 @@ int RunProgram(int argc, char** argv) {
     context.services.chartInformation = &display;
     DisplayChartQueries chartQueries(context, display);
     ProgramScaleIndicator scaleIndicator(context);
-    chart.writeCalibratedPalettes = [&display](chart::manager::MapManager& manager) { display.WritePalettes(manager); };
     ProgramRtz routeExchange(context);
     routeExchange.notice = ShowNotice;
     ProgramRouteMonitor routeMonitor(context);
@@ -222,7 +221,6 @@ int RunProgram(int argc, char** argv) {
     context.services.repaint = &cycles;
     context.services.cycles = &cycles;
     context.services.operatorActivity = &cycles;
-    orientation.requestAutoZoom = [&cycles] { cycles.Requests().autoZoom.Set(); };
     ProgramLayout panelLayout(context, window, cycles, splash.get());
     ProgramFrame frame(context, window);
     ProgramEtaCheck etaCheck(context, window);
@@ -234,7 +232,6 @@ int RunProgram(int argc, char** argv) {
     brilliance.SetConsole(&cycles.Console().Controls());
     cycles.Console().openBrilliancePanel = [&brilliance] { brilliance.KnobOpened(); };
     cycles.Console().sendMonitorCommand = [&brilliance](int command) { brilliance.KnobCommand(command); };
-    frame.startupCompleted = [&cycles] { return cycles.StartupCompleted(); };
     frame.SetConsole(&cycles.Console().Controls());
     ProgramChartSets chartSets(context);
     chartSets.ConnectMainWindow(window);
@@ -265,22 +262,13 @@ int RunProgram(int argc, char** argv) {
     ProgramNetwork network(context);
     ProgramCamera camera(context);
     ProgramCurvedEbl curvedEbl(context);
-    interaction.startRouteCheck = [&routeCheck](int slot) { routeCheck.RequestCheck(slot); };
     ProgramRoutePlanning routePlanning(context);
     // The DurAvizaro planner link: its button, its messages, the routes it hands back.
     ProgramDurAvizaro durAvizaro(context);
     durAvizaro.notice = [](const std::string& text) { ShowNotice("DurAvizaro", text); };
-    interaction.operatorActivity = [&cycles] { cycles.Console().Activity().NoteOperatorActivity(0); };
-    // A re-centre starts the chart-redraw watch as a zoom does; its drawing ends it.
-    interaction.chartMoved = [&cycles] { cycles.RestartRedrawWatch(); };
-    // A new scale the main view took starts the redraw watch; its drawing ends it.
-    display.Zoom().restartRedrawWatch = [&cycles, &display] {
-        if (display.ZoomMovedView()) cycles.RestartRedrawWatch();
-    };
     routePlanning.storeSarObject = [&interaction](const std::vector<GeoPoint>& points, bool route, int colour) {
         return interaction.StoreSarObject(points, route, colour);
     };
-    monitorWindow.etaRowClicked = [&routePlanning] { routePlanning.ToggleEtaList(); };
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     ProgramHints hints(context, window);
@@ -370,7 +358,6 @@ int RunProgram(int argc, char** argv) {
         radar.Start();
         scaleIndicator.ConnectMainWindow(window);
         miniMap.ConnectMainWindow(window);
-        miniMap.mainMoved = [&cycles] { cycles.RestartRedrawWatch(); };
         // The anti-grounding check of the main chart feeds the chart-area alerts.
         if (chart::view::MapView* view = context.mainView; chartShown && view) {
             std::string why;
@@ -474,7 +461,6 @@ int RunProgram(int argc, char** argv) {
         interaction.followNow = [&follow] { follow.MainTick(true); };
         display.autoDown = follow.autoDown;
         display.recentreOnOwnShip = [&follow] { follow.MainTick(true); };
-        interaction.routeEdited = [&cycles] { cycles.ArmRouteAutosave(); };
         follow.ConnectMainWindow(window);
         // North up, course up or head up; a head-up chart turns before it follows.
         orientation.ConnectMainWindow(window);
@@ -527,23 +513,6 @@ int RunProgram(int argc, char** argv) {
             messageBox.Show(caption, number, flags);
         else
             messageBox.Post(caption, number, flags);
-    };
-    // A scale a chart view refused, told once the zoom's step has returned.
-    display.numberedMessage = [&messageBox](const std::string& section, int number, int flags) {
-        messageBox.Post(section, number, flags);
-    };
-    // The chart sets the start could not open: warning boxes once the start-up step has returned.
-    chartSets.numberedMessage = [&messageBox](const std::string& section, int number, int flags) {
-        messageBox.Post(section, number, flags);
-    };
-    chartSets.messageBox = [&messageBox](const std::string& caption, const std::string& text, int flags) {
-        messageBox.PostText(caption, text, flags);
-    };
-    // The chart's and the frame's questions in the mariner's language.
-    interaction.auxText = [&programLanguage](int number) { return programLanguage.AuxText(number); };
-    frame.auxText = interaction.auxText;
-    settingsPages.redoMinuteWork = [&cycles] {
-        if (cycles::SecondCycle* second = cycles.Second()) second->RedoMinuteWork();
     };
     steps.languages = [&programLanguage] { return programLanguage.Scan(LoadedProgramFolder()); };
     steps.applyLanguage = [&programLanguage, &language](const std::string& name) {

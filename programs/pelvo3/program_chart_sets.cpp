@@ -154,7 +154,16 @@ mainwindow::SetupPage* ProgramChartSets::Page() const {
     return pages ? dynamic_cast<mainwindow::SetupPage*>(pages->findChild<QWidget*>("TabSetup")) : nullptr;
 }
 
-ProgramChartSets::ProgramChartSets(ProgramContext& context) : context_(context) { context_.services.chartSets = this; }
+ProgramChartSets::ProgramChartSets(ProgramContext& context) : context_(context) {
+    context_.services.chartSets = this;
+    // The chart sets the start could not open: warning boxes once the start-up step has returned.
+    numberedMessage = [this](const std::string& section, int number, int flags) {
+        if (PostedMessages* messages = context_.services.messages) messages->Post(section, number, flags);
+    };
+    messageBox = [this](const std::string& caption, const std::string& text, int flags) {
+        if (PostedMessages* messages = context_.services.messages) messages->PostText(caption, text, flags);
+    };
+}
 
 ProgramChartSets::~ProgramChartSets() {
     if (context_.services.chartSets == this) context_.services.chartSets = nullptr;

@@ -579,6 +579,10 @@ void ProgramCycles::RunIndication() {
     indication_.Cycle(snapshot, settings);
 }
 
+void ProgramCycles::RedoMinuteWork() {
+    if (second_) second_->RedoMinuteWork();
+}
+
 void ProgramCycles::ShowClock() {
     if (!second_) return;
     const std::tm& clock = second_->Clock();

@@ -134,12 +134,14 @@ public:
     bool StartFailed() const { return startFailed_; }
     // What the start's edge caught, by kind.
     const win::FailureCounts& StartFailures() const { return startFailures_; }
-    bool StartupCompleted() const { return startup_ && startup_->StartupCompleted(); }
+    bool StartupCompleted() const override { return startup_ && startup_->StartupCompleted(); }
     cycles::CycleRequests& Requests() { return requests_; }
     // The services the cycles publish (program_services.h).
     void RequestOverlayRepaint() override { requests_.overlayRepaint.Set(); }
     void RunMainCycle() override { MainTick(); }
     void NoteOperatorActivity() override { console_.Activity().NoteOperatorActivity(0); }
+    void RequestAutoZoom() override { requests_.autoZoom.Set(); }
+    void RedoMinuteWork() override;
     // What the chart views reported (the end of a route check among them).
     cycles::ChartEvents& Events() { return chartEvents_; }
     cycles::AlarmIndication& Indication() { return indication_; }
@@ -150,13 +152,13 @@ public:
     // The main view took a new scale or centre: the chart-redraw watch counts
     // from 0 until the view reports the drawing finished (from 6 s on the
     // red panel shows the seconds).
-    void RestartRedrawWatch();
+    void RestartRedrawWatch() override;
     // The computer's day and time on the main window's clock.
     void ShowClock() override;
     cycles::TenSecondCycle* Ten() { return ten_.get(); }
     // The mariner changed the edited route: it is written to its autosave
     // file at the next run of the ten-second cycle.
-    void ArmRouteAutosave() {
+    void ArmRouteAutosave() override {
         if (ten_) ten_->routeAutosave.Start(kRouteAutosaveRuns);
     }
     static constexpr int kRouteAutosaveRuns = 1;

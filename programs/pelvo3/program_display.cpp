@@ -100,6 +100,14 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
     zoom_.showMessage = [this](int32_t number) {
         if (numberedMessage) numberedMessage(ChartErrorSection, number, language::kIconWarning);
     };
+    // A scale the main view refused is told once the zoom's step has returned.
+    numberedMessage = [this](const std::string& section, int number, int flags) {
+        if (PostedMessages* messages = context_.services.messages) messages->Post(section, number, flags);
+    };
+    // A new scale the main view took starts the redraw watch; its drawing ends it.
+    zoom_.restartRedrawWatch = [this] {
+        if (CycleControl* cycles = context_.services.cycles; cycles && ZoomMovedView()) cycles->RestartRedrawWatch();
+    };
     // "Better ENC is available": the offered scale.
     notices_.SetAction(display::notice::kBetterEnc, [this] {
         chart::view::MapView* view = context_.mainView;

@@ -124,6 +124,14 @@ ProgramFrame::ProgramFrame(ProgramContext& context, mainwindow::MainWindow& wind
     commands.Register("ckHideXClick", HidePanelCommand);
     commands.Register("ckHide2Click", HideSideToolbarCommand);
     for (const auto& [button, handler] : kScrollCommands) commands.Register(std::string(button) + "Click", handler);
+    startupCompleted = [this] {
+        const CycleControl* cycles = context_.services.cycles;
+        return cycles && cycles->StartupCompleted();
+    };
+    auxText = [this](int key) {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(key) : std::string();
+    };
 }
 
 ProgramFrame::~ProgramFrame() { Stop(); }

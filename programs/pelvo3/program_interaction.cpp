@@ -66,7 +66,26 @@ constexpr int kInteractionLayerOrder = 600;  // above the routes and targets
 
 }  // namespace
 
-ProgramInteraction::ProgramInteraction(ProgramContext& context) : context_(context) {}
+ProgramInteraction::ProgramInteraction(ProgramContext& context) : context_(context) {
+    // What the chart's clicks and keys tell the cycles, the route check and
+    // the language, through the services they publish.
+    operatorActivity = [this] {
+        if (OperatorPresence* presence = context_.services.operatorActivity) presence->NoteOperatorActivity();
+    };
+    chartMoved = [this] {
+        if (CycleControl* cycles = context_.services.cycles) cycles->RestartRedrawWatch();
+    };
+    routeEdited = [this] {
+        if (CycleControl* cycles = context_.services.cycles) cycles->ArmRouteAutosave();
+    };
+    startRouteCheck = [this](int route) {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->RequestCheck(route);
+    };
+    auxText = [this](int number) {
+        const LanguageTexts* texts = context_.services.texts;
+        return texts ? texts->AuxText(number) : std::string();
+    };
+}
 
 interaction::ChartHost& ProgramInteraction::HostRef() const { return *host_; }
 

@@ -55,7 +55,12 @@ private:
     ProgramMiniMap& owner_;
 };
 
-ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {}
+ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
+    // A move of the main chart from the mini map starts the redraw watch.
+    mainMoved = [this] {
+        if (CycleControl* cycles = context_.services.cycles) cycles->RestartRedrawWatch();
+    };
+}
 
 ProgramMiniMap::~ProgramMiniMap() { Stop(); }
 

@@ -56,6 +56,10 @@ ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : ask(AskWit
         const LanguageTexts* texts = context_.services.texts;
         return texts ? texts->AuxText(number) : std::string();
     };
+    // The ETA row opens and closes route planning's ETA list.
+    etaRowClicked = [this] {
+        if (context_.routePlanning) context_.routePlanning->ToggleEtaList();
+    };
 }
 
 ProgramMonitorWindow::~ProgramMonitorWindow() { Stop(); }

@@ -38,7 +38,11 @@ void FocusDispModeCommand(ProgramContext& context, mainwindow::Controls&) {
 
 }  // namespace
 
-ProgramOrientation::ProgramOrientation(ProgramContext& context) : context_(context) {}
+ProgramOrientation::ProgramOrientation(ProgramContext& context) : context_(context) {
+    requestAutoZoom = [this] {
+        if (CycleControl* cycles = context_.services.cycles) cycles->RequestAutoZoom();
+    };
+}
 
 ProgramOrientation::~ProgramOrientation() { Stop(); }
 

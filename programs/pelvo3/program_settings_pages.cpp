@@ -154,6 +154,9 @@ ProgramSettingsPages::ProgramSettingsPages(ProgramContext& context, ProgramNetwo
         const LanguageTexts* texts = context_.services.texts;
         return texts ? texts->AuxText(number) : std::string();
     };
+    redoMinuteWork = [this] {
+        if (CycleControl* cycles = context_.services.cycles) cycles->RedoMinuteWork();
+    };
 }
 
 ProgramSettingsPages::~ProgramSettingsPages() { Stop(); }

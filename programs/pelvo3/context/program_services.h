@@ -53,6 +53,16 @@ public:
     virtual void RunMainCycle() = 0;
     // The computer's day and time on the main window's clock.
     virtual void ShowClock() = 0;
+    // The chart moved or took a new scale: the redraw watch starts again.
+    virtual void RestartRedrawWatch() = 0;
+    // An edited route is saved when the autosave's countdown ends.
+    virtual void ArmRouteAutosave() = 0;
+    // The main cycle fits the scale to the route ahead on its next run.
+    virtual void RequestAutoZoom() = 0;
+    // The second's work of the minute runs again on its next second.
+    virtual void RedoMinuteWork() = 0;
+    // The start-up procedure has run to its end.
+    virtual bool StartupCompleted() const = 0;
 
 protected:
     virtual ~CycleControl() = default;
