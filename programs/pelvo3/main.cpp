@@ -246,19 +246,6 @@ int RunProgram(int argc, char** argv) {
     overlay.SetConsole(&cycles.Console().Controls());
     overlay.SetOwnShipUpdate(&cycles.OwnShip());
     ProgramReports reports(context, window);
-    frame.logDayChanged = [&reports] { reports.RefreshLogButtons(); };
-    // New charts found by the update monitor are offered on the notice bar.
-    frame.tenSecondTick = [&chartInstaller] { chartInstaller.TenSecondTick(); };
-    chartInstaller.offerUpdate = [&frame](const std::string& line1, const std::string& line2,
-                                          std::function<void()> load) {
-        mainwindow::messagepanel::Notice notice;
-        notice.line1 = line1;
-        notice.line2 = line2;
-        notice.kind = mainwindow::messagepanel::kNewCharts;
-        notice.button1 = "Load Charts";
-        notice.button2 = "Later";
-        frame.ShowPanelMessage(notice, std::move(load));
-    };
     ProgramNetwork network(context);
     ProgramCamera camera(context);
     ProgramCurvedEbl curvedEbl(context);

@@ -124,6 +124,14 @@ ProgramFrame::ProgramFrame(ProgramContext& context, mainwindow::MainWindow& wind
     commands.Register("ckHideXClick", HidePanelCommand);
     commands.Register("ckHide2Click", HideSideToolbarCommand);
     for (const auto& [button, handler] : kScrollCommands) commands.Register(std::string(button) + "Click", handler);
+    context_.services.panelMessages = this;
+    // The day's logs and the chart update monitor are the reports' and the installer's.
+    logDayChanged = [this] {
+        if (ReportLogs* logs = context_.services.reportLogs) logs->RefreshLogButtons();
+    };
+    tenSecondTick = [this] {
+        if (ChartUpdateWatch* updates = context_.services.chartUpdates) updates->TenSecondTick();
+    };
     startupCompleted = [this] {
         const CycleControl* cycles = context_.services.cycles;
         return cycles && cycles->StartupCompleted();
@@ -134,7 +142,10 @@ ProgramFrame::ProgramFrame(ProgramContext& context, mainwindow::MainWindow& wind
     };
 }
 
-ProgramFrame::~ProgramFrame() { Stop(); }
+ProgramFrame::~ProgramFrame() {
+    Stop();
+    if (context_.services.panelMessages == this) context_.services.panelMessages = nullptr;
+}
 
 void ProgramFrame::Start() {
     if (!wired_) {

@@ -49,7 +49,7 @@ struct BridgeKeyboards {
 };
 BridgeKeyboards DetectBridgeKeyboards(const panels::PanelLibraries& libraries);
 
-class ProgramFrame : public QObject, public shell::HookOwner {
+class ProgramFrame : public QObject, public shell::HookOwner, public PanelMessages {
 public:
     ProgramFrame(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramFrame() override;
@@ -79,7 +79,7 @@ public:
 
     // The notice bar over the chart; a notice replaces the one shown.
     // `taken` runs when button 1 takes an offered route or loads new charts.
-    void ShowPanelMessage(const mainwindow::messagepanel::Notice& notice, std::function<void()> taken = {});
+    void ShowPanelMessage(const mainwindow::messagepanel::Notice& notice, std::function<void()> taken = {}) override;
     void HidePanelMessage();
     const mainwindow::messagepanel::MessagePanel& PanelMessage() const { return message_; }
     // Every ten seconds: the offers of the ten-second cycle.

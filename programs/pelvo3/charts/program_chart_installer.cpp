@@ -16,6 +16,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/message_panel.h"
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -55,9 +56,26 @@ private:
     bridge::SyncManager& sync_;
 };
 
-ProgramChartInstaller::ProgramChartInstaller(ProgramContext& context) : context_(context) {}
+ProgramChartInstaller::ProgramChartInstaller(ProgramContext& context) : context_(context) {
+    context_.services.chartUpdates = this;
+    // New charts found by the update monitor are offered on the notice bar.
+    offerUpdate = [this](const std::string& line1, const std::string& line2, std::function<void()> load) {
+        PanelMessages* panel = context_.services.panelMessages;
+        if (!panel) return;
+        mainwindow::messagepanel::Notice notice;
+        notice.line1 = line1;
+        notice.line2 = line2;
+        notice.kind = mainwindow::messagepanel::kNewCharts;
+        notice.button1 = "Load Charts";
+        notice.button2 = "Later";
+        panel->ShowPanelMessage(notice, std::move(load));
+    };
+}
 
-ProgramChartInstaller::~ProgramChartInstaller() { Stop(); }
+ProgramChartInstaller::~ProgramChartInstaller() {
+    Stop();
+    if (context_.services.chartUpdates == this) context_.services.chartUpdates = nullptr;
+}
 
 void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWindow,
                                   const std::function<void(const std::string&)>& splash) {

@@ -18,6 +18,7 @@
 
 #include "chartinstall/chart_loader.h"
 #include "manualupdate/import_error_report.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "shell/common/hook_slots.h"
 
 namespace mainwindow {
@@ -36,7 +37,7 @@ namespace pelvo3 {
 struct ProgramContext;
 class ProgramAio;
 
-class ProgramChartInstaller : public chartinstall::ChartDisplayLink, public shell::HookOwner {
+class ProgramChartInstaller : public chartinstall::ChartDisplayLink, public shell::HookOwner, public ChartUpdateWatch {
 public:
     // The scheme's 20 interface colours as the loader's folder list takes
     // them while no calibrated table gives the system colours.
@@ -57,7 +58,7 @@ public:
     void SecondTick();
     void KeepSettings();
     // The update monitor's find is offered once: "Load Charts" loads it.
-    void TenSecondTick();
+    void TenSecondTick() override;
     // Offers a find on the notice bar (two lines; `load` runs on "Load
     // Charts"); without it a message box asks.
     PELVO_HOOK_SLOT(offerUpdate, void(const std::string& line1, const std::string& line2, std::function<void()> load));

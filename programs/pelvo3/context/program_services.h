@@ -35,6 +35,10 @@ namespace userobjects {
 class TDbObj;
 }
 
+namespace mainwindow::messagepanel {
+struct Notice;
+}
+
 namespace pelvo3 {
 
 // The overlay is drawn again on the next run of the main cycle.
@@ -221,6 +225,8 @@ public:
     virtual const std::filesystem::path& folder() const = 0;
     // A message of the report viewer, shown by the program.
     virtual void ReportMessage(const std::string& caption, const std::string& text) = 0;
+    // A new day's logs: the log buttons name them.
+    virtual void RefreshLogButtons() = 0;
 
 protected:
     virtual ~ReportLogs() = default;
@@ -235,6 +241,27 @@ public:
 
 protected:
     virtual ~UserObjectStore() = default;
+};
+
+// The notice bar over the chart.
+class PanelMessages {
+public:
+    // A notice in place of the one shown; `taken` runs when its first button
+    // takes what it offers.
+    virtual void ShowPanelMessage(const mainwindow::messagepanel::Notice& notice, std::function<void()> taken) = 0;
+
+protected:
+    virtual ~PanelMessages() = default;
+};
+
+// The chart update monitor's look for new charts.
+class ChartUpdateWatch {
+public:
+    // Every ten seconds: new charts found are offered.
+    virtual void TenSecondTick() = 0;
+
+protected:
+    virtual ~ChartUpdateWatch() = default;
 };
 
 // What the context publishes; null while nobody offers it.
@@ -256,6 +283,8 @@ struct ProgramServices {
     LanguageTexts* texts = nullptr;                  // the language part
     ReportLogs* reportLogs = nullptr;                // the reports part, while it runs
     UserObjectStore* userObjectStore = nullptr;      // the user objects part, while its store is open
+    PanelMessages* panelMessages = nullptr;          // the frame
+    ChartUpdateWatch* chartUpdates = nullptr;        // the chart installer
 };
 
 }  // namespace pelvo3

@@ -51,7 +51,7 @@ public:
 
     // "20 min.", "Noon" and "Details" follow whether the picked day's
     // replay file exists; checked when the day changes and every minute.
-    void RefreshLogButtons();
+    void RefreshLogButtons() override;
     reports::ui::LogPage* logPage();
 
     // The mariner's "Replay situation": the targets go, the replay window
