@@ -9,7 +9,7 @@
 #include "platform/sound/wave_file.h"
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_standby.h"

@@ -27,7 +27,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_reports.h"
-#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "bridge/frame_look.h"

@@ -33,7 +33,7 @@
 #include "bridge/publications.h"
 #include "bridge/vdr_charts.h"
 #include "platform/ipc/datagram_socket.h"
-#include "programs/pelvo3/program_dead_reckoning.h"
+#include "programs/pelvo3/sensors/program_dead_reckoning.h"
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/output_state.h"
 

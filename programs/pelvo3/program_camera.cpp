@@ -22,7 +22,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "sensors/own_ship.h"
 

@@ -43,7 +43,7 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_route_monitor.h"

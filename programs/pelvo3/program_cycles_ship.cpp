@@ -25,7 +25,7 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/sensors/program_output.h"
 #include "sensors/targets/target_sentence_router.h"
 
 namespace pelvo3 {

@@ -31,7 +31,7 @@
 #include <QCheckBox>
 #include "programs/pelvo3/charts/program_enc_import.h"
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/sensors/program_output.h"
 #include "mainwindow/chart_overlay.h"
 
 namespace pelvo3 {

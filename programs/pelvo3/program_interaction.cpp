@@ -282,6 +282,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     // The edit tool bars and their commands, handed here by name; the
     // mariner objects window opens the symbol and line tool bars.
     context_.interaction = this;
+    context_.services.forwardedKeys = this;
     mainwindow::RegisterEditToolbarCommands(window.Commands());
     mainwindow::BuildEditToolbars(window);
     RegisterInteractionCommands(window);
@@ -384,6 +385,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
 void ProgramInteraction::Stop() {
     keypadPoll_.stop();
     if (context_.interaction == this) context_.interaction = nullptr;
+    if (context_.services.forwardedKeys == this) context_.services.forwardedKeys = nullptr;
     if (context_.userObjects) {
         context_.userObjects->trackTool = nullptr;
         context_.userObjects->releaseTrackTool = nullptr;

@@ -65,7 +65,11 @@ void RegisterInteractionCommands(mainwindow::MainWindow& window);
 std::vector<std::string> MissingKeyCommands(const mainwindow::CommandRegistry& commands);
 void ReportKeyCommands(const mainwindow::CommandRegistry& commands);
 
-class ProgramInteraction : public QObject, public interaction::CommandSink, public shell::HookOwner, public WaypointList {
+class ProgramInteraction : public QObject,
+                           public interaction::CommandSink,
+                           public shell::HookOwner,
+                           public WaypointList,
+                           public ForwardedKeys {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -110,7 +114,7 @@ public:
     // A command code of the bridge function keyboard.
     void HandleFunctionKey(int code);
     // A key another window did not use goes to the main window's keys.
-    void ForwardedKey(const QKeyEvent& key);
+    void ForwardedKey(const QKeyEvent& key) override;
     // A key pressed in the main window, wherever its focus is; true when the
     // main window's keys took it.
     bool MainWindowKey(const QKeyEvent& key);

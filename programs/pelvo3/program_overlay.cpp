@@ -38,7 +38,7 @@
 #include "overlay/user_objects.h"
 #include "overlay/bearing_lines.h"
 #include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_own_ship.h"
+#include "programs/pelvo3/sensors/program_own_ship.h"
 #include "platform/geodesy/geodesy.h"
 #include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"

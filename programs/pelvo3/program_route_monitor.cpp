@@ -329,22 +329,6 @@ bool ProgramRouteMonitor::EndMonitoring(const std::function<bool()>& confirm) {
     return ended;
 }
 
-void CopyMonitorSnapshot(const routemonitor::MonitorSnapshot& from, sensors::output::RouteMonitorOutput& to) {
-    // Without a valid position the results are not the ship's: no route sentences.
-    to.monitoring = from.monitoring && !from.positionLost;
-    to.toWaypoint = from.fromWaypoint;  // the output names the leg by its destination
-    to.turnFlag = from.inTurn;
-    to.courseToSteer = from.results.courseToSteer;
-    to.nextCourse = from.results.nextLegCourse;
-    to.distanceToGo = from.results.distanceToWheelOver;
-    to.timeToGo = from.results.hoursToWheelOver;
-    to.courseDeviation = from.results.courseDeviation;
-    to.distanceToFinal = from.results.distanceToGo;
-    to.arrived = from.finalPassed;
-    to.crossTrackError = from.results.crossTrack;
-    to.trackModeCountdown = from.autopilotTurnCounter;
-}
-
 void ProgramRouteMonitor::RequestSentenceResend() {
     state_.sentenceResendCounter = 3;
     if (hooks_.resetRouteSentenceTimer) hooks_.resetRouteSentenceTimer();

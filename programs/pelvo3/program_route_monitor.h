@@ -14,7 +14,6 @@
 #include "routemonitor/position_jump.h"
 #include "routemonitor/route_activation.h"
 #include "routemonitor/route_monitor.h"
-#include "sensors/output/output_state.h"
 
 #include <functional>
 #include <memory>
@@ -80,7 +79,7 @@ public:
     const routemonitor::MonitorPanelView& panelView() const { return panel_.view(); }
     // The language's text for the final waypoint on the panel.
     std::string finalWaypointText = "Final WP";
-    const routemonitor::MonitorSnapshotStore& snapshots() const { return store_; }
+    const routemonitor::MonitorSnapshotStore& snapshots() const override { return store_; }
     // The route totals for the ACR output; a route changed since its
     // activation counts as none until it is activated.
     routemonitor::AcrRouteData AcrRoute() const;
@@ -135,8 +134,5 @@ private:
     class AlertBinding;
     std::unique_ptr<AlertBinding> alerts_;
 };
-
-// What the output threads compose route sentences from, out of one snapshot.
-void CopyMonitorSnapshot(const routemonitor::MonitorSnapshot& from, sensors::output::RouteMonitorOutput& to);
 
 }  // namespace pelvo3

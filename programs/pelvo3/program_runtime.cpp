@@ -7,7 +7,7 @@
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/context/program_route_standards.h"
-#include "programs/pelvo3/program_sensor_windows.h"
+#include "programs/pelvo3/sensors/program_sensor_windows.h"
 #include "sensors/input_readers.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port_startup.h"

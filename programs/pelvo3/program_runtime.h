@@ -19,7 +19,7 @@
 #include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_alerts_windows.h"
 #include "programs/pelvo3/network/program_net450_environment.h"
-#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/sensors/program_output.h"
 
 namespace chart::view {
 class MapView;

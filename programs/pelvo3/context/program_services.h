@@ -15,6 +15,7 @@
 #include <vector>
 
 struct GeoPoint;
+class QKeyEvent;
 namespace chartkernel {
 struct GUID;
 }
@@ -27,6 +28,7 @@ class OverlayPass;
 namespace routemonitor {
 struct MonitorState;
 struct MonitorResults;
+class MonitorSnapshotStore;
 }
 namespace routeplanning {
 class WaypointEditor;
@@ -123,6 +125,9 @@ public:
     virtual void Activate() = 0;
     // Ends monitoring of the primary route once `confirm` agrees; false when declined.
     virtual bool EndMonitoring(const std::function<bool()>& confirm) = 0;
+    // The record published at the end of each monitoring cycle, which the
+    // output composes its route sentences from.
+    virtual const routemonitor::MonitorSnapshotStore& snapshots() const = 0;
 
 protected:
     virtual ~MonitoredRoute() = default;
@@ -264,6 +269,15 @@ protected:
     virtual ~ChartUpdateWatch() = default;
 };
 
+// The main window's keys, for a window that does not use a key itself.
+class ForwardedKeys {
+public:
+    virtual void ForwardedKey(const QKeyEvent& key) = 0;
+
+protected:
+    virtual ~ForwardedKeys() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -285,6 +299,7 @@ struct ProgramServices {
     UserObjectStore* userObjectStore = nullptr;      // the user objects part, while its store is open
     PanelMessages* panelMessages = nullptr;          // the frame
     ChartUpdateWatch* chartUpdates = nullptr;        // the chart installer
+    ForwardedKeys* forwardedKeys = nullptr;          // the chart's interaction, while it is connected
 };
 
 }  // namespace pelvo3

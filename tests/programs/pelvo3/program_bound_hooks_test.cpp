@@ -20,7 +20,7 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_cycles.h"
-#include "programs/pelvo3/program_dead_reckoning.h"
+#include "programs/pelvo3/sensors/program_dead_reckoning.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/running_program.h"

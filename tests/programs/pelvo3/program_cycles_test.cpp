@@ -51,7 +51,7 @@
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_layout.h"
-#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_settings_notice.h"
 #include "programs/pelvo3/program_state.h"

@@ -44,7 +44,7 @@
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
-#include "programs/pelvo3/program_console.h"
+#include "programs/pelvo3/sensors/program_console.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_display_detail.h"

@@ -23,7 +23,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_own_ship.h"
+#include "programs/pelvo3/sensors/program_own_ship.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_state.h"

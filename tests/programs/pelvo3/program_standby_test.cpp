@@ -15,7 +15,7 @@
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_alerts_chart.h"
 #include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_standby.h"

@@ -36,7 +36,7 @@
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_camera.h"
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_own_ship.h"
+#include "programs/pelvo3/sensors/program_own_ship.h"
 #include "programs/pelvo3/program_tool_buttons.h"
 #include "reports/ui/log_page.h"
 #include "userobjects/object_painter.h"

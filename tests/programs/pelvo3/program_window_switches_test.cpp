@@ -27,7 +27,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_console.h"
+#include "programs/pelvo3/sensors/program_console.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/running_program.h"

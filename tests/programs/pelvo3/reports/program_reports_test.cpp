@@ -31,7 +31,7 @@
 #include "programs/pelvo3/program_user_objects.h"
 #include "userobjects/route_export.h"
 #include "programs/pelvo3/reports/program_reports.h"
-#include "programs/pelvo3/program_sensor_windows.h"
+#include "programs/pelvo3/sensors/program_sensor_windows.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "reports/ui/log_page.h"

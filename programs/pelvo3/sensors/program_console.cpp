@@ -1,10 +1,10 @@
-#include "programs/pelvo3/program_console.h"
+#include "programs/pelvo3/sensors/program_console.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
 #include "platform/panels/panel_libraries.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 
 namespace pelvo3 {
 

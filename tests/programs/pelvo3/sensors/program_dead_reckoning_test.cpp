@@ -13,11 +13,12 @@
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_bridge.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_dead_reckoning.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/sensors/program_dead_reckoning.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
 #include "shell/sensor_slots.h"
+#include "shell/settings_block.h"
 #include "support/temp_dir.h"
 
 using namespace pelvo3;

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_dead_reckoning.h"
+#include "programs/pelvo3/sensors/program_dead_reckoning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "bridge/ui/dr_panel.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"

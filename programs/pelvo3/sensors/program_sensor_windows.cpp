@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_sensor_windows.h"
+#include "programs/pelvo3/sensors/program_sensor_windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,8 +7,7 @@
 
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "sensors/input_hooks.h"
 #include "sensors/sensor_sources.h"
@@ -37,7 +36,7 @@ void RegisterSensorWindows(ProgramContext& context) {
         links.showNetworkWindow = [&windows] { windows.Show(mainwindow::windowname::kNetworkUtilities); };
         // Keys the window does not use are the main window's keys.
         links.forwardKey = [&context](const QKeyEvent& key) {
-            if (auto* interaction = dynamic_cast<ProgramInteraction*>(context.interaction)) interaction->ForwardedKey(key);
+            if (ForwardedKeys* keys = context.services.forwardedKeys) keys->ForwardedKey(key);
         };
         // Closed, it releases the Setup page's "Nmea input status" button.
         links.hidden = [] {

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "programs/pelvo3/program_console.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/sensors/program_console.h"
+#include "programs/pelvo3/context/program_context.h"
 
 using namespace pelvo3;
 

@@ -1,8 +1,8 @@
-#include "programs/pelvo3/program_output.h"
+#include "programs/pelvo3/sensors/program_output.h"
 
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "routemonitor/monitor_snapshot.h"
 #include "sensors/output/autopilot_commands.h"
 #include "sensors/output/output_hooks.h"
 #include "sensors/ports/port.h"
@@ -48,7 +48,8 @@ void ProgramOutput::Start() {
 
 void ProgramOutput::Publish() {
     publisher_.CaptureProgramState(&context_.records.primaryRoute);
-    if (context_.routeMonitor) CopyMonitorSnapshot(context_.routeMonitor->snapshots().Read(), publisher_.state().monitor);
+    if (const MonitoredRoute* monitor = context_.services.routeMonitoring)
+        CopyMonitorSnapshot(monitor->snapshots().Read(), publisher_.state().monitor);
     publisher_.Publish();
 }
 
@@ -75,6 +76,22 @@ void ProgramOutput::Stop() {
     threads_->StopAll();
     threads_.reset();
     replies_.reset();
+}
+
+void CopyMonitorSnapshot(const routemonitor::MonitorSnapshot& from, sensors::output::RouteMonitorOutput& to) {
+    // Without a valid position the results are not the ship's: no route sentences.
+    to.monitoring = from.monitoring && !from.positionLost;
+    to.toWaypoint = from.fromWaypoint;  // the output names the leg by its destination
+    to.turnFlag = from.inTurn;
+    to.courseToSteer = from.results.courseToSteer;
+    to.nextCourse = from.results.nextLegCourse;
+    to.distanceToGo = from.results.distanceToWheelOver;
+    to.timeToGo = from.results.hoursToWheelOver;
+    to.courseDeviation = from.results.courseDeviation;
+    to.distanceToFinal = from.results.distanceToGo;
+    to.arrived = from.finalPassed;
+    to.crossTrackError = from.results.crossTrack;
+    to.trackModeCountdown = from.autopilotTurnCounter;
 }
 
 }  // namespace pelvo3

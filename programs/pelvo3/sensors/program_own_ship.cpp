@@ -1,11 +1,11 @@
-#include "programs/pelvo3/program_own_ship.h"
+#include "programs/pelvo3/sensors/program_own_ship.h"
 
 #include <span>
 
 #include "chart/view/map_view.h"
 #include "mainwindow/controls.h"
 #include "programs/pelvo3/program_alerts_chart.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"

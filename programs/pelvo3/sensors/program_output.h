@@ -17,6 +17,9 @@
 #include "sensors/output/output_threads.h"
 #include "programs/pelvo3/context/program_autopilot_command.h"
 
+namespace routemonitor {
+struct MonitorSnapshot;
+}
 
 namespace pelvo3 {
 
@@ -92,5 +95,8 @@ private:
     sensors::output::AcrSentenceSource* acrSource_ = nullptr;
     BackupNavigatorState backupNavigator_;
 };
+
+// What the output threads compose route sentences from, out of one snapshot.
+void CopyMonitorSnapshot(const routemonitor::MonitorSnapshot& from, sensors::output::RouteMonitorOutput& to);
 
 }  // namespace pelvo3

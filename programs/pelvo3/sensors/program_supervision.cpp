@@ -1,13 +1,12 @@
-#include "programs/pelvo3/program_supervision.h"
+#include "programs/pelvo3/sensors/program_supervision.h"
 
 #include <algorithm>
 
 #include "alerts/alarm_manager.h"
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_output.h"
-#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_autopilot_command.h"
 #include "routemonitor/monitor_types.h"
 #include "sensors/output/autopilot_commands.h"
 #include "sensors/output/output_state.h"
@@ -47,8 +46,8 @@ void ProgramSupervision::NextWaypoint() {
     int32_t to = -1;
     if (steeredWaypoint)
         to = steeredWaypoint();
-    else if (context_.routeMonitor && context_.routeMonitor->state().monitoring)
-        to = context_.routeMonitor->state().fromWaypoint;
+    else if (const MonitoredRoute* monitor = context_.services.routeMonitoring; monitor && monitor->state().monitoring)
+        to = monitor->state().fromWaypoint;
     const auto waypoint = nextWaypoint_.Second(shell::SettingsBlock.tcApType, to, context_.records.primaryRoute.count,
                                                sensors::routeMonitorLink.trackModeConfirm);
     if (waypoint) SendAutopilot(11, 'D', static_cast<float>(*waypoint));
