@@ -227,6 +227,16 @@ protected:
     virtual ~UserObjectStore() = default;
 };
 
+// The chart's zoom steps, as the radar reports the range it works on.
+class RadarRangeZoom {
+public:
+    // The radar orientations zoom the chart to `rangeNm` (nautical miles).
+    virtual void SetRadarRange(double rangeNm) = 0;
+
+protected:
+    virtual ~RadarRangeZoom() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -246,6 +256,7 @@ struct ProgramServices {
     LanguageTexts* texts = nullptr;                  // the language part
     ReportLogs* reportLogs = nullptr;                // the reports part, while it runs
     UserObjectStore* userObjectStore = nullptr;      // the user objects part, while its store is open
+    RadarRangeZoom* radarRange = nullptr;            // the display part
 };
 
 }  // namespace pelvo3
