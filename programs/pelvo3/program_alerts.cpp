@@ -11,7 +11,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/program_standby.h"
 #include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"

@@ -25,7 +25,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
-#include "programs/pelvo3/program_tool_buttons.h"
+#include "mainwindow/tool_bar_buttons.h"
 #include "programs/pelvo3/program_context.h"
 #include "sensors/own_ship.h"
 #include "userobjects/object_painter.h"
@@ -233,8 +233,9 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     // down while the calculator shows. The Log page's "Screenshots" runs
     // "btnScreenshotsClick". The anchor watch opens from the conning
     // buttons (any mouse button but the left).
-    constexpr ToolButton kCalcButton[] = {{"CalcBtn", "Calc", "Maritime calculations", "CalcBtnClick"}};
-    if (!window.findChild<QAbstractButton*>(kCalcButton[0].name)) AddToolBarButtons(window, kCalcButton, false);
+    constexpr mainwindow::ToolButton kCalcButton[] = {{"CalcBtn", "Calc", "Maritime calculations", "CalcBtnClick"}};
+    if (!window.findChild<QAbstractButton*>(kCalcButton[0].name))
+        mainwindow::AddToolBarButtons(window, kCalcButton, false);
     // The picture-in-picture program's picture: a right press on either
     // radar overlay button toggles it; without those buttons a tool bar's "Video" does.
     if (context_.records.settingsFile.program.ordpip_enabled && !window.findChild<QWidget*>("RadarBtn")) {

@@ -44,7 +44,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/sensors/program_output.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_standby.h"

@@ -152,10 +152,12 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
         window_->Overlay().update();
         return true;
     });
+    context_.services.radarRange = this;
 }
 
 ProgramDisplay::~ProgramDisplay() {
     if (context_.display == this) context_.display = nullptr;
+    if (context_.services.radarRange == this) context_.services.radarRange = nullptr;
     StopMiniView();
     viewGroups_.Tables().SetConfigTables(nullptr);
     if (window_) {

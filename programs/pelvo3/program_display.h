@@ -62,7 +62,7 @@ namespace pelvo3 {
 struct ProgramContext;
 class ProgramViewGroups;
 
-class ProgramDisplay : public shell::HookOwner, public ChartInformation {
+class ProgramDisplay : public shell::HookOwner, public ChartInformation, public RadarRangeZoom {
 public:
     ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups);
     ~ProgramDisplay();
@@ -125,6 +125,8 @@ public:
 
     display::TMapConfigs& Configs() { return configs_; }
     display::ZoomControl& Zoom() { return zoom_; }
+    // The radar's range (from the radar part) for the radar orientations.
+    void SetRadarRange(double rangeNm) override { zoom_.RadarRangeScale = static_cast<float>(rangeNm); }
     // The last scale the zoom gave the main view changed it (it draws anew).
     bool ZoomMovedView() const { return zoomMovedView_; }
     display::NoticeManager& Notices() { return notices_; }

@@ -19,14 +19,14 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_ais_list.h"
+#include "programs/pelvo3/targets/program_ais_list.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_orientation.h"
-#include "programs/pelvo3/program_target_buttons.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_target_buttons.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "tides/windows/tt_total_tide_win.h"
 
 namespace pelvo3 {
@@ -128,7 +128,7 @@ void ReleaseButtons(ProgramContext& context, mainwindow::Controls& controls) {
     // The target buttons that were down run their commands, so the targets,
     // the target window, the vessel watch and the kept button states follow.
     std::vector<std::string> targetCommands;
-    for (const ToolButton& button : kTargetButtons)
+    for (const mainwindow::ToolButton& button : kTargetButtons)
         if (controls.IsChecked(button.name)) targetCommands.emplace_back(button.command);
     for (const char* button : kReleasedButtons) {
         controls.SetChecked(button, false);

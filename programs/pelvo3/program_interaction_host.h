@@ -61,7 +61,7 @@
 #include "interaction/ui/position_dialog.h"
 #include "programs/pelvo3/program_chart_cursor.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "weather/weather_manager2.h"
 #include <QTableWidget>
 #include "chart/view/widget/map_view_widget.h"

@@ -32,7 +32,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "overlay/user_objects.h"

@@ -25,7 +25,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "routeplanning/ui/eta_list_window.h"
 #include "routeplanning/ui/sar_window.h"
 #include "sensors/own_ship.h"

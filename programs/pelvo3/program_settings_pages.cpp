@@ -39,7 +39,7 @@
 #include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/program_standby.h"
-#include "programs/pelvo3/program_target_page.h"
+#include "programs/pelvo3/targets/program_target_page.h"
 #include "programs/pelvo3/tides/program_tides.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"

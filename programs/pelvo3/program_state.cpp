@@ -8,7 +8,7 @@
 
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/program_display_detail.h"
-#include "programs/pelvo3/program_target_buttons.h"
+#include "programs/pelvo3/targets/program_target_buttons.h"
 #include "shell/globals.h"
 #include "shell/navtex/navtex_store.h"
 #include "shell/network/network_file.h"

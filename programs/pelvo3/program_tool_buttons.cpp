@@ -3,8 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <utility>
 
@@ -94,30 +92,10 @@ private:
 
 }  // namespace
 
-bool AddToolBarButtons(mainwindow::MainWindow& window, std::span<const ToolButton> buttons, bool down) {
-    auto* bar = window.findChild<QToolBar*>("ToolBar1");
-    if (!bar) return false;
-    QAction* before = nullptr;
-    for (QAction* action : bar->actions())
-        if (const QWidget* w = bar->widgetForAction(action); w && w->objectName() == QLatin1String("Daylight"))
-            before = action;
-    for (const ToolButton& b : buttons) {
-        auto* button = new QToolButton(bar);
-        button->setObjectName(QLatin1String(b.name));
-        button->setText(QLatin1String(b.text));
-        button->setToolTip(QLatin1String(b.hint));
-        button->setCheckable(true);
-        button->setChecked(down);
-        bar->insertWidget(before, button);
-        window.BindClick(b.name, b.command);
-    }
-    return true;
-}
-
 void BuildToolButtons(mainwindow::MainWindow& window, const ProgramContext& context) {
     if (window.findChild<QAbstractButton*>(kToolButtons[0].name)) return;
     // Beside the target buttons, before the palette list.
-    if (!AddToolBarButtons(window, kToolButtons, false)) return;
+    if (!mainwindow::AddToolBarButtons(window, kToolButtons, false)) return;
     qApp->installEventFilter(new ToolButtonEvents(window, context));
 }
 

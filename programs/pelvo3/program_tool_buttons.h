@@ -11,34 +11,19 @@
 // program's picture) on "Overlay"; any button but the left on "Conning": the
 // anchor watch. Main thread only.
 
-#include <span>
-
-namespace mainwindow {
-class MainWindow;
-}  // namespace mainwindow
+#include "mainwindow/tool_bar_buttons.h"
 
 namespace pelvo3 {
 
 struct ProgramContext;
 
-struct ToolButton {
-    const char* name;
-    const char* text;
-    const char* hint;
-    const char* command;  // run by a click
-};
-inline constexpr ToolButton kToolButtons[] = {
+inline constexpr mainwindow::ToolButton kToolButtons[] = {
     {"RadarBtn", "Overlay", "Radar overlay", "RadarExecute"},
     {"ConningBtn", "Conning", "Conning display", "ConningBtnClick"},
     {"BearingBtn", "Bearing", "Bearing and distance (right button: bearing list)", "BearingExecute"},
     {"EventMarkBtn", "EventMark", "Event mark or MOB", "EventMarkExecute"},
     {"btnPosition", "Pos.", "Show position dialog", "btnPositionClick"},
 };
-
-// Adds `buttons` to the top tool bar ("ToolBar1") in their order, before
-// the palette list: checkable, `down` at first, each click bound to its
-// command. False without the bar.
-bool AddToolBarButtons(mainwindow::MainWindow& window, std::span<const ToolButton> buttons, bool down);
 
 // The buttons on the top tool bar, up, after the target buttons. Once;
 // the frame gives the side bar their twins.

@@ -278,6 +278,16 @@ protected:
     virtual ~ForwardedKeys() = default;
 };
 
+// The chart's zoom steps, as the radar reports the range it works on.
+class RadarRangeZoom {
+public:
+    // The radar orientations zoom the chart to `rangeNm` (nautical miles).
+    virtual void SetRadarRange(double rangeNm) = 0;
+
+protected:
+    virtual ~RadarRangeZoom() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -300,6 +310,7 @@ struct ProgramServices {
     PanelMessages* panelMessages = nullptr;          // the frame
     ChartUpdateWatch* chartUpdates = nullptr;        // the chart installer
     ForwardedKeys* forwardedKeys = nullptr;          // the chart's interaction, while it is connected
+    RadarRangeZoom* radarRange = nullptr;            // the display part
 };
 
 }  // namespace pelvo3

@@ -17,7 +17,7 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display_reset.h"
-#include "programs/pelvo3/program_target_buttons.h"
+#include "programs/pelvo3/targets/program_target_buttons.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settings_block.h"
 #include "support/mouse_press.h"

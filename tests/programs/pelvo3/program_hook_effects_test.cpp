@@ -39,7 +39,7 @@
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_state.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "programs/pelvo3/stored_line.h"

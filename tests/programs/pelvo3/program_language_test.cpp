@@ -25,7 +25,7 @@
 #include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_user_objects.h"
-#include "programs/pelvo3/program_target_buttons.h"
+#include "programs/pelvo3/targets/program_target_buttons.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "shell/sensor_slots.h"
 #include "shell/settings_block.h"

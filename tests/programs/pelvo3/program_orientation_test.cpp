@@ -21,7 +21,7 @@
 #include "programs/pelvo3/program_follow_ship.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"
-#include "programs/pelvo3/program_target_buttons.h"
+#include "programs/pelvo3/targets/program_target_buttons.h"
 #include "sensors/own_ship.h"
 #include "shell/cycles/own_ship_motion.h"
 #include "shell/cycles/ship_offsets.h"

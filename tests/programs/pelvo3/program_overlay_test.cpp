@@ -15,7 +15,7 @@
 #include "overlay/overlay_colours.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_ais_list.h"
+#include "programs/pelvo3/targets/program_ais_list.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_demo.h"
 #include "programs/pelvo3/program_follow_ship.h"
@@ -27,7 +27,7 @@
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_state.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/program_window.h"
 #include "interaction/ui/target_dialog.h"
 #include <QLabel>

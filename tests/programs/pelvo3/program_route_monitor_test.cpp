@@ -22,7 +22,7 @@
 #include "routemonitor/ui/monitor_panel_window.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/sensors/program_output.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "routemonitor/route_fixture.h"
 #include "sensors/own_ship.h"

@@ -96,7 +96,7 @@ protected:
 };
 
 TEST_F(ToolButtonsRun, ClicksRunTheCommandsOfTheKeysAndTheButtonsShowTheirState) {
-    for (const pelvo3::ToolButton& b : pelvo3::kToolButtons) {
+    for (const mainwindow::ToolButton& b : pelvo3::kToolButtons) {
         ASSERT_NE(Button(b.name), nullptr) << b.name;
         EXPECT_FALSE(Button(b.name)->isChecked()) << b.name;
         EXPECT_TRUE(window.Commands().Has(b.command) || std::string(b.command) == "ConningBtnClick") << b.command;

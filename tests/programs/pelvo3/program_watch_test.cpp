@@ -75,7 +75,7 @@
 #include "routemonitor/ui/monitor_panel_window.h"
 #include "sensors/ui/replay_dialog.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "shell/globals.h"
 #include "support/real_enc.h"
 #include "support/sentence_builders.h"

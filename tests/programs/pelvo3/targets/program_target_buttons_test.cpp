@@ -8,7 +8,7 @@
 
 #include <QToolBar>
 
-#include "demo_chart_window.h"
+#include "programs/pelvo3/demo_chart_window.h"
 #include "chart/view/widget/map_view_widget.h"
 #include <QMouseEvent>
 #include "mainwindow/frame_panels.h"
@@ -19,8 +19,8 @@
 #include "overlay/overlay_colours.h"
 #include "interaction/key_handler.h"
 #include "interaction/ui/target_dialog.h"
-#include "programs/pelvo3/program_target_buttons.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_target_buttons.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/globals.h"
 

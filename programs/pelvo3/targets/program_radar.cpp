@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_radar.h"
+#include "programs/pelvo3/targets/program_radar.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -29,9 +29,7 @@
 #include "platform/radar/synthetic_radar.h"
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
-#include "display/zoom_control.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "sensors/output/function_keyboard.h"
 #include "shell/globals.h"
@@ -539,8 +537,8 @@ void ProgramRadar::Second() {
 
 // The radar reports the range it works on: the radar orientations zoom to it.
 void ProgramRadar::Repaint() {
-    if (context_.display && manager_ && manager_->RangeNm() > 0)
-        context_.display->Zoom().RadarRangeScale = static_cast<float>(manager_->RangeNm());
+    if (RadarRangeZoom* zoom = context_.services.radarRange; zoom && manager_ && manager_->RangeNm() > 0)
+        zoom->SetRadarRange(manager_->RangeNm());
     if (context_.mainView && manager_ && manager_->Shown()) {
         context_.mainView->PaintRadarOnScene();
         context_.mainView->Repaint();

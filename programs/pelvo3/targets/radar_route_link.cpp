@@ -1,4 +1,4 @@
-#include "programs/pelvo3/radar_route_link.h"
+#include "programs/pelvo3/targets/radar_route_link.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

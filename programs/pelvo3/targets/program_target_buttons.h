@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "programs/pelvo3/program_tool_buttons.h"
+#include "mainwindow/tool_bar_buttons.h"
 
 namespace mainwindow {
 class Controls;
@@ -32,7 +32,7 @@ inline constexpr int kArpaSelectedPicture = 36, kArpaPlainPicture = 19;
 
 // The buttons in their order on the tool bar ("Ais" first), each with the
 // command its click runs.
-inline constexpr ToolButton kTargetButtons[] = {
+inline constexpr mainwindow::ToolButton kTargetButtons[] = {
     {"AisBtn", "Ais", "AIS targets (right button: AIS list)", "AisExecute"},
     {"Arpa1Btn", "Arpa1", "Radar 1 targets (right button: active radar)", "Arpa1Execute"},
     {"Arpa2Btn", "Arpa2", "Radar 2 targets (right button: active radar)", "Arpa2Execute"},

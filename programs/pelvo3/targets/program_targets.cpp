@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/targets/program_targets.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,9 +12,9 @@
 #include "interaction/ui/target_dialog.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_ais_list.h"
+#include "programs/pelvo3/targets/program_ais_list.h"
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"

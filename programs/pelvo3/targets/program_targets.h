@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "programs/pelvo3/radar_route_link.h"
+#include "programs/pelvo3/targets/radar_route_link.h"
 #include "routemonitor/socket_upkeep.h"
 #include "targets/target_connector.h"
 #include "targets/target_dialog_state.h"

@@ -28,7 +28,7 @@
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_setup_page.h"
-#include "programs/pelvo3/program_target_page.h"
+#include "programs/pelvo3/targets/program_target_page.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_target_page.h"
+#include "programs/pelvo3/targets/program_target_page.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "mainwindow/commands/target_settings.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"

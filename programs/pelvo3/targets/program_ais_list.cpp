@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_ais_list.h"
+#include "programs/pelvo3/targets/program_ais_list.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

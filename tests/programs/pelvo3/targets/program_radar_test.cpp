@@ -8,7 +8,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include "demo_chart_window.h"
+#include "programs/pelvo3/demo_chart_window.h"
 #include "chart/view/map_view.h"
 #include "chart/view/map_view_renderer.h"
 #include "display/zoom_control.h"
@@ -21,7 +21,7 @@
 #include "mainwindow/window_registry.h"
 #include "platform/radar/radar_feed.h"
 #include "platform/radar/synthetic_radar.h"
-#include "programs/pelvo3/program_radar.h"
+#include "programs/pelvo3/targets/program_radar.h"
 #include "programs/pelvo3/program_tool_buttons.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_target_buttons.h"
+#include "programs/pelvo3/targets/program_target_buttons.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,8 +13,8 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_targets.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
@@ -119,7 +119,7 @@ void BuildTargetButtons(mainwindow::MainWindow& window) {
     commands.Register("Arpa1Execute", Arpa1Command);
     commands.Register("Arpa2Execute", Arpa2Command);
     // Beside the palette list, before the bar's own "Hide" switch.
-    AddToolBarButtons(window, kTargetButtons, true);
+    mainwindow::AddToolBarButtons(window, kTargetButtons, true);
     qApp->installEventFilter(new ArpaRightClick(window));
     ShowActiveRadar(window, shell::radar1Selected);
 }
@@ -175,7 +175,7 @@ void RestoreObjectButtons(mainwindow::Controls& controls, const shell::SettingsR
 
 void RestoreTargetButtons(mainwindow::MainWindow& window, const shell::SettingsRecord& block) {
     const TargetButtonStates stored = StoredTargetButtons(block);
-    const std::pair<const ToolButton&, bool> wanted[] = {
+    const std::pair<const mainwindow::ToolButton&, bool> wanted[] = {
         {kTargetButtons[0], stored.ais}, {kTargetButtons[1], stored.arpa1}, {kTargetButtons[2], stored.arpa2}};
     mainwindow::Controls& controls = window.WindowControls();
     for (const auto& [button, down] : wanted) {
