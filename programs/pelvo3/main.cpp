@@ -57,7 +57,7 @@
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_scale_indicator.h"
 #include "programs/pelvo3/program_state.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_window_keys.h"
 #include "programs/pelvo3/program_language.h"
@@ -203,6 +203,7 @@ int RunProgram(int argc, char** argv) {
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
     context.services.chartInformation = &display;
+    context.services.pictures = &display;
     DisplayChartQueries chartQueries(context, display);
     ProgramScaleIndicator scaleIndicator(context);
     chart.writeCalibratedPalettes = [&display](chart::manager::MapManager& manager) { display.WritePalettes(manager); };

@@ -10,7 +10,7 @@
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_standby.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "userobjects/object_store.h"

@@ -21,7 +21,7 @@
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
 #include "userobjects/object_painter.h"

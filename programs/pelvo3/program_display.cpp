@@ -148,6 +148,7 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
 
 ProgramDisplay::~ProgramDisplay() {
     if (context_.display == this) context_.display = nullptr;
+    if (context_.services.pictures == this) context_.services.pictures = nullptr;
     StopMiniView();
     viewGroups_.Tables().SetConfigTables(nullptr);
     if (window_) {

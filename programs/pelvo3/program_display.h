@@ -62,7 +62,7 @@ namespace pelvo3 {
 struct ProgramContext;
 class ProgramViewGroups;
 
-class ProgramDisplay : public shell::HookOwner, public ChartInformation {
+class ProgramDisplay : public shell::HookOwner, public ChartInformation, public PictureWindow {
 public:
     ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups);
     ~ProgramDisplay();
@@ -161,10 +161,11 @@ public:
     bool ShowPicture(const std::filesystem::path& file, bool removable, std::string* error);
     // A user object's linked picture, captioned with its path; "Remove
     // Picture" asks and then calls removeLink.
-    bool ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink, std::string* error);
+    bool ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink,
+                           std::string* error) override;
     // A saved screenshot, captioned with its file name; nothing to remove.
-    bool ShowScreenshot(const std::filesystem::path& file, std::string* error);
-    bool PictureShown() const;
+    bool ShowScreenshot(const std::filesystem::path& file, std::string* error) override;
+    bool PictureShown() const override;
     // Query mode: the chart objects within 10 pixels of the point in the
     // inspector; false when the point is off the chart.
     bool PickAt(int x, int y);

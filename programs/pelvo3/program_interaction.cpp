@@ -44,7 +44,7 @@
 #include "userobjects/ui/object_info_window.h"
 #include "userobjects/object_info.h"
 #include "programs/pelvo3/program_route_planning.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/program_weather_routing.h"
 
 // The chart click names the data transfer's functions as the Data page does.

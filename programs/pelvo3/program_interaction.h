@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_window_names.h"
 #include "platform/geodesy/geodesy.h"
 #include <memory>
 #include <set>
@@ -50,9 +51,6 @@ namespace pelvo3 {
 
 struct ProgramContext;
 class ProgramChartInstaller;
-
-// The waypoint list of the route worked on, by its registered name.
-inline constexpr const char* kWaypointListWindow = "TWpDlg";
 
 // The interaction's commands in the main window's command registry (the
 // keys' commands the interaction carries out), and the Auto and Query

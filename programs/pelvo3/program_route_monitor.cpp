@@ -14,7 +14,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/reports/program_reports.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "routemonitor/route_math.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"
 #include "rtz/ui/rtz_transfer_dialog.h"

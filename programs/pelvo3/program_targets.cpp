@@ -15,7 +15,7 @@
 #include "programs/pelvo3/program_ais_list.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settings_block.h"

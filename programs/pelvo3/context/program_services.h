@@ -227,6 +227,19 @@ protected:
     virtual ~UserObjectStore() = default;
 };
 
+// The picture window: a user object's linked picture or a screenshot.
+class PictureWindow {
+public:
+    // `removeLink` empty: the picture cannot be unlinked from the window.
+    virtual bool ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink,
+                                   std::string* error) = 0;
+    virtual bool ShowScreenshot(const std::filesystem::path& file, std::string* error) = 0;
+    virtual bool PictureShown() const = 0;
+
+protected:
+    virtual ~PictureWindow() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -246,6 +259,7 @@ struct ProgramServices {
     LanguageTexts* texts = nullptr;                  // the language part
     ReportLogs* reportLogs = nullptr;                // the reports part, while it runs
     UserObjectStore* userObjectStore = nullptr;      // the user objects part, while its store is open
+    PictureWindow* pictures = nullptr;               // the display part
 };
 
 }  // namespace pelvo3

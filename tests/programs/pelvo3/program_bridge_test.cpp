@@ -24,7 +24,7 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
 #include "sensors/sentence_dispatch.h"

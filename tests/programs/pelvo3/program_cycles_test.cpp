@@ -57,7 +57,7 @@
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_target_page.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
