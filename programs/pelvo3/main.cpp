@@ -71,7 +71,7 @@
 #include "programs/pelvo3/program_hints.h"
 #include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/tides/program_tides.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/weather/program_weather.h"
@@ -204,6 +204,7 @@ int RunProgram(int argc, char** argv) {
     context.display = &display;
     context.services.chartInformation = &display;
     context.services.pictures = &display;
+    context.services.chartsInUse = &display;
     DisplayChartQueries chartQueries(context, display);
     ProgramScaleIndicator scaleIndicator(context);
     chart.writeCalibratedPalettes = [&display](chart::manager::MapManager& manager) { display.WritePalettes(manager); };

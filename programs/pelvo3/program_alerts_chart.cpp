@@ -7,7 +7,7 @@
 #include "chart/view/map_view_danger_checks.h"
 #include "chart/view/map_view.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"

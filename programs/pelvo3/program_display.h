@@ -62,7 +62,7 @@ namespace pelvo3 {
 struct ProgramContext;
 class ProgramViewGroups;
 
-class ProgramDisplay : public shell::HookOwner, public ChartInformation, public PictureWindow {
+class ProgramDisplay : public shell::HookOwner, public ChartInformation, public PictureWindow, public ChartsInUse {
 public:
     ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups);
     ~ProgramDisplay();
@@ -130,6 +130,7 @@ public:
     display::NoticeManager& Notices() { return notices_; }
     display::OrdNoticeStates& NoticeStates() { return noticeStates_; }
     display::LegendModel& Legend() { return legend_; }
+    const std::vector<chart::view::TMapLegendData>& LegendRows() const override { return legend_.Rows(); }
     // The chart status code of the last drawing: 0 charts, 1 non-ENC shown,
     // 2 presentation mode, 3 better ENC, 5 no chart, 7 auxiliary value; -1 none yet.
     int32_t ChartStatusCode() const { return chartStatusCode_; }

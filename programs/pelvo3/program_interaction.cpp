@@ -263,6 +263,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     // The edit tool bars and their commands, handed here by name; the
     // mariner objects window opens the symbol and line tool bars.
     context_.interaction = this;
+    context_.services.bearingTool = this;
     mainwindow::RegisterEditToolbarCommands(window.Commands());
     mainwindow::BuildEditToolbars(window);
     RegisterInteractionCommands(window);
@@ -362,9 +363,18 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     return true;
 }
 
+void ProgramInteraction::StartBearingLine(const GeoPoint& at, int x, int y) {
+    state_.bearingOriginSet = true;
+    state_.bearingEndFixed = false;
+    state_.anchorGeo = at;
+    state_.anchorScreen.x = x;
+    state_.anchorScreen.y = y;
+}
+
 void ProgramInteraction::Stop() {
     keypadPoll_.stop();
     if (context_.interaction == this) context_.interaction = nullptr;
+    if (context_.services.bearingTool == this) context_.services.bearingTool = nullptr;
     if (context_.userObjects) {
         context_.userObjects->trackTool = nullptr;
         context_.userObjects->releaseTrackTool = nullptr;

@@ -63,7 +63,8 @@ void RegisterInteractionCommands(mainwindow::MainWindow& window);
 std::vector<std::string> MissingKeyCommands(const mainwindow::CommandRegistry& commands);
 void ReportKeyCommands(const mainwindow::CommandRegistry& commands);
 
-class ProgramInteraction : public QObject, public interaction::CommandSink, public shell::HookOwner, public WaypointList {
+class ProgramInteraction : public QObject, public interaction::CommandSink, public shell::HookOwner, public WaypointList,
+                           public BearingTool {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -82,6 +83,7 @@ public:
     void WatchVolumes(ProgramChartInstaller& installer);
 
     interaction::InteractionState& State() { return state_; }
+    void StartBearingLine(const GeoPoint& at, int x, int y) override;
     interaction::ChartClickHandler* Clicks() { return clicks_.get(); }
     interaction::MouseHandler* Mouse() { return mouse_.get(); }
     interaction::KeyHandler* Keys() { return keys_.get(); }

@@ -100,11 +100,13 @@ ProgramRouteMonitor::~ProgramRouteMonitor() { Stop(); }
 void ProgramRouteMonitor::Start() {
     context_.routeMonitor = this;
     context_.services.routeMonitoring = this;
+    context_.services.routeReadouts = this;
 }
 
 void ProgramRouteMonitor::Stop() {
     if (context_.routeMonitor == this) context_.routeMonitor = nullptr;
     if (context_.services.routeMonitoring == this) context_.services.routeMonitoring = nullptr;
+    if (context_.services.routeReadouts == this) context_.services.routeReadouts = nullptr;
     alerts_.reset();
 }
 

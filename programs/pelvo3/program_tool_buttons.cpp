@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/settingsfile/settings_file_values.h"
 
@@ -93,26 +93,6 @@ private:
 };
 
 }  // namespace
-
-bool AddToolBarButtons(mainwindow::MainWindow& window, std::span<const ToolButton> buttons, bool down) {
-    auto* bar = window.findChild<QToolBar*>("ToolBar1");
-    if (!bar) return false;
-    QAction* before = nullptr;
-    for (QAction* action : bar->actions())
-        if (const QWidget* w = bar->widgetForAction(action); w && w->objectName() == QLatin1String("Daylight"))
-            before = action;
-    for (const ToolButton& b : buttons) {
-        auto* button = new QToolButton(bar);
-        button->setObjectName(QLatin1String(b.name));
-        button->setText(QLatin1String(b.text));
-        button->setToolTip(QLatin1String(b.hint));
-        button->setCheckable(true);
-        button->setChecked(down);
-        bar->insertWidget(before, button);
-        window.BindClick(b.name, b.command);
-    }
-    return true;
-}
 
 void BuildToolButtons(mainwindow::MainWindow& window, const ProgramContext& context) {
     if (window.findChild<QAbstractButton*>(kToolButtons[0].name)) return;

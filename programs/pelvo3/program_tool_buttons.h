@@ -11,7 +11,7 @@
 // program's picture) on "Overlay"; any button but the left on "Conning": the
 // anchor watch. Main thread only.
 
-#include <span>
+#include "programs/pelvo3/context/program_tool_bar.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -21,12 +21,6 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-struct ToolButton {
-    const char* name;
-    const char* text;
-    const char* hint;
-    const char* command;  // run by a click
-};
 inline constexpr ToolButton kToolButtons[] = {
     {"RadarBtn", "Overlay", "Radar overlay", "RadarExecute"},
     {"ConningBtn", "Conning", "Conning display", "ConningBtnClick"},
@@ -34,11 +28,6 @@ inline constexpr ToolButton kToolButtons[] = {
     {"EventMarkBtn", "EventMark", "Event mark or MOB", "EventMarkExecute"},
     {"btnPosition", "Pos.", "Show position dialog", "btnPositionClick"},
 };
-
-// Adds `buttons` to the top tool bar ("ToolBar1") in their order, before
-// the palette list: checkable, `down` at first, each click bound to its
-// command. False without the bar.
-bool AddToolBarButtons(mainwindow::MainWindow& window, std::span<const ToolButton> buttons, bool down);
 
 // The buttons on the top tool bar, up, after the target buttons. Once;
 // the frame gives the side bar their twins.

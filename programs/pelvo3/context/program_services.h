@@ -27,6 +27,8 @@ class OverlayPass;
 namespace routemonitor {
 struct MonitorState;
 struct MonitorResults;
+struct MonitorPanelTexts;
+struct AcrRouteData;
 }
 namespace routeplanning {
 class WaypointEditor;
@@ -240,6 +242,41 @@ protected:
     virtual ~PictureWindow() = default;
 };
 
+// The cells the main chart shows, as its legend last listed them.
+class ChartsInUse {
+public:
+    virtual const std::vector<chart::view::TMapLegendData>& LegendRows() const = 0;
+
+protected:
+    virtual ~ChartsInUse() = default;
+};
+
+// Route monitoring as the bridge tools show it and pass it on.
+class RouteMonitorReadouts {
+public:
+    virtual const routemonitor::MonitorPanelTexts& panelTexts() const = 0;
+    // The route totals for the ACR output.
+    virtual routemonitor::AcrRouteData AcrRoute() const = 0;
+    // The route sentences go out again now and are repeated.
+    virtual void RequestSentenceResend() = 0;
+    // The conning display's ETA shows the speed to go.
+    virtual bool SpeedToGoShown() const = 0;
+    virtual void ShowSpeedToGo(bool on) = 0;
+
+protected:
+    virtual ~RouteMonitorReadouts() = default;
+};
+
+// The chart interaction's bearing tool.
+class BearingTool {
+public:
+    // The tool's line runs from `at` (at x, y on the chart) to the cursor.
+    virtual void StartBearingLine(const GeoPoint& at, int x, int y) = 0;
+
+protected:
+    virtual ~BearingTool() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -260,6 +297,9 @@ struct ProgramServices {
     ReportLogs* reportLogs = nullptr;                // the reports part, while it runs
     UserObjectStore* userObjectStore = nullptr;      // the user objects part, while its store is open
     PictureWindow* pictures = nullptr;               // the display part
+    ChartsInUse* chartsInUse = nullptr;              // the display part
+    RouteMonitorReadouts* routeReadouts = nullptr;   // route monitoring
+    BearingTool* bearingTool = nullptr;              // the chart's interaction, while it runs
 };
 
 }  // namespace pelvo3

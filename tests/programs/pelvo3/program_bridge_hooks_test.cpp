@@ -27,7 +27,7 @@
 #include "mainwindow/window_registry.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/loopback_sensor.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"

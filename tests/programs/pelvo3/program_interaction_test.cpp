@@ -26,7 +26,7 @@
 #include "bridge/ui/autopilot_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/instruments/instruments.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include <stdexcept>
 #include <thread>
 

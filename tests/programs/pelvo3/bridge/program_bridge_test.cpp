@@ -22,7 +22,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "sensors/own_ship.h"
