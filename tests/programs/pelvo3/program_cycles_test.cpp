@@ -44,6 +44,7 @@
 #include "mainwindow/wind_rose.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/context/program_dates.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/loopback_sensor.h"
 #include "programs/pelvo3/program_alerts.h"
