@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QDate>
 
-#include <cmath>
-
 #include "interaction/ui/waypoint_list_window.h"
 #include "mainwindow/commands/settings_pages.h"
 #include "mainwindow/window_registry.h"

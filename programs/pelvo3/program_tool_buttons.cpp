@@ -3,8 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <utility>
 
