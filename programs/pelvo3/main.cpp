@@ -57,7 +57,7 @@
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/program_scale_indicator.h"
 #include "programs/pelvo3/program_state.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_window_keys.h"
 #include "programs/pelvo3/program_language.h"
@@ -71,7 +71,7 @@
 #include "programs/pelvo3/program_hints.h"
 #include "programs/pelvo3/program_chart_sets.h"
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/tides/program_tides.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "programs/pelvo3/weather/program_weather.h"
@@ -203,6 +203,8 @@ int RunProgram(int argc, char** argv) {
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
     context.services.chartInformation = &display;
+    context.services.pictures = &display;
+    context.services.chartsInUse = &display;
     DisplayChartQueries chartQueries(context, display);
     ProgramScaleIndicator scaleIndicator(context);
     ProgramRtz routeExchange(context);

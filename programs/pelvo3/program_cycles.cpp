@@ -45,7 +45,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/targets/program_targets.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_standby.h"
 

@@ -158,6 +158,8 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
 ProgramDisplay::~ProgramDisplay() {
     if (context_.display == this) context_.display = nullptr;
     if (context_.services.radarRange == this) context_.services.radarRange = nullptr;
+    if (context_.services.pictures == this) context_.services.pictures = nullptr;
+    if (context_.services.chartsInUse == this) context_.services.chartsInUse = nullptr;
     StopMiniView();
     viewGroups_.Tables().SetConfigTables(nullptr);
     if (window_) {

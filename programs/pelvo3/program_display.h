@@ -62,7 +62,11 @@ namespace pelvo3 {
 struct ProgramContext;
 class ProgramViewGroups;
 
-class ProgramDisplay : public shell::HookOwner, public ChartInformation, public RadarRangeZoom {
+class ProgramDisplay : public shell::HookOwner,
+                       public ChartInformation,
+                       public RadarRangeZoom,
+                       public PictureWindow,
+                       public ChartsInUse {
 public:
     ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups);
     ~ProgramDisplay();
@@ -132,6 +136,7 @@ public:
     display::NoticeManager& Notices() { return notices_; }
     display::OrdNoticeStates& NoticeStates() { return noticeStates_; }
     display::LegendModel& Legend() { return legend_; }
+    const std::vector<chart::view::TMapLegendData>& LegendRows() const override { return legend_.Rows(); }
     // The chart status code of the last drawing: 0 charts, 1 non-ENC shown,
     // 2 presentation mode, 3 better ENC, 5 no chart, 7 auxiliary value; -1 none yet.
     int32_t ChartStatusCode() const { return chartStatusCode_; }
@@ -163,10 +168,11 @@ public:
     bool ShowPicture(const std::filesystem::path& file, bool removable, std::string* error);
     // A user object's linked picture, captioned with its path; "Remove
     // Picture" asks and then calls removeLink.
-    bool ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink, std::string* error);
+    bool ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink,
+                           std::string* error) override;
     // A saved screenshot, captioned with its file name; nothing to remove.
-    bool ShowScreenshot(const std::filesystem::path& file, std::string* error);
-    bool PictureShown() const;
+    bool ShowScreenshot(const std::filesystem::path& file, std::string* error) override;
+    bool PictureShown() const override;
     // Query mode: the chart objects within 10 pixels of the point in the
     // inspector; false when the point is off the chart.
     bool PickAt(int x, int y);

@@ -21,7 +21,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"

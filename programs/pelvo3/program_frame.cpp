@@ -25,7 +25,7 @@
 #include "shell/globals.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"

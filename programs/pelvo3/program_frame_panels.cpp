@@ -38,7 +38,7 @@
 #include "shell/text/text_formats.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/program_overlay.h"
 

@@ -3,31 +3,20 @@
 #include <QCheckBox>
 #include <QDate>
 
-#include <cmath>
-
 #include "interaction/ui/waypoint_list_window.h"
 #include "mainwindow/commands/settings_pages.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_dates.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_settings_pages.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "shell/cycles/initial_settings.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/text/ship_time.h"
 
 namespace pelvo3 {
-
-namespace {
-
-const QDate kDayZero(1899, 12, 30);
-
-}  // namespace
-
-QDate DateOfDateTime(double dateTime) { return kDayZero.addDays(static_cast<qint64>(std::floor(dateTime))); }
-
-double DateTimeOfDate(const QDate& date) { return static_cast<double>(kDayZero.daysTo(date)); }
 
 bool AutopilotFunction(const ProgramContext& context) {
     return context.records.settings.tcApType != 3 && !context.records.settingsFile.trackControl.trackControlOff;

@@ -6,8 +6,6 @@
 // page's copy date, the waypoint list's "Info", the track and object
 // selections. The windows made later take the same values when made.
 
-class QDate;
-
 namespace interaction::ui {
 class WaypointListWindow;
 }  // namespace interaction::ui
@@ -32,9 +30,5 @@ void ShowLegInfoSetting(interaction::ui::WaypointListWindow& list, ProgramContex
 // The data page's copy date from [Dialogs] copy_after; a date the mariner
 // picks is kept in the settings.
 void ConnectCopyDate(mainwindow::SettingsPages& pages, ProgramContext& context);
-
-// Date-times (days since 30 December 1899) and calendar dates.
-QDate DateOfDateTime(double dateTime);
-double DateTimeOfDate(const QDate& date);
 
 }  // namespace pelvo3

@@ -44,7 +44,7 @@
 #include "userobjects/ui/object_info_window.h"
 #include "userobjects/object_info.h"
 #include "programs/pelvo3/program_route_planning.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/program_weather_routing.h"
 
 // The chart click names the data transfer's functions as the Data page does.
@@ -283,6 +283,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     // mariner objects window opens the symbol and line tool bars.
     context_.interaction = this;
     context_.services.forwardedKeys = this;
+    context_.services.bearingTool = this;
     mainwindow::RegisterEditToolbarCommands(window.Commands());
     mainwindow::BuildEditToolbars(window);
     RegisterInteractionCommands(window);
@@ -382,10 +383,19 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     return true;
 }
 
+void ProgramInteraction::StartBearingLine(const GeoPoint& at, int x, int y) {
+    state_.bearingOriginSet = true;
+    state_.bearingEndFixed = false;
+    state_.anchorGeo = at;
+    state_.anchorScreen.x = x;
+    state_.anchorScreen.y = y;
+}
+
 void ProgramInteraction::Stop() {
     keypadPoll_.stop();
     if (context_.interaction == this) context_.interaction = nullptr;
     if (context_.services.forwardedKeys == this) context_.services.forwardedKeys = nullptr;
+    if (context_.services.bearingTool == this) context_.services.bearingTool = nullptr;
     if (context_.userObjects) {
         context_.userObjects->trackTool = nullptr;
         context_.userObjects->releaseTrackTool = nullptr;

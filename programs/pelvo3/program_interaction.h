@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_window_names.h"
 #include "platform/geodesy/geodesy.h"
 #include <memory>
 #include <set>
@@ -51,9 +52,6 @@ namespace pelvo3 {
 struct ProgramContext;
 class ProgramChartInstaller;
 
-// The waypoint list of the route worked on, by its registered name.
-inline constexpr const char* kWaypointListWindow = "TWpDlg";
-
 // The interaction's commands in the main window's command registry (the
 // keys' commands the interaction carries out), and the Auto and Query
 // buttons' clicks bound to theirs.
@@ -69,7 +67,8 @@ class ProgramInteraction : public QObject,
                            public interaction::CommandSink,
                            public shell::HookOwner,
                            public WaypointList,
-                           public ForwardedKeys {
+                           public ForwardedKeys,
+                           public BearingTool {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -88,6 +87,7 @@ public:
     void WatchVolumes(ProgramChartInstaller& installer);
 
     interaction::InteractionState& State() { return state_; }
+    void StartBearingLine(const GeoPoint& at, int x, int y) override;
     interaction::ChartClickHandler* Clicks() { return clicks_.get(); }
     interaction::MouseHandler* Mouse() { return mouse_.get(); }
     interaction::KeyHandler* Keys() { return keys_.get(); }

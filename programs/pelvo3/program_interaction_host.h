@@ -33,7 +33,7 @@
 #include "platform/panels/panel_libraries.h"
 #include "programs/pelvo3/program_acknowledge.h"
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "bridge/ui/autopilot_window.h"
 #include "platform/instruments/instruments.h"
 #include "bridge/ui/bearing_list_window.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/splash_window.h"
 #include "mainwindow/window_names.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"

@@ -34,7 +34,7 @@
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/program_state.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "overlay/user_objects.h"
 #include "overlay/bearing_lines.h"
 #include "programs/pelvo3/program_interaction.h"

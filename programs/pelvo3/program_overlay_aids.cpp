@@ -17,7 +17,7 @@
 #include "overlay/weather_drawings.h"
 #include "interaction/ui/position_dialog.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"

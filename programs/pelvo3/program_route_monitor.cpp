@@ -14,7 +14,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/reports/program_reports.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "routemonitor/route_math.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
@@ -100,11 +100,13 @@ ProgramRouteMonitor::~ProgramRouteMonitor() { Stop(); }
 void ProgramRouteMonitor::Start() {
     context_.routeMonitor = this;
     context_.services.routeMonitoring = this;
+    context_.services.routeReadouts = this;
 }
 
 void ProgramRouteMonitor::Stop() {
     if (context_.routeMonitor == this) context_.routeMonitor = nullptr;
     if (context_.services.routeMonitoring == this) context_.services.routeMonitoring = nullptr;
+    if (context_.services.routeReadouts == this) context_.services.routeReadouts = nullptr;
     alerts_.reset();
 }
 

@@ -29,7 +29,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramRouteMonitor : public shell::HookOwner, public MonitoredRoute {
+class ProgramRouteMonitor : public shell::HookOwner, public MonitoredRoute, public RouteMonitorReadouts {
 public:
     explicit ProgramRouteMonitor(ProgramContext& context);
     ~ProgramRouteMonitor();
@@ -64,7 +64,7 @@ public:
     const routemonitor::MonitorState& state() const override { return state_; }
     // The route sentences go out again now and are repeated (dead
     // reckoning took over the position the autopilot steers by).
-    void RequestSentenceResend();
+    void RequestSentenceResend() override;
     // The chart's clicks chose the next stop or shifted the steered waypoint.
     void SetWaypoints(int32_t from, int32_t to, int32_t toShown) {
         state_.fromWaypoint = from;
@@ -74,7 +74,9 @@ public:
     const routemonitor::MonitorResults& results() const override { return results_; }
     // The conning display's ETA shows the speed to go (a click on it switches).
     bool speedToGoDisplay = false;
-    const routemonitor::MonitorPanelTexts& panelTexts() const { return texts_; }
+    bool SpeedToGoShown() const override { return speedToGoDisplay; }
+    void ShowSpeedToGo(bool on) override { speedToGoDisplay = on; }
+    const routemonitor::MonitorPanelTexts& panelTexts() const override { return texts_; }
     // What the monitoring window shows, kept up with the texts.
     const routemonitor::MonitorPanelView& panelView() const { return panel_.view(); }
     // The language's text for the final waypoint on the panel.
@@ -82,7 +84,7 @@ public:
     const routemonitor::MonitorSnapshotStore& snapshots() const override { return store_; }
     // The route totals for the ACR output; a route changed since its
     // activation counts as none until it is activated.
-    routemonitor::AcrRouteData AcrRoute() const;
+    routemonitor::AcrRouteData AcrRoute() const override;
     routemonitor::MonitorHooks& hooks() { return hooks_; }
     routemonitor::ActivationHooks& activationHooks() { return activation_; }
     // The panel texts and view changed in this cycle (the monitoring window

@@ -41,7 +41,7 @@
 #include "programs/pelvo3/program_standby.h"
 #include "programs/pelvo3/targets/program_target_page.h"
 #include "programs/pelvo3/tides/program_tides.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/program_context.h"
 #include "shell/settingsfile/settings_file_values.h"
 

@@ -13,6 +13,10 @@
 
 #include "mainwindow/tool_bar_buttons.h"
 
+namespace mainwindow {
+class MainWindow;
+}  // namespace mainwindow
+
 namespace pelvo3 {
 
 struct ProgramContext;

@@ -29,6 +29,8 @@ namespace routemonitor {
 struct MonitorState;
 struct MonitorResults;
 class MonitorSnapshotStore;
+struct MonitorPanelTexts;
+struct AcrRouteData;
 }
 namespace routeplanning {
 class WaypointEditor;
@@ -286,6 +288,52 @@ public:
 
 protected:
     virtual ~RadarRangeZoom() = default;
+// The picture window: a user object's linked picture or a screenshot.
+class PictureWindow {
+public:
+    // `removeLink` empty: the picture cannot be unlinked from the window.
+    virtual bool ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink,
+                                   std::string* error) = 0;
+    virtual bool ShowScreenshot(const std::filesystem::path& file, std::string* error) = 0;
+    virtual bool PictureShown() const = 0;
+
+protected:
+    virtual ~PictureWindow() = default;
+};
+
+// The cells the main chart shows, as its legend last listed them.
+class ChartsInUse {
+public:
+    virtual const std::vector<chart::view::TMapLegendData>& LegendRows() const = 0;
+
+protected:
+    virtual ~ChartsInUse() = default;
+};
+
+// Route monitoring as the bridge tools show it and pass it on.
+class RouteMonitorReadouts {
+public:
+    virtual const routemonitor::MonitorPanelTexts& panelTexts() const = 0;
+    // The route totals for the ACR output.
+    virtual routemonitor::AcrRouteData AcrRoute() const = 0;
+    // The route sentences go out again now and are repeated.
+    virtual void RequestSentenceResend() = 0;
+    // The conning display's ETA shows the speed to go.
+    virtual bool SpeedToGoShown() const = 0;
+    virtual void ShowSpeedToGo(bool on) = 0;
+
+protected:
+    virtual ~RouteMonitorReadouts() = default;
+};
+
+// The chart interaction's bearing tool.
+class BearingTool {
+public:
+    // The tool's line runs from `at` (at x, y on the chart) to the cursor.
+    virtual void StartBearingLine(const GeoPoint& at, int x, int y) = 0;
+
+protected:
+    virtual ~BearingTool() = default;
 };
 
 // What the context publishes; null while nobody offers it.
@@ -311,6 +359,10 @@ struct ProgramServices {
     ChartUpdateWatch* chartUpdates = nullptr;        // the chart installer
     ForwardedKeys* forwardedKeys = nullptr;          // the chart's interaction, while it is connected
     RadarRangeZoom* radarRange = nullptr;            // the display part
+    PictureWindow* pictures = nullptr;               // the display part
+    ChartsInUse* chartsInUse = nullptr;              // the display part
+    RouteMonitorReadouts* routeReadouts = nullptr;   // route monitoring
+    BearingTool* bearingTool = nullptr;              // the chart's interaction, while it runs
 };
 
 }  // namespace pelvo3

@@ -23,7 +23,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/loopback_sensor.h"
 #include "programs/pelvo3/reports/program_reports.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "reports/replay_record.h"
 #include "sensors/ui/replay_dialog.h"

@@ -18,7 +18,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/sensors/program_dead_reckoning.h"
 #include "programs/pelvo3/program_display.h"

@@ -38,7 +38,7 @@
 #include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_settings_pages.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "sensors/own_ship.h"
 #include "sensors/output/function_keyboard.h"

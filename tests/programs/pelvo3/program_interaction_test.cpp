@@ -26,7 +26,7 @@
 #include "bridge/ui/autopilot_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/instruments/instruments.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include <stdexcept>
 #include <thread>
 
@@ -56,7 +56,7 @@
 #include "overlay/overlay_colours.h"
 #include "sensors/own_ship.h"
 #include "shell/settingsfile/settings_file_values.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "platform/panels/panel_libraries.h"
 #include "support/temp_dir.h"

@@ -24,7 +24,7 @@
 #include "programs/pelvo3/program_language.h"
 #include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/targets/program_target_buttons.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "shell/sensor_slots.h"

@@ -20,7 +20,7 @@
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "reports/report_viewer.h"
 #include "reports/ui/report_window.h"

@@ -29,7 +29,7 @@
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "programs/pelvo3/stored_line.h"
 #include "shell/settings_block.h"

@@ -20,7 +20,7 @@
 #include "programs/pelvo3/program_demo.h"
 #include "programs/pelvo3/program_follow_ship.h"
 #include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"

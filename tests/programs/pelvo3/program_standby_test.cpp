@@ -19,7 +19,7 @@
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_runtime.h"
 #include "programs/pelvo3/program_standby.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "platform/geodesy/geodesy.h"
 #include "userobjects/object_store.h"
 #include "chart/view/map_view_state.h"

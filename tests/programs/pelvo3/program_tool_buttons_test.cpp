@@ -33,7 +33,7 @@
 #include "shell/cycles/ship_offsets.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "bridge/ui/conning_window.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/program_camera.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"

@@ -63,7 +63,7 @@
 #include "programs/pelvo3/watched_program.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "userobjects/object_store.h"
 #include "userobjects/records.h"
 #include "programs/pelvo3/reports/program_reports.h"

@@ -17,7 +17,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/routes/program_rtz.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"
 #include "rtz/rtz_manager.h"
 #include "rtz/transfer_test_support.h"

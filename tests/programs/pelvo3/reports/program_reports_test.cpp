@@ -28,7 +28,7 @@
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_state.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "userobjects/route_export.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/sensors/program_sensor_windows.h"

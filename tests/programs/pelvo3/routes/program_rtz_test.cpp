@@ -20,7 +20,7 @@
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "routemonitor/route_fixture.h"
 #include "rtz/transfer_test_support.h"
 #include "sensors/own_ship.h"

@@ -12,7 +12,7 @@
 
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/sensors/program_dead_reckoning.h"
 #include "sensors/autopilot_input.h"

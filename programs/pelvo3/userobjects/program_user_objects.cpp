@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 
 #include "interaction/command_sink.h"
 
@@ -14,13 +14,13 @@
 #include "chart/view/map_view.h"
 #include "mainwindow/route_activation_request.h"
 #include "mainwindow/window_names.h"
+#include "platform/geodesy/geodesy.h"
 #include "platform/win/ole_date.h"
 #include "platform/win/registry.h"
 #include "platform/win/system_id.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_initial_state.h"
-#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_dates.h"
+#include "programs/pelvo3/context/program_window_names.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
@@ -481,7 +481,8 @@ void ProgramUserObjects::RegisterWindows() {
         auto w = std::make_unique<uo::ui::ObjectInfoWindow>(*infoModel_);
         // The linked picture in the program's picture window.
         w->showPicture = [this](const std::string& file, std::function<void()> removeLink) {
-            return context_.display && context_.display->ShowLinkedPicture(file, std::move(removeLink), nullptr);
+            PictureWindow* pictures = context_.services.pictures;
+            return pictures && pictures->ShowLinkedPicture(file, std::move(removeLink), nullptr);
         };
         w->redraw = [this] {
             if (requestRedraw) requestRedraw(0);
@@ -541,7 +542,8 @@ bool ProgramUserObjects::PrintSelectedLine() {
 }
 
 bool ProgramUserObjects::QueryChart(const uo::PickedItem& item) {
-    if (!context_.display) return false;
+    ChartQueries* queries = context_.services.chartQueries;
+    if (!queries) return false;
     shell::ChartPoint at = item.at ? *item.at : uo::StoreToChart(item.object.lat1, item.object.lon1);
     // With the waypoint list up the query is about the waypoint picked.
     const QWidget* list = Windows().Find(kWaypointListWindow);
@@ -552,7 +554,7 @@ bool ProgramUserObjects::QueryChart(const uo::PickedItem& item) {
         const shell::WP_typ& wp = route->wp[number - 1];
         at = shell::ChartPoint{wp.lon, wp.lat};
     }
-    return context_.display->PickAtPosition(GeoPoint{at.lon, at.lat});
+    return queries->PickAtPosition(GeoPoint{at.lon, at.lat});
 }
 
 void ProgramUserObjects::OfferLoadedRoute(const shell::R_typ& route) {

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 
 #include <chrono>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "bridge/ui/symbol_name_dialog.h"
 #include "mainwindow/main_window.h"
 #include "platform/win/ole_date.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/output/autopilot_commands.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/input_hooks.h"
@@ -26,9 +26,12 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_reports.h"
+#include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/sensors/program_output.h"
-#include "programs/pelvo3/program_route_monitor.h"
+#include "routemonitor/monitor_panel_texts.h"
+#include "routemonitor/monitor_types.h"
+#include "routemonitor/nav_sources.h"
+#include "routemonitor/route_activation.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "bridge/frame_look.h"
 
@@ -231,7 +234,7 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     gnss_->utcNow = [] { return win::NowUtcDateTime(); };
     gnss_->panel.exists = false;  // until the main window's panel is there
     deadReckoning_.resendRouteSentences = [this] {
-        if (context_.routeMonitor) context_.routeMonitor->RequestSentenceResend();
+        if (RouteMonitorReadouts* monitor = context_.services.routeReadouts) monitor->RequestSentenceResend();
     };
     deadReckoning_.emergencyInUse = [this] {
         return gnss_ && gnss_->enabled && gnss_->useEmergencyPosition && gnss_->HasEmergencyPosition();
@@ -331,8 +334,8 @@ void ProgramBridge::Tick100ms() {
         }
     }
     VdrTick100ms();
-    if (acr_.Active() && context_.routeMonitor) {
-        const routemonitor::AcrRouteData r = context_.routeMonitor->AcrRoute();
+    if (RouteMonitorReadouts* monitor = context_.services.routeReadouts; acr_.Active() && monitor) {
+        const routemonitor::AcrRouteData r = monitor->AcrRoute();
         acr_.SetRouteData(bridge::AcrRouteData{r.routeValid, r.monitoringValid, r.totalDistance, r.remainingDistance,
                                                r.timeToGo});
     }
@@ -354,7 +357,8 @@ void ProgramBridge::Tick1s() {
     in.along = own.groundSpeedLong;
     in.bow = own.groundSpeedTrans;
     in.stern = own.sternGroundSpeedTrans;
-    in.routeTurn = context_.routeMonitor && context_.routeMonitor->state().inTurn;
+    const MonitoredRoute* monitor = context_.services.routeMonitoring;
+    in.routeTurn = monitor && monitor->state().inTurn;
     // Only the second position sensor is assigned: its own status bit.
     const auto entry = [](int function) {
         const uint8_t port = sensors::sensorSources[function].port;
@@ -424,10 +428,12 @@ void ProgramBridge::Tick1s() {
 
 bridge::ui::ConningRoute ProgramBridge::ConningRouteNow() const {
     bridge::ui::ConningRoute r;
-    if (!context_.routeMonitor || !context_.routeMonitor->state().monitoring) return r;
-    const routemonitor::MonitorPanelTexts& t = context_.routeMonitor->panelTexts();
+    const MonitoredRoute* monitor = context_.services.routeMonitoring;
+    const RouteMonitorReadouts* readouts = context_.services.routeReadouts;
+    if (!monitor || !readouts || !monitor->state().monitoring) return r;
+    const routemonitor::MonitorPanelTexts& t = readouts->panelTexts();
     const shell::R_typ& route = context_.records.primaryRoute;
-    const int to = context_.routeMonitor->state().toWaypoint;
+    const int to = monitor->state().toWaypoint;
     r.shown = true;
     r.waypoint = QString::fromStdString(t.ctsCaption);
     r.name = QString::fromLatin1(route.name, static_cast<int>(strnlen(route.name, sizeof route.name)));
@@ -443,8 +449,8 @@ bridge::ui::ConningRoute ProgramBridge::ConningRouteNow() const {
     r.cts2 = QString::fromStdString(t.nextCourse);
     r.etaLabel = QString::fromStdString(t.etaLabel);
     r.eta = QString::fromStdString(t.eta);
-    const double stg = context_.routeMonitor->results().speedToGo;
-    if (context_.routeMonitor->speedToGoDisplay && stg >= 0) r.eta = QString::asprintf("%.1f kt", stg);
+    const double stg = monitor->results().speedToGo;
+    if (readouts->SpeedToGoShown() && stg >= 0) r.eta = QString::asprintf("%.1f kt", stg);
     return r;
 }
 

@@ -1,5 +1,5 @@
 // The recording and video links: the picture-in-picture video, the voyage data recorder and the screenshots.
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 
 #include "shell/text/screenshot.h"
 
@@ -9,11 +9,10 @@
 
 #include "alerts/alarm_manager.h"
 #include "bridge/companion_start.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "programs/pelvo3/program_alerts.h"
 #include "chart/view/map_view.h"
-#include "programs/pelvo3/program_display.h"
 
 namespace pelvo3 {
 
@@ -57,8 +56,8 @@ void ProgramBridge::StartVdr() {
     };
     vdr_.cellsInUse = [this] {
         std::vector<bridge::ChartInUse> cells;
-        if (context_.display)
-            for (const chart::view::TMapLegendData& row : context_.display->Legend().Rows())
+        if (const ChartsInUse* charts = context_.services.chartsInUse)
+            for (const chart::view::TMapLegendData& row : charts->LegendRows())
                 cells.push_back({row.cellName, row.edition, row.issueDate, row.updateNumber, row.updateIssueDate});
         return cells;
     };
@@ -81,10 +80,11 @@ void ProgramBridge::StartVdr() {
 
 void ProgramBridge::VdrTick100ms() {
     PumpVdr();
-    if (!vdr_.senderKnown || !context_.display) return;
+    const ChartsInUse* charts = context_.services.chartsInUse;
+    if (!vdr_.senderKnown || !charts) return;
     // A report each time the cells in use change.
     std::string cells;
-    for (const chart::view::TMapLegendData& row : context_.display->Legend().Rows())
+    for (const chart::view::TMapLegendData& row : charts->LegendRows())
         cells += row.cellName + '/' + std::to_string(row.edition) + '/' + std::to_string(row.updateNumber) + ';';
     if (cells == cellsInUse_) return;
     cellsInUse_ = std::move(cells);

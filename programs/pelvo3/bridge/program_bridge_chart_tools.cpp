@@ -1,5 +1,5 @@
 // The bridge tools on the chart: the EP symbols, the bearing tool and lines, their drawing and their clicks.
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 
 #include "overlay/chart_layer_drawings.h"
 #include "shell/text/ship_time.h"
@@ -19,9 +19,8 @@
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
 #include "platform/win/ole_date.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_user_objects.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
 #include "userobjects/object_painter.h"
@@ -166,14 +165,7 @@ void ProgramBridge::StartBearingToolAt(const GeoPoint& at, int x, int y) {
         if (window_->Commands().Has("BearingExecute")) window_->Commands().Run("BearingExecute", context_, controls);
     }
     // The tool's line runs from the LOP's first point to the cursor.
-    if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) {
-        interaction::InteractionState& s = interaction->State();
-        s.bearingOriginSet = true;
-        s.bearingEndFixed = false;
-        s.anchorGeo = at;
-        s.anchorScreen.x = x;
-        s.anchorScreen.y = y;
-    }
+    if (BearingTool* tool = context_.services.bearingTool) tool->StartBearingLine(at, x, y);
 }
 
 void ProgramBridge::TakeBearingLine(int device, double dayFraction, float trueBearing) {

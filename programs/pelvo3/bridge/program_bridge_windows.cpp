@@ -1,5 +1,5 @@
 // The bridge tools in the main window: their windows, tool-bar commands and chart layer, and the conning display.
-#include "programs/pelvo3/program_bridge.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 
 #include <QAbstractButton>
 
@@ -26,7 +26,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/tool_bar_buttons.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "userobjects/object_painter.h"
 #include "userobjects/object_store.h"
@@ -34,8 +34,6 @@
 #include "userobjects/ui/text_viewer_window.h"
 #include <QToolBar>
 #include "chart/view/map_view.h"
-#include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_route_monitor.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "chart/view/widget/map_view_widget.h"
 
@@ -171,7 +169,7 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
         auto w = std::make_unique<bridge::ui::ConningWindow>(anchor_, pack, window_);
         w->shipAnchorPoint = [this] { return ShipAnchorPoint(); };
         w->etaShowsStgChanged = [this](bool on) {
-            if (context_.routeMonitor) context_.routeMonitor->speedToGoDisplay = on;
+            if (RouteMonitorReadouts* monitor = context_.services.routeReadouts) monitor->ShowSpeedToGo(on);
         };
         w->anchorChanged = [this] {
             Redraw();
@@ -197,10 +195,14 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
         // The chosen screenshot in the picture window, which follows the list while it shows.
         w->showPicture = [this, raw = w.get()](const std::string& file) {
             std::string error;
-            if (context_.display && !context_.display->ShowScreenshot(file, &error) && !error.empty() && raw->message)
+            PictureWindow* pictures = context_.services.pictures;
+            if (pictures && !pictures->ShowScreenshot(file, &error) && !error.empty() && raw->message)
                 raw->message("Screenshots", error);
         };
-        w->pictureShown = [this] { return context_.display && context_.display->PictureShown(); };
+        w->pictureShown = [this] {
+            const PictureWindow* pictures = context_.services.pictures;
+            return pictures && pictures->PictureShown();
+        };
         return w;
     });
     windows.Register(bridgewindow::kGnssLog, [this]() -> std::unique_ptr<QWidget> {
