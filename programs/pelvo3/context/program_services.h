@@ -288,6 +288,8 @@ public:
 
 protected:
     virtual ~RadarRangeZoom() = default;
+};
+
 // The picture window: a user object's linked picture or a screenshot.
 class PictureWindow {
 public:
