@@ -54,7 +54,7 @@
 #include "programs/pelvo3/program_radar.h"
 #include "programs/pelvo3/program_targets.h"
 #include "programs/pelvo3/program_runtime.h"
-#include "programs/pelvo3/program_standby.h"
+#include "programs/pelvo3/alerts/program_standby.h"
 #include "programs/pelvo3/program_scale_indicator.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_user_objects.h"

@@ -42,7 +42,7 @@
 #include "programs/pelvo3/program_view_groups.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "display/ui/chart_settings_panel.h"
 
 namespace pelvo3 {
@@ -86,6 +86,7 @@ constexpr char kMiniMapBox[] = "MiniBox";
 
 ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups)
     : context_(context), viewGroups_(viewGroups), viewGroupsModel_(viewGroups.Tables(), configs_) {
+    context_.services.objectInspection = this;
     // The viewing-groups window applies its own clicks; a setting that
     // switched groups shows in it at once.
     configs_.viewGroupsClickInProgress = [this] { return viewGroupsModel_.ClickInProgress(); };
@@ -148,6 +149,7 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
 
 ProgramDisplay::~ProgramDisplay() {
     if (context_.display == this) context_.display = nullptr;
+    if (context_.services.objectInspection == this) context_.services.objectInspection = nullptr;
     StopMiniView();
     viewGroups_.Tables().SetConfigTables(nullptr);
     if (window_) {

@@ -30,7 +30,7 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include <QCheckBox>
 #include "programs/pelvo3/charts/program_enc_import.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/program_output.h"
 #include "mainwindow/chart_overlay.h"
 

@@ -18,7 +18,7 @@
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "platform/panels/panel_libraries.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "sensors/own_ship.h"

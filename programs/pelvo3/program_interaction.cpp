@@ -28,7 +28,7 @@
 #include "alerts/alarm_manager.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/program_edit_overlay.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/keyboard/caps_lock.h"
@@ -263,6 +263,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     // The edit tool bars and their commands, handed here by name; the
     // mariner objects window opens the symbol and line tool bars.
     context_.interaction = this;
+    context_.services.eventMark = this;
     mainwindow::RegisterEditToolbarCommands(window.Commands());
     mainwindow::BuildEditToolbars(window);
     RegisterInteractionCommands(window);
@@ -365,6 +366,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
 void ProgramInteraction::Stop() {
     keypadPoll_.stop();
     if (context_.interaction == this) context_.interaction = nullptr;
+    if (context_.services.eventMark == this) context_.services.eventMark = nullptr;
     if (context_.userObjects) {
         context_.userObjects->trackTool = nullptr;
         context_.userObjects->releaseTrackTool = nullptr;

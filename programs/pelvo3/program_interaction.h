@@ -65,7 +65,11 @@ void RegisterInteractionCommands(mainwindow::MainWindow& window);
 std::vector<std::string> MissingKeyCommands(const mainwindow::CommandRegistry& commands);
 void ReportKeyCommands(const mainwindow::CommandRegistry& commands);
 
-class ProgramInteraction : public QObject, public interaction::CommandSink, public shell::HookOwner, public WaypointList {
+class ProgramInteraction : public QObject,
+                           public interaction::CommandSink,
+                           public shell::HookOwner,
+                           public WaypointList,
+                           public EventMark {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -103,7 +107,7 @@ public:
     // point as drawing stores them; false when the store refused it.
     bool StoreSarObject(const std::vector<GeoPoint>& points, bool route, int colour = 1);
     // An event mark placed with the bearing from it runs (its lamp on the keypads).
-    bool EventMarkActive() const { return eventMark_.active; }
+    bool EventMarkActive() const override { return eventMark_.active; }
     // The event mark's bearing ends (the typed EBL and VRM took over); the
     // stored mark stays, and so do the button and its countdown.
     void EndEventMarkBearing();

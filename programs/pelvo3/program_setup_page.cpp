@@ -7,7 +7,7 @@
 #include "chart/manager/map_manager.h"
 #include "chartinstall/ui/chart_loader_window.h"
 #include "interaction/service_mode.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "reports/report_manager.h"
 #include "reports/report_viewer.h"
 #include "reports/ui/report_window.h"

@@ -4,7 +4,7 @@
 
 #include "alerts/alarm_manager.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_output.h"
 #include "programs/pelvo3/program_route_monitor.h"

@@ -9,6 +9,8 @@
 // Each is a small interface, so a feature folder names the service and
 // never the part behind it.
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,6 +35,9 @@ class WaypointEditor;
 }
 namespace userobjects {
 class TDbObj;
+}
+namespace sensors::output {
+class OutputThreads;
 }
 
 namespace pelvo3 {
@@ -109,6 +114,8 @@ public:
     virtual void Activate() = 0;
     // Ends monitoring of the primary route once `confirm` agrees; false when declined.
     virtual bool EndMonitoring(const std::function<bool()>& confirm) = 0;
+    // The critical-point alert was acknowledged.
+    virtual void CriticalPointAcknowledged() = 0;
 
 protected:
     virtual ~MonitoredRoute() = default;
@@ -227,6 +234,49 @@ protected:
     virtual ~UserObjectStore() = default;
 };
 
+// The output threads while they run: the alerts hand them their sentence
+// queues and the monitor's sound, and set the back-up navigator call.
+class OutputLines {
+public:
+    virtual sensors::output::OutputThreads* threads() = 0;
+    // The back-up navigator alarm the composer sends on its next pass.
+    virtual void SetBackupNavigatorAlarm(bool on) = 0;
+
+protected:
+    virtual ~OutputLines() = default;
+};
+
+// The anchor watch of the bridge tools, as the chart-area check reads it.
+class AnchorWatchState {
+public:
+    // Anchor watch on, with its window present.
+    virtual bool AnchorWatchWindowShown() const = 0;
+    virtual bool AnchorAlertActive() const = 0;
+
+protected:
+    virtual ~AnchorWatchState() = default;
+};
+
+// The chart object inspector, over one object an alert or a check result names.
+class ObjectInspection {
+public:
+    // False when the chart has no such object.
+    virtual bool InspectObject(const std::array<uint8_t, 16>& objectId, const std::string& database) = 0;
+
+protected:
+    virtual ~ObjectInspection() = default;
+};
+
+// The event mark's bearing, as the keypads light it.
+class EventMark {
+public:
+    // Lit while the mark's bearing runs, after the button's take-back time too.
+    virtual bool EventMarkActive() const = 0;
+
+protected:
+    virtual ~EventMark() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -246,6 +296,10 @@ struct ProgramServices {
     LanguageTexts* texts = nullptr;                  // the language part
     ReportLogs* reportLogs = nullptr;                // the reports part, while it runs
     UserObjectStore* userObjectStore = nullptr;      // the user objects part, while its store is open
+    OutputLines* outputLines = nullptr;              // the output part, while its threads run
+    AnchorWatchState* anchorWatch = nullptr;         // the bridge tools
+    ObjectInspection* objectInspection = nullptr;    // the display part
+    EventMark* eventMark = nullptr;                  // the chart's interaction, while connected
 };
 
 }  // namespace pelvo3

@@ -36,7 +36,7 @@
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
-#include "programs/pelvo3/program_alerts_windows.h"
+#include "programs/pelvo3/alerts/program_alerts_windows.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_display_detail.h"

@@ -18,7 +18,7 @@
 #include "overlay/overlay_colours.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_acknowledge.h"
+#include "programs/pelvo3/alerts/program_acknowledge.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_mini_map.h"

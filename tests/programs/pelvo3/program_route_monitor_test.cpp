@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "alerts/alarm_manager.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "tests/programs/pelvo3/running_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_overlay.h"

@@ -33,7 +33,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/sound/mixer.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "chartinstall/ui/chart_loader_window.h"
 #include "programs/pelvo3/program_chart_cursor.h"

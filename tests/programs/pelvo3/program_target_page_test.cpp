@@ -19,7 +19,7 @@
 #include "mainwindow/window_registry.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/sound/sound_sink.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "tests/programs/pelvo3/running_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"

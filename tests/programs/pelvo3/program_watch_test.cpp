@@ -61,7 +61,7 @@
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/watched_program.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_user_objects.h"
 #include "userobjects/object_store.h"

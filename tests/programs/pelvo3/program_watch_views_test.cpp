@@ -34,7 +34,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/loopback_sensor.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"

@@ -23,7 +23,7 @@
 #include "display/map_config.h"
 #include "display/map_configs.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_display.h"

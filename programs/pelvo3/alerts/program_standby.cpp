@@ -1,11 +1,11 @@
-#include "programs/pelvo3/program_standby.h"
+#include "programs/pelvo3/alerts/program_standby.h"
 
 #include <QAbstractButton>
 #include <QSignalBlocker>
 
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_alerts_chart.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/alerts/program_alerts_chart.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
