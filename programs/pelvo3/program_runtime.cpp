@@ -6,6 +6,7 @@
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/alerts/program_standby.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "programs/pelvo3/program_sensor_windows.h"
 #include "sensors/input_readers.h"

@@ -7,7 +7,6 @@
 #include "chart/view/map_view_danger_checks.h"
 #include "chart/view/map_view.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/alerts/program_standby.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
@@ -85,17 +84,6 @@ void MarkFailedCheck(chart::dangers::DangerCheckStatus status, std::vector<alert
 
 int32_t LookAheadSeconds(int index) { return ByIndex(kLookAheadSeconds, index); }
 double ZoneHalfWidthNm(int index) { return ByIndex(kHalfWidthNm, index); }
-
-ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramContext& context) {
-    ChartAlertSwitches s;
-    s.checkNonEncBases = context.records.settings.agWorld != 0;
-    s.standbyMode = context.standby && context.standby->On();
-    if (const AnchorWatchState* anchor = context.services.anchorWatch) {
-        s.anchorWatchWindow = anchor->AnchorWatchWindowShown();
-        s.anchorAlertRaised = anchor->AnchorAlertActive();
-    }
-    return s;
-}
 
 ChartAlertCheck::ChartAlertCheck(ProgramContext& context) : context_(context) {}
 

@@ -20,6 +20,17 @@ void StandbySwitchCommand(ProgramContext& context, mainwindow::Controls& control
 
 }  // namespace
 
+ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramContext& context) {
+    ChartAlertSwitches s;
+    s.checkNonEncBases = context.records.settings.agWorld != 0;
+    s.standbyMode = context.standby && context.standby->On();
+    if (const AnchorWatchState* anchor = context.services.anchorWatch) {
+        s.anchorWatchWindow = anchor->AnchorWatchWindowShown();
+        s.anchorAlertRaised = anchor->AnchorAlertActive();
+    }
+    return s;
+}
+
 ProgramStandby::ProgramStandby(ProgramContext& context, mainwindow::MainWindow& window)
     : context_(context), window_(window) {}
 
