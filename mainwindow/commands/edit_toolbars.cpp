@@ -14,7 +14,7 @@
 #include "interaction/command_sink.h"
 #include "mainwindow/command_registry.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 
 namespace mainwindow {
 

@@ -12,7 +12,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/program_folder.h"
 #include "platform/win/registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/charts/program_enc_import.h"
 

@@ -10,8 +10,8 @@
 
 #include "alerts/alarm_manager.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/output/function_keyboard.h"
 #include "sensors/ports/port.h"
 #include "shell/globals.h"

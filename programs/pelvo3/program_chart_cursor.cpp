@@ -7,7 +7,7 @@
 #include "interaction/interaction_state.h"
 #include "mainwindow/main_window.h"
 #include "platform/chartkernel/render/s52_colours.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "shell/globals.h"

@@ -16,7 +16,7 @@
 #include "mainwindow/main_window_layout.h"
 #include "overlay/overlay_canvas.h"
 #include "overlay/overlay_pass.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "sensors/autopilot_input.h"

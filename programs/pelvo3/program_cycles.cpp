@@ -25,9 +25,9 @@
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/switch_off.h"
 #include "routemonitor/follow_own_ship.h"
-#include "programs/pelvo3/program_acknowledge.h"
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/alerts/program_acknowledge.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_wiring.h"
@@ -47,7 +47,7 @@
 #include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_standby.h"
+#include "programs/pelvo3/alerts/program_standby.h"
 
 namespace pelvo3 {
 

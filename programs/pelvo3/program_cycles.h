@@ -23,7 +23,7 @@
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "programs/pelvo3/sensors/program_console.h"
-#include "programs/pelvo3/program_keypad_lamps.h"
+#include "programs/pelvo3/alerts/program_keypad_lamps.h"
 #include "programs/pelvo3/program_magnification.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"
 #include "programs/pelvo3/sensors/program_supervision.h"

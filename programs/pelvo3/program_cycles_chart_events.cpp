@@ -5,7 +5,7 @@
 
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/cycles/draught_safety.h"
 #include "shell/cycles/sensor_panel_texts.h"
 #include "shell/cycles/ship_offsets.h"

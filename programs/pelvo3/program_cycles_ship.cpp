@@ -13,7 +13,7 @@
 #include "mainwindow/wind_rose.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/cycles/draught_safety.h"
 #include "shell/cycles/sensor_panel_texts.h"
@@ -24,7 +24,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "chart/view/widget/map_view_widget.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "sensors/targets/target_sentence_router.h"
 

@@ -12,7 +12,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "interaction/route_loading.h"
 #include "programs/pelvo3/program_initial_state.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/targets/program_target_buttons.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/program_settings_pages.h"

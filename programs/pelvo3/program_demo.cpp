@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"

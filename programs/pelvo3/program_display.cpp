@@ -37,12 +37,12 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "display/ui/chart_settings_panel.h"
 
 namespace pelvo3 {
@@ -86,6 +86,7 @@ constexpr char kMiniMapBox[] = "MiniBox";
 
 ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups)
     : context_(context), viewGroups_(viewGroups), viewGroupsModel_(viewGroups.Tables(), configs_) {
+    context_.services.objectInspection = this;
     // The viewing-groups window applies its own clicks; a setting that
     // switched groups shows in it at once.
     configs_.viewGroupsClickInProgress = [this] { return viewGroupsModel_.ClickInProgress(); };
@@ -160,6 +161,7 @@ ProgramDisplay::~ProgramDisplay() {
     if (context_.services.radarRange == this) context_.services.radarRange = nullptr;
     if (context_.services.pictures == this) context_.services.pictures = nullptr;
     if (context_.services.chartsInUse == this) context_.services.chartsInUse = nullptr;
+    if (context_.services.objectInspection == this) context_.services.objectInspection = nullptr;
     StopMiniView();
     viewGroups_.Tables().SetConfigTables(nullptr);
     if (window_) {

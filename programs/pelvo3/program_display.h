@@ -66,7 +66,8 @@ class ProgramDisplay : public shell::HookOwner,
                        public ChartInformation,
                        public RadarRangeZoom,
                        public PictureWindow,
-                       public ChartsInUse {
+                       public ChartsInUse,
+                       public ObjectInspection {
 public:
     ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups);
     ~ProgramDisplay();
@@ -179,7 +180,7 @@ public:
     bool PickAtPosition(const GeoPoint& point);
     // The inspector on one object named by its identifier and database (an
     // alert's or a check result's object); false when the chart has no such object.
-    bool InspectObject(const std::array<uint8_t, 16>& objectId, const std::string& database);
+    bool InspectObject(const std::array<uint8_t, 16>& objectId, const std::string& database) override;
     display::ObjectInspectorModel& Inspector() { return inspector_; }
     // The legend rows at the reference point (the chart centre).
     void RefreshLegendRows(bool detail);

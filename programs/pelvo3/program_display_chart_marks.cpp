@@ -10,7 +10,7 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "mainwindow/chart_overlay.h"
 #include "shell/settings_block.h"

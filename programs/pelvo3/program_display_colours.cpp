@@ -14,7 +14,7 @@
 #include "mainwindow/command_registry.h"
 #include "platform/win/program_folder.h"
 #include "platform/win/registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/settings_block.h"
 
 namespace pelvo3 {

@@ -11,7 +11,7 @@
 #include "mainwindow/controls.h"
 #include "display/zoom_steps.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_user_display.h"
 
 namespace pelvo3 {

@@ -24,13 +24,13 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include <QCheckBox>
 #include "programs/pelvo3/charts/program_enc_import.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "mainwindow/chart_overlay.h"
 

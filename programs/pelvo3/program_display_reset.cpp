@@ -21,7 +21,7 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/targets/program_ais_list.h"
 #include "programs/pelvo3/bridge/program_bridge.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_orientation.h"

@@ -17,7 +17,7 @@
 #include "mainwindow/language/message_box.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"

@@ -35,7 +35,7 @@
 #include "platform/win/program_folder.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "sensors/own_ship.h"
 #include "shell/settingsfile/settings_file_values.h"

@@ -18,7 +18,7 @@
 #include "interaction/route_loading.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"

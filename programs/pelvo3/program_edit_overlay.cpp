@@ -11,7 +11,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_colours.h"
 #include "overlay/dirty_rect.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/context/program_route_standards.h"

@@ -18,7 +18,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/ole_date.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/tides/program_tides.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"

@@ -29,7 +29,7 @@
 #include "mainwindow/sensor_panel_stack.h"
 #include "mainwindow/window_colours.h"
 #include "platform/panels/panel_libraries.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "sensors/output/function_keyboard.h"
 #include "shell/globals.h"

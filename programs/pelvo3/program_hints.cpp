@@ -9,7 +9,7 @@
 
 #include "mainwindow/commands/hint_placement.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/settingsfile/settings_file_values.h"
 
 namespace pelvo3 {

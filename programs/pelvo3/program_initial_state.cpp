@@ -6,7 +6,7 @@
 #include "interaction/ui/waypoint_list_window.h"
 #include "mainwindow/commands/settings_pages.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_dates.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_settings_pages.h"

@@ -28,7 +28,7 @@
 #include "alerts/alarm_manager.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/program_edit_overlay.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/keyboard/caps_lock.h"
@@ -45,7 +45,7 @@
 #include "userobjects/object_info.h"
 #include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
-#include "programs/pelvo3/program_weather_routing.h"
+#include "programs/pelvo3/weather/program_weather_routing.h"
 
 // The chart click names the data transfer's functions as the Data page does.
 static_assert(interaction::kDataCopyOut == mainwindow::datatransfer::kCopyOut &&
@@ -284,6 +284,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     context_.interaction = this;
     context_.services.forwardedKeys = this;
     context_.services.bearingTool = this;
+    context_.services.eventMark = this;
     mainwindow::RegisterEditToolbarCommands(window.Commands());
     mainwindow::BuildEditToolbars(window);
     RegisterInteractionCommands(window);
@@ -396,6 +397,7 @@ void ProgramInteraction::Stop() {
     if (context_.interaction == this) context_.interaction = nullptr;
     if (context_.services.forwardedKeys == this) context_.services.forwardedKeys = nullptr;
     if (context_.services.bearingTool == this) context_.services.bearingTool = nullptr;
+    if (context_.services.eventMark == this) context_.services.eventMark = nullptr;
     if (context_.userObjects) {
         context_.userObjects->trackTool = nullptr;
         context_.userObjects->releaseTrackTool = nullptr;

@@ -68,7 +68,8 @@ class ProgramInteraction : public QObject,
                            public shell::HookOwner,
                            public WaypointList,
                            public ForwardedKeys,
-                           public BearingTool {
+                           public BearingTool,
+                           public EventMark {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -107,7 +108,7 @@ public:
     // point as drawing stores them; false when the store refused it.
     bool StoreSarObject(const std::vector<GeoPoint>& points, bool route, int colour = 1);
     // An event mark placed with the bearing from it runs (its lamp on the keypads).
-    bool EventMarkActive() const { return eventMark_.active; }
+    bool EventMarkActive() const override { return eventMark_.active; }
     // The event mark's bearing ends (the typed EBL and VRM took over); the
     // stored mark stays, and so do the button and its countdown.
     void EndEventMarkBearing();

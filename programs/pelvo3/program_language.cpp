@@ -11,7 +11,7 @@
 #include "mainwindow/language/lng_text.h"
 #include "mainwindow/main_window.h"
 #include "platform/win/ini_file.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_monitor_window.h"

@@ -9,7 +9,7 @@
 #include "mainwindow/splash_window.h"
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/bridge/program_bridge.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"
 #include "weather/ui/weather_window.h"

@@ -7,7 +7,7 @@
 #include "chart/view/map_view.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "shell/settings_block.h"

@@ -12,7 +12,7 @@
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/tides/program_tides.h"

@@ -10,7 +10,7 @@
 #include "mainwindow/commands/chart_orientation.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_display_detail.h"
 #include "programs/pelvo3/targets/program_target_buttons.h"

@@ -18,7 +18,7 @@
 #include "interaction/ui/position_dialog.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/bridge/program_bridge.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"

@@ -14,7 +14,7 @@
 #include "mainwindow/main_window.h"
 #include "overlay/bearing_lines.h"
 #include "overlay/draw_primitives.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "sensors/output/function_keyboard.h"

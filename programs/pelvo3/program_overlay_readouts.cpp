@@ -11,7 +11,7 @@
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/unit_button.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "sensors/own_ship.h"
 

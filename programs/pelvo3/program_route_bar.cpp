@@ -9,7 +9,7 @@
 #include "mainwindow/commands/panel_buttons.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "shell/globals.h"
 

@@ -8,8 +8,8 @@
 #include "chart/view/map_view_danger_checks.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_alerts_chart.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/alerts/program_alerts_chart.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/geometry/route_geometry.h"
 
 namespace pelvo3 {

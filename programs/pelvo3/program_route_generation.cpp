@@ -20,7 +20,7 @@
 #include "mainwindow/window_registry.h"
 #include "overlay/chart_layer_drawings.h"
 #include "overlay/overlay_canvas.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"

@@ -59,7 +59,7 @@ public:
     // The ten-second check of the critical points along the route.
     void TenSecondTick();
     // The critical-point alert was acknowledged.
-    void CriticalPointAcknowledged();
+    void CriticalPointAcknowledged() override;
 
     const routemonitor::MonitorState& state() const override { return state_; }
     // The route sentences go out again now and are repeated (dead

@@ -19,7 +19,7 @@
 #include "overlay/overlay_canvas.h"
 #include "overlay/overlay_pass.h"
 #include "platform/win/ole_date.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_initial_state.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_display.h"

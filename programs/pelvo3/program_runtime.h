@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_alerts_chart.h"
-#include "programs/pelvo3/program_alerts_windows.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts_chart.h"
+#include "programs/pelvo3/alerts/program_alerts_windows.h"
 #include "programs/pelvo3/network/program_net450_environment.h"
 #include "programs/pelvo3/sensors/program_output.h"
 

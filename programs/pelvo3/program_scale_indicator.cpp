@@ -16,7 +16,7 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_colours.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"

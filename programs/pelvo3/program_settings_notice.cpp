@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_state.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/main_settings.h"

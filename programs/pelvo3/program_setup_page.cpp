@@ -7,7 +7,7 @@
 #include "chart/manager/map_manager.h"
 #include "chartinstall/ui/chart_loader_window.h"
 #include "interaction/service_mode.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "reports/report_manager.h"
 #include "reports/report_viewer.h"
 #include "reports/ui/report_window.h"
@@ -19,7 +19,7 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_chart_sets.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 

@@ -10,7 +10,7 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_display_detail.h"
 #include "programs/pelvo3/program_symbols.h"

@@ -2,7 +2,7 @@
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display_detail.h"
 #include "shell/settings_block.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "mainwindow/command_registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/settings_block.h"
 #include "tests/mainwindow/fake_controls.h"
 

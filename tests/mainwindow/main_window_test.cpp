@@ -17,7 +17,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_controls.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/settings_block.h"
 
 using namespace pelvo3;

@@ -14,7 +14,7 @@
 
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_main.h"
 

@@ -25,7 +25,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "routemonitor/monitor_panel_texts.h"
@@ -96,6 +96,7 @@ ProgramBridge::ProgramBridge(ProgramContext& context)
       autopilotPorts_(context.sensors.ports),
       emptyRoute_(std::make_unique<sensors::output::RouteOutput>()) {
     context_.bridge = this;
+    context_.services.anchorWatch = this;
     const auto now = [] { return win::NowLocalDateTime(); };
     lops_.now = now;
     bearings_.now = now;
@@ -107,6 +108,7 @@ ProgramBridge::~ProgramBridge() {
     // this object's parts and must go first.
     if (window_) Stop();
     if (context_.bridge == this) context_.bridge = nullptr;
+    if (context_.services.anchorWatch == this) context_.services.anchorWatch = nullptr;
 }
 
 GeoPoint ProgramBridge::OwnPosition() const {

@@ -34,6 +34,7 @@
 #include "bridge/vdr_charts.h"
 #include "platform/ipc/datagram_socket.h"
 #include "programs/pelvo3/sensors/program_dead_reckoning.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/output_state.h"
 
@@ -66,7 +67,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramBridge {
+class ProgramBridge : public AnchorWatchState {
 public:
     // The screen sender's window messages on the VDR socket and the alert
     // they raise and clear ("No screenshot contact with VDR").
@@ -122,7 +123,8 @@ public:
     const bridge::AnchorWatch& anchorWatch() const { return anchor_; }
     // The anchor watch is on and its window has been made (the chart-area
     // check then waits for three crossings).
-    bool AnchorWatchWindowShown() const;
+    bool AnchorWatchWindowShown() const override;
+    bool AnchorAlertActive() const override { return anchor_.alertActive; }
     bridge::ZUderidSyncManager* gnss() { return gnss_.get(); }
     bridge::AutopilotPanel& autopilot() { return autopilot_; }
     pip::OrdPIPManager& pip() { return pip_; }

@@ -11,7 +11,7 @@
 #include "bridge/companion_start.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "chart/view/map_view.h"
 
 namespace pelvo3 {

@@ -9,6 +9,8 @@
 // Each is a small interface, so a feature folder names the service and
 // never the part behind it.
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,6 +39,9 @@ class WaypointEditor;
 }
 namespace userobjects {
 class TDbObj;
+}
+namespace sensors::output {
+class OutputThreads;
 }
 
 namespace mainwindow::messagepanel {
@@ -130,6 +135,8 @@ public:
     // The record published at the end of each monitoring cycle, which the
     // output composes its route sentences from.
     virtual const routemonitor::MonitorSnapshotStore& snapshots() const = 0;
+    // The critical-point alert was acknowledged.
+    virtual void CriticalPointAcknowledged() = 0;
 
 protected:
     virtual ~MonitoredRoute() = default;
@@ -338,6 +345,49 @@ protected:
     virtual ~BearingTool() = default;
 };
 
+// The output threads while they run: the alerts hand them their sentence
+// queues and the monitor's sound, and set the back-up navigator call.
+class OutputLines {
+public:
+    virtual sensors::output::OutputThreads* threads() = 0;
+    // The back-up navigator alarm the composer sends on its next pass.
+    virtual void SetBackupNavigatorAlarm(bool on) = 0;
+
+protected:
+    virtual ~OutputLines() = default;
+};
+
+// The anchor watch of the bridge tools, as the chart-area check reads it.
+class AnchorWatchState {
+public:
+    // Anchor watch on, with its window present.
+    virtual bool AnchorWatchWindowShown() const = 0;
+    virtual bool AnchorAlertActive() const = 0;
+
+protected:
+    virtual ~AnchorWatchState() = default;
+};
+
+// The chart object inspector, over one object an alert or a check result names.
+class ObjectInspection {
+public:
+    // False when the chart has no such object.
+    virtual bool InspectObject(const std::array<uint8_t, 16>& objectId, const std::string& database) = 0;
+
+protected:
+    virtual ~ObjectInspection() = default;
+};
+
+// The event mark's bearing, as the keypads light it.
+class EventMark {
+public:
+    // Lit while the mark's bearing runs, after the button's take-back time too.
+    virtual bool EventMarkActive() const = 0;
+
+protected:
+    virtual ~EventMark() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -365,6 +415,10 @@ struct ProgramServices {
     ChartsInUse* chartsInUse = nullptr;              // the display part
     RouteMonitorReadouts* routeReadouts = nullptr;   // route monitoring
     BearingTool* bearingTool = nullptr;              // the chart's interaction, while it runs
+    OutputLines* outputLines = nullptr;              // the output part, while its threads run
+    AnchorWatchState* anchorWatch = nullptr;         // the bridge tools
+    ObjectInspection* objectInspection = nullptr;    // the display part
+    EventMark* eventMark = nullptr;                  // the chart's interaction, while connected
 };
 
 }  // namespace pelvo3

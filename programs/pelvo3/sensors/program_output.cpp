@@ -1,6 +1,6 @@
 #include "programs/pelvo3/sensors/program_output.h"
 
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "routemonitor/monitor_snapshot.h"
 #include "sensors/output/autopilot_commands.h"
@@ -44,6 +44,7 @@ void ProgramOutput::Start() {
     context_.outputRequests = &requests_;
     context_.outputState = &publisher_;
     context_.outputStore = &store_;
+    context_.services.outputLines = this;
 }
 
 void ProgramOutput::Publish() {
@@ -70,6 +71,7 @@ void ProgramOutput::Stop() {
         context_.outputState = nullptr;
         context_.outputStore = nullptr;
     }
+    if (context_.services.outputLines == this) context_.services.outputLines = nullptr;
     // Nothing may reach the threads or the reply handler once they go.
     sensors::output::programOutputThreads.store(nullptr);
     sensors::output::InstallOutputHooks(nullptr, nullptr, nullptr, nullptr);

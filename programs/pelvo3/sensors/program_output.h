@@ -16,6 +16,7 @@
 #include "sensors/output/output_state.h"
 #include "sensors/output/output_threads.h"
 #include "programs/pelvo3/context/program_autopilot_command.h"
+#include "programs/pelvo3/context/program_services.h"
 
 namespace routemonitor {
 struct MonitorSnapshot;
@@ -25,7 +26,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramOutput {
+class ProgramOutput : public OutputLines {
 public:
     // The general output thread is woken once in this many 100 ms ticks: it
     // sends its periodic sentences on every run.
@@ -53,7 +54,7 @@ public:
     // The monitor's backlight as last sent or reported (0 before any).
     const sensors::output::MonitorState& monitorState() const { return monitorState_; }
     // Null until started.
-    sensors::output::OutputThreads* threads() { return threads_.get(); }
+    sensors::output::OutputThreads* threads() override { return threads_.get(); }
 
     // The radar route link the composer also sends route sentences on; set
     // before Start, and it must outlive Stop.
@@ -78,6 +79,7 @@ public:
         std::atomic<bool> latched_{false};
     };
     BackupNavigatorState& backupNavigator() { return backupNavigator_; }
+    void SetBackupNavigatorAlarm(bool on) override { backupNavigator_.Set(on); }
 
 private:
     void Publish();

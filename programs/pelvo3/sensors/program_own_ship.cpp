@@ -4,7 +4,7 @@
 
 #include "chart/view/map_view.h"
 #include "mainwindow/controls.h"
-#include "programs/pelvo3/program_alerts_chart.h"
+#include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"

@@ -15,7 +15,7 @@
 #include "platform/chartkernel/render/s52_colours.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/program_folder.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/program_chart_sets.h"
 #include "platform/win/ini_file.h"

@@ -16,7 +16,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_chart_queries.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"

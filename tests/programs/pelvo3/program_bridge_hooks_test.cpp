@@ -28,7 +28,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/loopback_sensor.h"
 #include "programs/pelvo3/bridge/program_bridge.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"

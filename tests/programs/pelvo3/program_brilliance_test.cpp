@@ -13,7 +13,7 @@
 
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/program_brilliance.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/output/function_keyboard.h"
 #include "shell/cycles/second_hooks.h"
 #include "shell/globals.h"

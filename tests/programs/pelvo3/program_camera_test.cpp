@@ -21,7 +21,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "platform/panels/camera_panel.h"
 #include "programs/pelvo3/program_camera.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/settings_block.h"
 
 using namespace pelvo3;

@@ -19,7 +19,7 @@
 #include "mainwindow/eta_check_panel.h"
 #include "mainwindow/main_window.h"
 #include "platform/win/ole_date.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_eta_check.h"
 #include "shell/route_types.h"
 

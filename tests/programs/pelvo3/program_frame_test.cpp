@@ -31,7 +31,7 @@
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_frame.h"
 #include "programs/pelvo3/program_interaction.h"

@@ -45,7 +45,7 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/sensors/program_console.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_display_detail.h"
 #include "programs/pelvo3/program_interaction.h"

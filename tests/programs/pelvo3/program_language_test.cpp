@@ -19,7 +19,7 @@
 #include "mainwindow/commands/settings_pages.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_language.h"
 #include "programs/pelvo3/network/program_network.h"

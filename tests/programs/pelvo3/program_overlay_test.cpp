@@ -16,7 +16,7 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/targets/program_ais_list.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_demo.h"
 #include "programs/pelvo3/program_follow_ship.h"
 #include "programs/pelvo3/program_interaction.h"

@@ -8,7 +8,7 @@
 
 #include "mainwindow/fake_controls.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"
 #include "programs/pelvo3/program_route_bar.h"
 #include "shell/cycles/second_hooks.h"

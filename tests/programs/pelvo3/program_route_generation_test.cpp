@@ -18,7 +18,7 @@
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/geometry_tests.h"
 #include "alerts/route_check_results.h"
-#include "programs/pelvo3/program_alerts_chart.h"
+#include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "programs/pelvo3/program_route_check.h"
 #include "programs/pelvo3/program_route_generation.h"
 #include "shell/route_types.h"

@@ -34,7 +34,7 @@
 #include "mainwindow/window_registry.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/loopback_sensor.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_monitor_window.h"
 #include "programs/pelvo3/program_route_monitor.h"

@@ -8,9 +8,9 @@
 #include <QWidget>
 
 #include "alerts/alarm_manager.h"
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 #include "tests/programs/pelvo3/running_alerts.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"
 #include "mainwindow/qt_controls.h"

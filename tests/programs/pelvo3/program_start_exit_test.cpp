@@ -23,7 +23,7 @@
 #include "platform/win/registry.h"
 #include "platform/win/system_id.h"
 #include "programs/pelvo3/program_cycles.h"
-#include "programs/pelvo3/program_keypad_lamps.h"
+#include "programs/pelvo3/alerts/program_keypad_lamps.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/running_program.h"

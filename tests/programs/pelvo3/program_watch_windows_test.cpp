@@ -33,7 +33,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/program_route_generation.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"

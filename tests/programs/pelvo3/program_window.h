@@ -10,7 +10,7 @@
 
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/chart_display.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_state.h"
 
 using namespace pelvo3;

@@ -6,8 +6,8 @@
 
 #include "platform/sound/mixer.h"
 #include "platform/sound/sound_sink.h"
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {

@@ -20,7 +20,7 @@
 
 #include "chart/view/map_view.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_main.h"
 #include "support/temp_dir.h"
 

@@ -23,7 +23,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/bridge/program_bridge.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"

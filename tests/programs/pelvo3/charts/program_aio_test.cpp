@@ -17,7 +17,7 @@
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/charts/program_aio.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_chart_queries.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_view_groups.h"

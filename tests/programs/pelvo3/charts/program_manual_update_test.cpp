@@ -50,7 +50,7 @@
 #include "tools/s57demo/s57_cell.h"
 #include "platform/chartkernel/metrics_record.h"
 #include "platform/win/registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_chart_queries.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/charts/program_manual_update.h"

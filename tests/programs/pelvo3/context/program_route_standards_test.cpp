@@ -15,7 +15,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/routes/program_rtz.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"

@@ -36,7 +36,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "platform/net/transfer_login.h"
 #include "programs/pelvo3/chart_display.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/ports/tcp_input.h"
 #include "support/temp_dir.h"
 #include "userobjects/object_copy.h"

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/network/program_peer_link.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"

@@ -26,7 +26,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "userobjects/route_export.h"

@@ -26,7 +26,7 @@
 
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/tides/program_tides.h"
 #include "shell/settings_block.h"
 #include "tides/windows/tt_total_tide_win.h"

@@ -12,7 +12,7 @@
 #include "platform/geodesy/geodesy.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"

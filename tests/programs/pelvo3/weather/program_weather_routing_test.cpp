@@ -26,7 +26,7 @@
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"

@@ -15,7 +15,7 @@
 #include "platform/win/registry.h"
 #include "platform/win/system_id.h"
 #include "programs/pelvo3/pelvo3_process.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/weather/program_weather.h"
 #include "support/temp_dir.h"
 #include "weather/download/datacentre_process.h"

@@ -30,7 +30,7 @@
 #include "platform/weatherservice/weather_classes.h"
 #include "programs/pelvo3/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/weather/program_weather.h"

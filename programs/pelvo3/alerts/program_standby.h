@@ -20,6 +20,11 @@ class MainWindow;
 namespace pelvo3 {
 
 struct ProgramContext;
+struct ChartAlertSwitches;
+
+// The chart-area check's switches as the settings, standby and the anchor
+// watch hold them now.
+ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramContext& context);
 
 class ProgramStandby {
 public:

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_keypad_lamps.h"
+#include "programs/pelvo3/alerts/program_keypad_lamps.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -10,9 +10,8 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/panels/panel_libraries.h"
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "shell/globals.h"
 
 namespace pelvo3 {
@@ -53,8 +52,8 @@ cycles::KeypadLampState ProgramKeypadLamps::StateNow(int32_t noticeState) const 
     mainwindow::Controls& c = window_.WindowControls();
     cycles::KeypadLampState s;
     // Lit while the mark's bearing runs, after the button's take-back time too.
-    const auto* interaction = dynamic_cast<const ProgramInteraction*>(context_.interaction);
-    s.eventMark = interaction && interaction->EventMarkActive();
+    const EventMark* mark = context_.services.eventMark;
+    s.eventMark = mark && mark->EventMarkActive();
     s.dayScheme = shell::colourScheme == 0;
     s.standardDisplay = c.IsChecked("StdBtn");
     const QWidget* objects = context_.windows ? context_.windows->Find(mainwindow::windowname::kRouteList) : nullptr;

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_alerts_windows.h"
+#include "programs/pelvo3/alerts/program_alerts_windows.h"
 
 #include <chrono>
 #include <cstring>
@@ -8,10 +8,9 @@
 #include "mainwindow/window_names.h"
 #include "shell/globals.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_alerts_chart.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts_chart.h"
+#include "programs/pelvo3/context/program_context.h"
 
 namespace pelvo3 {
 
@@ -62,7 +61,8 @@ ProgramAlertWindows::ProgramAlertWindows(ProgramContext& context, QWidget* mainW
     blink_.start();
     // A result's or an alert's object goes to the chart object inspector.
     selectObject = [this](const std::array<uint8_t, 16>& objectId, const std::string& database) {
-        if (context_.display) context_.display->InspectObject(objectId, database);
+        if (ObjectInspection* inspection = context_.services.objectInspection)
+            inspection->InspectObject(objectId, database);
     };
 }
 

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_alerts_chart.h"
+#include "programs/pelvo3/alerts/program_alerts_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,7 @@
 #include "chart/view/map_view_danger_checks.h"
 #include "chart/view/map_view.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/bridge/program_bridge.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_standby.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "userobjects/object_store.h"
@@ -88,17 +85,6 @@ void MarkFailedCheck(chart::dangers::DangerCheckStatus status, std::vector<alert
 int32_t LookAheadSeconds(int index) { return ByIndex(kLookAheadSeconds, index); }
 double ZoneHalfWidthNm(int index) { return ByIndex(kHalfWidthNm, index); }
 
-ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramContext& context) {
-    ChartAlertSwitches s;
-    s.checkNonEncBases = context.records.settings.agWorld != 0;
-    s.standbyMode = context.standby && context.standby->On();
-    if (context.bridge) {
-        s.anchorWatchWindow = context.bridge->AnchorWatchWindowShown();
-        s.anchorAlertRaised = context.bridge->anchorWatch().alertActive;
-    }
-    return s;
-}
-
 ChartAlertCheck::ChartAlertCheck(ProgramContext& context) : context_(context) {}
 
 ChartAlertCheck::~ChartAlertCheck() { Detach(); }
@@ -140,7 +126,8 @@ void ChartAlertCheck::ApplySettings() {
 }
 
 void ChartAlertCheck::MarinerDangerCheck(alerts::AlarmManager& manager, const chart::view::OwnShipState& ship) {
-    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+    UserObjectStore* objects = context_.services.userObjectStore;
+    userobjects::TDbObj* store = objects ? objects->store() : nullptr;
     if (!store || !ship.set) return;
     const shell::SettingsRecord& b = context_.records.settings;
     const int32_t seconds = LookAheadSeconds(b.safeFwd);

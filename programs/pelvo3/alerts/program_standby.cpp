@@ -1,11 +1,11 @@
-#include "programs/pelvo3/program_standby.h"
+#include "programs/pelvo3/alerts/program_standby.h"
 
 #include <QAbstractButton>
 #include <QSignalBlocker>
 
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_alerts_chart.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/alerts/program_alerts_chart.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -19,6 +19,17 @@ void StandbySwitchCommand(ProgramContext& context, mainwindow::Controls& control
 }
 
 }  // namespace
+
+ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramContext& context) {
+    ChartAlertSwitches s;
+    s.checkNonEncBases = context.records.settings.agWorld != 0;
+    s.standbyMode = context.standby && context.standby->On();
+    if (const AnchorWatchState* anchor = context.services.anchorWatch) {
+        s.anchorWatchWindow = anchor->AnchorWatchWindowShown();
+        s.anchorAlertRaised = anchor->AnchorAlertActive();
+    }
+    return s;
+}
 
 ProgramStandby::ProgramStandby(ProgramContext& context, mainwindow::MainWindow& window)
     : context_(context), window_(window) {}

@@ -1,4 +1,4 @@
-#include "programs/pelvo3/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,12 +7,9 @@
 #include "mainwindow/commands/ship_settings.h"
 #include "platform/panels/panel_libraries.h"
 #include "platform/sound/wave_file.h"
-#include "programs/pelvo3/program_acknowledge.h"
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/sensors/program_output.h"
-#include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/targets/program_targets.h"
-#include "programs/pelvo3/program_standby.h"
+#include "programs/pelvo3/alerts/program_acknowledge.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/alerts/program_standby.h"
 #include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port_startup.h"
@@ -128,14 +125,15 @@ ProgramAlerts::ProgramAlerts(ProgramContext& context) : context_(context) {
 ProgramAlerts::~ProgramAlerts() { Stop(); }
 
 void ProgramAlerts::TargetsChanged() {
-    if (context_.targets && context_.targets->repaint) context_.targets->repaint();
+    if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
 }
 
 void ProgramAlerts::Start(const ProgramAlertsHost& host) {
     if (manager_) return;
     host_ = host;
-    threads_ = context_.output ? context_.output->threads() : nullptr;
-    outputStore_ = context_.output ? &context_.output->store() : nullptr;
+    OutputLines* lines = context_.services.outputLines;
+    threads_ = lines ? lines->threads() : nullptr;
+    outputStore_ = lines ? context_.outputStore : nullptr;
     ProgramRecords& records = context_.records;
 
     alerts::AlertHooks hooks;
@@ -181,12 +179,13 @@ void ProgramAlerts::Start(const ProgramAlertsHost& host) {
         TargetsChanged();
     };
     hooks.criticalPointAcknowledged = [this] {
-        if (context_.routeMonitor) context_.routeMonitor->CriticalPointAcknowledged();
+        if (MonitoredRoute* monitor = context_.services.routeMonitoring) monitor->CriticalPointAcknowledged();
     };
     // The back-up navigator call goes out with the composer's next pass.
     hooks.backupNavigatorChanged = [this] {
-        if (!manager_ || !context_.output) return;
-        context_.output->backupNavigator().Set(manager_->BackupNavigatorAlarm());
+        OutputLines* lines = context_.services.outputLines;
+        if (!manager_ || !lines) return;
+        lines->SetBackupNavigatorAlarm(manager_->BackupNavigatorAlarm());
         manager_->LatchBackupNavigatorAlarm();
         sensors::output::TriggerComOut();
     };

@@ -58,9 +58,6 @@ struct ChartAlertSwitches {
     bool anchorAlertRaised = false;
 };
 
-// The switches as the settings, standby and the anchor watch hold them now.
-ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramContext& context);
-
 class ChartAlertCheck : public shell::HookOwner {
 public:
     static constexpr int32_t kIntervalMs = 2000;

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/pelvo3/program_context.h"
-#include "programs/pelvo3/program_alerts.h"
-#include "programs/pelvo3/program_alerts_chart.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "sensors/input_hooks.h"
 #include "sensors/targets/target_handlers.h"
 #include "shell/globals.h"

@@ -1,11 +1,11 @@
-#include "programs/pelvo3/program_acknowledge.h"
+#include "programs/pelvo3/alerts/program_acknowledge.h"
 
 #include <QWidget>
 
 #include "alerts/alarm_manager.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_context.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "sensors/ports/port_startup.h"
 #include "shell/cycles/alarm_acknowledge.h"
 #include "shell/globals.h"
