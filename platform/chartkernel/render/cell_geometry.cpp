@@ -878,13 +878,12 @@ struct CacheEntry {
 };
 
 // Prepared cells beyond the room give way, least recently used first (cells
-// being drawn stay). The room follows what the view needs: the forms of the
-// cells a pass portrayed but could not keep the items of (a harbour's cells
-// cut by the screen's edge), which the next pass of the view portrays
-// again. The cells of an overview are kept as items, which serve its
-// redraws; their forms serve only a visit to another scale, and as many as
-// the floor holds stay for it. The ceiling takes a view of the largest
-// cells twice.
+// being drawn stay). The room follows what the view needs: the forms the
+// next passes of the view portray from (a harbour's cells; see the drawing
+// pass). The small forms of an overview's cells are kept as items, which
+// serve its redraws; their forms serve only a visit to another scale, and
+// as many as the floor holds stay for it. The ceiling takes a view of the
+// largest cells twice.
 constexpr size_t kPreparedFloorBytes = size_t{128} << 20;
 constexpr size_t kPreparedCeilingBytes = size_t{1024} << 20;
 

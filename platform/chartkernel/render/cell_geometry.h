@@ -217,8 +217,8 @@ struct PreparedCellStatistics {
 };
 PreparedCellStatistics PreparedCellCacheStatistics();
 // The room of the prepared cells follows what the drawing passes need
-// (RoomForNeed): a pass begins, and notes each form whose cell it portrayed
-// but could not keep the items of (once a pass is enough).
+// (RoomForNeed): a pass begins, and notes each form the next passes of the
+// view will want (once a pass is enough).
 void BeginPreparedCellPass();
 void NotePreparedCellNeeded(const PreparedCell& form);
 
