@@ -283,9 +283,9 @@ std::atomic<uint64_t> lastVersion{0};
 // The small-scale forms' room. A form serves the passes that portray its
 // cell; an overview's redraws take the cells' kept items instead, so the
 // forms serve a visit to another scale, and as many as the room holds (some
-// sixty harbour cells') are read no more for it. Fixed, so that a view
+// thirty harbour cells') are read no more for it. Fixed, so that a view
 // costs the same on every machine of the memory the program needs (README).
-uint64_t SmallFormRoom() { return uint64_t{128} << 20; }
+uint64_t SmallFormRoom() { return uint64_t{64} << 20; }
 
 }  // namespace
 

@@ -884,7 +884,7 @@ struct CacheEntry {
 // serve its redraws; their forms serve only a visit to another scale, and
 // as many as the floor holds stay for it. The ceiling takes a view of the
 // largest cells twice.
-constexpr size_t kPreparedFloorBytes = size_t{128} << 20;
+constexpr size_t kPreparedFloorBytes = size_t{64} << 20;
 constexpr size_t kPreparedCeilingBytes = size_t{1024} << 20;
 
 std::mutex& cacheLock() {
