@@ -280,10 +280,12 @@ namespace {
 // whichever database it is of.
 std::atomic<uint64_t> lastVersion{0};
 
-// The small-scale forms' room: a view of some 500 harbour cells at an
-// overview holds about 1.1 GB of them. Fixed, so that a view costs the same
-// on every machine of the memory the program needs (README).
-uint64_t SmallFormRoom() { return uint64_t{1280} << 20; }
+// The small-scale forms' room. A form serves the passes that portray its
+// cell; an overview's redraws take the cells' kept items instead, so the
+// forms serve a visit to another scale, and as many as the room holds (some
+// thirty harbour cells') are read no more for it. Fixed, so that a view
+// costs the same on every machine of the memory the program needs (README).
+uint64_t SmallFormRoom() { return uint64_t{64} << 20; }
 
 }  // namespace
 

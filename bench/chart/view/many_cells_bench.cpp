@@ -221,6 +221,7 @@ void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItem
     state.counters["heap_MB"] = HeapInUseMb();
     state.counters["prepared_MB"] = static_cast<double>(PreparedCellCacheStatistics().bytes) / 1e6;
     state.counters["prepared_cells"] = static_cast<double>(PreparedCellCacheStatistics().cells);
+    state.counters["prepared_room_MB"] = static_cast<double>(PreparedCellCacheStatistics().room) / 1e6;
     const PortrayedCells::Statistics items = PortrayedCells::Shared().Stats();
     state.counters["items_MB"] = static_cast<double>(items.bytes) / 1e6;
     state.counters["items_cells"] = static_cast<double>(items.cells);

@@ -11,10 +11,12 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayal_table.h"
+#include "platform/chartkernel/render/room_for_need.h"
 #include "platform/chartkernel/render/vertex_table.h"
 
 namespace chartkernel {
@@ -875,16 +877,30 @@ struct CacheEntry {
     uint64_t lastUse = 0;
 };
 
-// Prepared cells beyond this many bytes give way, least recently used first
-// (cells being drawn stay). A view of some 500 harbour cells at an overview
-// holds about 1.3 GB of them. Fixed, so that a view costs the same on every
-// machine of the memory the program needs (README).
-size_t BudgetBytes() { return size_t{1536} << 20; }
+// Prepared cells beyond the room give way, least recently used first (cells
+// being drawn stay). The room follows what the view needs: the forms the
+// next passes of the view portray from (a harbour's cells; see the drawing
+// pass). The small forms of an overview's cells are kept as items, which
+// serve its redraws; their forms serve only a visit to another scale, and
+// as many as the floor holds stay for it. The ceiling takes a view of the
+// largest cells twice.
+constexpr size_t kPreparedFloorBytes = size_t{64} << 20;
+constexpr size_t kPreparedCeilingBytes = size_t{1024} << 20;
 
 std::mutex& cacheLock() {
     static std::mutex m;
     return m;
 }
+// Under cacheLock: the room, and the forms the pass under way noted.
+RoomForNeed& preparedRoom() {
+    static RoomForNeed room(kPreparedFloorBytes, kPreparedCeilingBytes);
+    return room;
+}
+std::unordered_set<const PreparedCell*>& notedThisPass() {
+    static std::unordered_set<const PreparedCell*> noted;
+    return noted;
+}
+size_t BudgetBytes() { return preparedRoom().Room(); }
 std::unordered_map<const CellData*, CacheEntry>& cache() {
     static std::unordered_map<const CellData*, CacheEntry> c;
     return c;
@@ -939,6 +955,18 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell) {
     if (entry.prepared && !entry.cell.expired()) return entry.prepared;
     entry = {cell, made, calls};
     return made;
+}
+
+void BeginPreparedCellPass() {
+    std::lock_guard lock(cacheLock());
+    preparedRoom().BeginPass();
+    notedThisPass().clear();
+    sweep();
+}
+
+void NotePreparedCellNeeded(const PreparedCell& form) {
+    std::lock_guard lock(cacheLock());
+    if (notedThisPass().insert(&form).second) preparedRoom().Note(form.Bytes());
 }
 
 namespace {
@@ -1005,6 +1033,10 @@ PreparedCellStatistics PreparedCellCacheStatistics() {
         for (const auto& [key, entry] : cache()) held.push_back(entry.prepared);
     }
     PreparedCellStatistics s;
+    {
+        std::lock_guard lock(cacheLock());
+        s.room = preparedRoom().Room();
+    }
     s.cells = held.size();
     for (const auto& p : held) s.bytes += p->Bytes();
     return s;

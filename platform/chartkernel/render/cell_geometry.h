@@ -209,12 +209,18 @@ private:
     std::vector<uint8_t> shaped_;      // per feature: a line or an area, simplified
 };
 
-// What the prepared cells hold now: cells kept and bytes.
+// What the prepared cells hold now: cells kept and bytes, and their room.
 struct PreparedCellStatistics {
     size_t cells = 0;
     size_t bytes = 0;
+    size_t room = 0;
 };
 PreparedCellStatistics PreparedCellCacheStatistics();
+// The room of the prepared cells follows what the drawing passes need
+// (RoomForNeed): a pass begins, and notes each form the next passes of the
+// view will want (once a pass is enough).
+void BeginPreparedCellPass();
+void NotePreparedCellNeeded(const PreparedCell& form);
 
 // The outlines of cells by the stamp their database gave them
 // (IGeoDatabaseQuery::GetDrawingCell), kept for later passes: a pass finds

@@ -661,6 +661,29 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
     }
 }
 
+void DisplayItems::Room::Add(const DisplayItems& list) {
+    items += list.items_.size();
+    objects += list.objects_.size();
+    points += list.points_.size();
+    parts += list.parts_.size();
+    texts += list.texts_.size();
+}
+
+void DisplayItems::Reserve(const Room& more) {
+    // Only ever grown: the room kept from pass to pass stays. An eighth
+    // more takes the pass's own items after them without doubling it all.
+    auto grow = [](auto& list, size_t more) {
+        const size_t need = list.size() + more;
+        if (need > list.capacity()) list.reserve(need + need / 8 + 1024);
+    };
+    grow(items_, more.items);
+    grow(order_, more.items);
+    grow(objects_, more.objects);
+    grow(points_, more.points);
+    grow(parts_, more.parts);
+    grow(texts_, more.texts);
+}
+
 QRectF DisplayItems::PaintReach(size_t first, size_t last) const {
     QRectF reach;
     auto around = [](const QPointF& at, double half) { return QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half); };

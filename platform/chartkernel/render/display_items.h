@@ -272,6 +272,14 @@ public:
     // hundreds of thousands of items: the room for all is made first and
     // the lists are copied into it at once on the paint workers.
     void AddKept(const std::vector<KeptPart>& parts);
+    // What lists to be copied in take, counted before the copies: the room
+    // for them is then made once, of their size, instead of doubling as the
+    // copies come (a pass over an overview holds hundreds of megabytes).
+    struct Room {
+        size_t items = 0, objects = 0, points = 0, parts = 0, texts = 0;
+        void Add(const DisplayItems& list);
+    };
+    void Reserve(const Room& more);
     // The scene pixels the items first..last may paint on the chart layer
     // (labels and overlays are not on it); null when none.
     QRectF PaintReach(size_t first, size_t last) const;

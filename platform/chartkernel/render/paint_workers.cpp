@@ -8,6 +8,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QImage>
 #include <QPainter>
 
@@ -69,6 +73,12 @@ struct PaintWorkers::State {
     }
 };
 
+namespace {
+
+constexpr int kHeaps = 4;
+
+}  // namespace
+
 PaintWorkers& PaintWorkers::Shared() {
     // Never destroyed: the helpers run to the program's end.
     static PaintWorkers* workers = new PaintWorkers;
@@ -76,6 +86,13 @@ PaintWorkers& PaintWorkers::Shared() {
 }
 
 PaintWorkers::PaintWorkers() : state_(new State) {
+#ifdef __GLIBC__
+    // The C library gives a thread that finds its heap busy a heap of its
+    // own, up to eight a core, and what one heap frees serves only that
+    // heap: the workers' turns over an overview of 2 000 cells left some
+    // 500 MB freed but held across a dozen heaps. All threads share four.
+    mallopt(M_ARENA_MAX, kHeaps);
+#endif
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     helpers_ = std::clamp(cores - 1, 0, kMostHelpers);
     for (int i = 0; i < helpers_; ++i) std::thread([this] { helper(); }).detach();

@@ -115,8 +115,7 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey
         return nullptr;
     }
     ++hits_;
-    passNeed_ += it->second.cell->bytes;
-    budget_ = std::max(budget_, RoomFor(passNeed_));
+    room_.Note(it->second.cell->bytes);
     it->second.pass = pass_;
     order_.splice(order_.begin(), order_, it->second.at);
     return it->second.cell;
@@ -131,10 +130,8 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Held(const PortrayedCellKey
     return it->second.cell;
 }
 
-size_t PortrayedCells::RoomFor(size_t need) const { return std::clamp(need * 2, floor_, ceiling_); }
-
 bool PortrayedCells::MakeRoom(size_t bytes) {
-    while (bytes_ + bytes > budget_ && !order_.empty()) {
+    while (bytes_ + bytes > room_.Room() && !order_.empty()) {
         auto oldest = entries_.find(order_.back());
         // Touching an entry makes it the most recent: when the least recent
         // served this pass or the last, all did.
@@ -143,16 +140,15 @@ bool PortrayedCells::MakeRoom(size_t bytes) {
         entries_.erase(oldest);
         order_.pop_back();
     }
-    return bytes_ + bytes <= budget_;
+    return bytes_ + bytes <= room_.Room();
 }
 
 void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell) {
     if (!cell || key.stamp == 0) return;
     if (cell->bytes == 0) ReadyToKeep(*cell);
     std::lock_guard lock(lock_);
-    passNeed_ += cell->bytes;
-    budget_ = std::max(budget_, RoomFor(passNeed_));
-    if (cell->bytes > ceiling_) return;
+    room_.Note(cell->bytes);
+    if (cell->bytes > room_.Ceiling()) return;
     if (auto old = entries_.find(key); old != entries_.end()) {
         bytes_ -= old->second.cell->bytes;
         order_.erase(old->second.at);
@@ -169,16 +165,9 @@ void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<Portrayed
 
 void PortrayedCells::BeginPass() {
     std::lock_guard lock(lock_);
-    // A pass that found or portrayed nothing whole (a drawing of nothing
-    // but overlays) says nothing of what the view needs.
-    if (passNeed_ != 0) {
-        lastNeeds_[lastNeedAt_] = passNeed_;
-        lastNeedAt_ = (lastNeedAt_ + 1) % lastNeeds_.size();
-    }
-    passNeed_ = 0;
+    room_.BeginPass();
     ++pass_;
     // What the view no longer needs goes, but for the last pass's.
-    budget_ = RoomFor(*std::max_element(lastNeeds_.begin(), lastNeeds_.end()));
     MakeRoom(0);
 }
 
@@ -191,7 +180,7 @@ void PortrayedCells::Clear() {
 
 PortrayedCells::Statistics PortrayedCells::Stats() const {
     std::lock_guard lock(lock_);
-    return {entries_.size(), bytes_, hits_, misses_, budget_, refused_};
+    return {entries_.size(), bytes_, hits_, misses_, room_.Room(), refused_};
 }
 
 }  // namespace chartkernel

@@ -22,11 +22,8 @@
 // pass, which the passes after it find again, so that what fits serves and
 // a redraw slows in proportion to what does not (least recently used alone
 // would let each cell's items go just before the next pass asks for them,
-// and keep none). The room follows what the view needs: twice the bytes of
-// the cells of the largest of the last passes and the one under way (a look
-// at a harbour and back to the overview finds the overview still kept), no
-// less than a floor and no more than a ceiling, both fixed (they depend on
-// nothing of the machine's).
+// and keep none). The room follows what the view needs (RoomForNeed): the
+// bytes of the cells the passes found or portrayed whole.
 
 #include <algorithm>
 #include <array>
@@ -40,6 +37,7 @@
 
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/display_items.h"
+#include "platform/chartkernel/render/room_for_need.h"
 #include "platform/chartkernel/render/scene_geometry.h"
 
 namespace chartkernel {
@@ -116,13 +114,9 @@ QPointF ShiftBetween(const CellToPixel& from, const CellToPixel& to);
 
 class PortrayedCells {
 public:
-    // The passes whose needs the room follows.
-    static constexpr size_t kPassesRemembered = 8;
-
     // A room of its own between a floor and a ceiling (a fixed one when
     // no ceiling is given).
-    explicit PortrayedCells(size_t floorBytes, size_t ceilingBytes = 0)
-        : floor_(floorBytes), ceiling_(std::max(floorBytes, ceilingBytes)), budget_(floorBytes) {}
+    explicit PortrayedCells(size_t floorBytes, size_t ceilingBytes = 0) : room_(floorBytes, ceilingBytes) {}
 
     // The one all drawing passes share.
     static PortrayedCells& Shared();
@@ -157,23 +151,15 @@ private:
         Order::iterator at;
         uint64_t pass = 0;  // the last pass that found or kept it
     };
-    // Room for twice `need` within the floor and the ceiling.
-    size_t RoomFor(size_t need) const;
     // Lets the least recently used go until `bytes` more fit; false when
     // what is left serves this pass or the last.
     bool MakeRoom(size_t bytes);
 
     mutable std::mutex lock_;
-    const size_t floor_, ceiling_;
-    size_t budget_;
+    RoomForNeed room_;
     size_t bytes_ = 0;
     uint64_t hits_ = 0, misses_ = 0, refused_ = 0;
     uint64_t pass_ = 0;
-    // The bytes of the cells the pass under way and the last ones found or
-    // portrayed whole.
-    size_t passNeed_ = 0;
-    std::array<size_t, kPassesRemembered> lastNeeds_{};
-    size_t lastNeedAt_ = 0;
     Order order_;
     std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash> entries_;
 };

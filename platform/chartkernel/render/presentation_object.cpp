@@ -21,6 +21,7 @@
 #include "platform/chartkernel/render/read_ahead.h"
 #include "platform/chartkernel/render/draw_support.h"
 #include "platform/chartkernel/render/viewing_group_filter.h"
+#include "platform/chartkernel/small_scale_form.h"
 
 namespace chartkernel {
 namespace {
@@ -566,6 +567,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     }
     PortrayedCells& keptItems = PortrayedCells::Shared();
     keptItems.BeginPass();
+    BeginPreparedCellPass();
     // The streamed cells the turns below will read (neither portrayed on
     // their read for the outline nor kept from an earlier pass) are read,
     // prepared and portrayed on threads of their own a few ahead of their
@@ -616,6 +618,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     std::vector<ToRead> toRead;
     std::vector<size_t> readIndex(order.size(), SIZE_MAX);  // into toRead
     {
+        // The items of the cells that come portrayed already, for the room.
+        DisplayItems::Room room;
         size_t at = 0;
         for (const QueryCells& q : work) {
             portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
@@ -623,15 +627,23 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 const CellOutline* outline = q.outlines[c].get();
                 if (!q.streamed || !outline || (visible[at] && visible[at]->isEmpty())) continue;
                 wholes[at] = wholeOf(q, c);
-                if (early[at].cell && early[at].safetyContour == portrayer.SafetyContourShown()) continue;
-                if (const Whole& whole = wholes[at];
-                    whole.keepable && servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c])), *outline, whole))
+                if (early[at].cell && early[at].safetyContour == portrayer.SafetyContourShown()) {
+                    room.Add(early[at].cell->items);
                     continue;
+                }
+                if (const Whole& whole = wholes[at]; whole.keepable) {
+                    if (const auto kept =
+                            servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c])), *outline, whole)) {
+                        room.Add(kept->items);
+                        continue;
+                    }
+                }
                 readIndex[at] = toRead.size();
                 toRead.push_back({at, &q, static_cast<uint32_t>(c)});
             }
         }
         portrayer.SetGroups(nullptr);
+        items.Reserve(room);
     }
     // Each thread takes the next cell as it finishes one, so none waits
     // for a batch's slowest; a few cells per thread ahead of the turn keep
@@ -642,6 +654,16 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     // pass's own goes on changing its groups and clip meanwhile.
     std::optional<FeaturePortrayer> readBase;
     if (!toRead.empty()) readBase.emplace(portrayer.Fork());
+    // Whether the next passes of the view want a cell's prepared form: its
+    // items are not kept, or the cell is drawn whole rather than in its
+    // small form (a harbour's few cells, which a step of scale or a move
+    // north portrays again; an overview's hundreds of small forms are kept
+    // as items, and their forms would only fill the room).
+    auto formWanted = [](const QueryCells& q, size_t c, bool itemsKept) {
+        if (!itemsKept || q.drawScale == 0) return true;
+        const CellOutline* outline = q.outlines[c].get();
+        return !outline || SmallFormScale(outline->info.compilationScale, q.drawScale) == 0;
+    };
     auto readCell = [&](size_t r, bool atTurn) {
         const ToRead& one = toRead[r];
         Fetched& f = fetched[one.at];
@@ -664,6 +686,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         // portrayed in runs on the paint workers.
         WholePortrayal made =
             PortrayWhole(own, whole.grown != nullptr, scene, screen, *prepared, one.q->database, atTurn ? 0 : 1);
+        if (formWanted(*one.q, one.c, made.whole && made.ownBand && stamp == one.q->stamps[one.c]))
+            NotePreparedCellNeeded(*prepared);
         f.portrayed = std::move(made.cell);
         f.ownBand = made.ownBand;
         f.whole = made.whole;
@@ -806,13 +830,16 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 WholePortrayal made = PortrayWhole(by, whole.grown != nullptr, scene, screen, *prepared, q.database, 0);
                 takeKept(made.cell, QPointF(), clip(), q.database);
                 drawn(made.cell->reach);
-                if (made.whole && made.ownBand && stamp == q.stamps[c]) keptItems.Keep(key, std::move(made.cell));
+                const bool keep = made.whole && made.ownBand && stamp == q.stamps[c];
+                if (formWanted(q, c, keep)) NotePreparedCellNeeded(*prepared);
+                if (keep) keptItems.Keep(key, std::move(made.cell));
                 continue;
             }
             copyKept();
             portrayer.SetClip(clip());
             const std::vector<uint8_t>* keptHere = q.kept.empty() ? nullptr : &q.kept[c];
             portrayer.PortrayCell(*prepared, q.database, keptHere, items);
+            NotePreparedCellNeeded(*prepared);
             drawn(items.PaintReach(ownItems, items.items().size()));
         }
     }

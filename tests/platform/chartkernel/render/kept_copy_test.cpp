@@ -132,5 +132,34 @@ TEST(KeptCopy, ListsCopiedAtOnceGiveTheListCopiedOneAtATime) {
     }
 }
 
+// The room for the lists a pass will copy in, counted before the copies,
+// is made once: the copies that follow, in several runs, move nothing and
+// the list is not doubled, and it gives the list the copies alone give.
+TEST(KeptCopy, TheRoomCountedBeforeTheCopiesIsMadeOnce) {
+    std::mt19937 random(5);
+    std::vector<std::unique_ptr<DisplayItems>> lists;
+    for (size_t k = 0; k < 6; ++k)
+        lists.push_back(MadeList(random, 3000 + 1000 * k, QPointF(60.0 + 60.0 * k, 200), false));
+    DisplayItems reserved, grown;
+    DisplayItems::Room room;
+    for (const auto& list : lists) room.Add(*list);
+    reserved.Reserve(room);
+    const DisplayItem* items = reserved.items().data();
+    const QPointF* points = reserved.points().data();
+    for (size_t k = 0; k < lists.size(); ++k)
+        for (DisplayItems* pass : {&reserved, &grown})
+            pass->AddKept({DisplayItems::KeptPart{lists[k].get(), {}, -1, 1}});
+    EXPECT_EQ(reserved.items().data(), items);
+    EXPECT_EQ(reserved.points().data(), points);
+    EXPECT_EQ(reserved.items().size(), room.items);
+    EXPECT_LT(reserved.items().capacity(), room.items * 5 / 4 + 1024);
+    EXPECT_EQ(testing::FirstDifference(reserved, grown), "");
+    // A smaller room later keeps the room made.
+    const size_t capacity = reserved.items().capacity();
+    reserved.Clear();
+    reserved.Reserve(DisplayItems::Room{10, 10, 10, 10, 0});
+    EXPECT_EQ(reserved.items().capacity(), capacity);
+}
+
 }  // namespace
 }  // namespace chartkernel

@@ -511,7 +511,7 @@ TEST(PortrayedCellKeys, TwoViewsTakeWhatTheRoomHoldsAndTheRoomFollowsTheView) {
         EXPECT_LE(cache.Stats().bytes, one * c.ceilingCells + one / 2);
         // A view of two cells: the room stays for the last passes' views,
         // then what they kept goes.
-        for (size_t p = 0; p < PortrayedCells::kPassesRemembered; ++p) pass(cache, 300, 2);
+        for (size_t p = 0; p < RoomForNeed::kPassesRemembered; ++p) pass(cache, 300, 2);
         EXPECT_GE(cache.Stats().budget, std::min(one * 16, one * c.ceilingCells + one / 2));
         pass(cache, 300, 2);
         EXPECT_EQ(cache.Stats().budget, one * c.floorCells + one / 2);
