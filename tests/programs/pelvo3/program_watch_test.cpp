@@ -1077,7 +1077,10 @@ TEST_F(ProgramWatch, ScriptedWatchRestoresTheColourSchemeAtStart) {
         EXPECT_EQ(p.context.records.settings.colourScheme, 2);
         for (const char* name : {"Daylight", "Daylight2"})
             if (auto* list = p.window.findChild<QComboBox*>(name)) EXPECT_EQ(list->currentIndex(), 2) << name;
-        EXPECT_GT(view.State().KernelPalette(), 2) << "the chart is drawn in the day palette";
+        // The chart takes the restored scheme at its next drawing, which a
+        // loaded machine may hold back past the first idle moment.
+        EXPECT_TRUE(Until([&view] { return view.State().KernelPalette() > 2; }, 10))
+            << "the chart is drawn in the day palette";
         EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 100);
         QDir().mkpath(PELVO3_PNG_DIR);
         EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_night_restored.png"));
