@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <malloc.h>
 
+#include "bench/support/gdal_cell_read.h"
 #include "bench/support/machine.h"
 #include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/chart_catalogue.h"
@@ -94,21 +95,8 @@ void BM_GdalReadOfTheUpdatedCell(benchmark::State& state) {
     // through the same tables and the yardstick holds in any order.
     PrepareGdalS57Tables();
     GDALAllRegister();
-    const char* drivers[] = {"S57", nullptr};
-    const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
     int64_t features = 0;
-    for (auto _ : state) {
-        GDALDatasetH ds = GDALOpenEx(cell.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
-        for (int i = 0; ds && i < GDALDatasetGetLayerCount(ds); ++i) {
-            OGRLayerH layer = GDALDatasetGetLayer(ds, i);
-            OGR_L_ResetReading(layer);
-            while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
-                ++features;
-                OGR_F_Destroy(f);
-            }
-        }
-        if (ds) GDALClose(ds);
-    }
+    for (auto _ : state) features += benchsupport::GdalReadCell(cell);
     state.SetLabel(kSets[state.range(0)]);
     state.counters["objects"] = benchmark::Counter(static_cast<double>(features), benchmark::Counter::kAvgIterations);
 }
@@ -234,23 +222,6 @@ private:
     CatalogueEntry entry_;
 };
 
-int64_t GdalRead(const fs::path& cell) {
-    const char* drivers[] = {"S57", nullptr};
-    const char* options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=OFF", nullptr};
-    int64_t features = 0;
-    GDALDatasetH ds = GDALOpenEx(cell.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
-    for (int i = 0; ds && i < GDALDatasetGetLayerCount(ds); ++i) {
-        OGRLayerH layer = GDALDatasetGetLayer(ds, i);
-        OGR_L_ResetReading(layer);
-        while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
-            ++features;
-            OGR_F_Destroy(f);
-        }
-    }
-    if (ds) GDALClose(ds);
-    return features;
-}
-
 // Each round reads the cell through GDAL, imports it, and keeps its files
 // and form on the disk alone, one after the other, so that the three share
 // the machine's load; the counters are the medians of the rounds. `ratio`
@@ -267,14 +238,14 @@ void ImportAgainstGdalRead(benchmark::State& state, const fs::path& cell) {
     KeptOnDisk alone(area.Path() / "alone", cell);
     // Once before the rounds: GDAL's tables, the kept threads, the first
     // import (which installs rather than replaces).
-    GdalRead(cell);
+    benchsupport::GdalReadCell(cell);
     if (FAILED(area.Import()->ImportCell(cell.string(), nullptr)) || !alone.Keep())
         return state.SkipWithError(("cannot import " + cell.string()).c_str());
     std::vector<double> gdal, import, kept, gdalCpu, importCpu, keptCpu;
     std::vector<double> ratio, cpuRatio, keptRatio, keptCpuRatio, lessKeptCpuRatio;
     for (auto _ : state) {
         const Clocks t0 = Clocks::Now();
-        GdalRead(cell);
+        benchsupport::GdalReadCell(cell);
         const Clocks t1 = Clocks::Now();
         if (FAILED(area.Import()->ImportCell(cell.string(), nullptr)))
             return state.SkipWithError(area.Db()->LastError().c_str());
