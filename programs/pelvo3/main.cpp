@@ -261,15 +261,6 @@ int RunProgram(int argc, char** argv) {
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     ProgramHints hints(context, window);
-    // The user objects' redraws: at once, or when the second's countdown ends.
-    userObjects.requestRedraw = [&cycles](int seconds) {
-        cycles::SecondCycle* second = cycles.Second();
-        if (seconds > 0 && second) {
-            second->overlayRedraw.Start(seconds);
-        } else {
-            cycles.Requests().overlayRepaint.Set();
-        }
-    };
     // The active route's file goes to the second station when it has an address.
     userObjects.openDataTransfer = [&network](const std::filesystem::path& file) {
         return network.OpenDataTransfer(file, 0);
@@ -560,16 +551,10 @@ int RunProgram(int argc, char** argv) {
     steps.symbolImages = [&chartCursor] { chartCursor.BuildSchemeCursors(); };
     steps.chartCursor = [&chartCursor] { chartCursor.Step(); };
     steps.chartSetList = [&chartSets] { chartSets.RebuildChartSetList(true); };
-    // The radar overlay: its events on the status line, a lost radar switched off by the main cycle.
-    radar.setStatus = [&cycles](int32_t status) {
-        if (cycles::SecondCycle* second = cycles.Second()) second->radarOverlayStatus = status;
-    };
-    radar.requestOff = [&cycles] { cycles.Requests().radarOff.Set(); };
     steps.radarOff = [&radar] { radar.RadarOff(); };
     // The function keyboard's echo knob and its repaints.
     radar.SetConsole(&cycles.Console().Controls());
     cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };
-    cycles.Console().Links().repaintOverlay = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     // A new direction-finder bearing is drawn at once.
     sensors::Hooks().repaintOverlay = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow, &follow, &camera] {

@@ -90,6 +90,8 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
       keypadLamps_(context, window),
       magnification_(context, window) {
     ownShip_.repaint = [this] { requests_.overlayRepaint.Set(); };
+    // The function keyboard's EBL and VRM changes repaint the overlay.
+    console_.Links().repaintOverlay = [this] { requests_.overlayRepaint.Set(); };
     // The chart manager's progress while it opens the charts, on the splash.
     chartEvents_.splashText = [this](std::string_view text) { Splash(text); };
     outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
@@ -577,6 +579,18 @@ void ProgramCycles::RunIndication() {
     settings.harbourMode = window_.WindowControls().IsChecked("ckNoAlarm");
     settings.dayScheme = shell::colourScheme == 0;
     indication_.Cycle(snapshot, settings);
+}
+
+void ProgramCycles::RequestOverlayRedrawIn(int seconds) {
+    if (seconds > 0 && second_) {
+        second_->overlayRedraw.Start(seconds);
+    } else {
+        requests_.overlayRepaint.Set();
+    }
+}
+
+void ProgramCycles::SetRadarOverlayStatus(int32_t status) {
+    if (second_) second_->radarOverlayStatus = status;
 }
 
 void ProgramCycles::RedoMinuteWork() {

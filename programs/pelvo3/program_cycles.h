@@ -141,6 +141,9 @@ public:
     void RunMainCycle() override { MainTick(); }
     void NoteOperatorActivity() override { console_.Activity().NoteOperatorActivity(0); }
     void RequestAutoZoom() override { requests_.autoZoom.Set(); }
+    void RequestOverlayRedrawIn(int seconds) override;
+    void SetRadarOverlayStatus(int32_t status) override;
+    void RequestRadarOff() override { requests_.radarOff.Set(); }
     void RedoMinuteWork() override;
     // What the chart views reported (the end of a route check among them).
     cycles::ChartEvents& Events() { return chartEvents_; }

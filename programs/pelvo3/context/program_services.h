@@ -76,6 +76,13 @@ public:
     virtual void RedoMinuteWork() = 0;
     // The start-up procedure has run to its end.
     virtual bool StartupCompleted() const = 0;
+    // The overlay repaints when `seconds` have passed (at once for 0, or
+    // while the one-second cycle is not running).
+    virtual void RequestOverlayRedrawIn(int seconds) = 0;
+    // The radar overlay's last event, shown on the status line each second.
+    virtual void SetRadarOverlayStatus(int32_t status) = 0;
+    // The main cycle switches the radar overlay off (its radar was lost).
+    virtual void RequestRadarOff() = 0;
 
 protected:
     virtual ~CycleControl() = default;

@@ -206,6 +206,13 @@ ProgramRadar::ProgramRadar(ProgramContext& context, mainwindow::MainWindow& wind
         if (WeatherPresentation* weather = context_.services.weather) weather->OverlayOff();
     };
     context_.services.radar = this;
+    // Its events on the status line; a lost radar switched off by the main cycle.
+    setStatus = [this](int32_t status) {
+        if (CycleControl* cycles = context_.services.cycles) cycles->SetRadarOverlayStatus(status);
+    };
+    requestOff = [this] {
+        if (CycleControl* cycles = context_.services.cycles) cycles->RequestRadarOff();
+    };
 }
 
 ProgramRadar::~ProgramRadar() {

@@ -137,7 +137,12 @@ struct ProgramUserObjects::MetStore : targets::MetStore {
     uo::TDbObj& store;
 };
 
-ProgramUserObjects::ProgramUserObjects(ProgramContext& context) : context_(context) {}
+ProgramUserObjects::ProgramUserObjects(ProgramContext& context) : context_(context) {
+    // The objects' redraws: at once, or when the second's countdown ends.
+    requestRedraw = [this](int seconds) {
+        if (CycleControl* cycles = context_.services.cycles) cycles->RequestOverlayRedrawIn(seconds);
+    };
+}
 
 ProgramUserObjects::~ProgramUserObjects() { Stop(); }
 
