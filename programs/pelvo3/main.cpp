@@ -388,9 +388,6 @@ int RunProgram(int argc, char** argv) {
         display.closeOnReset.push_back([&weather] { weather.CloseWindows(); });
         cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
         miniMap.weatherWindow = cycles.OwnShip().weatherWindow;
-        cycles.OwnShip().autoFollow = [&follow](const GeoPoint& at, bool lookAhead) {
-            return follow.FollowFrom(at, lookAhead);
-        };
         tides.Start();
         tides.ConnectMainWindow(window);
         // Own ship, targets and routes over the chart, repainted every main cycle.
@@ -435,18 +432,9 @@ int RunProgram(int argc, char** argv) {
             if (!forWeather) settingsPages.AreaDrawn({s.areaSouth, s.areaNorth, s.areaWest, s.areaEast});
         };
         cycles.Console().SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });
-        // The chart follows the own ship while Auto is down.
-        follow.autoDown = [&interaction] { return interaction.ButtonDown("AutoBtn"); };
-        follow.setAutoDown = [&interaction](bool down) { interaction.SetButtonDown("AutoBtn", down); };
-        interaction.followNow = [&follow] { follow.MainTick(true); };
-        display.autoDown = follow.autoDown;
-        display.recentreOnOwnShip = [&follow] { follow.MainTick(true); };
         follow.ConnectMainWindow(window);
         // North up, course up or head up; a head-up chart turns before it follows.
         orientation.ConnectMainWindow(window);
-        cycles.OwnShip().headingShown = [&orientation, &interaction](float heading) {
-            orientation.OwnShipUpdate(heading, interaction.ButtonDown("AutoBtn"));
-        };
         bridgeTools.Start(LoadedProgramFolder());
         bridgeTools.ConnectMainWindow(window);
         // The route exchange with the other station runs from start-up, its

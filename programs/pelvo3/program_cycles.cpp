@@ -43,6 +43,7 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/program_display.h"
+#include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
@@ -90,6 +91,16 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
       keypadLamps_(context, window),
       magnification_(context, window) {
     ownShip_.repaint = [this] { requests_.overlayRepaint.Set(); };
+    // The chart follows the ship the own-ship update placed; a head-up chart
+    // turns with the heading shown before it follows.
+    ownShip_.autoFollow = [this](const GeoPoint& at, bool lookAhead) {
+        ShipFollowing* follow = context_.services.shipFollowing;
+        return follow && follow->FollowFrom(at, lookAhead);
+    };
+    ownShip_.headingShown = [this](float heading) {
+        const ChartButtons* buttons = context_.services.chartButtons;
+        if (context_.orientation) context_.orientation->OwnShipUpdate(heading, buttons && buttons->ButtonDown("AutoBtn"));
+    };
     // The function keyboard's EBL and VRM changes repaint the overlay.
     console_.Links().repaintOverlay = [this] { requests_.overlayRepaint.Set(); };
     // The chart manager's progress while it opens the charts, on the splash.

@@ -105,6 +105,14 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
     numberedMessage = [this](const std::string& section, int number, int flags) {
         if (PostedMessages* messages = context_.services.messages) messages->Post(section, number, flags);
     };
+    // A usage band's button in Auto re-centres on the own ship.
+    autoDown = [this] {
+        const ChartButtons* buttons = context_.services.chartButtons;
+        return buttons && buttons->ButtonDown("AutoBtn");
+    };
+    recentreOnOwnShip = [this] {
+        if (ShipFollowing* follow = context_.services.shipFollowing) follow->FollowNow();
+    };
     // A new scale the main view took starts the redraw watch; its drawing ends it.
     zoom_.restartRedrawWatch = [this] {
         if (CycleControl* cycles = context_.services.cycles; cycles && ZoomMovedView()) cycles->RestartRedrawWatch();

@@ -22,6 +22,22 @@ int TrackBar(int32_t value) { return value >= 1 && value <= 10 ? value : 5; }
 
 }  // namespace
 
+ProgramFollowShip::ProgramFollowShip(ProgramContext& context) : context_(context) {
+    context_.services.shipFollowing = this;
+    // Auto is the chart interaction's button.
+    autoDown = [this] {
+        const ChartButtons* buttons = context_.services.chartButtons;
+        return buttons && buttons->ButtonDown("AutoBtn");
+    };
+    setAutoDown = [this](bool down) {
+        if (ChartButtons* buttons = context_.services.chartButtons) buttons->SetButtonDown("AutoBtn", down);
+    };
+}
+
+ProgramFollowShip::~ProgramFollowShip() {
+    if (context_.services.shipFollowing == this) context_.services.shipFollowing = nullptr;
+}
+
 void ProgramFollowShip::ClampDialogs() {
     if (!window_) return;
     const QWidget& area = window_->ChartArea();

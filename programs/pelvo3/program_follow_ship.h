@@ -12,6 +12,7 @@
 
 #include "platform/geodesy/geodesy.h"
 #include "routemonitor/follow_own_ship.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "shell/common/hook_slots.h"
 
 namespace mainwindow {
@@ -22,9 +23,12 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramFollowShip : public shell::HookOwner {
+class ProgramFollowShip : public shell::HookOwner, public ShipFollowing {
 public:
-    explicit ProgramFollowShip(ProgramContext& context) : context_(context) {}
+    explicit ProgramFollowShip(ProgramContext& context);
+    ~ProgramFollowShip();
+    ProgramFollowShip(const ProgramFollowShip&) = delete;
+    ProgramFollowShip& operator=(const ProgramFollowShip&) = delete;
 
     void ConnectMainWindow(mainwindow::MainWindow& window) { window_ = &window; }
     // Every main cycle; true when the chart was re-centred. force places a
@@ -33,7 +37,8 @@ public:
     // The own-ship update's reference position (where the ship is drawn),
     // which the chart follows from now on; lookAhead places a ship under
     // way ahead at once. True when the chart was re-centred.
-    bool FollowFrom(const GeoPoint& reference, bool lookAhead);
+    bool FollowFrom(const GeoPoint& reference, bool lookAhead) override;
+    bool FollowNow() override { return MainTick(true); }
 
     // Keeps the shown floating dialogs (target, position, route monitoring,
     // user-object list) inside the chart area and left of the right-hand

@@ -85,11 +85,19 @@ ProgramInteraction::ProgramInteraction(ProgramContext& context) : context_(conte
         const LanguageTexts* texts = context_.services.texts;
         return texts ? texts->AuxText(number) : std::string();
     };
+    // Auto went down: the chart follows the own ship at once.
+    followNow = [this] {
+        if (ShipFollowing* follow = context_.services.shipFollowing) follow->FollowNow();
+    };
+    context_.services.chartButtons = this;
 }
 
 interaction::ChartHost& ProgramInteraction::HostRef() const { return *host_; }
 
-ProgramInteraction::~ProgramInteraction() { Stop(); }
+ProgramInteraction::~ProgramInteraction() {
+    Stop();
+    if (context_.services.chartButtons == this) context_.services.chartButtons = nullptr;
+}
 
 void ProgramInteraction::Sync() {
     state_.editedRoute = context_.records.editedRoute;

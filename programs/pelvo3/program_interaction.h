@@ -69,7 +69,8 @@ class ProgramInteraction : public QObject,
                            public WaypointList,
                            public ForwardedKeys,
                            public BearingTool,
-                           public EventMark {
+                           public EventMark,
+                           public ChartButtons {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -121,8 +122,8 @@ public:
     bool MainWindowKey(const QKeyEvent& key);
     // A tool button's state as the interaction keeps it (the window's own
     // button when it has one), e.g. "AutoBtn".
-    bool ButtonDown(std::string_view name) const;
-    void SetButtonDown(std::string_view name, bool down);
+    bool ButtonDown(std::string_view name) const override;
+    void SetButtonDown(std::string_view name, bool down) override;
     // The program values the turn computation reads: track control and its minimum radius.
     shell::geometry::TurnContext TurnRules() const;
 

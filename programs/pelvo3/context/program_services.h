@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct GeoPoint;
@@ -395,6 +396,30 @@ protected:
     virtual ~EventMark() = default;
 };
 
+// The chart's buttons that hold a state (Auto among them), as the chart
+// interaction keeps them.
+class ChartButtons {
+public:
+    virtual bool ButtonDown(std::string_view name) const = 0;
+    virtual void SetButtonDown(std::string_view name, bool down) = 0;
+
+protected:
+    virtual ~ChartButtons() = default;
+};
+
+// The chart following the own ship while Auto is down.
+class ShipFollowing {
+public:
+    // Re-centres now if the ship needs it (a ship under way placed ahead);
+    // true when the chart moved.
+    virtual bool FollowNow() = 0;
+    // The own-ship update's reference position, followed from now on.
+    virtual bool FollowFrom(const GeoPoint& reference, bool lookAhead) = 0;
+
+protected:
+    virtual ~ShipFollowing() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -421,6 +446,8 @@ struct ProgramServices {
     PictureWindow* pictures = nullptr;               // the display part
     ChartsInUse* chartsInUse = nullptr;              // the display part
     RouteMonitorReadouts* routeReadouts = nullptr;   // route monitoring
+    ChartButtons* chartButtons = nullptr;            // the chart's interaction
+    ShipFollowing* shipFollowing = nullptr;          // the chart's own-ship following
     BearingTool* bearingTool = nullptr;              // the chart's interaction, while it runs
     OutputLines* outputLines = nullptr;              // the output part, while its threads run
     AnchorWatchState* anchorWatch = nullptr;         // the bridge tools
