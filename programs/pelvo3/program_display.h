@@ -164,9 +164,6 @@ public:
     // User settings files; false with the reason, the settings unchanged on a failed load.
     bool SaveUserSettings(const std::filesystem::path& file, std::string* error);
     bool LoadUserSettings(const std::filesystem::path& file, std::string* error);
-    // A picture (a user object's linked picture, a screenshot) in the picture
-    // window; false with the reason when it cannot be read.
-    bool ShowPicture(const std::filesystem::path& file, bool removable, std::string* error);
     // A user object's linked picture, captioned with its path; "Remove
     // Picture" asks and then calls removeLink.
     bool ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink,

@@ -359,10 +359,6 @@ void ProgramDisplay::RefreshLegendRows(bool detail) {
     legend_.SetRows(std::move(rows));
 }
 
-bool ProgramDisplay::ShowPicture(const std::filesystem::path& file, bool removable, std::string* error) {
-    return ShowPictureWindow(file, removable ? std::function<void()>([] {}) : nullptr, file.string(), error);
-}
-
 bool ProgramDisplay::ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink,
                                        std::string* error) {
     return ShowPictureWindow(file, std::move(removeLink), file.string(), error);
