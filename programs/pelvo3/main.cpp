@@ -38,6 +38,8 @@
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_chart_queries.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_notice.h"
+#include "programs/pelvo3/context/program_step_order.h"
 #include "programs/pelvo3/program_cycles.h"
 #include "programs/pelvo3/program_route_check.h"
 #include "programs/pelvo3/program_demo.h"
@@ -92,19 +94,6 @@
 namespace pelvo3 {
 
 namespace {
-
-// Start-up notices stay on top but never hold the start: the program goes
-// on to a working window while the mariner reads them. They are logged too.
-void ShowNotice(const std::string& caption, const std::string& text) {
-    std::fprintf(stderr, "pelvo3 notice: %s: %s\n", caption.c_str(), text.c_str());
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
-                                QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    box->setModal(false);
-    box->show();
-}
 
 std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
@@ -167,6 +156,7 @@ int RunProgram(int argc, char** argv) {
     window.setWindowTitle("DIDidazo Kestra");
     window.resize(1280, 800);
     window.SetContext(&context);
+    context.mainWindow = &window;
     context.windows = &window.Windows();
     QuitOnClose quitOnClose;
     window.installEventFilter(&quitOnClose);
@@ -388,8 +378,6 @@ int RunProgram(int argc, char** argv) {
         display.closeOnReset.push_back([&weather] { weather.CloseWindows(); });
         cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
         miniMap.weatherWindow = cycles.OwnShip().weatherWindow;
-        tides.Start();
-        tides.ConnectMainWindow(window);
         // Own ship, targets and routes over the chart, repainted every main cycle.
         overlay.ConnectMainWindow(window);
         // Waypoint editor, ETA list, search patterns and rendezvous, before the chart's clicks use them.
@@ -495,7 +483,7 @@ int RunProgram(int argc, char** argv) {
         bridgeTools.Save();
         SaveProgramStateTold();
     };
-    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &tides, &targetSide, &reports, &display, &routeCheck,
+    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &targetSide, &reports, &display, &routeCheck,
                           &cycles, &network, &bridgeTools, &chartInstaller] {
         runtime.Tick1s();
         network.Tick1s();
@@ -506,12 +494,10 @@ int RunProgram(int argc, char** argv) {
         routeCheck.Tick1s();
         routeExchange.Tick1s();
         userObjects.Tick1s();
-        tides.SecondTick();
         bridgeTools.Tick1s();
         chartInstaller.SecondTick();
     };
-    steps.minuteTick = [&tides, &interaction] {
-        tides.MinuteTick();
+    steps.minuteTick = [&interaction] {
         interaction.MinuteTick();
     };
     steps.sensorSecond = [second = steps.sensorSecond, &interaction, &demoVoyage, &trackControl, &settingsNotice] {
@@ -521,18 +507,16 @@ int RunProgram(int argc, char** argv) {
         interaction.Tick1s();
         demoVoyage.SecondTick();
     };
-    steps.hourTick = [&tides, &chartInstaller] {
-        tides.HourTick();
+    steps.hourTick = [&chartInstaller] {
         chartInstaller.HourTick();
     };
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.replayDeadReckoning = [&reports] { return reports.ReplayDeadReckoningState(); };
     steps.blinkTick = [&display] { display.LightRhythmTick(); };
-    steps.mainViewDrawn = [&tides, &display, &chartSets, &miniMap, &scaleIndicator] {
+    steps.mainViewDrawn = [&display, &chartSets, &miniMap, &scaleIndicator] {
         display.OnMainViewRedrawn();
         scaleIndicator.Update(false);
         miniMap.MainChartRedrawn();
-        tides.OnMainViewRedrawn();
         chartSets.EnableList();
     };
     steps.miniViewDrawn = [&miniMap] { miniMap.MiniViewDrawn(); };
@@ -558,24 +542,24 @@ int RunProgram(int argc, char** argv) {
     window.show();
     if (splash) splash->SetInfoText("Run application");
     // The parts' own work of the second runs with the program's one-second cycle.
-    frame.SetSecondCycle(&cycles.SecondHooks());
-    etaCheck.SetSecondCycle(&cycles.SecondHooks());
-    brilliance.SetSecondCycle(&cycles.SecondHooks());
-    routeBar.SetSecondCycle(&cycles.SecondHooks());
-    miniMap.SetSecondCycle(&cycles.SecondHooks());
-    weatherRouting.SetSecondCycle(&cycles.SecondHooks());
-    cycles::SecondHook routePlanningSecond;
-    routePlanningSecond.Attach(cycles.SecondHooks(), "route planning", [&routePlanning] { routePlanning.SecondTick(); });
-    cycles::SecondHook durAvizaroSecond;
-    durAvizaroSecond.Attach(cycles.SecondHooks(), "DurAvizaro link", [&durAvizaro] { durAvizaro.SecondTick(); });
-    cycles::SecondHook radarSecond;
-    radarSecond.Attach(cycles.SecondHooks(), "radar", [&radar] { radar.Second(); });
+    frame.SetSecondCycle(&context.steps.cycleSecond);
+    etaCheck.SetSecondCycle(&context.steps.cycleSecond);
+    brilliance.SetSecondCycle(&context.steps.cycleSecond);
+    routeBar.SetSecondCycle(&context.steps.cycleSecond);
+    miniMap.SetSecondCycle(&context.steps.cycleSecond);
+    weatherRouting.SetSecondCycle(&context.steps.cycleSecond);
+    cycles::ListedHook routePlanningSecond;
+    routePlanningSecond.Attach(context.steps.cycleSecond, "route planning", [&routePlanning] { routePlanning.SecondTick(); });
+    cycles::ListedHook durAvizaroSecond;
+    durAvizaroSecond.Attach(context.steps.cycleSecond, "DurAvizaro link", [&durAvizaro] { durAvizaro.SecondTick(); });
+    cycles::ListedHook radarSecond;
+    radarSecond.Attach(context.steps.cycleSecond, "radar", [&radar] { radar.Second(); });
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.
-    cycles::SecondHook wiringReport;
+    cycles::ListedHook wiringReport;
     bool wiringWritten = false;
     if (const QString file = qEnvironmentVariable("PELVO3_WIRING_FILE"); !file.isEmpty())
-        wiringReport.Attach(cycles.SecondHooks(), "wiring report", [&cycles, &language, &window, &wiringWritten, file] {
+        wiringReport.Attach(context.steps.cycleSecond, "wiring report", [&cycles, &language, &window, &wiringWritten, file] {
             if (wiringWritten || !shell::initialsLoaded) return;
             wiringWritten = true;
             // Every window made, so that the hooks its making binds are seen.
@@ -631,7 +615,6 @@ int RunProgram(int argc, char** argv) {
     miniMap.Stop();
     chartCursor.Stop();
     display.StopMiniView();  // before the chart manager goes
-    tides.Stop();
     routeExchange.Stop();
     context.services.routeChecks = nullptr;  // route monitoring stops without asking for a check
     routeMonitor.panelUpdated = nullptr;

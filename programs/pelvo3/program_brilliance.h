@@ -13,7 +13,7 @@
 
 #include "mainwindow/brilliance_panel.h"
 #include "mainwindow/qt_controls.h"
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 #include "shell/common/hook_slots.h"
 
 namespace mainwindow {
@@ -36,7 +36,7 @@ public:
     ProgramBrilliance& operator=(const ProgramBrilliance&) = delete;
 
     // The one-second cycle whose hook hides the panel in time, from Start to Stop.
-    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
+    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
     void Start();
     void Stop();
 
@@ -72,8 +72,8 @@ private:
     void ShowSlider(int position);
 
     sensors::output::ConsoleControls* console_ = nullptr;
-    cycles::SecondHooks* secondCycle_ = nullptr;
-    cycles::SecondHook second_;
+    cycles::HookList* secondCycle_ = nullptr;
+    cycles::ListedHook second_;
     bool wired_ = false;
 };
 

@@ -215,6 +215,15 @@ ProgramCycles::~ProgramCycles() { Stop(); }
 
 void ProgramCycles::Start(ProgramStartSteps steps) {
     steps_ = std::move(steps);
+    // A step not handed over runs the parts' own work from the context's lists.
+    ProgramSteps& lists = context_.steps;
+    const auto runList = [](cycles::HookList& list) { return [&list] { list.Run(); }; };
+    if (!steps_.startChartSide) steps_.startChartSide = runList(lists.start);
+    if (!steps_.sensorSecond) steps_.sensorSecond = runList(lists.second);
+    if (!steps_.sensorTick) steps_.sensorTick = runList(lists.tick);
+    if (!steps_.minuteTick) steps_.minuteTick = runList(lists.minute);
+    if (!steps_.hourTick) steps_.hourTick = runList(lists.hour);
+    if (!steps_.mainViewDrawn) steps_.mainViewDrawn = runList(lists.mainViewDrawn);
     MakeCycles();
     shell::startupGate = true;
     // The first run starts the program at once instead of after an idle second.
@@ -239,7 +248,7 @@ void ProgramCycles::Stop() {
     console_.Stop();
     keypadLamps_.SwitchOff();
     startupTimer_.stop();
-    secondHooks_.Stop();
+    context_.steps.cycleSecond.Stop();
     mainTimer_.stop();
     blinkTimer_.stop();
     tenSecondTimer_.stop();
@@ -315,7 +324,7 @@ void ProgramCycles::MakeCycles() {
     };
     // The console's watchdog hears from the program while its main cycle runs.
     second.keepAlive = [this](int counter) { context_.sensors.panels.KeepAlive(counter); };
-    second.hooks = &secondHooks_;
+    second.hooks = &context_.steps.cycleSecond;
     second_ = std::make_unique<cycles::SecondCycle>(std::move(second));
 
     cycles::MainCycleSteps tick;

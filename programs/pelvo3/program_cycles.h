@@ -42,7 +42,7 @@
 #include "shell/cycles/scroll_blinker.h"
 #include "shell/cycles/sensor_comparison.h"
 #include "shell/cycles/second_cycle.h"
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 #include "shell/cycles/startup_timer.h"
 #include "shell/cycles/ten_second_cycle.h"
 #include "shell/cycles/track_supervision.h"
@@ -144,6 +144,10 @@ public:
     void RequestOverlayRedrawIn(int seconds) override;
     void SetRadarOverlayStatus(int32_t status) override;
     void RequestRadarOff() override { requests_.radarOff.Set(); }
+    void ShowStartText(const std::string& text) override { Splash(text); }
+    void RequestAlarmIndication() override { requests_.alarmIndication.Set(); }
+    void RequestChartSetList() override { requests_.chartSetListDirty.Set(); }
+    bool TakeRouteCheckEnded() override { return chartEvents_.routeDangerResults.Take(); }
     void RedoMinuteWork() override;
     // What the chart views reported (the end of a route check among them).
     cycles::ChartEvents& Events() { return chartEvents_; }
@@ -165,8 +169,6 @@ public:
         if (ten_) ten_->routeAutosave.Start(kRouteAutosaveRuns);
     }
     static constexpr int kRouteAutosaveRuns = 1;
-    // The other parts' work of the one-second cycle; they stop with it.
-    cycles::SecondHooks& SecondHooks() { return secondHooks_; }
     ProgramConsole& Console() { return console_; }
     ProgramPeerLink& PeerLink() { return peerLink_; }
     // The ship's reference position of the last own-ship update.
@@ -233,7 +235,6 @@ private:
     mainwindow::MainWindowIndication outputs_;
     cycles::AlarmIndication indication_;
     std::unique_ptr<cycles::StartupTimer> startup_;
-    cycles::SecondHooks secondHooks_;
     std::unique_ptr<cycles::SecondCycle> second_;
     std::unique_ptr<cycles::MainCycle> main_;
     std::unique_ptr<cycles::TenSecondCycle> ten_;

@@ -16,7 +16,7 @@
 
 #include "mainwindow/eta_check_panel.h"
 #include "mainwindow/qt_controls.h"
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 #include "shell/common/hook_slots.h"
 
 namespace mainwindow {
@@ -36,7 +36,7 @@ public:
     ProgramEtaCheck& operator=(const ProgramEtaCheck&) = delete;
 
     // The one-second cycle whose hook refreshes the panel from Start to Stop.
-    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
+    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
     void Start();
     void Stop();
 
@@ -74,8 +74,8 @@ private:
     QPointer<QWidget> panel_;
     std::unique_ptr<mainwindow::QtControls> controls_;  // the panel's own controls
     std::unique_ptr<mainwindow::etapanel::EtaCheck> check_;
-    cycles::SecondHooks* secondCycle_ = nullptr;
-    cycles::SecondHook second_;
+    cycles::HookList* secondCycle_ = nullptr;
+    cycles::ListedHook second_;
     int from_ = -1, to_ = -1;  // the pair last shown
     int minute_ = -1;
     int32_t routeId_ = 0;  // the route whose default speed the up-downs took

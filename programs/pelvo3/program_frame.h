@@ -19,7 +19,7 @@
 #include "mainwindow/commands/ebl_vrm.h"
 #include "mainwindow/message_panel.h"
 #include "mainwindow/toolbar_fit.h"
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 #include "shell/common/hook_slots.h"
 
 namespace mainwindow {
@@ -66,7 +66,7 @@ public:
     PELVO_HOOK_SLOT(auxText, std::string(int key));
 
     // The one-second cycle whose hook runs `SecondTick` from Start to Stop.
-    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
+    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
     void Start();
     void Stop();
     // The switches and the log day were applied after the start.
@@ -135,8 +135,8 @@ private:
     mainwindow::messagepanel::MessagePanel message_;
     std::function<void()> messageTaken_;
     QTimer startTimer_, fastTimer_;
-    cycles::SecondHooks* secondCycle_ = nullptr;
-    cycles::SecondHook second_;
+    cycles::HookList* secondCycle_ = nullptr;
+    cycles::ListedHook second_;
     int seconds_ = 0;
     int paintedScheme_ = -1;  // the colour scheme the notice panels were painted in
     // The typed bearing panel's EBL, VRM and the EBL control pressed last.

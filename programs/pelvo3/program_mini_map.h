@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "overlay/mini_map.h"
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 #include "shell/common/hook_slots.h"
 
 namespace mainwindow {
@@ -41,7 +41,7 @@ public:
     // false when the window has no box. The display starts the mini view.
     // The one-second cycle whose hook draws the ship again, from
     // ConnectMainWindow to Stop.
-    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
+    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
     bool ConnectMainWindow(mainwindow::MainWindow& window);
     void Stop();
 
@@ -85,8 +85,8 @@ private:
     QPointer<QWidget> panel_;
     QPointer<chart::view::MapViewWidget> box_;
     QPointer<QWidget> canvas_;
-    cycles::SecondHooks* secondCycle_ = nullptr;
-    cycles::SecondHook second_;
+    cycles::HookList* secondCycle_ = nullptr;
+    cycles::ListedHook second_;
 };
 
 }  // namespace pelvo3

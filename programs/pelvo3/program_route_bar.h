@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 #include "shell/common/hook_slots.h"
 
 namespace mainwindow {
@@ -58,7 +58,7 @@ public:
     ProgramRouteBar(const ProgramRouteBar&) = delete;
     ProgramRouteBar& operator=(const ProgramRouteBar&) = delete;
 
-    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
+    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
     void Start();
     void Stop();
 
@@ -73,8 +73,8 @@ private:
     mainwindow::MainWindow& window_;
     RouteBarFlyOut flyOut_;
     QPointer<QWidget> sideBar_;  // "ToolBar2", made with the window
-    cycles::SecondHooks* secondCycle_ = nullptr;
-    cycles::SecondHook second_;
+    cycles::HookList* secondCycle_ = nullptr;
+    cycles::ListedHook second_;
     bool started_ = false;
 };
 

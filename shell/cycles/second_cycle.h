@@ -14,7 +14,7 @@
 
 #include "shell/common/hook_slots.h"
 #include "shell/cycles/countdown.h"
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 
 namespace cycles {
 
@@ -43,7 +43,7 @@ struct SecondCycleSteps {
     PELVO_HOOK_MEMBERS(PELVO_SECOND_CYCLE_STEPS)
     // The other parts' work of the second, after all of the above; not
     // owned (the list outlives the cycle).
-    SecondHooks* hooks = nullptr;
+    HookList* hooks = nullptr;
 };
 
 class SecondCycle {

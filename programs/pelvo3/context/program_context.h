@@ -15,6 +15,7 @@
 #include "shell/route_types.h"
 #include "shell/target_types.h"
 #include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_steps.h"
 
 namespace shell {
 struct SettingsRecord;
@@ -29,6 +30,7 @@ namespace net450 {
 class T450Receiver;
 }
 namespace mainwindow {
+class MainWindow;
 class WindowRegistry;
 }  // namespace mainwindow
 namespace settingsfile {
@@ -121,6 +123,9 @@ struct ProgramContext {
     ProgramSensors sensors;
     // The services the parts publish to one another (program_services.h).
     ProgramServices services;
+    // The steps the parts take a place in (program_steps.h).
+    ProgramSteps steps;
+    mainwindow::MainWindow* mainWindow = nullptr;  // the main window, from its making to the end of the run
     alerts::AlarmManager* alarmManager = nullptr;      // the alert manager while the alerts run
     userobjects::RouteExporter* routeExporter = nullptr;  // the route library's exporter while the store is open
     sensors::output::OutputRequests* outputRequests = nullptr;     // what the output threads are asked, while they run

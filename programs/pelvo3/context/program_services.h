@@ -84,6 +84,14 @@ public:
     virtual void SetRadarOverlayStatus(int32_t status) = 0;
     // The main cycle switches the radar overlay off (its radar was lost).
     virtual void RequestRadarOff() = 0;
+    // The splash's line while the program starts (nothing once it has gone).
+    virtual void ShowStartText(const std::string& text) = 0;
+    // The alert list changed: the alarm indication is worked out again.
+    virtual void RequestAlarmIndication() = 0;
+    // The installed chart databases changed: the chart-set list is built again.
+    virtual void RequestChartSetList() = 0;
+    // A route check reported its end since the last call.
+    virtual bool TakeRouteCheckEnded() = 0;
 
 protected:
     virtual ~CycleControl() = default;

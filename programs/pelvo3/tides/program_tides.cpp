@@ -37,6 +37,7 @@
 #include "tides/windows/tt_kernel_tide_win.h"
 #include "tides/windows/tt_total_tide_win.h"
 #include "tides/windows/tt_wp_tide_panel_widget.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -103,6 +104,17 @@ ProgramTides::ProgramTides(ProgramContext& context) : context_(context) {
     operatorActivity = [this] {
         if (OperatorPresence* presence = context_.services.operatorActivity) presence->NoteOperatorActivity();
     };
+    // The tide manager with its station caches and chart data worker, after the weather.
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kTides, "tides", [this] {
+        Start();
+        ConnectMainWindow(*context_.mainWindow);
+    });
+    steps_.Join(steps.second, SecondOrder::kTides, "tides", [this] { SecondTick(); });
+    steps_.Join(steps.minute, MinuteOrder::kTides, "tides", [this] { MinuteTick(); });
+    steps_.Join(steps.hour, HourOrder::kTides, "tides", [this] { HourTick(); });
+    steps_.Join(steps.mainViewDrawn, MainViewDrawnOrder::kTides, "tides", [this] { OnMainViewRedrawn(); });
+    steps_.Join(steps.stop, StopOrder::kTides, "tides", [this] { Stop(); });
 }
 
 ProgramTides::~ProgramTides() { Stop(); }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "shell/common/hook_slots.h"
 #include "tides/tt_manager.h"
 #include "tides/tt_window_model.h"
@@ -116,6 +117,7 @@ private:
     void PlaceKernelTideWindow();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     std::unique_ptr<tides::TTManager> manager_;
     QObject receiver_;               // the main thread's end of the worker's notice
     bool tidesProductWasOn_ = true;  // the charts' tides layer before the kernel window showed

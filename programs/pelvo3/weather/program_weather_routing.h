@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/geodesy/geodesy.h"
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 #include "shell/common/hook_slots.h"
 
 class QTimer;
@@ -52,7 +52,7 @@ public:
     // one-second cycle and the ten-second tick by itself (tests run them by hand).
     void ConnectMainWindow(mainwindow::MainWindow& window, bool startTimers = true);
     // The one-second cycle the tick runs with; set before ConnectMainWindow.
-    void SetSecondCycle(cycles::SecondHooks* hooks) { secondCycle_ = hooks; }
+    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
     void Stop();
 
     // The button's state, the panel's countdown, the route slots' results.
@@ -96,8 +96,8 @@ private:
     std::unique_ptr<SWRouting::ExchangePoller> poller_;
     SWRouting::ui::RoutingMessagePanel* panel_ = nullptr;  // owned by the chart area
     mainwindow::MainWindow* mainWindow_ = nullptr;
-    cycles::SecondHooks* secondCycle_ = nullptr;
-    cycles::SecondHook second_;
+    cycles::HookList* secondCycle_ = nullptr;
+    cycles::ListedHook second_;
     std::unique_ptr<QTimer> tenSecondTimer_;
     int32_t resultFor_[3] = {0, 0, 0};  // the route id each slot's result was loaded for
     struct Marker {

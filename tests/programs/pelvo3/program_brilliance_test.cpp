@@ -15,7 +15,7 @@
 #include "programs/pelvo3/program_brilliance.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/output/function_keyboard.h"
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "support/mouse_press.h"
@@ -45,7 +45,7 @@ TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
     std::vector<std::pair<int, int>> sent;
     brilliance.sendMonitor = [&sent](int command, int level) { sent.emplace_back(command, level); };
     brilliance.monitorPortOpen = [] { return true; };
-    cycles::SecondHooks second;  // the program's one-second cycle
+    cycles::HookList second;  // the program's one-second cycle
     brilliance.SetSecondCycle(&second);
     brilliance.Start();
     auto* slider = window.findChild<QSlider*>("sBrillVal");

@@ -11,7 +11,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"
 #include "programs/pelvo3/program_route_bar.h"
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ TEST(RouteBarInWindow, MouseOnTheSideBarAndTheSecondHooks) {
     routeBar->hide();
     auto* side = window.findChild<QToolBar*>("ToolBar2");
     ASSERT_NE(side, nullptr);
-    cycles::SecondHooks hooks;
+    cycles::HookList hooks;
     pelvo3::ProgramRouteBar bar(context, window);
     bar.editing = [] { return false; };
     bar.SetSecondCycle(&hooks);

@@ -1,4 +1,4 @@
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 
 #include <algorithm>
 
@@ -13,16 +13,18 @@ auto FindEntry(Entries& entries, int32_t id) {
 
 }  // namespace
 
-SecondHooks::SecondHooks() : list_(std::make_shared<List>()) {}
+HookList::HookList() : list_(std::make_shared<List>()) {}
 
-int32_t SecondHooks::Add(std::string name, Hook hook) {
+int32_t HookList::Add(int rank, std::string name, Hook hook) {
     if (list_->stopped || !hook) return 0;
     const int32_t id = list_->nextId++;
-    list_->entries.push_back({id, std::move(name), std::move(hook)});
+    auto& entries = list_->entries;
+    const auto after = std::find_if(entries.begin(), entries.end(), [rank](const Entry& e) { return e.rank > rank; });
+    entries.insert(after, {id, rank, std::move(name), std::move(hook)});
     return id;
 }
 
-bool SecondHooks::Remove(int32_t id) {
+bool HookList::Remove(int32_t id) {
     auto& entries = list_->entries;
     const auto it = FindEntry(entries, id);
     if (it == entries.end()) return false;
@@ -30,7 +32,7 @@ bool SecondHooks::Remove(int32_t id) {
     return true;
 }
 
-void SecondHooks::Run() {
+void HookList::Run() {
     // The ids of this second: a hook may add or remove hooks while it runs.
     std::vector<int32_t> ids;
     ids.reserve(list_->entries.size());
@@ -45,26 +47,26 @@ void SecondHooks::Run() {
     }
 }
 
-void SecondHooks::Stop() {
+void HookList::Stop() {
     list_->stopped = true;
     list_->entries.clear();
 }
 
-bool SecondHooks::Stopped() const { return list_->stopped; }
+bool HookList::Stopped() const { return list_->stopped; }
 
-std::vector<std::string> SecondHooks::Names() const {
+std::vector<std::string> HookList::Names() const {
     std::vector<std::string> names;
     for (const Entry& e : list_->entries) names.push_back(e.name);
     return names;
 }
 
-void SecondHook::Attach(SecondHooks& hooks, std::string name, SecondHooks::Hook hook) {
+void ListedHook::Attach(HookList& hooks, int rank, std::string name, HookList::Hook hook) {
     Detach();
-    id_ = hooks.Add(std::move(name), std::move(hook));
+    id_ = hooks.Add(rank, std::move(name), std::move(hook));
     if (id_ != 0) list_ = hooks.list_;
 }
 
-void SecondHook::Detach() {
+void ListedHook::Detach() {
     if (const auto list = list_.lock()) {
         auto& entries = list->entries;
         const auto it = FindEntry(entries, id_);
@@ -74,7 +76,7 @@ void SecondHook::Detach() {
     id_ = 0;
 }
 
-bool SecondHook::Attached() const {
+bool ListedHook::Attached() const {
     const auto list = list_.lock();
     return list && FindEntry(list->entries, id_) != list->entries.end();
 }

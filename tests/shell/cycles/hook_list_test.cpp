@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "shell/cycles/second_cycle.h"
-#include "shell/cycles/second_hooks.h"
+#include "shell/cycles/hook_list.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
-TEST(SecondHooks, RunAfterTheCycleInTheOrderAdded) {
+TEST(HookList, RunAfterTheCycleInTheOrderAdded) {
     Log log;
-    cycles::SecondHooks hooks;
-    cycles::SecondHook eta, frame, brilliance;
+    cycles::HookList hooks;
+    cycles::ListedHook eta, frame, brilliance;
     frame.Attach(hooks, "frame", [&] { log.push_back("frame"); });
     eta.Attach(hooks, "eta", [&] { log.push_back("eta"); });
     brilliance.Attach(hooks, "brilliance", [&] { log.push_back("brilliance"); });
@@ -42,10 +42,10 @@ TEST(SecondHooks, RunAfterTheCycleInTheOrderAdded) {
     EXPECT_EQ(log, (Log{"alerts", "frame", "brilliance", "eta"}));
 }
 
-TEST(SecondHooks, StopEndsEveryHookTogether) {
+TEST(HookList, StopEndsEveryHookTogether) {
     Log log;
-    cycles::SecondHooks hooks;
-    cycles::SecondHook a, b;
+    cycles::HookList hooks;
+    cycles::ListedHook a, b;
     a.Attach(hooks, "a", [&] { log.push_back("a"); });
     b.Attach(hooks, "b", [&] { log.push_back("b"); });
     hooks.Stop();
@@ -61,8 +61,8 @@ TEST(SecondHooks, StopEndsEveryHookTogether) {
     EXPECT_TRUE(log.empty());
 
     // Stopped from inside a hook: the later hooks of that second do not run.
-    cycles::SecondHooks running;
-    cycles::SecondHook first, second;
+    cycles::HookList running;
+    cycles::ListedHook first, second;
     first.Attach(running, "first", [&] {
         log.push_back("first");
         running.Stop();
@@ -72,10 +72,10 @@ TEST(SecondHooks, StopEndsEveryHookTogether) {
     EXPECT_EQ(log, (Log{"first"}));
 }
 
-TEST(SecondHooks, HooksChangingTheListWhileItRuns) {
+TEST(HookList, HooksChangingTheListWhileItRuns) {
     Log log;
-    cycles::SecondHooks hooks;
-    cycles::SecondHook self, later, added;
+    cycles::HookList hooks;
+    cycles::ListedHook self, later, added;
     // A hook that takes itself off, and takes the one after it off too.
     self.Attach(hooks, "self", [&] {
         log.push_back("self");
@@ -90,14 +90,14 @@ TEST(SecondHooks, HooksChangingTheListWhileItRuns) {
     EXPECT_EQ(log, (Log{"self", "added"}));
 }
 
-TEST(SecondHooks, AHookOutlivingItsListOrItsPartIsHarmless) {
-    cycles::SecondHook survivor;
+TEST(HookList, AHookOutlivingItsListOrItsPartIsHarmless) {
+    cycles::ListedHook survivor;
     int runs = 0;
     {
-        cycles::SecondHooks hooks;
+        cycles::HookList hooks;
         survivor.Attach(hooks, "survivor", [&] { ++runs; });
         {
-            cycles::SecondHook gone;
+            cycles::ListedHook gone;
             gone.Attach(hooks, "gone", [&] { ++runs; });
         }
         EXPECT_EQ(hooks.Names(), (Log{"survivor"}));
