@@ -278,7 +278,10 @@ int RunProgram(int argc, char** argv) {
         // The mariner's objects; a store that cannot be opened ends the program.
         return userObjects.Start(LoadedProgramFolder(), objectsHost);
     };
-    steps.startChartSide = [&] {
+    // The chart side's start, part by part in the order of StartOrder.
+    ProgramSteps& lists = context.steps;
+    bool chartShown = false;
+    lists.start.Add(StartOrder::kChart, "chart", [&] {
         // The ENC import is the chart loader's, made when the chart side starts.
         encImport.loader = [&] {
             chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
@@ -287,12 +290,14 @@ int RunProgram(int argc, char** argv) {
             return chartInstaller.Loader();
         };
         std::string problem;
-        const bool chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &problem);
+        chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &problem);
         if (!encImport.Problems().empty()) window.statusBar()->showMessage(QString::fromStdString(encImport.Problems()));
         if (!chartShown) {
             window.statusBar()->showMessage(QString::fromStdString(problem));
             ShowNotice("Charts", problem);
         }
+    });
+    lists.start.Add(StartOrder::kRuntime, "runtime", [&] {
         RuntimeHost host;
         host.portFailed = [](const std::string& text) { ShowNotice("Serial COM", text); };
         host.mainWindow = &window;
@@ -301,12 +306,18 @@ int RunProgram(int argc, char** argv) {
         runtime.output().SetRadarRouteLink(&targetSide.radarLink());
         runtime.output().SetAcrSource(&bridgeTools.acr());
         runtime.Start(host);
+    });
+    lists.start.Add(StartOrder::kTargets, "targets", [&] {
         targetSide.Start([&window](const std::string& text) {
             window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
         });
+    });
+    lists.start.Add(StartOrder::kRouteMonitor, "route monitor", [&] {
         // Route monitoring raises its alerts on the manager the runtime started.
         routeMonitor.Start();
         routeMonitor.ConnectMainWindow(window);
+    });
+    lists.start.Add(StartOrder::kMonitorWindow, "monitor window", [&] {
         monitorWindow.Start(&window);
         // The route-monitoring panel shows the route: its highlights follow the panel.
         monitorWindow.panelShownChanged = [&display] { display.PushHighlightMasks(); };
@@ -319,29 +330,35 @@ int RunProgram(int argc, char** argv) {
         routeMonitor.hooks().setChartScale = [&context](uint32_t scale) {
             if (context.mainView) context.mainView->SetScale(static_cast<double>(scale));
         };
-        // The display modes' viewing groups, the mode in use on the main view.
-        // The display modes' catalogues load with them.
-        display.Attach();
-        viewGroups.Start(LoadedProgramFolder());
+    });
+    // The display modes' viewing groups, the mode in use on the main view.
+    // The display modes' catalogues load with them.
+    lists.start.Add(StartOrder::kDisplayAttach, "display attach", [&] { display.Attach(); });
+    lists.start.Add(StartOrder::kViewGroups, "view groups", [&] { viewGroups.Start(LoadedProgramFolder()); });
+    lists.start.Add(StartOrder::kDisplay, "display", [&] {
         display.Start();
         display.ConnectMainWindow(window);
-        radar.Start();
-        scaleIndicator.ConnectMainWindow(window);
-        miniMap.ConnectMainWindow(window);
+    });
+    lists.start.Add(StartOrder::kRadar, "radar", [&] { radar.Start(); });
+    lists.start.Add(StartOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.ConnectMainWindow(window); });
+    lists.start.Add(StartOrder::kMiniMap, "mini map", [&] { miniMap.ConnectMainWindow(window); });
+    lists.start.Add(StartOrder::kChartAlerts, "chart alerts", [&] {
         // The anti-grounding check of the main chart feeds the chart-area alerts.
         if (chart::view::MapView* view = context.mainView; chartShown && view) {
             std::string why;
             if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
         }
-        // "--window=routes" (tracks, lines, objects, pasttracks, viewer) opens a
-        // user-object window at start.
-        // The manual update and chart catalogue windows, made now and hidden
-        // until opened ("--window=manualupdate", "--window=catalogue").
-        manualUpdate.Start(LoadedProgramFolder(), window);
+    });
+    // The manual update and chart catalogue windows, made now and hidden
+    // until opened ("--window=manualupdate", "--window=catalogue").
+    lists.start.Add(StartOrder::kManualUpdate, "manual update", [&] { manualUpdate.Start(LoadedProgramFolder(), window); });
+    lists.start.Add(StartOrder::kChartCatalogue, "chart catalogue", [&] {
         chartCatalogue.deleteCell = [&chartInstaller](const std::string& db, const std::string& cell, std::string* why) {
             return chartInstaller.DeleteDatabaseCell(db, cell, why);
         };
         chartCatalogue.Start(LoadedProgramFolder(), window);
+    });
+    lists.start.Add(StartOrder::kNetwork, "network", [&] {
         // Sensor sockets, conning and line servers, the data transfer between stations.
         ProgramNetwork::Host networkHost;
         networkHost.programFolder = LoadedProgramFolder();
@@ -349,14 +366,20 @@ int RunProgram(int argc, char** argv) {
         networkHost.screenshotJpeg = [&window] { return ScreenJpeg(&window); };
         networkHost.indicatorParent = window.findChild<QWidget*>("MainPanel");
         network.Start(networkHost);
+    });
+    lists.start.Add(StartOrder::kSettingsPages, "settings pages", [&] {
         settingsPages.notice = ShowNotice;
         settingsPages.pagesMade = [&camera](QWidget& pages) { camera.AttachSwitch(pages); };
         settingsPages.chartLoader = LinkChartLoader(chartInstaller);
         settingsPages.Start(LoadedProgramFolder());
         settingsPages.ConnectMainWindow(window);
+    });
+    lists.start.Add(StartOrder::kAio, "AIO", [&] {
         // The AIO overlay comes on when an AIO database is installed.
         aio.Start(LoadedProgramFolder(), window);
         chartInstaller.SetAio(&aio);
+    });
+    lists.start.Add(StartOrder::kChartInstaller, "chart installer", [&] {
         // A load that ended may have installed a database: the chart-set list
         // is built again and lists it with the default mark, open.
         chartInstaller.databasesChanged = [&cycles] { cycles.Requests().chartSetListDirty.Set(); };
@@ -364,6 +387,10 @@ int RunProgram(int argc, char** argv) {
         chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
             if (splash) splash->SetInfoText(QString::fromStdString(text));
         });
+    });
+    lists.start.Add(StartOrder::kStartWindows, "start windows", [&] {
+        // "--window=routes" (tracks, lines, objects, pasttracks, viewer) opens a
+        // user-object window at start.
         for (const QString& argument : QApplication::arguments()) {
             if (argument.startsWith("--window=") && !bridgeTools.OpenWindow(argument.mid(9).toStdString()) &&
                 !userObjects.OpenWindow(argument.mid(9)) && !manualUpdate.OpenWindow(argument.mid(9)) &&
@@ -371,31 +398,38 @@ int RunProgram(int argc, char** argv) {
                 !chartInstaller.OpenWindow(argument.mid(9)))
                 window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
         }
-        // The weather managers, after the chart side; the tide manager with
-        // its station caches and chart data worker.
+    });
+    lists.start.Add(StartOrder::kWeather, "weather", [&] {
+        // The weather managers, after the chart side.
         weather.Start(LoadedProgramFolder());
         weather.ConnectMainWindow(window);
         display.closeOnReset.push_back([&weather] { weather.CloseWindows(); });
         cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
         miniMap.weatherWindow = cycles.OwnShip().weatherWindow;
-        // Own ship, targets and routes over the chart, repainted every main cycle.
-        overlay.ConnectMainWindow(window);
-        // Waypoint editor, ETA list, search patterns and rendezvous, before the chart's clicks use them.
-        routePlanning.ConnectMainWindow(window);
-        targetSide.ConnectMainWindow(window);
+    });
+    // Own ship, targets and routes over the chart, repainted every main cycle.
+    lists.start.Add(StartOrder::kOverlay, "overlay", [&] { overlay.ConnectMainWindow(window); });
+    // Waypoint editor, ETA list, search patterns and rendezvous, before the chart's clicks use them.
+    lists.start.Add(StartOrder::kRoutePlanning, "route planning", [&] { routePlanning.ConnectMainWindow(window); });
+    lists.start.Add(StartOrder::kTargetWindows, "target windows", [&] { targetSide.ConnectMainWindow(window); });
+    lists.start.Add(StartOrder::kInteraction, "interaction", [&] {
         // The chart's clicks, mouse, keys and edit commands.
         interaction.serviceModeChecked = [&manualUpdate](bool on) { manualUpdate.SetServiceMode(on); };
         interaction.ConnectMainWindow(window);
-        // Its keys also while a tool bar's list or button has the focus.
-        windowKeys.ConnectMainWindow(window);
-        chartCursor.ConnectMainWindow(window);
-        // The on-chart camera control: its switch, the camera layer.
-        camera.ConnectMainWindow(window);
-        // The curved EBL: its panel from [CEBL], the curve and its handles.
-        curvedEbl.ConnectMainWindow(window);
-        routeGeneration.ConnectMainWindow(window);
+    });
+    // Its keys also while a tool bar's list or button has the focus.
+    lists.start.Add(StartOrder::kWindowKeys, "window keys", [&] { windowKeys.ConnectMainWindow(window); });
+    lists.start.Add(StartOrder::kChartCursor, "chart cursor", [&] { chartCursor.ConnectMainWindow(window); });
+    // The on-chart camera control: its switch, the camera layer.
+    lists.start.Add(StartOrder::kCamera, "camera", [&] { camera.ConnectMainWindow(window); });
+    // The curved EBL: its panel from [CEBL], the curve and its handles.
+    lists.start.Add(StartOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.ConnectMainWindow(window); });
+    lists.start.Add(StartOrder::kRouteGeneration, "route generation", [&] { routeGeneration.ConnectMainWindow(window); });
+    lists.start.Add(StartOrder::kDurAvizaro, "DurAvizaro", [&] {
         durAvizaro.Start(LoadedProgramFolder());
         durAvizaro.ConnectMainWindow(window);
+    });
+    lists.start.Add(StartOrder::kInteractionLinks, "interaction links", [&] {
         interaction.routeGeneration.specifiedPosition = [&routeGeneration](const GeoPoint& at) {
             routeGeneration.SetSpecifiedPosition(at);
         };
@@ -420,35 +454,45 @@ int RunProgram(int argc, char** argv) {
             if (!forWeather) settingsPages.AreaDrawn({s.areaSouth, s.areaNorth, s.areaWest, s.areaEast});
         };
         cycles.Console().SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });
-        follow.ConnectMainWindow(window);
-        // North up, course up or head up; a head-up chart turns before it follows.
-        orientation.ConnectMainWindow(window);
+    });
+    lists.start.Add(StartOrder::kFollowShip, "follow ship", [&] { follow.ConnectMainWindow(window); });
+    // North up, course up or head up; a head-up chart turns before it follows.
+    lists.start.Add(StartOrder::kOrientation, "orientation", [&] { orientation.ConnectMainWindow(window); });
+    lists.start.Add(StartOrder::kBridge, "bridge tools", [&] {
         bridgeTools.Start(LoadedProgramFolder());
         bridgeTools.ConnectMainWindow(window);
+    });
+    lists.start.Add(StartOrder::kRouteExchange, "route exchange", [&] {
         // The route exchange with the other station runs from start-up, its
         // window hidden until the mariner opens it; RTZ import and export of
         // the route library go through it.
         routeExchange.Start(LoadedProgramFolder(), &window);
         routeExchange.ConnectMainWindow(window, shell::network::CurrentNetworkSettings().rtzTransferEnabled);
         routeExchange.ConnectRouteLibrary(userObjects.store());
-        // The replay record, logs and reports.
+    });
+    // The replay record, logs and reports.
+    lists.start.Add(StartOrder::kReports, "reports", [&] {
         reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
+    });
+    lists.start.Add(StartOrder::kWeatherRouting, "weather routing", [&] {
         // Weather routing: its window, the exchange poll and the coloured results.
         weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
         weatherRouting.ConnectMainWindow(window);
-        trackControl.ConnectMainWindow(window);
-        // Every part is connected: each command the keys ask for has its handler.
-        ReportKeyCommands(window.Commands());
+    });
+    lists.start.Add(StartOrder::kTrackControl, "track control", [&] { trackControl.ConnectMainWindow(window); });
+    // Every part is connected: each command the keys ask for has its handler.
+    lists.start.Add(StartOrder::kKeyCommands, "key commands", [&] { ReportKeyCommands(window.Commands()); });
+    lists.start.Add(StartOrder::kDemoVoyage, "demo voyage", [&] {
         // The demo voyage of scripts/run.sh: its route monitored, its log replayed.
         if (const QString demo = qEnvironmentVariable("PELVO3_DEMO_VOYAGE"); !demo.isEmpty()) {
             std::string why;
             if (!demoVoyage.Start(demo.toStdString(), &why)) window.statusBar()->showMessage(QString::fromStdString(why));
         }
-        // Settings that are not kept say so where the mariner looks.
-        settingsNotice.ConnectMainWindow(window);
-        // Hints in their font, kept on the screen and over their panel.
-        hints.Start();
-    };
+    });
+    // Settings that are not kept say so where the mariner looks.
+    lists.start.Add(StartOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.ConnectMainWindow(window); });
+    // Hints in their font, kept on the screen and over their panel.
+    lists.start.Add(StartOrder::kHints, "hints", [&] { hints.Start(); });
     // The language files: the list, and the texts of the window and its dialogs.
     ProgramLanguage programLanguage(context, window);
     language::Language& language = programLanguage.language();
@@ -483,42 +527,32 @@ int RunProgram(int argc, char** argv) {
         bridgeTools.Save();
         SaveProgramStateTold();
     };
-    steps.sensorSecond = [&runtime, &routeExchange, &userObjects, &targetSide, &reports, &display, &routeCheck,
-                          &cycles, &network, &bridgeTools, &chartInstaller] {
-        runtime.Tick1s();
-        network.Tick1s();
-        targetSide.Tick1s();
-        reports.SecondTick();
-        display.SecondTick();
+    lists.second.Add(SecondOrder::kRuntime, "runtime", [&] { runtime.Tick1s(); });
+    lists.second.Add(SecondOrder::kNetwork, "network", [&] { network.Tick1s(); });
+    lists.second.Add(SecondOrder::kTargets, "targets", [&] { targetSide.Tick1s(); });
+    lists.second.Add(SecondOrder::kReports, "reports", [&] { reports.SecondTick(); });
+    lists.second.Add(SecondOrder::kDisplay, "display", [&] { display.SecondTick(); });
+    lists.second.Add(SecondOrder::kRouteCheck, "route check", [&] {
         if (cycles.Events().routeDangerResults.Take()) routeCheck.CheckEnded();
         routeCheck.Tick1s();
-        routeExchange.Tick1s();
-        userObjects.Tick1s();
-        bridgeTools.Tick1s();
-        chartInstaller.SecondTick();
-    };
-    steps.minuteTick = [&interaction] {
-        interaction.MinuteTick();
-    };
-    steps.sensorSecond = [second = steps.sensorSecond, &interaction, &demoVoyage, &trackControl, &settingsNotice] {
-        second();
-        settingsNotice.SecondTick();
-        trackControl.SecondTick();
-        interaction.Tick1s();
-        demoVoyage.SecondTick();
-    };
-    steps.hourTick = [&chartInstaller] {
-        chartInstaller.HourTick();
-    };
+    });
+    lists.second.Add(SecondOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick1s(); });
+    lists.second.Add(SecondOrder::kUserObjects, "user objects", [&] { userObjects.Tick1s(); });
+    lists.second.Add(SecondOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick1s(); });
+    lists.second.Add(SecondOrder::kChartInstaller, "chart installer", [&] { chartInstaller.SecondTick(); });
+    lists.second.Add(SecondOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.SecondTick(); });
+    lists.second.Add(SecondOrder::kTrackControl, "track control", [&] { trackControl.SecondTick(); });
+    lists.second.Add(SecondOrder::kInteraction, "interaction", [&] { interaction.Tick1s(); });
+    lists.second.Add(SecondOrder::kDemoVoyage, "demo voyage", [&] { demoVoyage.SecondTick(); });
+    lists.minute.Add(MinuteOrder::kInteraction, "interaction", [&] { interaction.MinuteTick(); });
+    lists.hour.Add(HourOrder::kChartInstaller, "chart installer", [&] { chartInstaller.HourTick(); });
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.replayDeadReckoning = [&reports] { return reports.ReplayDeadReckoningState(); };
     steps.blinkTick = [&display] { display.LightRhythmTick(); };
-    steps.mainViewDrawn = [&display, &chartSets, &miniMap, &scaleIndicator] {
-        display.OnMainViewRedrawn();
-        scaleIndicator.Update(false);
-        miniMap.MainChartRedrawn();
-        chartSets.EnableList();
-    };
+    lists.mainViewDrawn.Add(MainViewDrawnOrder::kDisplay, "display", [&] { display.OnMainViewRedrawn(); });
+    lists.mainViewDrawn.Add(MainViewDrawnOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.Update(false); });
+    lists.mainViewDrawn.Add(MainViewDrawnOrder::kMiniMap, "mini map", [&] { miniMap.MainChartRedrawn(); });
+    lists.mainViewDrawn.Add(MainViewDrawnOrder::kChartSets, "chart sets", [&] { chartSets.EnableList(); });
     steps.miniViewDrawn = [&miniMap] { miniMap.MiniViewDrawn(); };
     steps.symbolImages = [&chartCursor] { chartCursor.BuildSchemeCursors(); };
     steps.chartCursor = [&chartCursor] { chartCursor.Step(); };
@@ -529,15 +563,13 @@ int RunProgram(int argc, char** argv) {
     cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };
     // A new direction-finder bearing is drawn at once.
     sensors::Hooks().repaintOverlay = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
-    steps.sensorTick = [&runtime, &routeExchange, &overlay, &bridgeTools, &monitorWindow, &follow, &camera] {
-        runtime.Tick100ms();
-        camera.Poll();
-        routeExchange.Tick100ms();
-        follow.MainTick();
-        overlay.MainTick();
-        monitorWindow.Tick();
-        bridgeTools.Tick100ms();
-    };
+    lists.tick.Add(TickOrder::kRuntime, "runtime", [&] { runtime.Tick100ms(); });
+    lists.tick.Add(TickOrder::kCamera, "camera", [&] { camera.Poll(); });
+    lists.tick.Add(TickOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick100ms(); });
+    lists.tick.Add(TickOrder::kFollowShip, "follow ship", [&] { follow.MainTick(); });
+    lists.tick.Add(TickOrder::kOverlay, "overlay", [&] { overlay.MainTick(); });
+    lists.tick.Add(TickOrder::kMonitorWindow, "monitor window", [&] { monitorWindow.Tick(); });
+    lists.tick.Add(TickOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick100ms(); });
 
     window.show();
     if (splash) splash->SetInfoText("Run application");
@@ -548,18 +580,15 @@ int RunProgram(int argc, char** argv) {
     routeBar.SetSecondCycle(&context.steps.cycleSecond);
     miniMap.SetSecondCycle(&context.steps.cycleSecond);
     weatherRouting.SetSecondCycle(&context.steps.cycleSecond);
-    cycles::ListedHook routePlanningSecond;
-    routePlanningSecond.Attach(context.steps.cycleSecond, "route planning", [&routePlanning] { routePlanning.SecondTick(); });
-    cycles::ListedHook durAvizaroSecond;
-    durAvizaroSecond.Attach(context.steps.cycleSecond, "DurAvizaro link", [&durAvizaro] { durAvizaro.SecondTick(); });
-    cycles::ListedHook radarSecond;
-    radarSecond.Attach(context.steps.cycleSecond, "radar", [&radar] { radar.Second(); });
+    lists.cycleSecond.Add(CycleSecondOrder::kRoutePlanning, "route planning", [&] { routePlanning.SecondTick(); });
+    lists.cycleSecond.Add(CycleSecondOrder::kDurAvizaro, "DurAvizaro link", [&] { durAvizaro.SecondTick(); });
+    lists.cycleSecond.Add(CycleSecondOrder::kRadar, "radar", [&] { radar.Second(); });
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.
     cycles::ListedHook wiringReport;
     bool wiringWritten = false;
     if (const QString file = qEnvironmentVariable("PELVO3_WIRING_FILE"); !file.isEmpty())
-        wiringReport.Attach(context.steps.cycleSecond, "wiring report", [&cycles, &language, &window, &wiringWritten, file] {
+        wiringReport.Attach(context.steps.cycleSecond, CycleSecondOrder::kWiringReport, "wiring report", [&cycles, &language, &window, &wiringWritten, file] {
             if (wiringWritten || !shell::initialsLoaded) return;
             wiringWritten = true;
             // Every window made, so that the hooks its making binds are seen.
@@ -581,53 +610,58 @@ int RunProgram(int argc, char** argv) {
     const int exitAfterMs = qEnvironmentVariableIntValue("PELVO3_EXIT_AFTER_MS");
     if (exitAfterMs > 0) QTimer::singleShot(exitAfterMs, &window, &QMainWindow::close);
 
+    // The run's end, part by part in the order of StopOrder, after the cycles stopped.
+    lists.stop.Add(StopOrder::kOverlayRepaintLink, "overlay repaint link", [&] { sensors::Hooks().repaintOverlay = nullptr; });
+    lists.stop.Add(StopOrder::kPanelLayout, "panel layout", [&] { panelLayout.Stop(); });
+    lists.stop.Add(StopOrder::kFrame, "frame", [&] { frame.Stop(); });
+    lists.stop.Add(StopOrder::kEtaCheck, "ETA check", [&] { etaCheck.Stop(); });
+    lists.stop.Add(StopOrder::kBrilliance, "brilliance", [&] { brilliance.Stop(); });
+    lists.stop.Add(StopOrder::kRouteBar, "route bar", [&] { routeBar.Stop(); });
+    lists.stop.Add(StopOrder::kStartupGate, "start-up gate", [&] { shell::startupGate = false; });
+    lists.stop.Add(StopOrder::kReports, "reports", [&] { reports.Stop(); });
+    lists.stop.Add(StopOrder::kSettingsPages, "settings pages", [&] { settingsPages.Stop(); });
+    lists.stop.Add(StopOrder::kNetwork, "network", [&] {
+        network.Stop();
+        userObjects.openDataTransfer = nullptr;
+    });
+    lists.stop.Add(StopOrder::kCamera, "camera", [&] { camera.Stop(); });
+    lists.stop.Add(StopOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.Stop(); });
+    lists.stop.Add(StopOrder::kRoutePlanning, "route planning", [&] { routePlanning.Stop(); });
+    lists.stop.Add(StopOrder::kRouteGeneration, "route generation", [&] { routeGeneration.Stop(); });
+    lists.stop.Add(StopOrder::kAio, "AIO", [&] { aio.Stop(); });
+    lists.stop.Add(StopOrder::kWeatherRouting, "weather routing", [&] { weatherRouting.Stop(); });
+    lists.stop.Add(StopOrder::kTrackControl, "track control", [&] { trackControl.Stop(); });
+    lists.stop.Add(StopOrder::kChartInstaller, "chart installer", [&] { chartInstaller.Stop(); });
+    lists.stop.Add(StopOrder::kChartCatalogue, "chart catalogue", [&] { chartCatalogue.Stop(); });
+    lists.stop.Add(StopOrder::kManualUpdate, "manual update", [&] { manualUpdate.Stop(); });
+    lists.stop.Add(StopOrder::kWindowKeys, "window keys", [&] { windowKeys.Stop(); });
+    lists.stop.Add(StopOrder::kInteraction, "interaction", [&] { interaction.Stop(); });
+    lists.stop.Add(StopOrder::kBridge, "bridge tools", [&] { bridgeTools.Stop(); });
+    lists.stop.Add(StopOrder::kOverlay, "overlay", [&] { overlay.Stop(); });
+    lists.stop.Add(StopOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.Stop(); });
+    lists.stop.Add(StopOrder::kOrientation, "orientation", [&] { orientation.Stop(); });
+    lists.stop.Add(StopOrder::kMiniMap, "mini map", [&] { miniMap.Stop(); });
+    lists.stop.Add(StopOrder::kChartCursor, "chart cursor", [&] { chartCursor.Stop(); });
+    lists.stop.Add(StopOrder::kMiniView, "mini view", [&] { display.StopMiniView(); });
+    lists.stop.Add(StopOrder::kRouteExchange, "route exchange", [&] { routeExchange.Stop(); });
+    lists.stop.Add(StopOrder::kRouteMonitor, "route monitor", [&] {
+        context.services.routeChecks = nullptr;
+        routeMonitor.panelUpdated = nullptr;
+        routeMonitor.Stop();
+    });
+    lists.stop.Add(StopOrder::kTargets, "targets", [&] { targetSide.Stop(); });
+    lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
+    lists.stop.Add(StopOrder::kRuntime, "runtime", [&] { runtime.Stop(); });
+    lists.stop.Add(StopOrder::kUserObjects, "user objects", [&] { userObjects.Stop(); });
+    lists.stop.Add(StopOrder::kDisplaySettings, "display settings", [&] { display.Save(); });
+    lists.stop.Add(StopOrder::kChart, "chart", [&] { chart.Stop(); });
+    lists.stop.Add(StopOrder::kSettings, "settings", [&] { if (!cycles.StartFailed()) SaveProgramStateTold(); });
+
     RunningProgram running{window, context, interaction, chartInstaller, routeMonitor, cycles, chartSets};
     if (whenRunning) QTimer::singleShot(0, &window, [&running] { whenRunning(running); });
     const int result = QApplication::exec();
     cycles.Stop();
-    sensors::Hooks().repaintOverlay = nullptr;
-    panelLayout.Stop();
-    frame.Stop();
-    etaCheck.Stop();
-    brilliance.Stop();
-    routeBar.Stop();
-    shell::startupGate = false;
-    reports.Stop();
-    settingsPages.Stop();
-    network.Stop();
-    userObjects.openDataTransfer = nullptr;
-    camera.Stop();
-    curvedEbl.Stop();
-    routePlanning.Stop();
-    routeGeneration.Stop();
-    aio.Stop();
-    weatherRouting.Stop();
-    trackControl.Stop();
-    chartInstaller.Stop();
-    chartCatalogue.Stop();
-    manualUpdate.Stop();
-    windowKeys.Stop();
-    interaction.Stop();
-    bridgeTools.Stop();
-    overlay.Stop();
-    scaleIndicator.Stop();
-    orientation.Stop();
-    miniMap.Stop();
-    chartCursor.Stop();
-    display.StopMiniView();  // before the chart manager goes
-    routeExchange.Stop();
-    context.services.routeChecks = nullptr;  // route monitoring stops without asking for a check
-    routeMonitor.panelUpdated = nullptr;
-    routeMonitor.Stop();
-    targetSide.Stop();
-    weather.Stop();
-    runtime.Stop();
-    // The day's track is closed with a last point, then the store.
-    userObjects.Stop();
-    display.Save();
-    chart.Stop();
-    // Settings that failed while being applied are not written back.
-    if (!cycles.StartFailed()) SaveProgramStateTold();
+    lists.stop.Run();
     // The parts go in reverse of their making: none reaches a service that went before it.
     context.services = {};
     // A start-up procedure that could not run ends the program as a failure.
