@@ -600,11 +600,12 @@ int RunProgram(int argc, char** argv) {
             ReportRegistries(window, report);
             report.Write(file.toStdString());
         });
-    panelLayout.Start();
-    frame.Start();
-    etaCheck.Start();
-    brilliance.Start();
-    routeBar.Start();
+    lists.shown.Add(ShownOrder::kPanelLayout, "panel layout", [&] { panelLayout.Start(); });
+    lists.shown.Add(ShownOrder::kFrame, "frame", [&] { frame.Start(); });
+    lists.shown.Add(ShownOrder::kEtaCheck, "ETA check", [&] { etaCheck.Start(); });
+    lists.shown.Add(ShownOrder::kBrilliance, "brilliance", [&] { brilliance.Start(); });
+    lists.shown.Add(ShownOrder::kRouteBar, "route bar", [&] { routeBar.Start(); });
+    lists.shown.Run();
 
     // Lets tests and scripted runs start the program and have it close itself.
     const int exitAfterMs = qEnvironmentVariableIntValue("PELVO3_EXIT_AFTER_MS");

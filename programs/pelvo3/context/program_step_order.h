@@ -10,6 +10,10 @@
 
 namespace pelvo3 {
 
+struct ShownOrder {
+    enum : int { kPanelLayout = 100, kFrame, kEtaCheck, kBrilliance, kRouteBar };
+};
+
 struct StartOrder {
     enum : int {
         kChart = 100,        // the chart manager and views; the ENC import hands its loader to the installer

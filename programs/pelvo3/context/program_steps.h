@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's steps that every part may take a place in: the start of the
-// chart side, the sensor side's second and 100 ms work, the minute and the
+// The program's steps that every part may take a place in: the window
+// shown, the start of the chart side, the sensor side's second and 100 ms work, the minute and the
 // hour, the main view's finished drawing, the one-second cycle's own hooks
 // and the stop. Each part joins the steps it needs when it is made, at the
 // rank program_step_order.h gives it, and leaves them when it goes; the
@@ -17,6 +17,7 @@
 namespace pelvo3 {
 
 struct ProgramSteps {
+    cycles::HookList shown;          // the main window is shown, before the start-up procedure runs
     cycles::HookList start;          // the chart side starts (after the start-up procedure)
     cycles::HookList second;         // the sensor side's second, before the cycle's second hooks
     cycles::HookList tick;           // the sensor side's 100 ms work of the main cycle
