@@ -80,6 +80,7 @@
 #include "programs/pelvo3/routes/program_track_control.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"
 #include "programs/pelvo3/program_wiring.h"
+#include "programs/pelvo3/program_wiring_writer.h"
 #include "sensors/input_hooks.h"
 #include "shell/common/math_errors.h"
 #include "shell/globals.h"
@@ -162,9 +163,6 @@ int RunProgram(int argc, char** argv) {
     window.installEventFilter(&quitOnClose);
 
     ProgramUserObjects userObjects(context);
-    UserObjectsHost objectsHost;
-    objectsHost.mainWindow = &window;
-    objectsHost.notice = ShowNotice;
     // Before the runtime: the output threads it starts send on its radar route link.
     ProgramTargets targetSide(context);
     context.targets = &targetSide;
@@ -210,9 +208,6 @@ int RunProgram(int argc, char** argv) {
         else window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     });
     ProgramCycles cycles(context, window, splash.get());
-    context.services.repaint = &cycles;
-    context.services.cycles = &cycles;
-    context.services.operatorActivity = &cycles;
     ProgramLayout panelLayout(context, window, cycles, splash.get());
     ProgramFrame frame(context, window);
     ProgramEtaCheck etaCheck(context, window);
@@ -264,7 +259,7 @@ int RunProgram(int argc, char** argv) {
     ProgramStartSteps steps;
     steps.notice = ShowNotice;
     steps.programFolder = [] { return LoadedProgramFolder(); };
-    steps.startupProcedure = [&window, &userObjects, &objectsHost] {
+    steps.startupProcedure = [&window, &userObjects] {
         // The screen's size first: the monitor file depends on it.
         const QScreen* screen = window.screen();
         if (screen) {
@@ -276,7 +271,7 @@ int RunProgram(int argc, char** argv) {
             if (const auto small = startup::ScreenCheck(shell::screenWidth, shell::screenHeight))
                 ShowNotice(small->caption, small->text);
         // The mariner's objects; a store that cannot be opened ends the program.
-        return userObjects.Start(LoadedProgramFolder(), objectsHost);
+        return userObjects.Start(LoadedProgramFolder());
     };
     // The chart side's start, part by part in the order of StartOrder.
     ProgramSteps& lists = context.steps;
@@ -497,32 +492,11 @@ int RunProgram(int argc, char** argv) {
     ProgramLanguage programLanguage(context, window);
     language::Language& language = programLanguage.language();
     programLanguage.stationAddress = [&network](int station) { return network.StationAddress(station); };
-    // The store's questions and notices in the mariner's language, once one is read.
-    objectsHost.languageText = [&language](const char* section, const char* key, const char* fallback) {
-        std::string text = language.Text(section, key);
-        return text.empty() ? std::string(fallback) : text;
-    };
     // Numbered messages in the localised box; an error one ends the run.
     ProgramMessageBox messageBox(language, window, cycles, splash.get());
     context.services.messages = &messageBox;
-    // The store's warnings (a failed write, then its rebuild) open once the
-    // writing step returned: track recording writes inside the second's
-    // cycle. Its errors end the run and stop the cycles at once.
-    objectsHost.numberedMessage = [&messageBox](const std::string& caption, int number, int flags) {
-        if (flags == userobjects::kNumberedError)
-            messageBox.Show(caption, number, flags);
-        else
-            messageBox.Post(caption, number, flags);
-    };
     steps.languages = [&programLanguage] { return programLanguage.Scan(LoadedProgramFolder()); };
-    steps.applyLanguage = [&programLanguage, &language](const std::string& name) {
-        if (!programLanguage.Apply(name)) ShowNotice("Language", language::MissingLanguageNotice(language.SelectedFile()));
-    };
-    userObjects.reapplyLanguage = [&steps, &programLanguage] {
-        const std::vector<std::string>& names = programLanguage.Scan(LoadedProgramFolder());
-        const int index = shell::SettingsBlock.language;
-        if (index >= 0 && index < static_cast<int>(names.size())) steps.applyLanguage(names[static_cast<std::size_t>(index)]);
-    };
+    steps.applyLanguage = [&programLanguage](const std::string& name) { programLanguage.ApplyOrTell(name); };
     steps.save = [&bridgeTools] {
         bridgeTools.Save();
         SaveProgramStateTold();
@@ -561,8 +535,6 @@ int RunProgram(int argc, char** argv) {
     // The function keyboard's echo knob and its repaints.
     radar.SetConsole(&cycles.Console().Controls());
     cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };
-    // A new direction-finder bearing is drawn at once.
-    sensors::Hooks().repaintOverlay = [&cycles] { cycles.Requests().overlayRepaint.Set(); };
     lists.tick.Add(TickOrder::kRuntime, "runtime", [&] { runtime.Tick100ms(); });
     lists.tick.Add(TickOrder::kCamera, "camera", [&] { camera.Poll(); });
     lists.tick.Add(TickOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick100ms(); });
@@ -585,21 +557,7 @@ int RunProgram(int argc, char** argv) {
     lists.cycleSecond.Add(CycleSecondOrder::kRadar, "radar", [&] { radar.Second(); });
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.
-    cycles::ListedHook wiringReport;
-    bool wiringWritten = false;
-    if (const QString file = qEnvironmentVariable("PELVO3_WIRING_FILE"); !file.isEmpty())
-        wiringReport.Attach(context.steps.cycleSecond, CycleSecondOrder::kWiringReport, "wiring report", [&cycles, &language, &window, &wiringWritten, file] {
-            if (wiringWritten || !shell::initialsLoaded) return;
-            wiringWritten = true;
-            // Every window made, so that the hooks its making binds are seen.
-            for (const std::string& name : window.Windows().Names()) window.Windows().Get(name);
-            WiringReport report;
-            cycles.ReportWiring(report);
-            report.AddHooks("LanguageHooks", language.hooks);
-            ReportHookOwners(report);
-            ReportRegistries(window, report);
-            report.Write(file.toStdString());
-        });
+    WiringReportWriter wiringReport(context, cycles, language, window);
     lists.shown.Add(ShownOrder::kPanelLayout, "panel layout", [&] { panelLayout.Start(); });
     lists.shown.Add(ShownOrder::kFrame, "frame", [&] { frame.Start(); });
     lists.shown.Add(ShownOrder::kEtaCheck, "ETA check", [&] { etaCheck.Start(); });
@@ -612,7 +570,6 @@ int RunProgram(int argc, char** argv) {
     if (exitAfterMs > 0) QTimer::singleShot(exitAfterMs, &window, &QMainWindow::close);
 
     // The run's end, part by part in the order of StopOrder, after the cycles stopped.
-    lists.stop.Add(StopOrder::kOverlayRepaintLink, "overlay repaint link", [&] { sensors::Hooks().repaintOverlay = nullptr; });
     lists.stop.Add(StopOrder::kPanelLayout, "panel layout", [&] { panelLayout.Stop(); });
     lists.stop.Add(StopOrder::kFrame, "frame", [&] { frame.Stop(); });
     lists.stop.Add(StopOrder::kEtaCheck, "ETA check", [&] { etaCheck.Stop(); });

@@ -31,6 +31,7 @@
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_wiring.h"
+#include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port.h"
 #include "sensors/ports/port_startup.h"
@@ -90,6 +91,11 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
       supervision_(context, window),
       keypadLamps_(context, window),
       magnification_(context, window) {
+    context_.services.repaint = this;
+    context_.services.cycles = this;
+    context_.services.operatorActivity = this;
+    // A new direction-finder bearing is drawn at once.
+    context_.sensors.hooks.repaintOverlay = [this] { requests_.overlayRepaint.Set(); };
     ownShip_.repaint = [this] { requests_.overlayRepaint.Set(); };
     // The chart follows the ship the own-ship update placed; a head-up chart
     // turns with the heading shown before it follows.
@@ -211,7 +217,13 @@ private:
 
 }  // namespace
 
-ProgramCycles::~ProgramCycles() { Stop(); }
+ProgramCycles::~ProgramCycles() {
+    Stop();
+    ProgramServices& services = context_.services;
+    if (services.repaint == this) services.repaint = nullptr;
+    if (services.cycles == this) services.cycles = nullptr;
+    if (services.operatorActivity == this) services.operatorActivity = nullptr;
+}
 
 void ProgramCycles::Start(ProgramStartSteps steps) {
     steps_ = std::move(steps);
@@ -249,6 +261,7 @@ void ProgramCycles::Stop() {
     keypadLamps_.SwitchOff();
     startupTimer_.stop();
     context_.steps.cycleSecond.Stop();
+    context_.sensors.hooks.repaintOverlay = nullptr;
     mainTimer_.stop();
     blinkTimer_.stop();
     tenSecondTimer_.stop();

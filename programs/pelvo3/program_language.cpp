@@ -12,6 +12,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_notice.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_monitor_window.h"
@@ -56,6 +57,16 @@ bool ProgramLanguage::Apply(const std::string& name) {
     const bool found = language_.Apply(texts_);
     applied_ = true;
     return found;
+}
+
+void ProgramLanguage::ApplyOrTell(const std::string& name) {
+    if (!Apply(name)) ShowNotice("Language", language::MissingLanguageNotice(language_.SelectedFile()));
+}
+
+void ProgramLanguage::ApplyChosen() {
+    const std::vector<std::string>& names = Scan(LoadedProgramFolder());
+    const int index = context_.records.settings.language;
+    if (index >= 0 && index < static_cast<int>(names.size())) ApplyOrTell(names[static_cast<std::size_t>(index)]);
 }
 
 language::LanguageInputs ProgramLanguage::Inputs() const {

@@ -41,8 +41,12 @@ public:
     // Applies the named language (empty or unknown: none chosen). False when
     // its file is missing: the texts then stay as they were.
     bool Apply(const std::string& name);
+    // Apply, with a notice when the language's file is missing.
+    void ApplyOrTell(const std::string& name);
+    void ApplyChosen() override;
 
     std::string AuxText(int number) const override;
+    std::string Text(const char* section, const char* key) const override { return language_.Text(section, key); }
 
     // The program's state the texts are built from.
     language::LanguageInputs Inputs() const;

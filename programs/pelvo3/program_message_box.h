@@ -38,7 +38,7 @@ public:
                       mainwindow::SplashWindow* splash);
 
     // `flags`: 16 an error box (the program ends), 48 a warning box.
-    void Show(std::string_view caption, int number, int flags);
+    void Show(std::string_view caption, int number, int flags) override;
     // Show, from the event loop once the caller has returned. Posted boxes
     // show one at a time, in the order they were posted.
     void Post(std::string caption, int number, int flags) override;

@@ -110,6 +110,9 @@ protected:
 class PostedMessages {
 public:
     // A numbered message of a language section.
+    // A numbered message of a language section, shown now (an error one ends the run).
+    virtual void Show(std::string_view caption, int number, int flags) = 0;
+    // The same, from the event loop once the caller has returned.
     virtual void Post(std::string caption, int number, int flags) = 0;
     virtual void PostText(std::string caption, std::string text, int flags) = 0;
 
@@ -243,6 +246,10 @@ class LanguageTexts {
 public:
     // A line of the "AuxText" section, its bars broken into lines.
     virtual std::string AuxText(int number) const = 0;
+    // A text of the language file by section and key; empty when it has none.
+    virtual std::string Text(const char* section, const char* key) const = 0;
+    // The language the settings choose, read again from the program folder.
+    virtual void ApplyChosen() = 0;
 
 protected:
     virtual ~LanguageTexts() = default;

@@ -123,8 +123,7 @@ struct CycleSecondOrder {
 
 struct StopOrder {
     enum : int {
-        kOverlayRepaintLink = 100,
-        kPanelLayout,
+        kPanelLayout = 100,
         kFrame,
         kEtaCheck,
         kBrilliance,

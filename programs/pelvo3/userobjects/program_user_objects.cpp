@@ -12,6 +12,8 @@
 #include <syslog.h>
 
 #include "chart/view/map_view.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/context/program_notice.h"
 #include "mainwindow/route_activation_request.h"
 #include "mainwindow/window_names.h"
 #include "platform/geodesy/geodesy.h"
@@ -142,6 +144,10 @@ ProgramUserObjects::ProgramUserObjects(ProgramContext& context) : context_(conte
     requestRedraw = [this](int seconds) {
         if (CycleControl* cycles = context_.services.cycles) cycles->RequestOverlayRedrawIn(seconds);
     };
+    // A conversion of tracks into routes changes texts of the language's.
+    reapplyLanguage = [this] {
+        if (LanguageTexts* texts = context_.services.texts) texts->ApplyChosen();
+    };
 }
 
 ProgramUserObjects::~ProgramUserObjects() { Stop(); }
@@ -166,6 +172,30 @@ void ProgramUserObjects::ShowImportMessage() {
     const uo::PendingErrorText box = uo::PendingErrorMessage(*store_, code);
     if (box.caption.empty()) return;
     store_->Message(box.warning ? uo::BoxKind::kWarning : uo::BoxKind::kError, box.caption, box.text);
+}
+
+bool ProgramUserObjects::Start(const std::filesystem::path& programFolder) {
+    UserObjectsHost host;
+    host.mainWindow = context_.mainWindow;
+    host.notice = ShowNotice;
+    // The store's questions and notices in the mariner's language, once one is read.
+    host.languageText = [this](const char* section, const char* key, const char* fallback) {
+        const LanguageTexts* texts = context_.services.texts;
+        std::string text = texts ? texts->Text(section, key) : std::string();
+        return text.empty() ? std::string(fallback) : text;
+    };
+    // The store's warnings (a failed write, then its rebuild) open once the
+    // writing step returned: track recording writes inside the second's
+    // cycle. Its errors end the run and stop the cycles at once.
+    host.numberedMessage = [this](const std::string& caption, int number, int flags) {
+        PostedMessages* messages = context_.services.messages;
+        if (!messages) return;
+        if (flags == uo::kNumberedError)
+            messages->Show(caption, number, flags);
+        else
+            messages->Post(caption, number, flags);
+    };
+    return Start(programFolder, host);
 }
 
 bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const UserObjectsHost& host) {

@@ -68,6 +68,8 @@ public:
 
     // Opens the store; false after a fatal box (the program ends then).
     bool Start(const std::filesystem::path& programFolder, const UserObjectsHost& host);
+    // The same in the program: its boxes, notices and language texts.
+    bool Start(const std::filesystem::path& programFolder);
     // A point of the day's track each new minute under way.
     void Tick1s();
     // The own ship's position is known (not both co-ordinates 0).
