@@ -259,8 +259,9 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
 BENCHMARK(BM_ManyCellsFullRedraw)->Arg(1)->Arg(16)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole grid drawn again in the night colours and back, as the
-// mariner's day and night switch does: the cells' kept items serve, the
-// chart layer is painted anew.
+// mariner's day and night switch does: the cells' kept items serve; the
+// first switch paints the chart layer anew (first_switch_ms), the ones
+// after it take back the layer of the scheme shown before.
 void BM_ManyCellsColourRedraw(benchmark::State& state) {
     ManyCells& many = Many();
     if (!many.missing.empty()) return state.SkipWithError(many.missing.c_str());
@@ -283,6 +284,7 @@ void BM_ManyCellsColourRedraw(benchmark::State& state) {
         scheme = scheme == 0 ? 2 : 0;
         const double seconds = show(scheme);
         if (seconds < 0) return state.SkipWithError("the view takes no colour scheme");
+        if (steps.empty()) state.counters["first_switch_ms"] = 1e3 * seconds;
         steps.push_back(seconds);
         state.SetIterationTime(seconds);
     }

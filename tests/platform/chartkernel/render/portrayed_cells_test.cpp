@@ -242,6 +242,43 @@ TEST_F(KeptItems, APanKeepsTheChartLayerAndPaintsAnewWhereACellChanged) {
     }
 }
 
+// The night colours and back, as the mariner's switch does: no cell is
+// portrayed again (the kept items serve every scheme), a switch back takes
+// the chart layer of the scheme shown before and paints none of it, and
+// each picture is that of a fresh portrayal in its colours.
+TEST_F(KeptItems, AColourSwitchTakesTheKeptItemsAndTheLayerOfTheSchemeShownBefore) {
+    ComPtr<IGeoDraw> draw;
+    auto painted = [](const ComPtr<IGeoDraw>& of) {
+        ComPtr<IGeoProperties> props;
+        Variant v;
+        int32_t n = -1;
+        if (SUCCEEDED(of.As(&props)) && SUCCEEDED(props->GetProperty(kPaintedItemsProperty, &v))) v.ToInt32(&n);
+        return n;
+    };
+    const testing::Pass firstDay = Draw(middle_, &draw);
+    ASSERT_GT(painted(draw), 20);
+    testing::PassSettings night = settings_;
+    night.scheme = 4;
+    QImage nightImage;
+    for (const bool atNight : {true, false, true, false}) {
+        SCOPED_TRACE(atNight ? "night" : "day");
+        const testing::PassSettings& colours = atNight ? night : settings_;
+        const uint64_t misses = PortrayedCells::Shared().Stats().misses;
+        const testing::Pass switched = testing::DrawDatabase(db_.Get(), middle_, kScale, colours, &draw);
+        EXPECT_EQ(PortrayedCells::Shared().Stats().misses, misses);
+        if (nightImage.isNull())
+            EXPECT_GT(painted(draw), 20);  // the first switch
+        else
+            EXPECT_EQ(painted(draw), 0);
+        if (atNight) nightImage = switched.image;
+        PortrayedCells::Shared().Clear();
+        ComPtr<IGeoDraw> own;
+        const testing::Pass fresh = testing::DrawDatabase(db_.Get(), middle_, kScale, colours, &own);
+        EXPECT_EQ(PixelsApart(switched.image, fresh.image), 0);
+    }
+    EXPECT_GT(PixelsApart(firstDay.image, nightImage), 10000);
+}
+
 // A query that counts the cells a drawing reads from it.
 class CountingQuery final : public ObjectBase<CountingQuery, IGeoDatabaseQuery, IDrawingCells> {
 public:
