@@ -13,7 +13,8 @@
 // (the full redraws' after both scales were drawn once, the first visit of
 // the other scale beside it). Goal: redraws under 100 ms, memory bounded.
 // PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn, GRAB_DIR=folder
-// the picture of each full redraw's scale (grid_<divisor>.png).
+// the picture of each full redraw's scale (grid_<divisor>.png) and the
+// whole grid in the night colours (grid_night.png).
 // The grid is drawn with the display settings the program passes by default
 // ("scale min" off: objects beyond their SCAMIN hidden, as the program shows
 // them); PELVO_MANY_CELLS_SCAMIN=0 draws every object. Steps are timed
@@ -289,6 +290,11 @@ void BM_ManyCellsColourRedraw(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     Report(state, cpu, use, steps);
+    if (const char* dir = std::getenv("GRAB_DIR")) {
+        if (scheme != 2) show(2);
+        scheme = 2;
+        many.windowImage.save(QString("%1/grid_night.png").arg(dir));
+    }
     if (scheme != 0) show(0);
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
 }
