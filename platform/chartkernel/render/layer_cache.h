@@ -51,8 +51,6 @@ public:
     // Where patterns start: they stay in step with the moved layer.
     QPoint PatternOrigin() const { return shown_.origin; }
     void Forget();
-    // Whether a layer of another scheme is kept (its pixels held).
-    bool KeepsOtherScheme() const { return other_.valid; }
 
 private:
     // Where the cells, came, went or changed since the last pass (layer

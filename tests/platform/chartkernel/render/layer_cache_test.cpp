@@ -111,10 +111,8 @@ TEST(ChartLayerCells, ASwitchBackToTheSchemeShownBeforeTakesItsLayer) {
     ChartLayerCache cache;
     ASSERT_EQ(cache.Prepare(day, LayerInit(), cells), whole);
     Mark(cache, dayPixels);
-    EXPECT_FALSE(cache.KeepsOtherScheme());
     // The first switch paints all; the switches after it nothing.
     ASSERT_EQ(cache.Prepare(night, LayerInit(), cells), whole);
-    EXPECT_TRUE(cache.KeepsOtherScheme());
     Mark(cache, nightPixels);
     EXPECT_EQ(cache.Prepare(day, LayerInit(), cells), QRegion());
     EXPECT_EQ(Shown(cache), dayPixels);
@@ -134,14 +132,12 @@ TEST(ChartLayerCells, ASwitchBackToTheSchemeShownBeforeTakesItsLayer) {
     ChartLayerCache::Key otherChart = day;
     otherChart.content = 8;
     EXPECT_EQ(cache.Prepare(otherChart, panned, moved), whole);
-    EXPECT_FALSE(cache.KeepsOtherScheme());
     ChartLayerCache::Key otherChartAtNight = otherChart;
     otherChartAtNight.scheme = 4;
     EXPECT_EQ(cache.Prepare(otherChartAtNight, panned, moved), whole);
     TGeoProjectionInit smaller = panned;
     smaller.scale *= 2;
     EXPECT_EQ(cache.Prepare(otherChartAtNight, smaller, moved), whole);
-    EXPECT_FALSE(cache.KeepsOtherScheme());
     EXPECT_EQ(cache.Prepare(otherChart, smaller, moved), whole);
     // A third scheme takes the place of the older one.
     ChartLayerCache::Key dusk = otherChart;
