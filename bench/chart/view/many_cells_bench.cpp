@@ -13,7 +13,8 @@
 // (the full redraws' after both scales were drawn once, the first visit of
 // the other scale beside it). Goal: redraws under 100 ms, memory bounded.
 // PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn, GRAB_DIR=folder
-// the picture of each full redraw's scale (grid_<divisor>.png).
+// the picture of each full redraw's scale (grid_<divisor>.png) and the
+// whole grid in the night colours (grid_night.png).
 // The grid is drawn with the display settings the program passes by default
 // ("scale min" off: objects beyond their SCAMIN hidden, as the program shows
 // them); PELVO_MANY_CELLS_SCAMIN=0 draws every object. Steps are timed
@@ -259,8 +260,9 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
 BENCHMARK(BM_ManyCellsFullRedraw)->Arg(1)->Arg(16)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole grid drawn again in the night colours and back, as the
-// mariner's day and night switch does: the cells' kept items serve, the
-// chart layer is painted anew.
+// mariner's day and night switch does: the cells' kept items serve; the
+// first switch paints the chart layer anew (first_switch_ms), the ones
+// after it take back the layer of the scheme shown before.
 void BM_ManyCellsColourRedraw(benchmark::State& state) {
     ManyCells& many = Many();
     if (!many.missing.empty()) return state.SkipWithError(many.missing.c_str());
@@ -283,10 +285,16 @@ void BM_ManyCellsColourRedraw(benchmark::State& state) {
         scheme = scheme == 0 ? 2 : 0;
         const double seconds = show(scheme);
         if (seconds < 0) return state.SkipWithError("the view takes no colour scheme");
+        if (steps.empty()) state.counters["first_switch_ms"] = 1e3 * seconds;
         steps.push_back(seconds);
         state.SetIterationTime(seconds);
     }
     Report(state, cpu, use, steps);
+    if (const char* dir = std::getenv("GRAB_DIR")) {
+        if (scheme != 2) show(2);
+        scheme = 2;
+        many.windowImage.save(QString("%1/grid_night.png").arg(dir));
+    }
     if (scheme != 0) show(0);
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
 }

@@ -53,11 +53,12 @@ bool ChartLayerCache::changedCells(const std::vector<DrawnCell>& cells, const QP
     auto add = [changed](const QRectF& reach) {
         if (!reach.isEmpty()) *changed += reach.toAlignedRect().adjusted(-1, -1, 1, 1);
     };
+    const std::vector<Cell>& painted = shown_.cells;
     std::unordered_map<uint64_t, size_t> before;
-    before.reserve(cells_.size());
-    for (size_t i = 0; i < cells_.size(); ++i)
-        if (!before.emplace(cells_[i].key, i).second) return false;
-    std::vector<uint8_t> kept(cells_.size(), 0);
+    before.reserve(painted.size());
+    for (size_t i = 0; i < painted.size(); ++i)
+        if (!before.emplace(painted[i].key, i).second) return false;
+    std::vector<uint8_t> kept(painted.size(), 0);
     size_t last = 0;
     bool first = true;
     for (const DrawnCell& cell : cells) {
@@ -72,13 +73,13 @@ bool ChartLayerCache::changedCells(const std::vector<DrawnCell>& cells, const QP
         kept[i] = 1;
         first = false;
         last = i;
-        if (cells_[i].look != cell.look) {
+        if (painted[i].look != cell.look) {
             add(cell.reach);
-            add(cells_[i].reach.translated(offset));
+            add(painted[i].reach.translated(offset));
         }
     }
-    for (size_t i = 0; i < cells_.size(); ++i)
-        if (!kept[i]) add(cells_[i].reach.translated(offset));
+    for (size_t i = 0; i < painted.size(); ++i)
+        if (!kept[i]) add(painted[i].reach.translated(offset));
     return true;
 }
 
@@ -87,33 +88,51 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init,
     std::vector<Cell> drawn;
     drawn.reserve(cells.size());
     for (const DrawnCell& cell : cells) drawn.push_back({cell.key, cell.look, cell.reach});
+    Slot& s = shown_;
     auto fresh = [&] {
-        if (layer_.size() != QSize(key.width, key.height))
-            layer_ = LargeImage(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
+        if (s.layer.size() != QSize(key.width, key.height))
+            s.layer = LargeImage(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
         // Painting the region answered clears it first.
-        origin_ = QPoint();
-        error_ = 0.0;
-        key_ = key;
-        init_ = init;
-        cells_ = std::move(drawn);
-        valid_ = true;
+        s.origin = QPoint();
+        s.error = 0.0;
+        s.key = key;
+        s.init = init;
+        s.cells = std::move(drawn);
+        s.valid = true;
         return whole;
     };
-    if (!valid_ || !(key == key_) || init.scale != init_.scale || init.pixelsPerMetreX != init_.pixelsPerMetreX ||
-        layer_.size() != QSize(key.width, key.height))
+    if (s.valid && key.scheme != s.key.scheme) {
+        Key same = key;
+        same.scheme = s.key.scheme;
+        if (same == s.key) {
+            // The shown layer waits for a switch back; that of the new
+            // scheme, if kept, serves as the shown one would.
+            std::swap(shown_, other_);
+            if (s.valid && !(s.key == key)) s.valid = false;
+        } else {
+            other_ = Slot();
+        }
+    } else if (s.valid && !(key == s.key)) {
+        other_ = Slot();
+    }
+    if (!s.valid || !(key == s.key) || init.scale != s.init.scale || init.pixelsPerMetreX != s.init.pixelsPerMetreX ||
+        s.layer.size() != QSize(key.width, key.height)) {
+        // The other scheme's layer was of this chart's scale and pixels.
+        if (s.valid && other_.valid) other_ = Slot();
         return fresh();
+    }
     // Where the kept layer's pixels belong now: from the old plane to the
     // new one in doubles (Mercator x follows longitude, y isometric
     // latitude), through the same rotation and device mapping.
     MercatorProjection before, now;
-    before.setInit(init_);
+    before.setInit(s.init);
     now.setInit(init);
     ViewportRotation rotation;
     rotation.setDegrees(key.rotation);
     const QTransform toPixel = CentredDeviceTransform(key.width, key.height);
     const QTransform toDevice = toPixel.inverted();
     constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
-    const double shift = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(init_.centreLon) -
+    const double shift = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(s.init.centreLon) -
                                                                   static_cast<uint32_t>(init.centreLon))) /
                          kUnitsPerRadian;
     auto moved = [&](const QPointF& pixel) {
@@ -133,21 +152,21 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init,
         const QPointF d = moved(corner) - QPointF(offset);
         error = std::max(error, std::max(std::fabs(d.x()), std::fabs(d.y())));
     }
-    if (error_ + error > kTolerance || std::abs(offset.x()) >= key.width || std::abs(offset.y()) >= key.height)
+    if (s.error + error > kTolerance || std::abs(offset.x()) >= key.width || std::abs(offset.y()) >= key.height)
         return fresh();
     QRegion changed;
     if (!changedCells(cells, offset, &changed)) return fresh();
-    error_ += error;
-    origin_ += offset;
-    init_ = init;
-    cells_ = std::move(drawn);
-    if (!offset.isNull()) shiftImage(layer_, offset);
-    return whole.subtracted(QRegion(QRect(offset, layer_.size()))).united(changed.intersected(whole));
+    s.error += error;
+    s.origin += offset;
+    s.init = init;
+    s.cells = std::move(drawn);
+    if (!offset.isNull()) shiftImage(s.layer, offset);
+    return whole.subtracted(QRegion(QRect(offset, s.layer.size()))).united(changed.intersected(whole));
 }
 
 bool ChartLayerCache::LayOver(QImage& scene) const {
-    if (layer_.isNull() || scene.size() != layer_.size()) return false;
-    const QImage& layer = layer_;
+    const QImage& layer = shown_.layer;
+    if (layer.isNull() || scene.size() != layer.size()) return false;
     return PaintWorkers::Shared().PaintRows(scene, [&layer](QPainter& painter, int top) {
         const int rows = painter.device()->height();
         painter.drawImage(QPoint(0, 0), layer, QRect(0, top, layer.width(), rows));
@@ -155,9 +174,10 @@ bool ChartLayerCache::LayOver(QImage& scene) const {
 }
 
 void ChartLayerCache::Forget() {
-    valid_ = false;
-    origin_ = QPoint();
-    error_ = 0.0;
+    shown_.valid = false;
+    shown_.origin = QPoint();
+    shown_.error = 0.0;
+    other_ = Slot();
 }
 
 }  // namespace chartkernel

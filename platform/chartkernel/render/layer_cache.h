@@ -5,7 +5,9 @@
 // When the next pass shows the same chart moved by whole pixels, the layer
 // moves with it and only the strips that came into view are painted; the
 // scene under it (the view's ground) and the overlays and labels over it
-// are the pass's own.
+// are the pass's own. The layer of the colour scheme shown before is kept
+// beside it while the chart is the same: a switch back (day and night in
+// turn) finds its pixels instead of painting them all anew.
 
 #include <QImage>
 #include <QPoint>
@@ -38,14 +40,16 @@ public:
     // of a pixel over the whole image, however many moves), and where the
     // pass's drawn cells paint that came, went or look otherwise since the
     // last (their reach); or all of it. Cells drawn in both keep their order.
+    // A key of another scheme alone takes the layer kept of that scheme,
+    // if any, and keeps the one shown until now.
     QRegion Prepare(const Key& key, const TGeoProjectionInit& init, const std::vector<DrawnCell>& cells = {});
-    QImage& Layer() { return layer_; }
+    QImage& Layer() { return shown_.layer; }
     // Lays the layer over a scene of its size (source over, as a painter
     // without clip or transform draws it), in row strips on the paint
     // workers; false when the scene is not an image that allows it.
     bool LayOver(QImage& scene) const;
     // Where patterns start: they stay in step with the moved layer.
-    QPoint PatternOrigin() const { return origin_; }
+    QPoint PatternOrigin() const { return shown_.origin; }
     void Forget();
 
 private:
@@ -54,18 +58,22 @@ private:
     // drawn in both do not keep their order (all is painted anew).
     bool changedCells(const std::vector<DrawnCell>& cells, const QPoint& offset, QRegion* changed) const;
 
-    QImage layer_;
-    Key key_;
     struct Cell {
         uint64_t key = 0;
         uint64_t look = 0;
         QRectF reach;
     };
-    std::vector<Cell> cells_;  // the last pass's, in its pixels
-    TGeoProjectionInit init_;
-    QPoint origin_;
-    double error_ = 0.0;  // how far the kept layer may be from exact, pixels
-    bool valid_ = false;
+    struct Slot {
+        QImage layer;
+        Key key;
+        std::vector<Cell> cells;  // its last pass's, in its pixels
+        TGeoProjectionInit init;
+        QPoint origin;
+        double error = 0.0;  // how far the layer may be from exact, pixels
+        bool valid = false;
+    };
+    Slot shown_;
+    Slot other_;  // of the scheme shown before, same chart
 };
 
 }  // namespace chartkernel

@@ -115,9 +115,7 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey
         return nullptr;
     }
     ++hits_;
-    room_.Note(it->second.cell->bytes);
-    it->second.pass = pass_;
-    order_.splice(order_.begin(), order_, it->second.at);
+    touch(it->second);
     return it->second.cell;
 }
 
@@ -125,9 +123,14 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Held(const PortrayedCellKey
     std::lock_guard lock(lock_);
     auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
-    it->second.pass = pass_;
-    order_.splice(order_.begin(), order_, it->second.at);
+    touch(it->second);
     return it->second.cell;
+}
+
+void PortrayedCells::touch(Entry& entry) {
+    if (entry.pass != pass_) room_.Note(entry.cell->bytes);
+    entry.pass = pass_;
+    order_.splice(order_.begin(), order_, entry.at);
 }
 
 bool PortrayedCells::MakeRoom(size_t bytes) {
@@ -147,9 +150,11 @@ void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<Portrayed
     if (!cell || key.stamp == 0) return;
     if (cell->bytes == 0) ReadyToKeep(*cell);
     std::lock_guard lock(lock_);
-    room_.Note(cell->bytes);
+    auto old = entries_.find(key);
+    // One the pass held or found was counted then.
+    if (old == entries_.end() || old->second.pass != pass_) room_.Note(cell->bytes);
     if (cell->bytes > room_.Ceiling()) return;
-    if (auto old = entries_.find(key); old != entries_.end()) {
+    if (old != entries_.end()) {
         bytes_ -= old->second.cell->bytes;
         order_.erase(old->second.at);
         entries_.erase(old);

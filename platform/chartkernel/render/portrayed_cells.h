@@ -123,7 +123,11 @@ public:
 
     std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key);
     // The items kept for the key, not counted as found; those it finds stay
-    // for the pass under way, which will ask for them at the cell's turn.
+    // for the pass under way, which will ask for them at the cell's turn,
+    // and the room grows for them at once: a pass that holds its cells
+    // before it portrays the others keeps those beside them (a view come
+    // back after a smaller one let the room fall). Each cell counts once a
+    // pass towards the room, however often the pass asks for it.
     std::shared_ptr<const PortrayedCell> Held(const PortrayedCellKey& key);
     // Keeps a cell's items (its bytes counted here), making room from the
     // least recently used of the passes before the last; items larger than
@@ -154,6 +158,9 @@ private:
     // Lets the least recently used go until `bytes` more fit; false when
     // what is left serves this pass or the last.
     bool MakeRoom(size_t bytes);
+    // The pass under way uses the entry: the first time, its bytes are
+    // needed too.
+    void touch(Entry& entry);
 
     mutable std::mutex lock_;
     RoomForNeed room_;

@@ -1,6 +1,8 @@
 // A kept chart layer moved by a pan is painted anew where the view brought
 // new pixels and where the pass's cells came, went or look otherwise; cells
 // drawn in both passes out of their former order take a whole new layer.
+// The layer of the colour scheme shown before stays beside it while the
+// chart is the same, and a switch back takes it.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,56 @@ TEST(ChartLayerCells, CellsOutOfTheirFormerOrderOrTwiceTakeAWholeLayer) {
         ASSERT_EQ(cache.Prepare(key, LayerInit(), {LayerCell(1, a), LayerCell(2, b)}), whole);
         EXPECT_EQ(cache.Prepare(key, LayerInit(), after), whole);
     }
+}
+
+// A layer's pixels, told apart by a fill: what a pass painted on it.
+void Mark(ChartLayerCache& cache, QRgb colour) { cache.Layer().fill(colour); }
+QRgb Shown(ChartLayerCache& cache) { return cache.Layer().pixel(5, 5); }
+
+TEST(ChartLayerCells, ASwitchBackToTheSchemeShownBeforeTakesItsLayer) {
+    const ChartLayerCache::Key day{7, kLayerWidth, kLayerHeight, 0, 0.0};
+    ChartLayerCache::Key night = day;
+    night.scheme = 4;
+    const QRegion whole(0, 0, kLayerWidth, kLayerHeight);
+    const std::vector<DrawnCell> cells{LayerCell(1, QRectF(100, 100, 60, 50)), LayerCell(2, QRectF(300, 400, 60, 50))};
+    const QRgb dayPixels = 0xFFFF0000, nightPixels = 0xFF0000FF;
+    ChartLayerCache cache;
+    ASSERT_EQ(cache.Prepare(day, LayerInit(), cells), whole);
+    Mark(cache, dayPixels);
+    // The first switch paints all; the switches after it nothing.
+    ASSERT_EQ(cache.Prepare(night, LayerInit(), cells), whole);
+    Mark(cache, nightPixels);
+    EXPECT_EQ(cache.Prepare(day, LayerInit(), cells), QRegion());
+    EXPECT_EQ(Shown(cache), dayPixels);
+    EXPECT_EQ(cache.Prepare(night, LayerInit(), cells), QRegion());
+    EXPECT_EQ(Shown(cache), nightPixels);
+    // A pan in night colours: the day layer, taken back, moves as the
+    // shown one would and is painted where the view brought new pixels.
+    const TGeoProjectionInit panned = LayerMovedEast(LayerInit(), 100);
+    std::vector<DrawnCell> moved;
+    for (const DrawnCell& cell : cells) moved.push_back(LayerCell(cell.key, cell.reach.translated(-100, 0)));
+    const QRegion strip(kLayerWidth - 100, 0, 100, kLayerHeight);
+    EXPECT_EQ(cache.Prepare(night, panned, moved), strip);
+    EXPECT_EQ(cache.Prepare(day, panned, moved), strip);
+    EXPECT_EQ(Shown(cache), dayPixels);
+    // Another chart (its content, or its scale) drops the other scheme's
+    // layer: the switch after it paints all.
+    ChartLayerCache::Key otherChart = day;
+    otherChart.content = 8;
+    EXPECT_EQ(cache.Prepare(otherChart, panned, moved), whole);
+    ChartLayerCache::Key otherChartAtNight = otherChart;
+    otherChartAtNight.scheme = 4;
+    EXPECT_EQ(cache.Prepare(otherChartAtNight, panned, moved), whole);
+    TGeoProjectionInit smaller = panned;
+    smaller.scale *= 2;
+    EXPECT_EQ(cache.Prepare(otherChartAtNight, smaller, moved), whole);
+    EXPECT_EQ(cache.Prepare(otherChart, smaller, moved), whole);
+    // A third scheme takes the place of the older one.
+    ChartLayerCache::Key dusk = otherChart;
+    dusk.scheme = 3;
+    EXPECT_EQ(cache.Prepare(dusk, smaller, moved), whole);
+    EXPECT_EQ(cache.Prepare(otherChartAtNight, smaller, moved), whole);
+    EXPECT_EQ(cache.Prepare(dusk, smaller, moved), QRegion());
 }
 
 }  // namespace

@@ -242,6 +242,43 @@ TEST_F(KeptItems, APanKeepsTheChartLayerAndPaintsAnewWhereACellChanged) {
     }
 }
 
+// The night colours and back, as the mariner's switch does: no cell is
+// portrayed again (the kept items serve every scheme), a switch back takes
+// the chart layer of the scheme shown before and paints none of it, and
+// each picture is that of a fresh portrayal in its colours.
+TEST_F(KeptItems, AColourSwitchTakesTheKeptItemsAndTheLayerOfTheSchemeShownBefore) {
+    ComPtr<IGeoDraw> draw;
+    auto painted = [](const ComPtr<IGeoDraw>& of) {
+        ComPtr<IGeoProperties> props;
+        Variant v;
+        int32_t n = -1;
+        if (SUCCEEDED(of.As(&props)) && SUCCEEDED(props->GetProperty(kPaintedItemsProperty, &v))) v.ToInt32(&n);
+        return n;
+    };
+    const testing::Pass firstDay = Draw(middle_, &draw);
+    ASSERT_GT(painted(draw), 20);
+    testing::PassSettings night = settings_;
+    night.scheme = 4;
+    QImage nightImage;
+    for (const bool atNight : {true, false, true, false}) {
+        SCOPED_TRACE(atNight ? "night" : "day");
+        const testing::PassSettings& colours = atNight ? night : settings_;
+        const uint64_t misses = PortrayedCells::Shared().Stats().misses;
+        const testing::Pass switched = testing::DrawDatabase(db_.Get(), middle_, kScale, colours, &draw);
+        EXPECT_EQ(PortrayedCells::Shared().Stats().misses, misses);
+        if (nightImage.isNull())
+            EXPECT_GT(painted(draw), 20);  // the first switch
+        else
+            EXPECT_EQ(painted(draw), 0);
+        if (atNight) nightImage = switched.image;
+        PortrayedCells::Shared().Clear();
+        ComPtr<IGeoDraw> own;
+        const testing::Pass fresh = testing::DrawDatabase(db_.Get(), middle_, kScale, colours, &own);
+        EXPECT_EQ(PixelsApart(switched.image, fresh.image), 0);
+    }
+    EXPECT_GT(PixelsApart(firstDay.image, nightImage), 10000);
+}
+
 // A query that counts the cells a drawing reads from it.
 class CountingQuery final : public ObjectBase<CountingQuery, IGeoDatabaseQuery, IDrawingCells> {
 public:
@@ -518,6 +555,60 @@ TEST(PortrayedCellKeys, TwoViewsTakeWhatTheRoomHoldsAndTheRoomFollowsTheView) {
         EXPECT_LE(cache.Stats().bytes, one * c.floorCells + one / 2);
         EXPECT_EQ(pass(cache, 300, 2), 2);
     }
+}
+
+// A view come back after a smaller one let the room fall to its floor
+// (an overview after a look at a harbour): the pass holds the cells still
+// kept before it portrays the others, and the room grows for what it holds
+// at once, so that the cells it portrays beside them are kept, and the
+// next pass (the night colours) finds them all. Each cell is counted once
+// however often the pass asks for it.
+TEST(PortrayedCellKeys, AViewComeBackKeepsWhatItPortraysBesideWhatItHolds) {
+    const size_t one = sizeof(PortrayedCell) + [] {
+        auto c = CellOfSymbols(100);
+        c->items.ShrinkToFit();
+        return c->items.Bytes();
+    }();
+    auto key = [](uint64_t stamp) {
+        PortrayedCellKey k;
+        k.stamp = stamp;
+        return k;
+    };
+    // A pass as the drawing's: the cells kept are held first, then each is
+    // found or portrayed and kept in turn. How many it found.
+    auto pass = [&](PortrayedCells& cache, uint64_t first, int cells) {
+        cache.BeginPass();
+        for (uint64_t k = first; k < first + static_cast<uint64_t>(cells); ++k) cache.Held(key(k));
+        int found = 0;
+        for (uint64_t k = first; k < first + static_cast<uint64_t>(cells); ++k) {
+            if (cache.Find(key(k)))
+                ++found;
+            else
+                cache.Keep(key(k), CellOfSymbols(100));
+        }
+        return found;
+    };
+    PortrayedCells cache(one * 4 + one / 2, one * 20 + one / 2);
+    pass(cache, 100, 8);
+    EXPECT_EQ(pass(cache, 100, 8), 8);
+    for (size_t p = 0; p <= RoomForNeed::kPassesRemembered; ++p) pass(cache, 300, 2);
+    ASSERT_EQ(cache.Stats().budget, one * 4 + one / 2);
+    const uint64_t refused = cache.Stats().refused;
+    EXPECT_EQ(pass(cache, 100, 8), 2);
+    EXPECT_EQ(cache.Stats().refused, refused);
+    EXPECT_EQ(pass(cache, 100, 8), 8);
+    // Held, found and kept again in one pass, a cell is needed once.
+    PortrayedCells single(one / 2, one * 20);
+    const size_t bytes = [&] {
+        single.BeginPass();
+        single.Keep(key(1), CellOfSymbols(100));
+        return single.Stats().bytes;
+    }();
+    single.BeginPass();
+    ASSERT_TRUE(single.Held(key(1)));
+    ASSERT_TRUE(single.Find(key(1)));
+    single.Keep(key(1), CellOfSymbols(100));
+    EXPECT_EQ(single.Stats().budget, 2 * bytes);
 }
 
 // A whole cell's items serve a scene that cuts the cell unless a symbol or
