@@ -307,25 +307,6 @@ int RunProgram(int argc, char** argv) {
             window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
         });
     });
-    lists.start.Add(StartOrder::kRouteMonitor, "route monitor", [&] {
-        // Route monitoring raises its alerts on the manager the runtime started.
-        routeMonitor.Start();
-        routeMonitor.ConnectMainWindow(window);
-    });
-    lists.start.Add(StartOrder::kMonitorWindow, "monitor window", [&] {
-        monitorWindow.Start(&window);
-        // The route-monitoring panel shows the route: its highlights follow the panel.
-        monitorWindow.panelShownChanged = [&display] { display.PushHighlightMasks(); };
-        routeMonitor.panelUpdated = [&monitorWindow] { monitorWindow.Tick(); };
-        routeMonitor.hooks().requestRedraw = [&cycles](int) { cycles.Requests().overlayRepaint.Set(); };
-        routeMonitor.hooks().resetRouteSentenceTimer = [&runtime] { runtime.output().requests().routeOutputCountdown = 0; };
-        routeMonitor.hooks().sendAutopilotCommand = [&trackControl](int kind) {
-            trackControl.SendAutopilotCommand(static_cast<unsigned>(kind));
-        };
-        routeMonitor.hooks().setChartScale = [&context](uint32_t scale) {
-            if (context.mainView) context.mainView->SetScale(static_cast<double>(scale));
-        };
-    });
     // The display modes' viewing groups, the mode in use on the main view.
     // The display modes' catalogues load with them.
     lists.start.Add(StartOrder::kDisplayAttach, "display attach", [&] { display.Attach(); });
@@ -474,7 +455,6 @@ int RunProgram(int argc, char** argv) {
         weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
         weatherRouting.ConnectMainWindow(window);
     });
-    lists.start.Add(StartOrder::kTrackControl, "track control", [&] { trackControl.ConnectMainWindow(window); });
     // Every part is connected: each command the keys ask for has its handler.
     lists.start.Add(StartOrder::kKeyCommands, "key commands", [&] { ReportKeyCommands(window.Commands()); });
     lists.start.Add(StartOrder::kDemoVoyage, "demo voyage", [&] {
@@ -506,16 +486,11 @@ int RunProgram(int argc, char** argv) {
     lists.second.Add(SecondOrder::kTargets, "targets", [&] { targetSide.Tick1s(); });
     lists.second.Add(SecondOrder::kReports, "reports", [&] { reports.SecondTick(); });
     lists.second.Add(SecondOrder::kDisplay, "display", [&] { display.SecondTick(); });
-    lists.second.Add(SecondOrder::kRouteCheck, "route check", [&] {
-        if (cycles.Events().routeDangerResults.Take()) routeCheck.CheckEnded();
-        routeCheck.Tick1s();
-    });
     lists.second.Add(SecondOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick1s(); });
     lists.second.Add(SecondOrder::kUserObjects, "user objects", [&] { userObjects.Tick1s(); });
     lists.second.Add(SecondOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick1s(); });
     lists.second.Add(SecondOrder::kChartInstaller, "chart installer", [&] { chartInstaller.SecondTick(); });
     lists.second.Add(SecondOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.SecondTick(); });
-    lists.second.Add(SecondOrder::kTrackControl, "track control", [&] { trackControl.SecondTick(); });
     lists.second.Add(SecondOrder::kInteraction, "interaction", [&] { interaction.Tick1s(); });
     lists.second.Add(SecondOrder::kDemoVoyage, "demo voyage", [&] { demoVoyage.SecondTick(); });
     lists.minute.Add(MinuteOrder::kInteraction, "interaction", [&] { interaction.MinuteTick(); });
@@ -540,7 +515,6 @@ int RunProgram(int argc, char** argv) {
     lists.tick.Add(TickOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick100ms(); });
     lists.tick.Add(TickOrder::kFollowShip, "follow ship", [&] { follow.MainTick(); });
     lists.tick.Add(TickOrder::kOverlay, "overlay", [&] { overlay.MainTick(); });
-    lists.tick.Add(TickOrder::kMonitorWindow, "monitor window", [&] { monitorWindow.Tick(); });
     lists.tick.Add(TickOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick100ms(); });
 
     window.show();
@@ -588,7 +562,6 @@ int RunProgram(int argc, char** argv) {
     lists.stop.Add(StopOrder::kRouteGeneration, "route generation", [&] { routeGeneration.Stop(); });
     lists.stop.Add(StopOrder::kAio, "AIO", [&] { aio.Stop(); });
     lists.stop.Add(StopOrder::kWeatherRouting, "weather routing", [&] { weatherRouting.Stop(); });
-    lists.stop.Add(StopOrder::kTrackControl, "track control", [&] { trackControl.Stop(); });
     lists.stop.Add(StopOrder::kChartInstaller, "chart installer", [&] { chartInstaller.Stop(); });
     lists.stop.Add(StopOrder::kChartCatalogue, "chart catalogue", [&] { chartCatalogue.Stop(); });
     lists.stop.Add(StopOrder::kManualUpdate, "manual update", [&] { manualUpdate.Stop(); });
@@ -602,11 +575,6 @@ int RunProgram(int argc, char** argv) {
     lists.stop.Add(StopOrder::kChartCursor, "chart cursor", [&] { chartCursor.Stop(); });
     lists.stop.Add(StopOrder::kMiniView, "mini view", [&] { display.StopMiniView(); });
     lists.stop.Add(StopOrder::kRouteExchange, "route exchange", [&] { routeExchange.Stop(); });
-    lists.stop.Add(StopOrder::kRouteMonitor, "route monitor", [&] {
-        context.services.routeChecks = nullptr;
-        routeMonitor.panelUpdated = nullptr;
-        routeMonitor.Stop();
-    });
     lists.stop.Add(StopOrder::kTargets, "targets", [&] { targetSide.Stop(); });
     lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
     lists.stop.Add(StopOrder::kRuntime, "runtime", [&] { runtime.Stop(); });
