@@ -84,7 +84,6 @@
 #include "sensors/input_hooks.h"
 #include "shell/common/math_errors.h"
 #include "shell/globals.h"
-#include "shell/network/network_settings.h"
 #include "shell/settingsfile/main_settings.h"
 #include "shell/startup/program_entry.h"
 #include "shell/startup/single_instance.h"
@@ -195,7 +194,6 @@ int RunProgram(int argc, char** argv) {
     DisplayChartQueries chartQueries(context, display);
     ProgramScaleIndicator scaleIndicator(context);
     ProgramRtz routeExchange(context);
-    routeExchange.notice = ShowNotice;
     ProgramRouteMonitor routeMonitor(context);
     ProgramMonitorWindow monitorWindow(context);
     ProgramFollowShip follow(context);
@@ -395,14 +393,6 @@ int RunProgram(int argc, char** argv) {
         bridgeTools.Start(LoadedProgramFolder());
         bridgeTools.ConnectMainWindow(window);
     });
-    lists.start.Add(StartOrder::kRouteExchange, "route exchange", [&] {
-        // The route exchange with the other station runs from start-up, its
-        // window hidden until the mariner opens it; RTZ import and export of
-        // the route library go through it.
-        routeExchange.Start(LoadedProgramFolder(), &window);
-        routeExchange.ConnectMainWindow(window, shell::network::CurrentNetworkSettings().rtzTransferEnabled);
-        routeExchange.ConnectRouteLibrary(userObjects.store());
-    });
     // The replay record, logs and reports.
     lists.start.Add(StartOrder::kReports, "reports", [&] {
         reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
@@ -411,13 +401,6 @@ int RunProgram(int argc, char** argv) {
         // Weather routing: its window, the exchange poll and the coloured results.
         weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
         weatherRouting.ConnectMainWindow(window);
-    });
-    lists.start.Add(StartOrder::kDemoVoyage, "demo voyage", [&] {
-        // The demo voyage of scripts/run.sh: its route monitored, its log replayed.
-        if (const QString demo = qEnvironmentVariable("PELVO3_DEMO_VOYAGE"); !demo.isEmpty()) {
-            std::string why;
-            if (!demoVoyage.Start(demo.toStdString(), &why)) window.statusBar()->showMessage(QString::fromStdString(why));
-        }
     });
     // Settings that are not kept say so where the mariner looks.
     lists.start.Add(StartOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.ConnectMainWindow(window); });
@@ -441,12 +424,10 @@ int RunProgram(int argc, char** argv) {
     lists.second.Add(SecondOrder::kTargets, "targets", [&] { targetSide.Tick1s(); });
     lists.second.Add(SecondOrder::kReports, "reports", [&] { reports.SecondTick(); });
     lists.second.Add(SecondOrder::kDisplay, "display", [&] { display.SecondTick(); });
-    lists.second.Add(SecondOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick1s(); });
     lists.second.Add(SecondOrder::kUserObjects, "user objects", [&] { userObjects.Tick1s(); });
     lists.second.Add(SecondOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick1s(); });
     lists.second.Add(SecondOrder::kChartInstaller, "chart installer", [&] { chartInstaller.SecondTick(); });
     lists.second.Add(SecondOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.SecondTick(); });
-    lists.second.Add(SecondOrder::kDemoVoyage, "demo voyage", [&] { demoVoyage.SecondTick(); });
     lists.hour.Add(HourOrder::kChartInstaller, "chart installer", [&] { chartInstaller.HourTick(); });
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.replayDeadReckoning = [&reports] { return reports.ReplayDeadReckoningState(); };
@@ -465,7 +446,6 @@ int RunProgram(int argc, char** argv) {
     cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };
     lists.tick.Add(TickOrder::kRuntime, "runtime", [&] { runtime.Tick100ms(); });
     lists.tick.Add(TickOrder::kCamera, "camera", [&] { camera.Poll(); });
-    lists.tick.Add(TickOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick100ms(); });
     lists.tick.Add(TickOrder::kFollowShip, "follow ship", [&] { follow.MainTick(); });
     lists.tick.Add(TickOrder::kOverlay, "overlay", [&] { overlay.MainTick(); });
     lists.tick.Add(TickOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick100ms(); });
@@ -521,7 +501,6 @@ int RunProgram(int argc, char** argv) {
     lists.stop.Add(StopOrder::kMiniMap, "mini map", [&] { miniMap.Stop(); });
     lists.stop.Add(StopOrder::kChartCursor, "chart cursor", [&] { chartCursor.Stop(); });
     lists.stop.Add(StopOrder::kMiniView, "mini view", [&] { display.StopMiniView(); });
-    lists.stop.Add(StopOrder::kRouteExchange, "route exchange", [&] { routeExchange.Stop(); });
     lists.stop.Add(StopOrder::kTargets, "targets", [&] { targetSide.Stop(); });
     lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
     lists.stop.Add(StopOrder::kRuntime, "runtime", [&] { runtime.Stop(); });
