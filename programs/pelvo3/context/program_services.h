@@ -28,6 +28,9 @@ struct TMapLegendData;
 namespace chart::manager {
 class MapManager;
 }
+namespace weather {
+class WeatherWindow;
+}
 namespace overlay {
 class OverlayPass;
 }
@@ -168,6 +171,8 @@ protected:
 class WeatherPresentation {
 public:
     virtual bool WeatherWindowShown() const = 0;
+    // The weather window, once made.
+    virtual weather::WeatherWindow* Window() = 0;
     // The Weather button: the weather window shown, or hidden when it shows;
     // true when it ends shown.
     virtual bool WeatherButton() = 0;
@@ -208,6 +213,8 @@ class RadarOverlay {
 public:
     virtual bool On() const = 0;
     virtual void RadarOff() = 0;
+    // The function keyboard's echo knob.
+    virtual void KnobEchoLevel(double level) = 0;
 
 protected:
     virtual ~RadarOverlay() = default;
@@ -308,6 +315,8 @@ protected:
 class ForwardedKeys {
 public:
     virtual void ForwardedKey(const QKeyEvent& key) = 0;
+    // A key of the function keyboard.
+    virtual void FunctionKey(int code) = 0;
 
 protected:
     virtual ~ForwardedKeys() = default;
@@ -511,6 +520,12 @@ protected:
 };
 
 // What the context publishes; null while nobody offers it.
+// Offered by the cycles and the brilliance panel (program_console.h).
+class FunctionKeyboard;
+class OwnShipView;
+class ChartViewEvents;
+class BrilliancePanel;
+
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
     CycleControl* cycles = nullptr;                  // the cycles
@@ -549,6 +564,10 @@ struct ProgramServices {
     ChartDrawingTools* drawingTools = nullptr;       // the chart's interaction
     DataTransferPage* dataTransfer = nullptr;        // the settings pages
     ServiceModeFollower* serviceMode = nullptr;      // the manual update
+    FunctionKeyboard* functionKeyboard = nullptr;    // the cycles
+    OwnShipView* ownShipView = nullptr;              // the cycles
+    ChartViewEvents* chartViewEvents = nullptr;      // the cycles
+    BrilliancePanel* brilliance = nullptr;           // the brilliance panel
 };
 
 }  // namespace pelvo3

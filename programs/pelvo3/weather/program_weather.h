@@ -77,6 +77,7 @@ public:
     // The radar overlay starts: the weather overlay and its window go off, the buttons up.
     void OverlayOff() override;
     bool WeatherWindowShown() const override;
+    weather::WeatherWindow* Window() override { return weatherWindow_.get(); }
     void RouteTableRefreshed(int route, bool resample) override;
     // The weather button going down switches a running radar overlay off first.
     PELVO_HOOK_SLOT(radarOff, void());
