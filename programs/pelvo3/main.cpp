@@ -84,7 +84,6 @@
 #include "sensors/input_hooks.h"
 #include "shell/common/math_errors.h"
 #include "shell/globals.h"
-#include "shell/network/network_settings.h"
 #include "shell/settingsfile/main_settings.h"
 #include "shell/startup/program_entry.h"
 #include "shell/startup/single_instance.h"
@@ -182,8 +181,7 @@ int RunProgram(int argc, char** argv) {
     ProgramChartInstaller chartInstaller(context);
     ProgramOverlay overlay(context);
     ProgramInteraction interaction(context);
-    ProgramWindowKeys windowKeys(interaction);
-    context.services.waypointList = &interaction;
+    ProgramWindowKeys windowKeys(context, interaction);
     ProgramChartCursor chartCursor(context, interaction);
     context.chartCursor = &chartCursor;
     ProgramBridge bridgeTools(context);
@@ -196,7 +194,6 @@ int RunProgram(int argc, char** argv) {
     DisplayChartQueries chartQueries(context, display);
     ProgramScaleIndicator scaleIndicator(context);
     ProgramRtz routeExchange(context);
-    routeExchange.notice = ShowNotice;
     ProgramRouteMonitor routeMonitor(context);
     ProgramMonitorWindow monitorWindow(context);
     ProgramFollowShip follow(context);
@@ -235,12 +232,7 @@ int RunProgram(int argc, char** argv) {
     ProgramCamera camera(context);
     ProgramCurvedEbl curvedEbl(context);
     ProgramRoutePlanning routePlanning(context);
-    // The DurAvizaro planner link: its button, its messages, the routes it hands back.
     ProgramDurAvizaro durAvizaro(context);
-    durAvizaro.notice = [](const std::string& text) { ShowNotice("DurAvizaro", text); };
-    routePlanning.storeSarObject = [&interaction](const std::vector<GeoPoint>& points, bool route, int colour) {
-        return interaction.StoreSarObject(points, route, colour);
-    };
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     ProgramHints hints(context, window);
@@ -304,25 +296,6 @@ int RunProgram(int argc, char** argv) {
         targetSide.Start([&window](const std::string& text) {
             window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
         });
-    });
-    lists.start.Add(StartOrder::kRouteMonitor, "route monitor", [&] {
-        // Route monitoring raises its alerts on the manager the runtime started.
-        routeMonitor.Start();
-        routeMonitor.ConnectMainWindow(window);
-    });
-    lists.start.Add(StartOrder::kMonitorWindow, "monitor window", [&] {
-        monitorWindow.Start(&window);
-        // The route-monitoring panel shows the route: its highlights follow the panel.
-        monitorWindow.panelShownChanged = [&display] { display.PushHighlightMasks(); };
-        routeMonitor.panelUpdated = [&monitorWindow] { monitorWindow.Tick(); };
-        routeMonitor.hooks().requestRedraw = [&cycles](int) { cycles.Requests().overlayRepaint.Set(); };
-        routeMonitor.hooks().resetRouteSentenceTimer = [&runtime] { runtime.output().requests().routeOutputCountdown = 0; };
-        routeMonitor.hooks().sendAutopilotCommand = [&trackControl](int kind) {
-            trackControl.SendAutopilotCommand(static_cast<unsigned>(kind));
-        };
-        routeMonitor.hooks().setChartScale = [&context](uint32_t scale) {
-            if (context.mainView) context.mainView->SetScale(static_cast<double>(scale));
-        };
     });
     // The display modes' viewing groups, the mode in use on the main view.
     // The display modes' catalogues load with them.
@@ -402,50 +375,13 @@ int RunProgram(int argc, char** argv) {
     });
     // Own ship, targets and routes over the chart, repainted every main cycle.
     lists.start.Add(StartOrder::kOverlay, "overlay", [&] { overlay.ConnectMainWindow(window); });
-    // Waypoint editor, ETA list, search patterns and rendezvous, before the chart's clicks use them.
-    lists.start.Add(StartOrder::kRoutePlanning, "route planning", [&] { routePlanning.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kTargetWindows, "target windows", [&] { targetSide.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kInteraction, "interaction", [&] {
-        // The chart's clicks, mouse, keys and edit commands.
-        interaction.serviceModeChecked = [&manualUpdate](bool on) { manualUpdate.SetServiceMode(on); };
-        interaction.ConnectMainWindow(window);
-    });
-    // Its keys also while a tool bar's list or button has the focus.
-    lists.start.Add(StartOrder::kWindowKeys, "window keys", [&] { windowKeys.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kChartCursor, "chart cursor", [&] { chartCursor.ConnectMainWindow(window); });
     // The on-chart camera control: its switch, the camera layer.
     lists.start.Add(StartOrder::kCamera, "camera", [&] { camera.ConnectMainWindow(window); });
     // The curved EBL: its panel from [CEBL], the curve and its handles.
     lists.start.Add(StartOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kRouteGeneration, "route generation", [&] { routeGeneration.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kDurAvizaro, "DurAvizaro", [&] {
-        durAvizaro.Start(LoadedProgramFolder());
-        durAvizaro.ConnectMainWindow(window);
-    });
-    lists.start.Add(StartOrder::kInteractionLinks, "interaction links", [&] {
-        interaction.routeGeneration.specifiedPosition = [&routeGeneration](const GeoPoint& at) {
-            routeGeneration.SetSpecifiedPosition(at);
-        };
-        interaction.routeGeneration.restrictionLine = [&routeGeneration](const GeoPoint& a, const GeoPoint& b) {
-            routeGeneration.AddRestrictionLine(a, b);
-        };
-        interaction.routeGeneration.deleteRestriction = [&routeGeneration](int x, int y) {
-            return routeGeneration.DeleteRestrictionAtCursor(x, y);
-        };
-        interaction.routeGeneration.updateStopButtons = [&routeGeneration] { routeGeneration.UpdateStopButtons(); };
-        routeGeneration.setRestrictionStep = [&interaction](int step) { interaction.State().restrictionLineStep = step; };
-        routeGeneration.setDeleteMode = [&interaction](int mode) { interaction.State().deleteMode = mode; };
-        // The Data page's limited area is drawn with the chart's area tool.
-        settingsPages.armAreaSelect = [&interaction](bool on) {
-            interaction.State().areaSelectActive = on;
-            interaction.State().pointCount = 0;
-        };
-        interaction.dataTransferFunction = [&settingsPages] { return settingsPages.DataFunction(); };
-        interaction.selectDataTransferEntry = [&settingsPages](int entry) { settingsPages.SelectDataEntry(entry); };
-        interaction.dataAreaSelected = [&interaction, &settingsPages](bool forWeather) {
-            const auto& s = interaction.State();
-            if (!forWeather) settingsPages.AreaDrawn({s.areaSouth, s.areaNorth, s.areaWest, s.areaEast});
-        };
+    lists.start.Add(StartOrder::kInteractionLinks, "function keys", [&] {
         cycles.Console().SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });
     });
     lists.start.Add(StartOrder::kFollowShip, "follow ship", [&] { follow.ConnectMainWindow(window); });
@@ -455,14 +391,6 @@ int RunProgram(int argc, char** argv) {
         bridgeTools.Start(LoadedProgramFolder());
         bridgeTools.ConnectMainWindow(window);
     });
-    lists.start.Add(StartOrder::kRouteExchange, "route exchange", [&] {
-        // The route exchange with the other station runs from start-up, its
-        // window hidden until the mariner opens it; RTZ import and export of
-        // the route library go through it.
-        routeExchange.Start(LoadedProgramFolder(), &window);
-        routeExchange.ConnectMainWindow(window, shell::network::CurrentNetworkSettings().rtzTransferEnabled);
-        routeExchange.ConnectRouteLibrary(userObjects.store());
-    });
     // The replay record, logs and reports.
     lists.start.Add(StartOrder::kReports, "reports", [&] {
         reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
@@ -471,16 +399,6 @@ int RunProgram(int argc, char** argv) {
         // Weather routing: its window, the exchange poll and the coloured results.
         weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
         weatherRouting.ConnectMainWindow(window);
-    });
-    lists.start.Add(StartOrder::kTrackControl, "track control", [&] { trackControl.ConnectMainWindow(window); });
-    // Every part is connected: each command the keys ask for has its handler.
-    lists.start.Add(StartOrder::kKeyCommands, "key commands", [&] { ReportKeyCommands(window.Commands()); });
-    lists.start.Add(StartOrder::kDemoVoyage, "demo voyage", [&] {
-        // The demo voyage of scripts/run.sh: its route monitored, its log replayed.
-        if (const QString demo = qEnvironmentVariable("PELVO3_DEMO_VOYAGE"); !demo.isEmpty()) {
-            std::string why;
-            if (!demoVoyage.Start(demo.toStdString(), &why)) window.statusBar()->showMessage(QString::fromStdString(why));
-        }
     });
     // Settings that are not kept say so where the mariner looks.
     lists.start.Add(StartOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.ConnectMainWindow(window); });
@@ -504,19 +422,10 @@ int RunProgram(int argc, char** argv) {
     lists.second.Add(SecondOrder::kTargets, "targets", [&] { targetSide.Tick1s(); });
     lists.second.Add(SecondOrder::kReports, "reports", [&] { reports.SecondTick(); });
     lists.second.Add(SecondOrder::kDisplay, "display", [&] { display.SecondTick(); });
-    lists.second.Add(SecondOrder::kRouteCheck, "route check", [&] {
-        if (cycles.Events().routeDangerResults.Take()) routeCheck.CheckEnded();
-        routeCheck.Tick1s();
-    });
-    lists.second.Add(SecondOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick1s(); });
     lists.second.Add(SecondOrder::kUserObjects, "user objects", [&] { userObjects.Tick1s(); });
     lists.second.Add(SecondOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick1s(); });
     lists.second.Add(SecondOrder::kChartInstaller, "chart installer", [&] { chartInstaller.SecondTick(); });
     lists.second.Add(SecondOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.SecondTick(); });
-    lists.second.Add(SecondOrder::kTrackControl, "track control", [&] { trackControl.SecondTick(); });
-    lists.second.Add(SecondOrder::kInteraction, "interaction", [&] { interaction.Tick1s(); });
-    lists.second.Add(SecondOrder::kDemoVoyage, "demo voyage", [&] { demoVoyage.SecondTick(); });
-    lists.minute.Add(MinuteOrder::kInteraction, "interaction", [&] { interaction.MinuteTick(); });
     lists.hour.Add(HourOrder::kChartInstaller, "chart installer", [&] { chartInstaller.HourTick(); });
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.replayDeadReckoning = [&reports] { return reports.ReplayDeadReckoningState(); };
@@ -534,10 +443,8 @@ int RunProgram(int argc, char** argv) {
     radar.SetConsole(&cycles.Console().Controls());
     lists.tick.Add(TickOrder::kRuntime, "runtime", [&] { runtime.Tick100ms(); });
     lists.tick.Add(TickOrder::kCamera, "camera", [&] { camera.Poll(); });
-    lists.tick.Add(TickOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick100ms(); });
     lists.tick.Add(TickOrder::kFollowShip, "follow ship", [&] { follow.MainTick(); });
     lists.tick.Add(TickOrder::kOverlay, "overlay", [&] { overlay.MainTick(); });
-    lists.tick.Add(TickOrder::kMonitorWindow, "monitor window", [&] { monitorWindow.Tick(); });
     lists.tick.Add(TickOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick100ms(); });
 
     window.show();
@@ -549,8 +456,6 @@ int RunProgram(int argc, char** argv) {
     routeBar.SetSecondCycle(&context.steps.cycleSecond);
     miniMap.SetSecondCycle(&context.steps.cycleSecond);
     weatherRouting.SetSecondCycle(&context.steps.cycleSecond);
-    lists.cycleSecond.Add(CycleSecondOrder::kRoutePlanning, "route planning", [&] { routePlanning.SecondTick(); });
-    lists.cycleSecond.Add(CycleSecondOrder::kDurAvizaro, "DurAvizaro link", [&] { durAvizaro.SecondTick(); });
     lists.cycleSecond.Add(CycleSecondOrder::kRadar, "radar", [&] { radar.Second(); });
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.
@@ -581,16 +486,11 @@ int RunProgram(int argc, char** argv) {
     });
     lists.stop.Add(StopOrder::kCamera, "camera", [&] { camera.Stop(); });
     lists.stop.Add(StopOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.Stop(); });
-    lists.stop.Add(StopOrder::kRoutePlanning, "route planning", [&] { routePlanning.Stop(); });
-    lists.stop.Add(StopOrder::kRouteGeneration, "route generation", [&] { routeGeneration.Stop(); });
     lists.stop.Add(StopOrder::kAio, "AIO", [&] { aio.Stop(); });
     lists.stop.Add(StopOrder::kWeatherRouting, "weather routing", [&] { weatherRouting.Stop(); });
-    lists.stop.Add(StopOrder::kTrackControl, "track control", [&] { trackControl.Stop(); });
     lists.stop.Add(StopOrder::kChartInstaller, "chart installer", [&] { chartInstaller.Stop(); });
     lists.stop.Add(StopOrder::kChartCatalogue, "chart catalogue", [&] { chartCatalogue.Stop(); });
     lists.stop.Add(StopOrder::kManualUpdate, "manual update", [&] { manualUpdate.Stop(); });
-    lists.stop.Add(StopOrder::kWindowKeys, "window keys", [&] { windowKeys.Stop(); });
-    lists.stop.Add(StopOrder::kInteraction, "interaction", [&] { interaction.Stop(); });
     lists.stop.Add(StopOrder::kBridge, "bridge tools", [&] { bridgeTools.Stop(); });
     lists.stop.Add(StopOrder::kOverlay, "overlay", [&] { overlay.Stop(); });
     lists.stop.Add(StopOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.Stop(); });
@@ -598,12 +498,6 @@ int RunProgram(int argc, char** argv) {
     lists.stop.Add(StopOrder::kMiniMap, "mini map", [&] { miniMap.Stop(); });
     lists.stop.Add(StopOrder::kChartCursor, "chart cursor", [&] { chartCursor.Stop(); });
     lists.stop.Add(StopOrder::kMiniView, "mini view", [&] { display.StopMiniView(); });
-    lists.stop.Add(StopOrder::kRouteExchange, "route exchange", [&] { routeExchange.Stop(); });
-    lists.stop.Add(StopOrder::kRouteMonitor, "route monitor", [&] {
-        context.services.routeChecks = nullptr;
-        routeMonitor.panelUpdated = nullptr;
-        routeMonitor.Stop();
-    });
     lists.stop.Add(StopOrder::kTargets, "targets", [&] { targetSide.Stop(); });
     lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
     lists.stop.Add(StopOrder::kRuntime, "runtime", [&] { runtime.Stop(); });

@@ -1,5 +1,7 @@
 #include "programs/pelvo3/program_demo.h"
 
+#include <QStatusBar>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +11,9 @@
 #include <vector>
 
 #include "platform/geodesy/geodesy.h"
+#include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_step_order.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -85,6 +89,18 @@ bool ReadDemoRoute(std::string_view text, shell::R_typ& route, std::string* why)
     std::snprintf(route.name, sizeof route.name, "Demo route");
     routemonitor::PrepareRouteGeometry(route);
     return true;
+}
+
+ProgramDemo::ProgramDemo(ProgramContext& context) : context_(context) {
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kDemoVoyage, "demo voyage", [this] {
+        // The demo voyage of scripts/run.sh: its route monitored, its log replayed.
+        if (const QString demo = qEnvironmentVariable("PELVO3_DEMO_VOYAGE"); !demo.isEmpty()) {
+            std::string why;
+            if (!Start(demo.toStdString(), &why)) context_.mainWindow->statusBar()->showMessage(QString::fromStdString(why));
+        }
+    });
+    steps_.Join(steps.second, SecondOrder::kDemoVoyage, "demo voyage", [this] { SecondTick(); });
 }
 
 ProgramDemo::~ProgramDemo() { Stop(); }

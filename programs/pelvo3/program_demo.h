@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "shell/route_types.h"
-
 
 namespace pelvo3 {
 
@@ -29,7 +29,7 @@ class ProgramDemo {
 public:
     static constexpr int kYear = 2026, kMonth = 12, kDay = 1, kFirstMinute = 8 * 60;
 
-    explicit ProgramDemo(ProgramContext& context) : context_(context) {}
+    explicit ProgramDemo(ProgramContext& context);
     ~ProgramDemo();
     ProgramDemo(const ProgramDemo&) = delete;
     ProgramDemo& operator=(const ProgramDemo&) = delete;
@@ -46,6 +46,7 @@ private:
     bool Rewind();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     std::filesystem::path log_;
     bool running_ = false;
 };

@@ -19,12 +19,15 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_notice.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -125,6 +128,14 @@ ProgramDurAvizaro::ProgramDurAvizaro(ProgramContext& context)
         return QMessageBox::question(window_, QString::fromStdString(caption), QString::fromStdString(text)) ==
                QMessageBox::Yes;
     };
+    notice = [](const std::string& text) { ShowNotice("DurAvizaro", text); };
+    // The DurAvizaro planner link: its button, its messages, the routes it hands back.
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kDurAvizaro, "DurAvizaro", [this] {
+        Start(LoadedProgramFolder());
+        ConnectMainWindow(*context_.mainWindow);
+    });
+    steps_.Join(steps.cycleSecond, CycleSecondOrder::kDurAvizaro, "DurAvizaro link", [this] { SecondTick(); });
 }
 
 ProgramDurAvizaro::~ProgramDurAvizaro() { Stop(); }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "platform/ipc/datagram_socket.h"
 #include "routeplanning/duravizaro_link.h"
 #include "shell/common/hook_slots.h"
@@ -83,6 +84,7 @@ private:
     void SelectRoute(int slot, int32_t id, const std::string& name);
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     std::unique_ptr<StoreRoutes> routes_;
     std::unique_ptr<routeplanning::KinderManager> link_;

@@ -46,6 +46,8 @@
 #include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 // The chart click names the data transfer's functions as the Data page does.
 static_assert(interaction::kDataCopyOut == mainwindow::datatransfer::kCopyOut &&
@@ -90,6 +92,53 @@ ProgramInteraction::ProgramInteraction(ProgramContext& context) : context_(conte
         if (ShipFollowing* follow = context_.services.shipFollowing) follow->FollowNow();
     };
     context_.services.chartButtons = this;
+    context_.services.waypointList = this;
+    context_.services.searchPatterns = this;
+    context_.services.drawingTools = this;
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kInteraction, "interaction", [this] {
+        // The chart's clicks, mouse, keys and edit commands.
+        serviceModeChecked = [this](bool on) {
+            if (ServiceModeFollower* follower = context_.services.serviceMode) follower->SetServiceMode(on);
+        };
+        ConnectMainWindow(*context_.mainWindow);
+    });
+    steps_.Join(steps.start, StartOrder::kInteractionLinks, "interaction links", [this] { LinkWindows(); });
+    // Every part is connected: each command the keys ask for has its handler.
+    steps_.Join(steps.start, StartOrder::kKeyCommands, "key commands", [this] {
+        ReportKeyCommands(context_.mainWindow->Commands());
+    });
+    steps_.Join(steps.second, SecondOrder::kInteraction, "interaction", [this] { Tick1s(); });
+    steps_.Join(steps.minute, MinuteOrder::kInteraction, "interaction", [this] { MinuteTick(); });
+    steps_.Join(steps.stop, StopOrder::kInteraction, "interaction", [this] { Stop(); });
+}
+
+void ProgramInteraction::LinkWindows() {
+    routeGeneration.specifiedPosition = [this](const GeoPoint& at) {
+        if (RouteGenerator* generator = context_.services.routeGenerator) generator->SetSpecifiedPosition(at);
+    };
+    routeGeneration.restrictionLine = [this](const GeoPoint& a, const GeoPoint& b) {
+        if (RouteGenerator* generator = context_.services.routeGenerator) generator->AddRestrictionLine(a, b);
+    };
+    routeGeneration.deleteRestriction = [this](int x, int y) {
+        RouteGenerator* generator = context_.services.routeGenerator;
+        return generator && generator->DeleteRestrictionAtCursor(x, y);
+    };
+    routeGeneration.updateStopButtons = [this] {
+        if (RouteGenerator* generator = context_.services.routeGenerator) generator->UpdateStopButtons();
+    };
+    dataTransferFunction = [this] {
+        const DataTransferPage* page = context_.services.dataTransfer;
+        return page ? page->DataFunction() : interaction::kDataCopyIn;
+    };
+    selectDataTransferEntry = [this](int entry) {
+        if (DataTransferPage* page = context_.services.dataTransfer) page->SelectDataEntry(entry);
+    };
+    dataAreaSelected = [this](bool forWeather) {
+        if (forWeather) return;
+        if (DataTransferPage* page = context_.services.dataTransfer)
+            page->LimitedAreaDrawn(state_.areaSouth, state_.areaNorth, state_.areaWest, state_.areaEast);
+    };
 }
 
 interaction::ChartHost& ProgramInteraction::HostRef() const { return *host_; }
@@ -97,6 +146,9 @@ interaction::ChartHost& ProgramInteraction::HostRef() const { return *host_; }
 ProgramInteraction::~ProgramInteraction() {
     Stop();
     if (context_.services.chartButtons == this) context_.services.chartButtons = nullptr;
+    if (context_.services.waypointList == this) context_.services.waypointList = nullptr;
+    if (context_.services.searchPatterns == this) context_.services.searchPatterns = nullptr;
+    if (context_.services.drawingTools == this) context_.services.drawingTools = nullptr;
 }
 
 void ProgramInteraction::Sync() {

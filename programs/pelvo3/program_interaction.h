@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "programs/pelvo3/context/program_window_names.h"
 #include "platform/geodesy/geodesy.h"
@@ -70,7 +71,9 @@ class ProgramInteraction : public QObject,
                            public ForwardedKeys,
                            public BearingTool,
                            public EventMark,
-                           public ChartButtons {
+                           public ChartButtons,
+                           public SearchPatternStore,
+                           public ChartDrawingTools {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -107,7 +110,7 @@ public:
     void ChooseEtaCheckPoint(int point);
     // The search pattern stored as an "S.A.R." route or line, point by
     // point as drawing stores them; false when the store refused it.
-    bool StoreSarObject(const std::vector<GeoPoint>& points, bool route, int colour = 1);
+    bool StoreSarObject(const std::vector<GeoPoint>& points, bool route, int colour = 1) override;
     // An event mark placed with the bearing from it runs (its lamp on the keypads).
     bool EventMarkActive() const override { return eventMark_.active; }
     // The event mark's bearing ends (the typed EBL and VRM took over); the
@@ -125,6 +128,14 @@ public:
     // button when it has one), e.g. "AutoBtn".
     bool ButtonDown(std::string_view name) const override;
     void SetButtonDown(std::string_view name, bool down) override;
+    // The route generation window's restriction line and delete mode, the
+    // Data page's limited area.
+    void SetRestrictionLineStep(int step) override { state_.restrictionLineStep = step; }
+    void SetDeleteMode(int mode) override { state_.deleteMode = mode; }
+    void ArmAreaSelect(bool on) override {
+        state_.areaSelectActive = on;
+        state_.pointCount = 0;
+    }
     // The program values the turn computation reads: track control and its minimum radius.
     shell::geometry::TurnContext TurnRules() const;
 
@@ -182,6 +193,8 @@ protected:
 private:
     // The keys and the hook follow the flag after each check.
     void ServiceModeChecked();
+    // The chart's clicks for the route generation window and the Data page.
+    void LinkWindows();
     class Host;
     interaction::ChartHost& HostRef() const;
     void Sync();
@@ -234,6 +247,7 @@ private:
     void FollowBearingHint();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     interaction::InteractionState state_;
     std::unique_ptr<Host> host_;

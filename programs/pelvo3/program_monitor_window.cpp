@@ -13,11 +13,13 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/program_route_planning.h"
 #include "programs/pelvo3/tides/program_tides.h"
 #include "shell/settings_block.h"
 #include "routemonitor/ui/monitor_panel_window.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -60,6 +62,16 @@ ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : ask(AskWit
     etaRowClicked = [this] {
         if (context_.routePlanning) context_.routePlanning->ToggleEtaList();
     };
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kMonitorWindow, "monitor window", [this] {
+        Start(context_.mainWindow);
+        // The route-monitoring panel shows the route: its highlights follow the panel.
+        panelShownChanged = [this] {
+            if (context_.display) context_.display->PushHighlightMasks();
+        };
+        if (context_.routeMonitor) context_.routeMonitor->panelUpdated = [this] { Tick(); };
+    });
+    steps_.Join(steps.tick, TickOrder::kMonitorWindow, "monitor window", [this] { Tick(); });
 }
 
 ProgramMonitorWindow::~ProgramMonitorWindow() { Stop(); }

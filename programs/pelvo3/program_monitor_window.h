@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "routemonitor/monitor_panel_view.h"
 #include "routemonitor/ui/monitor_panel_window.h"
 #include "shell/common/hook_slots.h"
@@ -70,6 +71,7 @@ private:
     class ShownWatch;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     QWidget* mainWindow_ = nullptr;
     QPointer<routemonitor::ui::MonitorPanelWindow> panel_;
     std::unique_ptr<ShownWatch> watch_;

@@ -11,6 +11,7 @@
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "shell/geometry/route_geometry.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -37,6 +38,15 @@ void ApplyLegFlags(shell::R_typ& route, const std::vector<uint8_t>& flags) {
 ProgramRouteCheck::ProgramRouteCheck(ProgramContext& context, std::function<void(const std::string&)> notice)
     : context_(context), notice_(std::move(notice)), runs_(MakeHooks()) {
     context_.services.routeChecks = this;
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.second, SecondOrder::kRouteCheck, "route check", [this] {
+        if (CycleControl* cycles = context_.services.cycles; cycles && cycles->TakeRouteCheckEnded()) CheckEnded();
+        Tick1s();
+    });
+    // Route monitoring stops without asking for a route check.
+    steps_.Join(steps.stop, StopOrder::kRouteCheck, "route check", [this] {
+        if (context_.services.routeChecks == this) context_.services.routeChecks = nullptr;
+    });
 }
 
 ProgramRouteCheck::~ProgramRouteCheck() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "alerts/route_check_results.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "chart/dangers/danger_object.h"
@@ -58,6 +59,7 @@ private:
     void ShowResults(int route);
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     std::function<void(const std::string&)> notice_;
     routemonitor::RouteCheckRuns runs_;
     // Where the leg flags are worked out while the results window is not there.

@@ -28,6 +28,7 @@
 #include "shell/settings_block.h"
 #include "userobjects/store_geo.h"
 #include "userobjects/track_simplify.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -129,9 +130,23 @@ ProgramRouteGeneration::ProgramRouteGeneration(ProgramContext& context) : contex
     checkRoute = [this](int slot) {
         if (RouteChecks* checks = context_.services.routeChecks) checks->RequestCheck(slot);
     };
+    // The window's restriction buttons arm the chart's tools.
+    setRestrictionStep = [this](int step) {
+        if (ChartDrawingTools* tools = context_.services.drawingTools) tools->SetRestrictionLineStep(step);
+    };
+    setDeleteMode = [this](int mode) {
+        if (ChartDrawingTools* tools = context_.services.drawingTools) tools->SetDeleteMode(mode);
+    };
+    context_.services.routeGenerator = this;
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kRouteGeneration, "route generation", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(steps.stop, StopOrder::kRouteGeneration, "route generation", [this] { Stop(); });
 }
 
-ProgramRouteGeneration::~ProgramRouteGeneration() { Stop(); }
+ProgramRouteGeneration::~ProgramRouteGeneration() {
+    Stop();
+    if (context_.services.routeGenerator == this) context_.services.routeGenerator = nullptr;
+}
 
 void ProgramRouteGeneration::ConnectChartManager(chart::manager::MapManager& charts) {
     charts.bindRouteGenerator = [this](const std::string& name, chartkernel::IGeoDatabase* database) {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_steps.h"
 #include "routeplanning/route_generation.h"
 #include "shell/common/hook_slots.h"
 
@@ -71,7 +73,7 @@ private:
     QLabel* destination_ = nullptr;
 };
 
-class ProgramRouteGeneration : public shell::HookOwner {
+class ProgramRouteGeneration : public shell::HookOwner, public RouteGenerator {
 public:
     static constexpr const char* kWindowName = "TCRoutesDlg";
 
@@ -81,7 +83,7 @@ public:
     ProgramRouteGeneration& operator=(const ProgramRouteGeneration&) = delete;
 
     // Before the chart databases open: the chart manager's bind and release.
-    void ConnectChartManager(chart::manager::MapManager& charts);
+    void ConnectChartManager(chart::manager::MapManager& charts) override;
     // The window, the route bar's button and the chart layer.
     void ConnectMainWindow(mainwindow::MainWindow& window);
     void Stop();
@@ -90,10 +92,10 @@ public:
     RouteGenerationWindow* Window() const;
 
     // The chart's side (the click dispatcher).
-    void SetSpecifiedPosition(const GeoPoint& at);
-    void AddRestrictionLine(const GeoPoint& a, const GeoPoint& b);
-    bool DeleteRestrictionAtCursor(int x, int y);
-    void UpdateStopButtons();
+    void SetSpecifiedPosition(const GeoPoint& at) override;
+    void AddRestrictionLine(const GeoPoint& a, const GeoPoint& b) override;
+    bool DeleteRestrictionAtCursor(int x, int y) override;
+    void UpdateStopButtons() override;
     // "btnCRoutes": shows or hides the window.
     bool Toggle();
     // "Generate": the route from the own ship to the destination, stored when
@@ -121,6 +123,7 @@ private:
     int UseStoredRoute(userobjects::TDbObj& store, int32_t id);
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     routeplanning::CRoutesManager manager_;
     int32_t storedRoute_ = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "alerts/alarm_manager.h"
+#include "chart/view/map_view.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
@@ -18,6 +19,7 @@
 #include "routemonitor/route_math.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
+#include "sensors/output/output_state.h"
 #include "sensors/own_ship.h"
 #include "shell/cycles/initial_settings.h"
 #include "shell/settings_block.h"
@@ -25,6 +27,7 @@
 #include "userobjects/object_info.h"
 #include "userobjects/object_store.h"
 #include "userobjects/ui/object_info_window.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -93,6 +96,33 @@ ProgramRouteMonitor::ProgramRouteMonitor(ProgramContext& context) : context_(con
     ReportHooks("MonitorHooks", hooks_);
     ReportHooks("CriticalPointHooks", criticalHooks_);
     ReportHooks("ActivationHooks", activation_);
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kRouteMonitor, "route monitor", [this] {
+        // Route monitoring raises its alerts on the manager the runtime started.
+        Start();
+        ConnectMainWindow(*context_.mainWindow);
+        BindProgramHooks();
+    });
+    steps_.Join(steps.stop, StopOrder::kRouteMonitor, "route monitor", [this] {
+        panelUpdated = nullptr;
+        Stop();
+    });
+}
+
+void ProgramRouteMonitor::BindProgramHooks() {
+    hooks_.requestRedraw = [this](int) {
+        if (OverlayRepaint* repaint = context_.services.repaint) repaint->RequestOverlayRepaint();
+    };
+    hooks_.resetRouteSentenceTimer = [this] {
+        if (context_.outputRequests) context_.outputRequests->routeOutputCountdown = 0;
+    };
+    hooks_.sendAutopilotCommand = [this](int kind) {
+        if (AutopilotCommands* autopilot = context_.services.autopilot)
+            autopilot->SendAutopilotCommand(static_cast<unsigned>(kind));
+    };
+    hooks_.setChartScale = [this](uint32_t scale) {
+        if (context_.mainView) context_.mainView->SetScale(static_cast<double>(scale));
+    };
 }
 
 ProgramRouteMonitor::~ProgramRouteMonitor() { Stop(); }

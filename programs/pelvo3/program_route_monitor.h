@@ -7,6 +7,7 @@
 // the published snapshot into what its threads read. Main thread only,
 // except the snapshot store.
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "routemonitor/critical_points.h"
 #include "routemonitor/monitor_panel_texts.h"
@@ -98,6 +99,9 @@ public:
     routemonitor::MonitorSettings Settings() const;
 
 private:
+    // The monitor's redraws, route sentences, autopilot commands and chart
+    // scale go to the parts that offer them, once the program runs.
+    void BindProgramHooks();
     // A changed route is activated by itself; monitoring then starts only
     // with the route-activation setting on, or on request.
     void ActivateNow(bool requested);
@@ -121,6 +125,7 @@ private:
     int activateEnabled_ = -1;  // as last shown on the button; -1 not yet
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     routemonitor::MonitorState state_;
     routemonitor::MonitorResults results_;
     routemonitor::MonitorSnapshotStore store_;

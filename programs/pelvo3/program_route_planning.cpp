@@ -31,6 +31,7 @@
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "targets/target_dialog_state.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -78,6 +79,15 @@ ProgramRoutePlanning::ProgramRoutePlanning(ProgramContext& context) : context_(c
     routeTableRefreshed = [this](int route, bool resample) {
         if (WeatherPresentation* weather = context_.services.weather) weather->RouteTableRefreshed(route, resample);
     };
+    storeSarObject = [this](const std::vector<GeoPoint>& points, bool route, int colour) {
+        SearchPatternStore* patterns = context_.services.searchPatterns;
+        return patterns && patterns->StoreSarObject(points, route, colour);
+    };
+    ProgramSteps& steps = context_.steps;
+    // Waypoint editor, ETA list, search patterns and rendezvous, before the chart's clicks use them.
+    steps_.Join(steps.start, StartOrder::kRoutePlanning, "route planning", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(steps.cycleSecond, CycleSecondOrder::kRoutePlanning, "route planning", [this] { SecondTick(); });
+    steps_.Join(steps.stop, StopOrder::kRoutePlanning, "route planning", [this] { Stop(); });
 }
 
 ProgramRoutePlanning::~ProgramRoutePlanning() { Stop(); }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "platform/win/ole_date.h"
 #include "routeplanning/eta_list.h"
@@ -118,6 +119,7 @@ private:
     void ApplySarColours();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     routeplanning::RDVManager rdv_;
     routeplanning::SarPlanner sar_;

@@ -149,6 +149,11 @@ void ApplyRestoredSettings(ProgramContext& context) {
 
 ProgramSettingsPages::ProgramSettingsPages(ProgramContext& context, ProgramNetwork& network)
     : context_(context), network_(network) {
+    context_.services.dataTransfer = this;
+    // The Data page's limited area is drawn with the chart's area tool.
+    armAreaSelect = [this](bool on) {
+        if (ChartDrawingTools* tools = context_.services.drawingTools) tools->ArmAreaSelect(on);
+    };
     chooseImportFile = ImportFileFromDialog;
     auxText = [this](int number) {
         const LanguageTexts* texts = context_.services.texts;
@@ -159,7 +164,10 @@ ProgramSettingsPages::ProgramSettingsPages(ProgramContext& context, ProgramNetwo
     };
 }
 
-ProgramSettingsPages::~ProgramSettingsPages() { Stop(); }
+ProgramSettingsPages::~ProgramSettingsPages() {
+    Stop();
+    if (context_.services.dataTransfer == this) context_.services.dataTransfer = nullptr;
+}
 
 void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
     folder_ = programFolder;

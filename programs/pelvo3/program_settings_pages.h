@@ -19,6 +19,7 @@
 #include "mainwindow/commands/position_offset_panel.h"
 #include "mainwindow/commands/settings_pages.h"
 #include "manualupdate/ui/db_status_export_dialog.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "shell/common/hook_slots.h"
 
@@ -53,7 +54,7 @@ void TakeLookAheadZoomStep(ProgramContext& context);
 void ReapplyLookAhead(ProgramContext& context);
 class ProgramNetwork;
 
-class ProgramSettingsPages : public shell::HookOwner {
+class ProgramSettingsPages : public shell::HookOwner, public DataTransferPage {
 public:
     static constexpr char kWindowName[] = "ToolDlg";
     // The main window's command that offers the Data page's kinds again
@@ -123,12 +124,15 @@ public:
     mainwindow::MouseHintPanel* HintPanel() const { return hintPanel_; }
     // An area was drawn on the chart: the request that waits for it runs.
     void AreaDrawn(const DataArea& area);
+    void LimitedAreaDrawn(int32_t south, int32_t north, int32_t west, int32_t east) override {
+        AreaDrawn({south, north, west, east});
+    }
     bool AreaPending() const { return areaRequest_.has_value(); }
     // The Data page's function (mainwindow::datatransfer); copy in while the page is not made.
-    int DataFunction() const;
+    int DataFunction() const override;
     // The Data page's function list put on `entry` as a click on it: an
     // area awaited for another function is given up.
-    void SelectDataEntry(int entry);
+    void SelectDataEntry(int entry) override;
 
 private:
     SetupMenuLinks MenuLinks();

@@ -11,9 +11,19 @@
 
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_step_order.h"
 #include "programs/pelvo3/program_interaction.h"
 
 namespace pelvo3 {
+
+ProgramWindowKeys::ProgramWindowKeys(ProgramContext& context, ProgramInteraction& interaction)
+    : context_(context), interaction_(interaction) {
+    ProgramSteps& steps = context_.steps;
+    // Its keys also while a tool bar's list or button has the focus.
+    steps_.Join(steps.start, StartOrder::kWindowKeys, "window keys", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(steps.stop, StopOrder::kWindowKeys, "window keys", [this] { Stop(); });
+}
 
 void ProgramWindowKeys::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "programs/pelvo3/context/program_steps.h"
+
 class QWidget;
 namespace mainwindow {
 class MainWindow;
@@ -15,11 +17,12 @@ class MainWindow;
 
 namespace pelvo3 {
 
+struct ProgramContext;
 class ProgramInteraction;
 
 class ProgramWindowKeys : public QObject {
 public:
-    explicit ProgramWindowKeys(ProgramInteraction& interaction) : interaction_(interaction) {}
+    ProgramWindowKeys(ProgramContext& context, ProgramInteraction& interaction);
     ~ProgramWindowKeys() override { Stop(); }
     ProgramWindowKeys(const ProgramWindowKeys&) = delete;
     ProgramWindowKeys& operator=(const ProgramWindowKeys&) = delete;
@@ -34,6 +37,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     ProgramInteraction& interaction_;
     QPointer<mainwindow::MainWindow> window_;
 };

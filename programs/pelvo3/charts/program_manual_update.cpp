@@ -52,6 +52,8 @@ void KernelUpdatesCommand(ProgramContext& context, mainwindow::Controls&) {
 }  // namespace
 
 ProgramManualUpdate::ProgramManualUpdate(ProgramContext& context) : context_(context) {
+    // Its window's buttons follow service mode as the chart's interaction checks it.
+    context_.services.serviceMode = this;
     // "Updated and reloaded" once the update's report has returned.
     numberedMessage = [this](std::string_view section, int number, int flags) {
         if (PostedMessages* messages = context_.services.messages) messages->Post(std::string(section), number, flags);
@@ -61,7 +63,10 @@ ProgramManualUpdate::ProgramManualUpdate(ProgramContext& context) : context_(con
     };
 }
 
-ProgramManualUpdate::~ProgramManualUpdate() { Stop(); }
+ProgramManualUpdate::~ProgramManualUpdate() {
+    Stop();
+    if (context_.services.serviceMode == this) context_.services.serviceMode = nullptr;
+}
 
 void ProgramManualUpdate::Start(const std::filesystem::path& programFolder, mainwindow::MainWindow& window) {
     if (manager_) return;

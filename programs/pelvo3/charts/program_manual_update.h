@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "manualupdate/manual_update_host.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "shell/common/hook_slots.h"
 
 namespace mainwindow {
@@ -46,7 +47,7 @@ void DockOverChartBottom(mainwindow::MainWindow& window, QWidget& dialog);
 // object inspector while that shows.
 void StackAboveInspector(mainwindow::MainWindow& window, QWidget& dialog);
 
-class ProgramManualUpdate : public manualupdate::ManualUpdateHost, public shell::HookOwner {
+class ProgramManualUpdate : public manualupdate::ManualUpdateHost, public shell::HookOwner, public ServiceModeFollower {
 public:
     explicit ProgramManualUpdate(ProgramContext& context);
     ~ProgramManualUpdate() override;
@@ -62,7 +63,7 @@ public:
     manualupdate::ui::ManualUpdateWindow* Window() const { return window_; }
     // The program's service mode, copied to the window after each check:
     // only in it may the updates of a whole dataset or object be rejected.
-    void SetServiceMode(bool on);
+    void SetServiceMode(bool on) override;
     manualupdate::ManualUpdateManager* Manager() const { return manager_.get(); }
     // Message `number` of a section of the language file in use in the
     // localised message box (flags 48: a warning); set by the program.

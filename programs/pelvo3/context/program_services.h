@@ -25,6 +25,9 @@ struct GUID;
 namespace chart::view {
 struct TMapLegendData;
 }
+namespace chart::manager {
+class MapManager;
+}
 namespace weather {
 class WeatherWindow;
 }
@@ -444,6 +447,78 @@ protected:
     virtual ~ShipFollowing() = default;
 };
 
+// The autopilot commands of track control.
+class AutopilotCommands {
+public:
+    // One command of `kind` with no letter and 0.
+    virtual void SendAutopilotCommand(unsigned kind) = 0;
+
+protected:
+    virtual ~AutopilotCommands() = default;
+};
+
+// Search patterns stored as the mariner's routes and lines.
+class SearchPatternStore {
+public:
+    // Point by point as drawing stores them; false when the store refused it.
+    virtual bool StoreSarObject(const std::vector<GeoPoint>& points, bool route, int colour) = 0;
+
+protected:
+    virtual ~SearchPatternStore() = default;
+};
+
+// The route generator: what the chart's clicks hand it, and the chart
+// databases it reads its routes from.
+class RouteGenerator {
+public:
+    virtual void SetSpecifiedPosition(const GeoPoint& at) = 0;
+    virtual void AddRestrictionLine(const GeoPoint& a, const GeoPoint& b) = 0;
+    // True when a restriction lay within 10 pixels of x, y.
+    virtual bool DeleteRestrictionAtCursor(int x, int y) = 0;
+    virtual void UpdateStopButtons() = 0;
+    // Before the chart databases open: the chart manager's bind and release.
+    virtual void ConnectChartManager(chart::manager::MapManager& charts) = 0;
+
+protected:
+    virtual ~RouteGenerator() = default;
+};
+
+// The chart's drawing tools that other windows arm.
+class ChartDrawingTools {
+public:
+    // The restriction line's step (-1 off) and the delete mode (0 off).
+    virtual void SetRestrictionLineStep(int step) = 0;
+    virtual void SetDeleteMode(int mode) = 0;
+    // The area tool armed (true) or put away.
+    virtual void ArmAreaSelect(bool on) = 0;
+
+protected:
+    virtual ~ChartDrawingTools() = default;
+};
+
+// The settings window's Data page, as the chart's clicks reach it.
+class DataTransferPage {
+public:
+    // The page's function (0 copy out, 1 copy in, 2 transfer, 3 delete).
+    virtual int DataFunction() const = 0;
+    virtual void SelectDataEntry(int entry) = 0;
+    // The limited area the chart's area tool drew (store units).
+    virtual void LimitedAreaDrawn(int32_t south, int32_t north, int32_t west, int32_t east) = 0;
+
+protected:
+    virtual ~DataTransferPage() = default;
+};
+
+// What follows service mode outside the chart's interaction (the manual
+// update window's buttons).
+class ServiceModeFollower {
+public:
+    virtual void SetServiceMode(bool on) = 0;
+
+protected:
+    virtual ~ServiceModeFollower() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 // Offered by the cycles and the brilliance panel (program_console.h).
 class FunctionKeyboard;
@@ -483,6 +558,12 @@ struct ProgramServices {
     AnchorWatchState* anchorWatch = nullptr;         // the bridge tools
     ObjectInspection* objectInspection = nullptr;    // the display part
     EventMark* eventMark = nullptr;                  // the chart's interaction, while connected
+    AutopilotCommands* autopilot = nullptr;          // track control
+    SearchPatternStore* searchPatterns = nullptr;    // the chart's interaction
+    RouteGenerator* routeGenerator = nullptr;        // route generation
+    ChartDrawingTools* drawingTools = nullptr;       // the chart's interaction
+    DataTransferPage* dataTransfer = nullptr;        // the settings pages
+    ServiceModeFollower* serviceMode = nullptr;      // the manual update
     FunctionKeyboard* functionKeyboard = nullptr;    // the cycles
     OwnShipView* ownShipView = nullptr;              // the cycles
     ChartViewEvents* chartViewEvents = nullptr;      // the cycles

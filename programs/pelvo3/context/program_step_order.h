@@ -153,7 +153,8 @@ struct StopOrder {
         kMiniView,           // before the chart manager goes
         kTides,
         kRouteExchange,
-        kRouteMonitor,       // without asking for a route check
+        kRouteCheck,         // route monitoring stops without asking for a route check
+        kRouteMonitor,
         kTargets,
         kWeather,
         kRuntime,

@@ -11,14 +11,18 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/route_activation_request.h"
 #include "mainwindow/window_names.h"
+#include "platform/win/program_folder.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_notice.h"
 #include "routemonitor/monitor_types.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "rtz/rtz_manager.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
+#include "shell/network/network_settings.h"
 #include "shell/settings_block.h"
 #include "userobjects/object_store.h"
 #include "userobjects/rtz_hand_off.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -67,6 +71,20 @@ ProgramRtz::ProgramRtz(ProgramContext& context) : context_(context) {
         const LanguageTexts* texts = context_.services.texts;
         return texts ? texts->AuxText(17) : std::string();
     };
+    notice = ShowNotice;
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kRouteExchange, "route exchange", [this] {
+        // The route exchange with the other station runs from start-up, its
+        // window hidden until the mariner opens it; RTZ import and export of
+        // the route library go through it.
+        Start(win::ProgramFolder(), context_.mainWindow);
+        ConnectMainWindow(*context_.mainWindow, shell::network::CurrentNetworkSettings().rtzTransferEnabled);
+        UserObjectStore* objects = context_.services.userObjectStore;
+        ConnectRouteLibrary(objects ? objects->store() : nullptr);
+    });
+    steps_.Join(steps.second, SecondOrder::kRouteExchange, "route exchange", [this] { Tick1s(); });
+    steps_.Join(steps.tick, TickOrder::kRouteExchange, "route exchange", [this] { Tick100ms(); });
+    steps_.Join(steps.stop, StopOrder::kRouteExchange, "route exchange", [this] { Stop(); });
 }
 
 ProgramRtz::~ProgramRtz() { Stop(); }

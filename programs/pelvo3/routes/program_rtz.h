@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "rtz/route_transfer.h"
 #include "shell/common/hook_slots.h"
 
@@ -112,6 +113,7 @@ private:
     void ActivateThroughMonitor();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* mainWindow_ = nullptr;
     std::unique_ptr<rtz::RTZManager> manager_;
     std::unique_ptr<userobjects::RtzHandOff> handOff_;

@@ -30,6 +30,7 @@
 #include "shell/cycles/initial_settings.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -60,9 +61,17 @@ ProgramTrackControl::ProgramTrackControl(ProgramContext& context)
         const LanguageTexts* texts = context_.services.texts;
         return texts ? texts->AuxText(number) : std::string();
     };
+    context_.services.autopilot = this;
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kTrackControl, "track control", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(steps.second, SecondOrder::kTrackControl, "track control", [this] { SecondTick(); });
+    steps_.Join(steps.stop, StopOrder::kTrackControl, "track control", [this] { Stop(); });
 }
 
-ProgramTrackControl::~ProgramTrackControl() { Stop(); }
+ProgramTrackControl::~ProgramTrackControl() {
+    Stop();
+    if (context_.services.autopilot == this) context_.services.autopilot = nullptr;
+}
 
 mainwindow::trackcontrol::Settings ProgramTrackControl::SettingsNow() const {
     const shell::SettingsRecord& b = context_.records.settings;

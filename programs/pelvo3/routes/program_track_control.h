@@ -13,6 +13,8 @@
 #include <string>
 
 #include "mainwindow/commands/track_control.h"
+#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_steps.h"
 #include "sensors/output/com_port_output.h"
 #include "shell/common/hook_slots.h"
 
@@ -26,7 +28,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramTrackControl : public shell::HookOwner {
+class ProgramTrackControl : public shell::HookOwner, public AutopilotCommands {
 public:
     explicit ProgramTrackControl(ProgramContext& context);
     ~ProgramTrackControl();
@@ -45,7 +47,7 @@ public:
     void Heading(bool fromButton);
     // One autopilot command of `kind` with no letter and 0 (route monitoring
     // and activation send kind 5 when track control is available).
-    void SendAutopilotCommand(unsigned kind) { Send({kind, 0, 0.0f}); }
+    void SendAutopilotCommand(unsigned kind) override { Send({kind, 0, 0.0f}); }
     // Runs the request countdowns down and applies the output side's word
     // on the track button.
     void SecondTick();
@@ -72,6 +74,7 @@ private:
     void RemoveHooks();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     QPointer<QWidget> panel_;
     QPointer<QLabel> mode_;
