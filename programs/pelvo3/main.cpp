@@ -484,10 +484,6 @@ int RunProgram(int argc, char** argv) {
             if (!demoVoyage.Start(demo.toStdString(), &why)) window.statusBar()->showMessage(QString::fromStdString(why));
         }
     });
-    // Settings that are not kept say so where the mariner looks.
-    lists.start.Add(StartOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.ConnectMainWindow(window); });
-    // Hints in their font, kept on the screen and over their panel.
-    lists.start.Add(StartOrder::kHints, "hints", [&] { hints.Start(); });
     // The language files: the list, and the texts of the window and its dialogs.
     ProgramLanguage programLanguage(context, window);
     language::Language& language = programLanguage.language();
@@ -514,7 +510,6 @@ int RunProgram(int argc, char** argv) {
     lists.second.Add(SecondOrder::kUserObjects, "user objects", [&] { userObjects.Tick1s(); });
     lists.second.Add(SecondOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick1s(); });
     lists.second.Add(SecondOrder::kChartInstaller, "chart installer", [&] { chartInstaller.SecondTick(); });
-    lists.second.Add(SecondOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.SecondTick(); });
     lists.second.Add(SecondOrder::kTrackControl, "track control", [&] { trackControl.SecondTick(); });
     lists.second.Add(SecondOrder::kInteraction, "interaction", [&] { interaction.Tick1s(); });
     lists.second.Add(SecondOrder::kDemoVoyage, "demo voyage", [&] { demoVoyage.SecondTick(); });
@@ -546,10 +541,6 @@ int RunProgram(int argc, char** argv) {
     window.show();
     if (splash) splash->SetInfoText("Run application");
     // The parts' own work of the second runs with the program's one-second cycle.
-    frame.SetSecondCycle(&context.steps.cycleSecond);
-    etaCheck.SetSecondCycle(&context.steps.cycleSecond);
-    brilliance.SetSecondCycle(&context.steps.cycleSecond);
-    routeBar.SetSecondCycle(&context.steps.cycleSecond);
     miniMap.SetSecondCycle(&context.steps.cycleSecond);
     weatherRouting.SetSecondCycle(&context.steps.cycleSecond);
     lists.cycleSecond.Add(CycleSecondOrder::kRoutePlanning, "route planning", [&] { routePlanning.SecondTick(); });
@@ -558,11 +549,6 @@ int RunProgram(int argc, char** argv) {
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.
     WiringReportWriter wiringReport(context, cycles, language, window);
-    lists.shown.Add(ShownOrder::kPanelLayout, "panel layout", [&] { panelLayout.Start(); });
-    lists.shown.Add(ShownOrder::kFrame, "frame", [&] { frame.Start(); });
-    lists.shown.Add(ShownOrder::kEtaCheck, "ETA check", [&] { etaCheck.Start(); });
-    lists.shown.Add(ShownOrder::kBrilliance, "brilliance", [&] { brilliance.Start(); });
-    lists.shown.Add(ShownOrder::kRouteBar, "route bar", [&] { routeBar.Start(); });
     lists.shown.Run();
 
     // Lets tests and scripted runs start the program and have it close itself.
@@ -570,11 +556,6 @@ int RunProgram(int argc, char** argv) {
     if (exitAfterMs > 0) QTimer::singleShot(exitAfterMs, &window, &QMainWindow::close);
 
     // The run's end, part by part in the order of StopOrder, after the cycles stopped.
-    lists.stop.Add(StopOrder::kPanelLayout, "panel layout", [&] { panelLayout.Stop(); });
-    lists.stop.Add(StopOrder::kFrame, "frame", [&] { frame.Stop(); });
-    lists.stop.Add(StopOrder::kEtaCheck, "ETA check", [&] { etaCheck.Stop(); });
-    lists.stop.Add(StopOrder::kBrilliance, "brilliance", [&] { brilliance.Stop(); });
-    lists.stop.Add(StopOrder::kRouteBar, "route bar", [&] { routeBar.Stop(); });
     lists.stop.Add(StopOrder::kStartupGate, "start-up gate", [&] { shell::startupGate = false; });
     lists.stop.Add(StopOrder::kReports, "reports", [&] { reports.Stop(); });
     lists.stop.Add(StopOrder::kSettingsPages, "settings pages", [&] { settingsPages.Stop(); });
