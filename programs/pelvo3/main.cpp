@@ -556,7 +556,6 @@ int RunProgram(int argc, char** argv) {
     if (exitAfterMs > 0) QTimer::singleShot(exitAfterMs, &window, &QMainWindow::close);
 
     // The run's end, part by part in the order of StopOrder, after the cycles stopped.
-    lists.stop.Add(StopOrder::kStartupGate, "start-up gate", [&] { shell::startupGate = false; });
     lists.stop.Add(StopOrder::kReports, "reports", [&] { reports.Stop(); });
     lists.stop.Add(StopOrder::kSettingsPages, "settings pages", [&] { settingsPages.Stop(); });
     lists.stop.Add(StopOrder::kNetwork, "network", [&] {
