@@ -292,16 +292,6 @@ int RunProgram(int argc, char** argv) {
             ShowNotice("Charts", problem);
         }
     });
-    lists.start.Add(StartOrder::kRuntime, "runtime", [&] {
-        RuntimeHost host;
-        host.portFailed = [](const std::string& text) { ShowNotice("Serial COM", text); };
-        host.mainWindow = &window;
-        host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
-        host.alertsChanged = [&cycles] { cycles.Requests().alarmIndication.Set(); };
-        runtime.output().SetRadarRouteLink(&targetSide.radarLink());
-        runtime.output().SetAcrSource(&bridgeTools.acr());
-        runtime.Start(host);
-    });
     lists.start.Add(StartOrder::kTargets, "targets", [&] {
         targetSide.Start([&window](const std::string& text) {
             window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
@@ -337,13 +327,6 @@ int RunProgram(int argc, char** argv) {
     lists.start.Add(StartOrder::kRadar, "radar", [&] { radar.Start(); });
     lists.start.Add(StartOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kMiniMap, "mini map", [&] { miniMap.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kChartAlerts, "chart alerts", [&] {
-        // The anti-grounding check of the main chart feeds the chart-area alerts.
-        if (chart::view::MapView* view = context.mainView; chartShown && view) {
-            std::string why;
-            if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
-        }
-    });
     // The manual update and chart catalogue windows, made now and hidden
     // until opened ("--window=manualupdate", "--window=catalogue").
     lists.start.Add(StartOrder::kManualUpdate, "manual update", [&] { manualUpdate.Start(LoadedProgramFolder(), window); });
@@ -497,7 +480,6 @@ int RunProgram(int argc, char** argv) {
         bridgeTools.Save();
         SaveProgramStateTold();
     };
-    lists.second.Add(SecondOrder::kRuntime, "runtime", [&] { runtime.Tick1s(); });
     lists.second.Add(SecondOrder::kNetwork, "network", [&] { network.Tick1s(); });
     lists.second.Add(SecondOrder::kTargets, "targets", [&] { targetSide.Tick1s(); });
     lists.second.Add(SecondOrder::kReports, "reports", [&] { reports.SecondTick(); });
@@ -530,7 +512,6 @@ int RunProgram(int argc, char** argv) {
     // The function keyboard's echo knob and its repaints.
     radar.SetConsole(&cycles.Console().Controls());
     cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };
-    lists.tick.Add(TickOrder::kRuntime, "runtime", [&] { runtime.Tick100ms(); });
     lists.tick.Add(TickOrder::kCamera, "camera", [&] { camera.Poll(); });
     lists.tick.Add(TickOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick100ms(); });
     lists.tick.Add(TickOrder::kFollowShip, "follow ship", [&] { follow.MainTick(); });
@@ -589,7 +570,6 @@ int RunProgram(int argc, char** argv) {
     });
     lists.stop.Add(StopOrder::kTargets, "targets", [&] { targetSide.Stop(); });
     lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
-    lists.stop.Add(StopOrder::kRuntime, "runtime", [&] { runtime.Stop(); });
     lists.stop.Add(StopOrder::kUserObjects, "user objects", [&] { userObjects.Stop(); });
     lists.stop.Add(StopOrder::kDisplaySettings, "display settings", [&] { display.Save(); });
     lists.stop.Add(StopOrder::kChart, "chart", [&] { chart.Stop(); });
