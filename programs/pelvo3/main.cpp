@@ -292,11 +292,6 @@ int RunProgram(int argc, char** argv) {
             ShowNotice("Charts", problem);
         }
     });
-    lists.start.Add(StartOrder::kTargets, "targets", [&] {
-        targetSide.Start([&window](const std::string& text) {
-            window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-        });
-    });
     lists.start.Add(StartOrder::kRouteMonitor, "route monitor", [&] {
         // Route monitoring raises its alerts on the manager the runtime started.
         routeMonitor.Start();
@@ -389,7 +384,6 @@ int RunProgram(int argc, char** argv) {
     lists.start.Add(StartOrder::kOverlay, "overlay", [&] { overlay.ConnectMainWindow(window); });
     // Waypoint editor, ETA list, search patterns and rendezvous, before the chart's clicks use them.
     lists.start.Add(StartOrder::kRoutePlanning, "route planning", [&] { routePlanning.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kTargetWindows, "target windows", [&] { targetSide.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kInteraction, "interaction", [&] {
         // The chart's clicks, mouse, keys and edit commands.
         interaction.serviceModeChecked = [&manualUpdate](bool on) { manualUpdate.SetServiceMode(on); };
@@ -481,7 +475,6 @@ int RunProgram(int argc, char** argv) {
         SaveProgramStateTold();
     };
     lists.second.Add(SecondOrder::kNetwork, "network", [&] { network.Tick1s(); });
-    lists.second.Add(SecondOrder::kTargets, "targets", [&] { targetSide.Tick1s(); });
     lists.second.Add(SecondOrder::kReports, "reports", [&] { reports.SecondTick(); });
     lists.second.Add(SecondOrder::kDisplay, "display", [&] { display.SecondTick(); });
     lists.second.Add(SecondOrder::kRouteCheck, "route check", [&] {
@@ -568,7 +561,6 @@ int RunProgram(int argc, char** argv) {
         routeMonitor.panelUpdated = nullptr;
         routeMonitor.Stop();
     });
-    lists.stop.Add(StopOrder::kTargets, "targets", [&] { targetSide.Stop(); });
     lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
     lists.stop.Add(StopOrder::kUserObjects, "user objects", [&] { userObjects.Stop(); });
     lists.stop.Add(StopOrder::kDisplaySettings, "display settings", [&] { display.Save(); });
