@@ -246,10 +246,6 @@ int RunProgram(int argc, char** argv) {
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     ProgramHints hints(context, window);
-    // The active route's file goes to the second station when it has an address.
-    userObjects.openDataTransfer = [&network](const std::filesystem::path& file) {
-        return network.OpenDataTransfer(file, 0);
-    };
     chart.viewNotify = cycles.MainViewNotify();
     chart.managerEvents = cycles.ManagerEvents();
     display.miniViewNotify = cycles.MiniViewNotify();
@@ -330,15 +326,6 @@ int RunProgram(int argc, char** argv) {
             return chartInstaller.DeleteDatabaseCell(db, cell, why);
         };
         chartCatalogue.Start(LoadedProgramFolder(), window);
-    });
-    lists.start.Add(StartOrder::kNetwork, "network", [&] {
-        // Sensor sockets, conning and line servers, the data transfer between stations.
-        ProgramNetwork::Host networkHost;
-        networkHost.programFolder = LoadedProgramFolder();
-        networkHost.notice = ShowNotice;
-        networkHost.screenshotJpeg = [&window] { return ScreenJpeg(&window); };
-        networkHost.indicatorParent = window.findChild<QWidget*>("MainPanel");
-        network.Start(networkHost);
     });
     lists.start.Add(StartOrder::kSettingsPages, "settings pages", [&] {
         settingsPages.notice = ShowNotice;
@@ -474,7 +461,6 @@ int RunProgram(int argc, char** argv) {
         bridgeTools.Save();
         SaveProgramStateTold();
     };
-    lists.second.Add(SecondOrder::kNetwork, "network", [&] { network.Tick1s(); });
     lists.second.Add(SecondOrder::kReports, "reports", [&] { reports.SecondTick(); });
     lists.second.Add(SecondOrder::kDisplay, "display", [&] { display.SecondTick(); });
     lists.second.Add(SecondOrder::kRouteCheck, "route check", [&] {
@@ -482,7 +468,6 @@ int RunProgram(int argc, char** argv) {
         routeCheck.Tick1s();
     });
     lists.second.Add(SecondOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick1s(); });
-    lists.second.Add(SecondOrder::kUserObjects, "user objects", [&] { userObjects.Tick1s(); });
     lists.second.Add(SecondOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick1s(); });
     lists.second.Add(SecondOrder::kChartInstaller, "chart installer", [&] { chartInstaller.SecondTick(); });
     lists.second.Add(SecondOrder::kTrackControl, "track control", [&] { trackControl.SecondTick(); });
@@ -532,10 +517,6 @@ int RunProgram(int argc, char** argv) {
     // The run's end, part by part in the order of StopOrder, after the cycles stopped.
     lists.stop.Add(StopOrder::kReports, "reports", [&] { reports.Stop(); });
     lists.stop.Add(StopOrder::kSettingsPages, "settings pages", [&] { settingsPages.Stop(); });
-    lists.stop.Add(StopOrder::kNetwork, "network", [&] {
-        network.Stop();
-        userObjects.openDataTransfer = nullptr;
-    });
     lists.stop.Add(StopOrder::kCamera, "camera", [&] { camera.Stop(); });
     lists.stop.Add(StopOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.Stop(); });
     lists.stop.Add(StopOrder::kRoutePlanning, "route planning", [&] { routePlanning.Stop(); });
@@ -562,7 +543,6 @@ int RunProgram(int argc, char** argv) {
         routeMonitor.Stop();
     });
     lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
-    lists.stop.Add(StopOrder::kUserObjects, "user objects", [&] { userObjects.Stop(); });
     lists.stop.Add(StopOrder::kDisplaySettings, "display settings", [&] { display.Save(); });
     lists.stop.Add(StopOrder::kChart, "chart", [&] { chart.Stop(); });
     lists.stop.Add(StopOrder::kSettings, "settings", [&] { if (!cycles.StartFailed()) SaveProgramStateTold(); });

@@ -435,6 +435,17 @@ protected:
     virtual ~ShipFollowing() = default;
 };
 
+// Files sent to the other stations, while the network side runs.
+class StationTransfer {
+public:
+    // Uploads `file` to the second (0) or third (1) station; false when that
+    // station has no address.
+    virtual bool OpenDataTransfer(const std::filesystem::path& file, int station) = 0;
+
+protected:
+    virtual ~StationTransfer() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
@@ -468,6 +479,7 @@ struct ProgramServices {
     AnchorWatchState* anchorWatch = nullptr;         // the bridge tools
     ObjectInspection* objectInspection = nullptr;    // the display part
     EventMark* eventMark = nullptr;                  // the chart's interaction, while connected
+    StationTransfer* stationTransfer = nullptr;      // the network side, until it stops
 };
 
 }  // namespace pelvo3
