@@ -429,10 +429,6 @@ int RunProgram(int argc, char** argv) {
         routeExchange.ConnectMainWindow(window, shell::network::CurrentNetworkSettings().rtzTransferEnabled);
         routeExchange.ConnectRouteLibrary(userObjects.store());
     });
-    // The replay record, logs and reports.
-    lists.start.Add(StartOrder::kReports, "reports", [&] {
-        reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
-    });
     lists.start.Add(StartOrder::kWeatherRouting, "weather routing", [&] {
         // Weather routing: its window, the exchange poll and the coloured results.
         weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
@@ -461,7 +457,6 @@ int RunProgram(int argc, char** argv) {
         bridgeTools.Save();
         SaveProgramStateTold();
     };
-    lists.second.Add(SecondOrder::kReports, "reports", [&] { reports.SecondTick(); });
     lists.second.Add(SecondOrder::kDisplay, "display", [&] { display.SecondTick(); });
     lists.second.Add(SecondOrder::kRouteCheck, "route check", [&] {
         if (cycles.Events().routeDangerResults.Take()) routeCheck.CheckEnded();
@@ -515,7 +510,6 @@ int RunProgram(int argc, char** argv) {
     if (exitAfterMs > 0) QTimer::singleShot(exitAfterMs, &window, &QMainWindow::close);
 
     // The run's end, part by part in the order of StopOrder, after the cycles stopped.
-    lists.stop.Add(StopOrder::kReports, "reports", [&] { reports.Stop(); });
     lists.stop.Add(StopOrder::kSettingsPages, "settings pages", [&] { settingsPages.Stop(); });
     lists.stop.Add(StopOrder::kCamera, "camera", [&] { camera.Stop(); });
     lists.stop.Add(StopOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.Stop(); });
