@@ -359,13 +359,8 @@ int RunProgram(int argc, char** argv) {
                 window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
         }
     });
-    lists.start.Add(StartOrder::kWeather, "weather", [&] {
-        // The weather managers, after the chart side.
-        weather.Start(LoadedProgramFolder());
-        weather.ConnectMainWindow(window);
-        display.closeOnReset.push_back([&weather] { weather.CloseWindows(); });
+    lists.start.Add(StartOrder::kWeather, "weather window", [&] {
         cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
-        miniMap.weatherWindow = cycles.OwnShip().weatherWindow;
     });
     // Own ship, targets and routes over the chart, repainted every main cycle.
     lists.start.Add(StartOrder::kOverlay, "overlay", [&] { overlay.ConnectMainWindow(window); });
@@ -429,11 +424,6 @@ int RunProgram(int argc, char** argv) {
         routeExchange.ConnectMainWindow(window, shell::network::CurrentNetworkSettings().rtzTransferEnabled);
         routeExchange.ConnectRouteLibrary(userObjects.store());
     });
-    lists.start.Add(StartOrder::kWeatherRouting, "weather routing", [&] {
-        // Weather routing: its window, the exchange poll and the coloured results.
-        weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
-        weatherRouting.ConnectMainWindow(window);
-    });
     lists.start.Add(StartOrder::kTrackControl, "track control", [&] { trackControl.ConnectMainWindow(window); });
     // Every part is connected: each command the keys ask for has its handler.
     lists.start.Add(StartOrder::kKeyCommands, "key commands", [&] { ReportKeyCommands(window.Commands()); });
@@ -496,7 +486,6 @@ int RunProgram(int argc, char** argv) {
     if (splash) splash->SetInfoText("Run application");
     // The parts' own work of the second runs with the program's one-second cycle.
     miniMap.SetSecondCycle(&context.steps.cycleSecond);
-    weatherRouting.SetSecondCycle(&context.steps.cycleSecond);
     lists.cycleSecond.Add(CycleSecondOrder::kRoutePlanning, "route planning", [&] { routePlanning.SecondTick(); });
     lists.cycleSecond.Add(CycleSecondOrder::kDurAvizaro, "DurAvizaro link", [&] { durAvizaro.SecondTick(); });
     lists.cycleSecond.Add(CycleSecondOrder::kRadar, "radar", [&] { radar.Second(); });
@@ -516,7 +505,6 @@ int RunProgram(int argc, char** argv) {
     lists.stop.Add(StopOrder::kRoutePlanning, "route planning", [&] { routePlanning.Stop(); });
     lists.stop.Add(StopOrder::kRouteGeneration, "route generation", [&] { routeGeneration.Stop(); });
     lists.stop.Add(StopOrder::kAio, "AIO", [&] { aio.Stop(); });
-    lists.stop.Add(StopOrder::kWeatherRouting, "weather routing", [&] { weatherRouting.Stop(); });
     lists.stop.Add(StopOrder::kTrackControl, "track control", [&] { trackControl.Stop(); });
     lists.stop.Add(StopOrder::kChartInstaller, "chart installer", [&] { chartInstaller.Stop(); });
     lists.stop.Add(StopOrder::kChartCatalogue, "chart catalogue", [&] { chartCatalogue.Stop(); });
@@ -536,7 +524,6 @@ int RunProgram(int argc, char** argv) {
         routeMonitor.panelUpdated = nullptr;
         routeMonitor.Stop();
     });
-    lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
     lists.stop.Add(StopOrder::kDisplaySettings, "display settings", [&] { display.Save(); });
     lists.stop.Add(StopOrder::kChart, "chart", [&] { chart.Stop(); });
     lists.stop.Add(StopOrder::kSettings, "settings", [&] { if (!cycles.StartFailed()) SaveProgramStateTold(); });

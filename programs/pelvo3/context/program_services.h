@@ -41,6 +41,9 @@ class WaypointEditor;
 namespace userobjects {
 class TDbObj;
 }
+namespace weather {
+class WeatherWindow;
+}
 namespace sensors::output {
 class OutputThreads;
 }
@@ -172,6 +175,10 @@ public:
     virtual void OverlayOff() = 0;
     // A route's table was filled again; `resample` when its times changed.
     virtual void RouteTableRefreshed(int route, bool resample) = 0;
+    // The display's reset: the weather and NAVTEX windows hidden, their buttons released.
+    virtual void CloseWindows() = 0;
+    // Null while the weather part is not running.
+    virtual weather::WeatherWindow* weatherWindow() = 0;
 
 protected:
     virtual ~WeatherPresentation() = default;

@@ -18,6 +18,7 @@ class QPainter;
 #include <functional>
 #include <memory>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "weather/navtex_list.h"
 #include "shell/common/hook_slots.h"
@@ -73,7 +74,7 @@ public:
     bool WeatherButton() override;
     bool NavtexButton();
     // The display's reset: both windows hidden, their buttons released.
-    void CloseWindows();
+    void CloseWindows() override;
     // The radar overlay starts: the weather overlay and its window go off, the buttons up.
     void OverlayOff() override;
     bool WeatherWindowShown() const override;
@@ -84,7 +85,7 @@ public:
     // Null before Start and after Stop.
     weatherdl::WeatherDLManager* download() { return download_.get(); }
     weather::WeatherManager2* display() { return display_.get(); }
-    weather::WeatherWindow* weatherWindow() { return weatherWindow_.get(); }
+    weather::WeatherWindow* weatherWindow() override { return weatherWindow_.get(); }
     weather::NavtexWindow* navtexWindow() { return navtexWindow_.get(); }
     weather::WeatherChartLayer* layer() { return layer_.get(); }
     bool AreaShown() const { return area_.shown; }
@@ -98,6 +99,7 @@ private:
     void PaintArea(QPainter& painter) const;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     std::filesystem::path programFolder_;
     std::unique_ptr<weather::WeatherView> viewLink_;
     std::unique_ptr<weather::WeatherManager2> display_;
