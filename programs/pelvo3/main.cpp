@@ -412,10 +412,6 @@ int RunProgram(int argc, char** argv) {
     lists.start.Add(StartOrder::kFollowShip, "follow ship", [&] { follow.ConnectMainWindow(window); });
     // North up, course up or head up; a head-up chart turns before it follows.
     lists.start.Add(StartOrder::kOrientation, "orientation", [&] { orientation.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kBridge, "bridge tools", [&] {
-        bridgeTools.Start(LoadedProgramFolder());
-        bridgeTools.ConnectMainWindow(window);
-    });
     lists.start.Add(StartOrder::kRouteExchange, "route exchange", [&] {
         // The route exchange with the other station runs from start-up, its
         // window hidden until the mariner opens it; RTZ import and export of
@@ -453,7 +449,6 @@ int RunProgram(int argc, char** argv) {
         routeCheck.Tick1s();
     });
     lists.second.Add(SecondOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick1s(); });
-    lists.second.Add(SecondOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick1s(); });
     lists.second.Add(SecondOrder::kChartInstaller, "chart installer", [&] { chartInstaller.SecondTick(); });
     lists.second.Add(SecondOrder::kTrackControl, "track control", [&] { trackControl.SecondTick(); });
     lists.second.Add(SecondOrder::kInteraction, "interaction", [&] { interaction.Tick1s(); });
@@ -480,7 +475,6 @@ int RunProgram(int argc, char** argv) {
     lists.tick.Add(TickOrder::kFollowShip, "follow ship", [&] { follow.MainTick(); });
     lists.tick.Add(TickOrder::kOverlay, "overlay", [&] { overlay.MainTick(); });
     lists.tick.Add(TickOrder::kMonitorWindow, "monitor window", [&] { monitorWindow.Tick(); });
-    lists.tick.Add(TickOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick100ms(); });
 
     window.show();
     if (splash) splash->SetInfoText("Run application");
@@ -511,7 +505,6 @@ int RunProgram(int argc, char** argv) {
     lists.stop.Add(StopOrder::kManualUpdate, "manual update", [&] { manualUpdate.Stop(); });
     lists.stop.Add(StopOrder::kWindowKeys, "window keys", [&] { windowKeys.Stop(); });
     lists.stop.Add(StopOrder::kInteraction, "interaction", [&] { interaction.Stop(); });
-    lists.stop.Add(StopOrder::kBridge, "bridge tools", [&] { bridgeTools.Stop(); });
     lists.stop.Add(StopOrder::kOverlay, "overlay", [&] { overlay.Stop(); });
     lists.stop.Add(StopOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.Stop(); });
     lists.stop.Add(StopOrder::kOrientation, "orientation", [&] { orientation.Stop(); });
