@@ -217,8 +217,6 @@ int RunProgram(int argc, char** argv) {
     ProgramStandby standby(context, window);
     standby.Connect();
     brilliance.SetConsole(&cycles.Console().Controls());
-    cycles.Console().openBrilliancePanel = [&brilliance] { brilliance.KnobOpened(); };
-    cycles.Console().sendMonitorCommand = [&brilliance](int command) { brilliance.KnobCommand(command); };
     frame.SetConsole(&cycles.Console().Controls());
     ProgramChartSets chartSets(context);
     chartSets.ConnectMainWindow(window);
@@ -469,7 +467,6 @@ int RunProgram(int argc, char** argv) {
     steps.radarOff = [&radar] { radar.RadarOff(); };
     // The function keyboard's echo knob and its repaints.
     radar.SetConsole(&cycles.Console().Controls());
-    cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };
     lists.tick.Add(TickOrder::kCamera, "camera", [&] { camera.Poll(); });
     lists.tick.Add(TickOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick100ms(); });
     lists.tick.Add(TickOrder::kFollowShip, "follow ship", [&] { follow.MainTick(); });

@@ -37,6 +37,7 @@ void ColourPointer(QSlider* slider, bool green) {
 }  // namespace
 
 ProgramBrilliance::ProgramBrilliance(ProgramContext& context, mainwindow::MainWindow& window) : context_(context), window_(window) {
+    context_.services.brilliance = this;
     sendMonitor = [this](int command, int brightness) {
         ProgramAlerts* alerts = context_.alerts;
         alerts::AlarmManager* manager = alerts ? alerts->manager() : nullptr;
@@ -56,7 +57,10 @@ ProgramBrilliance::ProgramBrilliance(ProgramContext& context, mainwindow::MainWi
     panel_ = std::make_unique<mainwindow::brilliancepanel::BrilliancePanel>(*controls_);
 }
 
-ProgramBrilliance::~ProgramBrilliance() { Stop(); }
+ProgramBrilliance::~ProgramBrilliance() {
+    Stop();
+    if (context_.services.brilliance == this) context_.services.brilliance = nullptr;
+}
 
 void ProgramBrilliance::Start() {
     if (!panel_) return;

@@ -13,6 +13,7 @@
 
 #include "programs/pelvo3/context/program_steps.h"
 #include "mainwindow/brilliance_panel.h"
+#include "programs/pelvo3/context/program_console.h"
 #include "mainwindow/qt_controls.h"
 #include "shell/cycles/hook_list.h"
 #include "shell/common/hook_slots.h"
@@ -29,7 +30,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramBrilliance : public QObject, public shell::HookOwner {
+class ProgramBrilliance : public QObject, public shell::HookOwner, public BrilliancePanel {
 public:
     ProgramBrilliance(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramBrilliance() override;
@@ -49,8 +50,8 @@ public:
     // The console's brilliance knob: its slider position is kept equal to
     // the panel's; a turn opens the panel and sends the monitor the level.
     void SetConsole(sensors::output::ConsoleControls* console) { console_ = console; }
-    void KnobOpened();
-    void KnobCommand(int command);
+    void KnobOpened() override;
+    void KnobCommand(int command) override;
 
     // The stored brightness of the current colour scheme.
     int StoredBrightness() const;

@@ -95,6 +95,9 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
     context_.services.repaint = this;
     context_.services.cycles = this;
     context_.services.operatorActivity = this;
+    context_.services.functionKeyboard = this;
+    context_.services.ownShipView = this;
+    context_.services.chartViewEvents = this;
     // A new direction-finder bearing is drawn at once.
     context_.sensors.hooks.repaintOverlay = [this] { requests_.overlayRepaint.Set(); };
     ownShip_.repaint = [this] { requests_.overlayRepaint.Set(); };
@@ -110,6 +113,24 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
     };
     // The function keyboard's EBL and VRM changes repaint the overlay.
     console_.Links().repaintOverlay = [this] { requests_.overlayRepaint.Set(); };
+    // Its brilliance knob opens and works the brilliance panel, its echo knob
+    // sets the radar's echo level, its keys are the chart interaction's.
+    console_.openBrilliancePanel = [this] {
+        if (BrilliancePanel* panel = context_.services.brilliance) panel->KnobOpened();
+    };
+    console_.sendMonitorCommand = [this](int command) {
+        if (BrilliancePanel* panel = context_.services.brilliance) panel->KnobCommand(command);
+    };
+    console_.Links().setEchoLevel = [this](double level) {
+        if (RadarOverlay* radar = context_.services.radar) radar->KnobEchoLevel(level);
+    };
+    console_.SetFunctionKeyHandler([this](int code, int) {
+        if (ForwardedKeys* keys = context_.services.forwardedKeys) keys->FunctionKey(code);
+    });
+    ownShip_.weatherWindow = [this]() -> weather::WeatherWindow* {
+        WeatherPresentation* weather = context_.services.weather;
+        return weather ? weather->Window() : nullptr;
+    };
     // The chart manager's progress while it opens the charts, on the splash.
     chartEvents_.splashText = [this](std::string_view text) { Splash(text); };
     outputs_.alarmContact = [](bool on) { sensors::SetAlarmPortBreak(sensors::portSettings.portAlarm, on); };
@@ -226,6 +247,9 @@ ProgramCycles::~ProgramCycles() {
     if (services.repaint == this) services.repaint = nullptr;
     if (services.cycles == this) services.cycles = nullptr;
     if (services.operatorActivity == this) services.operatorActivity = nullptr;
+    if (services.functionKeyboard == this) services.functionKeyboard = nullptr;
+    if (services.ownShipView == this) services.ownShipView = nullptr;
+    if (services.chartViewEvents == this) services.chartViewEvents = nullptr;
 }
 
 void ProgramCycles::Start(ProgramStartSteps steps) {

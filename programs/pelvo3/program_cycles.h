@@ -21,6 +21,7 @@
 #include "mainwindow/main_window_indication.h"
 #include "mainwindow/window_colours.h"
 #include "platform/win/caught_failure.h"
+#include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/sensors/program_console.h"
@@ -111,7 +112,12 @@ struct ProgramStartSteps {
     PELVO_HOOK_MEMBERS(PELVO_PROGRAM_START_STEPS)
 };
 
-class ProgramCycles : public OverlayRepaint, public CycleControl, public OperatorPresence {
+class ProgramCycles : public OverlayRepaint,
+                      public CycleControl,
+                      public OperatorPresence,
+                      public FunctionKeyboard,
+                      public OwnShipView,
+                      public ChartViewEvents {
 public:
     ProgramCycles(ProgramContext& context, mainwindow::MainWindow& window, mainwindow::SplashWindow* splash);
     ~ProgramCycles();
@@ -171,6 +177,8 @@ public:
     }
     static constexpr int kRouteAutosaveRuns = 1;
     ProgramConsole& Console() { return console_; }
+    sensors::output::ConsoleControls& Controls() override { return console_.Controls(); }
+    const cycles::ViewOwnShip& ViewShip() const override { return ownShip_.ViewShip(); }
     ProgramPeerLink& PeerLink() { return peerLink_; }
     // The ship's reference position of the last own-ship update.
     const std::optional<cycles::ReferencePoints>& Reference() const { return reference_; }
@@ -180,11 +188,11 @@ public:
     ProgramSupervision& Supervision() { return supervision_; }
     ProgramKeypadLamps& KeypadLamps() { return keypadLamps_; }
     // The main chart view's notifications: they only set the cycles' requests.
-    chart::view::MapViewNotify MainViewNotify();
+    chart::view::MapViewNotify MainViewNotify() override;
     // The mini view's notifications (its drawings, the own ship's dangers).
-    chart::view::MapViewNotify MiniViewNotify();
+    chart::view::MapViewNotify MiniViewNotify() override;
     // The chart manager's events (progress texts, chart sets changed).
-    chart::manager::MapManagerCallback ManagerEvents();
+    chart::manager::MapManagerCallback ManagerEvents() override;
 
     // Day 0, dusk 1, night 2: the chart, the alert box and this program's windows.
     void SetColourScheme(int scheme);

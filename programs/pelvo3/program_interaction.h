@@ -117,6 +117,7 @@ public:
     void HandleFunctionKey(int code);
     // A key another window did not use goes to the main window's keys.
     void ForwardedKey(const QKeyEvent& key) override;
+    void FunctionKey(int code) override { HandleFunctionKey(code); }
     // A key pressed in the main window, wherever its focus is; true when the
     // main window's keys took it.
     bool MainWindowKey(const QKeyEvent& key);

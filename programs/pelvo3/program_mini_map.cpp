@@ -58,7 +58,7 @@ private:
 ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
     weatherWindow = [this]() -> weather::WeatherWindow* {
         WeatherPresentation* weather = context_.services.weather;
-        return weather ? weather->weatherWindow() : nullptr;
+        return weather ? weather->Window() : nullptr;
     };
     // A move of the main chart from the mini map starts the redraw watch.
     mainMoved = [this] {

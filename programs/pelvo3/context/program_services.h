@@ -25,6 +25,9 @@ struct GUID;
 namespace chart::view {
 struct TMapLegendData;
 }
+namespace weather {
+class WeatherWindow;
+}
 namespace overlay {
 class OverlayPass;
 }
@@ -40,9 +43,6 @@ class WaypointEditor;
 }
 namespace userobjects {
 class TDbObj;
-}
-namespace weather {
-class WeatherWindow;
 }
 namespace sensors::output {
 class OutputThreads;
@@ -168,6 +168,8 @@ protected:
 class WeatherPresentation {
 public:
     virtual bool WeatherWindowShown() const = 0;
+    // The weather window, once made.
+    virtual weather::WeatherWindow* Window() = 0;
     // The Weather button: the weather window shown, or hidden when it shows;
     // true when it ends shown.
     virtual bool WeatherButton() = 0;
@@ -177,8 +179,6 @@ public:
     virtual void RouteTableRefreshed(int route, bool resample) = 0;
     // The display's reset: the weather and NAVTEX windows hidden, their buttons released.
     virtual void CloseWindows() = 0;
-    // Null while the weather part is not running.
-    virtual weather::WeatherWindow* weatherWindow() = 0;
 
 protected:
     virtual ~WeatherPresentation() = default;
@@ -212,6 +212,8 @@ class RadarOverlay {
 public:
     virtual bool On() const = 0;
     virtual void RadarOff() = 0;
+    // The function keyboard's echo knob.
+    virtual void KnobEchoLevel(double level) = 0;
 
 protected:
     virtual ~RadarOverlay() = default;
@@ -312,6 +314,8 @@ protected:
 class ForwardedKeys {
 public:
     virtual void ForwardedKey(const QKeyEvent& key) = 0;
+    // A key of the function keyboard.
+    virtual void FunctionKey(int code) = 0;
 
 protected:
     virtual ~ForwardedKeys() = default;
@@ -454,6 +458,12 @@ protected:
 };
 
 // What the context publishes; null while nobody offers it.
+// Offered by the cycles and the brilliance panel (program_console.h).
+class FunctionKeyboard;
+class OwnShipView;
+class ChartViewEvents;
+class BrilliancePanel;
+
 struct ProgramServices {
     OverlayRepaint* repaint = nullptr;               // the cycles
     CycleControl* cycles = nullptr;                  // the cycles
@@ -486,6 +496,10 @@ struct ProgramServices {
     AnchorWatchState* anchorWatch = nullptr;         // the bridge tools
     ObjectInspection* objectInspection = nullptr;    // the display part
     EventMark* eventMark = nullptr;                  // the chart's interaction, while connected
+    FunctionKeyboard* functionKeyboard = nullptr;    // the cycles
+    OwnShipView* ownShipView = nullptr;              // the cycles
+    ChartViewEvents* chartViewEvents = nullptr;      // the cycles
+    BrilliancePanel* brilliance = nullptr;           // the brilliance panel
     StationTransfer* stationTransfer = nullptr;      // the network side, until it stops
 };
 

@@ -107,7 +107,7 @@ public:
     void HighlightChanged(int position);
     void StrengthChanged(int position);
     // The function keyboard's echo knob moved the strength to the console's position.
-    void KnobEchoLevel(double level);
+    void KnobEchoLevel(double level) override;
     // The knobs read the panel's state here.
     void SetConsole(sensors::output::ConsoleControls* console);
     bool On() const override;

@@ -78,6 +78,7 @@ public:
     // The radar overlay starts: the weather overlay and its window go off, the buttons up.
     void OverlayOff() override;
     bool WeatherWindowShown() const override;
+    weather::WeatherWindow* Window() override { return weatherWindow_.get(); }
     void RouteTableRefreshed(int route, bool resample) override;
     // The weather button going down switches a running radar overlay off first.
     PELVO_HOOK_SLOT(radarOff, void());
@@ -85,7 +86,7 @@ public:
     // Null before Start and after Stop.
     weatherdl::WeatherDLManager* download() { return download_.get(); }
     weather::WeatherManager2* display() { return display_.get(); }
-    weather::WeatherWindow* weatherWindow() override { return weatherWindow_.get(); }
+    weather::WeatherWindow* weatherWindow() { return weatherWindow_.get(); }
     weather::NavtexWindow* navtexWindow() { return navtexWindow_.get(); }
     weather::WeatherChartLayer* layer() { return layer_.get(); }
     bool AreaShown() const { return area_.shown; }
