@@ -236,10 +236,6 @@ int RunProgram(int argc, char** argv) {
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
     ProgramHints hints(context, window);
-    // The active route's file goes to the second station when it has an address.
-    userObjects.openDataTransfer = [&network](const std::filesystem::path& file) {
-        return network.OpenDataTransfer(file, 0);
-    };
     chart.viewNotify = cycles.MainViewNotify();
     chart.managerEvents = cycles.ManagerEvents();
     display.miniViewNotify = cycles.MiniViewNotify();
@@ -282,20 +278,7 @@ int RunProgram(int argc, char** argv) {
             ShowNotice("Charts", problem);
         }
     });
-    lists.start.Add(StartOrder::kRuntime, "runtime", [&] {
-        RuntimeHost host;
-        host.portFailed = [](const std::string& text) { ShowNotice("Serial COM", text); };
-        host.mainWindow = &window;
-        host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
-        host.alertsChanged = [&cycles] { cycles.Requests().alarmIndication.Set(); };
-        runtime.output().SetRadarRouteLink(&targetSide.radarLink());
-        runtime.output().SetAcrSource(&bridgeTools.acr());
-        runtime.Start(host);
     });
-    lists.start.Add(StartOrder::kTargets, "targets", [&] {
-        targetSide.Start([&window](const std::string& text) {
-            window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-        });
     });
     // The display modes' viewing groups, the mode in use on the main view.
     // The display modes' catalogues load with them.
@@ -308,13 +291,6 @@ int RunProgram(int argc, char** argv) {
     lists.start.Add(StartOrder::kRadar, "radar", [&] { radar.Start(); });
     lists.start.Add(StartOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kMiniMap, "mini map", [&] { miniMap.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kChartAlerts, "chart alerts", [&] {
-        // The anti-grounding check of the main chart feeds the chart-area alerts.
-        if (chart::view::MapView* view = context.mainView; chartShown && view) {
-            std::string why;
-            if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
-        }
-    });
     // The manual update and chart catalogue windows, made now and hidden
     // until opened ("--window=manualupdate", "--window=catalogue").
     lists.start.Add(StartOrder::kManualUpdate, "manual update", [&] { manualUpdate.Start(LoadedProgramFolder(), window); });
@@ -323,15 +299,6 @@ int RunProgram(int argc, char** argv) {
             return chartInstaller.DeleteDatabaseCell(db, cell, why);
         };
         chartCatalogue.Start(LoadedProgramFolder(), window);
-    });
-    lists.start.Add(StartOrder::kNetwork, "network", [&] {
-        // Sensor sockets, conning and line servers, the data transfer between stations.
-        ProgramNetwork::Host networkHost;
-        networkHost.programFolder = LoadedProgramFolder();
-        networkHost.notice = ShowNotice;
-        networkHost.screenshotJpeg = [&window] { return ScreenJpeg(&window); };
-        networkHost.indicatorParent = window.findChild<QWidget*>("MainPanel");
-        network.Start(networkHost);
     });
     lists.start.Add(StartOrder::kSettingsPages, "settings pages", [&] {
         settingsPages.notice = ShowNotice;
@@ -365,17 +332,11 @@ int RunProgram(int argc, char** argv) {
                 window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
         }
     });
-    lists.start.Add(StartOrder::kWeather, "weather", [&] {
-        // The weather managers, after the chart side.
-        weather.Start(LoadedProgramFolder());
-        weather.ConnectMainWindow(window);
-        display.closeOnReset.push_back([&weather] { weather.CloseWindows(); });
+    lists.start.Add(StartOrder::kWeather, "weather window", [&] {
         cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
-        miniMap.weatherWindow = cycles.OwnShip().weatherWindow;
     });
     // Own ship, targets and routes over the chart, repainted every main cycle.
     lists.start.Add(StartOrder::kOverlay, "overlay", [&] { overlay.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kTargetWindows, "target windows", [&] { targetSide.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kChartCursor, "chart cursor", [&] { chartCursor.ConnectMainWindow(window); });
     // The on-chart camera control: its switch, the camera layer.
     lists.start.Add(StartOrder::kCamera, "camera", [&] { camera.ConnectMainWindow(window); });
@@ -387,23 +348,9 @@ int RunProgram(int argc, char** argv) {
     lists.start.Add(StartOrder::kFollowShip, "follow ship", [&] { follow.ConnectMainWindow(window); });
     // North up, course up or head up; a head-up chart turns before it follows.
     lists.start.Add(StartOrder::kOrientation, "orientation", [&] { orientation.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kBridge, "bridge tools", [&] {
-        bridgeTools.Start(LoadedProgramFolder());
-        bridgeTools.ConnectMainWindow(window);
     });
-    // The replay record, logs and reports.
-    lists.start.Add(StartOrder::kReports, "reports", [&] {
-        reports.Start(LoadedProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
     });
-    lists.start.Add(StartOrder::kWeatherRouting, "weather routing", [&] {
-        // Weather routing: its window, the exchange poll and the coloured results.
-        weatherRouting.Start(LoadedProgramFolder(), userObjects.store());
-        weatherRouting.ConnectMainWindow(window);
     });
-    // Settings that are not kept say so where the mariner looks.
-    lists.start.Add(StartOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.ConnectMainWindow(window); });
-    // Hints in their font, kept on the screen and over their panel.
-    lists.start.Add(StartOrder::kHints, "hints", [&] { hints.Start(); });
     // The language files: the list, and the texts of the window and its dialogs.
     ProgramLanguage programLanguage(context, window);
     language::Language& language = programLanguage.language();
@@ -417,15 +364,8 @@ int RunProgram(int argc, char** argv) {
         bridgeTools.Save();
         SaveProgramStateTold();
     };
-    lists.second.Add(SecondOrder::kRuntime, "runtime", [&] { runtime.Tick1s(); });
-    lists.second.Add(SecondOrder::kNetwork, "network", [&] { network.Tick1s(); });
-    lists.second.Add(SecondOrder::kTargets, "targets", [&] { targetSide.Tick1s(); });
-    lists.second.Add(SecondOrder::kReports, "reports", [&] { reports.SecondTick(); });
     lists.second.Add(SecondOrder::kDisplay, "display", [&] { display.SecondTick(); });
-    lists.second.Add(SecondOrder::kUserObjects, "user objects", [&] { userObjects.Tick1s(); });
-    lists.second.Add(SecondOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick1s(); });
     lists.second.Add(SecondOrder::kChartInstaller, "chart installer", [&] { chartInstaller.SecondTick(); });
-    lists.second.Add(SecondOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.SecondTick(); });
     lists.hour.Add(HourOrder::kChartInstaller, "chart installer", [&] { chartInstaller.HourTick(); });
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.replayDeadReckoning = [&reports] { return reports.ReplayDeadReckoningState(); };
@@ -441,30 +381,18 @@ int RunProgram(int argc, char** argv) {
     steps.radarOff = [&radar] { radar.RadarOff(); };
     // The function keyboard's echo knob and its repaints.
     radar.SetConsole(&cycles.Console().Controls());
-    lists.tick.Add(TickOrder::kRuntime, "runtime", [&] { runtime.Tick100ms(); });
     lists.tick.Add(TickOrder::kCamera, "camera", [&] { camera.Poll(); });
     lists.tick.Add(TickOrder::kFollowShip, "follow ship", [&] { follow.MainTick(); });
     lists.tick.Add(TickOrder::kOverlay, "overlay", [&] { overlay.MainTick(); });
-    lists.tick.Add(TickOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick100ms(); });
 
     window.show();
     if (splash) splash->SetInfoText("Run application");
     // The parts' own work of the second runs with the program's one-second cycle.
-    frame.SetSecondCycle(&context.steps.cycleSecond);
-    etaCheck.SetSecondCycle(&context.steps.cycleSecond);
-    brilliance.SetSecondCycle(&context.steps.cycleSecond);
-    routeBar.SetSecondCycle(&context.steps.cycleSecond);
     miniMap.SetSecondCycle(&context.steps.cycleSecond);
-    weatherRouting.SetSecondCycle(&context.steps.cycleSecond);
     lists.cycleSecond.Add(CycleSecondOrder::kRadar, "radar", [&] { radar.Second(); });
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.
     WiringReportWriter wiringReport(context, cycles, language, window);
-    lists.shown.Add(ShownOrder::kPanelLayout, "panel layout", [&] { panelLayout.Start(); });
-    lists.shown.Add(ShownOrder::kFrame, "frame", [&] { frame.Start(); });
-    lists.shown.Add(ShownOrder::kEtaCheck, "ETA check", [&] { etaCheck.Start(); });
-    lists.shown.Add(ShownOrder::kBrilliance, "brilliance", [&] { brilliance.Start(); });
-    lists.shown.Add(ShownOrder::kRouteBar, "route bar", [&] { routeBar.Start(); });
     lists.shown.Run();
 
     // Lets tests and scripted runs start the program and have it close itself.
@@ -472,36 +400,19 @@ int RunProgram(int argc, char** argv) {
     if (exitAfterMs > 0) QTimer::singleShot(exitAfterMs, &window, &QMainWindow::close);
 
     // The run's end, part by part in the order of StopOrder, after the cycles stopped.
-    lists.stop.Add(StopOrder::kPanelLayout, "panel layout", [&] { panelLayout.Stop(); });
-    lists.stop.Add(StopOrder::kFrame, "frame", [&] { frame.Stop(); });
-    lists.stop.Add(StopOrder::kEtaCheck, "ETA check", [&] { etaCheck.Stop(); });
-    lists.stop.Add(StopOrder::kBrilliance, "brilliance", [&] { brilliance.Stop(); });
-    lists.stop.Add(StopOrder::kRouteBar, "route bar", [&] { routeBar.Stop(); });
-    lists.stop.Add(StopOrder::kStartupGate, "start-up gate", [&] { shell::startupGate = false; });
-    lists.stop.Add(StopOrder::kReports, "reports", [&] { reports.Stop(); });
     lists.stop.Add(StopOrder::kSettingsPages, "settings pages", [&] { settingsPages.Stop(); });
-    lists.stop.Add(StopOrder::kNetwork, "network", [&] {
-        network.Stop();
-        userObjects.openDataTransfer = nullptr;
-    });
     lists.stop.Add(StopOrder::kCamera, "camera", [&] { camera.Stop(); });
     lists.stop.Add(StopOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.Stop(); });
     lists.stop.Add(StopOrder::kAio, "AIO", [&] { aio.Stop(); });
-    lists.stop.Add(StopOrder::kWeatherRouting, "weather routing", [&] { weatherRouting.Stop(); });
     lists.stop.Add(StopOrder::kChartInstaller, "chart installer", [&] { chartInstaller.Stop(); });
     lists.stop.Add(StopOrder::kChartCatalogue, "chart catalogue", [&] { chartCatalogue.Stop(); });
     lists.stop.Add(StopOrder::kManualUpdate, "manual update", [&] { manualUpdate.Stop(); });
-    lists.stop.Add(StopOrder::kBridge, "bridge tools", [&] { bridgeTools.Stop(); });
     lists.stop.Add(StopOrder::kOverlay, "overlay", [&] { overlay.Stop(); });
     lists.stop.Add(StopOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.Stop(); });
     lists.stop.Add(StopOrder::kOrientation, "orientation", [&] { orientation.Stop(); });
     lists.stop.Add(StopOrder::kMiniMap, "mini map", [&] { miniMap.Stop(); });
     lists.stop.Add(StopOrder::kChartCursor, "chart cursor", [&] { chartCursor.Stop(); });
     lists.stop.Add(StopOrder::kMiniView, "mini view", [&] { display.StopMiniView(); });
-    lists.stop.Add(StopOrder::kTargets, "targets", [&] { targetSide.Stop(); });
-    lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
-    lists.stop.Add(StopOrder::kRuntime, "runtime", [&] { runtime.Stop(); });
-    lists.stop.Add(StopOrder::kUserObjects, "user objects", [&] { userObjects.Stop(); });
     lists.stop.Add(StopOrder::kDisplaySettings, "display settings", [&] { display.Save(); });
     lists.stop.Add(StopOrder::kChart, "chart", [&] { chart.Stop(); });
     lists.stop.Add(StopOrder::kSettings, "settings", [&] { if (!cycles.StartFailed()) SaveProgramStateTold(); });

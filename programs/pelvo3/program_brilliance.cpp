@@ -16,6 +16,7 @@
 #include "sensors/ports/port.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -48,6 +49,8 @@ ProgramBrilliance::ProgramBrilliance(ProgramContext& context, mainwindow::MainWi
         sensors::ComPort* port = sensors::ComPorts().Port(sensors::portSettings.monitorControlPort - 1);
         return port && port->IsOpen();
     };
+    steps_.Join(context_.steps.shown, ShownOrder::kBrilliance, "brilliance", [this] { Start(); });
+    steps_.Join(context_.steps.stop, StopOrder::kBrilliance, "brilliance", [this] { Stop(); });
     box_ = window.findChild<QWidget*>(mainwindow::brilliancepanel::kPanel);
     if (!box_) return;
     controls_ = std::make_unique<mainwindow::QtControls>(*box_);
@@ -68,7 +71,7 @@ void ProgramBrilliance::Start() {
         panel_->Position(StoredBrightness());
         if (console_ && slider) console_->brilliance = slider->value();
     }
-    if (secondCycle_) second_.Attach(*secondCycle_, "brilliance panel", [this] { SecondTick(); });
+    second_.Attach(context_.steps.cycleSecond, CycleSecondOrder::kBrilliance, "brilliance panel", [this] { SecondTick(); });
 }
 
 void ProgramBrilliance::Stop() { second_.Detach(); }

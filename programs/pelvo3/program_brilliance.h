@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "mainwindow/brilliance_panel.h"
 #include "programs/pelvo3/context/program_console.h"
 #include "mainwindow/qt_controls.h"
@@ -36,8 +37,7 @@ public:
     ProgramBrilliance(const ProgramBrilliance&) = delete;
     ProgramBrilliance& operator=(const ProgramBrilliance&) = delete;
 
-    // The one-second cycle whose hook hides the panel in time, from Start to Stop.
-    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
+    // From Start to Stop the program's one-second cycle hides the panel in time.
     void Start();
     void Stop();
 
@@ -65,6 +65,7 @@ private:
     void Wire();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow& window_;
     QPointer<QWidget> box_;
     std::unique_ptr<mainwindow::QtControls> controls_;  // the panel's own controls
@@ -73,7 +74,6 @@ private:
     void ShowSlider(int position);
 
     sensors::output::ConsoleControls* console_ = nullptr;
-    cycles::HookList* secondCycle_ = nullptr;
     cycles::ListedHook second_;
     bool wired_ = false;
 };

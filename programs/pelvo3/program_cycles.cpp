@@ -28,6 +28,7 @@
 #include "programs/pelvo3/alerts/program_acknowledge.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_step_order.h"
 #include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_wiring.h"
@@ -216,6 +217,8 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
             if (steps_.applyLanguage) steps_.applyLanguage(languages_[static_cast<std::size_t>(index)]);
             if (second_) second_->settingsSave.Start(2);
         });
+    // The gate Start opened closes at its place in the stop.
+    placesInSteps_.Join(context_.steps.stop, StopOrder::kStartupGate, "start-up gate", [] { shell::startupGate = false; });
 }
 
 namespace {

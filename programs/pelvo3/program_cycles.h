@@ -23,6 +23,7 @@
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/sensors/program_console.h"
 #include "programs/pelvo3/alerts/program_keypad_lamps.h"
 #include "programs/pelvo3/program_magnification.h"
@@ -233,6 +234,7 @@ private:
     bool ReportStartFailure(const char* what);
 
     ProgramContext& context_;
+    PartSteps placesInSteps_;  // its places in the program's steps
     mainwindow::MainWindow& window_;
     mainwindow::SplashWindow* splash_;
     ProgramStartSteps steps_;

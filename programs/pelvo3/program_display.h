@@ -209,9 +209,6 @@ public:
     static constexpr const char* kNoticesPointer = "notices";
     // Told after every push (the chart-settings panel refreshes from it).
     PELVO_HOOK_SLOT(pushed, void());
-    // The parts whose own windows close when the display is reset (the
-    // weather and NAVTEX windows).
-    std::vector<std::function<void()>> closeOnReset;
 
 private:
     // The chart-settings panel, a floating window here.

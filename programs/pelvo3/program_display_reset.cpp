@@ -105,9 +105,7 @@ void CloseWindows(ProgramContext& context, mainwindow::Controls& controls) {
         interaction->State().etaCheckTo = -1;
     }
     // The weather and NAVTEX windows belong to their own part.
-    if (context.display)
-        for (const auto& closeWindows : context.display->closeOnReset)
-            if (closeWindows) closeWindows();
+    if (WeatherPresentation* weather = context.services.weather) weather->CloseWindows();
 }
 
 // The hidden tool bar and right-hand panel come back.

@@ -24,6 +24,7 @@
 #include "programs/pelvo3/tides/program_tides.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -60,6 +61,8 @@ ProgramEtaCheck::ProgramEtaCheck(ProgramContext& context, mainwindow::MainWindow
     etaAtWaypoint = [this](int waypoint) {
         return context_.tides ? static_cast<double>(context_.tides->EtaAtWaypoint(waypoint)) : 0.0;
     };
+    steps_.Join(context_.steps.shown, ShownOrder::kEtaCheck, "ETA check", [this] { Start(); });
+    steps_.Join(context_.steps.stop, StopOrder::kEtaCheck, "ETA check", [this] { Stop(); });
     panel_ = window.findChild<QWidget*>(mainwindow::etapanel::kPanel);
     if (!panel_) return;
     controls_ = std::make_unique<mainwindow::QtControls>(*panel_);
@@ -71,7 +74,7 @@ ProgramEtaCheck::~ProgramEtaCheck() { Stop(); }
 void ProgramEtaCheck::Start() {
     if (!check_) return;
     Wire();
-    if (secondCycle_) second_.Attach(*secondCycle_, "ETA check", [this] { SecondTick(); });
+    second_.Attach(context_.steps.cycleSecond, CycleSecondOrder::kEtaCheck, "ETA check", [this] { SecondTick(); });
 }
 
 void ProgramEtaCheck::Stop() { second_.Detach(); }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <utility>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "mainwindow/eta_check_panel.h"
 #include "mainwindow/qt_controls.h"
 #include "shell/cycles/hook_list.h"
@@ -35,8 +36,7 @@ public:
     ProgramEtaCheck(const ProgramEtaCheck&) = delete;
     ProgramEtaCheck& operator=(const ProgramEtaCheck&) = delete;
 
-    // The one-second cycle whose hook refreshes the panel from Start to Stop.
-    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
+    // From Start to Stop the panel is refreshed with the program's one-second cycle.
     void Start();
     void Stop();
 
@@ -70,11 +70,11 @@ private:
     void SyncSpeedEdits(bool typing);
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow& window_;
     QPointer<QWidget> panel_;
     std::unique_ptr<mainwindow::QtControls> controls_;  // the panel's own controls
     std::unique_ptr<mainwindow::etapanel::EtaCheck> check_;
-    cycles::HookList* secondCycle_ = nullptr;
     cycles::ListedHook second_;
     int from_ = -1, to_ = -1;  // the pair last shown
     int minute_ = -1;

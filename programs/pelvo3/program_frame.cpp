@@ -29,6 +29,7 @@
 #include "programs/pelvo3/program_route_monitor.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -140,6 +141,8 @@ ProgramFrame::ProgramFrame(ProgramContext& context, mainwindow::MainWindow& wind
         const LanguageTexts* texts = context_.services.texts;
         return texts ? texts->AuxText(key) : std::string();
     };
+    steps_.Join(context_.steps.shown, ShownOrder::kFrame, "frame", [this] { Start(); });
+    steps_.Join(context_.steps.stop, StopOrder::kFrame, "frame", [this] { Stop(); });
 }
 
 ProgramFrame::~ProgramFrame() {
@@ -228,7 +231,7 @@ void ProgramFrame::Start() {
         connect(&fastTimer_, &QTimer::timeout, this, [this] { RefreshKeyboardLines(); });
     }
     startTimer_.start(250);
-    if (secondCycle_) second_.Attach(*secondCycle_, "frame", [this] { SecondTick(); });
+    second_.Attach(context_.steps.cycleSecond, CycleSecondOrder::kFrame, "frame", [this] { SecondTick(); });
     fastTimer_.start(200);
 }
 

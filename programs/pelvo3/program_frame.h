@@ -16,6 +16,7 @@
 #include <string_view>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "mainwindow/commands/ebl_vrm.h"
 #include "mainwindow/message_panel.h"
 #include "mainwindow/toolbar_fit.h"
@@ -65,8 +66,7 @@ public:
     // The language's numbered texts (section "AuxText"): the unit buttons' hints.
     PELVO_HOOK_SLOT(auxText, std::string(int key));
 
-    // The one-second cycle whose hook runs `SecondTick` from Start to Stop.
-    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
+    // From Start to Stop `SecondTick` runs with the program's one-second cycle.
     void Start();
     void Stop();
     // The switches and the log day were applied after the start.
@@ -130,12 +130,12 @@ private:
     void MirrorReadouts();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow& window_;
     sensors::output::ConsoleControls* console_ = nullptr;
     mainwindow::messagepanel::MessagePanel message_;
     std::function<void()> messageTaken_;
     QTimer startTimer_, fastTimer_;
-    cycles::HookList* secondCycle_ = nullptr;
     cycles::ListedHook second_;
     int seconds_ = 0;
     int paintedScheme_ = -1;  // the colour scheme the notice panels were painted in

@@ -10,6 +10,7 @@
 #include "mainwindow/commands/hint_placement.h"
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_step_order.h"
 #include "shell/settingsfile/settings_file_values.h"
 
 namespace pelvo3 {
@@ -22,6 +23,11 @@ constexpr int kHintOffsetX = 2;
 constexpr int kHintFrame = 10;
 
 }  // namespace
+
+ProgramHints::ProgramHints(ProgramContext& context, mainwindow::MainWindow& window) : context_(context), window_(window) {
+    // Hints in their font, kept on the screen and over their panel.
+    steps_.Join(context_.steps.start, StartOrder::kHints, "hints", [this] { Start(); });
+}
 
 void ProgramHints::Start() {
     if (started_) return;

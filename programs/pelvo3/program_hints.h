@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include "programs/pelvo3/context/program_steps.h"
+
 namespace mainwindow {
 class MainWindow;
 }
@@ -16,7 +18,7 @@ struct ProgramContext;
 
 class ProgramHints : public QObject {
 public:
-    ProgramHints(ProgramContext& context, mainwindow::MainWindow& window) : context_(context), window_(window) {}
+    ProgramHints(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramHints() override { Stop(); }
 
     // After the settings are read: the hint font, and every hint of the
@@ -29,6 +31,7 @@ protected:
 
 private:
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow& window_;
     bool started_ = false;
 };

@@ -15,12 +15,16 @@
 #include "weather/ui/weather_window.h"
 #include "weatherrouting/ui/sw_routing_window.h"
 #include "shell/globals.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
 ProgramLayout::ProgramLayout(ProgramContext& context, mainwindow::MainWindow& window, ProgramCycles& cycles,
                              mainwindow::SplashWindow* splash)
-    : context_(context), window_(window), cycles_(cycles), splash_(splash) {}
+    : context_(context), window_(window), cycles_(cycles), splash_(splash) {
+    steps_.Join(context_.steps.shown, ShownOrder::kPanelLayout, "panel layout", [this] { Start(); });
+    steps_.Join(context_.steps.stop, StopOrder::kPanelLayout, "panel layout", [this] { Stop(); });
+}
 
 ProgramLayout::~ProgramLayout() { Stop(); }
 

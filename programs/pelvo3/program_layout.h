@@ -8,6 +8,7 @@
 
 #include <QTimer>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "mainwindow/panel_layout.h"
 
 namespace mainwindow {
@@ -38,6 +39,7 @@ public:
 
 private:
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow& window_;
     ProgramCycles& cycles_;
     mainwindow::SplashWindow* splash_;

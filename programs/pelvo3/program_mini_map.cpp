@@ -56,6 +56,10 @@ private:
 };
 
 ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
+    weatherWindow = [this]() -> weather::WeatherWindow* {
+        WeatherPresentation* weather = context_.services.weather;
+        return weather ? weather->Window() : nullptr;
+    };
     // A move of the main chart from the mini map starts the redraw watch.
     mainMoved = [this] {
         if (CycleControl* cycles = context_.services.cycles) cycles->RestartRedrawWatch();

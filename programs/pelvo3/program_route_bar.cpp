@@ -12,6 +12,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "shell/globals.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -60,6 +61,8 @@ ProgramRouteBar::ProgramRouteBar(ProgramContext& context, mainwindow::MainWindow
         auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
         return interaction && interaction->State().editActive;
     };
+    steps_.Join(context_.steps.shown, ShownOrder::kRouteBar, "route bar", [this] { Start(); });
+    steps_.Join(context_.steps.stop, StopOrder::kRouteBar, "route bar", [this] { Stop(); });
 }
 
 ProgramRouteBar::~ProgramRouteBar() { Stop(); }
@@ -69,11 +72,10 @@ void ProgramRouteBar::Start() {
     started_ = true;
     // The bar's edge is its own margin: it hears the mouse without a button
     // down. Moves over its buttons count as moves over the bar.
-    if (secondCycle_)
-        second_.Attach(*secondCycle_, "route bar", [this] {
-            flyOut_.SecondTick(editing && editing());
-            RouteButtonsSecond(window_.WindowControls());
-        });
+    second_.Attach(context_.steps.cycleSecond, CycleSecondOrder::kRouteBar, "route bar", [this] {
+        flyOut_.SecondTick(editing && editing());
+        RouteButtonsSecond(window_.WindowControls());
+    });
     sideBar_ = window_.findChild<QToolBar*>(kSideToolBar);
     if (!sideBar_) return;
     sideBar_->setMouseTracking(true);

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "shell/cycles/hook_list.h"
 #include "shell/common/hook_slots.h"
 
@@ -58,7 +59,6 @@ public:
     ProgramRouteBar(const ProgramRouteBar&) = delete;
     ProgramRouteBar& operator=(const ProgramRouteBar&) = delete;
 
-    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
     void Start();
     void Stop();
 
@@ -70,10 +70,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow& window_;
     RouteBarFlyOut flyOut_;
     QPointer<QWidget> sideBar_;  // "ToolBar2", made with the window
-    cycles::HookList* secondCycle_ = nullptr;
     cycles::ListedHook second_;
     bool started_ = false;
 };

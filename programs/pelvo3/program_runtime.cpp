@@ -1,14 +1,21 @@
 #include "programs/pelvo3/program_runtime.h"
 
+#include <QStatusBar>
+
+#include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "net450/ui/manage450_win.h"
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_notice.h"
 #include "programs/pelvo3/alerts/program_standby.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
+#include "programs/pelvo3/program_state.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "programs/pelvo3/sensors/program_sensor_windows.h"
+#include "programs/pelvo3/targets/program_targets.h"
 #include "sensors/input_readers.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port_startup.h"
@@ -20,6 +27,7 @@
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/main_settings.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -38,7 +46,31 @@ targets::RouteDefaults ReceivedRouteDefaults(const ProgramRecords& records) {
 }  // namespace
 
 ProgramRuntime::ProgramRuntime(ProgramContext& context)
-    : context_(context), output_(context), alerts_(context), chartAlerts_(context) {}
+    : context_(context), output_(context), alerts_(context), chartAlerts_(context) {
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kRuntime, "runtime", [this] {
+        RuntimeHost host;
+        host.portFailed = [](const std::string& text) { ShowNotice("Serial COM", text); };
+        host.mainWindow = context_.mainWindow;
+        host.programFolder = QString::fromStdString(LoadedProgramFolder().string());
+        host.alertsChanged = [this] {
+            if (CycleControl* cycles = context_.services.cycles) cycles->RequestAlarmIndication();
+        };
+        if (ProgramTargets* targets = context_.targets) output_.SetRadarRouteLink(&targets->radarLink());
+        if (ProgramBridge* bridge = context_.bridge) output_.SetAcrSource(&bridge->acr());
+        Start(host);
+    });
+    steps_.Join(steps.start, StartOrder::kChartAlerts, "chart alerts", [this] {
+        // The anti-grounding check of the main chart feeds the chart-area alerts.
+        if (chart::view::MapView* view = context_.mainView) {
+            std::string why;
+            if (!AttachChartView(*view, &why)) context_.mainWindow->statusBar()->showMessage(QString::fromStdString(why));
+        }
+    });
+    steps_.Join(steps.second, SecondOrder::kRuntime, "runtime", [this] { Tick1s(); });
+    steps_.Join(steps.tick, TickOrder::kRuntime, "runtime", [this] { Tick100ms(); });
+    steps_.Join(steps.stop, StopOrder::kRuntime, "runtime", [this] { Stop(); });
+}
 
 ProgramRuntime::~ProgramRuntime() { Stop(); }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "programs/pelvo3/alerts/program_alerts_windows.h"
@@ -97,6 +98,7 @@ private:
     void PublishNetworkQueues();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     bool started_ = false;
     bool startupComplete_ = false;
     bool receivedRouteChanged_ = false;

@@ -7,6 +7,7 @@
 
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_step_order.h"
 #include "programs/pelvo3/program_state.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/main_settings.h"
@@ -28,6 +29,13 @@ bool SaveProgramStateTold() {
         std::fprintf(stderr, "pelvo3: settings not saved: the MMSI is still %d of a new settings block. %s\n",
                      shell::kNewBlockMmsi, SettingsNotKeptText().c_str());
     return result == shell::SettingsSaveResult::Saved;
+}
+
+ProgramSettingsNotice::ProgramSettingsNotice(ProgramContext& context) : context_(context) {
+    // Settings that are not kept say so where the mariner looks.
+    steps_.Join(context_.steps.start, StartOrder::kSettingsNotice, "settings notice",
+                [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(context_.steps.second, SecondOrder::kSettingsNotice, "settings notice", [this] { SecondTick(); });
 }
 
 void ProgramSettingsNotice::ConnectMainWindow(mainwindow::MainWindow& window) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
+
 class QLabel;
 
 namespace mainwindow {
@@ -26,7 +28,7 @@ bool SaveProgramStateTold();
 
 class ProgramSettingsNotice {
 public:
-    explicit ProgramSettingsNotice(ProgramContext& context) : context_(context) {}
+    explicit ProgramSettingsNotice(ProgramContext& context);
 
     // The status bar's lasting label, shown while saving waits for the MMSI.
     void ConnectMainWindow(mainwindow::MainWindow& window);
@@ -36,6 +38,7 @@ public:
 
 private:
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     QLabel* label_ = nullptr;
 };
 

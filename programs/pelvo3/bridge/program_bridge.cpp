@@ -13,6 +13,7 @@
 #include "bridge/ui/symbol_name_dialog.h"
 #include "mainwindow/main_window.h"
 #include "platform/win/ole_date.h"
+#include "platform/win/program_folder.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/output/autopilot_commands.h"
 #include "sensors/autopilot_input.h"
@@ -34,6 +35,7 @@
 #include "routemonitor/route_activation.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "bridge/frame_look.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -101,6 +103,14 @@ ProgramBridge::ProgramBridge(ProgramContext& context)
     lops_.now = now;
     bearings_.now = now;
     anchor_.redraw = [this] { Redraw(); };
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kBridge, "bridge tools", [this] {
+        Start(win::ProgramFolder());
+        ConnectMainWindow(*context_.mainWindow);
+    });
+    steps_.Join(steps.second, SecondOrder::kBridge, "bridge tools", [this] { Tick1s(); });
+    steps_.Join(steps.tick, TickOrder::kBridge, "bridge tools", [this] { Tick100ms(); });
+    steps_.Join(steps.stop, StopOrder::kBridge, "bridge tools", [this] { Stop(); });
 }
 
 ProgramBridge::~ProgramBridge() {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "bridge/acr_manager.h"
 #include "bridge/anchor_watch.h"
 #include "bridge/autopilot_panel.h"
@@ -206,6 +207,7 @@ private:
     void FollowConningButtons(const bridge::ui::ConningWindow& w);
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     QPointer<QShortcut> screenshotKey_;
     std::filesystem::path folder_;

@@ -180,6 +180,8 @@ public:
     virtual void OverlayOff() = 0;
     // A route's table was filled again; `resample` when its times changed.
     virtual void RouteTableRefreshed(int route, bool resample) = 0;
+    // The display's reset: the weather and NAVTEX windows hidden, their buttons released.
+    virtual void CloseWindows() = 0;
 
 protected:
     virtual ~WeatherPresentation() = default;
@@ -519,6 +521,17 @@ protected:
     virtual ~ServiceModeFollower() = default;
 };
 
+// Files sent to the other stations, while the network side runs.
+class StationTransfer {
+public:
+    // Uploads `file` to the second (0) or third (1) station; false when that
+    // station has no address.
+    virtual bool OpenDataTransfer(const std::filesystem::path& file, int station) = 0;
+
+protected:
+    virtual ~StationTransfer() = default;
+};
+
 // What the context publishes; null while nobody offers it.
 // Offered by the cycles and the brilliance panel (program_console.h).
 class FunctionKeyboard;
@@ -568,6 +581,7 @@ struct ProgramServices {
     OwnShipView* ownShipView = nullptr;              // the cycles
     ChartViewEvents* chartViewEvents = nullptr;      // the cycles
     BrilliancePanel* brilliance = nullptr;           // the brilliance panel
+    StationTransfer* stationTransfer = nullptr;      // the network side, until it stops
 };
 
 }  // namespace pelvo3

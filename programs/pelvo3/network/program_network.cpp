@@ -13,12 +13,15 @@
 
 #include "alerts/alarm_manager.h"
 #include "mainwindow/commands/data_transfer.h"
+#include "mainwindow/main_window.h"
 #include "platform/net/line_request.h"
 #include "platform/net/sensor_read.h"
 #include "platform/net/upload_name.h"
 #include "platform/win/ini_file.h"
+#include "platform/win/program_folder.h"
 #include "platform/zip/zip_archive.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_notice.h"
 #include "programs/pelvo3/context/program_service_mode.h"
 #include "routemonitor/socket_upkeep.h"
 #include "sensors/own_ship.h"
@@ -33,6 +36,7 @@
 #include "shell/text/socket_errors.h"
 #include "userobjects/object_copy.h"
 #include "userobjects/object_store.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -94,6 +98,20 @@ NetworkConfig ReadNetworkConfig(const ProgramContext& context, const std::filesy
 ProgramNetwork::ProgramNetwork(ProgramContext& context) : context_(context) {
     serverViewTimer_.setInterval(100);
     QObject::connect(&serverViewTimer_, &QTimer::timeout, &serverViewTimer_, [this] { ServerViewStep(); });
+    context_.services.stationTransfer = this;
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kNetwork, "network", [this] {
+        // Sensor sockets, conning and line servers, the data transfer between stations.
+        mainwindow::MainWindow* window = context_.mainWindow;
+        Host host;
+        host.programFolder = win::ProgramFolder();
+        host.notice = ShowNotice;
+        host.screenshotJpeg = [window] { return ScreenJpeg(window); };
+        host.indicatorParent = window ? window->findChild<QWidget*>("MainPanel") : nullptr;
+        Start(host);
+    });
+    steps_.Join(steps.second, SecondOrder::kNetwork, "network", [this] { Tick1s(); });
+    steps_.Join(steps.stop, StopOrder::kNetwork, "network", [this] { Stop(); });
 }
 
 ProgramNetwork::~ProgramNetwork() { Stop(); }
@@ -116,6 +134,7 @@ userobjects::TDbObj* ProgramNetwork::Store() const {
 
 bool ProgramNetwork::Start(Host host, std::string* problem) {
     Stop();
+    context_.services.stationTransfer = this;
     host_ = std::move(host);
     started_ = true;
     ReadSettings();
@@ -173,6 +192,8 @@ bool ProgramNetwork::Start(Host host, std::string* problem) {
 }
 
 void ProgramNetwork::Stop() {
+    // Nothing is sent from here on: the user objects' last writes come after.
+    if (context_.services.stationTransfer == this) context_.services.stationTransfer = nullptr;
     // The server view leaves the chart manager before the manager goes.
     serverViewTimer_.stop();
     serverView_.Stop();

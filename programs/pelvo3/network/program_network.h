@@ -26,12 +26,14 @@
 #include <set>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "platform/net/conning_server.h"
 #include "platform/net/ftp_server.h"
 #include "platform/net/ftp_upload.h"
 #include "platform/net/line_server.h"
 #include "platform/net/transfer_login.h"
 #include "platform/net/udp_sensor_input.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "programs/pelvo3/network/program_server_view.h"
 
 #include <QLabel>
@@ -69,7 +71,7 @@ struct NetworkConfig {
 // program folder and the network file.
 NetworkConfig ReadNetworkConfig(const ProgramContext& context, const std::filesystem::path& programFolder);
 
-class ProgramNetwork {
+class ProgramNetwork : public StationTransfer {
 public:
     struct Host {
         std::filesystem::path programFolder;
@@ -107,7 +109,7 @@ public:
     // runs the file waits its turn (once: a file already waiting is not
     // queued again); a failed upload is tried again, and its last failure
     // shown. False when that station has no address.
-    bool OpenDataTransfer(const std::filesystem::path& file, int station = 0);
+    bool OpenDataTransfer(const std::filesystem::path& file, int station = 0) override;
 
     // Route synchronisation: (re)arms the countdown, in ten-second steps; an
     // earlier send already due is never put off by a later, longer arming.
@@ -179,6 +181,7 @@ private:
     void ShowRequestIndicator();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     Host host_;
     bool started_ = false;
     NetworkConfig config_;

@@ -1,5 +1,6 @@
 #include "programs/pelvo3/reports/program_reports.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "platform/win/program_folder.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/reports/program_report_windows.h"
 #include "reports/enc_usage_log.h"
@@ -25,6 +27,7 @@
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "sensors/ui/replay_dialog.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -56,6 +59,13 @@ ProgramReports::ProgramReports(ProgramContext& context, mainwindow::MainWindow& 
     message = [this](const std::string& caption, const std::string& text) {
         if (PostedMessages* messages = context_.services.messages) messages->PostText(caption, text, 0);
     };
+    // The replay record, logs and reports.
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kReports, "reports", [this] {
+        Start(win::ProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
+    });
+    steps_.Join(steps.second, SecondOrder::kReports, "reports", [this] { SecondTick(); });
+    steps_.Join(steps.stop, StopOrder::kReports, "reports", [this] { Stop(); });
 }
 
 ProgramReports::~ProgramReports() { Stop(); }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "reports/replay_apply.h"
 #include "reports/replay_player.h"
@@ -104,6 +105,7 @@ private:
     void BuildLogPage();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow& window_;
     std::filesystem::path folder_;
     std::unique_ptr<reports::ReplayWriter> writer_;

@@ -4,12 +4,14 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QObject>
+#include <QStatusBar>
 
 #include <algorithm>
 
 #include "chart/view/map_view.h"
 #include "interaction/chart_picks.h"
 #include "interaction/ui/target_dialog.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/targets/program_ais_list.h"
@@ -21,6 +23,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -63,6 +66,16 @@ ProgramTargets::ProgramTargets(ProgramContext& context) : context_(context) {
     ReportHooks("TargetHooks", router.in.hooks);
     ReportHooks("SensorSources", router.sources);
     ReportHooks("RouterHooks", router.hooks);
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kTargets, "targets", [this] {
+        Start([this](const std::string& text) {
+            if (mainwindow::MainWindow* window = context_.mainWindow)
+                window->statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        });
+    });
+    steps_.Join(steps.start, StartOrder::kTargetWindows, "target windows", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(steps.second, SecondOrder::kTargets, "targets", [this] { Tick1s(); });
+    steps_.Join(steps.stop, StopOrder::kTargets, "targets", [this] { Stop(); });
 }
 
 ProgramTargets::~ProgramTargets() {

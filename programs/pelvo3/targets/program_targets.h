@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/targets/radar_route_link.h"
 #include "routemonitor/socket_upkeep.h"
 #include "targets/target_connector.h"
@@ -68,6 +69,7 @@ public:
 
 private:
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     targets::TargetConnector connector_;
     targets::TargetDialogState dialog_;
     targets::ConnectorSettings settings_;

@@ -50,6 +50,7 @@
 #include "userobjects/ui/route_list_window.h"
 #include "userobjects/ui/text_viewer_window.h"
 #include "userobjects/ui/window_host.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -148,6 +149,14 @@ ProgramUserObjects::ProgramUserObjects(ProgramContext& context) : context_(conte
     reapplyLanguage = [this] {
         if (LanguageTexts* texts = context_.services.texts) texts->ApplyChosen();
     };
+    // The active route's file goes to the second station when it has an address.
+    openDataTransfer = [this](const std::filesystem::path& file) {
+        StationTransfer* transfer = context_.services.stationTransfer;
+        return transfer && transfer->OpenDataTransfer(file, 0);
+    };
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.second, SecondOrder::kUserObjects, "user objects", [this] { Tick1s(); });
+    steps_.Join(steps.stop, StopOrder::kUserObjects, "user objects", [this] { Stop(); });
 }
 
 ProgramUserObjects::~ProgramUserObjects() { Stop(); }

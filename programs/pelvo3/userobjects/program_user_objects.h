@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "mainwindow/window_registry.h"
 #include "shell/cycles/initial_settings.h"
 #include "userobjects/object_store.h"
@@ -83,7 +84,7 @@ public:
     // there is nothing to write or the file could not be written.
     bool AutosaveRoute(const shell::R_typ& route, bool primary);
     // Uploads a written file to the second station; false when it has no
-    // address. Set by the program's network side.
+    // address. By default through the network side while it runs.
     PELVO_HOOK_SLOT(openDataTransfer, bool(const std::filesystem::path& file));
     // Closes the day's track and the store; safe to call twice.
     void Stop();
@@ -159,6 +160,7 @@ private:
     struct ShipDatabase;
     struct MetStore;
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     std::unique_ptr<userobjects::TDbObj> store_;
     std::unique_ptr<userobjects::OverlayPainters> painters_;
     std::unique_ptr<userobjects::UserObjectPainter> painter_;

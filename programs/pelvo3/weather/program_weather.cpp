@@ -22,6 +22,7 @@
 #include "overlay/weather_drawings.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/ole_date.h"
+#include "platform/win/program_folder.h"
 #include "platform/win/registry.h"
 #include "platform/win/system_id.h"
 #include "alerts/alarm_manager.h"
@@ -41,6 +42,7 @@
 #include "weather/weather_manager2.h"
 #include "weather/weather_readout.h"
 #include "weather/weather_view.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -141,6 +143,13 @@ ProgramWeather::ProgramWeather(ProgramContext& context) : context_(context) {
         if (RadarOverlay* radar = context_.services.radar; radar && radar->On()) radar->RadarOff();
     };
     context_.services.weather = this;
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kWeather, "weather", [this] {
+        // The weather managers, after the chart side.
+        Start(win::ProgramFolder());
+        ConnectMainWindow(*context_.mainWindow);
+    });
+    steps_.Join(steps.stop, StopOrder::kWeather, "weather", [this] { Stop(); });
 }
 
 ProgramWeather::~ProgramWeather() {

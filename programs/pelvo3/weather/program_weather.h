@@ -18,6 +18,7 @@ class QPainter;
 #include <functional>
 #include <memory>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "weather/navtex_list.h"
 #include "shell/common/hook_slots.h"
@@ -73,7 +74,7 @@ public:
     bool WeatherButton() override;
     bool NavtexButton();
     // The display's reset: both windows hidden, their buttons released.
-    void CloseWindows();
+    void CloseWindows() override;
     // The radar overlay starts: the weather overlay and its window go off, the buttons up.
     void OverlayOff() override;
     bool WeatherWindowShown() const override;
@@ -99,6 +100,7 @@ private:
     void PaintArea(QPainter& painter) const;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     std::filesystem::path programFolder_;
     std::unique_ptr<weather::WeatherView> viewLink_;
     std::unique_ptr<weather::WeatherManager2> display_;

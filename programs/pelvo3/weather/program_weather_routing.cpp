@@ -16,6 +16,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "platform/win/program_folder.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "shell/settings_block.h"
@@ -26,6 +27,7 @@
 #include "weatherrouting/sw_routing_manager.h"
 #include "weatherrouting/ui/routing_message_panel.h"
 #include "weatherrouting/ui/sw_routing_window.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -94,6 +96,14 @@ ProgramWeatherRouting::ProgramWeatherRouting(ProgramContext& context) : context_
     closeWeatherWindow = [this] {
         if (WeatherPresentation* weather = context_.services.weather) weather->WeatherButton();
     };
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kWeatherRouting, "weather routing", [this] {
+        // Weather routing: its window, the exchange poll and the coloured results.
+        UserObjectStore* objects = context_.services.userObjectStore;
+        Start(win::ProgramFolder(), objects ? objects->store() : nullptr);
+        ConnectMainWindow(*context_.mainWindow);
+    });
+    steps_.Join(steps.stop, StopOrder::kWeatherRouting, "weather routing", [this] { Stop(); });
 }
 
 ProgramWeatherRouting::~ProgramWeatherRouting() { Stop(); }
@@ -174,7 +184,8 @@ void ProgramWeatherRouting::ConnectMainWindow(mainwindow::MainWindow& window, bo
     window.Overlay().AddLayer(kRoutingLayerName, kRoutingLayer, [this](QPainter& painter) { PaintResults(painter); });
     SecondTick();
     if (startTimers) {
-        if (secondCycle_) second_.Attach(*secondCycle_, "weather routing", [this] { SecondTick(); });
+        second_.Attach(context_.steps.cycleSecond, CycleSecondOrder::kWeatherRouting, "weather routing",
+                       [this] { SecondTick(); });
         tenSecondTimer_ = std::make_unique<QTimer>();
         QObject::connect(tenSecondTimer_.get(), &QTimer::timeout, [this] { TenSecondTick(); });
         tenSecondTimer_->start(10000);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "platform/geodesy/geodesy.h"
 #include "shell/cycles/hook_list.h"
 #include "shell/common/hook_slots.h"
@@ -51,8 +52,6 @@ public:
     // layer; startTimers: the one-second tick runs with the program's
     // one-second cycle and the ten-second tick by itself (tests run them by hand).
     void ConnectMainWindow(mainwindow::MainWindow& window, bool startTimers = true);
-    // The one-second cycle the tick runs with; set before ConnectMainWindow.
-    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
     void Stop();
 
     // The button's state, the panel's countdown, the route slots' results.
@@ -89,6 +88,7 @@ private:
     void PlaceWindow();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     std::filesystem::path programFolder_;
     userobjects::TDbObj* store_ = nullptr;
     std::unique_ptr<SWRouting::SWRoutingManager> manager_;
@@ -96,7 +96,6 @@ private:
     std::unique_ptr<SWRouting::ExchangePoller> poller_;
     SWRouting::ui::RoutingMessagePanel* panel_ = nullptr;  // owned by the chart area
     mainwindow::MainWindow* mainWindow_ = nullptr;
-    cycles::HookList* secondCycle_ = nullptr;
     cycles::ListedHook second_;
     std::unique_ptr<QTimer> tenSecondTimer_;
     int32_t resultFor_[3] = {0, 0, 0};  // the route id each slot's result was loaded for

@@ -45,8 +45,7 @@ TEST(ProgramBrilliance, PaletteDropDownSliderAndCalReachTheMonitor) {
     std::vector<std::pair<int, int>> sent;
     brilliance.sendMonitor = [&sent](int command, int level) { sent.emplace_back(command, level); };
     brilliance.monitorPortOpen = [] { return true; };
-    cycles::HookList second;  // the program's one-second cycle
-    brilliance.SetSecondCycle(&second);
+    cycles::HookList& second = context.steps.cycleSecond;  // the program's one-second cycle
     brilliance.Start();
     auto* slider = window.findChild<QSlider*>("sBrillVal");
     QWidget* panel = window.findChild<QWidget*>("pnBrill");

@@ -11,7 +11,6 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"
 #include "programs/pelvo3/program_route_bar.h"
-#include "shell/cycles/hook_list.h"
 
 namespace {
 
@@ -89,17 +88,15 @@ TEST(RouteBarInWindow, MouseOnTheSideBarAndTheSecondHooks) {
     routeBar->hide();
     auto* side = window.findChild<QToolBar*>("ToolBar2");
     ASSERT_NE(side, nullptr);
-    cycles::HookList hooks;
     pelvo3::ProgramRouteBar bar(context, window);
     bar.editing = [] { return false; };
-    bar.SetSecondCycle(&hooks);
     bar.Start();
 
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 40), side->mapToGlobal(QPointF(2, 40)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(side, &move);
     EXPECT_FALSE(routeBar->isHidden());
-    for (int s = 0; s < RouteBarFlyOut::kShownSeconds; ++s) hooks.Run();
+    for (int s = 0; s < RouteBarFlyOut::kShownSeconds; ++s) context.steps.cycleSecond.Run();
     EXPECT_TRUE(routeBar->isHidden());
 
     bar.Stop();
