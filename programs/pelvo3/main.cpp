@@ -326,17 +326,6 @@ int RunProgram(int argc, char** argv) {
             if (context.mainView) context.mainView->SetScale(static_cast<double>(scale));
         };
     });
-    // The display modes' viewing groups, the mode in use on the main view.
-    // The display modes' catalogues load with them.
-    lists.start.Add(StartOrder::kDisplayAttach, "display attach", [&] { display.Attach(); });
-    lists.start.Add(StartOrder::kViewGroups, "view groups", [&] { viewGroups.Start(LoadedProgramFolder()); });
-    lists.start.Add(StartOrder::kDisplay, "display", [&] {
-        display.Start();
-        display.ConnectMainWindow(window);
-    });
-    lists.start.Add(StartOrder::kRadar, "radar", [&] { radar.Start(); });
-    lists.start.Add(StartOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kMiniMap, "mini map", [&] { miniMap.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kChartAlerts, "chart alerts", [&] {
         // The anti-grounding check of the main chart feeds the chart-area alerts.
         if (chart::view::MapView* view = context.mainView; chartShown && view) {
@@ -402,8 +391,6 @@ int RunProgram(int argc, char** argv) {
         cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
         miniMap.weatherWindow = cycles.OwnShip().weatherWindow;
     });
-    // Own ship, targets and routes over the chart, repainted every main cycle.
-    lists.start.Add(StartOrder::kOverlay, "overlay", [&] { overlay.ConnectMainWindow(window); });
     // Waypoint editor, ETA list, search patterns and rendezvous, before the chart's clicks use them.
     lists.start.Add(StartOrder::kRoutePlanning, "route planning", [&] { routePlanning.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kTargetWindows, "target windows", [&] { targetSide.ConnectMainWindow(window); });
@@ -414,11 +401,8 @@ int RunProgram(int argc, char** argv) {
     });
     // Its keys also while a tool bar's list or button has the focus.
     lists.start.Add(StartOrder::kWindowKeys, "window keys", [&] { windowKeys.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kChartCursor, "chart cursor", [&] { chartCursor.ConnectMainWindow(window); });
     // The on-chart camera control: its switch, the camera layer.
     lists.start.Add(StartOrder::kCamera, "camera", [&] { camera.ConnectMainWindow(window); });
-    // The curved EBL: its panel from [CEBL], the curve and its handles.
-    lists.start.Add(StartOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kRouteGeneration, "route generation", [&] { routeGeneration.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kDurAvizaro, "DurAvizaro", [&] {
         durAvizaro.Start(LoadedProgramFolder());
@@ -450,9 +434,6 @@ int RunProgram(int argc, char** argv) {
         };
         cycles.Console().SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });
     });
-    lists.start.Add(StartOrder::kFollowShip, "follow ship", [&] { follow.ConnectMainWindow(window); });
-    // North up, course up or head up; a head-up chart turns before it follows.
-    lists.start.Add(StartOrder::kOrientation, "orientation", [&] { orientation.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kBridge, "bridge tools", [&] {
         bridgeTools.Start(LoadedProgramFolder());
         bridgeTools.ConnectMainWindow(window);
@@ -505,7 +486,6 @@ int RunProgram(int argc, char** argv) {
     lists.second.Add(SecondOrder::kNetwork, "network", [&] { network.Tick1s(); });
     lists.second.Add(SecondOrder::kTargets, "targets", [&] { targetSide.Tick1s(); });
     lists.second.Add(SecondOrder::kReports, "reports", [&] { reports.SecondTick(); });
-    lists.second.Add(SecondOrder::kDisplay, "display", [&] { display.SecondTick(); });
     lists.second.Add(SecondOrder::kRouteCheck, "route check", [&] {
         if (cycles.Events().routeDangerResults.Take()) routeCheck.CheckEnded();
         routeCheck.Tick1s();
@@ -523,10 +503,6 @@ int RunProgram(int argc, char** argv) {
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.replayDeadReckoning = [&reports] { return reports.ReplayDeadReckoningState(); };
     steps.blinkTick = [&display] { display.LightRhythmTick(); };
-    lists.mainViewDrawn.Add(MainViewDrawnOrder::kDisplay, "display", [&] { display.OnMainViewRedrawn(); });
-    lists.mainViewDrawn.Add(MainViewDrawnOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.Update(false); });
-    lists.mainViewDrawn.Add(MainViewDrawnOrder::kMiniMap, "mini map", [&] { miniMap.MainChartRedrawn(); });
-    lists.mainViewDrawn.Add(MainViewDrawnOrder::kChartSets, "chart sets", [&] { chartSets.EnableList(); });
     steps.miniViewDrawn = [&miniMap] { miniMap.MiniViewDrawn(); };
     steps.symbolImages = [&chartCursor] { chartCursor.BuildSchemeCursors(); };
     steps.chartCursor = [&chartCursor] { chartCursor.Step(); };
@@ -538,8 +514,6 @@ int RunProgram(int argc, char** argv) {
     lists.tick.Add(TickOrder::kRuntime, "runtime", [&] { runtime.Tick100ms(); });
     lists.tick.Add(TickOrder::kCamera, "camera", [&] { camera.Poll(); });
     lists.tick.Add(TickOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick100ms(); });
-    lists.tick.Add(TickOrder::kFollowShip, "follow ship", [&] { follow.MainTick(); });
-    lists.tick.Add(TickOrder::kOverlay, "overlay", [&] { overlay.MainTick(); });
     lists.tick.Add(TickOrder::kMonitorWindow, "monitor window", [&] { monitorWindow.Tick(); });
     lists.tick.Add(TickOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick100ms(); });
 
@@ -550,11 +524,9 @@ int RunProgram(int argc, char** argv) {
     etaCheck.SetSecondCycle(&context.steps.cycleSecond);
     brilliance.SetSecondCycle(&context.steps.cycleSecond);
     routeBar.SetSecondCycle(&context.steps.cycleSecond);
-    miniMap.SetSecondCycle(&context.steps.cycleSecond);
     weatherRouting.SetSecondCycle(&context.steps.cycleSecond);
     lists.cycleSecond.Add(CycleSecondOrder::kRoutePlanning, "route planning", [&] { routePlanning.SecondTick(); });
     lists.cycleSecond.Add(CycleSecondOrder::kDurAvizaro, "DurAvizaro link", [&] { durAvizaro.SecondTick(); });
-    lists.cycleSecond.Add(CycleSecondOrder::kRadar, "radar", [&] { radar.Second(); });
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.
     WiringReportWriter wiringReport(context, cycles, language, window);
@@ -583,7 +555,6 @@ int RunProgram(int argc, char** argv) {
         userObjects.openDataTransfer = nullptr;
     });
     lists.stop.Add(StopOrder::kCamera, "camera", [&] { camera.Stop(); });
-    lists.stop.Add(StopOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.Stop(); });
     lists.stop.Add(StopOrder::kRoutePlanning, "route planning", [&] { routePlanning.Stop(); });
     lists.stop.Add(StopOrder::kRouteGeneration, "route generation", [&] { routeGeneration.Stop(); });
     lists.stop.Add(StopOrder::kAio, "AIO", [&] { aio.Stop(); });
@@ -595,12 +566,6 @@ int RunProgram(int argc, char** argv) {
     lists.stop.Add(StopOrder::kWindowKeys, "window keys", [&] { windowKeys.Stop(); });
     lists.stop.Add(StopOrder::kInteraction, "interaction", [&] { interaction.Stop(); });
     lists.stop.Add(StopOrder::kBridge, "bridge tools", [&] { bridgeTools.Stop(); });
-    lists.stop.Add(StopOrder::kOverlay, "overlay", [&] { overlay.Stop(); });
-    lists.stop.Add(StopOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.Stop(); });
-    lists.stop.Add(StopOrder::kOrientation, "orientation", [&] { orientation.Stop(); });
-    lists.stop.Add(StopOrder::kMiniMap, "mini map", [&] { miniMap.Stop(); });
-    lists.stop.Add(StopOrder::kChartCursor, "chart cursor", [&] { chartCursor.Stop(); });
-    lists.stop.Add(StopOrder::kMiniView, "mini view", [&] { display.StopMiniView(); });
     lists.stop.Add(StopOrder::kRouteExchange, "route exchange", [&] { routeExchange.Stop(); });
     lists.stop.Add(StopOrder::kRouteMonitor, "route monitor", [&] {
         context.services.routeChecks = nullptr;
@@ -611,7 +576,6 @@ int RunProgram(int argc, char** argv) {
     lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
     lists.stop.Add(StopOrder::kRuntime, "runtime", [&] { runtime.Stop(); });
     lists.stop.Add(StopOrder::kUserObjects, "user objects", [&] { userObjects.Stop(); });
-    lists.stop.Add(StopOrder::kDisplaySettings, "display settings", [&] { display.Save(); });
     lists.stop.Add(StopOrder::kChart, "chart", [&] { chart.Stop(); });
     lists.stop.Add(StopOrder::kSettings, "settings", [&] { if (!cycles.StartFailed()) SaveProgramStateTold(); });
 
