@@ -35,6 +35,7 @@
 #include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_settings_notice.h"
+#include "programs/pelvo3/program_start_windows.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_chart_queries.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -187,6 +188,11 @@ int RunProgram(int argc, char** argv) {
     ProgramChartCursor chartCursor(context, interaction);
     context.chartCursor = &chartCursor;
     ProgramBridge bridgeTools(context);
+    // Their windows by name ("--window=calculator", "--window=routes").
+    const WindowOpeners::Handle bridgeWindows =
+        context.services.windowOpeners.Add([&bridgeTools](const std::string& name) { return bridgeTools.OpenWindow(name); });
+    const WindowOpeners::Handle objectWindows = context.services.windowOpeners.Add(
+        [&userObjects](const std::string& name) { return userObjects.OpenWindow(QString::fromStdString(name)); });
     ProgramViewGroups viewGroups(context);
     ProgramDisplay display(context, viewGroups);
     context.display = &display;
@@ -245,6 +251,7 @@ int RunProgram(int argc, char** argv) {
     };
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
+    ProgramStartWindows startWindows(context);
     ProgramHints hints(context, window);
     // The active route's file goes to the second station when it has an address.
     userObjects.openDataTransfer = [&network](const std::filesystem::path& file) {
@@ -275,23 +282,6 @@ int RunProgram(int argc, char** argv) {
     };
     // The chart side's start, part by part in the order of StartOrder.
     ProgramSteps& lists = context.steps;
-    bool chartShown = false;
-    lists.start.Add(StartOrder::kChart, "chart", [&] {
-        // The ENC import is the chart loader's, made when the chart side starts.
-        encImport.loader = [&] {
-            chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
-                if (splash) splash->SetInfoText(QString::fromStdString(text));
-            });
-            return chartInstaller.Loader();
-        };
-        std::string problem;
-        chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &problem);
-        if (!encImport.Problems().empty()) window.statusBar()->showMessage(QString::fromStdString(encImport.Problems()));
-        if (!chartShown) {
-            window.statusBar()->showMessage(QString::fromStdString(problem));
-            ShowNotice("Charts", problem);
-        }
-    });
     lists.start.Add(StartOrder::kRuntime, "runtime", [&] {
         RuntimeHost host;
         host.portFailed = [](const std::string& text) { ShowNotice("Serial COM", text); };
@@ -328,19 +318,10 @@ int RunProgram(int argc, char** argv) {
     });
     lists.start.Add(StartOrder::kChartAlerts, "chart alerts", [&] {
         // The anti-grounding check of the main chart feeds the chart-area alerts.
-        if (chart::view::MapView* view = context.mainView; chartShown && view) {
+        if (chart::view::MapView* view = context.mainView) {
             std::string why;
             if (!runtime.AttachChartView(*view, &why)) window.statusBar()->showMessage(QString::fromStdString(why));
         }
-    });
-    // The manual update and chart catalogue windows, made now and hidden
-    // until opened ("--window=manualupdate", "--window=catalogue").
-    lists.start.Add(StartOrder::kManualUpdate, "manual update", [&] { manualUpdate.Start(LoadedProgramFolder(), window); });
-    lists.start.Add(StartOrder::kChartCatalogue, "chart catalogue", [&] {
-        chartCatalogue.deleteCell = [&chartInstaller](const std::string& db, const std::string& cell, std::string* why) {
-            return chartInstaller.DeleteDatabaseCell(db, cell, why);
-        };
-        chartCatalogue.Start(LoadedProgramFolder(), window);
     });
     lists.start.Add(StartOrder::kNetwork, "network", [&] {
         // Sensor sockets, conning and line servers, the data transfer between stations.
@@ -351,38 +332,9 @@ int RunProgram(int argc, char** argv) {
         networkHost.indicatorParent = window.findChild<QWidget*>("MainPanel");
         network.Start(networkHost);
     });
-    lists.start.Add(StartOrder::kSettingsPages, "settings pages", [&] {
-        settingsPages.notice = ShowNotice;
-        settingsPages.pagesMade = [&camera](QWidget& pages) { camera.AttachSwitch(pages); };
-        settingsPages.chartLoader = LinkChartLoader(chartInstaller);
-        settingsPages.Start(LoadedProgramFolder());
-        settingsPages.ConnectMainWindow(window);
-    });
-    lists.start.Add(StartOrder::kAio, "AIO", [&] {
-        // The AIO overlay comes on when an AIO database is installed.
-        aio.Start(LoadedProgramFolder(), window);
-        chartInstaller.SetAio(&aio);
-    });
-    lists.start.Add(StartOrder::kChartInstaller, "chart installer", [&] {
-        // A load that ended may have installed a database: the chart-set list
-        // is built again and lists it with the default mark, open.
-        chartInstaller.databasesChanged = [&cycles] { cycles.Requests().chartSetListDirty.Set(); };
-        interaction.WatchVolumes(chartInstaller);
-        chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
-            if (splash) splash->SetInfoText(QString::fromStdString(text));
-        });
-    });
-    lists.start.Add(StartOrder::kStartWindows, "start windows", [&] {
-        // "--window=routes" (tracks, lines, objects, pasttracks, viewer) opens a
-        // user-object window at start.
-        for (const QString& argument : QApplication::arguments()) {
-            if (argument.startsWith("--window=") && !bridgeTools.OpenWindow(argument.mid(9).toStdString()) &&
-                !userObjects.OpenWindow(argument.mid(9)) && !manualUpdate.OpenWindow(argument.mid(9)) &&
-                !chartCatalogue.OpenWindow(argument.mid(9)) && !settingsPages.OpenWindow(argument.mid(9).toStdString()) &&
-                !chartInstaller.OpenWindow(argument.mid(9)))
-                window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
-        }
-    });
+    // The chart interaction looks at the service-mode marker again when a
+    // volume comes or goes (after the installer's own start, same rank).
+    lists.start.Add(StartOrder::kChartInstaller, "volume watch", [&] { interaction.WatchVolumes(chartInstaller); });
     lists.start.Add(StartOrder::kWeather, "weather", [&] {
         // The weather managers, after the chart side.
         weather.Start(LoadedProgramFolder());
@@ -401,8 +353,6 @@ int RunProgram(int argc, char** argv) {
     });
     // Its keys also while a tool bar's list or button has the focus.
     lists.start.Add(StartOrder::kWindowKeys, "window keys", [&] { windowKeys.ConnectMainWindow(window); });
-    // The on-chart camera control: its switch, the camera layer.
-    lists.start.Add(StartOrder::kCamera, "camera", [&] { camera.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kRouteGeneration, "route generation", [&] { routeGeneration.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kDurAvizaro, "DurAvizaro", [&] {
         durAvizaro.Start(LoadedProgramFolder());
@@ -493,13 +443,11 @@ int RunProgram(int argc, char** argv) {
     lists.second.Add(SecondOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick1s(); });
     lists.second.Add(SecondOrder::kUserObjects, "user objects", [&] { userObjects.Tick1s(); });
     lists.second.Add(SecondOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick1s(); });
-    lists.second.Add(SecondOrder::kChartInstaller, "chart installer", [&] { chartInstaller.SecondTick(); });
     lists.second.Add(SecondOrder::kSettingsNotice, "settings notice", [&] { settingsNotice.SecondTick(); });
     lists.second.Add(SecondOrder::kTrackControl, "track control", [&] { trackControl.SecondTick(); });
     lists.second.Add(SecondOrder::kInteraction, "interaction", [&] { interaction.Tick1s(); });
     lists.second.Add(SecondOrder::kDemoVoyage, "demo voyage", [&] { demoVoyage.SecondTick(); });
     lists.minute.Add(MinuteOrder::kInteraction, "interaction", [&] { interaction.MinuteTick(); });
-    lists.hour.Add(HourOrder::kChartInstaller, "chart installer", [&] { chartInstaller.HourTick(); });
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.replayDeadReckoning = [&reports] { return reports.ReplayDeadReckoningState(); };
     steps.blinkTick = [&display] { display.LightRhythmTick(); };
@@ -512,7 +460,6 @@ int RunProgram(int argc, char** argv) {
     radar.SetConsole(&cycles.Console().Controls());
     cycles.Console().Links().setEchoLevel = [&radar](double level) { radar.KnobEchoLevel(level); };
     lists.tick.Add(TickOrder::kRuntime, "runtime", [&] { runtime.Tick100ms(); });
-    lists.tick.Add(TickOrder::kCamera, "camera", [&] { camera.Poll(); });
     lists.tick.Add(TickOrder::kRouteExchange, "route exchange", [&] { routeExchange.Tick100ms(); });
     lists.tick.Add(TickOrder::kMonitorWindow, "monitor window", [&] { monitorWindow.Tick(); });
     lists.tick.Add(TickOrder::kBridge, "bridge tools", [&] { bridgeTools.Tick100ms(); });
@@ -549,20 +496,14 @@ int RunProgram(int argc, char** argv) {
     lists.stop.Add(StopOrder::kRouteBar, "route bar", [&] { routeBar.Stop(); });
     lists.stop.Add(StopOrder::kStartupGate, "start-up gate", [&] { shell::startupGate = false; });
     lists.stop.Add(StopOrder::kReports, "reports", [&] { reports.Stop(); });
-    lists.stop.Add(StopOrder::kSettingsPages, "settings pages", [&] { settingsPages.Stop(); });
     lists.stop.Add(StopOrder::kNetwork, "network", [&] {
         network.Stop();
         userObjects.openDataTransfer = nullptr;
     });
-    lists.stop.Add(StopOrder::kCamera, "camera", [&] { camera.Stop(); });
     lists.stop.Add(StopOrder::kRoutePlanning, "route planning", [&] { routePlanning.Stop(); });
     lists.stop.Add(StopOrder::kRouteGeneration, "route generation", [&] { routeGeneration.Stop(); });
-    lists.stop.Add(StopOrder::kAio, "AIO", [&] { aio.Stop(); });
     lists.stop.Add(StopOrder::kWeatherRouting, "weather routing", [&] { weatherRouting.Stop(); });
     lists.stop.Add(StopOrder::kTrackControl, "track control", [&] { trackControl.Stop(); });
-    lists.stop.Add(StopOrder::kChartInstaller, "chart installer", [&] { chartInstaller.Stop(); });
-    lists.stop.Add(StopOrder::kChartCatalogue, "chart catalogue", [&] { chartCatalogue.Stop(); });
-    lists.stop.Add(StopOrder::kManualUpdate, "manual update", [&] { manualUpdate.Stop(); });
     lists.stop.Add(StopOrder::kWindowKeys, "window keys", [&] { windowKeys.Stop(); });
     lists.stop.Add(StopOrder::kInteraction, "interaction", [&] { interaction.Stop(); });
     lists.stop.Add(StopOrder::kBridge, "bridge tools", [&] { bridgeTools.Stop(); });
@@ -576,7 +517,6 @@ int RunProgram(int argc, char** argv) {
     lists.stop.Add(StopOrder::kWeather, "weather", [&] { weather.Stop(); });
     lists.stop.Add(StopOrder::kRuntime, "runtime", [&] { runtime.Stop(); });
     lists.stop.Add(StopOrder::kUserObjects, "user objects", [&] { userObjects.Stop(); });
-    lists.stop.Add(StopOrder::kChart, "chart", [&] { chart.Stop(); });
     lists.stop.Add(StopOrder::kSettings, "settings", [&] { if (!cycles.StartFailed()) SaveProgramStateTold(); });
 
     RunningProgram running{window, context, interaction, chartInstaller, routeMonitor, cycles, chartSets};
