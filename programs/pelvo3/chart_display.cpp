@@ -64,6 +64,8 @@ ChartDisplay::ChartDisplay(ProgramContext& context) : context_(context) {
 }
 
 void ChartDisplay::StartInProgram() {
+    // Without the main window there is no chart area to draw in.
+    if (!context_.mainWindow) return;
     ProgramEncImport* encImport = context_.encImport;
     // The ENC import is the chart loader's, made when the chart side starts.
     if (encImport)
