@@ -1,5 +1,7 @@
 #include "programs/pelvo3/chart_display.h"
 
+#include <QStatusBar>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -15,6 +17,10 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/charts/program_enc_import.h"
+#include "programs/pelvo3/context/program_notice.h"
+#include "programs/pelvo3/program_state.h"
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -53,6 +59,29 @@ ChartDisplay::ChartDisplay(ProgramContext& context) : context_(context) {
     writeCalibratedPalettes = [this](chart::manager::MapManager& manager) {
         if (context_.display) context_.display->WritePalettes(manager);
     };
+    steps_.Join(context_.steps.start, StartOrder::kChart, "chart", [this] { StartInProgram(); });
+    steps_.Join(context_.steps.stop, StopOrder::kChart, "chart", [this] { Stop(); });
+}
+
+void ChartDisplay::StartInProgram() {
+    // Without the main window there is no chart area to draw in.
+    if (!context_.mainWindow) return;
+    ProgramEncImport* encImport = context_.encImport;
+    // The ENC import is the chart loader's, made when the chart side starts.
+    if (encImport)
+        encImport->loader = [this]() -> chartinstall::ChartLoader* {
+            ChartLoading* loading = context_.services.chartLoading;
+            return loading ? loading->StartedLoader() : nullptr;
+        };
+    mainwindow::MainWindow& window = *context_.mainWindow;
+    std::string problem;
+    const bool shown = Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &problem);
+    if (encImport && !encImport->Problems().empty())
+        window.statusBar()->showMessage(QString::fromStdString(encImport->Problems()));
+    if (!shown) {
+        window.statusBar()->showMessage(QString::fromStdString(problem));
+        ShowNotice("Charts", problem);
+    }
 }
 
 ChartDisplay::~ChartDisplay() { Stop(); }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "shell/common/hook_slots.h"
@@ -62,7 +63,12 @@ public:
     chart::manager::MapManager* Manager() const { return manager_.get(); }
 
 private:
+    // Start in the running program: the ENC import's loader, the main
+    // window's chart area, the problems on its status line.
+    void StartInProgram();
+
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     std::unique_ptr<chart::manager::MapManager> manager_;
     std::unique_ptr<chart::view::MapView> view_;
     chart::view::MapViewWidget* widget_ = nullptr;

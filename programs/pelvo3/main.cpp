@@ -35,6 +35,7 @@
 #include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_settings_pages.h"
 #include "programs/pelvo3/program_settings_notice.h"
+#include "programs/pelvo3/program_start_windows.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/program_chart_queries.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -235,6 +236,7 @@ int RunProgram(int argc, char** argv) {
     ProgramDurAvizaro durAvizaro(context);
     ProgramSettingsPages settingsPages(context, network);
     ProgramSettingsNotice settingsNotice(context);
+    ProgramStartWindows startWindows(context);
     ProgramHints hints(context, window);
     chart.viewNotify = cycles.MainViewNotify();
     chart.managerEvents = cycles.ManagerEvents();
@@ -261,93 +263,17 @@ int RunProgram(int argc, char** argv) {
     };
     // The chart side's start, part by part in the order of StartOrder.
     ProgramSteps& lists = context.steps;
-    bool chartShown = false;
-    lists.start.Add(StartOrder::kChart, "chart", [&] {
-        // The ENC import is the chart loader's, made when the chart side starts.
-        encImport.loader = [&] {
-            chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
-                if (splash) splash->SetInfoText(QString::fromStdString(text));
-            });
-            return chartInstaller.Loader();
-        };
-        std::string problem;
-        chartShown = chart.Start(LoadedProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &problem);
-        if (!encImport.Problems().empty()) window.statusBar()->showMessage(QString::fromStdString(encImport.Problems()));
-        if (!chartShown) {
-            window.statusBar()->showMessage(QString::fromStdString(problem));
-            ShowNotice("Charts", problem);
-        }
     });
     });
-    });
-    // The display modes' viewing groups, the mode in use on the main view.
-    // The display modes' catalogues load with them.
-    lists.start.Add(StartOrder::kDisplayAttach, "display attach", [&] { display.Attach(); });
-    lists.start.Add(StartOrder::kViewGroups, "view groups", [&] { viewGroups.Start(LoadedProgramFolder()); });
-    lists.start.Add(StartOrder::kDisplay, "display", [&] {
-        display.Start();
-        display.ConnectMainWindow(window);
-    });
-    lists.start.Add(StartOrder::kRadar, "radar", [&] { radar.Start(); });
-    lists.start.Add(StartOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kMiniMap, "mini map", [&] { miniMap.ConnectMainWindow(window); });
-    // The manual update and chart catalogue windows, made now and hidden
-    // until opened ("--window=manualupdate", "--window=catalogue").
-    lists.start.Add(StartOrder::kManualUpdate, "manual update", [&] { manualUpdate.Start(LoadedProgramFolder(), window); });
-    lists.start.Add(StartOrder::kChartCatalogue, "chart catalogue", [&] {
-        chartCatalogue.deleteCell = [&chartInstaller](const std::string& db, const std::string& cell, std::string* why) {
-            return chartInstaller.DeleteDatabaseCell(db, cell, why);
-        };
-        chartCatalogue.Start(LoadedProgramFolder(), window);
-    });
-    lists.start.Add(StartOrder::kSettingsPages, "settings pages", [&] {
-        settingsPages.notice = ShowNotice;
-        settingsPages.pagesMade = [&camera](QWidget& pages) { camera.AttachSwitch(pages); };
-        settingsPages.chartLoader = LinkChartLoader(chartInstaller);
-        settingsPages.Start(LoadedProgramFolder());
-        settingsPages.ConnectMainWindow(window);
-    });
-    lists.start.Add(StartOrder::kAio, "AIO", [&] {
-        // The AIO overlay comes on when an AIO database is installed.
-        aio.Start(LoadedProgramFolder(), window);
-        chartInstaller.SetAio(&aio);
-    });
-    lists.start.Add(StartOrder::kChartInstaller, "chart installer", [&] {
-        // A load that ended may have installed a database: the chart-set list
-        // is built again and lists it with the default mark, open.
-        chartInstaller.databasesChanged = [&cycles] { cycles.Requests().chartSetListDirty.Set(); };
-        interaction.WatchVolumes(chartInstaller);
-        chartInstaller.Start(LoadedProgramFolder(), &window, [&splash](const std::string& text) {
-            if (splash) splash->SetInfoText(QString::fromStdString(text));
-        });
-    });
-    lists.start.Add(StartOrder::kStartWindows, "start windows", [&] {
-        // "--window=routes" (tracks, lines, objects, pasttracks, viewer) opens a
-        // user-object window at start.
-        for (const QString& argument : QApplication::arguments()) {
-            if (argument.startsWith("--window=") && !bridgeTools.OpenWindow(argument.mid(9).toStdString()) &&
-                !userObjects.OpenWindow(argument.mid(9)) && !manualUpdate.OpenWindow(argument.mid(9)) &&
-                !chartCatalogue.OpenWindow(argument.mid(9)) && !settingsPages.OpenWindow(argument.mid(9).toStdString()) &&
-                !chartInstaller.OpenWindow(argument.mid(9)))
-                window.statusBar()->showMessage("Unknown window: " + argument.mid(9));
-        }
-    });
+    // The chart interaction looks at the service-mode marker again when a
+    // volume comes or goes (after the installer's own start, same rank).
+    lists.start.Add(StartOrder::kChartInstaller, "volume watch", [&] { interaction.WatchVolumes(chartInstaller); });
     lists.start.Add(StartOrder::kWeather, "weather window", [&] {
         cycles.OwnShip().weatherWindow = [&weather] { return weather.weatherWindow(); };
     });
-    // Own ship, targets and routes over the chart, repainted every main cycle.
-    lists.start.Add(StartOrder::kOverlay, "overlay", [&] { overlay.ConnectMainWindow(window); });
-    lists.start.Add(StartOrder::kChartCursor, "chart cursor", [&] { chartCursor.ConnectMainWindow(window); });
-    // The on-chart camera control: its switch, the camera layer.
-    lists.start.Add(StartOrder::kCamera, "camera", [&] { camera.ConnectMainWindow(window); });
-    // The curved EBL: its panel from [CEBL], the curve and its handles.
-    lists.start.Add(StartOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.ConnectMainWindow(window); });
     lists.start.Add(StartOrder::kInteractionLinks, "function keys", [&] {
         cycles.Console().SetFunctionKeyHandler([&interaction](int code, int) { interaction.HandleFunctionKey(code); });
     });
-    lists.start.Add(StartOrder::kFollowShip, "follow ship", [&] { follow.ConnectMainWindow(window); });
-    // North up, course up or head up; a head-up chart turns before it follows.
-    lists.start.Add(StartOrder::kOrientation, "orientation", [&] { orientation.ConnectMainWindow(window); });
     });
     });
     });
@@ -364,16 +290,9 @@ int RunProgram(int argc, char** argv) {
         bridgeTools.Save();
         SaveProgramStateTold();
     };
-    lists.second.Add(SecondOrder::kDisplay, "display", [&] { display.SecondTick(); });
-    lists.second.Add(SecondOrder::kChartInstaller, "chart installer", [&] { chartInstaller.SecondTick(); });
-    lists.hour.Add(HourOrder::kChartInstaller, "chart installer", [&] { chartInstaller.HourTick(); });
     steps.ownShipSources = [&bridgeTools] { return bridgeTools.OwnShipSources(); };
     steps.replayDeadReckoning = [&reports] { return reports.ReplayDeadReckoningState(); };
     steps.blinkTick = [&display] { display.LightRhythmTick(); };
-    lists.mainViewDrawn.Add(MainViewDrawnOrder::kDisplay, "display", [&] { display.OnMainViewRedrawn(); });
-    lists.mainViewDrawn.Add(MainViewDrawnOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.Update(false); });
-    lists.mainViewDrawn.Add(MainViewDrawnOrder::kMiniMap, "mini map", [&] { miniMap.MainChartRedrawn(); });
-    lists.mainViewDrawn.Add(MainViewDrawnOrder::kChartSets, "chart sets", [&] { chartSets.EnableList(); });
     steps.miniViewDrawn = [&miniMap] { miniMap.MiniViewDrawn(); };
     steps.symbolImages = [&chartCursor] { chartCursor.BuildSchemeCursors(); };
     steps.chartCursor = [&chartCursor] { chartCursor.Step(); };
@@ -381,15 +300,10 @@ int RunProgram(int argc, char** argv) {
     steps.radarOff = [&radar] { radar.RadarOff(); };
     // The function keyboard's echo knob and its repaints.
     radar.SetConsole(&cycles.Console().Controls());
-    lists.tick.Add(TickOrder::kCamera, "camera", [&] { camera.Poll(); });
-    lists.tick.Add(TickOrder::kFollowShip, "follow ship", [&] { follow.MainTick(); });
-    lists.tick.Add(TickOrder::kOverlay, "overlay", [&] { overlay.MainTick(); });
 
     window.show();
     if (splash) splash->SetInfoText("Run application");
     // The parts' own work of the second runs with the program's one-second cycle.
-    miniMap.SetSecondCycle(&context.steps.cycleSecond);
-    lists.cycleSecond.Add(CycleSecondOrder::kRadar, "radar", [&] { radar.Second(); });
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.
     WiringReportWriter wiringReport(context, cycles, language, window);
@@ -400,21 +314,6 @@ int RunProgram(int argc, char** argv) {
     if (exitAfterMs > 0) QTimer::singleShot(exitAfterMs, &window, &QMainWindow::close);
 
     // The run's end, part by part in the order of StopOrder, after the cycles stopped.
-    lists.stop.Add(StopOrder::kSettingsPages, "settings pages", [&] { settingsPages.Stop(); });
-    lists.stop.Add(StopOrder::kCamera, "camera", [&] { camera.Stop(); });
-    lists.stop.Add(StopOrder::kCurvedEbl, "curved EBL", [&] { curvedEbl.Stop(); });
-    lists.stop.Add(StopOrder::kAio, "AIO", [&] { aio.Stop(); });
-    lists.stop.Add(StopOrder::kChartInstaller, "chart installer", [&] { chartInstaller.Stop(); });
-    lists.stop.Add(StopOrder::kChartCatalogue, "chart catalogue", [&] { chartCatalogue.Stop(); });
-    lists.stop.Add(StopOrder::kManualUpdate, "manual update", [&] { manualUpdate.Stop(); });
-    lists.stop.Add(StopOrder::kOverlay, "overlay", [&] { overlay.Stop(); });
-    lists.stop.Add(StopOrder::kScaleIndicator, "scale indicator", [&] { scaleIndicator.Stop(); });
-    lists.stop.Add(StopOrder::kOrientation, "orientation", [&] { orientation.Stop(); });
-    lists.stop.Add(StopOrder::kMiniMap, "mini map", [&] { miniMap.Stop(); });
-    lists.stop.Add(StopOrder::kChartCursor, "chart cursor", [&] { chartCursor.Stop(); });
-    lists.stop.Add(StopOrder::kMiniView, "mini view", [&] { display.StopMiniView(); });
-    lists.stop.Add(StopOrder::kDisplaySettings, "display settings", [&] { display.Save(); });
-    lists.stop.Add(StopOrder::kChart, "chart", [&] { chart.Stop(); });
     lists.stop.Add(StopOrder::kSettings, "settings", [&] { if (!cycles.StartFailed()) SaveProgramStateTold(); });
 
     RunningProgram running{window, context, interaction, chartInstaller, routeMonitor, cycles, chartSets};

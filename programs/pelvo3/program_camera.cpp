@@ -25,6 +25,8 @@
 #include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "sensors/own_ship.h"
+#include "programs/pelvo3/context/program_step_order.h"
+#include "mainwindow/main_window.h"
 
 namespace pelvo3 {
 
@@ -65,9 +67,18 @@ std::string CameraAimText(double distanceNm, double bearing, double heading) {
     return text;
 }
 
-ProgramCamera::ProgramCamera(ProgramContext& context) : context_(context) {}
+ProgramCamera::ProgramCamera(ProgramContext& context) : context_(context) {
+    context_.services.cameraSwitch = this;
+    // The on-chart camera control: its switch, the camera layer.
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kCamera, "camera", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(steps.tick, TickOrder::kCamera, "camera", [this] { Poll(); });
+    steps_.Join(steps.stop, StopOrder::kCamera, "camera", [this] { Stop(); });
+}
 
-ProgramCamera::~ProgramCamera() = default;
+ProgramCamera::~ProgramCamera() {
+    if (context_.services.cameraSwitch == this) context_.services.cameraSwitch = nullptr;
+}
 
 void ProgramCamera::Start(Host host) {
     host_ = std::move(host);

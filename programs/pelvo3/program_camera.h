@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 
+#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_steps.h"
 #include "display/light_sectors.h"
 #include "platform/geodesy/geodesy.h"
 
@@ -51,7 +53,7 @@ std::optional<CameraFieldOfView> ParseCameraFieldOfView(const std::string& text)
 // (degrees), each times 100 as four hex digits, then "T".
 std::string CameraAimText(double distanceNm, double bearing, double heading);
 
-class ProgramCamera {
+class ProgramCamera : public CameraSwitch {
 public:
     // The sensor function number of the camera's port.
     static constexpr int kCameraFunction = 27;
@@ -102,7 +104,7 @@ public:
     // The switch, beside the other chart-alarm switches of the settings
     // window's pages, each time the window is made: shown and enabled only
     // when a camera is there, and then the scroll-wheel switch gives way.
-    void AttachSwitch(QWidget& pages);
+    void AttachSwitch(QWidget& pages) override;
 
     // A camera port is configured or the console library steers a camera.
     bool Available() const;
@@ -135,6 +137,7 @@ private:
     double AimDistanceNm() const;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     Host host_;
     std::unique_ptr<panels::CameraPanel> ownPanel_;
     State state_;

@@ -11,6 +11,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "shell/globals.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -34,7 +35,10 @@ uint32_t ChartCursorColour(int scheme) {
 }  // namespace
 
 ProgramChartCursor::ProgramChartCursor(ProgramContext& context, ProgramInteraction& interaction)
-    : context_(context), interaction_(interaction) {}
+    : context_(context), interaction_(interaction) {
+    steps_.Join(context_.steps.start, StartOrder::kChartCursor, "chart cursor", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(context_.steps.stop, StopOrder::kChartCursor, "chart cursor", [this] { Stop(); });
+}
 
 ProgramChartCursor::~ProgramChartCursor() { Stop(); }
 

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "mainwindow/chart_cursors.h"
 #include "shell/cycles/chart_cursor.h"
 
@@ -53,6 +54,7 @@ private:
     cycles::ChartCursorInput Input() const;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     ProgramInteraction& interaction_;
     QPointer<mainwindow::MainWindow> window_;
     mainwindow::ChartCursors cursors_;

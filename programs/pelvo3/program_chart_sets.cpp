@@ -22,6 +22,7 @@
 #include "shell/settingsfile/main_settings.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/text/text_formats.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -163,6 +164,7 @@ ProgramChartSets::ProgramChartSets(ProgramContext& context) : context_(context) 
     messageBox = [this](const std::string& caption, const std::string& text, int flags) {
         if (PostedMessages* messages = context_.services.messages) messages->PostText(caption, text, flags);
     };
+    steps_.Join(context_.steps.mainViewDrawn, MainViewDrawnOrder::kChartSets, "chart sets", [this] { EnableList(); });
 }
 
 ProgramChartSets::~ProgramChartSets() {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "mainwindow/chart_set_list.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "shell/common/hook_slots.h"
@@ -93,6 +94,7 @@ private:
     mainwindow::SetupPage* Page() const;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     // The list's items as last built, for the rebuilds before the page is made.
     std::vector<mainwindow::chartsets::Item> listed_;

@@ -23,6 +23,7 @@
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -51,6 +52,9 @@ ProgramCurvedEbl::ProgramCurvedEbl(ProgramContext& context) : context_(context) 
     repaint = [this] {
         if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
     };
+    // Its panel from [CEBL], the curve and its handles.
+    steps_.Join(context_.steps.start, StartOrder::kCurvedEbl, "curved EBL", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(context_.steps.stop, StopOrder::kCurvedEbl, "curved EBL", [this] { Stop(); });
 }
 
 ProgramCurvedEbl::~ProgramCurvedEbl() { Stop(); }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "routeplanning/curved_ebl.h"
 #include "shell/common/hook_slots.h"
 
@@ -69,6 +70,7 @@ private:
     bool AutopilotSourceUsable() const;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     routeplanning::CEBLManager manager_;
     QPointer<QWidget> panel_;

@@ -44,6 +44,7 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "display/ui/chart_settings_panel.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -162,6 +163,18 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
         return true;
     });
     context_.services.radarRange = this;
+    ProgramSteps& steps = context_.steps;
+    // Before the display modes' viewing groups load; their catalogues load with them.
+    steps_.Join(steps.start, StartOrder::kDisplayAttach, "display attach", [this] { Attach(); });
+    steps_.Join(steps.start, StartOrder::kDisplay, "display", [this] {
+        Start();
+        ConnectMainWindow(*context_.mainWindow);
+    });
+    steps_.Join(steps.second, SecondOrder::kDisplay, "display", [this] { SecondTick(); });
+    steps_.Join(steps.mainViewDrawn, MainViewDrawnOrder::kDisplay, "display", [this] { OnMainViewRedrawn(); });
+    // Before the chart manager goes.
+    steps_.Join(steps.stop, StopOrder::kMiniView, "mini view", [this] { StopMiniView(); });
+    steps_.Join(steps.stop, StopOrder::kDisplaySettings, "display settings", [this] { Save(); });
 }
 
 ProgramDisplay::~ProgramDisplay() {

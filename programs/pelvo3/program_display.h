@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "chart/view/map_view.h"
 #include "display/display_push.h"
@@ -246,6 +247,7 @@ private:
     std::vector<display::UserSettingKey> UserSettingKeys();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     ProgramViewGroups& viewGroups_;
     std::unique_ptr<chart::view::MapView> miniView_;
     chart::view::MapViewWidget* miniBox_ = nullptr;

@@ -12,6 +12,7 @@
 #include "programs/pelvo3/program_orientation.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -32,6 +33,8 @@ ProgramFollowShip::ProgramFollowShip(ProgramContext& context) : context_(context
     setAutoDown = [this](bool down) {
         if (ChartButtons* buttons = context_.services.chartButtons) buttons->SetButtonDown("AutoBtn", down);
     };
+    steps_.Join(context_.steps.start, StartOrder::kFollowShip, "follow ship", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(context_.steps.tick, TickOrder::kFollowShip, "follow ship", [this] { MainTick(); });
 }
 
 ProgramFollowShip::~ProgramFollowShip() {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "platform/geodesy/geodesy.h"
 #include "routemonitor/follow_own_ship.h"
 #include "programs/pelvo3/context/program_services.h"
@@ -51,6 +52,7 @@ public:
 
 private:
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     routemonitor::FollowState state_;
     bool autoPressed_ = false;

@@ -26,6 +26,7 @@
 #include "shell/settings_block.h"
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -64,6 +65,10 @@ ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
     mainMoved = [this] {
         if (CycleControl* cycles = context_.services.cycles) cycles->RestartRedrawWatch();
     };
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kMiniMap, "mini map", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(steps.mainViewDrawn, MainViewDrawnOrder::kMiniMap, "mini map", [this] { MainChartRedrawn(); });
+    steps_.Join(steps.stop, StopOrder::kMiniMap, "mini map", [this] { Stop(); });
 }
 
 ProgramMiniMap::~ProgramMiniMap() { Stop(); }
@@ -91,7 +96,7 @@ bool ProgramMiniMap::ConnectMainWindow(mainwindow::MainWindow& window) {
     map_.zoom = [this](int step) { ZoomClick(step < 0); };
     map_.moveMain = [this](const GeoPoint& centre) { MoveMain(centre); };
     // The own ship moves without the mini chart being drawn again.
-    if (secondCycle_) second_.Attach(*secondCycle_, "mini map", [this] { SecondTick(); });
+    second_.Attach(context_.steps.cycleSecond, CycleSecondOrder::kMiniMap, "mini map", [this] { SecondTick(); });
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "overlay/mini_map.h"
 #include "shell/cycles/hook_list.h"
 #include "shell/common/hook_slots.h"
@@ -39,9 +40,7 @@ public:
 
     // Lays the drawing over the window's mini-map box and takes its mouse;
     // false when the window has no box. The display starts the mini view.
-    // The one-second cycle whose hook draws the ship again, from
-    // ConnectMainWindow to Stop.
-    void SetSecondCycle(cycles::HookList* hooks) { secondCycle_ = hooks; }
+    // From ConnectMainWindow to Stop the one-second cycle draws the ship again.
     bool ConnectMainWindow(mainwindow::MainWindow& window);
     void Stop();
 
@@ -81,11 +80,11 @@ private:
     bool Ignored(int x) const;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     overlay::MiniMap map_;
     QPointer<QWidget> panel_;
     QPointer<chart::view::MapViewWidget> box_;
     QPointer<QWidget> canvas_;
-    cycles::HookList* secondCycle_ = nullptr;
     cycles::ListedHook second_;
 };
 

@@ -16,6 +16,7 @@
 #include "programs/pelvo3/targets/program_target_buttons.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -42,6 +43,9 @@ ProgramOrientation::ProgramOrientation(ProgramContext& context) : context_(conte
     requestAutoZoom = [this] {
         if (CycleControl* cycles = context_.services.cycles) cycles->RequestAutoZoom();
     };
+    // North up, course up or head up; a head-up chart turns before it follows.
+    steps_.Join(context_.steps.start, StartOrder::kOrientation, "orientation", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(context_.steps.stop, StopOrder::kOrientation, "orientation", [this] { Stop(); });
 }
 
 ProgramOrientation::~ProgramOrientation() { Stop(); }

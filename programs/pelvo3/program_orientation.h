@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "platform/geodesy/geodesy.h"
 #include "shell/common/hook_slots.h"
 
@@ -65,6 +66,7 @@ private:
     void ShowItem(int item);
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     QPointer<mainwindow::MainWindow> window_;
     QPointer<QComboBox> list_, list2_;
     int item_ = 0;

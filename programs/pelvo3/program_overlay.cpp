@@ -49,6 +49,7 @@
 #include "shell/geometry/route_geometry.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -232,9 +233,14 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
     pass_.SetLayer(overlay::kLayerWeatherPanel + 2, "depth unit", [](OverlayCanvas& c) {
         overlay::DrawDepthUnitBox(c, c.measures.Width(), c.measures.Height());
     });
-        track_.drawTimeMark = [this](OverlayCanvas& c, int x, int y, int kind, int courseX10, int32_t time) {
+    track_.drawTimeMark = [this](OverlayCanvas& c, int x, int y, int kind, int courseX10, int32_t time) {
         timeMarks_.Draw(c, courseX10, kind, time, x, y);
     };
+    // Own ship, targets and routes over the chart, repainted every main cycle.
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kOverlay, "overlay", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(steps.tick, TickOrder::kOverlay, "overlay", [this] { MainTick(); });
+    steps_.Join(steps.stop, StopOrder::kOverlay, "overlay", [this] { Stop(); });
 }
 
 ProgramOverlay::~ProgramOverlay() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "overlay/chart_layer_drawings.h"
 #include "overlay/chart_layer_key.h"
 #include "overlay/keyboard_lines.h"
@@ -146,6 +147,7 @@ private:
     static constexpr uint64_t kNoObjects = 0;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     overlay::OverlayPass pass_;
     overlay::SpeedVectorPainter vectors_;

@@ -20,6 +20,7 @@
 #include "programs/pelvo3/program_display.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -73,7 +74,12 @@ void ZoomPanelClickCommand(ProgramContext& context, mainwindow::Controls&) {
 
 }  // namespace
 
-ProgramScaleIndicator::ProgramScaleIndicator(ProgramContext& context) : context_(context) {}
+ProgramScaleIndicator::ProgramScaleIndicator(ProgramContext& context) : context_(context) {
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kScaleIndicator, "scale indicator", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(steps.mainViewDrawn, MainViewDrawnOrder::kScaleIndicator, "scale indicator", [this] { Update(false); });
+    steps_.Join(steps.stop, StopOrder::kScaleIndicator, "scale indicator", [this] { Stop(); });
+}
 
 ProgramScaleIndicator::~ProgramScaleIndicator() { Stop(); }
 

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "overlay/scale_indicator.h"
 
 class QLabel;
@@ -51,6 +52,7 @@ private:
     void Apply(const overlay::ScaleIndicatorView& view);
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     QPointer<QLabel> panel_, panel2_;
     bool highlight_ = false;

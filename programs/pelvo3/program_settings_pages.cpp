@@ -47,6 +47,9 @@
 #include "shell/settings_block.h"
 #include "shell/text/ship_time.h"
 #include "userobjects/object_copy.h"
+#include "programs/pelvo3/context/program_step_order.h"
+#include "programs/pelvo3/context/program_notice.h"
+#include "programs/pelvo3/program_state.h"
 
 namespace pelvo3 {
 
@@ -162,6 +165,17 @@ ProgramSettingsPages::ProgramSettingsPages(ProgramContext& context, ProgramNetwo
     redoMinuteWork = [this] {
         if (CycleControl* cycles = context_.services.cycles) cycles->RedoMinuteWork();
     };
+    windowOpener_ = context_.services.windowOpeners.Add([this](const std::string& name) { return OpenWindow(name); });
+    steps_.Join(context_.steps.start, StartOrder::kSettingsPages, "settings pages", [this] {
+        notice = ShowNotice;
+        pagesMade = [this](QWidget& pages) {
+            if (CameraSwitch* camera = context_.services.cameraSwitch) camera->AttachSwitch(pages);
+        };
+        chartLoader = LinkChartLoader(context_);
+        Start(LoadedProgramFolder());
+        ConnectMainWindow(*context_.mainWindow);
+    });
+    steps_.Join(context_.steps.stop, StopOrder::kSettingsPages, "settings pages", [this] { Stop(); });
 }
 
 ProgramSettingsPages::~ProgramSettingsPages() {

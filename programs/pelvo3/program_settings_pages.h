@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_steps.h"
 #include "mainwindow/commands/function_key_panel.h"
 #include "mainwindow/commands/mouse_hint_panel.h"
 #include "mainwindow/commands/position_offset_panel.h"
@@ -144,9 +146,11 @@ private:
     bool Run(const mainwindow::DataRequest& request, const std::optional<DataArea>& area);
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     ProgramNetwork& network_;
     std::filesystem::path folder_;
     bool registered_ = false;
+    WindowOpeners::Handle windowOpener_;
     QPointer<QMainWindow> mainWindow_;
     QPointer<mainwindow::PositionOffsetPanel> offsetPanel_;
     QPointer<mainwindow::FunctionKeyPanel> keysPanel_;

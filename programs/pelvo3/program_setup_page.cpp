@@ -144,13 +144,16 @@ void ApplySetupPage(ProgramContext& context, const mainwindow::SetupPageValues& 
     }
 }
 
-ChartLoaderLink LinkChartLoader(ProgramChartInstaller& installer) {
+ChartLoaderLink LinkChartLoader(ProgramContext& context) {
     ChartLoaderLink link;
-    link.showing = [&installer] {
-        const chartinstall::ChartLoaderWindow* window = installer.Window();
-        return window && window->isVisible();
+    link.showing = [&context] {
+        const ChartLoading* loading = context.services.chartLoading;
+        return loading && loading->LoaderWindowShown();
     };
-    link.show = [&installer] { return installer.OpenWindow("chartloader"); };
+    link.show = [&context] {
+        ChartLoading* loading = context.services.chartLoading;
+        return loading && loading->ShowLoaderWindow();
+    };
     return link;
 }
 

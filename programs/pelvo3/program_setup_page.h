@@ -17,7 +17,6 @@
 namespace pelvo3 {
 
 struct ProgramContext;
-class ProgramChartInstaller;
 
 // The chart loader window, kept by the chart installer: while it shows, the
 // chart windows of the setup menu stay shut (a load changes what they show).
@@ -25,7 +24,8 @@ struct ChartLoaderLink {
     std::function<bool()> showing;
     std::function<bool()> show;  // false when there is no loader
 };
-ChartLoaderLink LinkChartLoader(ProgramChartInstaller& installer);
+// The chart installer's, as the context offers it when asked.
+ChartLoaderLink LinkChartLoader(ProgramContext& context);
 
 mainwindow::SetupPageValues SetupPageFromSettings(const ProgramContext& context);
 // Stores the page's values; the settings block's limits go to the page.

@@ -5,8 +5,15 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display_detail.h"
 #include "shell/settings_block.h"
+#include "programs/pelvo3/context/program_step_order.h"
+#include "programs/pelvo3/program_state.h"
 
 namespace pelvo3 {
+
+ProgramViewGroups::ProgramViewGroups(ProgramContext& context) : context_(context) {
+    // After the display attached and before it starts.
+    steps_.Join(context_.steps.start, StartOrder::kViewGroups, "view groups", [this] { Start(LoadedProgramFolder()); });
+}
 
 void ProgramViewGroups::Start(const std::filesystem::path& programFolder) {
     folder_ = programFolder;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "chart/viewing_group_modes.h"
 
 
@@ -15,7 +16,7 @@ struct ProgramContext;
 
 class ProgramViewGroups {
 public:
-    explicit ProgramViewGroups(ProgramContext& context) : context_(context) {}
+    explicit ProgramViewGroups(ProgramContext& context);
 
     // Reads the trees (with a chart kernel that has them) and applies the
     // display mode's tree to the main view when there is one.
@@ -30,6 +31,7 @@ public:
 
 private:
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     chart::TViewingGroupModeTables tables_;
     std::filesystem::path folder_;
     bool started_ = false;

@@ -111,6 +111,7 @@ ProgramBridge::ProgramBridge(ProgramContext& context)
     steps_.Join(steps.second, SecondOrder::kBridge, "bridge tools", [this] { Tick1s(); });
     steps_.Join(steps.tick, TickOrder::kBridge, "bridge tools", [this] { Tick100ms(); });
     steps_.Join(steps.stop, StopOrder::kBridge, "bridge tools", [this] { Stop(); });
+    windowOpener_ = context_.services.windowOpeners.Add([this](const std::string& name) { return OpenWindow(name); });
 }
 
 ProgramBridge::~ProgramBridge() {

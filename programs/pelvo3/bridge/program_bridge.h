@@ -208,6 +208,7 @@ private:
 
     ProgramContext& context_;
     PartSteps steps_;  // its places in the program's steps
+    WindowOpeners::Handle windowOpener_;  // its windows by name ("--window=calculator")
     mainwindow::MainWindow* window_ = nullptr;
     QPointer<QShortcut> screenshotKey_;
     std::filesystem::path folder_;

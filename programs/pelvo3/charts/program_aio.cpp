@@ -15,6 +15,8 @@
 #include "platform/chartsdk/sdk_handlers.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/charts/program_enc_import.h"
+#include "programs/pelvo3/context/program_step_order.h"
+#include "platform/win/program_folder.h"
 
 namespace pelvo3 {
 
@@ -68,9 +70,20 @@ private:
 
 }  // namespace
 
-ProgramAio::ProgramAio(ProgramContext& context) : context_(context) {}
+ProgramAio::ProgramAio(ProgramContext& context) : context_(context) {
+    // The AIO overlay comes on when an AIO database is installed; from now
+    // on the chart installer hands it the database "AIO".
+    steps_.Join(context_.steps.start, StartOrder::kAio, "AIO", [this] {
+        Start(win::ProgramFolder(), *context_.mainWindow);
+        context_.services.aio = this;
+    });
+    steps_.Join(context_.steps.stop, StopOrder::kAio, "AIO", [this] { Stop(); });
+}
 
-ProgramAio::~ProgramAio() { Stop(); }
+ProgramAio::~ProgramAio() {
+    Stop();
+    if (context_.services.aio == this) context_.services.aio = nullptr;
+}
 
 razava::AioInspectorWindow* ProgramAio::Inspector() const { return inspector_.data(); }
 
@@ -175,6 +188,12 @@ bool ProgramAio::ReleaseDatabase() {
     sdk::SDKRefPtr<razava::RazavaAIOWorkspaceProvider> provider;
     if (!manager.IsNull() && manager->GetWorkspaceProvider(provider) == 0 && !provider.IsNull()) provider->Reset();
     return true;
+}
+
+bool ProgramAio::OverlayOn() const { return layer_ && layer_->On(); }
+
+void ProgramAio::HideInspector() {
+    if (inspector_) inspector_->hide();
 }
 
 void ProgramAio::ReopenDatabase() {

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_steps.h"
+
 namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
@@ -24,7 +27,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramAio {
+class ProgramAio : public AioDatabase {
 public:
     explicit ProgramAio(ProgramContext& context);
     ~ProgramAio();
@@ -40,14 +43,17 @@ public:
     // database: the overlay is taken off and the database closed (true when
     // there is an overlay); the reopen reads what is installed then and puts
     // the overlay back on when there is something to show.
-    bool ReleaseDatabase();
-    void ReopenDatabase();
+    bool ReleaseDatabase() override;
+    void ReopenDatabase() override;
+    bool OverlayOn() const override;
+    void HideInspector() override;
     razava::AioInspectorWindow* Inspector() const;
     // Shows the inspector at the bottom of the main window.
     void ShowInspector();
 
 private:
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* mainWindow_ = nullptr;
     std::shared_ptr<razava::AioViewLayer> layer_;
     std::unique_ptr<razava::AioInspectorChart> chart_;

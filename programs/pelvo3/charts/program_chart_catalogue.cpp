@@ -20,6 +20,8 @@
 #include "platform/win/registry.h"
 #include "programs/pelvo3/charts/program_enc_import.h"
 #include "programs/pelvo3/charts/program_manual_update.h"
+#include "programs/pelvo3/context/program_step_order.h"
+#include "platform/win/program_folder.h"
 
 namespace pelvo3 {
 
@@ -55,7 +57,24 @@ constexpr const char* kCoverageLayerName = "chartcatalogue";
 
 }  // namespace
 
-ProgramChartCatalogue::ProgramChartCatalogue(ProgramContext& context) : context_(context) {}
+ProgramChartCatalogue::ProgramChartCatalogue(ProgramContext& context) : context_(context) {
+    windowOpener_ = context_.services.windowOpeners.Add([this](const std::string& name) {
+        return OpenWindow(QString::fromStdString(name));
+    });
+    // Made now and hidden until opened ("--window=catalogue").
+    steps_.Join(context_.steps.start, StartOrder::kChartCatalogue, "chart catalogue", [this] {
+        deleteCell = [this](const std::string& database, const std::string& cell, std::string* why) {
+            ChartLoading* loading = context_.services.chartLoading;
+            if (!loading) {
+                if (why) *why = "the chart loader is not running";
+                return false;
+            }
+            return loading->DeleteDatabaseCell(database, cell, why);
+        };
+        Start(win::ProgramFolder(), *context_.mainWindow);
+    });
+    steps_.Join(context_.steps.stop, StopOrder::kChartCatalogue, "chart catalogue", [this] { Stop(); });
+}
 
 ProgramChartCatalogue::~ProgramChartCatalogue() { Stop(); }
 

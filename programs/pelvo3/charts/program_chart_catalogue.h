@@ -13,6 +13,8 @@
 #include <string>
 #include <mutex>
 
+#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_steps.h"
 #include "manualupdate/chart_catalogue_model.h"
 #include "shell/common/hook_slots.h"
 
@@ -45,7 +47,9 @@ public:
 
 private:
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* mainWindow_ = nullptr;
+    WindowOpeners::Handle windowOpener_;
     manualupdate::ui::ChartCatalogueWindow* window_ = nullptr;  // owned by the window registry
     mutable std::mutex coverageLock_;
     manualupdate::CoverageSnapshot coverage_;

@@ -22,10 +22,11 @@
 #include "mainwindow/window_registry.h"
 #include "platform/win/registry.h"
 #include "platform/win/ini_file.h"
-#include "programs/pelvo3/charts/program_aio.h"
+#include "platform/win/program_folder.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "shell/globals.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -58,6 +59,22 @@ private:
 
 ProgramChartInstaller::ProgramChartInstaller(ProgramContext& context) : context_(context) {
     context_.services.chartUpdates = this;
+    context_.services.chartLoading = this;
+    windowOpener_ = context_.services.windowOpeners.Add([this](const std::string& name) {
+        return OpenWindow(QString::fromStdString(name));
+    });
+    ProgramSteps& steps = context_.steps;
+    steps_.Join(steps.start, StartOrder::kChartInstaller, "chart installer", [this] {
+        // A load that ended may have installed a database: the chart-set list
+        // is built again and lists it with the default mark, open.
+        databasesChanged = [this] {
+            if (CycleControl* cycles = context_.services.cycles) cycles->RequestChartSetList();
+        };
+        StartInProgram();
+    });
+    steps_.Join(steps.second, SecondOrder::kChartInstaller, "chart installer", [this] { SecondTick(); });
+    steps_.Join(steps.hour, HourOrder::kChartInstaller, "chart installer", [this] { HourTick(); });
+    steps_.Join(steps.stop, StopOrder::kChartInstaller, "chart installer", [this] { Stop(); });
     // New charts found by the update monitor are offered on the notice bar.
     offerUpdate = [this](const std::string& line1, const std::string& line2, std::function<void()> load) {
         PanelMessages* panel = context_.services.panelMessages;
@@ -75,6 +92,7 @@ ProgramChartInstaller::ProgramChartInstaller(ProgramContext& context) : context_
 ProgramChartInstaller::~ProgramChartInstaller() {
     Stop();
     if (context_.services.chartUpdates == this) context_.services.chartUpdates = nullptr;
+    if (context_.services.chartLoading == this) context_.services.chartLoading = nullptr;
 }
 
 void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWindow,
@@ -141,6 +159,19 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
 }
 
 chartinstall::ChartLoader* ProgramChartInstaller::Loader() const { return window_ ? &window_->Loader() : nullptr; }
+
+void ProgramChartInstaller::StartInProgram() {
+    Start(win::ProgramFolder(), context_.mainWindow, [this](const std::string& text) {
+        if (CycleControl* cycles = context_.services.cycles) cycles->ShowStartText(text);
+    });
+}
+
+chartinstall::ChartLoader* ProgramChartInstaller::StartedLoader() {
+    StartInProgram();
+    return Loader();
+}
+
+bool ProgramChartInstaller::LoaderWindowShown() const { return window_ && window_->isVisible(); }
 
 void ProgramChartInstaller::Stop() {
     volumeTimer_.stop();
@@ -269,7 +300,10 @@ void ProgramChartInstaller::VolumesNow(std::set<std::string> now) {
 }
 
 bool ProgramChartInstaller::ReleaseChartDatabase(const std::string& name) {
-    if (name == "AIO") return aio_ && aio_->ReleaseDatabase();
+    if (name == "AIO") {
+        AioDatabase* aio = context_.services.aio;
+        return aio && aio->ReleaseDatabase();
+    }
     chart::manager::MapManager* manager = context_.chartManager;
     if (!manager || !manager->HasBase(name)) return false;
     if (ChartSetList* list = context_.services.chartSets) list->DisableList();
@@ -283,7 +317,7 @@ void ProgramChartInstaller::ReopenChartDatabase(const std::string& name) {
     chart::manager::MapManager* manager = context_.chartManager;
     bool shown = false;
     if (name == "AIO") {
-        if (aio_) aio_->ReopenDatabase();
+        if (AioDatabase* aio = context_.services.aio) aio->ReopenDatabase();
         // The overlay's supplementary product 80 as the mariner left it:
         // CAES first, else the UKHO set.
         if (manager) {
@@ -313,12 +347,14 @@ void ProgramChartInstaller::HideChartDialogs() {
                                  wn::kObjectInfo, wn::kTideInfo, wn::kReport})
             context_.windows->Hide(name);
     }
-    if (aio_)
-        if (QWidget* inspector = aio_->Inspector()) inspector->hide();
+    if (AioDatabase* aio = context_.services.aio) aio->HideInspector();
 }
 
 bool ProgramChartInstaller::IsDatabaseOpen(const std::string& name) const {
-    if (name == "AIO") return aio_ && aio_->Layer() && aio_->Layer()->On();
+    if (name == "AIO") {
+        const AioDatabase* aio = context_.services.aio;
+        return aio && aio->OverlayOn();
+    }
     return context_.chartManager && context_.chartManager->HasBase(name);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "chartinstall/chart_loader.h"
 #include "manualupdate/import_error_report.h"
 #include "programs/pelvo3/context/program_services.h"
@@ -35,9 +36,11 @@ class SyncManager;
 namespace pelvo3 {
 
 struct ProgramContext;
-class ProgramAio;
 
-class ProgramChartInstaller : public chartinstall::ChartDisplayLink, public shell::HookOwner, public ChartUpdateWatch {
+class ProgramChartInstaller : public chartinstall::ChartDisplayLink,
+                              public shell::HookOwner,
+                              public ChartUpdateWatch,
+                              public ChartLoading {
 public:
     // The scheme's 20 interface colours as the loader's folder list takes
     // them while no calibrated table gives the system colours.
@@ -76,14 +79,17 @@ public:
     // The chart catalogue's "Remove Dataset": the cell is deleted on the
     // loader's deletion thread, the catalogue hidden meanwhile. False with
     // the reason when the loader is missing or busy.
-    bool DeleteDatabaseCell(const std::string& database, const std::string& cell, std::string* why);
+    bool DeleteDatabaseCell(const std::string& database, const std::string& cell, std::string* why) override;
 
     chartinstall::ChartLoaderWindow* Window() const { return window_.get(); }
-    // The AIO overlay the database "AIO" stands for (none: "AIO" is never open).
-    void SetAio(ProgramAio* aio) { aio_ = aio; }
     // The loader of the window; null before Start.
     chartinstall::ChartLoader* Loader() const;
     chartinstall::LoaderSettings& Settings() { return settings_; }
+
+    // ChartLoading
+    chartinstall::ChartLoader* StartedLoader() override;
+    bool LoaderWindowShown() const override;
+    bool ShowLoaderWindow() override { return OpenWindow("chartloader"); }
 
     // ChartDisplayLink
     bool ReleaseChartDatabase(const std::string& name) override;
@@ -100,9 +106,12 @@ public:
 
 private:
     std::string Moved(const std::string& path, const std::string& root) const;
+    // Start in the running program: its folder, the main window, the splash's line.
+    void StartInProgram();
 
     ProgramContext& context_;
-    ProgramAio* aio_ = nullptr;
+    PartSteps steps_;  // its places in the program's steps
+    WindowOpeners::Handle windowOpener_;
     std::filesystem::path programFolder_;
     chartinstall::LoaderSettings settings_;
     class SyncAdapter;

@@ -28,6 +28,8 @@
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_step_order.h"
+#include "platform/win/program_folder.h"
 
 namespace pelvo3 {
 
@@ -61,6 +63,13 @@ ProgramManualUpdate::ProgramManualUpdate(ProgramContext& context) : context_(con
     holdChartSets = [this](bool held) {
         if (ChartSetList* list = context_.services.chartSets) list->HoldList(held);
     };
+    windowOpener_ = context_.services.windowOpeners.Add([this](const std::string& name) {
+        return OpenWindow(QString::fromStdString(name));
+    });
+    // Made now and hidden until opened ("--window=manualupdate").
+    steps_.Join(context_.steps.start, StartOrder::kManualUpdate, "manual update",
+                [this] { Start(win::ProgramFolder(), *context_.mainWindow); });
+    steps_.Join(context_.steps.stop, StopOrder::kManualUpdate, "manual update", [this] { Stop(); });
 }
 
 ProgramManualUpdate::~ProgramManualUpdate() {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string_view>
 
+#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_steps.h"
 #include "manualupdate/manual_update_host.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "shell/common/hook_slots.h"
@@ -94,6 +96,7 @@ private:
     void PaintMetrics(overlay::OverlayCanvas& c) const;
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* mainWindow_ = nullptr;
     std::unique_ptr<win::Registry> registry_;
     std::unique_ptr<manualupdate::RespondentList> respondents_;
@@ -101,6 +104,7 @@ private:
     manualupdate::ui::ManualUpdateWindow* window_ = nullptr;  // owned by the window registry
     manualupdate::ui::RespondentDialog* respondentDialog_ = nullptr;
     bool serviceMode_ = false;
+    WindowOpeners::Handle windowOpener_;
 };
 
 }  // namespace pelvo3

@@ -13,12 +13,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct GeoPoint;
 class QKeyEvent;
+class QWidget;
+namespace chartinstall {
+class ChartLoader;
+}
 namespace chartkernel {
 struct GUID;
 }
@@ -532,6 +537,72 @@ protected:
     virtual ~StationTransfer() = default;
 };
 
+// The chart installer's loader, as the ENC import, the chart catalogue and
+// the Setup page reach it.
+class ChartLoading {
+public:
+    // The loader, its installer started first when it has not yet; null when there is none.
+    virtual chartinstall::ChartLoader* StartedLoader() = 0;
+    // "Remove Dataset": the cell goes on the loader's deletion thread; false
+    // with the reason when the loader is missing or busy.
+    virtual bool DeleteDatabaseCell(const std::string& database, const std::string& cell, std::string* why) = 0;
+    virtual bool LoaderWindowShown() const = 0;
+    // False while the installer has not started.
+    virtual bool ShowLoaderWindow() = 0;
+
+protected:
+    virtual ~ChartLoading() = default;
+};
+
+// The AIO overlay's database, as the chart installer replaces it.
+class AioDatabase {
+public:
+    // Before a load replaces it: the overlay off and the database closed;
+    // true when there was an overlay.
+    virtual bool ReleaseDatabase() = 0;
+    // What is installed now is read; the overlay comes back when it has something to show.
+    virtual void ReopenDatabase() = 0;
+    virtual bool OverlayOn() const = 0;
+    virtual void HideInspector() = 0;
+
+protected:
+    virtual ~AioDatabase() = default;
+};
+
+// The camera's switch, placed on the settings pages once they are made.
+class CameraSwitch {
+public:
+    virtual void AttachSwitch(QWidget& pages) = 0;
+
+protected:
+    virtual ~CameraSwitch() = default;
+};
+
+// The windows the parts open by name ("--window=name" at start). A part adds
+// its opener and keeps the handle: the opener leaves the list with it.
+class WindowOpeners {
+public:
+    // False when `name` is none of the part's windows.
+    using Opener = std::function<bool(const std::string& name)>;
+    using Handle = std::shared_ptr<const Opener>;
+
+    [[nodiscard]] Handle Add(Opener opener) {
+        auto handle = std::make_shared<const Opener>(std::move(opener));
+        std::erase_if(openers_, [](const std::weak_ptr<const Opener>& entry) { return entry.expired(); });
+        openers_.push_back(handle);
+        return handle;
+    }
+    // The first part that knows `name` opens it; false when none does.
+    bool Open(const std::string& name) const {
+        for (const std::weak_ptr<const Opener>& entry : openers_)
+            if (const Handle opener = entry.lock(); opener && (*opener)(name)) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::weak_ptr<const Opener>> openers_;
+};
+
 // What the context publishes; null while nobody offers it.
 // Offered by the cycles and the brilliance panel (program_console.h).
 class FunctionKeyboard;
@@ -582,6 +653,10 @@ struct ProgramServices {
     ChartViewEvents* chartViewEvents = nullptr;      // the cycles
     BrilliancePanel* brilliance = nullptr;           // the brilliance panel
     StationTransfer* stationTransfer = nullptr;      // the network side, until it stops
+    ChartLoading* chartLoading = nullptr;            // the chart installer
+    AioDatabase* aio = nullptr;                      // the AIO overlay, once started
+    CameraSwitch* cameraSwitch = nullptr;            // the camera control
+    WindowOpeners windowOpeners;                     // every part with windows opened by name
 };
 
 }  // namespace pelvo3

@@ -35,6 +35,7 @@
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/target_types.h"
+#include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
 
@@ -213,6 +214,8 @@ ProgramRadar::ProgramRadar(ProgramContext& context, mainwindow::MainWindow& wind
     requestOff = [this] {
         if (CycleControl* cycles = context_.services.cycles) cycles->RequestRadarOff();
     };
+    steps_.Join(context_.steps.start, StartOrder::kRadar, "radar", [this] { Start(); });
+    steps_.Join(context_.steps.cycleSecond, CycleSecondOrder::kRadar, "radar", [this] { Second(); });
 }
 
 ProgramRadar::~ProgramRadar() {

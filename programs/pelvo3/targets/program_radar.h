@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "targets/radar_manager.h"
 #include "shell/common/hook_slots.h"
@@ -130,6 +131,7 @@ private:
     void SyncConsole();
 
     ProgramContext& context_;
+    PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow& window_;
     ChartLand land_{context_};
     std::unique_ptr<targets::RadarManager3> manager_;

@@ -141,6 +141,8 @@ struct ProgramUserObjects::MetStore : targets::MetStore {
 };
 
 ProgramUserObjects::ProgramUserObjects(ProgramContext& context) : context_(context) {
+    windowOpener_ = context_.services.windowOpeners.Add(
+        [this](const std::string& name) { return OpenWindow(QString::fromStdString(name)); });
     // The objects' redraws: at once, or when the second's countdown ends.
     requestRedraw = [this](int seconds) {
         if (CycleControl* cycles = context_.services.cycles) cycles->RequestOverlayRedrawIn(seconds);

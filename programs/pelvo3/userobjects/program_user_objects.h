@@ -161,6 +161,7 @@ private:
     struct MetStore;
     ProgramContext& context_;
     PartSteps steps_;  // its places in the program's steps
+    WindowOpeners::Handle windowOpener_;  // its windows by name ("--window=routes")
     std::unique_ptr<userobjects::TDbObj> store_;
     std::unique_ptr<userobjects::OverlayPainters> painters_;
     std::unique_ptr<userobjects::UserObjectPainter> painter_;
