@@ -1,5 +1,4 @@
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_route_planning.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -36,6 +35,8 @@
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_route_planner.h"
+#include "routeplanning/route_times.h"
 #include "programs/pelvo3/context/program_window_names.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_view_groups.h"

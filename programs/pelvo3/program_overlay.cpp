@@ -1,5 +1,4 @@
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_route_planning.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -30,6 +29,8 @@
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_route_planner.h"
+#include "routeplanning/route_times.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/targets/program_targets.h"
