@@ -9,7 +9,7 @@
 #include "platform/chartkernel/render/s52_colours.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/context/program_chart_interaction.h"
 #include "shell/globals.h"
 
 namespace pelvo3 {
@@ -33,7 +33,7 @@ uint32_t ChartCursorColour(int scheme) {
 
 }  // namespace
 
-ProgramChartCursor::ProgramChartCursor(ProgramContext& context, ProgramInteraction& interaction)
+ProgramChartCursor::ProgramChartCursor(ProgramContext& context, ChartInteraction& interaction)
     : context_(context), interaction_(interaction) {}
 
 ProgramChartCursor::~ProgramChartCursor() { Stop(); }

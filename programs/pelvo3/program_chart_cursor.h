@@ -20,11 +20,11 @@ class MainWindow;
 namespace pelvo3 {
 
 struct ProgramContext;
-class ProgramInteraction;
+class ChartInteraction;
 
 class ProgramChartCursor : public QObject {
 public:
-    ProgramChartCursor(ProgramContext& context, ProgramInteraction& interaction);
+    ProgramChartCursor(ProgramContext& context, ChartInteraction& interaction);
     ~ProgramChartCursor() override;
     ProgramChartCursor(const ProgramChartCursor&) = delete;
     ProgramChartCursor& operator=(const ProgramChartCursor&) = delete;
@@ -53,7 +53,7 @@ private:
     cycles::ChartCursorInput Input() const;
 
     ProgramContext& context_;
-    ProgramInteraction& interaction_;
+    ChartInteraction& interaction_;
     QPointer<mainwindow::MainWindow> window_;
     mainwindow::ChartCursors cursors_;
     QPoint pointer_;

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "programs/pelvo3/context/program_chart_interaction.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "programs/pelvo3/context/program_window_names.h"
 #include "platform/geodesy/geodesy.h"
@@ -70,7 +71,8 @@ class ProgramInteraction : public QObject,
                            public ForwardedKeys,
                            public BearingTool,
                            public EventMark,
-                           public ChartButtons {
+                           public ChartButtons,
+                           public ChartInteraction {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -88,7 +90,7 @@ public:
     // Binds the installer's volume watch to VolumesChanged.
     void WatchVolumes(ProgramChartInstaller& installer);
 
-    interaction::InteractionState& State() { return state_; }
+    interaction::InteractionState& State() override { return state_; }
     void StartBearingLine(const GeoPoint& at, int x, int y) override;
     interaction::ChartClickHandler* Clicks() { return clicks_.get(); }
     interaction::MouseHandler* Mouse() { return mouse_.get(); }
@@ -104,7 +106,7 @@ public:
     interaction::ToolbarCommands* Toolbars() { return toolbars_.get(); }
     // A point of the ETA check chosen in the ETA list (a waypoint index or
     // the own ship), by the chart's right-click rule.
-    void ChooseEtaCheckPoint(int point);
+    void ChooseEtaCheckPoint(int point) override;
     // The search pattern stored as an "S.A.R." route or line, point by
     // point as drawing stores them; false when the store refused it.
     bool StoreSarObject(const std::vector<GeoPoint>& points, bool route, int colour = 1);
@@ -125,7 +127,7 @@ public:
     bool ButtonDown(std::string_view name) const override;
     void SetButtonDown(std::string_view name, bool down) override;
     // The program values the turn computation reads: track control and its minimum radius.
-    shell::geometry::TurnContext TurnRules() const;
+    shell::geometry::TurnContext TurnRules() const override;
 
     // Questions and messages; empty: the standard boxes.
     // Test seam: the program leaves it empty.
