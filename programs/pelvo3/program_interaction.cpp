@@ -1,4 +1,5 @@
 #include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/program_interaction_host.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -29,13 +30,6 @@
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/program_edit_overlay.h"
-#include "shell/settingsfile/settings_file_values.h"
-#include "chart/view/widget/map_view_widget.h"
-#include "mainwindow/chart_overlay.h"
-#include "mainwindow/window_registry.h"
-#include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_route_monitor.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/keyboard/caps_lock.h"
 #include "shell/globals.h"
@@ -142,7 +136,8 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
     userobjects::TDbObj& store = *context_.userObjects->store();
     chart::view::MapView& view = *context_.mainView;
-    host_ = MakeHost(window);
+    host_ = std::make_unique<Host>(*this, context_);
+    host_->window = &window;
     Sync();
     clicks_ = std::make_unique<interaction::ChartClickHandler>(state_, store, view, *host_);
     clicks_->auxText = [this](int number) { return auxText ? auxText(number) : std::string(); };

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "interaction/chart_click.h"
-#include "interaction/chart_host.h"
 #include "interaction/command_sink.h"
 #include "interaction/edit_commands.h"
 #include "interaction/function_keys.h"
@@ -53,11 +52,6 @@ namespace pelvo3 {
 
 struct ProgramContext;
 class ProgramChartInstaller;
-
-// The Auto buttons' picture, switched by a right click on either: with the
-// second one a click that moves the chart ends the following of the ship.
-inline constexpr const char* kAutoPicture = "imageIndex";
-inline constexpr int kAutoFollowingPicture = 34, kAutoReleasingPicture = 16;
 
 // The interaction's commands in the main window's command registry (the
 // keys' commands the interaction carries out), and the Auto and Query
@@ -190,8 +184,6 @@ private:
     // The keys and the hook follow the flag after each check.
     void ServiceModeChecked();
     class Host;
-    // The host over the window, made where the host is defined.
-    std::unique_ptr<interaction::ChartHost> MakeHost(mainwindow::MainWindow& window);
     interaction::ChartHost& HostRef() const;
     void Sync();
     // The monitoring's waypoints as the click, key or dialog left them.
@@ -245,7 +237,7 @@ private:
     ProgramContext& context_;
     mainwindow::MainWindow* window_ = nullptr;
     interaction::InteractionState state_;
-    std::unique_ptr<interaction::ChartHost> host_;
+    std::unique_ptr<Host> host_;
     std::unique_ptr<interaction::ChartClickHandler> clicks_;
     std::unique_ptr<interaction::MouseHandler> mouse_;
     std::unique_ptr<interaction::KeyHandler> keys_;

@@ -68,6 +68,11 @@
 
 namespace pelvo3 {
 
+// The Auto buttons' picture, switched by a right click on either: with the
+// second one a click that moves the chart ends the following of the ship.
+inline constexpr const char* kAutoPicture = "imageIndex";
+inline constexpr int kAutoFollowingPicture = 34, kAutoReleasingPicture = 16;
+
 inline QString InteractionText(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
