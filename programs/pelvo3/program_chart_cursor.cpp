@@ -9,7 +9,7 @@
 #include "platform/chartkernel/render/s52_colours.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_interaction.h"
+#include "programs/pelvo3/context/program_chart_interaction.h"
 #include "shell/globals.h"
 #include "programs/pelvo3/context/program_step_order.h"
 
@@ -34,7 +34,7 @@ uint32_t ChartCursorColour(int scheme) {
 
 }  // namespace
 
-ProgramChartCursor::ProgramChartCursor(ProgramContext& context, ProgramInteraction& interaction)
+ProgramChartCursor::ProgramChartCursor(ProgramContext& context, ChartInteraction& interaction)
     : context_(context), interaction_(interaction) {
     steps_.Join(context_.steps.start, StartOrder::kChartCursor, "chart cursor", [this] { ConnectMainWindow(*context_.mainWindow); });
     steps_.Join(context_.steps.stop, StopOrder::kChartCursor, "chart cursor", [this] { Stop(); });

@@ -21,11 +21,11 @@ class MainWindow;
 namespace pelvo3 {
 
 struct ProgramContext;
-class ProgramInteraction;
+class ChartInteraction;
 
 class ProgramChartCursor : public QObject {
 public:
-    ProgramChartCursor(ProgramContext& context, ProgramInteraction& interaction);
+    ProgramChartCursor(ProgramContext& context, ChartInteraction& interaction);
     ~ProgramChartCursor() override;
     ProgramChartCursor(const ProgramChartCursor&) = delete;
     ProgramChartCursor& operator=(const ProgramChartCursor&) = delete;
@@ -55,7 +55,7 @@ private:
 
     ProgramContext& context_;
     PartSteps steps_;  // its places in the program's steps
-    ProgramInteraction& interaction_;
+    ChartInteraction& interaction_;
     QPointer<mainwindow::MainWindow> window_;
     mainwindow::ChartCursors cursors_;
     QPoint pointer_;

@@ -27,6 +27,7 @@
 #include "programs/pelvo3/sensors/program_console.h"
 #include "programs/pelvo3/alerts/program_keypad_lamps.h"
 #include "programs/pelvo3/program_magnification.h"
+#include "programs/pelvo3/program_scheme_palette.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"
 #include "programs/pelvo3/sensors/program_supervision.h"
 #include "programs/pelvo3/network/program_peer_link.h"
@@ -103,10 +104,6 @@ class WiringReport;
     HOOK(blinkTick, void())                                                          \
     HOOK(chartSetList, void())                                                       \
     HOOK(radarOff, void())
-
-// The program's palette in a colour scheme's window colours: every role the
-// styles draw with (menus, lists, tool tips, bevels, disabled text).
-QPalette SchemePalette(const mainwindow::WindowColours& colours);
 
 struct ProgramStartSteps {
     PELVO_HOOK_MEMBERS(PELVO_PROGRAM_START_STEPS)

@@ -1,6 +1,4 @@
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_route_planning.h"
-#include "programs/pelvo3/program_settings_pages.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -22,7 +20,6 @@
 #include "shell/text/ship_time.h"
 #include "shell/globals.h"
 #include "display/highlight_notices.h"
-#include "programs/pelvo3/program_monitor_window.h"
 #include "display/ui/legend_window.h"
 #include "mainwindow/commands/chart_settings_page.h"
 #include "display/ui/view_groups_dlg.h"
@@ -38,6 +35,9 @@
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_route_planner.h"
+#include "routeplanning/route_times.h"
+#include "programs/pelvo3/context/program_window_names.h"
 #include "programs/pelvo3/program_symbols.h"
 #include "programs/pelvo3/program_view_groups.h"
 #include "shell/settings_block.h"
@@ -246,7 +246,7 @@ display::DisplayPushSettings ProgramDisplay::PushSettings() const {
 
 bool ProgramDisplay::DeviationPanelShown() const {
     const mainwindow::Controls* controls = window_ ? &window_->WindowControls() : nullptr;
-    return controls && controls->IsVisible(ProgramMonitorWindow::kPanelName);
+    return controls && controls->IsVisible(kMonitorPanel);
 }
 
 bool ProgramDisplay::RouteCheckResultsListed() const {
@@ -301,7 +301,7 @@ void ProgramDisplay::ForceAutoDangerDisplay() {
     if (!b.alwaysShowSafeHazards) return;
     b.autoSafeHaz = 1;
     // The box is on the settings pages, a window of its own once made.
-    QWidget* pages = context_.windows ? context_.windows->Find(ProgramSettingsPages::kWindowName) : nullptr;
+    QWidget* pages = context_.windows ? context_.windows->Find(kSettingsPagesWindow) : nullptr;
     if (auto* box = pages ? pages->findChild<QAbstractButton*>("ckSafeHazards") : nullptr) {
         const QSignalBlocker block(box);
         box->setChecked(true);
@@ -311,7 +311,7 @@ void ProgramDisplay::ForceAutoDangerDisplay() {
 
 void ProgramDisplay::UpdateChartSettingsPanel() {
     if (auto* panel = ChartSettingsPanel()) panel->UpdatePanel();
-    QWidget* pages = context_.windows ? context_.windows->Find(ProgramSettingsPages::kWindowName) : nullptr;
+    QWidget* pages = context_.windows ? context_.windows->Find(kSettingsPagesWindow) : nullptr;
     if (auto* page = pages ? pages->findChild<mainwindow::ChartSettingsPage*>() : nullptr) page->Refresh();
 }
 

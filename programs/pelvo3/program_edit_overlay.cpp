@@ -12,7 +12,8 @@
 #include "mainwindow/window_colours.h"
 #include "overlay/dirty_rect.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_overlay.h"
+#include "programs/pelvo3/context/program_drawn_overlay.h"
+#include "programs/pelvo3/context/program_overlay_colours.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "shell/settings_block.h"
@@ -102,7 +103,7 @@ void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, QMainWi
     overlay::DirtyRect dirty;
     overlay::OverlayCanvas canvas{painter, *view, {}, OverlayColoursOf(scheme), dirty};
     canvas.measures.mapRect = Main(window).ChartArea().rect();
-    ProgramOverlay* chartOverlay = context.overlay;
+    DrawnOverlay* chartOverlay = context.overlay;
     if (chartOverlay) {
         // The routes on the chart are drawn with these: the edited legs alike.
         const overlay::DisplayMeasures& m = chartOverlay->LastMeasures();

@@ -8,8 +8,7 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_dates.h"
-#include "programs/pelvo3/program_interaction.h"
-#include "programs/pelvo3/program_settings_pages.h"
+#include "programs/pelvo3/context/program_window_names.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "shell/cycles/initial_settings.h"
 #include "shell/settings_block.h"
@@ -27,7 +26,7 @@ void ApplyInitialSettings(ProgramContext& context) {
     cycles::StartShipDimensions(b);
 
     b.copyAfter = cycles::StartDate(b.copyAfter);
-    if (auto* pages = context.windows ? context.windows->Find<mainwindow::SettingsPages>(ProgramSettingsPages::kWindowName)
+    if (auto* pages = context.windows ? context.windows->Find<mainwindow::SettingsPages>(kSettingsPagesWindow)
                                       : nullptr)
         pages->ShowCopyFrom(DateOfDateTime(b.copyAfter));
 

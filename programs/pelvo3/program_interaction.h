@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "programs/pelvo3/context/program_steps.h"
+#include "programs/pelvo3/context/program_chart_interaction.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "programs/pelvo3/context/program_window_names.h"
 #include "platform/geodesy/geodesy.h"
@@ -73,7 +74,8 @@ class ProgramInteraction : public QObject,
                            public EventMark,
                            public ChartButtons,
                            public SearchPatternStore,
-                           public ChartDrawingTools {
+                           public ChartDrawingTools,
+                           public ChartInteraction {
 public:
     explicit ProgramInteraction(ProgramContext& context);
     ~ProgramInteraction() override;
@@ -91,7 +93,7 @@ public:
     // Binds the installer's volume watch to VolumesChanged.
     void WatchVolumes(ProgramChartInstaller& installer);
 
-    interaction::InteractionState& State() { return state_; }
+    interaction::InteractionState& State() override { return state_; }
     void StartBearingLine(const GeoPoint& at, int x, int y) override;
     interaction::ChartClickHandler* Clicks() { return clicks_.get(); }
     interaction::MouseHandler* Mouse() { return mouse_.get(); }
@@ -107,7 +109,7 @@ public:
     interaction::ToolbarCommands* Toolbars() { return toolbars_.get(); }
     // A point of the ETA check chosen in the ETA list (a waypoint index or
     // the own ship), by the chart's right-click rule.
-    void ChooseEtaCheckPoint(int point);
+    void ChooseEtaCheckPoint(int point) override;
     // The search pattern stored as an "S.A.R." route or line, point by
     // point as drawing stores them; false when the store refused it.
     bool StoreSarObject(const std::vector<GeoPoint>& points, bool route, int colour = 1) override;
@@ -137,7 +139,7 @@ public:
         state_.pointCount = 0;
     }
     // The program values the turn computation reads: track control and its minimum radius.
-    shell::geometry::TurnContext TurnRules() const;
+    shell::geometry::TurnContext TurnRules() const override;
 
     // Questions and messages; empty: the standard boxes.
     // Test seam: the program leaves it empty.

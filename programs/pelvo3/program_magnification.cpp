@@ -9,7 +9,7 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_symbols.h"
+#include "programs/pelvo3/context/program_symbol_sets.h"
 #include "shell/settings_block.h"
 
 namespace pelvo3 {

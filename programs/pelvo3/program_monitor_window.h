@@ -17,6 +17,7 @@
 #include <string>
 
 #include "programs/pelvo3/context/program_steps.h"
+#include "programs/pelvo3/context/program_window_names.h"
 #include "routemonitor/monitor_panel_view.h"
 #include "routemonitor/ui/monitor_panel_window.h"
 #include "shell/common/hook_slots.h"
@@ -29,7 +30,7 @@ struct ProgramContext;
 
 class ProgramMonitorWindow : public shell::HookOwner {
 public:
-    static constexpr char kPanelName[] = "WpPanel";
+    static constexpr auto& kPanelName = kMonitorPanel;
     static constexpr int kEtaRow = 6;  // the next stop's ETA row of the panel
     static constexpr char kWaypointDialog[] = "TWpDlg";
 

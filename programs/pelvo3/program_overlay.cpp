@@ -1,5 +1,4 @@
 #include "programs/pelvo3/program_overlay.h"
-#include "programs/pelvo3/program_route_planning.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -29,7 +28,11 @@
 #include "platform/win/caught_failure.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
+#include "interaction/interaction_state.h"
+#include "programs/pelvo3/context/program_chart_interaction.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_route_planner.h"
+#include "routeplanning/route_times.h"
 #include "programs/pelvo3/program_orientation.h"
 #include "programs/pelvo3/program_route_monitor.h"
 #include "programs/pelvo3/targets/program_targets.h"
@@ -37,7 +40,6 @@
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "overlay/user_objects.h"
 #include "overlay/bearing_lines.h"
-#include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"
 #include "platform/geodesy/geodesy.h"
 #include "userobjects/object_painter.h"
@@ -162,7 +164,7 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
             DrawStoredObjects(layer, {106, 107, 108, 110, 103});
             painter.setFont(c.p.font());
             const interaction::InteractionState* edit = EditState();
-            auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+            auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction);
             const shell::geometry::TurnContext turns = interaction ? interaction->TurnRules() : shell::geometry::TurnContext{};
             int slot = 0;
             for (shell::R_typ* route : {&context_.records.secondaryRoute, &context_.records.primaryRoute}) {
@@ -283,7 +285,7 @@ void ProgramOverlay::MainTick() {
 // A waypoint just placed on the route being drawn: the pointer goes a
 // little ahead of it along its leg.
 void ProgramOverlay::AdvanceCursorWhileDrawing() {
-    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction);
     if (!interaction || !context_.mainView) return;
     const interaction::InteractionState& s = interaction->State();
     // One point more: a click placed it (continuing a route sets the count at once).
@@ -326,7 +328,7 @@ void ProgramOverlay::DrawStoredObjects(overlay::OverlayCanvas& layer, std::initi
     auto* painters = objects ? dynamic_cast<overlay::ChartObjectPainters*>(context_.userObjects->painters()) : nullptr;
     if (!objects || !painters) return;
     userobjects::DrawEnvironment& env = objects->env;
-    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction);
     context_.userObjects->PrepareTrackDrawing(!interaction || interaction->ButtonDown("TrackBtn"));
     env.view = &layer.view;
     env.displayScale = state_.displayScale;
@@ -381,7 +383,7 @@ uint64_t ProgramOverlay::ObjectsFingerprint() const {
     const userobjects::UserObjectPainter* objects = ObjectPainter();
     if (!objects) return kNoObjects;
     // The past-tracks window's choice is part of what the layer shows.
-    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction);
     context_.userObjects->PrepareTrackDrawing(!interaction || interaction->ButtonDown("TrackBtn"));
     const userobjects::ObjectFilter& f = objects->env.objects;
     const userobjects::TrackFilter& t = objects->env.tracks;
@@ -406,7 +408,7 @@ uint64_t ProgramOverlay::ObjectsFingerprint() const {
 }
 
 void ProgramOverlay::DrawBearingTool(overlay::OverlayCanvas& c) {
-    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction);
     if (!interaction || !interaction->ButtonDown("BearingBtn") || !window_) return;
     interaction::InteractionState& s = interaction->State();
     if (!s.bearingOriginSet && !ship_.known) return;
@@ -644,7 +646,7 @@ void ProgramOverlay::DrawGrid(overlay::OverlayCanvas& c) {
 // interaction (no window yet) every kind of target is drawn.
 overlay::TargetButtons ProgramOverlay::TargetButtonsDown() const {
     overlay::TargetButtons buttons;
-    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction);
     if (!interaction) return buttons;
     buttons.ais = interaction->ButtonDown("AisBtn");
     buttons.arpa1 = interaction->ButtonDown("Arpa1Btn");
@@ -653,7 +655,7 @@ overlay::TargetButtons ProgramOverlay::TargetButtonsDown() const {
 }
 
 const interaction::InteractionState* ProgramOverlay::EditState() const {
-    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction);
     return interaction ? &interaction->State() : nullptr;
 }
 

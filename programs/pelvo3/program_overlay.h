@@ -27,7 +27,7 @@
 #include "overlay/target_layer.h"
 #include "overlay/weather_drawings.h"
 #include "programs/pelvo3/context/program_overlay_colours.h"
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_drawn_overlay.h"
 #include "programs/pelvo3/program_overlay_readouts.h"
 
 namespace mainwindow {
@@ -68,7 +68,7 @@ void ApplyTargetDisplayChoices(const shell::SettingsRecord& settings, const sett
 // choice, the coloured track line in the INT 1 presentation.
 overlay::TrailSettings TargetTrailSettings(const shell::SettingsRecord& settings, bool replay);
 
-class ProgramOverlay : public OverlayLayers {
+class ProgramOverlay : public DrawnOverlay {
 public:
     explicit ProgramOverlay(ProgramContext& context);
     ~ProgramOverlay();
@@ -97,24 +97,24 @@ public:
     // the point the chart views were given. Without one the fix itself.
     void SetOwnShipUpdate(const ProgramOwnShip* update) { ownShipUpdate_ = update; }
     // Where the own ship stands; false while it has no position.
-    bool OwnShipAt(GeoPoint* at) const;
+    bool OwnShipAt(GeoPoint* at) const override;
     // Moves the mouse pointer to a chart-area point; empty: the real pointer.
     // Test seam: the program leaves it empty.
     std::function<void(QPoint)> moveCursor;
     // The EBL and VRM keys: 10 and 30 off/select, 11 and 31 on/next, 21
     // the offset (or, with nothing selected, the chart centred on the cursor).
-    void KeyboardLineKey(int code);
-    const overlay::KeyboardLines& KeyboardLines() const { return keyboardLines_; }
+    void KeyboardLineKey(int code) override;
+    const overlay::KeyboardLines& KeyboardLines() const override { return keyboardLines_; }
     // The labels written along lines by the last drawing of the chart layer.
-    const std::vector<overlay::InfoLabel>& InfoLabels() const { return infoLabels_; }
+    const std::vector<overlay::InfoLabel>& InfoLabels() const override { return infoLabels_; }
     // The pass, for the layers other parts of the program draw.
     overlay::OverlayPass& Pass() override { return pass_; }
     // How the routes are drawn and the display measures of the last pass:
     // the editing overlays draw the legs of a route being edited alike.
-    const overlay::RouteLegSettings& LegSettings() const { return legs_.settings; }
-    const overlay::DisplayMeasures& LastMeasures() const { return lastMeasures_; }
+    const overlay::RouteLegSettings& LegSettings() const override { return legs_.settings; }
+    const overlay::DisplayMeasures& LastMeasures() const override { return lastMeasures_; }
     // The symbol sheet of the program folder, or the plain one in the scheme's colours.
-    const QImage& SymbolSheet(const overlay::OverlayColours& colours);
+    const QImage& SymbolSheet(const overlay::OverlayColours& colours) override;
 
 private:
     void Paint(QPainter& widgetPainter);

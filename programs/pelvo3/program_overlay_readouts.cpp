@@ -11,8 +11,9 @@
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/unit_button.h"
+#include "interaction/interaction_state.h"
+#include "programs/pelvo3/context/program_chart_interaction.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_interaction.h"
 #include "sensors/own_ship.h"
 
 namespace pelvo3 {
@@ -133,7 +134,7 @@ void OverlayReadouts::CursorAt(int x, int y) {
     Refresh();
     // The route readout: from the bearing tool's first point (the last
     // waypoint placed while a route is drawn) to the cursor.
-    auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
+    auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction);
     GeoPoint cursor;
     if (!routeRow_ || routeRow_->isHidden() || !interaction || !context_.mainView ||
         !context_.mainView->ToGeo(x, y, &cursor))
@@ -167,7 +168,7 @@ void OverlayReadouts::Refresh() {
         in.eblRelative = units_->eblRelative;
         in.eblMetres = units_->eblMetres;
     }
-    if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) {
+    if (auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction)) {
         const interaction::InteractionState& s = interaction->State();
         in.bearingTool = interaction->ButtonDown("BearingBtn");
         in.originFixed = s.bearingOriginSet;

@@ -1,5 +1,4 @@
 #include "programs/pelvo3/program_route_monitor.h"
-#include "programs/pelvo3/program_route_planning.h"
 
 #include <ctime>
 #include <vector>
@@ -12,11 +11,14 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_drawn_overlay.h"
+#include "programs/pelvo3/context/program_route_planner.h"
 #include "programs/pelvo3/program_display.h"
-#include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "routemonitor/route_math.h"
+#include "routeplanning/eta_list.h"
+#include "routeplanning/route_times.h"
 #include "programs/pelvo3/weather/program_weather_routing.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/output/output_state.h"
@@ -194,7 +196,7 @@ routemonitor::MonitorSettings ProgramRouteMonitor::Settings() const {
     s.timeZone = b.timeZone;
     // The waypoint editor's required arrival gives the speed to go; the ETA list's time mode the ETAs' time.
     s.etaActualSpeed = b.wpEtaCurr != 0;
-    if (const ProgramRoutePlanning* planning = context_.routePlanning) {
+    if (const RoutePlanner* planning = context_.routePlanning) {
         s.requiredArrivalWaypoint = planning->EditorState().requiredArrivalWaypoint;
         s.requiredArrivalTime = planning->EditorState().requiredArrivalTime;
         s.etaTimeMode = planning->EtaState().timeMode;

@@ -19,9 +19,10 @@
 #include "overlay/overlay_canvas.h"
 #include "overlay/overlay_pass.h"
 #include "platform/win/ole_date.h"
+#include "interaction/interaction_state.h"
+#include "programs/pelvo3/context/program_chart_interaction.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_initial_state.h"
-#include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_overlay.h"
 #include "programs/pelvo3/program_route_monitor.h"
@@ -125,7 +126,7 @@ void ProgramRoutePlanning::ConnectMainWindow(mainwindow::MainWindow& window) {
             auto list = std::make_unique<EtaListWithRendezvous>(eta_, window_);
             list->rowClicked = [this](int32_t point) {
                 // As the chart's right clicks choose them, kept in order.
-                if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction))
+                if (auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction))
                     interaction->ChooseEtaCheckPoint(point);
                 UpdateEtaList();
                 Repaint();
@@ -266,7 +267,7 @@ void ProgramRoutePlanning::UpdateEtaList() {
     in.timeZone = context_.records.settings.timeZone;
     if (const ProgramRouteMonitor* monitor = context_.routeMonitor; monitor && monitor->state().monitoring)
         in.toWaypoint = monitor->state().fromWaypoint;
-    if (auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction)) {
+    if (auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction)) {
         in.from = interaction->State().etaCheckFrom;
         in.to = interaction->State().etaCheckTo;
     }

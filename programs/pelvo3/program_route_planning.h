@@ -17,6 +17,7 @@
 
 #include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_route_planner.h"
 #include "platform/win/ole_date.h"
 #include "routeplanning/eta_list.h"
 #include "routeplanning/rendezvous.h"
@@ -41,7 +42,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramRoutePlanning : public QObject, public shell::HookOwner, public WaypointEditing {
+class ProgramRoutePlanning : public QObject, public shell::HookOwner, public RoutePlanner {
 public:
     static constexpr const char* kRendezvousPointer = "rendezvous";
     static constexpr const char* kSarWindow = "TSarDlg";
@@ -60,21 +61,21 @@ public:
     void SecondTick();
 
     // The waypoint editor's controls wired (when the window is made).
-    void WireWaypointEditor(interaction::ui::WaypointListWindow& list);
+    void WireWaypointEditor(interaction::ui::WaypointListWindow& list) override;
     // The legs and ETAs of the route again and the editor's table refilled
     // when it shows; false when the route has no waypoints.
-    bool RefreshRouteTable(shell::R_typ& route, interaction::ui::WaypointListWindow* list);
+    bool RefreshRouteTable(shell::R_typ& route, interaction::ui::WaypointListWindow* list) override;
     // One row again: the waypoint's leg recomputed and its row refilled.
-    void RefreshRow(shell::R_typ& route, int index, interaction::ui::WaypointListWindow* list);
+    void RefreshRow(shell::R_typ& route, int index, interaction::ui::WaypointListWindow* list) override;
     // The index up-down of the editor: the leg's cross-track limit, taken
     // only while the route is drawn or edited.
     bool SetLegIndex(int waypoint, int lane, interaction::ui::WaypointListWindow* list);
 
     // Shows the search-and-rescue dialog, or hides it when shown.
-    bool ToggleSar();
+    bool ToggleSar() override;
     // Shows the ETA list, or hides it when shown.
-    void ToggleEtaList();
-    void UpdateEtaList();
+    void ToggleEtaList() override;
+    void UpdateEtaList() override;
     // The rendezvous points shown or not (the ETA list's check box).
     void ShowRendezvous(bool on);
 
@@ -99,7 +100,7 @@ public:
     routeplanning::WaypointEditor& Editor() override { return editor_; }
     routeplanning::EtaList& Eta() { return eta_; }
     const routeplanning::WaypointEditor& EditorState() const override { return editor_; }
-    const routeplanning::EtaList& EtaState() const { return eta_; }
+    const routeplanning::EtaList& EtaState() const override { return eta_; }
 
     // The layers, the pointer and the pattern's start.
     void DrawSearchPattern(overlay::OverlayCanvas& c);

@@ -30,12 +30,12 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "programs/pelvo3/program_chart_sets.h"
+#include "programs/pelvo3/context/program_chart_interaction.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "display/map_config.h"
 #include "display/map_configs.h"
 #include "programs/pelvo3/program_display.h"
 #include "programs/pelvo3/program_initial_state.h"
-#include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "programs/pelvo3/alerts/program_standby.h"
@@ -91,7 +91,7 @@ void ToSettings(const mainwindow::SafetyValues& v, shell::SettingsRecord& s) {
 mainwindow::datatransfer::PanelInput DataPanelTools(const ProgramContext& context) {
     mainwindow::datatransfer::PanelInput in;
     in.activeRouteStored = context.records.editedRoute && context.records.editedRoute->routeId != 0;
-    if (const auto* interaction = dynamic_cast<const ProgramInteraction*>(context.interaction)) {
+    if (const auto* interaction = dynamic_cast<const ChartInteraction*>(context.interaction)) {
         in.routePickDown = interaction->ButtonDown("btnPickRt");
         in.trackToolDown = interaction->ButtonDown("TrackBtn");
         in.symbolToolDown = interaction->ButtonDown("SymbolBtn");

@@ -22,6 +22,7 @@
 #include "mainwindow/commands/settings_pages.h"
 #include "manualupdate/ui/db_status_export_dialog.h"
 #include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_window_names.h"
 #include "programs/pelvo3/program_setup_page.h"
 #include "shell/common/hook_slots.h"
 
@@ -58,7 +59,7 @@ class ProgramNetwork;
 
 class ProgramSettingsPages : public shell::HookOwner, public DataTransferPage {
 public:
-    static constexpr char kWindowName[] = "ToolDlg";
+    static constexpr auto& kWindowName = kSettingsPagesWindow;
     // The main window's command that offers the Data page's kinds again
     // after a tool was switched (registered by ConnectMainWindow).
     static constexpr char kUpdateDataCopyOptions[] = "UpdateDataCopyOptions";

@@ -18,7 +18,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_cycles.h"
+#include "programs/pelvo3/program_scheme_palette.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 

@@ -87,11 +87,11 @@ class ProgramDisplay;
 class ProgramBridge;
 class ProgramWeatherRouting;
 class ProgramTargets;
-class ProgramOverlay;
+class DrawnOverlay;
 class ProgramRadar;
 class ProgramOrientation;
 class ProgramStandby;
-class ProgramRoutePlanning;
+class RoutePlanner;
 class ProgramChartCursor;
 
 // The program-wide records, written on the main thread.
@@ -155,11 +155,11 @@ struct ProgramContext {
     ProgramWeatherRouting* weatherRouting = nullptr;  // the routing results, their window and the exchange poll
     interaction::CommandSink* interaction = nullptr;  // the chart's clicks, keys and edit commands
     ProgramTargets* targets = nullptr;                // target association, selection and the target dialog
-    ProgramOverlay* overlay = nullptr;                // the overlay pass and the function keyboard's EBLs and VRMs
+    DrawnOverlay* overlay = nullptr;                  // the overlay pass and the function keyboard's EBLs and VRMs
     ProgramRadar* radar = nullptr;                    // the radar overlay and the radar selection window
     ProgramOrientation* orientation = nullptr;        // the chart orientation lists and command
     ProgramStandby* standby = nullptr;                // standby (harbour) mode and its switch
-    ProgramRoutePlanning* routePlanning = nullptr;    // waypoint editor, ETA list, search patterns, rendezvous
+    RoutePlanner* routePlanning = nullptr;            // waypoint editor, ETA list, search patterns, rendezvous
 };
 
 // A context over the program-wide records, with no part running.
