@@ -11,6 +11,7 @@
 #include "alerts/alarm_manager.h"
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/output/function_keyboard.h"
 #include "sensors/ports/port.h"
@@ -69,7 +70,7 @@ void ProgramBrilliance::Start() {
         auto* slider = box_->findChild<QSlider*>(mainwindow::brilliancepanel::kSlider);
         const QSignalBlocker block(slider);
         panel_->Position(StoredBrightness());
-        if (console_ && slider) console_->brilliance = slider->value();
+        if (Console() && slider) Console()->brilliance = slider->value();
     }
     second_.Attach(context_.steps.cycleSecond, CycleSecondOrder::kBrilliance, "brilliance panel", [this] { SecondTick(); });
 }
@@ -106,7 +107,7 @@ void ProgramBrilliance::Wire() {
                 const QSignalBlocker block(slider);
                 panel_->Position(StoredBrightness());
                 if (slider) ColourPointer(slider, true);
-                if (console_ && slider) console_->brilliance = slider->value();
+                if (Console() && slider) Console()->brilliance = slider->value();
             });
         }
 }
@@ -115,7 +116,7 @@ void ProgramBrilliance::SliderMoved() {
     auto* slider = box_->findChild<QSlider*>(mainwindow::brilliancepanel::kSlider);
     const mainwindow::displaycommands::SliderMove move = panel_->Moved(StoredBrightness());
     if (slider) ColourPointer(slider, move.green);
-    if (console_) console_->brilliance = slider ? slider->value() : console_->brilliance;
+    if (Console()) Console()->brilliance = slider ? slider->value() : Console()->brilliance;
     if (sendMonitor) sendMonitor(mainwindow::brilliancepanel::kSliderBrightnessCommand, move.sliderBrightness);
 }
 
@@ -130,7 +131,7 @@ void ProgramBrilliance::KnobOpened() {
 // move of its own would.
 void ProgramBrilliance::KnobCommand(int command) {
     if (!panel_) return;
-    if (command != mainwindow::brilliancepanel::kSliderBrightnessCommand || !console_) {
+    if (command != mainwindow::brilliancepanel::kSliderBrightnessCommand || !Console()) {
         if (sendMonitor) sendMonitor(command, StoredBrightness());
         return;
     }
@@ -138,7 +139,7 @@ void ProgramBrilliance::KnobCommand(int command) {
     if (!slider) return;
     {
         const QSignalBlocker block(slider);
-        slider->setValue(std::clamp(console_->brilliance, 0, 10));
+        slider->setValue(std::clamp(Console()->brilliance, 0, 10));
     }
     SliderMoved();
 }
@@ -153,12 +154,17 @@ void ProgramBrilliance::SecondTick() {
     if (!panel_) return;
     panel_->Second();
     // The knob opens the panel again once it has hidden.
-    if (console_) console_->brilliancePanelVisible = !box_->isHidden();
+    if (Console()) Console()->brilliancePanelVisible = !box_->isHidden();
 }
 
 bool ProgramBrilliance::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) DropDown();
     return false;
+}
+
+sensors::output::ConsoleControls* ProgramBrilliance::Console() const {
+    FunctionKeyboard* keyboard = context_.services.functionKeyboard;
+    return console_ ? console_ : keyboard ? &keyboard->Controls() : nullptr;
 }
 
 }  // namespace pelvo3

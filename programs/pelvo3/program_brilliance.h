@@ -73,6 +73,10 @@ private:
     void SliderMoved();
     void ShowSlider(int position);
 
+    // The function keyboard's controls: those handed by SetConsole, else the cycles'.
+
+    sensors::output::ConsoleControls* Console() const;
+
     sensors::output::ConsoleControls* console_ = nullptr;
     cycles::ListedHook second_;
     bool wired_ = false;

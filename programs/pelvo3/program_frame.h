@@ -132,6 +132,8 @@ private:
     ProgramContext& context_;
     PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow& window_;
+    // The function keyboard's controls: those handed by SetConsole, else the cycles'.
+    sensors::output::ConsoleControls* Console() const;
     sensors::output::ConsoleControls* console_ = nullptr;
     mainwindow::messagepanel::MessagePanel message_;
     std::function<void()> messageTaken_;

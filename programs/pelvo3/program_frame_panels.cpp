@@ -29,6 +29,7 @@
 #include "mainwindow/sensor_panel_stack.h"
 #include "mainwindow/window_colours.h"
 #include "platform/panels/panel_libraries.h"
+#include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "sensors/output/function_keyboard.h"
@@ -185,7 +186,7 @@ void ProgramFrame::MirrorReadouts() {
 }
 
 void ProgramFrame::RefreshKeyboardLines() {
-    if (!console_ || !context_.overlay) return;
+    if (!Console() || !context_.overlay) return;
     const overlay::KeyboardLines& lines = context_.overlay->KeyboardLines();
     for (int i = 0; i < 2; ++i) {
         const std::string n = std::to_string(i + 1);
@@ -208,10 +209,10 @@ void ProgramFrame::RefreshKeyboardLines() {
                 }
             }
         };
-        show("pnEBL" + n, lines.ebl[i], QString::asprintf("%.1f", console_->eblBearing[i]) + QChar(0xB0),
+        show("pnEBL" + n, lines.ebl[i], QString::asprintf("%.1f", Console()->eblBearing[i]) + QChar(0xB0),
              "iLedEBL" + n);
         bool km = false;
-        const bool metric = shell::text::FormatRange(console_->vrmMetresWindow[i], &km, console_->vrmRange[i]);
+        const bool metric = shell::text::FormatRange(Console()->vrmMetresWindow[i], &km, Console()->vrmRange[i]);
         show("pnVRM" + n, lines.vrm[i], QString::fromLatin1(shell::text::sharedTextBuffer), "iLedVRM" + n);
         if (QWidget* unit = Widget("btnVRM" + n))
             SetLabel(unit, metric ? (km ? QStringLiteral("km") : QStringLiteral("m")) : QStringLiteral("NM"));
@@ -345,8 +346,8 @@ void ProgramFrame::UnitButtonClick(mainwindow::eblvrm::UnitToggle toggle) {
 }
 
 void ProgramFrame::VrmUnitClick(int vrm) {
-    if (!console_ || vrm < 0 || vrm > 1) return;
-    bool& metres = console_->vrmMetresWindow[vrm];
+    if (!Console() || vrm < 0 || vrm > 1) return;
+    bool& metres = Console()->vrmMetresWindow[vrm];
     metres = !metres;
     const std::string hint = auxText ? auxText(metres ? 1 : 2) : std::string();
     if (QWidget* button = Widget(vrm == 0 ? "btnVRM1" : "btnVRM2"); button && !hint.empty())
@@ -436,6 +437,11 @@ void ProgramFrame::OdometerClick() {
     if (!zero) return;
     context_.records.settingsFile.mainWindow.distance_odometer = 0.0;
     window_.WindowControls().SetText("iOdometer1", "0.0");
+}
+
+sensors::output::ConsoleControls* ProgramFrame::Console() const {
+    FunctionKeyboard* keyboard = context_.services.functionKeyboard;
+    return console_ ? console_ : keyboard ? &keyboard->Controls() : nullptr;
 }
 
 }  // namespace pelvo3

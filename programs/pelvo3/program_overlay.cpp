@@ -30,6 +30,7 @@
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "interaction/interaction_state.h"
 #include "programs/pelvo3/context/program_chart_interaction.h"
+#include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_route_planner.h"
 #include "routeplanning/route_times.h"
@@ -489,11 +490,14 @@ void ApplyTargetDisplayChoices(const shell::SettingsRecord& settings, const sett
 
 bool ProgramOverlay::OwnShipAt(GeoPoint* at) const {
     const sensors::OwnShipState& own = context_.records.ownShip;
-    if (!ownShipUpdate_) {
+    // The ship as the main cycle handed it to the views (the cycles', or the
+    // own-ship update a test hands), else the own-ship record as it stands.
+    const OwnShipView* viewShip = context_.services.ownShipView;
+    if (!ownShipUpdate_ && !viewShip) {
         *at = GeoPoint{own.ownPosition.lon, own.ownPosition.lat};
         return own.ownPositionValid;
     }
-    const cycles::ViewOwnShip& handed = ownShipUpdate_->ViewShip();
+    const cycles::ViewOwnShip& handed = ownShipUpdate_ ? ownShipUpdate_->ViewShip() : viewShip->ViewShip();
     *at = handed.at;
     return own.ownPositionValid && handed.show;
 }

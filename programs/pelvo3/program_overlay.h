@@ -182,6 +182,8 @@ private:
     int indexLineMode_ = 0;
     std::vector<overlay::InfoLabel> infoLabels_;
     overlay::KeyboardLines keyboardLines_;
+    // The function keyboard's controls: those handed by SetConsole, else the cycles'.
+    sensors::output::ConsoleControls* Console() const;
     sensors::output::ConsoleControls* console_ = nullptr;
     const ProgramOwnShip* ownShipUpdate_ = nullptr;
     int indexEndSelector_ = 0;

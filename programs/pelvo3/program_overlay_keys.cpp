@@ -14,6 +14,7 @@
 #include "mainwindow/main_window.h"
 #include "overlay/bearing_lines.h"
 #include "overlay/draw_primitives.h"
+#include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_interaction.h"
 #include "programs/pelvo3/program_overlay.h"
@@ -46,7 +47,7 @@ void ProgramOverlay::RegisterKeyboardLineCommands(mainwindow::MainWindow& window
 }
 
 void ProgramOverlay::KeyboardLineKey(int code) {
-    sensors::output::ConsoleControls* console = console_;
+    sensors::output::ConsoleControls* console = Console();
     auto* interaction = dynamic_cast<ProgramInteraction*>(context_.interaction);
     switch (code) {
         case 10: overlay::LineOffSelect(keyboardLines_, false); break;
@@ -86,23 +87,23 @@ void ProgramOverlay::KeyboardLineKey(int code) {
 }
 
 void ProgramOverlay::SyncKeyboardLines() {
-    if (!console_) return;
+    if (!Console()) return;
     for (int i = 0; i < 2; ++i) {
-        console_->eblActive[i] = keyboardLines_.ebl[i].panel && keyboardLines_.ebl[i].led;
-        console_->vrmActive[i] = keyboardLines_.vrm[i].panel && keyboardLines_.vrm[i].led;
+        Console()->eblActive[i] = keyboardLines_.ebl[i].panel && keyboardLines_.ebl[i].led;
+        Console()->vrmActive[i] = keyboardLines_.vrm[i].panel && keyboardLines_.vrm[i].led;
     }
 }
 
 void ProgramOverlay::DrawKeyboardLines(overlay::OverlayCanvas& c, bool rings) {
-    if (!console_ || !ship_.known) return;
+    if (!Console() || !ship_.known) return;
     overlay::BearingLineInputs in;
     in.ownScreen = ship_.screen;
     in.ownGeo = ship_.geo;
     for (int i = 0; i < 2; ++i) {
         const overlay::KeyboardLine& e = keyboardLines_.ebl[i];
-        in.ebl[i] = overlay::BearingLine{e.panel, console_->eblBearing[i], e.offset, c.ToScreen(e.offsetGeo)};
+        in.ebl[i] = overlay::BearingLine{e.panel, Console()->eblBearing[i], e.offset, c.ToScreen(e.offsetGeo)};
         const overlay::KeyboardLine& v = keyboardLines_.vrm[i];
-        in.vrm[i] = overlay::RangeMarker{v.panel, console_->vrmRange[i], console_->eblBearing[i], v.offset,
+        in.vrm[i] = overlay::RangeMarker{v.panel, Console()->vrmRange[i], Console()->eblBearing[i], v.offset,
                                          c.ToScreen(v.offsetGeo), v.offsetGeo};
     }
     if (rings)
@@ -113,7 +114,7 @@ void ProgramOverlay::DrawKeyboardLines(overlay::OverlayCanvas& c, bool rings) {
 
 void ProgramOverlay::DrawKeyboardLinePanels(overlay::OverlayCanvas& c) {
     // A window with the read-out panels shows them itself.
-    if (!console_ || (window_ && window_->WindowControls().Has("pnEBL1"))) return;
+    if (!Console() || (window_ && window_->WindowControls().Has("pnEBL1"))) return;
     // The read-outs stacked up from the chart's lower left: the selected
     // one (the knob turns it) marked with a lit LED.
     int y = c.measures.Height() - 8;
@@ -129,11 +130,11 @@ void ProgramOverlay::DrawKeyboardLinePanels(overlay::OverlayCanvas& c) {
         QString text;
         if (vrm) {
             bool km = false;
-            const bool metric = shell::text::FormatRange(console_->vrmMetresWindow[i], &km, console_->vrmRange[i]);
+            const bool metric = shell::text::FormatRange(Console()->vrmMetresWindow[i], &km, Console()->vrmRange[i]);
             text = QString::asprintf("VRM %d  %s %s%s", i + 1, shell::text::sharedTextBuffer,
                                      metric ? (km ? "km" : "m") : "NM", line.offset ? " OFS" : "");
         } else {
-            text = QString::asprintf("EBL %d  %.1f", i + 1, console_->eblBearing[i]) + QChar(0xB0) +
+            text = QString::asprintf("EBL %d  %.1f", i + 1, Console()->eblBearing[i]) + QChar(0xB0) +
                    (line.offset ? QStringLiteral(" OFS") : QString());
         }
         const int x = 24;
@@ -145,6 +146,11 @@ void ProgramOverlay::DrawKeyboardLinePanels(overlay::OverlayCanvas& c) {
             overlay::DrawTextBox(c.p, x, y, face, text, ninfo, true, c.measures.textScale);
         c.dirty.Add(4, y - 2, x + width + 8, y + h + 2);
     }
+}
+
+sensors::output::ConsoleControls* ProgramOverlay::Console() const {
+    FunctionKeyboard* keyboard = context_.services.functionKeyboard;
+    return console_ ? console_ : keyboard ? &keyboard->Controls() : nullptr;
 }
 
 }  // namespace pelvo3

@@ -29,6 +29,7 @@
 #include "platform/radar/synthetic_radar.h"
 #include "platform/win/ini_file.h"
 #include "platform/win/program_folder.h"
+#include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "sensors/output/function_keyboard.h"
@@ -397,10 +398,10 @@ void ProgramRadar::ShowPanel(bool shown) {
 }
 
 void ProgramRadar::SyncConsole() {
-    if (!console_ || !panel_) return;
-    console_->radarPanelVisible = panel_->isVisible();
-    console_->radarTransparency = strength_->value();
-    console_->radarHighlight = highlight_->value();
+    if (!Console() || !panel_) return;
+    Console()->radarPanelVisible = panel_->isVisible();
+    Console()->radarTransparency = strength_->value();
+    Console()->radarHighlight = highlight_->value();
 }
 
 void ProgramRadar::SetConsole(sensors::output::ConsoleControls* console) {
@@ -437,9 +438,9 @@ void ProgramRadar::StrengthChanged(int position) {
 }
 
 void ProgramRadar::KnobEchoLevel(double level) {
-    if (console_ && strength_) {
+    if (Console() && strength_) {
         const QSignalBlocker quiet(strength_);
-        strength_->setValue(std::clamp(console_->radarTransparency, 0, kStrengthPositions));
+        strength_->setValue(std::clamp(Console()->radarTransparency, 0, kStrengthPositions));
         context_.records.settings.radarTransp = strength_->value() + 4;
     }
     if (manager_) manager_->SetEchoLevel(static_cast<float>(level));
@@ -554,6 +555,11 @@ void ProgramRadar::Repaint() {
         context_.mainView->Repaint();
     }
     window_.Overlay().update();
+}
+
+sensors::output::ConsoleControls* ProgramRadar::Console() const {
+    FunctionKeyboard* keyboard = context_.services.functionKeyboard;
+    return console_ ? console_ : keyboard ? &keyboard->Controls() : nullptr;
 }
 
 }  // namespace pelvo3

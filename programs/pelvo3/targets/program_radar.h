@@ -137,6 +137,8 @@ private:
     std::unique_ptr<targets::RadarManager3> manager_;
     std::shared_ptr<RadarViewHooks> hooks_;
     bool hooksRegistered_ = false;
+    // The function keyboard's controls: those handed by SetConsole, else the cycles'.
+    sensors::output::ConsoleControls* Console() const;
     sensors::output::ConsoleControls* console_ = nullptr;
     QFrame* panel_ = nullptr;
     QFrame* colour_ = nullptr;

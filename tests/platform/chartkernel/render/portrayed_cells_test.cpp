@@ -434,33 +434,29 @@ std::shared_ptr<PortrayedCell> CellOfSymbols(int symbols) {
     return cell;
 }
 
+// What one cell of 100 symbols takes of the room.
+size_t OneCellBytes() {
+    auto c = CellOfSymbols(100);
+    c->items.ShrinkToFit();
+    return sizeof(PortrayedCell) + c->items.Bytes();
+}
+
+PortrayedCellKey KeyOf(uint64_t stamp) {
+    PortrayedCellKey k;
+    k.stamp = stamp;
+    return k;
+}
+
 }  // namespace
 
 // Over its budget the cache lets the least recently used of the passes
 // before the last go first; what the pass under way or the last one found
 // or kept stays.
 TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
-    auto cellOf = [](int symbols) {
-        auto cell = std::make_shared<PortrayedCell>();
-        for (int i = 0; i < symbols; ++i) {
-            DisplayItem item;
-            item.kind = ItemKind::Symbol;
-            item.object = cell->items.AddObject({});
-            cell->items.Add(item);
-        }
-        return cell;
-    };
-    const size_t one = sizeof(PortrayedCell) + [&] {
-        auto c = cellOf(100);
-        c->items.ShrinkToFit();
-        return c->items.Bytes();
-    }();
+    const auto cellOf = CellOfSymbols;
+    const auto key = KeyOf;
+    const size_t one = OneCellBytes();
     PortrayedCells cache(one * 2 + one / 2);
-    auto key = [](uint64_t stamp) {
-        PortrayedCellKey k;
-        k.stamp = stamp;
-        return k;
-    };
     cache.BeginPass();
     cache.Keep(key(1), cellOf(100));
     cache.Keep(key(2), cellOf(100));
@@ -513,16 +509,8 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
 // to twice what a pass needs, up to its ceiling, and falls back to its floor
 // once the view needs less.
 TEST(PortrayedCellKeys, TwoViewsTakeWhatTheRoomHoldsAndTheRoomFollowsTheView) {
-    const size_t one = sizeof(PortrayedCell) + [] {
-        auto c = CellOfSymbols(100);
-        c->items.ShrinkToFit();
-        return c->items.Bytes();
-    }();
-    auto key = [](uint64_t stamp) {
-        PortrayedCellKey k;
-        k.stamp = stamp;
-        return k;
-    };
+    const size_t one = OneCellBytes();
+    const auto key = KeyOf;
     // A pass over a view of `cells` cells from `first`; how many it found.
     auto pass = [&](PortrayedCells& cache, uint64_t first, int cells) {
         cache.BeginPass();
@@ -564,16 +552,8 @@ TEST(PortrayedCellKeys, TwoViewsTakeWhatTheRoomHoldsAndTheRoomFollowsTheView) {
 // next pass (the night colours) finds them all. Each cell is counted once
 // however often the pass asks for it.
 TEST(PortrayedCellKeys, AViewComeBackKeepsWhatItPortraysBesideWhatItHolds) {
-    const size_t one = sizeof(PortrayedCell) + [] {
-        auto c = CellOfSymbols(100);
-        c->items.ShrinkToFit();
-        return c->items.Bytes();
-    }();
-    auto key = [](uint64_t stamp) {
-        PortrayedCellKey k;
-        k.stamp = stamp;
-        return k;
-    };
+    const size_t one = OneCellBytes();
+    const auto key = KeyOf;
     // A pass as the drawing's: the cells kept are held first, then each is
     // found or portrayed and kept in turn. How many it found.
     auto pass = [&](PortrayedCells& cache, uint64_t first, int cells) {
