@@ -21,7 +21,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/splash_window.h"
 #include "platform/win/program_folder.h"
-#include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/frame/program_state.h"
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/program_parts.h"
 #include "programs/pelvo3/program_wiring_writer.h"

@@ -7,8 +7,8 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_step_order.h"
-#include "programs/pelvo3/program_cycles.h"
-#include "programs/pelvo3/program_wiring.h"
+#include "programs/pelvo3/frame/program_cycles.h"
+#include "programs/pelvo3/frame/program_wiring.h"
 #include "shell/globals.h"
 
 namespace pelvo3 {

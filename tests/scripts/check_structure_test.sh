@@ -30,7 +30,7 @@ put alerts/alarm_manager.cpp '#include "shell/globals.h"'
 put chart/manager/map_manager.cpp '  #  include "chart/view/map_view.h"'
 put chart/dangers/route_check.cpp '#include "chart/view/map_view.h"'
 put translator/config_manager.cpp '#include "translator/ui/settings_win.h"'
-put programs/pelvo3/tides/tide_marks.cpp '#include "programs/pelvo3/program_display.h"'
+put programs/pelvo3/tides/tide_marks.cpp '#include "programs/pelvo3/program_parts.h"'
 if out=$("$check" "$tree" 2>&1); then
     echo "offences passed"
     exit 1

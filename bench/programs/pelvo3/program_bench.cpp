@@ -15,7 +15,7 @@
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_cycles.h"
+#include "programs/pelvo3/frame/program_cycles.h"
 #include "programs/pelvo3/program_main.h"
 
 namespace {

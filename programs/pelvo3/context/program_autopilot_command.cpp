@@ -8,6 +8,10 @@
 
 namespace pelvo3 {
 
+bool AutopilotFunction(const ProgramContext& context) {
+    return context.records.settings.tcApType != 3 && !context.records.settingsFile.trackControl.trackControlOff;
+}
+
 void SendProgramAutopilotCommand(ProgramContext& context, sensors::output::ComPortTableOutput& ports, unsigned kind,
                                  char letter, float value) {
     if (!context.outputStore) return;

@@ -2,7 +2,7 @@
 
 // The chart interaction as the parts that draw or read the chart see it:
 // its state, its tool buttons, the turn rules the route legs are drawn
-// with and the ETA check's points. The context's interaction entry, a
+// with, the ETA check's points and the position dialog. The context's interaction entry, a
 // command sink, is also this while the chart interaction runs.
 
 #include <string_view>
@@ -11,7 +11,11 @@
 
 namespace interaction {
 struct InteractionState;
+struct PositionEntry;
+namespace ui {
+class PositionDialog;
 }
+}  // namespace interaction
 namespace shell::geometry {
 struct TurnContext;
 }
@@ -27,6 +31,11 @@ public:
     virtual shell::geometry::TurnContext TurnRules() const = 0;
     // A point of the ETA check chosen in the ETA list (a waypoint index or the own ship).
     virtual void ChooseEtaCheckPoint(int point) = 0;
+    // The position dialog, once made, and the position picked on the chart for it.
+    virtual interaction::ui::PositionDialog* PositionDialog() = 0;
+    virtual interaction::PositionEntry& Position() = 0;
+    // The chart was moved by hand (the redraw watch starts again).
+    virtual void NoteChartMoved() = 0;
 
 protected:
     virtual ~ChartInteraction() = default;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/program_brilliance.h"
+#include "programs/pelvo3/display/program_brilliance.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/output/function_keyboard.h"
 #include "shell/cycles/hook_list.h"

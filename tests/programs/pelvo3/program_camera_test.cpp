@@ -20,7 +20,7 @@
 #include "overlay/plain_viewport.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/panels/camera_panel.h"
-#include "programs/pelvo3/program_camera.h"
+#include "programs/pelvo3/display/program_camera.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "shell/settings_block.h"
 

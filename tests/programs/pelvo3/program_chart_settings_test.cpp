@@ -9,8 +9,8 @@
 #include "demo_chart_window.h"
 #include "display/chart_settings_periods.h"
 #include "display/map_config.h"
-#include "programs/pelvo3/program_route_planning.h"
-#include "programs/pelvo3/program_settings_pages.h"
+#include "programs/pelvo3/routes/program_route_planning.h"
+#include "programs/pelvo3/frame/program_settings_pages.h"
 #include "platform/win/ole_date.h"
 #include "shell/settings_block.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/pelvo3/program_display_detail.h"
+#include "programs/pelvo3/display/program_display_detail.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/main_settings.h"
 #include "support/temp_dir.h"

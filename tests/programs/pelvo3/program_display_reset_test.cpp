@@ -16,7 +16,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_display_reset.h"
+#include "programs/pelvo3/display/program_display_reset.h"
 #include "programs/pelvo3/targets/program_target_buttons.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settings_block.h"

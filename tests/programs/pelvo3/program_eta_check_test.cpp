@@ -20,7 +20,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_eta_check.h"
+#include "programs/pelvo3/routes/program_eta_check.h"
 #include "shell/route_types.h"
 
 using namespace pelvo3;

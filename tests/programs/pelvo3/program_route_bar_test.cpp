@@ -10,7 +10,7 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"
-#include "programs/pelvo3/program_route_bar.h"
+#include "programs/pelvo3/routes/program_route_bar.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "overlay/overlay_colours.h"
 #include "platform/chartkernel/render/display_items.h"
 #include "platform/chartkernel/s57_cell_reader.h"
-#include "programs/pelvo3/program_scale_indicator.h"
+#include "programs/pelvo3/display/program_scale_indicator.h"
 #include "support/event_wait.h"
 #include "support/picture_colours.h"
 #include "support/real_enc.h"

@@ -11,8 +11,8 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/program_display_detail.h"
-#include "programs/pelvo3/program_symbols.h"
+#include "programs/pelvo3/display/program_display_detail.h"
+#include "programs/pelvo3/display/program_symbols.h"
 #include "shell/settings_block.h"
 #include "demo_chart_window.h"
 

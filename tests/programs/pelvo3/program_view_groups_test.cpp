@@ -7,7 +7,7 @@
 
 #include "platform/chartsdk/chart_versions.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_view_groups.h"
+#include "programs/pelvo3/display/program_view_groups.h"
 #include "shell/settingsfile/display_mode_files.h"
 #include "support/temp_dir.h"
 

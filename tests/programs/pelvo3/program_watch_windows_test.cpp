@@ -35,7 +35,7 @@
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_main.h"
-#include "programs/pelvo3/program_route_generation.h"
+#include "programs/pelvo3/routes/program_route_generation.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "programs/pelvo3/watched_program.h"
 #include "sensors/own_ship.h"

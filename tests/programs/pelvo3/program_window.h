@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/display/chart_display.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/frame/program_state.h"
 
 using namespace pelvo3;
 

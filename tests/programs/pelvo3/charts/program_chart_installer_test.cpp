@@ -18,7 +18,7 @@
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/frame/program_state.h"
 #include "programs/pelvo3/program_window.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "shell/globals.h"

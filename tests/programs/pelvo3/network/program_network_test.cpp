@@ -35,7 +35,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/net/transfer_login.h"
-#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/display/chart_display.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/ports/tcp_input.h"
 #include "support/temp_dir.h"

@@ -19,7 +19,7 @@
 #include "programs/pelvo3/pelvo3_process.h"
 #include "mainwindow/window_names.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/routes/program_route_monitor.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "routemonitor/route_fixture.h"
 #include "rtz/transfer_test_support.h"

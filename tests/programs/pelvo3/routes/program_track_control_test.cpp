@@ -14,7 +14,7 @@
 
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/program_route_monitor.h"
+#include "programs/pelvo3/routes/program_route_monitor.h"
 #include "programs/pelvo3/routes/program_track_control.h"
 #include "routemonitor/route_fixture.h"
 #include "sensors/autopilot_input.h"

@@ -18,9 +18,9 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_colours.h"
-#include "programs/pelvo3/chart_display.h"
+#include "programs/pelvo3/display/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/program_state.h"
+#include "programs/pelvo3/frame/program_state.h"
 #include "programs/pelvo3/program_window.h"
 #include "support/temp_dir.h"
 

@@ -1,0 +1,62 @@
+#include "programs/pelvo3/frame/program_settings_notice.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include <cstdio>
+
+#include "mainwindow/main_window.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_step_order.h"
+#include "programs/pelvo3/frame/program_state.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/main_settings.h"
+
+namespace pelvo3 {
+
+std::string SettingsNotKeptText() {
+    // Appended in place: GCC 12 warns wrongly of bounds on a chain of temporaries.
+    std::string text = "Settings are not saved: the ship's MMSI is not set. Set mmsi=<the MMSI> in [ShipData] of ";
+    text += settingsfile::kMainSettingsFileName;
+    text += " and start again.";
+    return text;
+}
+
+bool SaveProgramStateTold() {
+    if (SettingsHeldForTheDemo()) return false;  // the demo's ship is not the mariner's
+    const shell::SettingsSaveResult result = SaveProgramState();
+    if (result == shell::SettingsSaveResult::NewBlockMmsi)
+        std::fprintf(stderr, "pelvo3: settings not saved: the MMSI is still %d of a new settings block. %s\n",
+                     shell::kNewBlockMmsi, SettingsNotKeptText().c_str());
+    return result == shell::SettingsSaveResult::Saved;
+}
+
+ProgramSettingsNotice::ProgramSettingsNotice(ProgramContext& context) : context_(context) {
+    // Settings that are not kept say so where the mariner looks.
+    steps_.Join(context_.steps.start, StartOrder::kSettingsNotice, "settings notice",
+                [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(context_.steps.second, SecondOrder::kSettingsNotice, "settings notice", [this] { SecondTick(); });
+}
+
+void ProgramSettingsNotice::ConnectMainWindow(mainwindow::MainWindow& window) {
+    if (label_) return;
+    label_ = new QLabel(QString::fromStdString(SettingsNotKeptText()), &window);
+    label_->setObjectName("lbSettingsNotSaved");
+    // Red on white in every colour scheme: a warning, not a panel.
+    label_->setStyleSheet("QLabel { color: #ffffff; background: #c00000; padding: 2px 6px; font-weight: bold; }");
+    QStatusBar* bar = window.statusBar();
+    bar->addPermanentWidget(label_);
+    // A status bar made after the window showed stays hidden unless shown.
+    bar->show();
+    label_->setVisible(context_.records.settings.mmsi == shell::kNewBlockMmsi);
+}
+
+void ProgramSettingsNotice::SecondTick() {
+    if (!label_) return;
+    const bool notKept = context_.records.settings.mmsi == shell::kNewBlockMmsi;
+    if (label_->isHidden() == notKept) label_->setVisible(notKept);
+}
+
+bool ProgramSettingsNotice::Shown() const { return label_ && !label_->isHidden(); }
+
+}  // namespace pelvo3
