@@ -24,7 +24,7 @@
 #include "programs/pelvo3/display/program_chart_cursor.h"
 #include "programs/pelvo3/display/program_chart_queries.h"
 #include "programs/pelvo3/display/program_chart_sets.h"
-#include "programs/pelvo3/display/program_curved_ebl.h"
+#include "programs/pelvo3/routes/program_curved_ebl.h"
 #include "programs/pelvo3/frame/program_cycles.h"
 #include "programs/pelvo3/frame/program_demo.h"
 #include "programs/pelvo3/display/program_display.h"

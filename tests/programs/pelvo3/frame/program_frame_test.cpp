@@ -50,7 +50,7 @@
 #include "support/view_wait.h"
 #include "support/event_wait.h"
 #include "support/mouse_press.h"
-#include "demo_chart_window.h"
+#include "programs/pelvo3/demo_chart_window.h"
 
 using namespace pelvo3;
 

@@ -14,7 +14,7 @@
 #include "programs/pelvo3/display/program_display_detail.h"
 #include "programs/pelvo3/display/program_symbols.h"
 #include "shell/settings_block.h"
-#include "demo_chart_window.h"
+#include "programs/pelvo3/demo_chart_window.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include <QMouseEvent>
-#include "demo_chart_window.h"
+#include "programs/pelvo3/demo_chart_window.h"
 #include "chart/view/colorref.h"
 #include "display/map_config.h"
 #include "mainwindow/window_colours.h"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "demo_chart_window.h"
+#include "programs/pelvo3/demo_chart_window.h"
 #include "display/chart_settings_periods.h"
 #include "display/map_config.h"
 #include "programs/pelvo3/routes/program_route_planning.h"

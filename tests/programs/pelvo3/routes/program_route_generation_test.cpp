@@ -12,7 +12,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include "demo_chart_window.h"
+#include "programs/pelvo3/demo_chart_window.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/chartkernel/geo_database.h"

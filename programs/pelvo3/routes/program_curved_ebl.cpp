@@ -1,4 +1,4 @@
-#include "programs/pelvo3/display/program_curved_ebl.h"
+#include "programs/pelvo3/routes/program_curved_ebl.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

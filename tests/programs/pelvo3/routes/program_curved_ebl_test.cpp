@@ -20,7 +20,7 @@
 #include "mainwindow/main_window.h"
 #include "overlay/overlay_colours.h"
 #include "programs/pelvo3/fresh_program.h"
-#include "programs/pelvo3/display/program_curved_ebl.h"
+#include "programs/pelvo3/routes/program_curved_ebl.h"
 #include "programs/pelvo3/display/program_overlay.h"
 #include "programs/pelvo3/program_window.h"
 #include "sensors/autopilot_input.h"

@@ -64,7 +64,7 @@
 #include "support/event_wait.h"
 #include "support/mouse_press.h"
 #include "support/picture_colours.h"
-#include "demo_chart_window.h"
+#include "programs/pelvo3/demo_chart_window.h"
 #include "tools/gribgen/grib_forecast.h"
 #include "weather/ui/weather_window.h"
 #include "weather/weather_manager2.h"

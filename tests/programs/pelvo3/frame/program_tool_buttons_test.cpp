@@ -15,7 +15,7 @@
 #include <chrono>
 #include <thread>
 
-#include "demo_chart_window.h"
+#include "programs/pelvo3/demo_chart_window.h"
 #include "interaction/camera_target_box.h"
 #include "interaction/ui/position_dialog.h"
 #include "interaction/ui/waypoint_list_window.h"
