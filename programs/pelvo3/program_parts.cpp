@@ -38,11 +38,6 @@ ProgramParts::ProgramParts(ProgramContext& context, mainwindow::MainWindow& wind
               chartSets.OpenSelectedChartSets(charts, LoadedProgramFolder());
           };
       }),
-      chartEvents([this] {
-          chart.viewNotify = cycles.MainViewNotify();
-          chart.managerEvents = cycles.ManagerEvents();
-          display.miniViewNotify = cycles.MiniViewNotify();
-      }),
       messageBox(programLanguage.language(), window, cycles, splash) {
     // The chart interaction looks at the service-mode marker again when a
     // volume comes or goes (after the installer's own start, same rank).

@@ -94,12 +94,7 @@ struct ProgramParts {
     ProgramRadar radar{context, window};
     // The route generator binds to the C-Routes database as the chart databases open.
     ProgramRouteGeneration routeGeneration{context};
-    ProgramEncImport encImport;
-    MakingStep published{[this] {
-        context.targets = &targetSide;
-        context.radar = &radar;
-        context.encImport = &encImport;
-    }};
+    ProgramEncImport encImport{context};
     ChartDisplay chart{context};
     ProgramRuntime runtime{context};
     ProgramWeather weather{context};
@@ -115,13 +110,6 @@ struct ProgramParts {
     ProgramBridge bridgeTools{context};
     ProgramViewGroups viewGroups{context};
     ProgramDisplay display{context, viewGroups};
-    MakingStep displayPublished{[this] {
-        context.chartCursor = &chartCursor;
-        context.display = &display;
-        context.services.chartInformation = &display;
-        context.services.pictures = &display;
-        context.services.chartsInUse = &display;
-    }};
     DisplayChartQueries chartQueries{context, display};
     ProgramScaleIndicator scaleIndicator{context};
     ProgramRtz routeExchange{context};
@@ -153,7 +141,6 @@ struct ProgramParts {
     ProgramSettingsNotice settingsNotice{context};
     ProgramStartWindows startWindows{context};
     ProgramHints hints{context, window};
-    MakingStep chartEvents;
     ProgramWeatherRouting weatherRouting{context};
     ProgramTrackControl trackControl{context};
     // The language files: the list, and the texts of the window and its dialogs.

@@ -1,5 +1,7 @@
 #include "programs/pelvo3/charts/program_enc_import.h"
 
+#include "programs/pelvo3/context/program_context.h"
+
 #include <cstdio>
 #include <system_error>
 
@@ -20,7 +22,10 @@ constexpr const char* kKernelKey = "SOFTWARE\\Z-Ivi\\CM93v3";
 
 ProgramEncImport::ProgramEncImport() = default;
 
+ProgramEncImport::ProgramEncImport(ProgramContext& context) : context_(&context) { context.encImport = this; }
+
 ProgramEncImport::~ProgramEncImport() {
+    if (context_ && context_->encImport == this) context_->encImport = nullptr;
     if (ownImporter_) ownImporter_->Disconnect();
     if (ownManager_) ownManager_->Shutdown();
 }

@@ -23,9 +23,13 @@ class ChartLoader;
 
 namespace pelvo3 {
 
+struct ProgramContext;
+
 class ProgramEncImport : public shell::HookOwner {
 public:
     ProgramEncImport();
+    // The program's import, published on the context while it lives.
+    explicit ProgramEncImport(ProgramContext& context);
     ~ProgramEncImport();
     ProgramEncImport(const ProgramEncImport&) = delete;
     ProgramEncImport& operator=(const ProgramEncImport&) = delete;
@@ -50,6 +54,8 @@ public:
 
 private:
     void StartOwn(std::string* problems);
+
+    ProgramContext* context_ = nullptr;
 
     std::filesystem::path programFolder_;
     std::string problems_;

@@ -13,6 +13,7 @@
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/program_folder.h"
+#include "programs/pelvo3/context/program_console.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/display/program_display.h"
@@ -73,6 +74,11 @@ void ChartDisplay::StartInProgram() {
             ChartLoading* loading = context_.services.chartLoading;
             return loading ? loading->StartedLoader() : nullptr;
         };
+    // What the manager and the main view report goes to the cycles.
+    if (ChartViewEvents* events = context_.services.chartViewEvents) {
+        viewNotify = events->MainViewNotify();
+        managerEvents = events->ManagerEvents();
+    }
     mainwindow::MainWindow& window = *context_.mainWindow;
     std::string problem;
     const bool shown = Start(win::ProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &problem);

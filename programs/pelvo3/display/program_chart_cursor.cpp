@@ -36,11 +36,15 @@ uint32_t ChartCursorColour(int scheme) {
 
 ProgramChartCursor::ProgramChartCursor(ProgramContext& context, ChartInteraction& interaction)
     : context_(context), interaction_(interaction) {
+    context_.chartCursor = this;
     steps_.Join(context_.steps.start, StartOrder::kChartCursor, "chart cursor", [this] { ConnectMainWindow(*context_.mainWindow); });
     steps_.Join(context_.steps.stop, StopOrder::kChartCursor, "chart cursor", [this] { Stop(); });
 }
 
-ProgramChartCursor::~ProgramChartCursor() { Stop(); }
+ProgramChartCursor::~ProgramChartCursor() {
+    Stop();
+    if (context_.chartCursor == this) context_.chartCursor = nullptr;
+}
 
 void ProgramChartCursor::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;

@@ -34,6 +34,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
 #include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_route_planner.h"
 #include "routeplanning/route_times.h"
@@ -87,6 +88,10 @@ constexpr char kMiniMapBox[] = "MiniBox";
 
 ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups)
     : context_(context), viewGroups_(viewGroups), viewGroupsModel_(viewGroups.Tables(), configs_) {
+    context_.display = this;
+    context_.services.chartInformation = this;
+    context_.services.pictures = this;
+    context_.services.chartsInUse = this;
     context_.services.objectInspection = this;
     // The viewing-groups window applies its own clicks; a setting that
     // switched groups shows in it at once.
@@ -179,6 +184,7 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
 
 ProgramDisplay::~ProgramDisplay() {
     if (context_.display == this) context_.display = nullptr;
+    if (context_.services.chartInformation == this) context_.services.chartInformation = nullptr;
     if (context_.services.radarRange == this) context_.services.radarRange = nullptr;
     if (context_.services.pictures == this) context_.services.pictures = nullptr;
     if (context_.services.chartsInUse == this) context_.services.chartsInUse = nullptr;
@@ -341,7 +347,8 @@ bool ProgramDisplay::StartMiniView(chart::view::MapViewWidget& box) {
     chart::view::MapView* main = context_.mainView;
     if (miniView_ || !manager || !main || !main->IsReady()) return false;
     auto view = std::make_unique<chart::view::MapView>();
-    if (miniViewNotify) view->SetNotify(miniViewNotify);
+    // The cycles hear of the mini view's drawing as they hear of the main view's.
+    if (ChartViewEvents* events = context_.services.chartViewEvents) view->SetNotify(events->MiniViewNotify());
     view->BeginUpdate();
     box.SetView(view.get());
     if (view->Init(&box, chart::view::kMapViewOverview) != 1) {

@@ -200,9 +200,6 @@ public:
     // Both views take the display times of the date-dependent display: now
     // in UTC and the end of the chosen period (once a minute).
     void GiveDisplayTimes();
-    // What the mini view reports (its drawings, the own ship's dangers);
-    // given to it as it starts.
-    chart::view::MapViewNotify miniViewNotify;
     // A click on the chart while no chart interaction runs: the notices, the
     // query's pick report, the other windows' tools, then the light sectors;
     // true when taken. With the interaction it takes nothing.

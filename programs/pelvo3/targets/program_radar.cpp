@@ -207,6 +207,7 @@ ProgramRadar::ProgramRadar(ProgramContext& context, mainwindow::MainWindow& wind
     weatherOff = [this] {
         if (WeatherPresentation* weather = context_.services.weather) weather->OverlayOff();
     };
+    context_.radar = this;
     context_.services.radar = this;
     // Its events on the status line; a lost radar switched off by the main cycle.
     setStatus = [this](int32_t status) {
@@ -222,6 +223,7 @@ ProgramRadar::ProgramRadar(ProgramContext& context, mainwindow::MainWindow& wind
 ProgramRadar::~ProgramRadar() {
     Stop();
     if (context_.services.radar == this) context_.services.radar = nullptr;
+    if (context_.radar == this) context_.radar = nullptr;
 }
 
 bool ProgramRadar::OwnShip(GeoPoint* at, double* headingDeg) const {

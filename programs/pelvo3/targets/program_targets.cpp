@@ -59,6 +59,7 @@ private:
 }  // namespace
 
 ProgramTargets::ProgramTargets(ProgramContext& context) : context_(context) {
+    context_.targets = this;
     repaint = [this] {
         if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
     };
@@ -82,6 +83,7 @@ ProgramTargets::~ProgramTargets() {
     Stop();
     aisButtonWatch_.reset();
     window_.reset();
+    if (context_.targets == this) context_.targets = nullptr;
 }
 
 void ProgramTargets::Start(std::function<void(const std::string&)> onShow) {
