@@ -33,10 +33,6 @@ ProgramParts::ProgramParts(ProgramContext& context, mainwindow::MainWindow& wind
           BuildTargetButtons(this->window);
           // The radar picture, conning, bearing, event mark and position buttons beside them.
           BuildToolButtons(this->window, this->context);
-          chart.openChartSets = [this](chart::manager::MapManager& charts) {
-              routeGeneration.ConnectChartManager(charts);
-              chartSets.OpenSelectedChartSets(charts, LoadedProgramFolder());
-          };
       }),
       messageBox(programLanguage.language(), window, cycles, splash) {
     // The chart interaction looks at the service-mode marker again when a

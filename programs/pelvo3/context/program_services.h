@@ -210,6 +210,8 @@ public:
     virtual void HoldList(bool held) = 0;
     // A database is being closed or opened: greyed until the next drawing.
     virtual void DisableList() = 0;
+    // The chart databases the mariner chose, opened as the chart manager starts.
+    virtual void OpenSelectedChartSets(chart::manager::MapManager& charts, const std::filesystem::path& programFolder) = 0;
 
 protected:
     virtual ~ChartSetList() = default;

@@ -74,6 +74,13 @@ void ChartDisplay::StartInProgram() {
             ChartLoading* loading = context_.services.chartLoading;
             return loading ? loading->StartedLoader() : nullptr;
         };
+    // With the chart-set list, the databases the mariner chose open with the
+    // manager (the route generator bound to it first); without it the demo's.
+    if (context_.services.chartSets)
+        openChartSets = [this](chart::manager::MapManager& charts) {
+            if (RouteGenerator* generator = context_.services.routeGenerator) generator->ConnectChartManager(charts);
+            if (ChartSetList* sets = context_.services.chartSets) sets->OpenSelectedChartSets(charts, win::ProgramFolder());
+        };
     // What the manager and the main view report goes to the cycles.
     if (ChartViewEvents* events = context_.services.chartViewEvents) {
         viewNotify = events->MainViewNotify();

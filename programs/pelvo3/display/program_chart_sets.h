@@ -64,7 +64,7 @@ public:
     // settings file selects by database name (an older file's positional
     // flags are taken over once and written by name) and tells what could
     // not be opened.
-    void OpenSelectedChartSets(chart::manager::MapManager& charts, const std::filesystem::path& programFolder);
+    void OpenSelectedChartSets(chart::manager::MapManager& charts, const std::filesystem::path& programFolder) override;
     // What the start could not open, in warning boxes: the language file's
     // numbered messages, and the box of a set still being loaded.
     PELVO_HOOK_SLOT(numberedMessage, void(const std::string& section, int number, int flags));
