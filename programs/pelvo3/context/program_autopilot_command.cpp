@@ -2,6 +2,8 @@
 
 #include "programs/pelvo3/context/program_context.h"
 #include "routemonitor/monitor_types.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
 #include "sensors/output/autopilot_commands.h"
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/output_state.h"

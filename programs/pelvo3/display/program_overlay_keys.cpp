@@ -17,6 +17,7 @@
 #include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_chart_interaction.h"
+#include "interaction/interaction_state.h"
 #include "programs/pelvo3/display/program_overlay.h"
 #include "sensors/output/function_keyboard.h"
 #include "shell/text/shared_text.h"

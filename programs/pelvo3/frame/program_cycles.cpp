@@ -1,5 +1,7 @@
 #include "programs/pelvo3/frame/program_cycles.h"
 
+#include <QAbstractButton>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>

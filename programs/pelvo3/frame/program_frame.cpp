@@ -1,6 +1,8 @@
 #include "programs/pelvo3/frame/program_frame.h"
 
 #include <QAbstractButton>
+#include <QLayout>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "programs/pelvo3/context/program_steps.h"
+#include "programs/pelvo3/context/program_services.h"
 #include "mainwindow/commands/ebl_vrm.h"
 #include "mainwindow/message_panel.h"
 #include "mainwindow/toolbar_fit.h"

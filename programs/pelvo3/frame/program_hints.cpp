@@ -1,5 +1,7 @@
 #include "programs/pelvo3/frame/program_hints.h"
 
+#include <QTextDocument>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>

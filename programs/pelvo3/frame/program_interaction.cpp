@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QProcess>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <charconv>

@@ -40,6 +40,7 @@
 #include "shell/common/hook_slots.h"
 
 class QKeyEvent;
+class QPainter;
 
 namespace mainwindow {
 class CommandRegistry;
@@ -213,8 +214,8 @@ private:
     void Sync();
     // The monitoring's waypoints as the click, key or dialog left them.
     void WriteBackMonitoring();
-    void PaintLayer(class QPainter& painter);
-    void PaintEditLayers(class QPainter& painter);
+    void PaintLayer(QPainter& painter);
+    void PaintEditLayers(QPainter& painter);
     void PollKeypads();
     bool RunToolbarCommand(const std::string& name);
     // The commands of the keys, the function keyboard and the keypads that

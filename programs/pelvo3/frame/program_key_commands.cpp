@@ -7,6 +7,8 @@
 // so a tool bar button and a key that stands for it run the same command.
 #include "programs/pelvo3/frame/program_interaction.h"
 
+#include <QTableWidget>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>

@@ -20,6 +20,7 @@
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_chart_interaction.h"
+#include "interaction/interaction_state.h"
 #include "programs/pelvo3/routes/program_route_monitor.h"
 #include "programs/pelvo3/tides/program_tides.h"
 #include "sensors/own_ship.h"

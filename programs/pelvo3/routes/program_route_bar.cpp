@@ -11,6 +11,7 @@
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_chart_interaction.h"
+#include "interaction/interaction_state.h"
 #include "shell/globals.h"
 #include "programs/pelvo3/context/program_step_order.h"
 
