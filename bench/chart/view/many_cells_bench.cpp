@@ -31,16 +31,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <vector>
-#include <malloc.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
+#include "bench/chart/view/memory_counters.h"
 #include "bench/chart/view/real_view.h"
-#include "bench/support/machine.h"
-#include "platform/chartkernel/large_block.h"
-#include "platform/chartkernel/render/cell_geometry.h"
-#include "platform/chartkernel/render/portrayed_cells.h"
 #include "tools/s57demo/shifted_copy.h"
 
 namespace {
@@ -50,26 +43,6 @@ using benchview::OtherThreadsTime;
 using namespace chartkernel;
 
 constexpr const char* kSource = "US5MD1MC";
-
-double ResidentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
-}
-
-// What the heap has handed out and not had back (the rest of the resident
-// memory is freed room the allocator keeps, code and images).
-// The heap's and the large blocks' (a cell's geometry, the chart's images).
-double HeapInUseMb() {
-    return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd + chartkernel::LargeBlockBytes()) / 1e6;
-}
-
-double PeakMb() {
-    struct rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1e3;
-}
 
 struct ManyCells : benchview::TemporaryDatabase, benchview::SteppedView {
     ManyCells() {
@@ -215,18 +188,8 @@ void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItem
         state.counters["kept_missed"] = perStep(now.misses - use.before.misses);
         state.counters["kept_refused"] = perStep(now.refused - use.before.refused);
     }
-    benchsupport::AddMachineCounters(state);
     state.counters["cells"] = Many().count;
-    state.counters["resident_MB"] = ResidentMb();
-    state.counters["peak_MB"] = PeakMb();
-    state.counters["heap_MB"] = HeapInUseMb();
-    state.counters["prepared_MB"] = static_cast<double>(PreparedCellCacheStatistics().bytes) / 1e6;
-    state.counters["prepared_cells"] = static_cast<double>(PreparedCellCacheStatistics().cells);
-    state.counters["prepared_room_MB"] = static_cast<double>(PreparedCellCacheStatistics().room) / 1e6;
-    const PortrayedCells::Statistics items = PortrayedCells::Shared().Stats();
-    state.counters["items_MB"] = static_cast<double>(items.bytes) / 1e6;
-    state.counters["items_cells"] = static_cast<double>(items.cells);
-    state.counters["items_room_MB"] = static_cast<double>(items.budget) / 1e6;
+    benchview::AddMemoryCounters(state);
 }
 
 // Arg: the scale as the whole-grid fit divided by this.

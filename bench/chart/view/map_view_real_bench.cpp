@@ -10,6 +10,7 @@
 //   compilation scale.
 // Goal: every step under 16 ms. Take medians (--benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true); the machine may be loaded.
+// Each case prints the memory held after it (memory_counters.h).
 // GRAB_DIR=folder saves the picture of each full redraw's scale there
 // (set_size_step.png), to compare the chart before and after a change.
 
@@ -21,6 +22,7 @@
 
 #include <sys/resource.h>
 
+#include "bench/chart/view/memory_counters.h"
 #include "bench/chart/view/real_view.h"
 
 namespace {
@@ -43,8 +45,11 @@ RealView* Prepared(benchmark::State& state) {
     return &real;
 }
 
+// The pass's CPU, and the memory held after the case with each cache's
+// share of it: the peak after a set's last case is that of all its views.
 void ReportPass(benchmark::State& state, const OtherThreadsTime& cpu) {
     if (state.iterations() > 0) state.counters["pass_cpu_ms"] = cpu.PerStepMs(state.iterations());
+    benchview::AddMemoryCounters(state);
 }
 
 void Label(benchmark::State& state, double scale) {

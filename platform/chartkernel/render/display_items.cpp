@@ -847,9 +847,9 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     for (uint32_t i = 0; i < items_.size(); ++i) {
         DisplayItem& t = self.items_[i];
         if (t.kind != ItemKind::Text) continue;
-        // Every text gets its scene rectangle from its sprite.
-        const Sprite& sprite = TextSprite(t, TextOf(t), ColourScheme::DayBright);
-        t.bounds = SpriteRect(sprite, t.at).adjusted(1.5, 1.5, -1.5, -1.5);
+        // Every text gets its scene rectangle from its sprite's measures.
+        const TextBox& box = TextSpriteBox(t, TextOf(t));
+        t.bounds = QRectF(t.at - box.origin, QSizeF(box.size)).adjusted(1.5, 1.5, -1.5, -1.5);
         t.shift = QPointF();
         t.placed = true;
         if (t.textGroup != textgroup::kNone) labels.push_back(i);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 
@@ -14,6 +15,9 @@ namespace {
 
 // A cache that passes this many bytes starts afresh.
 constexpr size_t kBudgetBytes = 48u << 20;
+
+// The sprites of all threads' caches, in bytes.
+std::atomic<size_t> allBytes{0};
 
 struct SymbolKey {
     uint8_t symbol, shape, colourCount, topmark, colour, scheme, vertical, penStyle;
@@ -55,12 +59,15 @@ struct TextKeyHash {
 struct Sprites {
     std::unordered_map<SymbolKey, Sprite, SymbolKeyHash> symbols;
     std::unordered_map<TextKey, Sprite, TextKeyHash> texts;
+    std::unordered_map<TextKey, TextBox, TextKeyHash> boxes;  // colour and scheme 0
     size_t bytes = 0;
     uint16_t magnification = 1000;
 
     void clear() {
         symbols.clear();
         texts.clear();
+        boxes.clear();
+        allBytes -= bytes;
         bytes = 0;
     }
 };
@@ -71,7 +78,8 @@ struct Sprites {
 // stay behind.
 struct Cache {
     Sprites current;
-    Sprites previous{{}, {}, 0, 0};
+    Sprites previous{{}, {}, {}, 0, 0};
+    ~Cache() { allBytes -= current.bytes + previous.bytes; }
 
     Sprites& of(uint16_t magnification) {
         if (current.magnification == magnification) return current;
@@ -82,8 +90,10 @@ struct Cache {
         }
         return current;
     }
-    void account(const Sprite& s) {
-        current.bytes += static_cast<size_t>(s.image.sizeInBytes()) + 64;
+    void account(const Sprite& s) { account(static_cast<size_t>(s.image.sizeInBytes()) + 64); }
+    void account(size_t bytes) {
+        current.bytes += bytes;
+        allBytes += bytes;
         if (current.bytes + previous.bytes > kBudgetBytes) {
             previous.clear();
             if (current.bytes > kBudgetBytes) current.clear();
@@ -161,54 +171,90 @@ const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme) {
     return c.symbols.emplace(key, std::move(s)).first->second;
 }
 
+namespace {
+
+// A text's fonts and where it lies on its sprite.
+struct TextLayout {
+    QFont font, small;
+    double whole = 0.0;  // the advance of the whole part
+    double smallDrop = 0.0;
+    QPointF baseline;
+    TextBox box;
+};
+
+TextLayout layOut(const DisplayItem& item, const ItemText& text) {
+    TextLayout l;
+    l.font.setPixelSize(std::max(6, static_cast<int>(std::lround(item.size))));
+    l.font.setBold(item.bold);
+    const QFontMetricsF fm(l.font);
+    l.small = l.font;
+    l.small.setPixelSize(std::max(5, static_cast<int>(std::lround(item.size * 0.72))));
+    const QFontMetricsF sfm(l.small);
+    l.whole = fm.horizontalAdvance(text.text);
+    const double w = l.whole + (text.small.isEmpty() ? 0.0 : sfm.horizontalAdvance(text.small));
+    l.smallDrop = sfm.ascent() * 0.35;
+    const double extraBelow = text.small.isEmpty() ? 0.0 : l.smallDrop;
+    l.box.size = QSize(static_cast<int>(std::ceil(w)) + 4,
+                       static_cast<int>(std::ceil(fm.ascent() + fm.descent() + extraBelow)) + 4);
+    l.baseline = QPointF(2.0, 2.0 + fm.ascent());
+    l.box.origin = item.align == TextAlign::Start
+                       ? l.baseline
+                       : QPointF(2.0 + w / 2.0, l.baseline.y() - fm.ascent() / 2.0 + fm.descent() / 2.0);
+    return l;
+}
+
+TextKey textKeyOf(const DisplayItem& item, const ItemText& text, uint8_t colour, uint8_t scheme) {
+    return TextKey{text.text,
+                   text.small,
+                   static_cast<int16_t>(std::clamp(std::lround(item.size * 2.0f), 0l, 4000l)),
+                   item.bold,
+                   colour,
+                   scheme,
+                   static_cast<uint8_t>(item.align)};
+}
+
+}  // namespace
+
 const Sprite& TextSprite(const DisplayItem& item, const ItemText& text, ColourScheme scheme) {
     Cache& cached = cache();
     Sprites& c = cached.of(item.magnification);
-    TextKey key{text.text,
-                text.small,
-                static_cast<int16_t>(std::clamp(std::lround(item.size * 2.0f), 0l, 4000l)),
-                item.bold,
-                static_cast<uint8_t>(item.colour),
-                static_cast<uint8_t>(scheme),
-                static_cast<uint8_t>(item.align)};
+    TextKey key = textKeyOf(item, text, static_cast<uint8_t>(item.colour), static_cast<uint8_t>(scheme));
     auto it = c.texts.find(key);
     if (it != c.texts.end()) return it->second;
 
-    QFont f;
-    f.setPixelSize(std::max(6, static_cast<int>(std::lround(item.size))));
-    f.setBold(item.bold);
-    const QFontMetricsF fm(f);
-    QFont sf = f;
-    sf.setPixelSize(std::max(5, static_cast<int>(std::lround(item.size * 0.72))));
-    const QFontMetricsF sfm(sf);
-    const double whole = fm.horizontalAdvance(text.text);
-    const double w = whole + (text.small.isEmpty() ? 0.0 : sfm.horizontalAdvance(text.small));
-    const double extraBelow = text.small.isEmpty() ? 0.0 : sfm.ascent() * 0.35;
-    const int width = static_cast<int>(std::ceil(w)) + 4;
-    const int height = static_cast<int>(std::ceil(fm.ascent() + fm.descent() + extraBelow)) + 4;
-    QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
+    const TextLayout l = layOut(item, text);
+    QImage canvas(l.box.size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
-    const QPointF baseline(2.0, 2.0 + fm.ascent());
     {
         QPainter p(&canvas);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(ChartColour(scheme, item.colour));
-        p.setFont(f);
-        p.drawText(baseline, text.text);
+        p.setFont(l.font);
+        p.drawText(l.baseline, text.text);
         if (!text.small.isEmpty()) {
             // Sounding: the tenths smaller and lower.
-            p.setFont(sf);
-            p.drawText(baseline + QPointF(whole, sfm.ascent() * 0.35), text.small);
+            p.setFont(l.small);
+            p.drawText(l.baseline + QPointF(l.whole, l.smallDrop), text.small);
         }
     }
     Sprite s;
-    s.image = std::move(canvas);
-    s.origin = item.align == TextAlign::Start
-                   ? baseline
-                   : QPointF(2.0 + w / 2.0, baseline.y() - fm.ascent() / 2.0 + fm.descent() / 2.0);
+    // A copy: the canvas keeps the painter's engine (some kilobytes) to its end.
+    s.image = canvas.copy();
+    s.origin = l.box.origin;
     cached.account(s);
     return c.texts.emplace(std::move(key), std::move(s)).first->second;
+}
+
+const TextBox& TextSpriteBox(const DisplayItem& item, const ItemText& text) {
+    Cache& cached = cache();
+    Sprites& c = cached.of(item.magnification);
+    TextKey key = textKeyOf(item, text, 0, 0);
+    auto it = c.boxes.find(key);
+    if (it != c.boxes.end()) return it->second;
+    cached.account(sizeof(TextKey) + sizeof(TextBox) + 64 +
+                   static_cast<size_t>(text.text.capacity() + text.small.capacity()) * sizeof(QChar));
+    return c.boxes.emplace(std::move(key), layOut(item, text).box).first->second;
 }
 
 SpriteCacheStatistics ThisThreadSpriteCache() {
@@ -216,5 +262,7 @@ SpriteCacheStatistics ThisThreadSpriteCache() {
     return {c.current.symbols.size() + c.current.texts.size() + c.previous.symbols.size() + c.previous.texts.size(),
             c.current.bytes + c.previous.bytes};
 }
+
+size_t AllSpriteCacheBytes() { return allBytes.load(); }
 
 }  // namespace chartkernel

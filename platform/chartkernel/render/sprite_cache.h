@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QSize>
 #include <cstddef>
 
 #include "platform/chartkernel/render/display_items.h"
@@ -23,6 +24,14 @@ struct Sprite {
 const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme);
 const Sprite& TextSprite(const DisplayItem& item, const ItemText& text, ColourScheme scheme);
 
+// A text sprite's size and the pixel that goes on the item's point, from
+// the text's measures alone: label placement needs no pixels of its own.
+struct TextBox {
+    QSize size;
+    QPointF origin;
+};
+const TextBox& TextSpriteBox(const DisplayItem& item, const ItemText& text);
+
 // The scene rectangle a sprite covers when placed at a point.
 inline QRectF SpriteRect(const Sprite& s, const QPointF& at) {
     return QRectF(at - s.origin, QSizeF(s.image.width(), s.image.height()));
@@ -34,5 +43,7 @@ struct SpriteCacheStatistics {
 };
 // This thread's cache.
 SpriteCacheStatistics ThisThreadSpriteCache();
+// The bytes of every thread's cache.
+size_t AllSpriteCacheBytes();
 
 }  // namespace chartkernel

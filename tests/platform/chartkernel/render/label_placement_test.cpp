@@ -182,5 +182,36 @@ TEST(LabelPlacement, AHiddenSymbolThinsNoneThatShows) {
     }
 }
 
+// Labels are placed by their texts' measures, painted from their sprites:
+// both must cover the same pixels, or a label would overlap what it gave
+// way to.
+TEST(LabelPlacement, ATextsMeasuresAreItsSprites) {
+    struct Case {
+        QString text, small;
+        float size;
+        bool bold;
+        TextAlign align;
+    } cases[] = {{"Harbour Name", {}, 12, false, TextAlign::Start},
+                 {"Harbour Name", {}, 12, true, TextAlign::Centre},
+                 {"12", "5", 10, false, TextAlign::Centre},
+                 {"Fl(3)G.10s", {}, 17.4f, false, TextAlign::Start}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        DisplayItem t = Label({50, 50}, 1);
+        t.size = c.size;
+        t.bold = c.bold;
+        t.align = c.align;
+        const ItemText text{c.text, c.small};
+        const TextBox& box = TextSpriteBox(t, text);
+        const QSize size = box.size;
+        const QPointF origin = box.origin;
+        for (ColourScheme scheme : {ColourScheme::DayBright, ColourScheme::Night}) {
+            const Sprite& sprite = TextSprite(t, text, scheme);
+            EXPECT_EQ(sprite.image.size(), size);
+            EXPECT_EQ(sprite.origin, origin);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace chartkernel
