@@ -71,14 +71,7 @@ ProgramStartSteps ProgramParts::StartSteps() {
         bridgeTools.Save();
         SaveProgramStateTold();
     };
-    steps.ownShipSources = [this] { return bridgeTools.OwnShipSources(); };
-    steps.replayDeadReckoning = [this] { return reports.ReplayDeadReckoningState(); };
-    steps.blinkTick = [this] { display.LightRhythmTick(); };
     steps.miniViewDrawn = [this] { miniMap.MiniViewDrawn(); };
-    steps.symbolImages = [this] { chartCursor.BuildSchemeCursors(); };
-    steps.chartCursor = [this] { chartCursor.Step(); };
-    steps.chartSetList = [this] { chartSets.RebuildChartSetList(true); };
-    steps.radarOff = [this] { radar.RadarOff(); };
     return steps;
 }
 

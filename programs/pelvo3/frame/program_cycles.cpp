@@ -47,6 +47,9 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/display/program_chart_cursor.h"
+#include "programs/pelvo3/reports/program_reports.h"
+#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/display/program_orientation.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/targets/program_targets.h"
@@ -265,6 +268,33 @@ void ProgramCycles::Start(ProgramStartSteps steps) {
     if (!steps_.minuteTick) steps_.minuteTick = runList(lists.minute);
     if (!steps_.hourTick) steps_.hourTick = runList(lists.hour);
     if (!steps_.mainViewDrawn) steps_.mainViewDrawn = runList(lists.mainViewDrawn);
+    // And the work of the parts that publish it on the context.
+    if (!steps_.ownShipSources)
+        steps_.ownShipSources = [this] { return context_.bridge ? context_.bridge->OwnShipSources() : 0; };
+    if (!steps_.replayDeadReckoning)
+        steps_.replayDeadReckoning = [this] {
+            return context_.reports ? context_.reports->ReplayDeadReckoningState() : cycles::ReplayDeadReckoning{};
+        };
+    if (!steps_.blinkTick)
+        steps_.blinkTick = [this] {
+            if (context_.display) context_.display->LightRhythmTick();
+        };
+    if (!steps_.symbolImages)
+        steps_.symbolImages = [this] {
+            if (context_.chartCursor) context_.chartCursor->BuildSchemeCursors();
+        };
+    if (!steps_.chartCursor)
+        steps_.chartCursor = [this] {
+            if (context_.chartCursor) context_.chartCursor->Step();
+        };
+    if (!steps_.chartSetList)
+        steps_.chartSetList = [this] {
+            if (ChartSetList* sets = context_.services.chartSets) sets->RebuildChartSetList(true);
+        };
+    if (!steps_.radarOff)
+        steps_.radarOff = [this] {
+            if (RadarOverlay* radar = context_.services.radar) radar->RadarOff();
+        };
     MakeCycles();
     shell::startupGate = true;
     // The first run starts the program at once instead of after an idle second.
