@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <thread>
 
 #include "chart_pass.h"
@@ -194,15 +195,30 @@ TEST_F(SymbolMagnification, AViewsNextPassShowsTheNewMagnificationWhole) {
     EXPECT_TRUE(next.image == draw(kOneAndHalf).image);
 }
 
-// Stepping through every magnification leaves this thread's sprites of the
+// Stepping through every magnification leaves a thread's sprites of the
 // last two steps only (those of a view going back and forth), not of all.
+// A pass shares its items among the paint helpers, so which sprites land in
+// which helper's cache varies: the sprites of each pass's items are taken
+// here on one thread, as any one helper takes its share.
 TEST_F(SymbolMagnification, SpritesOfMagnificationsLeftBehindAreDropped) {
     const int32_t steps[] = {3025, 3340, 3685, 4060, 4465, 4900, 5365, 5860, 6385, 6940, 7525};
+    std::map<int32_t, HarbourPass> passes;
+    for (int32_t m : steps) passes.emplace(m, draw(m));
     // Each in a fresh thread, with a fresh cache.
     auto spritesAfter = [&](std::vector<int32_t> metrics) {
         SpriteCacheStatistics s;
         std::thread([&] {
-            for (int32_t m : metrics) drawHarbour(library.Get(), query.Get(), m);
+            for (int32_t m : metrics) {
+                const DisplayItems& items = passes.at(m).items();
+                for (const DisplayItem& item : items.items()) {
+                    if (item.kind == ItemKind::Symbol && item.symbol != SymbolKind::LightSector)
+                        SymbolSprite(item, ColourScheme::DayBright);
+                    if (item.kind == ItemKind::Text) {
+                        TextSpriteBox(item, items.TextOf(item));
+                        TextSprite(item, items.TextOf(item), ColourScheme::DayBright);
+                    }
+                }
+            }
             s = ThisThreadSpriteCache();
         }).join();
         return s;
@@ -215,6 +231,7 @@ TEST_F(SymbolMagnification, SpritesOfMagnificationsLeftBehindAreDropped) {
     // Going back to the step before draws from what is kept.
     const SpriteCacheStatistics back = spritesAfter({6940, 7525, 6940, 7525});
     EXPECT_EQ(back.sprites, lastTwo.sprites);
+    EXPECT_EQ(back.bytes, lastTwo.bytes);
 }
 
 }  // namespace
