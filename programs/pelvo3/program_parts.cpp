@@ -1,30 +1,19 @@
 #include "programs/pelvo3/program_parts.h"
 
 #include <QScreen>
-#include <QStatusBar>
 
 #include "mainwindow/main_window.h"
 #include "mainwindow/splash_window.h"
 #include "programs/pelvo3/context/program_notice.h"
-#include "programs/pelvo3/context/program_step_order.h"
 #include "shell/globals.h"
 #include "shell/startup/startup_values.h"
 
 namespace pelvo3 {
 
-namespace {
-
-void ShowStatus(mainwindow::MainWindow& window, const std::string& text) {
-    if (text.empty()) window.statusBar()->clearMessage();
-    else window.statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-}  // namespace
-
 ProgramParts::ProgramParts(ProgramContext& context, mainwindow::MainWindow& window, mainwindow::SplashWindow* splash)
     : context(context),
       window(window),
-      routeCheck(context, [&window](const std::string& text) { ShowStatus(window, text); }),
+      routeCheck(context),
       cycles(context, window, splash),
       panelLayout(context, window, cycles, splash),
       buttons([this] {
@@ -34,23 +23,10 @@ ProgramParts::ProgramParts(ProgramContext& context, mainwindow::MainWindow& wind
           // The radar picture, conning, bearing, event mark and position buttons beside them.
           BuildToolButtons(this->window, this->context);
       }),
-      messageBox(programLanguage.language(), window, cycles, splash) {
-    // The chart interaction looks at the service-mode marker again when a
-    // volume comes or goes (after the installer's own start, same rank).
-    context.steps.start.Add(StartOrder::kChartInstaller, "volume watch",
-                            [this] { interaction.WatchVolumes(chartInstaller); });
-    programLanguage.stationAddress = [this](int station) { return network.StationAddress(station); };
-    context.services.messages = &messageBox;
-    // Settings that failed while being applied are not written back.
-    context.steps.stop.Add(StopOrder::kSettings, "settings", [this] {
-        if (!cycles.StartFailed()) SaveProgramStateTold();
-    });
-}
+      messageBox(context, programLanguage.language(), window, cycles, splash) {}
 
 ProgramStartSteps ProgramParts::StartSteps() {
     ProgramStartSteps steps;
-    steps.notice = ShowNotice;
-    steps.programFolder = [] { return LoadedProgramFolder(); };
     steps.startupProcedure = [this] {
         // The screen's size first: the monitor file depends on it.
         const QScreen* screen = window.screen();
@@ -65,13 +41,6 @@ ProgramStartSteps ProgramParts::StartSteps() {
         // The mariner's objects; a store that cannot be opened ends the program.
         return userObjects.Start(LoadedProgramFolder());
     };
-    steps.languages = [this] { return programLanguage.Scan(LoadedProgramFolder()); };
-    steps.applyLanguage = [this](const std::string& name) { programLanguage.ApplyOrTell(name); };
-    steps.save = [this] {
-        bridgeTools.Save();
-        SaveProgramStateTold();
-    };
-    steps.miniViewDrawn = [this] { miniMap.MiniViewDrawn(); };
     return steps;
 }
 

@@ -1,5 +1,8 @@
 #include "programs/pelvo3/bridge/program_bridge.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <chrono>
 #include <cmath>
 
@@ -111,6 +114,8 @@ ProgramBridge::ProgramBridge(ProgramContext& context)
     steps_.Join(steps.second, SecondOrder::kBridge, "bridge tools", [this] { Tick1s(); });
     steps_.Join(steps.tick, TickOrder::kBridge, "bridge tools", [this] { Tick100ms(); });
     steps_.Join(steps.stop, StopOrder::kBridge, "bridge tools", [this] { Stop(); });
+    // Its bearings and anchor watch go into the settings the save writes.
+    steps_.Join(steps.save, SaveOrder::kBridge, "bridge tools", [this] { Save(); });
     windowOpener_ = context_.services.windowOpeners.Add([this](const std::string& name) { return OpenWindow(name); });
 }
 

@@ -90,6 +90,7 @@ public:
     chartinstall::ChartLoader* StartedLoader() override;
     bool LoaderWindowShown() const override;
     bool ShowLoaderWindow() override { return OpenWindow("chartloader"); }
+    void WatchVolumes(std::function<void()> changed) override { volumesChanged = std::move(changed); }
 
     // ChartDisplayLink
     bool ReleaseChartDatabase(const std::string& name) override;

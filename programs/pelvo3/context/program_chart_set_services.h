@@ -3,6 +3,7 @@
 // The chart sets and the charts installed: the list, updates, service mode and loading.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace chartinstall {
@@ -62,6 +63,8 @@ public:
     virtual bool LoaderWindowShown() const = 0;
     // False while the installer has not started.
     virtual bool ShowLoaderWindow() = 0;
+    // `changed` runs when a volume comes or goes.
+    virtual void WatchVolumes(std::function<void()> changed) = 0;
 
 protected:
     virtual ~ChartLoading() = default;

@@ -4,6 +4,7 @@
 // language's texts, the panel's messages, the settings pages and the windows opened by name.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,19 @@ public:
 
 protected:
     virtual ~OperatorPresence() = default;
+};
+
+// The program's languages: the files of the program folder and the one in use.
+class LanguageChoice {
+public:
+    // The language files of `folder`, by name, in list order.
+    virtual const std::vector<std::string>& Scan(const std::filesystem::path& folder) = 0;
+    // The language file named (without ".lng"); empty: the default texts. A
+    // file that cannot be read is told and the texts stay as they were.
+    virtual void ApplyOrTell(const std::string& name) = 0;
+
+protected:
+    virtual ~LanguageChoice() = default;
 };
 
 // Message boxes shown from the event loop once the caller has returned.

@@ -35,6 +35,7 @@ struct ProgramServices {
     CycleControl* cycles = nullptr;                  // the cycles
     OperatorPresence* operatorActivity = nullptr;    // the console's activity count
     PostedMessages* messages = nullptr;              // the localised message box
+    LanguageChoice* languages = nullptr;             // the language part
     ChartInformation* chartInformation = nullptr;    // the display part
     ChartQueries* chartQueries = nullptr;            // the display part (DisplayChartQueries)
     OverlayLayers* overlayLayers = nullptr;          // the overlay part

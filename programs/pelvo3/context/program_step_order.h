@@ -106,6 +106,14 @@ struct MainViewDrawnOrder {
     enum : int { kDisplay = 100, kScaleIndicator, kMiniMap, kTides, kChartSets };
 };
 
+struct MiniViewDrawnOrder {
+    enum : int { kMiniMap = 100 };
+};
+
+struct SaveOrder {
+    enum : int { kBridge = 100 };
+};
+
 struct CycleSecondOrder {
     enum : int {
         kRoutePlanning = 100,

@@ -2,7 +2,7 @@
 
 // The program's steps that every part may take a place in: the window
 // shown, the start of the chart side, the sensor side's second and 100 ms work, the minute and the
-// hour, the main view's finished drawing, the one-second cycle's own hooks
+// hour, the main and mini views' finished drawings, the saves, the one-second cycle's own hooks
 // and the stop. Each part joins the steps it needs when it is made, at the
 // rank program_step_order.h gives it, and leaves them when it goes; the
 // cycles run the lists. main names no part's work in them.
@@ -24,6 +24,8 @@ struct ProgramSteps {
     cycles::HookList minute;         // after the clock labels
     cycles::HookList hour;           // the hourly refresh
     cycles::HookList mainViewDrawn;  // the main view finished a drawing
+    cycles::HookList miniViewDrawn;  // the mini view finished a drawing
+    cycles::HookList save;           // the hourly and the countdown saves, before the settings are written
     cycles::HookList cycleSecond;    // the one-second cycle's hooks, after its own steps
     cycles::HookList stop;           // the run ends: after the cycles stopped, in rank order
 };

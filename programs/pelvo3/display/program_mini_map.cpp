@@ -68,6 +68,7 @@ ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
     ProgramSteps& steps = context_.steps;
     steps_.Join(steps.start, StartOrder::kMiniMap, "mini map", [this] { ConnectMainWindow(*context_.mainWindow); });
     steps_.Join(steps.mainViewDrawn, MainViewDrawnOrder::kMiniMap, "mini map", [this] { MainChartRedrawn(); });
+    steps_.Join(steps.miniViewDrawn, MiniViewDrawnOrder::kMiniMap, "mini map", [this] { MiniViewDrawn(); });
     steps_.Join(steps.stop, StopOrder::kMiniMap, "mini map", [this] { Stop(); });
 }
 

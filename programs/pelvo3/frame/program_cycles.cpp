@@ -30,7 +30,9 @@
 #include "programs/pelvo3/alerts/program_acknowledge.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_notice.h"
 #include "programs/pelvo3/context/program_step_order.h"
+#include "programs/pelvo3/frame/program_settings_notice.h"
 #include "programs/pelvo3/frame/program_state.h"
 #include "programs/pelvo3/display/program_symbols.h"
 #include "programs/pelvo3/frame/program_wiring.h"
@@ -224,6 +226,10 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
         });
     // The gate Start opened closes at its place in the stop.
     placesInSteps_.Join(context_.steps.stop, StopOrder::kStartupGate, "start-up gate", [] { shell::startupGate = false; });
+    // Settings that failed while being applied are not written back.
+    placesInSteps_.Join(context_.steps.stop, StopOrder::kSettings, "settings", [this] {
+        if (!StartFailed()) SaveProgramStateTold();
+    });
 }
 
 namespace {
@@ -268,6 +274,33 @@ void ProgramCycles::Start(ProgramStartSteps steps) {
     if (!steps_.minuteTick) steps_.minuteTick = runList(lists.minute);
     if (!steps_.hourTick) steps_.hourTick = runList(lists.hour);
     if (!steps_.mainViewDrawn) steps_.mainViewDrawn = runList(lists.mainViewDrawn);
+    if (!steps_.miniViewDrawn) steps_.miniViewDrawn = runList(lists.miniViewDrawn);
+    if (!steps_.save)
+        steps_.save = [&lists] {
+            lists.save.Run();
+            SaveProgramStateTold();
+        };
+    if (!steps_.notice) steps_.notice = ShowNotice;
+    if (!steps_.programFolder) steps_.programFolder = [] { return LoadedProgramFolder(); };
+    if (!steps_.languages)
+        steps_.languages = [this] {
+            const std::filesystem::path folder = steps_.programFolder();
+            if (LanguageChoice* languages = context_.services.languages) return languages->Scan(folder);
+            // Without the language part: the folder's language files by name.
+            std::vector<std::string> names;
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+                const std::string name = entry.path().filename().string();
+                if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lng") == 0)
+                    names.push_back(name.substr(0, name.size() - 4));
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+    if (!steps_.applyLanguage)
+        steps_.applyLanguage = [this](const std::string& name) {
+            if (LanguageChoice* languages = context_.services.languages) languages->ApplyOrTell(name);
+        };
     // And the work of the parts that publish it on the context.
     if (!steps_.ownShipSources)
         steps_.ownShipSources = [this] { return context_.bridge ? context_.bridge->OwnShipSources() : 0; };

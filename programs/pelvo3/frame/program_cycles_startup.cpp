@@ -160,16 +160,6 @@ void ProgramCycles::RestoreRoutes() {
 void ProgramCycles::FillLanguageList() {
     languages_.clear();
     if (steps_.languages) languages_ = steps_.languages();
-    const std::filesystem::path folder = steps_.programFolder ? steps_.programFolder() : std::filesystem::path(".");
-    std::error_code ec;
-    if (!steps_.languages) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lng") == 0)
-                languages_.push_back(name.substr(0, name.size() - 4));
-        }
-        std::sort(languages_.begin(), languages_.end());
-    }
     auto* combo = window_.findChild<QComboBox*>("cmbLanguage");
     if (combo) {
         const QSignalBlocker block(combo);

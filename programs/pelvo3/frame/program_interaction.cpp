@@ -28,7 +28,6 @@
 #include "mainwindow/main_window.h"
 #include "alerts/alarm_manager.h"
 #include "platform/win/registry.h"
-#include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/routes/program_edit_overlay.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -110,6 +109,11 @@ ProgramInteraction::ProgramInteraction(ProgramContext& context) : context_(conte
             if (ServiceModeFollower* follower = context_.services.serviceMode) follower->SetServiceMode(on);
         };
         ConnectMainWindow(*context_.mainWindow);
+    });
+    // The service-mode marker is looked at again when a volume comes or goes
+    // (after the installer's own start, same rank).
+    steps_.Join(steps.start, StartOrder::kChartInstaller, "volume watch", [this] {
+        if (ChartLoading* installer = context_.services.chartLoading) WatchVolumes(*installer);
     });
     steps_.Join(steps.start, StartOrder::kInteractionLinks, "interaction links", [this] { LinkWindows(); });
     // Every part is connected: each command the keys ask for has its handler.
@@ -485,8 +489,8 @@ void ProgramInteraction::Stop() {
     window_ = nullptr;
 }
 
-void ProgramInteraction::WatchVolumes(ProgramChartInstaller& installer) {
-    installer.volumesChanged = [this] { VolumesChanged(); };
+void ProgramInteraction::WatchVolumes(ChartLoading& installer) {
+    installer.WatchVolumes([this] { VolumesChanged(); });
 }
 
 void ProgramInteraction::VolumesChanged() {

@@ -54,7 +54,6 @@ class ScreenTestPanel;
 namespace pelvo3 {
 
 struct ProgramContext;
-class ProgramChartInstaller;
 
 // The Auto buttons' picture, switched by a right click on either: with the
 // second one a click that moves the chart ends the following of the ship.
@@ -98,7 +97,7 @@ public:
     // A volume arrived or was removed: service mode and the watchdog are checked again.
     void VolumesChanged();
     // Binds the installer's volume watch to VolumesChanged.
-    void WatchVolumes(ProgramChartInstaller& installer);
+    void WatchVolumes(ChartLoading& installer);
 
     interaction::InteractionState& State() override { return state_; }
     void StartBearingLine(const GeoPoint& at, int x, int y) override;

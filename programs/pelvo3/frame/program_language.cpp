@@ -37,6 +37,7 @@ ProgramLanguage::ProgramLanguage(ProgramContext& context, mainwindow::MainWindow
 
 ProgramLanguage::~ProgramLanguage() {
     if (context_.services.texts == this) context_.services.texts = nullptr;
+    if (context_.services.languages == this) context_.services.languages = nullptr;
     window_.Windows().made = nullptr;
     language_.hooks = {};
 }
@@ -104,6 +105,11 @@ language::LanguageInputs ProgramLanguage::Inputs() const {
 
 void ProgramLanguage::BindHooks() {
     context_.services.texts = this;
+    context_.services.languages = this;
+    stationAddress = [this](int station) {
+        const StationTransfer* transfer = context_.services.stationTransfer;
+        return transfer ? transfer->StationAddress(station) : std::string();
+    };
     repaint = [this] {
         if (OverlayRepaint* overlay = context_.services.repaint) overlay->RequestOverlayRepaint();
     };

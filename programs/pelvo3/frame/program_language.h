@@ -26,7 +26,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramLanguage : public shell::HookOwner, public LanguageTexts {
+class ProgramLanguage : public shell::HookOwner, public LanguageTexts, public LanguageChoice {
 public:
     ProgramLanguage(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramLanguage();
@@ -37,12 +37,12 @@ public:
     language::QtTextTargets& texts() { return texts_; }
 
     // The language files of the folder, by name.
-    const std::vector<std::string>& Scan(const std::filesystem::path& folder);
+    const std::vector<std::string>& Scan(const std::filesystem::path& folder) override;
     // Applies the named language (empty or unknown: none chosen). False when
     // its file is missing: the texts then stay as they were.
     bool Apply(const std::string& name);
     // Apply, with a notice when the language's file is missing.
-    void ApplyOrTell(const std::string& name);
+    void ApplyOrTell(const std::string& name) override;
     void ApplyChosen() override;
 
     std::string AuxText(int number) const override;
@@ -52,7 +52,7 @@ public:
     language::LanguageInputs Inputs() const;
 
     // What the program adds; each may be empty.
-    PELVO_HOOK_SLOT(stationAddress, std::string(int station));  // the data-transfer peers
+    PELVO_HOOK_SLOT(stationAddress, std::string(int station));  // the data-transfer peers (the network side's)
     PELVO_HOOK_SLOT(repaint, void());                           // the chart with its notices
 
 private:

@@ -6,6 +6,7 @@
 #include "mainwindow/language/message_box.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/splash_window.h"
+#include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/frame/program_cycles.h"
 #include "programs/pelvo3/frame/program_state.h"
 
@@ -35,9 +36,16 @@ language::MessageBoxActions Actions(mainwindow::MainWindow& window, ProgramCycle
 
 }  // namespace
 
-ProgramMessageBox::ProgramMessageBox(language::Language& language, mainwindow::MainWindow& window,
-                                     ProgramCycles& cycles, mainwindow::SplashWindow* splash)
-    : language_(language), window_(window), host_(Actions(window, cycles, splash)) {}
+ProgramMessageBox::ProgramMessageBox(ProgramContext& context, language::Language& language,
+                                     mainwindow::MainWindow& window, ProgramCycles& cycles,
+                                     mainwindow::SplashWindow* splash)
+    : context_(context), language_(language), window_(window), host_(Actions(window, cycles, splash)) {
+    context_.services.messages = this;
+}
+
+ProgramMessageBox::~ProgramMessageBox() {
+    if (context_.services.messages == this) context_.services.messages = nullptr;
+}
 
 void ProgramMessageBox::Show(std::string_view caption, int number, int flags) {
     // A box before the language list is read still finds the program's files.

@@ -31,11 +31,16 @@ class SplashWindow;
 namespace pelvo3 {
 
 class ProgramCycles;
+struct ProgramContext;
 
+// Published on the context as the program's messages while it exists.
 class ProgramMessageBox : public PostedMessages {
 public:
-    ProgramMessageBox(language::Language& language, mainwindow::MainWindow& window, ProgramCycles& cycles,
-                      mainwindow::SplashWindow* splash);
+    ProgramMessageBox(ProgramContext& context, language::Language& language, mainwindow::MainWindow& window,
+                      ProgramCycles& cycles, mainwindow::SplashWindow* splash);
+    ~ProgramMessageBox();
+    ProgramMessageBox(const ProgramMessageBox&) = delete;
+    ProgramMessageBox& operator=(const ProgramMessageBox&) = delete;
 
     // `flags`: 16 an error box (the program ends), 48 a warning box.
     void Show(std::string_view caption, int number, int flags) override;
@@ -50,6 +55,7 @@ private:
     void Enqueue(std::function<void()> show);
     void ShowNext();
 
+    ProgramContext& context_;
     language::Language& language_;
     mainwindow::MainWindow& window_;
     language::QtMessageBoxHost host_;

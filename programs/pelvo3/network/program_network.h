@@ -117,7 +117,7 @@ public:
     int RouteSyncCountdown() const { return syncCountdown_; }
 
     const NetworkConfig& Config() const { return config_; }
-    std::string StationAddress(int station) const;
+    std::string StationAddress(int station) const override;
 
     struct Counters {
         uint64_t udpBytesDropped = 0;

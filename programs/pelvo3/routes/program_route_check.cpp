@@ -1,11 +1,13 @@
 #include "programs/pelvo3/routes/program_route_check.h"
 
+#include <QStatusBar>
 #include <algorithm>
 #include <chrono>
 
 #include "alerts/ui/route_check_window.h"
 #include "chart/view/map_view.h"
 #include "chart/view/map_view_danger_checks.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
@@ -34,6 +36,19 @@ void ApplyLegFlags(shell::R_typ& route, const std::vector<uint8_t>& flags) {
     for (int i = 0; i < count; ++i)
         route.wp[i].legFlags = i < static_cast<int>(flags.size()) ? flags[static_cast<std::size_t>(i)] : 0;
 }
+
+namespace {
+
+void ShowOnStatusLine(mainwindow::MainWindow* window, const std::string& text) {
+    if (!window) return;
+    if (text.empty()) window->statusBar()->clearMessage();
+    else window->statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace
+
+ProgramRouteCheck::ProgramRouteCheck(ProgramContext& context)
+    : ProgramRouteCheck(context, [&context](const std::string& text) { ShowOnStatusLine(context.mainWindow, text); }) {}
 
 ProgramRouteCheck::ProgramRouteCheck(ProgramContext& context, std::function<void(const std::string&)> notice)
     : context_(context), notice_(std::move(notice)), runs_(MakeHooks()) {

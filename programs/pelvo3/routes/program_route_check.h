@@ -40,6 +40,8 @@ class ProgramRouteCheck : public RouteChecks {
 public:
     // notice shows a line to the mariner; an empty line ends the shown one.
     ProgramRouteCheck(ProgramContext& context, std::function<void(const std::string&)> notice);
+    // The line on the main window's status bar.
+    explicit ProgramRouteCheck(ProgramContext& context);
     ~ProgramRouteCheck();
     ProgramRouteCheck(const ProgramRouteCheck&) = delete;
     ProgramRouteCheck& operator=(const ProgramRouteCheck&) = delete;
