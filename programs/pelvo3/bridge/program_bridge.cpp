@@ -30,7 +30,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
-#include "programs/pelvo3/reports/program_reports.h"
+#include "programs/pelvo3/context/program_voyage_replay.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "routemonitor/monitor_panel_texts.h"
 #include "routemonitor/monitor_types.h"

@@ -20,7 +20,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
 #include "userobjects/object_painter.h"

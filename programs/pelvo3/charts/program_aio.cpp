@@ -14,7 +14,8 @@
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/chartsdk/sdk_handlers.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/charts/program_enc_import.h"
+#include "programs/pelvo3/context/program_chart_import.h"
+#include "S63Loader/s63_manager.h"
 #include "programs/pelvo3/context/program_step_order.h"
 #include "platform/win/program_folder.h"
 

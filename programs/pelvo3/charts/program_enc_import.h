@@ -15,6 +15,7 @@
 #include "S63Loader/s57_importer.h"
 #include "S63Loader/s63_manager.h"
 #include "chartinstall/loader_job.h"
+#include "programs/pelvo3/context/program_chart_import.h"
 #include "shell/common/hook_slots.h"
 
 namespace chartinstall {
@@ -25,7 +26,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramEncImport : public shell::HookOwner {
+class ProgramEncImport : public shell::HookOwner, public ChartImport {
 public:
     ProgramEncImport();
     // The program's import, published on the context while it lives.
@@ -37,20 +38,21 @@ public:
     // Gives the program's chart loader, making it when needed (after the
     // chart area is set); null or empty: none.
     PELVO_HOOK_SLOT(loader, chartinstall::ChartLoader*());
+    void SetLoader(std::function<chartinstall::ChartLoader*()> give) override { loader = std::move(give); }
 
     // Takes the loader's manager and importer, or makes its own; problems
     // go to `problems` (the program goes on without the import).
-    void Start(const std::filesystem::path& programFolder, std::string* problems);
+    void Start(const std::filesystem::path& programFolder, std::string* problems) override;
     // Imports a folder of plain S-57 cells into a chart database on a
     // loading thread (queue, work folder per cell, kernel import,
     // finalization, import log) and waits for it. False with the reason
     // when no cell could be imported.
-    bool ImportS57Set(const std::filesystem::path& folder, const std::string& database, std::string* why);
+    bool ImportS57Set(const std::filesystem::path& folder, const std::string& database, std::string* why) override;
 
-    s63loader::S63Manager* Manager() const { return manager_; }
+    s63loader::S63Manager* Manager() const override { return manager_; }
     s63loader::S57Importer* Importer() const { return importer_; }
     // What went wrong at Start (empty: nothing).
-    const std::string& Problems() const { return problems_; }
+    const std::string& Problems() const override { return problems_; }
 
 private:
     void StartOwn(std::string* problems);

@@ -78,14 +78,14 @@ namespace pelvo3 {
 class ProgramOutput;
 class ProgramAlerts;
 class ChartAlertCheck;
-class ProgramUserObjects;
-class ProgramEncImport;
-class ProgramTides;
+class MarinerObjects;
+class ChartImport;
+class TideInformation;
 class ProgramRouteMonitor;
-class ProgramReports;
+class VoyageReplay;
 class ProgramDisplay;
 class ProgramBridge;
-class ProgramWeatherRouting;
+class RoutingResults;
 class ProgramTargets;
 class DrawnOverlay;
 class ProgramRadar;
@@ -140,19 +140,19 @@ struct ProgramContext {
     ProgramChartCursor* chartCursor = nullptr;  // the chart's cursor, chosen by the main cycle
     ChartAlertCheck* chartAlerts = nullptr;
     net450::T450Receiver* receiver450 = nullptr;
-    ProgramUserObjects* userObjects = nullptr;  // the user-object store and its windows
-    ProgramEncImport* encImport = nullptr;      // the import manager and the S-57 importer
-    ProgramTides* tides = nullptr;              // the tide manager and the tide windows
+    MarinerObjects* userObjects = nullptr;      // the user-object store and its windows
+    ChartImport* encImport = nullptr;           // the import manager and the S-57 importer
+    TideInformation* tides = nullptr;           // the tide manager and the tide windows
     weather::WeatherManager2* weatherDisplay = nullptr;
     weatherdl::WeatherDLManager* weatherDownload = nullptr;
     rtz::RTZManager* rtzManager = nullptr;        // reads and writes RTZ files for every part
     rtz::TRTZTransferDlg* rtzTransfer = nullptr;  // the route exchange with the other station
     mainwindow::WindowRegistry* windows = nullptr;  // the program's dialogs by name
     ProgramRouteMonitor* routeMonitor = nullptr;  // route monitoring of the primary route
-    ProgramReports* reports = nullptr;            // the replay record and reader, logs and reports
+    VoyageReplay* reports = nullptr;              // the replay record and reader, logs and reports
     ProgramDisplay* display = nullptr;            // display settings, zoom steps, colours and chart information
     ProgramBridge* bridge = nullptr;              // bridge tools, links to companion programs and equipment
-    ProgramWeatherRouting* weatherRouting = nullptr;  // the routing results, their window and the exchange poll
+    RoutingResults* weatherRouting = nullptr;         // the routing results, their window and the exchange poll
     interaction::CommandSink* interaction = nullptr;  // the chart's clicks, keys and edit commands
     ProgramTargets* targets = nullptr;                // target association, selection and the target dialog
     DrawnOverlay* overlay = nullptr;                  // the overlay pass and the function keyboard's EBLs and VRMs

@@ -35,7 +35,7 @@ constexpr double kStartScale = 30000.0;
 // First start: the demo cells are imported once, through the ENC import as
 // the chart loader imports S-57 media.
 bool PrepareDemoDatabase(const std::filesystem::path& chartArea, const std::filesystem::path& demoEncRoot,
-                         ProgramEncImport& encImport, std::string* why) {
+                         ChartImport& encImport, std::string* why) {
     if (std::filesystem::exists(chartArea / kDatabaseName)) return true;
     if (!std::filesystem::exists(demoEncRoot / "CATALOG.031")) {
         *why = "No chart database and no demo exchange set at " + demoEncRoot.string();
@@ -67,13 +67,13 @@ ChartDisplay::ChartDisplay(ProgramContext& context) : context_(context) {
 void ChartDisplay::StartInProgram() {
     // Without the main window there is no chart area to draw in.
     if (!context_.mainWindow) return;
-    ProgramEncImport* encImport = context_.encImport;
+    ChartImport* encImport = context_.encImport;
     // The ENC import is the chart loader's, made when the chart side starts.
     if (encImport)
-        encImport->loader = [this]() -> chartinstall::ChartLoader* {
+        encImport->SetLoader([this]() -> chartinstall::ChartLoader* {
             ChartLoading* loading = context_.services.chartLoading;
             return loading ? loading->StartedLoader() : nullptr;
-        };
+        });
     // With the chart-set list, the databases the mariner chose open with the
     // manager (the route generator bound to it first); without it the demo's.
     if (context_.services.chartSets)
@@ -126,7 +126,7 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     chartkernel::SetChartArea(chartArea.string());
     // The ENC import starts once the chart area is known.
     ProgramEncImport ownImport;
-    ProgramEncImport* encImport = context_.encImport ? context_.encImport : &ownImport;
+    ChartImport* encImport = context_.encImport ? context_.encImport : &ownImport;
     encImport->Start(programFolder, nullptr);
     if (!PrepareDemoDatabase(chartArea, demoEncRoot, *encImport, &reason)) return fail(reason);
 

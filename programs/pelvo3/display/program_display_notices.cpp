@@ -30,7 +30,8 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include <QCheckBox>
-#include "programs/pelvo3/charts/program_enc_import.h"
+#include "programs/pelvo3/context/program_chart_import.h"
+#include "S63Loader/s63_manager.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "mainwindow/chart_overlay.h"

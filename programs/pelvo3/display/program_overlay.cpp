@@ -38,7 +38,7 @@
 #include "routemonitor/monitor_types.h"
 #include "programs/pelvo3/targets/program_targets.h"
 #include "platform/win/program_folder.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "overlay/user_objects.h"
 #include "overlay/bearing_lines.h"
 #include "programs/pelvo3/sensors/program_own_ship.h"
@@ -320,7 +320,7 @@ bool ProgramOverlay::PointerMove(int x, int y) {
 }
 
 userobjects::UserObjectPainter* ProgramOverlay::ObjectPainter() const {
-    ProgramUserObjects* objects = context_.userObjects;
+    MarinerObjects* objects = context_.userObjects;
     return objects && objects->store() ? objects->painter() : nullptr;
 }
 

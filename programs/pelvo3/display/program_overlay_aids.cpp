@@ -21,7 +21,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_chart_interaction.h"
 #include "programs/pelvo3/display/program_overlay.h"
-#include "programs/pelvo3/weather/program_weather_routing.h"
+#include "programs/pelvo3/context/program_routing_results.h"
 #include "sensors/own_ship.h"
 #include "userobjects/store_geo.h"
 #include "weather/ui/weather_window.h"
@@ -115,7 +115,7 @@ void ProgramOverlay::DrawWeatherLegs(overlay::OverlayCanvas& c) {
             if (weatherWindow_ && weatherWindow_->isVisible()) draw(weatherWindow_->routePoints(route));
         }
         // A weather-routing result for this route slot.
-        ProgramWeatherRouting* routing = context_.weatherRouting;
+        RoutingResults* routing = context_.weatherRouting;
         SWRouting::ui::SWRoutingWindow* dialog = routing ? routing->window() : nullptr;
         SWRouting::SWRoutingManager* manager = routing ? routing->manager() : nullptr;
         if (dialog && manager && dialog->IsEnabled() && dialog->isVisible()) {

@@ -14,7 +14,7 @@
 #include "programs/pelvo3/frame/program_initial_state.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/targets/program_target_buttons.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/frame/program_settings_pages.h"
 #include "programs/pelvo3/display/program_symbols.h"
 #include "shell/globals.h"

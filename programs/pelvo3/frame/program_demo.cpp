@@ -15,7 +15,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_step_order.h"
 #include "programs/pelvo3/frame/program_state.h"
-#include "programs/pelvo3/reports/program_reports.h"
+#include "programs/pelvo3/context/program_voyage_replay.h"
 #include "programs/pelvo3/routes/program_route_monitor.h"
 #include "reports/replay_apply.h"
 #include "reports/replay_record.h"

@@ -10,7 +10,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_dates.h"
 #include "programs/pelvo3/context/program_window_names.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "shell/cycles/initial_settings.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"

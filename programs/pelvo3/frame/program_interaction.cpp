@@ -51,8 +51,8 @@
 #include "userobjects/ui/object_info_window.h"
 #include "userobjects/object_info.h"
 #include "programs/pelvo3/routes/program_route_planning.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
-#include "programs/pelvo3/weather/program_weather_routing.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
+#include "programs/pelvo3/context/program_routing_results.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_step_order.h"
 
@@ -219,7 +219,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     // The past-tracks window's buttons: the next track clicked is selected,
     // coloured, cut or deleted; the track button stays down.
     if (context_.userObjects) {
-        context_.userObjects->trackTool = [this](userobjects::ui::TrackToolMode mode) {
+        context_.userObjects->SetTrackTool([this](userobjects::ui::TrackToolMode mode) {
             using userobjects::ui::TrackToolMode;
             state_.trackCutMode = mode == TrackToolMode::kCut;
             state_.trackColourMode = mode == TrackToolMode::kColour;
@@ -229,17 +229,17 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
             if (mode == TrackToolMode::kSelect) state_.selectMode = 1;
             host_->SetDown("TrackBtn", true);
             state_.redrawRequested = true;
-        };
-        context_.userObjects->endChartPick = [this] {
+        });
+        context_.userObjects->SetEndChartPick([this] {
             if (state_.selectMode == 1 || state_.selectMode == 3) state_.selectMode = 0;
-        };
-        context_.userObjects->releaseTrackTool = [this] {
+        });
+        context_.userObjects->SetReleaseTrackTool([this] {
             state_.trackCutMode = state_.trackColourMode = false;
             if (state_.deleteMode == 1) state_.deleteMode = 0;
             if (state_.selectMode == 1) state_.selectMode = 0;
             host_->SetDown("TrackBtn", false);
             state_.redrawRequested = true;
-        };
+        });
     }
     mouse_ = std::make_unique<interaction::MouseHandler>(state_, view, *host_, *clicks_);
     keys_ = std::make_unique<interaction::KeyHandler>(state_, view, *host_, *clicks_);
@@ -372,13 +372,13 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
             host_->SetDown("SymbSelBtn", false);
             host_->SetShown("LineBar", false);
             host_->SetDown("SymbolBtn", false);
-            if (context_.userObjects->requestRedraw) context_.userObjects->requestRedraw(1);
+            context_.userObjects->RequestRedraw(1);
         };
         // Select line: the chart picks lines and the lines are listed by name.
         objects->selectLine = [this] {
             state_.selectMode = 3;
             context_.userObjects->OpenWindow(QStringLiteral("lines"));
-            if (context_.userObjects->requestRedraw) context_.userObjects->requestRedraw(1);
+            context_.userObjects->RequestRedraw(1);
         };
     }
     // The settings block keeps the Track and Symbol buttons as they show
@@ -470,8 +470,8 @@ void ProgramInteraction::Stop() {
     if (context_.services.bearingTool == this) context_.services.bearingTool = nullptr;
     if (context_.services.eventMark == this) context_.services.eventMark = nullptr;
     if (context_.userObjects) {
-        context_.userObjects->trackTool = nullptr;
-        context_.userObjects->releaseTrackTool = nullptr;
+        context_.userObjects->SetTrackTool(nullptr);
+        context_.userObjects->SetReleaseTrackTool(nullptr);
     }
     if (!window_) return;
     window_->ChartArea().removeEventFilter(this);

@@ -22,7 +22,7 @@
 #include "userobjects/store_geo.h"
 #include "userobjects/object_info.h"
 #include "programs/pelvo3/routes/program_route_planning.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 
 namespace pelvo3 {
 

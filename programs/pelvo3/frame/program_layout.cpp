@@ -11,7 +11,7 @@
 #include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/frame/program_cycles.h"
-#include "programs/pelvo3/weather/program_weather_routing.h"
+#include "programs/pelvo3/context/program_routing_results.h"
 #include "weather/ui/weather_window.h"
 #include "weatherrouting/ui/sw_routing_window.h"
 #include "shell/globals.h"
@@ -37,7 +37,7 @@ mainwindow::panellayout::LayoutInput ProgramLayout::Input() const {
         in.conningFloating = conning->userPlaced;
     if (auto* calculator = windows.Find<bridge::ui::CalculatorWindow>(bridgewindow::kCalculator))
         in.calculatorCalculations = !calculator->LopPageActive();
-    if (ProgramWeatherRouting* routing = context_.weatherRouting)
+    if (RoutingResults* routing = context_.weatherRouting)
         if (const auto* w = routing->window()) in.routingRequestPage = w->IsRequestPageShown();
     // A page button of the weather window widens it along the chart's foot.
     for (QWidget* top : QApplication::topLevelWidgets())

@@ -15,6 +15,7 @@
 
 #include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_voyage_replay.h"
 #include "reports/replay_apply.h"
 #include "reports/replay_player.h"
 #include "reports/replay_writer.h"
@@ -33,7 +34,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramReports : public shell::HookOwner, public ReportLogs {
+class ProgramReports : public shell::HookOwner, public VoyageReplay {
 public:
     ProgramReports(ProgramContext& context, mainwindow::MainWindow& window);
     ~ProgramReports();
@@ -59,18 +60,18 @@ public:
     // shows while it is on, the alerts and the sensor input are in replay
     // mode (live sentences are not taken); off stops the replay and gives
     // both back to the live ship.
-    void SetReplay(bool on);
-    bool Replaying() const;
+    void SetReplay(bool on) override;
+    bool Replaying() const override;
     // Replay mode, whoever plays (the mariner, or the demo voyage from the
     // start): the alerts show "Replay !" and raise nothing, live sentences
     // are not taken, the DR panel goes and the side panels close up.
-    void SetReplayMode(bool on);
+    void SetReplayMode(bool on) override;
 
     // The replay dialog's reader.
-    sensors::ui::ReplayHooks ReplayDialogHooks();
+    sensors::ui::ReplayHooks ReplayDialogHooks() override;
     // Whether the replayed own ship is dead-reckoned between its records,
     // and at what speed (the replay dialog's state and the reader's).
-    cycles::ReplayDeadReckoning ReplayDeadReckoningState();
+    cycles::ReplayDeadReckoning ReplayDeadReckoningState() override;
 
     // The 100 ms cycle once, after a replayed minute; the overlay redraw.
     PELVO_HOOK_SLOT(runMainCycle, void());
@@ -86,14 +87,14 @@ public:
         if (message) message(caption, text);
     }
     reports::ReplayWriter* writer() { return writer_.get(); }
-    reports::ReplayPlayer& player() { return player_; }
-    reports::ReplayStateSink& replaySink() { return *sink_; }
+    reports::ReplayPlayer& player() override { return player_; }
+    reports::ReplayStateSink& replaySink() override { return *sink_; }
 
     // The day a replay plays when no replay dialog names it (the demo voyage's).
-    void SetReplayDay(int year, int month, int day) { replayDay_ = {year, month, day}; }
+    void SetReplayDay(int year, int month, int day) override { replayDay_ = {year, month, day}; }
     // The replayed time (UTC seconds) of the minute played last; -1 when
     // nothing has been replayed yet or its day is unknown.
-    int64_t ReplayClockSeconds() const;
+    int64_t ReplayClockSeconds() const override;
 
 private:
     void WriteReplay(const std::tm& local);

@@ -22,7 +22,7 @@
 #include "programs/pelvo3/context/program_chart_interaction.h"
 #include "interaction/interaction_state.h"
 #include "programs/pelvo3/routes/program_route_monitor.h"
-#include "programs/pelvo3/tides/program_tides.h"
+#include "programs/pelvo3/context/program_tide_information.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "programs/pelvo3/context/program_step_order.h"

@@ -16,7 +16,7 @@
 #include "programs/pelvo3/display/program_display.h"
 #include "programs/pelvo3/routes/program_route_monitor.h"
 #include "programs/pelvo3/routes/program_route_planning.h"
-#include "programs/pelvo3/tides/program_tides.h"
+#include "programs/pelvo3/context/program_tide_information.h"
 #include "shell/settings_block.h"
 #include "routemonitor/ui/monitor_panel_window.h"
 #include "programs/pelvo3/context/program_step_order.h"

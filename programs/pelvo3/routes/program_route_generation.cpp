@@ -23,7 +23,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/display/program_overlay.h"
 #include "programs/pelvo3/context/program_route_standards.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
 #include "userobjects/store_geo.h"

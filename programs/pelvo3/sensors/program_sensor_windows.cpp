@@ -8,7 +8,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/reports/program_reports.h"
+#include "programs/pelvo3/context/program_voyage_replay.h"
 #include "sensors/input_hooks.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/ui/replay_dialog.h"

@@ -17,7 +17,7 @@
 #include "programs/pelvo3/targets/program_ais_list.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settings_block.h"

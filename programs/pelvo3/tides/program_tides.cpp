@@ -50,7 +50,8 @@ constexpr const char* kTideLayerName = "tides";
 constexpr int32_t kMarkerPickRadius = 10;
 
 void TideButtonCommand(ProgramContext& context, mainwindow::Controls& controls) {
-    controls.SetChecked("btnTide", context.tides && context.tides->TideButton());
+    auto* tides = dynamic_cast<ProgramTides*>(context.tides);
+    controls.SetChecked("btnTide", tides && tides->TideButton());
 }
 
 }  // namespace

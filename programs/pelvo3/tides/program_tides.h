@@ -16,6 +16,7 @@
 #include <string>
 
 #include "programs/pelvo3/context/program_steps.h"
+#include "programs/pelvo3/context/program_tide_information.h"
 #include "shell/common/hook_slots.h"
 #include "tides/tt_manager.h"
 #include "tides/tt_window_model.h"
@@ -42,7 +43,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramTides : public tides::TTMainWindowLink, public shell::HookOwner {
+class ProgramTides : public tides::TTMainWindowLink, public shell::HookOwner, public TideInformation {
 public:
     explicit ProgramTides(ProgramContext& context);
     ~ProgramTides();
@@ -71,7 +72,7 @@ public:
     tides::TDateTime ShipTimeNow() const;
     // The ship's zone changed: the tide manager's times follow it and a
     // shown tide window is filled again.
-    void SetTimeZone(int steps);
+    void SetTimeZone(int steps) override;
 
     void OnMainViewRedrawn();
     void PaintMarkers(QPainter& painter) const;
@@ -96,10 +97,10 @@ public:
     // hidden after the tide window's selected safe window and the primary
     // route; called by the tide window, after route changes and every ten
     // seconds.
-    void UpdateWpTideWindow();
+    void UpdateWpTideWindow() override;
     // The ETA at a waypoint of the primary route on the ship's clock; 0
     // when the route, the waypoint or a speed is missing.
-    tides::TDateTime EtaAtWaypoint(int waypoint) const;
+    tides::TDateTime EtaAtWaypoint(int waypoint) const override;
     tides::TTWpTidePanelWidget* wpTidePanel() const;
 
     tides::TTManager* manager() { return manager_.get(); }

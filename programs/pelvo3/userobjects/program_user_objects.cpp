@@ -23,7 +23,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_dates.h"
 #include "programs/pelvo3/context/program_window_names.h"
-#include "programs/pelvo3/reports/program_reports.h"
+#include "programs/pelvo3/context/program_voyage_replay.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "rtz/ui/rtz_transfer_dialog.h"
 #include "sensors/autopilot_input.h"

@@ -19,6 +19,7 @@
 #include "shell/cycles/initial_settings.h"
 #include "userobjects/object_store.h"
 #include "shell/common/hook_slots.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/context/program_services.h"
 
 class QWidget;
@@ -60,7 +61,7 @@ struct UserObjectsHost {
     QWidget* mainWindow = nullptr;
 };
 
-class ProgramUserObjects : public shell::HookOwner, public UserObjectStore {
+class ProgramUserObjects : public shell::HookOwner, public MarinerObjects {
 public:
     explicit ProgramUserObjects(ProgramContext& context);
     ~ProgramUserObjects();
@@ -74,15 +75,15 @@ public:
     // A point of the day's track each new minute under way.
     void Tick1s();
     // The own ship's position is known (not both co-ordinates 0).
-    bool PositionKnown() const;
+    bool PositionKnown() const override;
     // A new day: the current own-ship track is closed and a new one started.
-    void NewTrackDay();
+    void NewTrackDay() override;
     // The active route written to its autosave file ("Data/PrimaryRoute.lst"
     // for the primary route, "Data/SecondaryRoute.lst" for the secondary),
     // the file uploaded to the second station (nothing without its address)
     // and the route marked for it while routes are synchronised. False when
     // there is nothing to write or the file could not be written.
-    bool AutosaveRoute(const shell::R_typ& route, bool primary);
+    bool AutosaveRoute(const shell::R_typ& route, bool primary) override;
     // Uploads a written file to the second station; false when it has no
     // address. By default through the network side while it runs.
     PELVO_HOOK_SLOT(openDataTransfer, bool(const std::filesystem::path& file));
@@ -92,14 +93,14 @@ public:
     // "pasttracks", "info", "viewer". False for an unknown name or before
     // Start. The windows are also in the program's window registry under
     // the names of window_names.h.
-    bool OpenWindow(const QString& name);
+    bool OpenWindow(const QString& name) override;
     // The stored selection dates, brought into range at start: the track
     // dialog's span and the object selection's dates take them.
-    void TakeSelectionDates(const shell::SettingsRecord& settings, const cycles::SelectionTimes& times);
+    void TakeSelectionDates(const shell::SettingsRecord& settings, const cycles::SelectionTimes& times) override;
     // The start's own-ship track: each run records under a new id (0 until
     // its first point), and the remains of a track whose record is gone
     // (points, texts) are deleted, the block's work value marked.
-    void CheckOwnTrackRecord(shell::SettingsRecord& settings);
+    void CheckOwnTrackRecord(shell::SettingsRecord& settings) override;
 
     // The past-tracks window's buttons put the chart's track tool into a
     // mode (and press the track buttons) or release it; its option to turn
@@ -113,9 +114,17 @@ public:
     // The chart is drawn again with the objects as they are now: at once
     // (0) or after seconds. Set by the program's cycles.
     PELVO_HOOK_SLOT(requestRedraw, void(int seconds));
+    void RequestRedraw(int seconds) override {
+        if (requestRedraw) requestRedraw(seconds);
+    }
+    void SetTrackTool(std::function<void(userobjects::ui::TrackToolMode mode)> tool) override {
+        trackTool = std::move(tool);
+    }
+    void SetReleaseTrackTool(std::function<void()> release) override { releaseTrackTool = std::move(release); }
+    void SetEndChartPick(std::function<void()> end) override { endChartPick = std::move(end); }
     // The tracks the next drawing walk shows: the past-tracks window's
     // period or date window, labels and marks, while the track button is down.
-    void PrepareTrackDrawing(bool trackButtonDown);
+    void PrepareTrackDrawing(bool trackButtonDown) override;
     // The mariner objects window's line tools: the selected line (0 none),
     // and its position list written and shown in the text viewer.
     int32_t SelectedLine() const;
@@ -128,12 +137,12 @@ public:
         if (code != 0) pendingImportMessage_ = code;
     }
     // The ten-second cycle: the waiting import message in a box, one a run.
-    void ShowImportMessage();
+    void ShowImportMessage() override;
     userobjects::RouteExporter* exporter() { return exporter_.get(); }
-    userobjects::UserObjectPainter* painter() { return painter_.get(); }
+    userobjects::UserObjectPainter* painter() override { return painter_.get(); }
     // The past-tracks window's settings (the track-to-route conversion among them).
-    const userobjects::ui::PastTrackSettings* TrackSettings() const { return trackSettings_.get(); }
-    userobjects::OverlayPainters* painters() { return painters_.get(); }
+    const userobjects::ui::PastTrackSettings* TrackSettings() const override { return trackSettings_.get(); }
+    userobjects::OverlayPainters* painters() override { return painters_.get(); }
     // The file dialogs and redraws the windows ask for; scripted runs answer them.
     userobjects::ui::WindowHost* windowHost() { return windowHost_.get(); }
 

@@ -38,7 +38,7 @@ constexpr int kRoutingLayer = 250;
 constexpr const char* kRoutingLayerName = "weatherrouting";
 
 void RoutingButtonCommand(ProgramContext& context, mainwindow::Controls&) {
-    if (context.weatherRouting) context.weatherRouting->RoutingButton();
+    if (auto* routing = dynamic_cast<ProgramWeatherRouting*>(context.weatherRouting)) routing->RoutingButton();
 }
 void Route1Command(ProgramContext& context, mainwindow::Controls&) {
     if (context.weatherRouting) context.weatherRouting->Route(1);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "programs/pelvo3/context/program_routing_results.h"
 #include "programs/pelvo3/context/program_steps.h"
 #include "platform/geodesy/geodesy.h"
 #include "shell/cycles/hook_list.h"
@@ -39,7 +40,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramWeatherRouting : public shell::HookOwner {
+class ProgramWeatherRouting : public shell::HookOwner, public RoutingResults {
 public:
     explicit ProgramWeatherRouting(ProgramContext& context);
     ~ProgramWeatherRouting();
@@ -61,12 +62,12 @@ public:
 
     // The main window's commands.
     void RoutingButton();
-    void Route(int slot);  // route 1 or 2 made active
-    void SwapRoutes();     // primary and secondary exchanged
+    void Route(int slot) override;  // route 1 or 2 made active
+    void SwapRoutes() override;     // primary and secondary exchanged
     void ActivateImportedRoute();
     // The results of the routes in the two slots: a slot whose route changed
     // takes that route's routing response, or none.
-    void LoadRoutingResult();
+    void LoadRoutingResult() override;
 
     // Asks the main window to repaint the chart and its overlay.
     PELVO_HOOK_SLOT(requestRedraw, void());
@@ -74,8 +75,8 @@ public:
     PELVO_HOOK_SLOT(weatherWindowVisible, bool());
     PELVO_HOOK_SLOT(closeWeatherWindow, void());
 
-    SWRouting::SWRoutingManager* manager() { return manager_.get(); }
-    SWRouting::ui::SWRoutingWindow* window() { return window_.get(); }
+    SWRouting::SWRoutingManager* manager() override { return manager_.get(); }
+    SWRouting::ui::SWRoutingWindow* window() override { return window_.get(); }
     SWRouting::ui::RoutingMessagePanel* panel() { return panel_; }
     SWRouting::ExchangePoller* poller() { return poller_.get(); }
     void PaintResults(QPainter& painter) const;

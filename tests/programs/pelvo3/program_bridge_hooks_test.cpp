@@ -31,7 +31,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/frame/program_interaction.h"
 #include "programs/pelvo3/display/program_overlay.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "sensors/own_ship.h"
 #include "tests/sensors/test_pty.h"

@@ -40,7 +40,7 @@
 #include "programs/pelvo3/frame/program_interaction.h"
 #include "programs/pelvo3/frame/program_state.h"
 #include "programs/pelvo3/targets/program_targets.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "programs/pelvo3/stored_line.h"
 #include "reports/ui/report_window.h"

@@ -20,7 +20,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/frame/program_cycles.h"
 #include "programs/pelvo3/display/program_display.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "reports/report_viewer.h"
 #include "reports/ui/report_window.h"

@@ -29,7 +29,7 @@
 #include "programs/pelvo3/frame/program_cycles.h"
 #include "programs/pelvo3/display/program_display.h"
 #include "programs/pelvo3/frame/program_interaction.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "programs/pelvo3/stored_line.h"
 #include "shell/settings_block.h"

@@ -86,8 +86,9 @@ TEST_F(ProgramPanelCommands, TheTimeZoneUpDownSetsTheShipsZoneAndTheClockFollows
         EXPECT_EQ(edit->text().toStdString(), "+05:30");
         EXPECT_EQ(shell::text::shipTimeZone, 33);
         EXPECT_EQ(p.context.records.settings.timeZone, 33);
-        if (p.context.tides && p.context.tides->manager() && p.context.tides->manager()->available()) {
-            EXPECT_EQ(p.context.tides->manager()->timeBase().shipZone, 33) << "the tides kept the old zone";
+        auto* tides = dynamic_cast<ProgramTides*>(p.context.tides);
+        if (tides && tides->manager() && tides->manager()->available()) {
+            EXPECT_EQ(tides->manager()->timeBase().shipZone, 33) << "the tides kept the old zone";
         }
         const double utcDays = (double(std::time(nullptr)) / 86400.0) + shell::text::kUnixEpochDateTime;
         EXPECT_NEAR(shell::text::UtcNow(), utcDays, 5.0 / 86400.0);
@@ -210,7 +211,8 @@ TEST_F(ProgramPanelCommands, TheTideButtonTheMiniSpeedAndTheSettingsPages) {
 
         auto* tide = p.window.findChild<QAbstractButton*>("btnTide");
         ASSERT_NE(tide, nullptr);
-        if (p.context.tides && p.context.tides->manager() && p.context.tides->manager()->available())
+        auto* tides = dynamic_cast<ProgramTides*>(p.context.tides);
+        if (tides && tides->manager() && tides->manager()->available())
             GTEST_SKIP() << "the tide server answers on this station";
         tide->click();
         Settle();

@@ -38,7 +38,7 @@
 #include "programs/pelvo3/display/program_display.h"
 #include "programs/pelvo3/routes/program_monitor_window.h"
 #include "programs/pelvo3/routes/program_route_monitor.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "alerts/ui/route_check_window.h"
 #include "mainwindow/controls.h"

@@ -25,7 +25,7 @@
 #include "programs/pelvo3/frame/program_cycles.h"
 #include "programs/pelvo3/alerts/program_keypad_lamps.h"
 #include "programs/pelvo3/frame/program_state.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "shell/startup/startup_values.h"
 #include "tests/sensors/test_pty.h"

@@ -36,7 +36,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/routes/program_route_generation.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/watched_program.h"
 #include "sensors/own_ship.h"
 #include "shell/route_types.h"

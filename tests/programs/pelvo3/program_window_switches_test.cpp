@@ -28,7 +28,7 @@
 #include "programs/pelvo3/frame/program_cycles.h"
 #include "programs/pelvo3/display/program_display.h"
 #include "programs/pelvo3/sensors/program_console.h"
-#include "programs/pelvo3/reports/program_reports.h"
+#include "programs/pelvo3/context/program_voyage_replay.h"
 #include "programs/pelvo3/frame/program_settings_pages.h"
 #include "programs/pelvo3/running_program.h"
 #include "sensors/autopilot_input.h"

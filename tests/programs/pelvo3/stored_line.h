@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chart/view/map_view.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/running_program.h"
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"

@@ -38,7 +38,7 @@
 #include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/display/program_overlay.h"
 #include "programs/pelvo3/frame/program_settings_pages.h"
-#include "programs/pelvo3/userobjects/program_user_objects.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/display/program_view_groups.h"
 #include "sensors/own_ship.h"
 #include "sensors/output/function_keyboard.h"

@@ -968,8 +968,8 @@ TEST_F(InteractionRun, ThePickButtonOpensTheRouteListWhichLoadsAndExports) {
     if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
     ASSERT_NO_FATAL_FAILURE(Start(false));
     const std::filesystem::path exported = home.path() / "picked.lst";
-    context.userObjects->windowHost()->saveFile = [&exported](const QString&, const QString&, const QString&, int,
-                                                             const QString&) {
+    userObjects->windowHost()->saveFile = [&exported](const QString&, const QString&, const QString&, int,
+                                                     const QString&) {
         return userobjects::ui::FileChoice{QString::fromStdString(exported.string()), 1};  // "Ordan LST file"
     };
     shell::R_typ& route = *context.records.editedRoute;

@@ -1,0 +1,38 @@
+#pragma once
+
+// The ENC import as the chart side uses it: the import manager, the demo
+// exchange set imported through it, and the chart loader it takes its
+// manager and importer from. The context holds it while it lives.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace chartinstall {
+class ChartLoader;
+}
+namespace s63loader {
+class S63Manager;
+}
+
+namespace pelvo3 {
+
+class ChartImport {
+public:
+    // Gives the program's chart loader once the chart area is set; empty: none.
+    virtual void SetLoader(std::function<chartinstall::ChartLoader*()> loader) = 0;
+    // The loader's manager and importer, or its own; problems go to `problems`.
+    virtual void Start(const std::filesystem::path& programFolder, std::string* problems) = 0;
+    // A folder of plain S-57 cells into a chart database; false with the
+    // reason when no cell could be imported.
+    virtual bool ImportS57Set(const std::filesystem::path& folder, const std::string& database, std::string* why) = 0;
+    // Null before Start.
+    virtual s63loader::S63Manager* Manager() const = 0;
+    // What went wrong at Start (empty: nothing).
+    virtual const std::string& Problems() const = 0;
+
+protected:
+    virtual ~ChartImport() = default;
+};
+
+}  // namespace pelvo3
