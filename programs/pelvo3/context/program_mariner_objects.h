@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_user_object_services.h"
 
 class QString;
 namespace shell {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_report_services.h"
 
 namespace reports {
 class ReplayPlayer;
