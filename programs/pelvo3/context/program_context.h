@@ -83,16 +83,16 @@ class ChartImport;
 class TideInformation;
 class ProgramRouteMonitor;
 class VoyageReplay;
-class ProgramDisplay;
+class DisplayControl;
 class ProgramBridge;
 class RoutingResults;
 class ProgramTargets;
 class DrawnOverlay;
 class ProgramRadar;
-class ProgramOrientation;
+class ChartOrientation;
 class ProgramStandby;
 class RoutePlanner;
-class ProgramChartCursor;
+class ChartCursorChoice;
 
 // The program-wide records, written on the main thread.
 struct ProgramRecords {
@@ -137,7 +137,7 @@ struct ProgramContext {
     chart::view::MapView* mainView = nullptr;
     ProgramOutput* output = nullptr;  // the output threads and the state they read
     ProgramAlerts* alerts = nullptr;
-    ProgramChartCursor* chartCursor = nullptr;  // the chart's cursor, chosen by the main cycle
+    ChartCursorChoice* chartCursor = nullptr;   // the chart's cursor, chosen by the main cycle
     ChartAlertCheck* chartAlerts = nullptr;
     net450::T450Receiver* receiver450 = nullptr;
     MarinerObjects* userObjects = nullptr;      // the user-object store and its windows
@@ -150,14 +150,14 @@ struct ProgramContext {
     mainwindow::WindowRegistry* windows = nullptr;  // the program's dialogs by name
     ProgramRouteMonitor* routeMonitor = nullptr;  // route monitoring of the primary route
     VoyageReplay* reports = nullptr;              // the replay record and reader, logs and reports
-    ProgramDisplay* display = nullptr;            // display settings, zoom steps, colours and chart information
+    DisplayControl* display = nullptr;            // display settings, zoom steps, colours and chart information
     ProgramBridge* bridge = nullptr;              // bridge tools, links to companion programs and equipment
     RoutingResults* weatherRouting = nullptr;         // the routing results, their window and the exchange poll
     interaction::CommandSink* interaction = nullptr;  // the chart's clicks, keys and edit commands
     ProgramTargets* targets = nullptr;                // target association, selection and the target dialog
     DrawnOverlay* overlay = nullptr;                  // the overlay pass and the function keyboard's EBLs and VRMs
     ProgramRadar* radar = nullptr;                    // the radar overlay and the radar selection window
-    ProgramOrientation* orientation = nullptr;        // the chart orientation lists and command
+    ChartOrientation* orientation = nullptr;          // the chart orientation lists and command
     ProgramStandby* standby = nullptr;                // standby (harbour) mode and its switch
     RoutePlanner* routePlanning = nullptr;            // waypoint editor, ETA list, search patterns, rendezvous
 };

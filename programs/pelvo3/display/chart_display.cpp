@@ -16,7 +16,7 @@
 #include "programs/pelvo3/context/program_console.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/charts/program_enc_import.h"
 #include "programs/pelvo3/context/program_notice.h"
 #include "platform/win/program_folder.h"

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "programs/pelvo3/context/program_steps.h"
+#include "programs/pelvo3/context/program_chart_cursor_choice.h"
 #include "mainwindow/chart_cursors.h"
 #include "shell/cycles/chart_cursor.h"
 
@@ -23,7 +24,7 @@ namespace pelvo3 {
 struct ProgramContext;
 class ChartInteraction;
 
-class ProgramChartCursor : public QObject {
+class ProgramChartCursor : public QObject, public ChartCursorChoice {
 public:
     ProgramChartCursor(ProgramContext& context, ChartInteraction& interaction);
     ~ProgramChartCursor() override;
@@ -36,16 +37,16 @@ public:
 
     // The main cycle's step: the cursor for the pointer's last place over
     // the chart, set on the chart only when it is another one.
-    void Step();
+    void Step() override;
     // The symbol-images step: the chart crosses of the current colour scheme.
-    void BuildSchemeCursors();
+    void BuildSchemeCursors() override;
 
     // The screen number of the cursor the chart shows (9 before the first step).
-    int Current() const { return current_; }
+    int Current() const override { return current_; }
     // A move arrow stands where the pointer is now (the step that shows it
     // may be up to a tick behind a click).
-    bool MoveCursorShown() const;
-    const mainwindow::ChartCursors& Cursors() const { return cursors_; }
+    bool MoveCursorShown() const override;
+    const mainwindow::ChartCursors& Cursors() const override { return cursors_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

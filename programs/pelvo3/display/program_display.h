@@ -21,6 +21,7 @@
 
 #include "programs/pelvo3/context/program_steps.h"
 #include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_display_control.h"
 #include "chart/view/map_view.h"
 #include "display/display_push.h"
 #include "display/map_configs.h"
@@ -68,7 +69,8 @@ class ProgramDisplay : public shell::HookOwner,
                        public RadarRangeZoom,
                        public PictureWindow,
                        public ChartsInUse,
-                       public ObjectInspection {
+                       public ObjectInspection,
+                       public DisplayControl {
 public:
     ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewGroups);
     ~ProgramDisplay();
@@ -82,31 +84,31 @@ public:
     void Start();
     void ConnectMainWindow(mainwindow::MainWindow& window);
 
-    void ApplyChartDisplaySettings();
+    void ApplyChartDisplaySettings() override;
     // Checks and locks the automatic danger display while the settings ask for it.
     void ForceAutoDangerDisplay();
     // The chart-settings panel and the Chart page show the configuration
     // again (a switch the program changed, not the mariner).
-    void UpdateChartSettingsPanel();
-    void ApplyZoomLevel(bool keepBandData);
+    void UpdateChartSettingsPanel() override;
+    void ApplyZoomLevel(bool keepBandData) override;
     // The mini view to the mini-map zoom step (clamped to the mode's limits).
-    void ApplyMiniMapZoom();
+    void ApplyMiniMapZoom() override;
     // Display mode 0 Base, 1 Standard, 2..4 User 1..3 as the mariner picks it
     // with the detail buttons: catalogue and tree together, the button
     // ticked, and the mode kept as the user display choice.
-    void SetDisplayMode(int mode);
+    void SetDisplayMode(int mode) override;
     // The same, the stored choice left as it is: the standard display of the
     // Std button, the User button's return to the choice.
-    void ShowDisplayMode(int mode);
+    void ShowDisplayMode(int mode) override;
     // The Std button's display: the standard mode, its viewing-group tree
     // filled with the standard categories when no file gave it one.
-    void SelectStandardDisplay();
+    void SelectStandardDisplay() override;
     // The main view, and the mini view while it runs, can take a display change.
-    bool ViewsReady() const;
+    bool ViewsReady() const override;
     // The zoom buttons and the usage-band presets (0 Global .. 7 Plan).
-    void ZoomIn();
-    void ZoomOut();
-    void SelectBand(int band);
+    void ZoomIn() override;
+    void ZoomOut() override;
+    void SelectBand(int band) override;
     // Auto's state, and the chart centred on the own ship (the bands from
     // Crossing down do it while Auto is down).
     PELVO_HOOK_SLOT(autoDown, bool());
@@ -117,8 +119,8 @@ public:
     // The service key's switch between the product palette and the
     // standard palette file; a palette change restores the product palette.
     // False without a chart manager.
-    bool ToggleStandardPalette();
-    void RestoreOwnPalette();
+    bool ToggleStandardPalette() override;
+    void RestoreOwnPalette() override;
     bool StandardPaletteOn() const { return standardPaletteOn_; }
     void SecondTick();
     void OnMainViewRedrawn();
@@ -127,17 +129,17 @@ public:
     // The palette files of the colour folder from the calibrated tables of
     // the monitor in use; with them in place the chart takes its colours
     // from the calibrated file. Called by the chart manager as it writes its own.
-    void WritePalettes(chart::manager::MapManager& manager);
+    void WritePalettes(chart::manager::MapManager& manager) override;
 
-    display::TMapConfigs& Configs() { return configs_; }
-    display::ZoomControl& Zoom() { return zoom_; }
+    display::TMapConfigs& Configs() override { return configs_; }
+    display::ZoomControl& Zoom() override { return zoom_; }
     // The radar's range (from the radar part) for the radar orientations.
     void SetRadarRange(double rangeNm) override { zoom_.RadarRangeScale = static_cast<float>(rangeNm); }
     // The last scale the zoom gave the main view changed it (it draws anew).
     bool ZoomMovedView() const { return zoomMovedView_; }
-    display::NoticeManager& Notices() { return notices_; }
-    display::OrdNoticeStates& NoticeStates() { return noticeStates_; }
-    display::LegendModel& Legend() { return legend_; }
+    display::NoticeManager& Notices() override { return notices_; }
+    display::OrdNoticeStates& NoticeStates() override { return noticeStates_; }
+    display::LegendModel& Legend() override { return legend_; }
     const std::vector<chart::view::TMapLegendData>& LegendRows() const override { return legend_.Rows(); }
     // The chart status code of the last drawing: 0 charts, 1 non-ENC shown,
     // 2 presentation mode, 3 better ENC, 5 no chart, 7 auxiliary value; -1 none yet.
@@ -147,13 +149,13 @@ public:
     bool ShowPiracyAt(const std::vector<chartkernel::GUID>& objects) override;
     // The language file's words of the chart-settings panel's period lists
     // (its "ChartSettings" section, by key).
-    void ApplyLanguageWords(const std::function<std::string(const char* key)>& chartSettingsText);
+    void ApplyLanguageWords(const std::function<std::string(const char* key)>& chartSettingsText) override;
     // Every 200 ms: the lights' flash rhythms and the active-light markers.
-    void LightRhythmTick();
-    const std::vector<display::LightOnScreen>& LightsOnScreen() const { return lights_; }
-    const std::vector<display::NamedLight>& NamedLights() const { return namedLights_; }
-    display::LightSelection& SelectedLights() { return lightSelection_; }
-    const display::OverlayColours& Colours() const { return overlayColours_; }
+    void LightRhythmTick() override;
+    const std::vector<display::LightOnScreen>& LightsOnScreen() const override { return lights_; }
+    const std::vector<display::NamedLight>& NamedLights() const override { return namedLights_; }
+    display::LightSelection& SelectedLights() override { return lightSelection_; }
+    const display::OverlayColours& Colours() const override { return overlayColours_; }
     // The overlay's colours from the chart palette of the scheme (0 day, 1 dusk, 2 night).
     void ApplyColourScheme(int scheme);
     // The first departure and the last arrival of the two routes as the
@@ -163,8 +165,8 @@ public:
     // back to their defaults, applied at the next second.
     void RestoreDefaults();
     // User settings files; false with the reason, the settings unchanged on a failed load.
-    bool SaveUserSettings(const std::filesystem::path& file, std::string* error);
-    bool LoadUserSettings(const std::filesystem::path& file, std::string* error);
+    bool SaveUserSettings(const std::filesystem::path& file, std::string* error) override;
+    bool LoadUserSettings(const std::filesystem::path& file, std::string* error) override;
     // A user object's linked picture, captioned with its path; "Remove
     // Picture" asks and then calls removeLink.
     bool ShowLinkedPicture(const std::filesystem::path& file, std::function<void()> removeLink,
@@ -174,8 +176,8 @@ public:
     bool PictureShown() const override;
     // Query mode: the chart objects within 10 pixels of the point in the
     // inspector; false when the point is off the chart.
-    bool PickAt(int x, int y);
-    bool PickAtPosition(const GeoPoint& point);
+    bool PickAt(int x, int y) override;
+    bool PickAtPosition(const GeoPoint& point) override;
     // The inspector on one object named by its identifier and database (an
     // alert's or a check result's object); false when the chart has no such object.
     bool InspectObject(const std::array<uint8_t, 16>& objectId, const std::string& database) override;
@@ -183,23 +185,23 @@ public:
     // The legend rows at the reference point (the chart centre).
     void RefreshLegendRows(bool detail);
     // The highlight notices from the masks and what shows route highlights.
-    void UpdateHighlightNotices();
+    void UpdateHighlightNotices() override;
     // The route-monitoring panel came or went: the main view's highlight
     // masks again (the route's only while no panel shows the route, or
     // while the route check lists results), then the notices.
-    void PushHighlightMasks();
+    void PushHighlightMasks() override;
     bool LightsOptionOn() const { return lightsOptionOn_; }
     // The mini chart view behind the main window's mini-map box: made and
     // attached to the chart manager, then fed by every display push (without
     // texts and the mariner's selections) and by the zoom steps. False when
     // the chart does not run or the view cannot be made.
     bool StartMiniView(chart::view::MapViewWidget& box);
-    void StopMiniView();
+    void StopMiniView() override;
     // Null while there is none.
-    chart::view::MapView* MiniView() const;
+    chart::view::MapView* MiniView() const override;
     // Both views take the display times of the date-dependent display: now
     // in UTC and the end of the chosen period (once a minute).
-    void GiveDisplayTimes();
+    void GiveDisplayTimes() override;
     // A click on the chart while no chart interaction runs: the notices, the
     // query's pick report, the other windows' tools, then the light sectors;
     // true when taken. With the interaction it takes nothing.

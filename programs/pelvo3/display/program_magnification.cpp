@@ -8,7 +8,7 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/context/program_symbol_sets.h"
 #include "shell/settings_block.h"
 

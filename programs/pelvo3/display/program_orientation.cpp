@@ -11,7 +11,7 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/display/program_display_detail.h"
 #include "programs/pelvo3/targets/program_target_buttons.h"
 #include "sensors/own_ship.h"

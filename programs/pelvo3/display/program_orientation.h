@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "programs/pelvo3/context/program_steps.h"
+#include "programs/pelvo3/context/program_chart_orientation.h"
 #include "platform/geodesy/geodesy.h"
 #include "shell/common/hook_slots.h"
 
@@ -32,7 +33,7 @@ struct ProgramContext;
 // points turns by this, not by a rotation asked for and not yet drawn.
 double DrawnRotation(const chart::view::MapView& view);
 
-class ProgramOrientation : public QObject, public shell::HookOwner {
+class ProgramOrientation : public QObject, public shell::HookOwner, public ChartOrientation {
 public:
     explicit ProgramOrientation(ProgramContext& context);
     ~ProgramOrientation() override;
@@ -45,18 +46,18 @@ public:
     void Stop();
 
     // The orientation command: both lists show `item`, the chart turns to it.
-    void Change(int item);
-    int Item() const { return item_; }
+    void Change(int item) override;
+    int Item() const override { return item_; }
     // The orientation the settings block kept from the last run (the initial state at start).
-    void RestoreStored();
+    void RestoreStored() override;
     // The list of the tool bar in use takes the focus and opens (the key '2').
-    void OpenList();
+    void OpenList() override;
     // The display keeps the heading up (the follow step places the ship ahead).
     bool HeadUp() const;
     // One own-ship update (heading: the heading, or the course without one),
     // before the chart follows the ship: a head-up chart turns with the
     // heading while Auto is down, once it is a step off.
-    void OwnShipUpdate(float heading, bool autoDown);
+    void OwnShipUpdate(float heading, bool autoDown) override;
 
     // Asks the main cycle to apply the zoom step again (the radar range).
     PELVO_HOOK_SLOT(requestAutoZoom, void());

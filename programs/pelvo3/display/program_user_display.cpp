@@ -11,7 +11,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/display/program_display_detail.h"
 #include "programs/pelvo3/display/program_symbols.h"
 #include "shell/settings_block.h"
@@ -54,7 +54,7 @@ void RefreshSupplementaryWindow(ProgramContext& context, mainwindow::Controls& c
 }  // namespace
 
 void UserDisplay(ProgramContext& context, mainwindow::Controls& controls) {
-    ProgramDisplay* display = context.display;
+    DisplayControl* display = context.display;
     if (!display || !display->ViewsReady()) {
         // The click changed nothing: the button shows the display as it is.
         SetUserButtons(controls, !controls.IsChecked("StdBtn"));

@@ -22,8 +22,9 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/startup/program_entry.h"
 #include "userobjects/route_files.h"
-#include "programs/pelvo3/display/program_display.h"
-#include "programs/pelvo3/display/program_orientation.h"
+#include "programs/pelvo3/context/program_display_control.h"
+#include "display/zoom_control.h"
+#include "programs/pelvo3/context/program_chart_orientation.h"
 
 namespace pelvo3 {
 

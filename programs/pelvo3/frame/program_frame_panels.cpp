@@ -41,7 +41,8 @@
 #include "mainwindow/chart_overlay.h"
 #include "programs/pelvo3/bridge/program_bridge.h"
 #include "shell/settingsfile/settings_file_values.h"
-#include "programs/pelvo3/display/program_overlay.h"
+#include "programs/pelvo3/context/program_drawn_overlay.h"
+#include "overlay/keyboard_lines.h"
 
 namespace pelvo3 {
 

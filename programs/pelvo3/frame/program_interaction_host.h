@@ -44,8 +44,13 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/display/program_orientation.h"
-#include "programs/pelvo3/display/program_overlay.h"
-#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/context/program_drawn_overlay.h"
+#include "programs/pelvo3/context/program_display_control.h"
+#include "display/zoom_control.h"
+#include "display/light_sectors.h"
+#include "display/notice_manager.h"
+#include "chart/manager/map_manager.h"
+#include "shell/settings_block.h"
 #include "interaction/chart_picks.h"
 #include "overlay/chart_notices.h"
 #include "weather/ui/navtex_window.h"
@@ -59,7 +64,7 @@
 #include <QComboBox>
 #include <QStatusBar>
 #include "interaction/ui/position_dialog.h"
-#include "programs/pelvo3/display/program_chart_cursor.h"
+#include "programs/pelvo3/context/program_chart_cursor_choice.h"
 #include "programs/pelvo3/routes/program_route_monitor.h"
 #include "programs/pelvo3/targets/program_targets.h"
 #include "weather/weather_manager2.h"
@@ -386,7 +391,7 @@ public:
     }
     // The left click reaches the lights through the display's pointer; the right one comes here.
     bool ToggleLightSectorsAt(int mode, int x, int y) override {
-        ProgramDisplay* display = context_.display;
+        DisplayControl* display = context_.display;
         if (!display || display->Zoom().BandZoomStep > 13 || display->LightsOnScreen().empty()) return false;
         if (!display->SelectedLights().Toggle(display->LightsOnScreen(), static_cast<uint8_t>(mode), x, y))
             return false;

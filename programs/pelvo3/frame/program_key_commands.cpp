@@ -33,7 +33,7 @@
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/targets/program_radar.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "interaction/function_keys.h"

@@ -13,7 +13,7 @@
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_notice.h"
-#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/frame/program_interaction.h"
 #include "programs/pelvo3/routes/program_monitor_window.h"
 #include "programs/pelvo3/frame/program_state.h"
@@ -117,7 +117,7 @@ void ProgramLanguage::BindHooks() {
     hooks.inputs = [this] { return Inputs(); };
     // The chart-settings tables and panel read their own section of the file.
     hooks.chartSettingsTexts = [this](const win::IniFile& file) {
-        ProgramDisplay* display = context_.display;
+        DisplayControl* display = context_.display;
         if (!display) return;
         for (int mode = 0; mode < display::TMapConfigs::kModes; ++mode) display->Configs().Config(mode).LoadTexts(&file);
         display->ApplyLanguageWords([&file](const char* key) { return file.ReadString("ChartSettings", key, ""); });

@@ -34,7 +34,8 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "display/map_config.h"
 #include "display/map_configs.h"
-#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/context/program_display_control.h"
+#include "display/zoom_control.h"
 #include "programs/pelvo3/frame/program_initial_state.h"
 #include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/frame/program_setup_page.h"
@@ -245,7 +246,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
                 context_.windows->Hide(mainwindow::windowname::kSensorStatus);
         };
         pages->insertTab(0, setup, "Setup");
-        if (ProgramDisplay* display = context_.display) {
+        if (DisplayControl* display = context_.display) {
             mainwindow::ChartConfigAccess access;
             access.getBool = [display](int id) { return display->Configs().Current().GetBool(id); };
             access.getInt = [display](int id) { return display->Configs().Current().GetInt(id); };

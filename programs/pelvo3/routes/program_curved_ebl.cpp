@@ -17,7 +17,7 @@
 #include "overlay/overlay_canvas.h"
 #include "overlay/overlay_pass.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/display/program_overlay.h"
+#include "programs/pelvo3/context/program_drawn_overlay.h"
 #include "routemonitor/monitor_types.h"
 #include "sensors/autopilot_input.h"
 #include "sensors/own_ship.h"

@@ -13,7 +13,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/routes/program_route_monitor.h"
 #include "programs/pelvo3/routes/program_route_planning.h"
 #include "programs/pelvo3/context/program_tide_information.h"

@@ -13,7 +13,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_drawn_overlay.h"
 #include "programs/pelvo3/context/program_route_planner.h"
-#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/context/program_voyage_replay.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "routemonitor/route_math.h"

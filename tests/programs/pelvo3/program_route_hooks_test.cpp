@@ -178,7 +178,7 @@ TEST_F(ProgramRouteHooks, AnActivatedRouteIsWrittenToldToTheAutopilotWatchedForC
         ASSERT_TRUE(Until([&] { return std::filesystem::exists(file); }, 5));
         std::filesystem::remove(file);
         EXPECT_TRUE(HtdLanes().empty());
-        ProgramDisplay* display = p.context.display;
+        DisplayControl* display = p.context.display;
         ASSERT_NE(display, nullptr);
         EXPECT_TRUE(display->NoticeStates().routeHighlightsOff);
 

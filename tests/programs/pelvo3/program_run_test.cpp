@@ -189,7 +189,7 @@ TEST_F(ProgramRun, TheChartShowsItsOwnCursorsAndAClickUnderAMoveArrowCentresTher
     Run([](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         ASSERT_NE(p.context.chartCursor, nullptr);
-        ProgramChartCursor& cursor = *p.context.chartCursor;
+        ChartCursorChoice& cursor = *p.context.chartCursor;
         QWidget& area = p.window.ChartArea();
         const int day = shell::colourScheme;
         ASSERT_TRUE(Until([&] { return cursor.Cursors().SchemeBuilt(day); }))
