@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cmath>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <syslog.h>
 
 #include "bridge/bearing_files.h"
@@ -26,7 +29,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/reports/program_reports.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "routemonitor/monitor_panel_texts.h"

@@ -76,12 +76,12 @@ class RouteExporter;
 namespace pelvo3 {
 
 class ProgramOutput;
-class ProgramAlerts;
-class ChartAlertCheck;
+class AlertSystem;
+class AntiGroundingCheck;
 class ProgramUserObjects;
 class ProgramEncImport;
 class ProgramTides;
-class ProgramRouteMonitor;
+class RouteMonitorControl;
 class ProgramReports;
 class ProgramDisplay;
 class ProgramBridge;
@@ -90,7 +90,7 @@ class ProgramTargets;
 class DrawnOverlay;
 class ProgramRadar;
 class ProgramOrientation;
-class ProgramStandby;
+class StandbyMode;
 class RoutePlanner;
 class ProgramChartCursor;
 
@@ -136,9 +136,9 @@ struct ProgramContext {
     chart::manager::MapManager* chartManager = nullptr;
     chart::view::MapView* mainView = nullptr;
     ProgramOutput* output = nullptr;  // the output threads and the state they read
-    ProgramAlerts* alerts = nullptr;
+    AlertSystem* alerts = nullptr;
     ProgramChartCursor* chartCursor = nullptr;  // the chart's cursor, chosen by the main cycle
-    ChartAlertCheck* chartAlerts = nullptr;
+    AntiGroundingCheck* chartAlerts = nullptr;
     net450::T450Receiver* receiver450 = nullptr;
     ProgramUserObjects* userObjects = nullptr;  // the user-object store and its windows
     ProgramEncImport* encImport = nullptr;      // the import manager and the S-57 importer
@@ -148,7 +148,7 @@ struct ProgramContext {
     rtz::RTZManager* rtzManager = nullptr;        // reads and writes RTZ files for every part
     rtz::TRTZTransferDlg* rtzTransfer = nullptr;  // the route exchange with the other station
     mainwindow::WindowRegistry* windows = nullptr;  // the program's dialogs by name
-    ProgramRouteMonitor* routeMonitor = nullptr;  // route monitoring of the primary route
+    RouteMonitorControl* routeMonitor = nullptr;  // route monitoring of the primary route
     ProgramReports* reports = nullptr;            // the replay record and reader, logs and reports
     ProgramDisplay* display = nullptr;            // display settings, zoom steps, colours and chart information
     ProgramBridge* bridge = nullptr;              // bridge tools, links to companion programs and equipment
@@ -158,7 +158,7 @@ struct ProgramContext {
     DrawnOverlay* overlay = nullptr;                  // the overlay pass and the function keyboard's EBLs and VRMs
     ProgramRadar* radar = nullptr;                    // the radar overlay and the radar selection window
     ProgramOrientation* orientation = nullptr;        // the chart orientation lists and command
-    ProgramStandby* standby = nullptr;                // standby (harbour) mode and its switch
+    StandbyMode* standby = nullptr;                   // standby (harbour) mode and its switch
     RoutePlanner* routePlanning = nullptr;            // waypoint editor, ETA list, search patterns, rendezvous
 };
 

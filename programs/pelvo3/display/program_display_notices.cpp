@@ -31,7 +31,7 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include <QCheckBox>
 #include "programs/pelvo3/charts/program_enc_import.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "mainwindow/chart_overlay.h"
 
