@@ -9,7 +9,7 @@
 #include "platform/sound/wave_file.h"
 #include "programs/pelvo3/alerts/program_acknowledge.h"
 #include "programs/pelvo3/context/program_context.h"
-#include "programs/pelvo3/alerts/program_standby.h"
+#include "programs/pelvo3/context/program_standby_mode.h"
 #include "sensors/input_hooks.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port_startup.h"

@@ -16,6 +16,7 @@
 
 #include "alerts/alarm_manager.h"
 #include "alerts/target_alert_sink.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "platform/sound/sound_sink.h"
 #include "platform/sound/volume_manager.h"
 #include "sensors/output/com_port_output.h"
@@ -57,7 +58,7 @@ struct ProgramAlertsHost {
     std::function<double()> now;
 };
 
-class ProgramAlerts : public shell::HookOwner {
+class ProgramAlerts : public shell::HookOwner, public AlertSystem {
 public:
     explicit ProgramAlerts(ProgramContext& context);
     ~ProgramAlerts();
@@ -73,17 +74,17 @@ public:
     void Stop();
 
     // Null before Start and after Stop.
-    alerts::AlarmManager* manager() { return manager_.get(); }
+    alerts::AlarmManager* manager() override { return manager_.get(); }
     // What the monitor commands are framed from (the brilliance slider's level).
-    sensors::output::MonitorSettings& monitorSettings() { return monitorSettings_; }
+    sensors::output::MonitorSettings& monitorSettings() override { return monitorSettings_; }
     // The sound switches of the settings (the 60 s warning repeat) to the monitor thread again.
-    void SoundSettingsChanged();
+    void SoundSettingsChanged() override;
     // The Setup page's alarm volume (mixer units) and keyboard buzzer level:
     // with the alarm sound on the computer the output volume is set and a
     // beep plays at it; with the alarm sound on the keyboard the function
     // keyboard's buzzer takes the level.
-    void AlarmVolumeChanged(int volume, int buzzer);
-    int buzzerLevel() const { return buzzerLevel_; }
+    void AlarmVolumeChanged(int volume, int buzzer) override;
+    int buzzerLevel() const override { return buzzerLevel_; }
     static constexpr double kVolumeBeepHz = 880;
     static constexpr int kVolumeBeepMs = 150;
     // Called by the state-change step after every change of the alert set.
@@ -93,7 +94,7 @@ public:
     // unreadable plays the built-in tone instead, so the alarm is heard.
     bool PlayAlertSound(const char* file);
     // A short tone of its own (the AIS station's alarm beep); any thread.
-    bool PlayTone(double frequencyHz, int milliseconds);
+    bool PlayTone(double frequencyHz, int milliseconds) override;
     // Why the last unreadable sound file was not used; a copy, as the
     // monitor thread may be writing it.
     std::string lastSoundProblem() const;

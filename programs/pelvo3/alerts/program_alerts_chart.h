@@ -23,6 +23,7 @@
 
 #include "chart/view/map_view_state.h"
 #include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/context/program_anti_grounding_check.h"
 #include "shell/common/hook_slots.h"
 
 namespace chart::view {
@@ -58,7 +59,7 @@ struct ChartAlertSwitches {
     bool anchorAlertRaised = false;
 };
 
-class ChartAlertCheck : public shell::HookOwner {
+class ChartAlertCheck : public shell::HookOwner, public AntiGroundingCheck {
 public:
     static constexpr int32_t kIntervalMs = 2000;
 
@@ -77,7 +78,7 @@ public:
     bool attached() const { return view_ != nullptr; }
     // The look-ahead, sector and non-ENC choice of the settings block go to
     // the running check (a choice on the Safety page takes effect at once).
-    void ApplySettings();
+    void ApplySettings() override;
 
     // Main thread: own ship into the check; an invalid position clears it.
     void SetOwnShip(bool valid, int32_t lon, int32_t lat, double course, double speed);
@@ -87,23 +88,16 @@ public:
     // The own-ship update's ship: its reference position, the vector's
     // course and turn, whether the view picks its charts by it. From the
     // first call on the sensors' handover above stands aside.
-    void TakeOwnShip(bool show, int32_t lon, int32_t lat, double course, double speed, bool picksChart, double turn);
+    void TakeOwnShip(bool show, int32_t lon, int32_t lat, double course, double speed, bool picksChart,
+                     double turn) override;
 
     // Main thread, every cycle: when a check has published since the last
     // call, its lists go to the manager (when there is one) and to
     // `ownShipResults`. True when lists were taken.
     bool TakeResults(alerts::AlarmManager* manager, const ChartAlertSwitches& switches);
 
-    // The own-ship check's zone as its last results came (its first five
-    // points) and the sizes of the two result lists then: the overlay and
-    // the mini map outline the zone while either list holds a danger.
-    struct DangerZone {
-        bool known = false;
-        std::array<GeoPoint, 5> points{};
-        std::size_t contourDangers = 0, areaDangers = 0;
-        bool Shown() const { return known && (contourDangers > 0 || areaDangers > 0); }
-    };
-    const DangerZone& Zone() const { return zone_; }
+    // The own-ship check's zone: the overlay and the mini map outline it.
+    const DangerZone& Zone() const override { return zone_; }
 
     // The mariner's own danger lines and areas against the area the ship
     // sweeps in the look-ahead time (half the sector to either side):
@@ -115,18 +109,19 @@ public:
     PELVO_HOOK_SLOT(ownShipResults, void(std::vector<alerts::RouteCheckRecord>&, std::vector<alerts::RouteCheckRecord>&));
 
     // Centres the view on an object of the last own-ship check.
-    bool CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList, int32_t source = 0, int32_t leg = 0,
-                        int32_t part = 0);
+    bool CentreOnObject(const std::array<uint8_t, 16>& objectId, bool firstList, int32_t source, int32_t leg,
+                        int32_t part) override;
     // Highlights the object on the main chart (only the listed soundings of a
     // sounding object); redraws when asked.
-    bool HighlightObject(const std::array<uint8_t, 16>& objectId, bool redraw, const std::vector<int32_t>* soundings);
+    bool HighlightObject(const std::array<uint8_t, 16>& objectId, bool redraw,
+                         const std::vector<int32_t>* soundings) override;
     // Clears the chart's object highlight.
-    void ClearHighlight();
+    void ClearHighlight() override;
 
     chart::view::MapViewDangerChecks* checks() { return checks_.get(); }
     int reportsSeen() const { return reports_.load(); }
     // A route check has ended since the last call (its results wait in the view).
-    bool TakeRouteCheckEnded() { return routeCheckEnded_.exchange(false); }
+    bool TakeRouteCheckEnded() override { return routeCheckEnded_.exchange(false); }
 
 private:
     ProgramContext& context_;

@@ -8,8 +8,8 @@
 #include "mainwindow/window_names.h"
 #include "shell/globals.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
-#include "programs/pelvo3/alerts/program_alerts_chart.h"
+#include "programs/pelvo3/context/program_alert_system.h"
+#include "programs/pelvo3/context/program_anti_grounding_check.h"
 #include "programs/pelvo3/context/program_context.h"
 
 namespace pelvo3 {
@@ -164,7 +164,7 @@ void ProgramAlertWindows::OnResultSelected(int row, bool centre) {
     const auto& rows = results.rows;
     if (row < 1 || row > static_cast<int>(rows.size())) return;
     const alerts::RouteCheckRecord& r = rows[static_cast<std::size_t>(row - 1)];
-    ChartAlertCheck* chart = context_.chartAlerts;
+    AntiGroundingCheck* chart = context_.chartAlerts;
     // Failure and "route clear" rows name no chart object: the highlight goes.
     if (alerts::IsCheckFailureClass(r.objectClass) || r.objectClass == alerts::kRouteClearClass) {
         if (chart) chart->ClearHighlight();

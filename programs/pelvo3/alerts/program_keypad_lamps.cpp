@@ -10,7 +10,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/panels/panel_libraries.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "shell/globals.h"
 

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "mainwindow/commands/safety_settings.h"
+#include "programs/pelvo3/context/program_standby_mode.h"
 
 namespace mainwindow {
 class CommandRegistry;
@@ -26,7 +27,7 @@ struct ChartAlertSwitches;
 // watch hold them now.
 ChartAlertSwitches ChartAlertSwitchesFrom(const ProgramContext& context);
 
-class ProgramStandby {
+class ProgramStandby : public StandbyMode {
 public:
     static constexpr char kCommand[] = "ckNoAlarmClick";
 
@@ -39,12 +40,12 @@ public:
     // the standby from now on.
     void Connect();
 
-    bool On() const { return standby_.on; }
+    bool On() const override { return standby_.on; }
     // What the switch asks for; refused (and the switch unchecked) above the
     // maximum speed.
-    void Set(bool on);
+    void Set(bool on) override;
     // The main cycle's step: the maximum speed and time.
-    void LimitsStep();
+    void LimitsStep() override;
     // A clock for the tests; the computer's otherwise.
     std::time_t (*clock)(std::time_t*) = std::time;
 

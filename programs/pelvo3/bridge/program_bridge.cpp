@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <syslog.h>
 
 #include "bridge/bearing_files.h"
@@ -29,8 +32,8 @@
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/context/program_voyage_replay.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "routemonitor/monitor_panel_texts.h"
 #include "routemonitor/monitor_types.h"

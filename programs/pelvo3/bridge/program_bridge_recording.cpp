@@ -3,7 +3,9 @@
 
 #include "shell/text/screenshot.h"
 
+#include <QDateTime>
 #include <QProcess>
+#include <QTime>
 
 #include <syslog.h>
 
@@ -11,7 +13,7 @@
 #include "bridge/companion_start.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "chart/view/map_view.h"
 
 namespace pelvo3 {

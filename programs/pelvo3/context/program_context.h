@@ -76,21 +76,21 @@ class RouteExporter;
 namespace pelvo3 {
 
 class ProgramOutput;
-class ProgramAlerts;
-class ChartAlertCheck;
 class MarinerObjects;
 class ChartImport;
 class TideInformation;
-class ProgramRouteMonitor;
 class VoyageReplay;
 class DisplayControl;
+class AlertSystem;
+class AntiGroundingCheck;
+class RouteMonitorControl;
 class ProgramBridge;
 class RoutingResults;
 class ProgramTargets;
 class DrawnOverlay;
 class ProgramRadar;
 class ChartOrientation;
-class ProgramStandby;
+class StandbyMode;
 class RoutePlanner;
 class ChartCursorChoice;
 
@@ -136,9 +136,9 @@ struct ProgramContext {
     chart::manager::MapManager* chartManager = nullptr;
     chart::view::MapView* mainView = nullptr;
     ProgramOutput* output = nullptr;  // the output threads and the state they read
-    ProgramAlerts* alerts = nullptr;
+    AlertSystem* alerts = nullptr;
     ChartCursorChoice* chartCursor = nullptr;   // the chart's cursor, chosen by the main cycle
-    ChartAlertCheck* chartAlerts = nullptr;
+    AntiGroundingCheck* chartAlerts = nullptr;
     net450::T450Receiver* receiver450 = nullptr;
     MarinerObjects* userObjects = nullptr;      // the user-object store and its windows
     ChartImport* encImport = nullptr;           // the import manager and the S-57 importer
@@ -148,7 +148,7 @@ struct ProgramContext {
     rtz::RTZManager* rtzManager = nullptr;        // reads and writes RTZ files for every part
     rtz::TRTZTransferDlg* rtzTransfer = nullptr;  // the route exchange with the other station
     mainwindow::WindowRegistry* windows = nullptr;  // the program's dialogs by name
-    ProgramRouteMonitor* routeMonitor = nullptr;  // route monitoring of the primary route
+    RouteMonitorControl* routeMonitor = nullptr;  // route monitoring of the primary route
     VoyageReplay* reports = nullptr;              // the replay record and reader, logs and reports
     DisplayControl* display = nullptr;            // display settings, zoom steps, colours and chart information
     ProgramBridge* bridge = nullptr;              // bridge tools, links to companion programs and equipment
@@ -158,7 +158,7 @@ struct ProgramContext {
     DrawnOverlay* overlay = nullptr;                  // the overlay pass and the function keyboard's EBLs and VRMs
     ProgramRadar* radar = nullptr;                    // the radar overlay and the radar selection window
     ChartOrientation* orientation = nullptr;          // the chart orientation lists and command
-    ProgramStandby* standby = nullptr;                // standby (harbour) mode and its switch
+    StandbyMode* standby = nullptr;                   // standby (harbour) mode and its switch
     RoutePlanner* routePlanning = nullptr;            // waypoint editor, ETA list, search patterns, rendezvous
 };
 

@@ -10,7 +10,8 @@
 
 #include "alerts/alarm_manager.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
+#include "sensors/output/monitor_frame.h"
 #include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/output/function_keyboard.h"
@@ -40,7 +41,7 @@ void ColourPointer(QSlider* slider, bool green) {
 ProgramBrilliance::ProgramBrilliance(ProgramContext& context, mainwindow::MainWindow& window) : context_(context), window_(window) {
     context_.services.brilliance = this;
     sendMonitor = [this](int command, int brightness) {
-        ProgramAlerts* alerts = context_.alerts;
+        AlertSystem* alerts = context_.alerts;
         alerts::AlarmManager* manager = alerts ? alerts->manager() : nullptr;
         if (!manager || !manager->hooks.monitorCommand) return;
         alerts->monitorSettings().brilliance = static_cast<uint8_t>(std::clamp(brightness, 0, 255));

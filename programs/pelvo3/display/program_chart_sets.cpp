@@ -16,7 +16,7 @@
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/display/chart_display.h"
-#include "programs/pelvo3/alerts/program_alerts_chart.h"
+#include "programs/pelvo3/context/program_anti_grounding_check.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/main_settings.h"

@@ -43,7 +43,7 @@
 #include "programs/pelvo3/display/program_view_groups.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "display/ui/chart_settings_panel.h"
 #include "programs/pelvo3/context/program_step_order.h"
 

@@ -32,7 +32,7 @@
 #include <QCheckBox>
 #include "programs/pelvo3/context/program_chart_import.h"
 #include "S63Loader/s63_manager.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "mainwindow/chart_overlay.h"
 

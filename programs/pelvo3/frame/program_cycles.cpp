@@ -58,8 +58,9 @@
 #include "programs/pelvo3/sensors/program_output.h"
 #include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
-#include "programs/pelvo3/routes/program_route_monitor.h"
-#include "programs/pelvo3/alerts/program_standby.h"
+#include "programs/pelvo3/context/program_route_monitor_control.h"
+#include "routemonitor/route_monitor.h"
+#include "programs/pelvo3/context/program_standby_mode.h"
 
 namespace pelvo3 {
 

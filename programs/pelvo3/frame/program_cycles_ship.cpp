@@ -24,7 +24,7 @@
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "chart/view/widget/map_view_widget.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/sensors/program_output.h"
 #include "sensors/targets/target_sentence_router.h"
 

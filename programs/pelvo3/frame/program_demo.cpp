@@ -16,7 +16,7 @@
 #include "programs/pelvo3/context/program_step_order.h"
 #include "programs/pelvo3/frame/program_state.h"
 #include "programs/pelvo3/context/program_voyage_replay.h"
-#include "programs/pelvo3/routes/program_route_monitor.h"
+#include "programs/pelvo3/context/program_route_monitor_control.h"
 #include "reports/replay_apply.h"
 #include "reports/replay_record.h"
 #include "routemonitor/route_math.h"

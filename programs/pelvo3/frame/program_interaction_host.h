@@ -32,7 +32,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/panels/panel_libraries.h"
 #include "programs/pelvo3/alerts/program_acknowledge.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/bridge/program_bridge.h"
 #include "bridge/ui/autopilot_window.h"
 #include "platform/instruments/instruments.h"
@@ -65,7 +65,8 @@
 #include <QStatusBar>
 #include "interaction/ui/position_dialog.h"
 #include "programs/pelvo3/context/program_chart_cursor_choice.h"
-#include "programs/pelvo3/routes/program_route_monitor.h"
+#include "programs/pelvo3/context/program_route_monitor_control.h"
+#include "routemonitor/monitor_types.h"
 #include "programs/pelvo3/targets/program_targets.h"
 #include "weather/weather_manager2.h"
 #include <QTableWidget>

@@ -16,7 +16,7 @@
 #include "mainwindow/main_window.h"
 #include "alerts/alarm_manager.h"
 #include "platform/panels/panel_libraries.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "shell/globals.h"
 #include "overlay/chart_notices.h"
 

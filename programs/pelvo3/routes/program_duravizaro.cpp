@@ -22,7 +22,7 @@
 #include "programs/pelvo3/context/program_notice.h"
 #include "programs/pelvo3/context/program_chart_interaction.h"
 #include "programs/pelvo3/context/program_window_names.h"
-#include "programs/pelvo3/routes/program_route_monitor.h"
+#include "programs/pelvo3/context/program_route_monitor_control.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/context/program_routing_results.h"

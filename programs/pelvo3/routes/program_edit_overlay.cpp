@@ -14,7 +14,8 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_drawn_overlay.h"
 #include "programs/pelvo3/context/program_overlay_colours.h"
-#include "programs/pelvo3/routes/program_route_monitor.h"
+#include "programs/pelvo3/context/program_route_monitor_control.h"
+#include "routemonitor/monitor_types.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "shell/settings_block.h"
 #include "userobjects/route_loader.h"
@@ -118,7 +119,7 @@ void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, QMainWi
     in.wheelOver.wheelOverDistance = in.legs.wheelOverDistance;
     in.wheelOver.primary = &context.records.primaryRoute;
     in.wheelOver.thickNightLines = context.records.settingsFile.program.thick_night_sightlines;
-    if (const ProgramRouteMonitor* monitor = context.routeMonitor; monitor && monitor->state().monitoring) {
+    if (const RouteMonitorControl* monitor = context.routeMonitor; monitor && monitor->state().monitoring) {
         in.targetWaypoint = monitor->state().fromWaypoint;
         in.inTurn = monitor->state().inTurn ? 1 : 0;
     }

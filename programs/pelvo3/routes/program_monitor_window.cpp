@@ -14,7 +14,11 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_display_control.h"
-#include "programs/pelvo3/routes/program_route_monitor.h"
+#include "programs/pelvo3/context/program_route_monitor_control.h"
+#include "routemonitor/monitor_types.h"
+#include "routemonitor/monitor_hooks.h"
+#include "routemonitor/route_activation.h"
+#include "routemonitor/monitor_panel_view.h"
 #include "programs/pelvo3/routes/program_route_planning.h"
 #include "programs/pelvo3/context/program_tide_information.h"
 #include "shell/settings_block.h"
@@ -69,7 +73,7 @@ ProgramMonitorWindow::ProgramMonitorWindow(ProgramContext& context) : ask(AskWit
         panelShownChanged = [this] {
             if (context_.display) context_.display->PushHighlightMasks();
         };
-        if (context_.routeMonitor) context_.routeMonitor->panelUpdated = [this] { Tick(); };
+        if (context_.routeMonitor) context_.routeMonitor->SetPanelUpdated([this] { Tick(); });
     });
     steps_.Join(steps.tick, TickOrder::kMonitorWindow, "monitor window", [this] { Tick(); });
 }
@@ -179,7 +183,7 @@ void ColourSpeedSwitch(QWidget& button, bool currentSpeed, int scheme) {
 void ProgramMonitorWindow::Tick() {
     if (!started_ || !panel_) return;
     if (speedSwitchScheme_ != context_.records.settings.colourScheme) ShowSpeedSwitch();
-    const ProgramRouteMonitor* monitor = context_.routeMonitor;
+    const RouteMonitorControl* monitor = context_.routeMonitor;
     const bool monitoring = monitor && monitor->state().monitoring;
     // Monitoring ended: the panel goes. While monitoring runs it stays as
     // others left it (the end of track control hides it).

@@ -9,7 +9,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_drawn_overlay.h"
 #include "programs/pelvo3/context/program_route_planner.h"
@@ -230,7 +230,8 @@ bool ProgramRouteMonitor::PrimaryCanBeActivated() const {
 namespace {
 
 void ActivateCommand(ProgramContext& context, mainwindow::Controls&) {
-    ProgramRouteMonitor* monitor = context.routeMonitor;
+    // The activation test and the route check are the monitor's own, not its interface's.
+    auto* monitor = dynamic_cast<ProgramRouteMonitor*>(context.routeMonitor);
     if (!monitor || !monitor->PrimaryCanBeActivated()) return;
     // Monitoring switched on checks the route by itself.
     if (monitor->state().monitoring && monitor->checkRoute) monitor->checkRoute();

@@ -8,6 +8,7 @@
 // except the snapshot store.
 
 #include "programs/pelvo3/context/program_steps.h"
+#include "programs/pelvo3/context/program_route_monitor_control.h"
 #include "programs/pelvo3/context/program_services.h"
 #include "routemonitor/critical_points.h"
 #include "routemonitor/monitor_panel_texts.h"
@@ -30,7 +31,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramRouteMonitor : public shell::HookOwner, public MonitoredRoute, public RouteMonitorReadouts {
+class ProgramRouteMonitor : public shell::HookOwner, public RouteMonitorControl, public RouteMonitorReadouts {
 public:
     explicit ProgramRouteMonitor(ProgramContext& context);
     ~ProgramRouteMonitor();
@@ -48,17 +49,17 @@ public:
     // demo's new start): monitoring starts again from the own ship now.
     void Activate() override;
     // The same from the next main cycle, once the route is not being edited.
-    void RequestActivation();
+    void RequestActivation() override;
     // Not drawn or edited, an id and two waypoints.
     bool PrimaryCanBeActivated() const;
     // The activate button starts the route check too, where monitoring
     // does not start it itself.
     PELVO_HOOK_SLOT(checkRoute, void());
     // One monitoring step of the main cycle.
-    void Tick(const routemonitor::CycleGate& gate);
+    void Tick(const routemonitor::CycleGate& gate) override;
     bool EndMonitoring(const std::function<bool()>& confirm) override;
     // The ten-second check of the critical points along the route.
-    void TenSecondTick();
+    void TenSecondTick() override;
     // The critical-point alert was acknowledged.
     void CriticalPointAcknowledged() override;
 
@@ -67,7 +68,7 @@ public:
     // reckoning took over the position the autopilot steers by).
     void RequestSentenceResend() override;
     // The chart's clicks chose the next stop or shifted the steered waypoint.
-    void SetWaypoints(int32_t from, int32_t to, int32_t toShown) {
+    void SetWaypoints(int32_t from, int32_t to, int32_t toShown) override {
         state_.fromWaypoint = from;
         state_.toWaypoint = to;
         state_.toWaypointShown = toShown;
@@ -79,18 +80,19 @@ public:
     void ShowSpeedToGo(bool on) override { speedToGoDisplay = on; }
     const routemonitor::MonitorPanelTexts& panelTexts() const override { return texts_; }
     // What the monitoring window shows, kept up with the texts.
-    const routemonitor::MonitorPanelView& panelView() const { return panel_.view(); }
+    const routemonitor::MonitorPanelView& panelView() const override { return panel_.view(); }
     // The language's text for the final waypoint on the panel.
     std::string finalWaypointText = "Final WP";
     const routemonitor::MonitorSnapshotStore& snapshots() const override { return store_; }
     // The route totals for the ACR output; a route changed since its
     // activation counts as none until it is activated.
     routemonitor::AcrRouteData AcrRoute() const override;
-    routemonitor::MonitorHooks& hooks() { return hooks_; }
-    routemonitor::ActivationHooks& activationHooks() { return activation_; }
+    routemonitor::MonitorHooks& hooks() override { return hooks_; }
+    routemonitor::ActivationHooks& activationHooks() override { return activation_; }
     // The panel texts and view changed in this cycle (the monitoring window
     // shows them at once, as the chart's panel does when it paints next).
     PELVO_HOOK_SLOT(panelUpdated, void());
+    void SetPanelUpdated(std::function<void()> updated) override { panelUpdated = std::move(updated); }
     // Monitoring was switched on by an activation (the route is checked then).
     PELVO_HOOK_SLOT(onMonitoringStarted, void());
     routemonitor::CriticalPointHooks& criticalPointHooks() { return criticalHooks_; }

@@ -26,7 +26,8 @@
 #include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/context/program_drawn_overlay.h"
 #include "programs/pelvo3/context/program_overlay_colours.h"
-#include "programs/pelvo3/routes/program_route_monitor.h"
+#include "programs/pelvo3/context/program_route_monitor_control.h"
+#include "routemonitor/monitor_types.h"
 #include "programs/pelvo3/targets/program_targets.h"
 #include "routeplanning/ui/eta_list_window.h"
 #include "routeplanning/ui/sar_window.h"
@@ -266,7 +267,7 @@ void ProgramRoutePlanning::UpdateEtaList() {
     in.plannedSpeed = !context_.records.settings.wpEtaCurr;
     in.now = std::time(nullptr);
     in.timeZone = context_.records.settings.timeZone;
-    if (const ProgramRouteMonitor* monitor = context_.routeMonitor; monitor && monitor->state().monitoring)
+    if (const RouteMonitorControl* monitor = context_.routeMonitor; monitor && monitor->state().monitoring)
         in.toWaypoint = monitor->state().fromWaypoint;
     if (auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction)) {
         in.from = interaction->State().etaCheckFrom;
@@ -374,7 +375,7 @@ void ProgramRoutePlanning::ShowRendezvous(bool on) {
 double ProgramRoutePlanning::RendezvousSpeed() const {
     const shell::R_typ& route = context_.records.primaryRoute;
     if (context_.records.settings.wpEtaCurr) return context_.records.ownShip.sog;
-    const ProgramRouteMonitor* monitor = context_.routeMonitor;
+    const RouteMonitorControl* monitor = context_.routeMonitor;
     const int f = monitor && monitor->state().monitoring ? monitor->state().fromWaypoint : -1;
     if (f >= 1 && f < route.count && f <= shell::kRouteMaxWaypoints && route.wp[f - 1].speed != 0)
         return route.wp[f - 1].speed * 0.1;
@@ -391,7 +392,7 @@ void ProgramRoutePlanning::DrawRendezvous(overlay::OverlayCanvas& c) {
                                   : -1;
     }
     if (c.cyclic || rdv_.redraw || rdv_.released || rdv_.Points().empty()) {
-        const ProgramRouteMonitor* monitor = context_.routeMonitor;
+        const RouteMonitorControl* monitor = context_.routeMonitor;
         rdv_.SetRoute(&context_.records.primaryRoute,
                       monitor && monitor->state().monitoring ? monitor->state().fromWaypoint : 0);
         const sensors::OwnShipState& own = context_.records.ownShip;

@@ -4,7 +4,7 @@
 
 #include "alerts/alarm_manager.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_autopilot_command.h"
 #include "routemonitor/monitor_types.h"

@@ -12,7 +12,7 @@
 #include "mainwindow/commands/panel_buttons.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/targets/program_targets.h"
 #include "sensors/targets/target_sentence_router.h"

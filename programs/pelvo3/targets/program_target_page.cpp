@@ -6,7 +6,7 @@
 #include "alerts/alarm_manager.h"
 #include "mainwindow/commands/target_settings.h"
 #include "platform/geodesy/geodesy.h"
-#include "programs/pelvo3/alerts/program_alerts.h"
+#include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
 #include "shell/settings_block.h"
