@@ -729,6 +729,52 @@ bool ReplaceFolderDurably(const std::string& fresh, const std::string& target, c
     return SyncFolder(fs::path(target).parent_path());
 }
 
+namespace {
+
+// The two folders' names exchanged, in one step where the file system can;
+// else through a third name, never removing either.
+bool ExchangeFolders(const std::string& a, const std::string& b) {
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    const std::string aside = b + ".old";
+    RemoveFolder(aside);
+    if (::rename(b.c_str(), aside.c_str()) != 0) return false;
+    if (::rename(a.c_str(), b.c_str()) != 0) {
+        ::rename(aside.c_str(), b.c_str());
+        return false;
+    }
+    return ::rename(aside.c_str(), a.c_str()) == 0;
+}
+
+}  // namespace
+
+bool FolderSwap::Swap(const std::string& fresh, const std::string& target) {
+    fresh_ = fresh;
+    target_ = target;
+    struct stat st{};
+    hadOld_ = ::stat(target.c_str(), &st) == 0;
+    if (hadOld_ ? !ExchangeFolders(fresh, target) : ::rename(fresh.c_str(), target.c_str()) != 0) return false;
+    swapped_ = true;
+    return SyncFolder(std::filesystem::path(target).parent_path());
+}
+
+void FolderSwap::Keep(const std::vector<std::string>& names) {
+    if (swapped_ && hadOld_) RemoveFolder(fresh_, names);
+    swapped_ = false;
+}
+
+bool FolderSwap::Undo() {
+    if (!swapped_) return true;
+    if (hadOld_) {
+        if (!ExchangeFolders(fresh_, target_)) return false;
+        RemoveFolder(fresh_);
+    } else {
+        RemoveFolder(target_);
+    }
+    swapped_ = false;
+    return SyncFolder(std::filesystem::path(target_).parent_path());
+}
+
 HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error) {
     Writer bytes;
     Encode(cell, bytes);

@@ -48,4 +48,22 @@ bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& 
 bool ReplaceFolderDurably(const std::string& fresh, const std::string& target,
                           const std::vector<std::string>& names = {});
 
+// The same in two steps, for a swap that the catalogue's commit may still
+// refuse: Swap puts `fresh` in the place of `target` and holds the old
+// folder back under the fresh one's name, on the disk before it answers;
+// Keep then removes the old one, Undo puts it back (and the new one goes).
+// A folder with no old one before it is removed by Undo.
+class FolderSwap {
+public:
+    bool Swap(const std::string& fresh, const std::string& target);
+    void Keep(const std::vector<std::string>& names = {});
+    bool Undo();
+    bool Swapped() const { return swapped_; }
+
+private:
+    std::string fresh_, target_;
+    bool swapped_ = false;
+    bool hadOld_ = false;
+};
+
 }  // namespace chartkernel

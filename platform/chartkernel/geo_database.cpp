@@ -711,13 +711,14 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
         fs::remove_all(begun->into, ec);
     }
     // A large cell's kept files take the old ones' place while the catalogue
-    // commits (should the commit then fail, they are those of the cell the
-    // next update is imported with, which stores the cell again); a small
-    // cell's once it is stored.
+    // commits, the old ones held back until it has: a refused commit puts
+    // them back, so the files stay those the catalogue describes. A small
+    // cell's take their place once it is stored.
     BesideResult<bool> kept;
+    FolderSwap swap;
     auto replace = [&] {
-        kept = Beside(large, [&copied, &fresh, &target, &names] {
-            return copied.get() && ReplaceFolderDurably(fresh.string(), target.string(), names);
+        kept = Beside(large, [&copied, &fresh, &target, &swap] {
+            return copied.get() && swap.Swap(fresh.string(), target.string());
         });
     };
     if (SUCCEEDED(hr))
@@ -727,7 +728,12 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     // cell; a large cell's swap may be under way whatever the store's
     // outcome. A copy under way is waited for before its folder goes.
     if (kept.valid() && (SUCCEEDED(hr) || large)) {
-        if (!kept.get()) fs::remove_all(fresh, ec);
+        kept.get();
+        if (SUCCEEDED(hr))
+            swap.Keep(names);
+        else if (!swap.Undo())  // the old files are then under the fresh name: left for a look
+            Fail(hr, LastError() + "; the kept files of " + cell.info.cellName + " could not be put back");
+        if (!swap.Swapped()) fs::remove_all(fresh, ec);
     } else if (copied.valid()) {
         copied.WaitIfUnderWay();
         fs::remove_all(fresh, ec);
@@ -817,30 +823,42 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
     CatalogueEntry entry;
     entry.info = info;
     entry.source = source;
-    const std::string cellFile = "cells/" + info.cellName + ".pkc";
     const EncodedCell form = EncodeCellForm(*cell);
     const bool inCatalogue = form.size < kFormInCatalogueBytes;
-    entry.storeFile = inCatalogue ? std::string() : cellFile;
     entry.storeSize = form.size;
     std::error_code ec;
     std::string error, oldFile;
     HRESULT hr = S_OK;
     std::lock_guard<std::mutex> storing(storeMu_);
     if (!inCatalogue) {
+        // Never written over the file the installed entry reads: a refused
+        // commit leaves that entry its own form.
+        std::string installed;
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            for (const auto& e : entries_)
+                if (e.info.id == info.id) installed = e.storeFile;
+        }
+        entry.storeFile = "cells/" + info.cellName + ".pkc";
+        if (installed == entry.storeFile) entry.storeFile = "cells/" + info.cellName + ".2.pkc";
         fs::create_directories(fs::path(folder) / "cells", ec);
-        hr = WriteCellBytes((fs::path(folder) / cellFile).string(), form.data.get(), form.size, &error);
+        hr = WriteCellBytes((fs::path(folder) / entry.storeFile).string(), form.data.get(), form.size, &error);
         if (FAILED(hr)) return Fail(hr, error);
     }
     if (written) written();
     {
         std::lock_guard<std::mutex> lock(mu_);
         hr = catalogue_.Put(entry, inCatalogue ? form.data.get() : nullptr, form.size, &error);
-        if (FAILED(hr)) return Fail(hr, error);
+        if (FAILED(hr)) {
+            if (!inCatalogue) fs::remove(fs::path(folder) / entry.storeFile, ec);
+            return Fail(hr, error);
+        }
         auto it = std::find_if(entries_.begin(), entries_.end(),
                                [&](const CatalogueEntry& e) { return e.info.id == info.id; });
         // The file of an earlier form is no longer read: removed (should the
         // removal be lost, it stays unread).
-        if (it != entries_.end() && inCatalogue && !it->storeFile.empty()) oldFile = it->storeFile;
+        if (it != entries_.end() && !it->storeFile.empty() && it->storeFile != entry.storeFile)
+            oldFile = it->storeFile;
         if (it != entries_.end())
             *it = entry;
         else

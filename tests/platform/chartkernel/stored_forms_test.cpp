@@ -91,6 +91,13 @@ protected:
     }
     int64_t FormsInCatalogue() { return CountOnCatalogue(folder_, "SELECT count(*) FROM cell_forms"); }
     fs::path CellFile() const { return folder_ / "cells" / "NO5DEMO1.pkc"; }
+    // The files of forms, whichever names they have.
+    size_t FormFiles() const {
+        std::error_code ec;
+        size_t n = 0;
+        for (fs::directory_iterator it(folder_ / "cells", ec), end; !ec && it != end; it.increment(ec)) ++n;
+        return n;
+    }
 
     testsupport::TempDir dir_;
     ComPtr<IGeoDatabase> db_;
@@ -107,7 +114,7 @@ TEST_F(StoredForms, ASmallCellIsInTheCatalogueALargeOneInItsFileAndEachReplacesT
     for (const Step& s : steps) {
         SCOPED_TRACE(s.file ? "large" : "small");
         ASSERT_EQ(import_->ImportCellData(*s.cell, nullptr), S_OK) << db_->LastError();
-        EXPECT_EQ(fs::exists(CellFile()), s.file);
+        EXPECT_EQ(FormFiles(), s.file ? 1u : 0u);
         EXPECT_EQ(FormsInCatalogue(), s.file ? 0 : 1);
         CellDataPtr read;
         ASSERT_EQ(Load("NO5DEMO1", &read), S_OK);
@@ -194,7 +201,7 @@ TEST_F(StoredForms, ADatabaseMadeBeforeOpensAnswersAndMovesACellOnlyWhenItIsImpo
 
     // Imported again, the cell's form goes into the catalogue and its file away.
     ASSERT_EQ(import_->ImportCellData(HarbourCell(), nullptr), S_OK);
-    EXPECT_FALSE(fs::exists(CellFile()));
+    EXPECT_EQ(FormFiles(), 0u);
     EXPECT_EQ(FormsInCatalogue(), 1);
     CellDataPtr moved;
     ASSERT_EQ(Load("NO5DEMO1", &moved), S_OK);

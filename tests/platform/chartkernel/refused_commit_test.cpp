@@ -1,0 +1,176 @@
+// An import whose catalogue commit is refused leaves the database as it
+// was: the kept source files, the stored form and the catalogue's entry of
+// the installed cell (or nothing of a new one), small cells and large ones.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/chartkernel/chart_fixture.h"
+#include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/s57_cell_reader.h"
+#include "support/temp_dir.h"
+
+namespace chartkernel {
+namespace refused_commit {
+
+namespace fs = std::filesystem;
+using testing::Geo;
+using testing::HarbourCell;
+
+void OnCatalogue(const fs::path& folder, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "catalogue.db").c_str(), &db), SQLITE_OK);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+}
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The harbour cell at an edition, with a coastline whose stored form (some
+// 320 KB) is kept in a file of its own when `largeForm`.
+CellData Cell(uint32_t edition, bool largeForm) {
+    CellData cell = HarbourCell();
+    cell.info.edition = edition;
+    Feature line;
+    line.classCode = objclass::COALNE;
+    line.acronym = "COALNE";
+    line.kind = GeometryKind::Line;
+    const int points = largeForm ? 40000 : 10 * static_cast<int>(edition);
+    for (int i = 0; i < points; ++i) line.points.push_back(Geo(58.85 + i * 1e-6, 10.60 + (i % 2) * 1e-4));
+    line.partSizes = {static_cast<uint32_t>(line.points.size())};
+    testing::Bound(&line);
+    cell.features.push_back(std::move(line));
+    return cell;
+}
+
+struct Case {
+    const char* what;
+    uint64_t baseCellBytes;  // a large cell's kept files are swapped while the catalogue commits
+    bool largeForm;
+    bool installed;
+};
+
+TEST(RefusedCommit, AnImportTheCatalogueRefusesLeavesTheDatabaseAsItWas) {
+    const uint64_t small = 20 * 1024, large = 3 * 1024 * 1024;
+    ASSERT_FALSE(LargeCell(small));
+    ASSERT_TRUE(LargeCell(large));
+    const Case cases[] = {
+        {"small cell, form in the catalogue", small, false, true},
+        {"small cell, form in a file", small, true, true},
+        {"large cell, form in the catalogue", large, false, true},
+        {"large cell, form in a file", large, true, true},
+        {"large new cell", large, true, false},
+        {"small new cell", small, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        SetChartArea(dir.path().string());
+        ComPtr<IInstalledDatabases> installed;
+        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+        ASSERT_EQ(installed->Create("Demo"), S_OK);
+        const fs::path folder = dir.path() / "Demo", kept = folder / "ENC" / "NO5DEMO1";
+        const auto source = [&](const char* edition) {
+            const fs::path at = dir.path() / edition / "NO5DEMO1.000";
+            fs::create_directories(at.parent_path());
+            std::ofstream(at, std::ios::binary) << "base cell of edition " << edition;
+            return at.string();
+        };
+        UpdateOutcome outcome;
+        outcome.baseCellBytes = c.baseCellBytes;
+        const GUID id = DataSetIdFromCellName("NO5DEMO1");
+        {
+            ComPtr<IGeoDatabase> db;
+            ComPtr<IGeoDatabaseImport> import;
+            ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+            ASSERT_EQ(db->Open("Demo"), S_OK);
+            ASSERT_EQ(db.As(&import), S_OK);
+            if (c.installed) {
+                ASSERT_EQ(import->ImportReadCell(source("1"), Cell(1, c.largeForm), outcome, nullptr), S_OK);
+            }
+            const std::vector<std::string> formsBefore = Names(folder / "cells");
+
+            OnCatalogue(folder, "CREATE TRIGGER refuse BEFORE INSERT ON datasets BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                                "CREATE TRIGGER refuse_update BEFORE UPDATE ON datasets BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            EXPECT_TRUE(FAILED(import->ImportReadCell(source("2"), Cell(2, c.largeForm), outcome, nullptr)));
+            EXPECT_NE(db->LastError().find("refused"), std::string::npos) << db->LastError();
+
+            // The files as before, nothing of the new edition beside them.
+            if (c.installed) {
+                EXPECT_EQ(Names(kept), std::vector<std::string>{"NO5DEMO1.000"});
+                EXPECT_EQ(Contents(kept / "NO5DEMO1.000"), "base cell of edition 1");
+            } else {
+                EXPECT_FALSE(fs::exists(kept));
+            }
+            EXPECT_FALSE(fs::exists(kept.string() + ".new"));
+            EXPECT_EQ(Names(folder / "cells"), formsBefore);
+            // The running database still serves the installed cell.
+            ComPtr<IGeoDataSet> ds;
+            if (c.installed) {
+                ASSERT_EQ(db->GetDataSet(id, ds.Put()), S_OK);
+                CellDataPtr cell;
+                ASSERT_EQ(ds->GetCellData(&cell), S_OK);
+                EXPECT_EQ(cell->info.edition, 1u);
+            } else {
+                EXPECT_EQ(db->GetDataSet(id, ds.Put()), KERNEL_E_NOTFOUND);
+            }
+        }
+        // Opened again: the entry reads the form it describes.
+        ComPtr<IGeoDatabase> db;
+        ComPtr<IGeoDatabaseImport> import;
+        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+        ASSERT_EQ(db->Open("Demo"), S_OK);
+        ASSERT_EQ(db.As(&import), S_OK);
+        uint32_t bad = 9;
+        EXPECT_EQ(import->Verify(&bad), S_OK);
+        EXPECT_EQ(bad, 0u);
+        if (c.installed) {
+            ComPtr<IGeoDataSet> ds;
+            ASSERT_EQ(db->GetDataSet(id, ds.Put()), S_OK);
+            CellDataPtr cell;
+            ASSERT_EQ(ds->GetCellData(&cell), S_OK);
+            const CellData old = Cell(1, c.largeForm);
+            EXPECT_EQ(cell->info.edition, 1u);
+            EXPECT_EQ(cell->features.back().points.size(), old.features.back().points.size());
+        }
+
+        // Once the catalogue takes it, the new edition replaces the old whole.
+        OnCatalogue(folder, "DROP TRIGGER refuse; DROP TRIGGER refuse_update");
+        ASSERT_EQ(import->ImportReadCell(source("2"), Cell(2, c.largeForm), outcome, nullptr), S_OK)
+            << db->LastError();
+        EXPECT_EQ(Contents(kept / "NO5DEMO1.000"), "base cell of edition 2");
+        EXPECT_FALSE(fs::exists(kept.string() + ".new"));
+        EXPECT_EQ(Names(folder / "cells").size(), c.largeForm ? 1u : 0u);
+        ComPtr<IGeoDatabase> reopened;
+        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &reopened), S_OK);
+        ASSERT_EQ(reopened->Open("Demo"), S_OK);
+        ComPtr<IGeoDataSet> ds;
+        ASSERT_EQ(reopened->GetDataSet(id, ds.Put()), S_OK);
+        CellDataPtr cell;
+        ASSERT_EQ(ds->GetCellData(&cell), S_OK);
+        EXPECT_EQ(cell->info.edition, 2u);
+        SetChartArea("");
+    }
+}
+
+}  // namespace refused_commit
+}  // namespace chartkernel
