@@ -6,9 +6,6 @@
 #include <chrono>
 #include <cmath>
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include <syslog.h>
 
 #include "bridge/bearing_files.h"
