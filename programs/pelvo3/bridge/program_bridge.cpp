@@ -1,5 +1,8 @@
 #include "programs/pelvo3/bridge/program_bridge.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <chrono>
 #include <cmath>
 
@@ -28,7 +31,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
 #include "programs/pelvo3/reports/program_reports.h"
-#include "programs/pelvo3/sensors/program_output.h"
+#include "programs/pelvo3/context/program_output_control.h"
 #include "routemonitor/monitor_panel_texts.h"
 #include "routemonitor/monitor_types.h"
 #include "routemonitor/nav_sources.h"

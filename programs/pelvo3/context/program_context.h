@@ -75,7 +75,7 @@ class RouteExporter;
 
 namespace pelvo3 {
 
-class ProgramOutput;
+class OutputControl;
 class ProgramAlerts;
 class ChartAlertCheck;
 class ProgramUserObjects;
@@ -84,11 +84,11 @@ class ProgramTides;
 class ProgramRouteMonitor;
 class ProgramReports;
 class ProgramDisplay;
-class ProgramBridge;
+class BridgeTools;
 class ProgramWeatherRouting;
-class ProgramTargets;
+class TargetControl;
 class DrawnOverlay;
-class ProgramRadar;
+class RadarOverlayControl;
 class ProgramOrientation;
 class ProgramStandby;
 class RoutePlanner;
@@ -135,7 +135,7 @@ struct ProgramContext {
     // The running parts; null while not running.
     chart::manager::MapManager* chartManager = nullptr;
     chart::view::MapView* mainView = nullptr;
-    ProgramOutput* output = nullptr;  // the output threads and the state they read
+    OutputControl* output = nullptr;  // the output threads and the state they read
     ProgramAlerts* alerts = nullptr;
     ProgramChartCursor* chartCursor = nullptr;  // the chart's cursor, chosen by the main cycle
     ChartAlertCheck* chartAlerts = nullptr;
@@ -151,12 +151,12 @@ struct ProgramContext {
     ProgramRouteMonitor* routeMonitor = nullptr;  // route monitoring of the primary route
     ProgramReports* reports = nullptr;            // the replay record and reader, logs and reports
     ProgramDisplay* display = nullptr;            // display settings, zoom steps, colours and chart information
-    ProgramBridge* bridge = nullptr;              // bridge tools, links to companion programs and equipment
+    BridgeTools* bridge = nullptr;                // bridge tools, links to companion programs and equipment
     ProgramWeatherRouting* weatherRouting = nullptr;  // the routing results, their window and the exchange poll
     interaction::CommandSink* interaction = nullptr;  // the chart's clicks, keys and edit commands
-    ProgramTargets* targets = nullptr;                // target association, selection and the target dialog
+    TargetControl* targets = nullptr;                 // target association, selection and the target dialog
     DrawnOverlay* overlay = nullptr;                  // the overlay pass and the function keyboard's EBLs and VRMs
-    ProgramRadar* radar = nullptr;                    // the radar overlay and the radar selection window
+    RadarOverlayControl* radar = nullptr;             // the radar overlay and the radar selection window
     ProgramOrientation* orientation = nullptr;        // the chart orientation lists and command
     ProgramStandby* standby = nullptr;                // standby (harbour) mode and its switch
     RoutePlanner* routePlanning = nullptr;            // waypoint editor, ETA list, search patterns, rendezvous

@@ -32,7 +32,7 @@
 #include <QCheckBox>
 #include "programs/pelvo3/charts/program_enc_import.h"
 #include "programs/pelvo3/alerts/program_alerts.h"
-#include "programs/pelvo3/sensors/program_output.h"
+#include "programs/pelvo3/context/program_output_control.h"
 #include "mainwindow/chart_overlay.h"
 
 namespace pelvo3 {

@@ -27,7 +27,7 @@
 #include "shell/globals.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
-#include "programs/pelvo3/bridge/program_bridge.h"
+#include "programs/pelvo3/context/program_bridge_tools.h"
 #include "programs/pelvo3/routes/program_route_monitor.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"

@@ -61,7 +61,8 @@
 #include "interaction/ui/position_dialog.h"
 #include "programs/pelvo3/display/program_chart_cursor.h"
 #include "programs/pelvo3/routes/program_route_monitor.h"
-#include "programs/pelvo3/targets/program_targets.h"
+#include "programs/pelvo3/context/program_target_control.h"
+#include "targets/target_dialog_state.h"
 #include "weather/weather_manager2.h"
 #include <QTableWidget>
 #include "chart/view/widget/map_view_widget.h"

@@ -34,7 +34,7 @@
 #include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/display/program_display.h"
-#include "programs/pelvo3/targets/program_radar.h"
+#include "programs/pelvo3/context/program_radar_overlay_control.h"
 #include "programs/pelvo3/userobjects/program_user_objects.h"
 #include "interaction/function_keys.h"
 #include "interaction/key_handler.h"

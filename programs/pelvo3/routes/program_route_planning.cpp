@@ -26,7 +26,7 @@
 #include "programs/pelvo3/display/program_display.h"
 #include "programs/pelvo3/display/program_overlay.h"
 #include "programs/pelvo3/routes/program_route_monitor.h"
-#include "programs/pelvo3/targets/program_targets.h"
+#include "programs/pelvo3/context/program_target_control.h"
 #include "routeplanning/ui/eta_list_window.h"
 #include "routeplanning/ui/sar_window.h"
 #include "sensors/own_ship.h"
