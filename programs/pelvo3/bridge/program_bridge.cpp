@@ -31,7 +31,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "programs/pelvo3/context/program_voyage_replay.h"
 #include "programs/pelvo3/context/program_alert_system.h"
-#include "programs/pelvo3/sensors/program_output.h"
+#include "programs/pelvo3/context/program_output_control.h"
 #include "routemonitor/monitor_panel_texts.h"
 #include "routemonitor/monitor_types.h"
 #include "routemonitor/nav_sources.h"

@@ -35,7 +35,7 @@
 #include "bridge/vdr_charts.h"
 #include "platform/ipc/datagram_socket.h"
 #include "programs/pelvo3/sensors/program_dead_reckoning.h"
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_bridge_tools.h"
 #include "sensors/output/com_port_output.h"
 #include "sensors/output/output_state.h"
 
@@ -68,7 +68,7 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramBridge : public AnchorWatchState {
+class ProgramBridge : public BridgeTools {
 public:
     // The screen sender's window messages on the VDR socket and the alert
     // they raise and clear ("No screenshot contact with VDR").
@@ -76,7 +76,7 @@ public:
     static constexpr int32_t kVdrContactAlert = 1037, kVdrContactAlertKey = 2037;
 
     explicit ProgramBridge(ProgramContext& context);
-    ~ProgramBridge();
+    ~ProgramBridge() override;
     ProgramBridge(const ProgramBridge&) = delete;
     ProgramBridge& operator=(const ProgramBridge&) = delete;
 
@@ -105,7 +105,7 @@ public:
     // A screenshot under "Screens" (the screenshot window's button and the
     // Ctrl+Print Screen key); false when it was not saved.
     bool TakeScreenshot();
-    void ToggleGnssPanel();
+    void ToggleGnssPanel() override;
     void ToggleGnssLog();
     // The keyboard's dead-reckoning key: off when it runs, else on from the
     // main chart's centre while no sensor position comes in.
@@ -116,17 +116,17 @@ public:
     // The chart area of the main window's last layout (the chart widget before one ran), on screen.
     QRect ChartAreaOnScreen() const;
 
-    bridge::ACRManager& acr() { return acr_; }
+    bridge::ACRManager& acr() override { return acr_; }
     bridge::DezEzaManager& dezeza() { return dezeza_; }
-    bridge::BearingList& bearings() { return bearings_; }
-    bridge::LopPage& lops() { return lops_; }
+    bridge::BearingList& bearings() override { return bearings_; }
+    bridge::LopPage& lops() override { return lops_; }
     bridge::AnchorWatch& anchorWatch() { return anchor_; }
     const bridge::AnchorWatch& anchorWatch() const { return anchor_; }
     // The anchor watch is on and its window has been made (the chart-area
     // check then waits for three crossings).
     bool AnchorWatchWindowShown() const override;
     bool AnchorAlertActive() const override { return anchor_.alertActive; }
-    bridge::ZUderidSyncManager* gnss() { return gnss_.get(); }
+    bridge::ZUderidSyncManager* gnss() override { return gnss_.get(); }
     bridge::AutopilotPanel& autopilot() { return autopilot_; }
     pip::OrdPIPManager& pip() { return pip_; }
     // The picture-in-picture program's messages waiting on the link's socket.
@@ -136,11 +136,11 @@ public:
     void TogglePipVideo() { pip_.PostShowVideo(!pip_.IsVideoShown()); }
     std::string PipAddress() const { return pipSocket_.Path(); }
     bridge::VDRDataCollector& vdr() { return vdr_; }
-    bridge::ADPManager& publications() { return publications_; }
+    bridge::ADPManager& publications() override { return publications_; }
     // Where the own ship comes from: sensors, dead reckoning, emergency position.
-    ProgramDeadReckoning& deadReckoning() { return deadReckoning_; }
+    ProgramDeadReckoning& deadReckoning() override { return deadReckoning_; }
     // The own-ship block's source choice; the sensor record DR started from (-1 none).
-    int32_t OwnShipSources() { return deadReckoning_.Step(); }
+    int32_t OwnShipSources() override { return deadReckoning_.Step(); }
     // The EP symbol stored as a user object; where the store keeps it (the
     // position itself when there is no store).
     // `when`: the fix's local date-time, 0 for now.
@@ -164,7 +164,8 @@ public:
     std::optional<GeoPoint> EpSymbolAt(int x, int y) const;
     // The radar cursor's target (from `reference` on the bearing over the
     // range) as a bearing and a range line of position on the calculator.
-    void AddRadarLop(const GeoPoint& reference, float bearingDeg, float rangeHundredths, const std::string& radarName);
+    void AddRadarLop(const GeoPoint& reference, float bearingDeg, float rangeHundredths,
+                     const std::string& radarName) override;
     // Seconds since the mariner last used mouse or keyboard; -1 before the first use.
     int OperatorIdleSeconds() const;
 

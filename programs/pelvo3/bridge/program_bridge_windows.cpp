@@ -2,6 +2,7 @@
 #include "programs/pelvo3/bridge/program_bridge.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 
 #include "overlay/chart_layer_drawings.h"
 
@@ -41,7 +42,8 @@ namespace pelvo3 {
 
 namespace {
 
-ProgramBridge* BridgeOf(ProgramContext& context) { return context.bridge; }
+// The bridge tools are the only part that enters itself there.
+ProgramBridge* BridgeOf(ProgramContext& context) { return dynamic_cast<ProgramBridge*>(context.bridge); }
 
 void CalcCommand(ProgramContext& c, mainwindow::Controls&) {
     if (auto* b = BridgeOf(c)) b->ToggleCalculator();

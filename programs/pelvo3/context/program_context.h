@@ -75,7 +75,6 @@ class RouteExporter;
 
 namespace pelvo3 {
 
-class ProgramOutput;
 class MarinerObjects;
 class ChartImport;
 class TideInformation;
@@ -84,13 +83,14 @@ class DisplayControl;
 class AlertSystem;
 class AntiGroundingCheck;
 class RouteMonitorControl;
-class ProgramBridge;
 class RoutingResults;
-class ProgramTargets;
 class DrawnOverlay;
-class ProgramRadar;
 class ChartOrientation;
 class StandbyMode;
+class OutputControl;
+class BridgeTools;
+class TargetControl;
+class RadarOverlayControl;
 class RoutePlanner;
 class ChartCursorChoice;
 
@@ -135,7 +135,7 @@ struct ProgramContext {
     // The running parts; null while not running.
     chart::manager::MapManager* chartManager = nullptr;
     chart::view::MapView* mainView = nullptr;
-    ProgramOutput* output = nullptr;  // the output threads and the state they read
+    OutputControl* output = nullptr;  // the output threads and the state they read
     AlertSystem* alerts = nullptr;
     ChartCursorChoice* chartCursor = nullptr;   // the chart's cursor, chosen by the main cycle
     AntiGroundingCheck* chartAlerts = nullptr;
@@ -151,12 +151,12 @@ struct ProgramContext {
     RouteMonitorControl* routeMonitor = nullptr;  // route monitoring of the primary route
     VoyageReplay* reports = nullptr;              // the replay record and reader, logs and reports
     DisplayControl* display = nullptr;            // display settings, zoom steps, colours and chart information
-    ProgramBridge* bridge = nullptr;              // bridge tools, links to companion programs and equipment
+    BridgeTools* bridge = nullptr;                // bridge tools, links to companion programs and equipment
     RoutingResults* weatherRouting = nullptr;         // the routing results, their window and the exchange poll
     interaction::CommandSink* interaction = nullptr;  // the chart's clicks, keys and edit commands
-    ProgramTargets* targets = nullptr;                // target association, selection and the target dialog
+    TargetControl* targets = nullptr;                 // target association, selection and the target dialog
     DrawnOverlay* overlay = nullptr;                  // the overlay pass and the function keyboard's EBLs and VRMs
-    ProgramRadar* radar = nullptr;                    // the radar overlay and the radar selection window
+    RadarOverlayControl* radar = nullptr;             // the radar overlay and the radar selection window
     ChartOrientation* orientation = nullptr;          // the chart orientation lists and command
     StandbyMode* standby = nullptr;                   // standby (harbour) mode and its switch
     RoutePlanner* routePlanning = nullptr;            // waypoint editor, ETA list, search patterns, rendezvous

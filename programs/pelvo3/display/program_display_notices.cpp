@@ -33,7 +33,7 @@
 #include "programs/pelvo3/context/program_chart_import.h"
 #include "S63Loader/s63_manager.h"
 #include "programs/pelvo3/context/program_alert_system.h"
-#include "programs/pelvo3/sensors/program_output.h"
+#include "programs/pelvo3/context/program_output_control.h"
 #include "mainwindow/chart_overlay.h"
 
 namespace pelvo3 {

@@ -27,7 +27,7 @@
 #include "programs/pelvo3/context/program_window_names.h"
 #include "programs/pelvo3/context/program_chart_orientation.h"
 #include "programs/pelvo3/targets/program_target_buttons.h"
-#include "programs/pelvo3/targets/program_targets.h"
+#include "programs/pelvo3/context/program_target_control.h"
 #include "tides/windows/tt_total_tide_win.h"
 
 namespace pelvo3 {

@@ -37,7 +37,8 @@
 #include "routeplanning/route_times.h"
 #include "programs/pelvo3/display/program_orientation.h"
 #include "routemonitor/monitor_types.h"
-#include "programs/pelvo3/targets/program_targets.h"
+#include "programs/pelvo3/context/program_target_control.h"
+#include "targets/target_dialog_state.h"
 #include "platform/win/program_folder.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "overlay/user_objects.h"
@@ -572,7 +573,7 @@ void ProgramOverlay::FillInputs() {
     targetView_.aisSymbolLights = file.targets.ais_symbol_lights;
     ApplyTargetDisplayChoices(settings, file, &targetView_, &vectorSettings_);
     // The target dialog's selection: brackets and the graphic CPA.
-    if (const ProgramTargets* targets = context_.targets) {
+    if (const TargetControl* targets = context_.targets) {
         targetView_.dialogVisible = targets->DialogVisible();
         targetView_.dialogCpa = targets->DialogCpa();
         targetView_.selectedTarget = targets->dialog().selectedTarget;

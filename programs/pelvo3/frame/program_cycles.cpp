@@ -53,14 +53,14 @@
 #include "display/zoom_control.h"
 #include "programs/pelvo3/context/program_chart_cursor_choice.h"
 #include "programs/pelvo3/context/program_voyage_replay.h"
-#include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/context/program_chart_orientation.h"
-#include "programs/pelvo3/sensors/program_output.h"
-#include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/context/program_route_monitor_control.h"
 #include "routemonitor/route_monitor.h"
 #include "programs/pelvo3/context/program_standby_mode.h"
+#include "programs/pelvo3/context/program_bridge_tools.h"
+#include "programs/pelvo3/context/program_output_control.h"
+#include "programs/pelvo3/context/program_target_control.h"
 
 namespace pelvo3 {
 

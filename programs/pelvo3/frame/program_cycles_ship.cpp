@@ -25,7 +25,9 @@
 #include "shell/settingsfile/settings_file_values.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/context/program_alert_system.h"
-#include "programs/pelvo3/sensors/program_output.h"
+#include "programs/pelvo3/context/program_output_control.h"
+#include "sensors/output/output_publisher.h"
+#include "sensors/output/output_state.h"
 #include "sensors/targets/target_sentence_router.h"
 
 namespace pelvo3 {

@@ -39,7 +39,7 @@
 #include "shell/text/text_formats.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
-#include "programs/pelvo3/bridge/program_bridge.h"
+#include "programs/pelvo3/context/program_bridge_tools.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "programs/pelvo3/context/program_drawn_overlay.h"
 #include "overlay/keyboard_lines.h"

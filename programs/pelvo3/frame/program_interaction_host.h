@@ -67,7 +67,8 @@
 #include "programs/pelvo3/context/program_chart_cursor_choice.h"
 #include "programs/pelvo3/context/program_route_monitor_control.h"
 #include "routemonitor/monitor_types.h"
-#include "programs/pelvo3/targets/program_targets.h"
+#include "programs/pelvo3/context/program_target_control.h"
+#include "targets/target_dialog_state.h"
 #include "weather/weather_manager2.h"
 #include <QTableWidget>
 #include "chart/view/widget/map_view_widget.h"

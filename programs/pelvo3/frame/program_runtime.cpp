@@ -11,11 +11,11 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_notice.h"
 #include "programs/pelvo3/alerts/program_standby.h"
-#include "programs/pelvo3/bridge/program_bridge.h"
+#include "programs/pelvo3/context/program_bridge_tools.h"
 #include "programs/pelvo3/frame/program_state.h"
 #include "programs/pelvo3/context/program_route_standards.h"
 #include "programs/pelvo3/sensors/program_sensor_windows.h"
-#include "programs/pelvo3/targets/program_targets.h"
+#include "programs/pelvo3/context/program_target_control.h"
 #include "sensors/input_readers.h"
 #include "sensors/own_ship.h"
 #include "sensors/ports/port_startup.h"
@@ -56,8 +56,8 @@ ProgramRuntime::ProgramRuntime(ProgramContext& context)
         host.alertsChanged = [this] {
             if (CycleControl* cycles = context_.services.cycles) cycles->RequestAlarmIndication();
         };
-        if (ProgramTargets* targets = context_.targets) output_.SetRadarRouteLink(&targets->radarLink());
-        if (ProgramBridge* bridge = context_.bridge) output_.SetAcrSource(&bridge->acr());
+        if (TargetControl* targets = context_.targets) output_.SetRadarRouteLink(&targets->radarLink());
+        if (BridgeTools* bridge = context_.bridge) output_.SetAcrSource(&bridge->acr());
         Start(host);
     });
     steps_.Join(steps.start, StartOrder::kChartAlerts, "chart alerts", [this] {

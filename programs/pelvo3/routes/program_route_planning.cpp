@@ -28,7 +28,7 @@
 #include "programs/pelvo3/context/program_overlay_colours.h"
 #include "programs/pelvo3/context/program_route_monitor_control.h"
 #include "routemonitor/monitor_types.h"
-#include "programs/pelvo3/targets/program_targets.h"
+#include "programs/pelvo3/context/program_target_control.h"
 #include "routeplanning/ui/eta_list_window.h"
 #include "routeplanning/ui/sar_window.h"
 #include "sensors/own_ship.h"

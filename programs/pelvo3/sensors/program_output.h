@@ -16,7 +16,7 @@
 #include "sensors/output/output_state.h"
 #include "sensors/output/output_threads.h"
 #include "programs/pelvo3/context/program_autopilot_command.h"
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_output_control.h"
 
 namespace routemonitor {
 struct MonitorSnapshot;
@@ -26,14 +26,14 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
-class ProgramOutput : public OutputLines {
+class ProgramOutput : public OutputControl {
 public:
     // The general output thread is woken once in this many 100 ms ticks: it
     // sends its periodic sentences on every run.
     static constexpr int kComOutTicks = 10;
 
     explicit ProgramOutput(ProgramContext& context);
-    ~ProgramOutput();
+    ~ProgramOutput() override;
     ProgramOutput(const ProgramOutput&) = delete;
     ProgramOutput& operator=(const ProgramOutput&) = delete;
 
@@ -48,11 +48,11 @@ public:
     void Stop();
 
     bool started() const { return threads_ != nullptr; }
-    sensors::output::OutputStateStore& store() { return store_; }
-    sensors::output::OutputRequests& requests() { return requests_; }
-    sensors::output::OutputStatePublisher& publisher() { return publisher_; }
+    sensors::output::OutputStateStore& store() override { return store_; }
+    sensors::output::OutputRequests& requests() override { return requests_; }
+    sensors::output::OutputStatePublisher& publisher() override { return publisher_; }
     // The monitor's backlight as last sent or reported (0 before any).
-    const sensors::output::MonitorState& monitorState() const { return monitorState_; }
+    const sensors::output::MonitorState& monitorState() const override { return monitorState_; }
     // Null until started.
     sensors::output::OutputThreads* threads() override { return threads_.get(); }
 
@@ -78,7 +78,7 @@ public:
         std::atomic<bool> alarm_{false};
         std::atomic<bool> latched_{false};
     };
-    BackupNavigatorState& backupNavigator() { return backupNavigator_; }
+    BackupNavigatorState& backupNavigator() override { return backupNavigator_; }
     void SetBackupNavigatorAlarm(bool on) override { backupNavigator_.Set(on); }
 
 private:

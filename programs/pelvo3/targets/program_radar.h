@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "programs/pelvo3/context/program_steps.h"
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_radar_overlay_control.h"
 #include "targets/radar_manager.h"
 #include "shell/common/hook_slots.h"
 
@@ -78,10 +78,10 @@ private:
 
 class RadarViewHooks;
 
-class ProgramRadar : public shell::HookOwner, public RadarOverlay {
+class ProgramRadar : public shell::HookOwner, public RadarOverlayControl {
 public:
     ProgramRadar(ProgramContext& context, mainwindow::MainWindow& window);
-    ~ProgramRadar();
+    ~ProgramRadar() override;
     ProgramRadar(const ProgramRadar&) = delete;
     ProgramRadar& operator=(const ProgramRadar&) = delete;
 
@@ -97,7 +97,7 @@ public:
     void Start();
     void Stop();
     // The "Overlay" button went down or up.
-    void RadarButton(bool down);
+    void RadarButton(bool down) override;
     // The main cycle's request: both overlay buttons up, the overlay off.
     void RadarOff() override;
     // Each second: the heading while the button is down, one antenna turn.

@@ -41,8 +41,10 @@ void HideDialog(ProgramContext& context) {
     if (context.targets && context.targets->Dialog()) context.targets->Dialog()->hide();
 }
 
+// The repaint hook is the targets part's own: only it enters itself there.
 void Repaint(ProgramContext& context) {
-    if (context.targets && context.targets->repaint) context.targets->repaint();
+    auto* targets = dynamic_cast<ProgramTargets*>(context.targets);
+    if (targets && targets->repaint) targets->repaint();
 }
 
 // Every change goes into the settings block at once, so the block saved

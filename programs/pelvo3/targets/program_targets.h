@@ -11,6 +11,8 @@
 #include <string>
 
 #include "programs/pelvo3/context/program_steps.h"
+#include "programs/pelvo3/context/program_target_control.h"
+#include "programs/pelvo3/targets/program_ais_list.h"
 #include "programs/pelvo3/targets/radar_route_link.h"
 #include "routemonitor/socket_upkeep.h"
 #include "targets/target_connector.h"
@@ -26,12 +28,11 @@ class TargetDialog;
 namespace pelvo3 {
 
 struct ProgramContext;
-class AisListWindow;
 
-class ProgramTargets : public shell::HookOwner {
+class ProgramTargets : public shell::HookOwner, public TargetControl {
 public:
     explicit ProgramTargets(ProgramContext& context);
-    ~ProgramTargets();
+    ~ProgramTargets() override;
     ProgramTargets(const ProgramTargets&) = delete;
     ProgramTargets& operator=(const ProgramTargets&) = delete;
 
@@ -44,28 +45,28 @@ public:
     // The one-second upkeep of the radar route link; the target dialog's values.
     void Tick1s();
     // The ten-second cycle: the AIS target list is refreshed while it shows.
-    void TenSecondTick();
+    void TenSecondTick() override;
 
     // A click on the chart at (x, y) with the target display buttons: the
     // target under it selected and shown; false when none was there.
-    bool ClickAt(int x, int y, bool ais, bool arpa1, bool arpa2);
+    bool ClickAt(int x, int y, bool ais, bool arpa1, bool arpa2) override;
     // The own ship's data in the target dialog (slot 2000, kind 6).
-    void ShowOwnShip();
+    void ShowOwnShip() override;
     // What the overlay draws of the dialog: it is shown, its CPA switch.
-    bool DialogVisible() const;
-    bool DialogCpa() const;
-    interaction::ui::TargetDialog* Dialog() { return window_.get(); }
+    bool DialogVisible() const override;
+    bool DialogCpa() const override;
+    interaction::ui::TargetDialog* Dialog() override { return window_.get(); }
     // The AIS target list the dialog's "AIS" button shows; null before ConnectMainWindow.
     // The AIS list "TAisListDlg" once made; shown or hidden by the Ais buttons' right click.
-    AisListWindow* AisList();
+    AisListWindow* AisList() override;
     void ToggleAisList();
     // Asked to repaint the overlay (selection brackets, CPA graphics).
     PELVO_HOOK_SLOT(repaint, void());
 
     targets::TargetConnector& connector() { return connector_; }
     targets::TargetDialogState& dialog() { return dialog_; }
-    const targets::TargetDialogState& dialog() const { return dialog_; }
-    RadarRouteSocket& radarLink() { return radarLink_; }
+    const targets::TargetDialogState& dialog() const override { return dialog_; }
+    RadarRouteSocket& radarLink() override { return radarLink_; }
 
 private:
     ProgramContext& context_;
