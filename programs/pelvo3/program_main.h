@@ -16,12 +16,9 @@ namespace pelvo3 {
 struct ProgramContext;
 class ProgramInteraction;
 class ProgramChartInstaller;
-class ProgramTargets;
 class ProgramRouteMonitor;
-class ProgramDisplay;
 class ProgramCycles;
 class ProgramChartSets;
-class ProgramFollowShip;
 
 // The running program's parts a test reaches that the context does not name.
 struct RunningProgram {

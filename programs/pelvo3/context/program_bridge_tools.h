@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_bridge_services.h"
 
 struct GeoPoint;
 namespace bridge {

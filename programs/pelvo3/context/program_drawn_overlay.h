@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_chart_services.h"
 
 struct GeoPoint;
 class QImage;

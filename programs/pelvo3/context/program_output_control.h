@@ -5,7 +5,7 @@
 // monitor's state as it comes back. The context holds it while the output
 // threads run.
 
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_output_services.h"
 
 namespace sensors::output {
 class BackupNavigatorAlarm;

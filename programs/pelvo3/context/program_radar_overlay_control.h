@@ -3,7 +3,7 @@
 // The radar overlay as the key commands switch it. The context holds it
 // while the radar overlay runs.
 
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_radar_services.h"
 
 namespace pelvo3 {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_route_services.h"
 
 namespace routemonitor {
 struct CycleGate;

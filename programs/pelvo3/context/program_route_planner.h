@@ -4,7 +4,7 @@
 // clock, the ETA list, the editor's table and the search-and-rescue dialog.
 // The context holds it while route planning runs.
 
-#include "programs/pelvo3/context/program_services.h"
+#include "programs/pelvo3/context/program_route_services.h"
 
 namespace routeplanning {
 class EtaList;
