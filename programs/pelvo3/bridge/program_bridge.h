@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "programs/pelvo3/context/program_frame_services.h"
 #include "programs/pelvo3/context/program_steps.h"
 #include "bridge/acr_manager.h"
 #include "bridge/anchor_watch.h"

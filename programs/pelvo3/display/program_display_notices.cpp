@@ -34,6 +34,7 @@
 #include "S63Loader/s63_manager.h"
 #include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_output_control.h"
+#include "sensors/output/monitor_frame.h"
 #include "mainwindow/chart_overlay.h"
 
 namespace pelvo3 {
