@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "platform/chartkernel/catalogue_sql.h"
 #include "platform/chartkernel/chart_fixture.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/s57_cell_reader.h"
@@ -21,15 +22,7 @@ namespace refused_commit {
 namespace fs = std::filesystem;
 using testing::Geo;
 using testing::HarbourCell;
-
-void OnCatalogue(const fs::path& folder, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder / "catalogue.db").c_str(), &db), SQLITE_OK);
-    char* msg = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
-    sqlite3_free(msg);
-    sqlite3_close(db);
-}
+using testing::OnCatalogue;
 
 std::string Contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "platform/chartkernel/cell_store.h"
+#include "platform/chartkernel/catalogue_sql.h"
 #include "platform/chartkernel/chart_fixture.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "support/demo_database.h"
@@ -22,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Geo;
 using testing::HarbourCell;
+using testing::OnCatalogue;
 
 // The harbour cell with a coastline long enough that its stored form
 // (about 320 KB) stays a file of its own.
@@ -36,16 +38,6 @@ CellData LargeHarbourCell() {
     testing::Bound(&line);
     cell.features.push_back(std::move(line));
     return cell;
-}
-
-// Runs SQL on the catalogue beside the database's own connection.
-void OnCatalogue(const fs::path& folder, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder / "catalogue.db").c_str(), &db), SQLITE_OK);
-    char* msg = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
-    sqlite3_free(msg);
-    sqlite3_close(db);
 }
 
 int64_t CountOnCatalogue(const fs::path& folder, const char* sql) {
