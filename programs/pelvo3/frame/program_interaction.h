@@ -220,6 +220,7 @@ private:
     // The commands of the keys, the function keyboard and the keypads that
     // act on the chart, the tool bar's lists and the monitor (program_key_commands.cpp).
     bool RunKeyCommand(const std::string& name);
+    void TargetButton(const std::string& name);
     void AutoExecute();
     void QueryExecute();
     void BearingExecute();

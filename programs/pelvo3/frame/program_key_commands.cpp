@@ -109,58 +109,54 @@ void RegisterInteractionCommands(mainwindow::MainWindow& window) {
 }
 
 bool ProgramInteraction::RunKeyCommand(const std::string& name) {
-    if (name == "AutoExecute") {
-        AutoExecute();
-    } else if (name == "QueryExecute") {
-        QueryExecute();
-    } else if (name == "BearingExecute") {
-        BearingExecute();
-    } else if (name == "AisExecute" || name == "Arpa1Execute" || name == "Arpa2Execute") {
-        if (window_) pelvo3::TargetButtonCommand(context_, window_->WindowControls(), name);
-        TargetDisplayChanged();
-    } else if (name == "RadarExecute") {
-        RadarExecute();
-    } else if (name == "CentreChartAtCentrePoint") {
-        clicks_->CentreAtScreen(keys_->chartCentrePoint.x, keys_->chartCentrePoint.y);
-        keys_->centrePointerRequested = true;
-    } else if (name == "EnterAndTab") {
-        EnterAndTab();
-    } else if (name == "EnterIfChartCursor") {
-        if (ProgramCursorShown()) HostRef().SendKey(interaction::vk::kReturn);
-    } else if (name == "QueryAtCursor") {
-        QueryAtCursor();
-    } else if (name == "KeypadTargetsCycle") {
-        KeypadTargetsCycle();
-    } else if (name == "ShowVideoInput") {
-        ShowVideoInput(0);
-    } else if (name == "HideVideoInput") {
-        HideVideoInput();
-    } else if (name == "DaylightChange") {
-        DaylightChange();
-    } else if (name == "NextPalette") {
-        NextPalette();
-    } else if (name == "FocusDaylight") {
-        FocusDaylight();
-    } else if (name == "PlaceNames") {
-        PlaceNames();
-    } else if (name == "ScreenTestDisplaySelection") {
-        ScreenTestDisplaySelection();
-    } else if (name == "DbObjOk") {
-        DbObjOk();
-    } else if (name == "RunKeyActionF1") {
-        functionKeys_->RunKeyAction(context_.records.settings.f1Sel);
-    } else if (name == "ToggleEventMark121" || name == "ToggleEventMarkF10") {
-        ToggleEventMark(kEventMarkF10);
-    } else if (name == "ToggleEventMark122" || name == "ToggleEventMarkF11") {
-        ToggleEventMark(kEventMarkF11);
-    } else if (name == "ToggleEventMarkF12") {
-        ToggleEventMark(kEventMarkF12);
-    } else if (name == "EventMarkExecute") {
-        EventMarkExecute();
-    } else {
-        return false;
-    }
+    using P = ProgramInteraction;
+    static constexpr std::pair<std::string_view, void (*)(P&)> kKeyCommands[] = {
+        {"AutoExecute", [](P& p) { p.AutoExecute(); }},
+        {"QueryExecute", [](P& p) { p.QueryExecute(); }},
+        {"BearingExecute", [](P& p) { p.BearingExecute(); }},
+        {"AisExecute", [](P& p) { p.TargetButton("AisExecute"); }},
+        {"Arpa1Execute", [](P& p) { p.TargetButton("Arpa1Execute"); }},
+        {"Arpa2Execute", [](P& p) { p.TargetButton("Arpa2Execute"); }},
+        {"RadarExecute", [](P& p) { p.RadarExecute(); }},
+        {"CentreChartAtCentrePoint",
+         [](P& p) {
+             p.clicks_->CentreAtScreen(p.keys_->chartCentrePoint.x, p.keys_->chartCentrePoint.y);
+             p.keys_->centrePointerRequested = true;
+         }},
+        {"EnterAndTab", [](P& p) { p.EnterAndTab(); }},
+        {"EnterIfChartCursor",
+         [](P& p) {
+             if (p.ProgramCursorShown()) p.HostRef().SendKey(interaction::vk::kReturn);
+         }},
+        {"QueryAtCursor", [](P& p) { p.QueryAtCursor(); }},
+        {"KeypadTargetsCycle", [](P& p) { p.KeypadTargetsCycle(); }},
+        {"ShowVideoInput", [](P& p) { p.ShowVideoInput(0); }},
+        {"HideVideoInput", [](P& p) { p.HideVideoInput(); }},
+        {"DaylightChange", [](P& p) { p.DaylightChange(); }},
+        {"NextPalette", [](P& p) { p.NextPalette(); }},
+        {"FocusDaylight", [](P& p) { p.FocusDaylight(); }},
+        {"PlaceNames", [](P& p) { p.PlaceNames(); }},
+        {"ScreenTestDisplaySelection", [](P& p) { p.ScreenTestDisplaySelection(); }},
+        {"DbObjOk", [](P& p) { p.DbObjOk(); }},
+        {"RunKeyActionF1", [](P& p) { p.functionKeys_->RunKeyAction(p.context_.records.settings.f1Sel); }},
+        {"ToggleEventMark121", [](P& p) { p.ToggleEventMark(kEventMarkF10); }},
+        {"ToggleEventMarkF10", [](P& p) { p.ToggleEventMark(kEventMarkF10); }},
+        {"ToggleEventMark122", [](P& p) { p.ToggleEventMark(kEventMarkF11); }},
+        {"ToggleEventMarkF11", [](P& p) { p.ToggleEventMark(kEventMarkF11); }},
+        {"ToggleEventMarkF12", [](P& p) { p.ToggleEventMark(kEventMarkF12); }},
+        {"EventMarkExecute", [](P& p) { p.EventMarkExecute(); }},
+    };
+    const auto* command = std::find_if(std::begin(kKeyCommands), std::end(kKeyCommands),
+                                       [&name](const auto& row) { return row.first == name; });
+    if (command == std::end(kKeyCommands)) return false;
+    command->second(*this);
     return true;
+}
+
+// The target display buttons run the same command with their own name.
+void ProgramInteraction::TargetButton(const std::string& name) {
+    if (window_) pelvo3::TargetButtonCommand(context_, window_->WindowControls(), name);
+    TargetDisplayChanged();
 }
 
 void ProgramInteraction::AutoExecute() {

@@ -1075,8 +1075,11 @@ TEST_F(ProgramWatch, ScriptedWatchRestoresTheColourSchemeAtStart) {
         ASSERT_TRUE(testsupport::WaitForChartIdle(view));
         Wait(1500);
         EXPECT_EQ(p.context.records.settings.colourScheme, 2);
-        for (const char* name : {"Daylight", "Daylight2"})
-            if (auto* list = p.window.findChild<QComboBox*>(name)) EXPECT_EQ(list->currentIndex(), 2) << name;
+        for (const char* name : {"Daylight", "Daylight2"}) {
+            if (auto* list = p.window.findChild<QComboBox*>(name)) {
+                EXPECT_EQ(list->currentIndex(), 2) << name;
+            }
+        }
         // The chart takes the restored scheme at its next drawing, which a
         // loaded machine may hold back past the first idle moment.
         EXPECT_TRUE(Until([&view] { return view.State().KernelPalette() > 2; }, 10))

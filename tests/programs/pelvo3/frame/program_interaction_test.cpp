@@ -95,8 +95,6 @@ void Idle(chart::view::MapView& view) { ASSERT_TRUE(testsupport::WaitForChartIdl
 // Runs the event loop until `done` holds (false after 20 s).
 using testsupport::RunEventsUntil;
 
-bool DemoBuilt() { return std::filesystem::exists(BundledDemoEncRoot() / "CATALOG.031"); }
-
 class InteractionRun : public DemoChartWindow {
 protected:
     void SendMouse(QEvent::Type type, int x, int y, Qt::MouseButton button) {
