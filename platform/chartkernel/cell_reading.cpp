@@ -20,6 +20,7 @@
 #include "platform/chartkernel/s57_cell_checks.h"
 #include "platform/chartkernel/update_history.h"
 #include "platform/chartkernel/update_trace.h"
+#include "platform/iso8211/ddf_module.h"
 
 namespace chartkernel {
 
@@ -130,11 +131,14 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     // records read and GDAL's copy made from the same bytes.
     std::vector<char> baseBytes;
     HRESULT hr = ReadS57FileBytes(baseCellPath, &baseBytes, error);
-    if (SUCCEEDED(hr)) hr = CheckIso8211Bytes(baseCellPath, baseBytes, error);
+    // The base cell's field definitions are parsed once for both checks.
+    std::optional<iso8211::DDFModule> baseModule(std::in_place);
+    if (SUCCEEDED(hr)) hr = CheckIso8211Bytes(baseCellPath, baseBytes, error, &*baseModule);
     if (FAILED(hr)) return hr;
     result.baseCellBytes = baseBytes.size();
     std::optional<S57Identification> checkedId;
-    result.warnings = CheckS57BaseCell(baseCellPath, baseBytes, &checkedId);
+    result.warnings = CheckS57BaseCell(baseCellPath, baseBytes, &checkedId, &*baseModule);
+    baseModule.reset();  // it reads the bytes where they lie, which go on below
     const std::vector<std::string> found = updateFiles ? *updateFiles : FindUpdateFiles(baseCellPath);
     result.found = static_cast<int>(found.size());
     const std::string cellName = fs::path(baseCellPath).stem().string();

@@ -70,7 +70,7 @@ void ChartCatalogue::Close() {
         sqlite3_busy_timeout(db_, 0);  // refused at once, never waited for
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt** st : {&put_, &begin_, &commit_, &formPut_, &formDelete_}) {
+    for (sqlite3_stmt** st : {&put_, &begin_, &commit_, &formPut_, &formDelete_, &formRead_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
@@ -229,9 +229,18 @@ HRESULT ChartCatalogue::PutForm(const GUID& guid, const uint8_t* form, size_t fo
 
 HRESULT ChartCatalogue::ReadForm(const GUID& guid, std::vector<uint8_t>* out, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
-    Statement st(db_, "SELECT form FROM cell_forms WHERE id = ?1");
-    if (!BindCellId(db_, st.get(), guid, error)) return KERNEL_E_CORRUPT;
-    const int rc = sqlite3_step(st.get());
+    sqlite3_stmt* st = Kept(&formRead_, "SELECT form FROM cell_forms WHERE id = ?1");
+    if (!BindCellId(db_, st, guid, error)) return KERNEL_E_CORRUPT;
+    // Reset whatever the outcome: a statement left stepping holds its read
+    // of the file open.
+    struct Reset {
+        sqlite3_stmt* s;
+        ~Reset() {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } reset{st};
+    const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) {
         if (error) *error = "stored cell missing from the catalogue";
         return KERNEL_E_NOTFOUND;
@@ -240,8 +249,8 @@ HRESULT ChartCatalogue::ReadForm(const GUID& guid, std::vector<uint8_t>* out, st
         if (error) *error = SqlError(db_, "catalogue");
         return KERNEL_E_IO;
     }
-    const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(st.get(), 0));
-    out->assign(blob, blob + (blob ? sqlite3_column_bytes(st.get(), 0) : 0));
+    const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(st, 0));
+    out->assign(blob, blob + (blob ? sqlite3_column_bytes(st, 0) : 0));
     return S_OK;
 }
 

@@ -45,6 +45,9 @@ public:
     // The row and the form, in one transaction.
     HRESULT Remove(const GUID& id, std::string* error);
     HRESULT SetStatus(const GUID& id, int32_t status, std::string* error);
+    // The open connection, for reads of the file's other tables (the
+    // mariner's updates) while the caller keeps others off it.
+    sqlite3* Connection() const { return db_; }
 
 private:
     HRESULT Exec(const char* sql, std::string* error);
@@ -60,6 +63,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;  // prepared once: every import writes a row
     sqlite3_stmt *begin_ = nullptr, *commit_ = nullptr, *formPut_ = nullptr, *formDelete_ = nullptr;
+    sqlite3_stmt* formRead_ = nullptr;  // every load of a small cell reads its form
     bool formsTable_ = false;  // the table of stored forms is known to be there
     bool writeAhead_ = false;      // this connection put the file in write-ahead mode
 };

@@ -210,6 +210,10 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out, bool keep) {
     bool inCatalogue = false;
     HRESULT hr = S_OK;
     std::string error;
+    // The mariner's manual updates of the cell, read through the open
+    // catalogue; an unreadable list leaves the cell as imported.
+    std::vector<ManualUpdateRecord> updates;
+    bool listed = false, catalogueOpen = false;
     {
         std::lock_guard<std::mutex> lock(mu_);
         if (!open_) return KERNEL_E_NOTOPEN;
@@ -234,17 +238,22 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out, bool keep) {
         } else {
             path = (fs::path(folder_) / it->storeFile).string();
         }
+        std::string ignored;
+        catalogueOpen = catalogue_.IsOpen();
+        if (SUCCEEDED(hr) && catalogueOpen)
+            listed = SUCCEEDED(ListManualUpdates(catalogue_.Connection(), &id, &updates, &ignored));
     }
     CellDataPtr cell;
     if (SUCCEEDED(hr))
         hr = inCatalogue ? DecodeStoredCell(form.data(), form.size(), path, &cell, &error)
                          : ReadCellFile(path, &cell, &error);
     if (SUCCEEDED(hr)) {
-        // The mariner's manual updates of the cell; an unreadable list leaves the cell as imported.
-        std::vector<ManualUpdateRecord> updates;
+        // A catalogue this database could not open for writing is read on its own.
         std::string ignored;
-        if (SUCCEEDED(ManualUpdateStore((fs::path(folder) / kCatalogueFile).string()).List(&id, &updates, &ignored)))
-            cell = ApplyManualUpdates(cell, updates);
+        if (!catalogueOpen)
+            listed = SUCCEEDED(
+                ManualUpdateStore((fs::path(folder) / kCatalogueFile).string()).List(&id, &updates, &ignored));
+        if (listed) cell = ApplyManualUpdates(cell, updates);
     }
     std::unique_lock<std::mutex> lock(mu_);
     if (FAILED(hr)) {

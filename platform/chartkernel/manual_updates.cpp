@@ -27,6 +27,15 @@ const char* kSchema =
     " object BLOB NOT NULL);"
     "CREATE INDEX IF NOT EXISTS manual_updates_cell ON manual_updates(cell_id);";
 
+bool HasUpdatesTable(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    bool found = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='manual_updates'", -1,
+                                    &st, nullptr) == SQLITE_OK &&
+                 sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
 // One connection for one operation; closed with the object.
 class Connection {
 public:
@@ -49,14 +58,7 @@ public:
     }
     ~Connection() { Close(); }
     sqlite3* Get() const { return db_; }
-    bool HasTable() const {
-        sqlite3_stmt* st = nullptr;
-        bool found = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='manual_updates'",
-                                        -1, &st, nullptr) == SQLITE_OK &&
-                     sqlite3_step(st) == SQLITE_ROW;
-        sqlite3_finalize(st);
-        return found;
-    }
+    bool HasTable() const { return HasUpdatesTable(db_); }
     HRESULT Exec(const char* sql, std::string* error) {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return S_OK;
         if (error) *error = sqlite3_errmsg(db_);
@@ -180,11 +182,19 @@ HRESULT ManualUpdateStore::List(const GUID* cellId, std::vector<ManualUpdateReco
     out->clear();
     Connection c(file_, error, false);
     if (!c.Get()) return E_FAIL;
-    if (!c.HasTable()) return S_OK;
-    Statement st(c.Get(), cellId ? "SELECT update_key, cell_id, object_key, operation, status, class_code, parent_key,"
-                                   " object FROM manual_updates WHERE cell_id = ? ORDER BY seq"
-                                 : "SELECT update_key, cell_id, object_key, operation, status, class_code, parent_key,"
-                                   " object FROM manual_updates ORDER BY seq");
+    return ListManualUpdates(c.Get(), cellId, out, error);
+}
+
+HRESULT ListManualUpdates(sqlite3* connection, const GUID* cellId, std::vector<ManualUpdateRecord>* out,
+                          std::string*) {
+    if (!out) return E_POINTER;
+    out->clear();
+    if (!connection) return E_FAIL;
+    if (!HasUpdatesTable(connection)) return S_OK;
+    Statement st(connection, cellId ? "SELECT update_key, cell_id, object_key, operation, status, class_code, parent_key,"
+                                      " object FROM manual_updates WHERE cell_id = ? ORDER BY seq"
+                                    : "SELECT update_key, cell_id, object_key, operation, status, class_code, parent_key,"
+                                      " object FROM manual_updates ORDER BY seq");
     if (!st.Ok()) return E_FAIL;
     if (cellId) st.Bind(1, *cellId);
     while (st.Step() == SQLITE_ROW) {

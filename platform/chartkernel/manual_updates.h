@@ -19,6 +19,8 @@
 #include "platform/chartkernel/chart_feature.h"
 #include "platform/chartkernel/kernel_result.h"
 
+struct sqlite3;
+
 namespace chartkernel {
 
 // Operations of IManualUpdate::Update.
@@ -86,6 +88,12 @@ public:
 private:
     std::string file_;
 };
+
+// ManualUpdateStore::List through a connection to the catalogue that is
+// open already (a cell's load would otherwise open the file and read its
+// schema once more); the caller keeps others off the connection meanwhile.
+HRESULT ListManualUpdates(sqlite3* connection, const GUID* cellId, std::vector<ManualUpdateRecord>* out,
+                          std::string* error);
 
 // The cell with its manual updates applied, in order: added objects join it,
 // modified ones take their new attributes and geometry, deleted and hidden

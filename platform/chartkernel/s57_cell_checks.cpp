@@ -162,7 +162,8 @@ bool NameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= 
 }  // namespace
 
 std::vector<std::string> CheckS57BaseCell(const std::string& path, const std::vector<char>& bytes,
-                                          std::optional<S57Identification>* identification) {
+                                          std::optional<S57Identification>* identification,
+                                          iso8211::DDFModule* opened) {
     Findings findings(path);
     CheckRecords(bytes, &findings);
 
@@ -173,8 +174,9 @@ std::vector<std::string> CheckS57BaseCell(const std::string& path, const std::ve
                                       " is not eight upper-case letters, digits or underscores with the extension 000");
 
     // The data set's identification and parameters lie in its first records.
-    iso8211::DDFModule module;
-    if (!module.OpenBytes(bytes.data(), bytes.size(), path, true)) return findings.Lines();
+    iso8211::DDFModule own;
+    iso8211::DDFModule& module = opened && opened->Rewind() ? *opened : own;
+    if (&module == &own && !own.OpenBytes(bytes.data(), bytes.size(), path, true)) return findings.Lines();
     for (int i = 0; i < 4; ++i) {
         const iso8211::DDFRecord* record = module.ReadRecord();
         if (!record) break;

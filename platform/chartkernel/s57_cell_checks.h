@@ -27,8 +27,10 @@ namespace chartkernel {
 // for length and terminator already); `path` names the file. The checks read
 // the first records, where the data set's identification lies: given
 // `identification`, it is set when they find it there (so that the file's
-// records are not read once more for it).
+// records are not read once more for it). `opened`: the bytes' field
+// definitions read already (CheckIso8211Bytes), not parsed once more.
 std::vector<std::string> CheckS57BaseCell(const std::string& path, const std::vector<char>& bytes,
-                                          std::optional<S57Identification>* identification = nullptr);
+                                          std::optional<S57Identification>* identification = nullptr,
+                                          iso8211::DDFModule* opened = nullptr);
 
 }  // namespace chartkernel

@@ -158,8 +158,10 @@ constexpr int64_t kLargestObjectClass = 65535;
 // largest class code (FRID OBJL) in the file, so a code far out of range
 // takes gigabytes. The file's own field definitions give OBJL its format:
 // in two bytes no code can be out of range and the records are not read.
-HRESULT CheckClassCodes(const std::string& path, const std::vector<char>& bytes, std::string* error) {
-    iso8211::DDFModule module;
+HRESULT CheckClassCodes(const std::string& path, const std::vector<char>& bytes, std::string* error,
+                        iso8211::DDFModule* opened = nullptr) {
+    iso8211::DDFModule own;
+    iso8211::DDFModule& module = opened ? *opened : own;
     if (!module.OpenBytes(bytes.data(), bytes.size(), path, true)) {
         *error = module.GetLastError();
         return KERNEL_E_BADCELL;
@@ -206,7 +208,8 @@ HRESULT ReadS57FileBytes(const std::string& path, std::vector<char>* bytes, std:
     return ReadWholeFile(path, bytes, error ? error : &dummy);
 }
 
-HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& bytes, std::string* error) {
+HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& bytes, std::string* error,
+                          iso8211::DDFModule* module) {
     std::string dummy;
     if (!error) error = &dummy;
     if (bytes.empty()) {
@@ -214,7 +217,7 @@ HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& byte
         return KERNEL_E_BADCELL;
     }
     const HRESULT hr = RecordSpans(path, bytes, nullptr, error);
-    return FAILED(hr) ? hr : CheckClassCodes(path, bytes, error);
+    return FAILED(hr) ? hr : CheckClassCodes(path, bytes, error, module);
 }
 
 bool S57IdentificationIn(const iso8211::DDFRecord& record, S57Identification* out) {

@@ -16,6 +16,7 @@
 #include "platform/chartkernel/kernel_result.h"
 
 namespace iso8211 {
+class DDFModule;
 class DDFRecord;
 }
 
@@ -30,8 +31,10 @@ HRESULT CheckIso8211File(const std::string& path, std::string* error);
 // far larger than any cell.
 HRESULT ReadS57FileBytes(const std::string& path, std::vector<char>* bytes, std::string* error);
 // CheckIso8211File on the file's bytes, read once for every use; `path`
-// names the file in the error.
-HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& bytes, std::string* error);
+// names the file in the error. Given `module`, the bytes' field definitions
+// stay open there (as they pass) for the caller's further reads.
+HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& bytes, std::string* error,
+                          iso8211::DDFModule* module = nullptr);
 
 // The data set identification of a base cell or an update file.
 struct S57Identification {
