@@ -5,6 +5,7 @@
 // attaches one, in a 1280 x 1024 window, stepped as the real sets' view is.
 
 #include <filesystem>
+#include <memory>
 
 #include "bench/chart/view/real_view.h"
 #include "chart/manager/map_manager.h"
@@ -39,10 +40,19 @@ struct DemoView : TemporaryDatabase, SteppedView {
     bool ready = false;
 };
 
-inline DemoView& Demo() {
-    static DemoView demo;
+// The one demo view, made on first use. Its benchmarks run before the real
+// sets' (the sources' order): ForgetDemo lets it go with its database and
+// scenes then, so that the real sets' figures are those of one view.
+inline std::unique_ptr<DemoView>& DemoSlot() {
+    static std::unique_ptr<DemoView> demo;
     return demo;
 }
+inline DemoView& Demo() {
+    std::unique_ptr<DemoView>& demo = DemoSlot();
+    if (!demo) demo = std::make_unique<DemoView>();
+    return *demo;
+}
+inline void ForgetDemo() { DemoSlot().reset(); }
 
 // The point queries over a settled 1:20,000 scene (both demo cells shown).
 inline DemoView* SettledDemo() {

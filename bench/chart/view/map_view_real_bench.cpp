@@ -22,6 +22,7 @@
 
 #include <sys/resource.h>
 
+#include "bench/chart/view/demo_view.h"
 #include "bench/chart/view/memory_counters.h"
 #include "bench/chart/view/real_view.h"
 
@@ -35,6 +36,7 @@ using benchview::RealView;
 constexpr int kSizes[][2] = {{1280, 1024}, {1920, 1080}};
 
 RealView* Prepared(benchmark::State& state) {
+    benchview::ForgetDemo();
     RealView& real = Real();
     if (!real.missing.empty()) {
         state.SkipWithError(real.missing.c_str());
@@ -54,8 +56,13 @@ void ReportPass(benchmark::State& state, const OtherThreadsTime& cpu) {
 
 void Label(benchmark::State& state, double scale) {
     uint32_t items = 0;
-    if (auto list = Real().view.Renderer().FrontDisplayList()) list->GetCount(&items);
+    size_t bytes = 0;
+    if (auto list = Real().view.Renderer().FrontDisplayList()) {
+        list->GetCount(&items);
+        bytes = list->Items().Bytes();
+    }
     state.counters["items"] = items;
+    state.counters["shown_items_MB"] = static_cast<double>(bytes) / 1e6;
     const int size = static_cast<int>(state.range(1));
     state.SetLabel(std::string(kRealSets[state.range(0)]) + " " + std::to_string(kSizes[size][0]) + "x" +
                    std::to_string(kSizes[size][1]) + " 1:" + std::to_string(static_cast<long>(scale)));

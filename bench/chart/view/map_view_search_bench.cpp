@@ -32,13 +32,10 @@ GeoPoint ProbePoint(int64_t which) {
 
 // The settled scene with every display category shown (wrecks are "other").
 benchview::DemoView* SearchDemo() {
-    static benchview::DemoView* demo = [] {
-        benchview::DemoView* d = benchview::SettledDemo();
-        if (!d) return d;
-        d->view.SetDisplayCategory(2);
-        d->RedrawAndWait();
-        return d;
-    }();
+    benchview::DemoView* demo = benchview::SettledDemo();
+    if (!demo) return demo;
+    demo->view.SetDisplayCategory(2);
+    demo->RedrawAndWait();
     return demo;
 }
 

@@ -846,12 +846,25 @@ bool PreparedCell::BandMade(double pixelsPerRadian) const {
     return b < 0 || ready_[b].load(std::memory_order_acquire) != nullptr;
 }
 
+namespace {
+
+size_t GeometryBytes(const BandGeometry& g) {
+    return g.points.capacity() * sizeof(NPoint) + g.parts.capacity() * sizeof(uint32_t) +
+           g.shapes.capacity() * sizeof(NShape);
+}
+
+}  // namespace
+
+size_t PreparedCell::BandBytes() const {
+    size_t bytes = 0;
+    std::lock_guard lock(bandLock_);
+    for (const auto& b : bands_)
+        if (b) bytes += GeometryBytes(*b);
+    return bytes;
+}
+
 size_t PreparedCell::Bytes() const {
-    auto geometryBytes = [](const BandGeometry& g) {
-        return g.points.capacity() * sizeof(NPoint) + g.parts.capacity() * sizeof(uint32_t) +
-               g.shapes.capacity() * sizeof(NShape);
-    };
-    size_t bytes = sizeof(*this) + geometryBytes(exact_) + boxes_.capacity() * sizeof(NBox) +
+    size_t bytes = sizeof(*this) + GeometryBytes(exact_) + boxes_.capacity() * sizeof(NBox) +
                    anchors_.capacity() * sizeof(NPoint) + nodes_.capacity() * sizeof(Node) +
                    order_.capacity() * sizeof(uint32_t) + depthValues_.capacity() * sizeof(double) +
                    depthAreas_.capacity() * sizeof(DepthArea) + texts_.capacity() * sizeof(Text) +
@@ -861,10 +874,7 @@ size_t PreparedCell::Bytes() const {
     for (const EdgeBands& e : depthAreaEdges_)
         bytes += sizeof(e) + e.start.capacity() * sizeof(uint32_t) + e.edges.capacity() * sizeof(e.edges[0]);
     for (const auto& r : coverage_) bytes += r.capacity() * sizeof(NPoint);
-    std::lock_guard lock(bandLock_);
-    for (const auto& b : bands_)
-        if (b) bytes += geometryBytes(*b);
-    return bytes;
+    return bytes + BandBytes();
 }
 
 // ---- The process-wide cache -------------------------------------------------
@@ -1038,7 +1048,10 @@ PreparedCellStatistics PreparedCellCacheStatistics() {
         s.room = preparedRoom().Room();
     }
     s.cells = held.size();
-    for (const auto& p : held) s.bytes += p->Bytes();
+    for (const auto& p : held) {
+        s.bytes += p->Bytes();
+        s.bandBytes += p->BandBytes();
+    }
     return s;
 }
 

@@ -153,6 +153,8 @@ public:
 
     // Bytes held, the simplified bands included.
     size_t Bytes() const;
+    // Those of the simplified bands alone.
+    size_t BandBytes() const;
     CellOutline Outline() const;
 
 private:
@@ -213,6 +215,7 @@ private:
 struct PreparedCellStatistics {
     size_t cells = 0;
     size_t bytes = 0;
+    size_t bandBytes = 0;  // of bytes, the simplified bands'
     size_t room = 0;
 };
 PreparedCellStatistics PreparedCellCacheStatistics();

@@ -1,5 +1,6 @@
 #include "platform/chartkernel/render/large_image.h"
 
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -10,8 +11,11 @@ namespace chartkernel {
 
 namespace {
 
+std::atomic<size_t> imageBytes{0};
+
 void FreeImageBlock(void* info) {
     auto* block = static_cast<std::pair<void*, size_t>*>(info);
+    if (block->first) imageBytes -= block->second;
     FreeLargeBlock(block->first, block->second);
     delete block;
 }
@@ -29,6 +33,7 @@ QImage LargeImage(int width, int height, QImage::Format format) {
         auto* block = new std::pair<void*, size_t>(nullptr, bytes);
         try {
             block->first = AllocateLargeBlock(bytes);
+            imageBytes += bytes;
         } catch (const std::bad_alloc&) {
             delete block;
             throw;
@@ -43,5 +48,7 @@ QImage LargeImage(int width, int height, QImage::Format format) {
         return QImage(width, height, format);
     }
 }
+
+size_t LargeImageBytes() { return imageBytes.load(); }
 
 }  // namespace chartkernel

@@ -8,11 +8,12 @@ namespace chartkernel {
 
 namespace {
 
-// The room never falls below the items of some hundred cells at an
-// overview; it grows to take two views of five hundred harbour cells at an
-// overview (some 200 MB each) and stops short of what a machine of the
-// least memory the program needs can spare.
-constexpr size_t kSharedFloorBytes = size_t{192} << 20;
+// The room follows the view from a floor of a harbour's few cells at their
+// smaller scales (a view of one cell needs some 2-7 MB a pass, and what a
+// high floor kept beside it served no pass); it grows to take two views of
+// five hundred harbour cells at an overview (some 200 MB each) and stops
+// short of what a machine of the least memory the program needs can spare.
+constexpr size_t kSharedFloorBytes = size_t{16} << 20;
 constexpr size_t kSharedCeilingBytes = size_t{640} << 20;
 
 }  // namespace

@@ -32,5 +32,23 @@ TEST(LargeImage, PaintsAsAnImageOfItsOwnAndACopyWrittenToLeavesItAlone) {
     }
 }
 
+// The bytes counted for the images in large blocks are theirs while any
+// copy lives, and only theirs (a small image is the heap's).
+TEST(LargeImage, CountsItsBytesWhileACopyLives) {
+    const size_t before = LargeImageBytes();
+    {
+        QImage small = LargeImage(30, 20, QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(LargeImageBytes(), before);
+        QImage copy;
+        {
+            QImage large = LargeImage(1280, 1024, QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(LargeImageBytes(), before + static_cast<size_t>(large.sizeInBytes()));
+            copy = large;
+        }
+        EXPECT_EQ(LargeImageBytes(), before + static_cast<size_t>(copy.sizeInBytes()));
+    }
+    EXPECT_EQ(LargeImageBytes(), before);
+}
+
 }  // namespace
 }  // namespace chartkernel
