@@ -44,14 +44,16 @@ void RepairKeptFolders(const fs::path& enc, const std::vector<CatalogueEntry>& e
         auto [cell, suffix] = CellOf(it->path().filename().string());
         cells[cell].insert(suffix);
     }
+    std::map<std::string, const CatalogueEntry*> byName;
+    for (const CatalogueEntry& e : entries) byName[e.info.cellName] = &e;
     bool changed = false;
     for (const auto& [cell, suffixes] : cells) {
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [&](const CatalogueEntry& e) { return e.info.cellName == cell; });
+        const auto found = byName.find(cell);
+        const CatalogueEntry* entry = found == byName.end() ? nullptr : found->second;
         std::vector<std::string> names;  // present, the one in place first
         for (const char* s : kFolderSuffixes)
             if (suffixes.count(s)) names.push_back("ENC/" + cell + s);
-        if (entry == entries.end()) {
+        if (!entry) {
             // A row whose entry cannot be read still owns its kept folder.
             if (rowCells.count(cell) && suffixes == std::set<std::string>{""}) continue;
             report->left.push_back(cell + ": kept files " + Joined(names) + " left as found: the catalogue " +
@@ -64,16 +66,16 @@ void RepairKeptFolders(const fs::path& enc, const std::vector<CatalogueEntry>& e
         const std::string catalogued =
             "edition " + std::to_string(info.edition) + " update " + std::to_string(info.update);
         const char* keep = nullptr;  // the first folder that holds the cell as catalogued
-        std::vector<std::string> found;
+        std::vector<std::string> read;
         for (const char* s : kFolderSuffixes) {
             if (!suffixes.count(s)) continue;
             const KeptCellFiles kept = ReadKeptCellFiles((enc / (cell + s)).string(), cell, true);
-            found.push_back("ENC/" + cell + s + " " + KeptFilesText(kept));
+            read.push_back("ENC/" + cell + s + " " + KeptFilesText(kept));
             if (!keep && KeptFilesMatch(kept, info)) keep = s;
         }
         if (!keep) {
             report->left.push_back(cell + ": kept files left as found: none holds the catalogued " + catalogued +
-                                   " (" + Joined(found) + "); import the cell again");
+                                   " (" + Joined(read) + "); import the cell again");
             continue;
         }
         const std::string kept = "ENC/" + cell + keep;
