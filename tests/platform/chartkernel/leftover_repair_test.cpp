@@ -12,6 +12,7 @@
 #include "platform/chartkernel/chart_fixture.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/folder_lock.h"
+#include "platform/chartkernel/leftover_repair.h"
 #include "platform/chartkernel/s57_cell_reader.h"
 #include "support/temp_dir.h"
 #include "tools/s57demo/demo_chart.h"
@@ -168,6 +169,30 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
         EXPECT_EQ(again->LastError(), error);
         EXPECT_EQ(Names(enc), c.encAfter);
     }
+}
+
+
+// On read-only media what would be repaired is told, nothing is touched.
+TEST_F(LeftoverRepair, ReadOnlyMediaAreToldNotWritten) {
+    testsupport::TempDir dir;
+    const fs::path enc = dir.path() / "ENC";
+    Kept(enc / "AA5PELV1", "update1");
+    Kept(enc / "AA5PELV1.new", "base");
+    fs::create_directories(dir.path() / "cells");
+    std::ofstream(dir.path() / "cells" / "AA5PELV1.pkc.tmp") << "form";
+    CatalogueEntry entry;
+    entry.info.cellName = "AA5PELV1";
+    entry.info.edition = 1;
+    entry.info.update = 0;
+    const LeftoverReport report = RepairLeftovers(dir.path().string(), {entry}, {"AA5PELV1"}, {""}, false);
+    EXPECT_TRUE(report.repaired.empty());
+    ASSERT_EQ(report.left.size(), 2u);
+    EXPECT_NE(report.left[0].find("ENC/AA5PELV1.new holds the edition 1 update 0"), std::string::npos)
+        << report.left[0];
+    EXPECT_NE(report.left[1].find("read-only"), std::string::npos) << report.left[1];
+    EXPECT_EQ(Names(enc), (std::vector<std::string>{"AA5PELV1", "AA5PELV1.new"}));
+    EXPECT_EQ(Names(enc / "AA5PELV1").size(), 2u);
+    EXPECT_TRUE(fs::exists(dir.path() / "cells" / "AA5PELV1.pkc.tmp"));
 }
 
 }  // namespace
