@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/kept_cell_files.h"
 #include "platform/chartkernel/s57_catalogue.h"
 #include "platform/chartkernel/s57_cell_checks.h"
 #include "platform/chartkernel/s57_records.h"
@@ -201,6 +202,7 @@ private:
                 *detail = file + ": the database holds no base cell " + file.substr(0, 8);
                 return KERNEL_E_NOTFOUND;
             }
+            if (!KeptFilesOfInstalled(database, kept.string(), file, detail)) return KERNEL_E_BADCELL;
             fs::copy_file(path, kept / file, fs::copy_options::overwrite_existing, ec);
             if (ec) {
                 *detail = file + ": cannot be copied into the database";
@@ -214,6 +216,30 @@ private:
         }
         if (hr != S_OK) *detail = database->LastError();
         return hr;
+    }
+
+    // Whether the files kept of the update's cell are those of the cell
+    // installed: an update applied onto another edition or update (files an
+    // import could not keep) would make another chart than its producer's.
+    static bool KeptFilesOfInstalled(IGeoDatabase* database, const std::string& kept, const std::string& file,
+                                     std::string* detail) {
+        const std::string cell = file.substr(0, 8);
+        ComPtr<IGeoDataSet> installed;
+        DataSetInfo info;
+        uint32_t edition = 0, update = 0;
+        if (FAILED(database->GetDataSet(DataSetIdFromCellName(cell), installed.Put())) || !installed ||
+            FAILED(installed->GetEdition(&edition, &update))) {
+            *detail = file + ": the database holds no cell " + cell;
+            return false;
+        }
+        info.edition = static_cast<uint16_t>(edition);
+        info.update = static_cast<uint16_t>(update);
+        const KeptCellFiles files = ReadKeptCellFiles(kept, cell, false);
+        if (KeptFilesMatch(files, info)) return true;
+        *detail = file + ": refused: the files the database keeps of " + cell + " (" + KeptFilesText(files) +
+                  ") are not those of the installed edition " + std::to_string(edition) + " update " +
+                  std::to_string(update) + "; import the cell " + cell + " again with its updates";
+        return false;
     }
 
     // The base cell an import of the file reads: the file itself, or for an

@@ -594,16 +594,12 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-namespace {
-
-bool SyncFolder(const std::filesystem::path& folder) {
+bool SyncFolder(const std::string& folder) {
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool synced = dir >= 0 && ::fsync(dir) == 0;
     if (dir >= 0) ::close(dir);
     return synced;
 }
-
-}  // namespace
 
 namespace {
 
@@ -666,9 +662,13 @@ void RemoveFolder(const std::string& path, const std::vector<std::string>& names
 
 }  // namespace
 
-bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& fresh) {
+bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& fresh, std::string* why) {
     namespace fs = std::filesystem;
     const fs::path folder(fresh);
+    const auto fail = [why](const std::string& what) {
+        if (why) *why = what + " (" + std::strerror(errno) + ")";
+        return false;
+    };
     // Made new: one a crash left is emptied first. A parent made here is on
     // the disk only once its own parent is synced.
     if (::mkdir(fresh.c_str(), 0777) != 0) {
@@ -678,21 +678,24 @@ bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& 
             std::error_code ec;
             if (!fs::create_directories(folder.parent_path(), ec) || ec ||
                 !SyncFolder(folder.parent_path().parent_path()))
-                return false;
+                return fail("cannot make " + folder.parent_path().string());
         } else {
-            return false;
+            return fail("cannot make " + fresh);
         }
-        if (::mkdir(fresh.c_str(), 0777) != 0) return false;
+        if (::mkdir(fresh.c_str(), 0777) != 0) return fail("cannot make " + fresh);
     }
     const int dir = ::open(fresh.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return false;
+    if (dir < 0) return fail("cannot open " + fresh);
     // Every copy is on its way to the disk before the first is waited for,
     // so that one commit of the file system takes them all.
     std::vector<int> copies;
     bool ok = true;
     for (const std::string& f : files) {
         const int fd = CopyInto(f.c_str(), dir, fs::path(f).filename().c_str());
-        if (!(ok = fd >= 0)) break;
+        if (!(ok = fd >= 0)) {
+            fail("cannot copy " + f + " into " + fresh);
+            break;
+        }
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         copies.push_back(fd);
     }
@@ -707,8 +710,11 @@ bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& 
         for (size_t i = 1; i < copies.size(); ++i)
             waits.push_back(Beside(true, [fd = copies[i]] { return ::fdatasync(fd) == 0; }));
         ok = (copies.empty() || ::fdatasync(copies[0]) == 0) && ::fsync(dir) == 0;
+        if (!ok) fail("cannot put the copies in " + fresh + " on the disk");
     }
-    for (auto& w : waits) ok = w.get() && ok;
+    bool waited = true;
+    for (auto& w : waits) waited = w.get() && waited;
+    if (ok && !waited) ok = fail("cannot put the copies in " + fresh + " on the disk");
     for (int fd : copies) ::close(fd);
     ::close(dir);
     return ok;
@@ -748,14 +754,19 @@ bool ExchangeFolders(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool FolderSwap::Swap(const std::string& fresh, const std::string& target) {
+bool FolderSwap::Swap(const std::string& fresh, const std::string& target, std::string* why) {
     fresh_ = fresh;
     target_ = target;
     struct stat st{};
     hadOld_ = ::stat(target.c_str(), &st) == 0;
-    if (hadOld_ ? !ExchangeFolders(fresh, target) : ::rename(fresh.c_str(), target.c_str()) != 0) return false;
+    if (hadOld_ ? !ExchangeFolders(fresh, target) : ::rename(fresh.c_str(), target.c_str()) != 0) {
+        if (why) *why = "cannot put " + fresh + " in the place of " + target + " (" + std::strerror(errno) + ")";
+        return false;
+    }
     swapped_ = true;
-    return SyncFolder(std::filesystem::path(target).parent_path());
+    if (SyncFolder(std::filesystem::path(target).parent_path())) return true;
+    if (why) *why = "cannot put " + target + " on the disk (" + std::strerror(errno) + ")";
+    return false;
 }
 
 void FolderSwap::Keep(const std::vector<std::string>& names) {

@@ -44,7 +44,8 @@ HRESULT DecodeStoredCell(const uint8_t* data, size_t size, const std::string& wh
 // in the place of `target` in one step, the change on the disk before it
 // answers. `names`: those the old folder most likely holds (the fresh
 // one's), removed by name before the folder is listed for any others.
-bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& fresh);
+// `why`: what failed, naming the file or folder.
+bool CopyFilesDurably(const std::vector<std::string>& files, const std::string& fresh, std::string* why = nullptr);
 bool ReplaceFolderDurably(const std::string& fresh, const std::string& target,
                           const std::vector<std::string>& names = {});
 
@@ -53,9 +54,11 @@ bool ReplaceFolderDurably(const std::string& fresh, const std::string& target,
 // folder back under the fresh one's name, on the disk before it answers;
 // Keep then removes the old one, Undo puts it back (and the new one goes).
 // A folder with no old one before it is removed by Undo.
+// SyncFolder: the folder's entries on the disk.
+bool SyncFolder(const std::string& folder);
 class FolderSwap {
 public:
-    bool Swap(const std::string& fresh, const std::string& target);
+    bool Swap(const std::string& fresh, const std::string& target, std::string* why = nullptr);
     void Keep(const std::vector<std::string>& names = {});
     bool Undo();
     bool Swapped() const { return swapped_; }

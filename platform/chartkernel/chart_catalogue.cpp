@@ -183,11 +183,40 @@ HRESULT ChartCatalogue::LoadAll(std::vector<CatalogueEntry>* out, std::string* e
     return S_OK;
 }
 
-HRESULT ChartCatalogue::Put(const CatalogueEntry& e, const uint8_t* form, size_t formSize, std::string* error) {
+HRESULT ChartCatalogue::RowFiles(std::vector<std::string>* cellNames, std::vector<std::string>* storeFiles,
+                                 std::string* error) {
+    if (!db_) return KERNEL_E_NOTOPEN;
+    Statement st(db_, "SELECT cell_name, store_file FROM datasets");
+    if (!st) {
+        if (error) *error = SqlError(db_, "catalogue");
+        return KERNEL_E_CORRUPT;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        for (int column : {0, 1}) {
+            const unsigned char* text = sqlite3_column_text(st.get(), column);
+            (column == 0 ? cellNames : storeFiles)->push_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    if (rc != SQLITE_DONE) {
+        if (error) *error = SqlError(db_, "catalogue");
+        return KERNEL_E_CORRUPT;
+    }
+    return S_OK;
+}
+
+HRESULT ChartCatalogue::Put(const CatalogueEntry& e, const uint8_t* form, size_t formSize, std::string* error,
+                            const std::function<bool(std::string*)>& beforeCommit) {
     if (!db_) return KERNEL_E_NOTOPEN;
     if (FAILED(Run(&begin_, "BEGIN IMMEDIATE", error))) return KERNEL_E_IO;
     HRESULT hr = PutRow(e, error);
     if (SUCCEEDED(hr)) hr = PutForm(e.info.id, form, formSize, error);
+    if (SUCCEEDED(hr) && beforeCommit) {
+        std::string why;
+        if (!beforeCommit(&why)) {
+            if (error) *error = why;
+            hr = KERNEL_E_IO;
+        }
+    }
     if (SUCCEEDED(hr) && FAILED(Run(&commit_, "COMMIT", error))) hr = KERNEL_E_IO;
     if (FAILED(hr)) Rollback();
     return hr;

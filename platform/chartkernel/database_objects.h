@@ -17,6 +17,8 @@
 
 namespace chartkernel {
 
+class FolderLock;
+
 // One object of a loaded cell.
 struct ObjRef {
     CellDataPtr cell;
@@ -124,10 +126,14 @@ private:
     // in memory); the database keeps it as given.
     // A small cell's stored form goes into the catalogue in the commit of
     // its row, a large one's into a file of its own. `written` runs once
-    // the form is ready (a file on the disk), before the commit.
+    // the form is ready (a file on the disk), before the commit;
+    // `beforeCommit` once the row is written: false refuses the commit.
     HRESULT StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source,
-                      const std::function<void()>& written = {});
+                      const std::function<void()>& written = {},
+                      const std::function<bool(std::string*)>& beforeCommit = {});
     void Log(const std::string& line);
+    // The folder's lock held while its files are written (folder_lock.h).
+    void ShareFolder(FolderLock* lock);
 
     std::mutex mu_;
     // One cell stored or removed at a time (taken before mu_): a form's

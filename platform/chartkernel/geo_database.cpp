@@ -6,7 +6,11 @@
 #include <future>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "platform/chartkernel/cell_store.h"
+#include "platform/chartkernel/folder_lock.h"
+#include "platform/chartkernel/leftover_repair.h"
 #include "platform/chartkernel/manual_updates.h"
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
@@ -33,6 +37,13 @@ bool ValidCellName(const std::string& name) {
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
     return true;
+}
+
+// A cell's files copied to keep: empty, or why they are not.
+std::string CopyKept(const std::vector<std::string>& files, const std::string& into) {
+    std::string why;
+    if (CopyFilesDurably(files, into, &why)) return {};
+    return why.empty() ? "cannot copy into " + into : why;
 }
 
 // Datasets first by usage band, most detailed first, then larger scale.
@@ -132,22 +143,55 @@ HRESULT GeoDatabase::OpenFolder(const std::string& name, const std::string& fold
     std::error_code ec;
     if (!fs::is_regular_file(fs::path(folder) / kCatalogueFile, ec))
         return Fail(KERNEL_E_NOTFOUND, "no chart database \"" + name + "\" in " + ChartArea());
+    // What an interrupted import left is repaired while no one writes the
+    // folder (the entries read then are those it is judged by); while an
+    // import is under way its files are no leftovers, and the next open
+    // sees to them. Read-only media are not written.
+    FolderLock alone;
+    const bool judging = alone.TryAlone(folder);
+    const bool writable = ::access(folder.c_str(), W_OK) == 0;
     HRESULT hr = catalogue.Open((fs::path(folder) / kCatalogueFile).string(), false, &error);
     std::vector<CatalogueEntry> entries;
     if (SUCCEEDED(hr)) hr = catalogue.LoadAll(&entries, &error);
     if (FAILED(hr)) return Fail(hr, name + ": " + error);
-    std::lock_guard<std::mutex> lock(mu_);
-    catalogue_.Close();
-    catalogue_.Open((fs::path(folder) / kCatalogueFile).string(), false, &error);
-    entries_ = std::move(entries);
-    loaded_.clear();
-    loadedBytes_ = 0;
-    smallForms_.clear();
-    smallFormBytes_ = 0;
-    versions_.clear();
-    name_ = name;
-    folder_ = folder;
-    open_ = true;
+    LeftoverReport leftovers;
+    std::vector<std::string> rowCells, rowForms;
+    if (judging && SUCCEEDED(catalogue.RowFiles(&rowCells, &rowForms, &error)))
+        leftovers = RepairLeftovers(folder, entries, rowCells, rowForms, writable);
+    alone.Release();
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        catalogue_.Close();
+        catalogue_.Open((fs::path(folder) / kCatalogueFile).string(), false, &error);
+        entries_ = std::move(entries);
+        loaded_.clear();
+        loadedBytes_ = 0;
+        smallForms_.clear();
+        smallFormBytes_ = 0;
+        versions_.clear();
+        name_ = name;
+        folder_ = folder;
+        open_ = true;
+    }
+    if (leftovers.repaired.empty() && leftovers.left.empty()) return S_OK;
+    // Told in the import log (its file only where the folder is written) and,
+    // for what is left, as the database's last error.
+    std::string left;
+    {
+        std::lock_guard<std::mutex> lock(errorMu_);
+        importLog_.clear();
+    }
+    for (const auto* lines : {&leftovers.repaired, &leftovers.left})
+        for (const std::string& line : *lines) {
+            if (writable) {
+                Log(line);
+            } else {
+                std::lock_guard<std::mutex> lock(errorMu_);
+                importLog_.push_back(line);
+            }
+        }
+    for (const std::string& line : leftovers.left) left += (left.empty() ? "" : "\n") + line;
+    Fail(S_OK, left);
     return S_OK;
 }
 
@@ -627,6 +671,11 @@ HRESULT GeoDatabase::GetImportLog(std::vector<std::string>* lines) {
     return S_OK;
 }
 
+void GeoDatabase::ShareFolder(FolderLock* lock) {
+    std::string folder;
+    if (SUCCEEDED(GetFolder(&folder))) lock->Share(folder);
+}
+
 HRESULT GeoDatabase::ImportCell(const std::string& baseCellPath, GUID* datasetId) {
     {
         std::lock_guard<std::mutex> lock(errorMu_);
@@ -637,6 +686,8 @@ HRESULT GeoDatabase::ImportCell(const std::string& baseCellPath, GUID* datasetId
 
 HRESULT GeoDatabase::ImportReadCell(const std::string& baseCellPath, CellData cell, const UpdateOutcome& outcome,
                                     GUID* datasetId) {
+    FolderLock writing;  // no repair of leftovers meanwhile takes these files for some
+    ShareFolder(&writing);
     {
         std::lock_guard<std::mutex> lock(errorMu_);
         importLog_.clear();
@@ -647,10 +698,12 @@ HRESULT GeoDatabase::ImportReadCell(const std::string& baseCellPath, CellData ce
 struct GeoDatabase::CopyBegun {
     std::vector<std::string> files;  // the base cell, then its updates
     std::string into;                // the fresh folder
-    BesideResult<bool> done;
+    BesideResult<std::string> done;  // empty: copied
 };
 
 HRESULT GeoDatabase::ImportOneCell(const std::string& baseCellPath, GUID* datasetId) {
+    FolderLock writing;  // no repair of leftovers meanwhile takes these files for some
+    ShareFolder(&writing);
     // The files to keep are copied while the cell is read, each wait for the
     // disk beside the read: most often every update found applies, and the
     // copy is the one kept (else the files applied are copied again).
@@ -662,7 +715,7 @@ HRESULT GeoDatabase::ImportOneCell(const std::string& baseCellPath, GUID* datase
         begun.files.push_back(baseCellPath);
         begun.files.insert(begun.files.end(), found.begin(), found.end());
         begun.into = (fs::path(folder) / "ENC" / (cellName + ".new")).string();
-        begun.done = Beside(true, [&begun] { return CopyFilesDurably(begun.files, begun.into); });
+        begun.done = Beside(true, [&begun] { return CopyKept(begun.files, begun.into); });
     }
     CellData read;
     std::string error;
@@ -688,7 +741,7 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     std::string folder;
     fs::path target, fresh;
     std::vector<std::string> names;  // of the files kept
-    BesideResult<bool> copied;
+    BesideResult<std::string> copied;  // empty: the files are copied
     if (SUCCEEDED(hr) && ValidCellName(cell.info.cellName) && SUCCEEDED(GetFolder(&folder))) {
         target = fs::path(folder) / "ENC" / cell.info.cellName;
         fresh = target;
@@ -709,8 +762,7 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
             copied = std::move(begun->done);
         } else {
             if (begun && begun->done.valid()) begun->done.get();
-            copied =
-                Beside(true, [files = std::move(files), into = fresh.string()] { return CopyFilesDurably(files, into); });
+            copied = Beside(true, [files = std::move(files), into = fresh.string()] { return CopyKept(files, into); });
         }
     }
     // A copy begun for a cell whose files are not kept there goes.
@@ -720,30 +772,60 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
         fs::remove_all(begun->into, ec);
     }
     // A large cell's kept files take the old ones' place while the catalogue
-    // commits, the old ones held back until it has: a refused commit puts
-    // them back, so the files stay those the catalogue describes. A small
-    // cell's take their place once it is stored.
+    // writes its row, the old ones held back until it has committed: the
+    // swap's outcome is known before the commit, which a failed copy or swap
+    // refuses, and a refused commit puts them back, so the files stay those
+    // the catalogue describes. A small cell's take their place once it is
+    // stored (no wait for the disk before its commit): should they fail, the
+    // import says so.
     BesideResult<bool> kept;
+    std::string keptWhy;  // written by the swap, read once it has answered
+    bool keptKnown = false, keptOk = true;
+    const auto keptOutcome = [&] {
+        if (!keptKnown && kept.valid()) keptOk = kept.get();
+        keptKnown = true;
+        return keptOk;
+    };
     FolderSwap swap;
+    bool replacing = false;
     auto replace = [&] {
-        kept = Beside(large, [&copied, &fresh, &target, &swap] {
-            return copied.get() && swap.Swap(fresh.string(), target.string());
+        replacing = true;
+        kept = Beside(large, [&copied, &fresh, &target, &swap, &keptWhy] {
+            std::string why = copied.get();
+            if (why.empty()) swap.Swap(fresh.string(), target.string(), &why);
+            keptWhy = why;
+            return why.empty();
         });
+    };
+    const std::function<bool(std::string*)> keptBeforeCommit = [&](std::string* why) {
+        if (keptOutcome()) return true;
+        *why = cell.info.cellName + ": its source files cannot be kept for the updates to come (" + keptWhy +
+               "); the database is left as it was";
+        return false;
     };
     if (SUCCEEDED(hr))
         hr = StoreCell(stored, datasetId, baseCellPath,
-                       copied.valid() ? std::function<void()>(replace) : std::function<void()>());
+                       copied.valid() ? std::function<void()>(replace) : std::function<void()>(),
+                       copied.valid() && large ? keptBeforeCommit : std::function<bool(std::string*)>());
     // A small cell's files take the old ones' place only for a stored
     // cell; a large cell's swap may be under way whatever the store's
     // outcome. A copy under way is waited for before its folder goes.
-    if (kept.valid() && (SUCCEEDED(hr) || large)) {
-        kept.get();
-        if (SUCCEEDED(hr))
+    std::string notKept;
+    if (replacing && (SUCCEEDED(hr) || large)) {
+        const bool ok = keptOutcome();
+        if (SUCCEEDED(hr) && ok) {
             swap.Keep(names);
-        else if (!swap.Undo())  // the old files are then under the fresh name: left for a look
+        } else if (SUCCEEDED(hr)) {
+            // Stored, its kept files those of before (or none): the next
+            // update is refused until the cell is imported again.
+            if (swap.Swapped()) swap.Keep(names);
+            notKept = file + ": installed, but its files for the updates to come cannot be kept (" + keptWhy +
+                      "); import it again before its next update";
+        } else if (!swap.Undo()) {  // the old files are then under the fresh name: left for a look
             Fail(hr, LastError() + "; the kept files of " + cell.info.cellName + " could not be put back");
+        }
         if (!swap.Swapped()) fs::remove_all(fresh, ec);
-    } else if (copied.valid()) {
+    } else if (!fresh.empty()) {
         copied.WaitIfUnderWay();
         fs::remove_all(fresh, ec);
     }
@@ -759,6 +841,10 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
     for (const std::string& warning : updates.warnings) {
         Log(warning);
         warnings += warning + "\n";
+    }
+    if (!notKept.empty()) {
+        Log(notKept);
+        warnings += notKept + "\n";
     }
     if (updates.refusedFile.empty()) {
         Log(file + ": imported at " + at);
@@ -776,11 +862,14 @@ HRESULT GeoDatabase::ImportRead(const std::string& baseCellPath, HRESULT hr, con
 }
 
 HRESULT GeoDatabase::ImportCellData(const CellData& input, GUID* datasetId) {
+    FolderLock writing;  // no repair of leftovers meanwhile takes these files for some
+    ShareFolder(&writing);
     return StoreCell(std::make_shared<CellData>(input), datasetId, {});
 }
 
 HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source,
-                               const std::function<void()>& written) {
+                               const std::function<void()>& written,
+                               const std::function<bool(std::string*)>& beforeCommit) {
     if (!ValidCellName(cell->info.cellName))
         return Fail(E_INVALIDARG, "invalid cell name \"" + cell->info.cellName + "\"");
     DataSetInfo& info = cell->info;
@@ -857,7 +946,7 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
     if (written) written();
     {
         std::lock_guard<std::mutex> lock(mu_);
-        hr = catalogue_.Put(entry, inCatalogue ? form.data.get() : nullptr, form.size, &error);
+        hr = catalogue_.Put(entry, inCatalogue ? form.data.get() : nullptr, form.size, &error, beforeCommit);
         if (FAILED(hr)) {
             if (!inCatalogue) fs::remove(fs::path(folder) / entry.storeFile, ec);
             return Fail(hr, error);
@@ -917,6 +1006,8 @@ HRESULT GeoDatabase::ImportFolder(const std::string& folder, uint32_t* imported,
 }
 
 HRESULT GeoDatabase::RemoveDataSet(const GUID& id) {
+    FolderLock writing;  // no repair of leftovers meanwhile takes these files for some
+    ShareFolder(&writing);
     std::string name, folder, storeFile, cellName, error;
     std::lock_guard<std::mutex> storing(storeMu_);
     {

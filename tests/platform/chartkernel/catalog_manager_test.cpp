@@ -1,0 +1,101 @@
+// An update goes onto the source files the database keeps of its cell only
+// when they are those of the cell installed: kept files an import could not
+// replace (an older edition) refuse the update clearly, the chart unchanged.
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/chartkernel/catalog_manager.h"
+#include "platform/chartkernel/chart_fixture.h"
+#include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/s57_cell_reader.h"
+#include "support/temp_dir.h"
+#include "tools/s57demo/demo_chart.h"
+
+namespace chartkernel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ErrorsHeard final : public ICatalogManagerEvents {
+public:
+    void OnImportPhase(const std::string&) override {}
+    void OnImportLog(int32_t kind, const std::string&, const std::string& text, int32_t*) override {
+        if (kind == importlog::kErrors) errors += text;
+    }
+    void OnImportResult(const std::string&, const std::string&, int32_t, int32_t) override {}
+    std::string errors;
+};
+
+TEST(CatalogManagerUpdate, AnUpdateGoesOnlyOntoTheKeptFilesOfTheInstalledCell) {
+    struct Case {
+        const char* what;
+        uint16_t installedEdition;  // the kept base cell is of edition 1
+        bool applied;
+    } const cases[] = {
+        {"kept files of the installed cell", 1, true},
+        {"kept files of an edition before the installed one", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        SetChartArea(dir.path().string());
+        const s57demo::DemoCellLayout& harbour = s57demo::demoCells()[1];
+        fs::create_directories(dir.path() / "base");
+        fs::create_directories(dir.path() / "update");
+        std::string error;
+        const fs::path base = dir.path() / "base" / "AA5PELV1.000";
+        ASSERT_TRUE(s57demo::buildDemoCell(harbour).write(base.string(), &error)) << error;
+        s57demo::S57Update first{s57demo::CellHeader{}};
+        ASSERT_TRUE(s57demo::buildDemoUpdate(harbour, &first));
+        ASSERT_TRUE(first.write((dir.path() / "update" / "AA5PELV1.001").string(), &error)) << error;
+        ComPtr<IInstalledDatabases> installed;
+        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+        ASSERT_EQ(installed->Create("Demo"), S_OK);
+        ComPtr<IGeoDatabase> db;
+        ComPtr<IGeoDatabaseImport> import;
+        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+        ASSERT_EQ(db->Open("Demo"), S_OK);
+        ASSERT_EQ(db.As(&import), S_OK);
+        // The base cell's files kept under the installed entry.
+        CellData read;
+        UpdateOutcome outcome;
+        ASSERT_EQ(ReadS57Cell(base.string(), &read, &error, &outcome), S_OK) << error;
+        read.info.edition = c.installedEdition;
+        ASSERT_EQ(import->ImportReadCell(base.string(), read, outcome, nullptr), S_OK) << db->LastError();
+
+        ComPtr<ICatalogManager> manager;
+        ASSERT_EQ(CreateInstance(CLSID_CatalogManager, &manager), S_OK);
+        ErrorsHeard heard;
+        uint32_t cookie = 0;
+        ASSERT_EQ(manager->Advise(&heard, &cookie), S_OK);
+        ASSERT_EQ(manager->SetDatabase("Demo"), S_OK);
+        EXPECT_EQ(manager->ImportFolder((dir.path() / "update").string()), c.applied ? S_OK : E_INVALIDARG)
+            << heard.errors;
+        manager->Unadvise(cookie);
+
+        db = nullptr;
+        import = nullptr;
+        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+        ASSERT_EQ(db->Open("Demo"), S_OK);
+        ComPtr<IGeoDataSet> ds;
+        ASSERT_EQ(db->GetDataSet(DataSetIdFromCellName("AA5PELV1"), ds.Put()), S_OK);
+        uint32_t edition = 0, update = 0;
+        ASSERT_EQ(ds->GetEdition(&edition, &update), S_OK);
+        EXPECT_EQ(edition, c.installedEdition);
+        EXPECT_EQ(update, c.applied ? 1u : 0u);
+        std::string folder;
+        ASSERT_EQ(db->GetFolder(&folder), S_OK);
+        EXPECT_EQ(fs::exists(fs::path(folder) / "ENC" / "AA5PELV1" / "AA5PELV1.001"), c.applied);
+        if (!c.applied) {
+            EXPECT_NE(heard.errors.find("edition 1 update 0"), std::string::npos) << heard.errors;
+            EXPECT_NE(heard.errors.find("import the cell AA5PELV1 again"), std::string::npos) << heard.errors;
+        }
+        SetChartArea("");
+    }
+}
+
+}  // namespace
+}  // namespace chartkernel
