@@ -204,19 +204,11 @@ HRESULT ChartCatalogue::RowFiles(std::vector<std::string>* cellNames, std::vecto
     return S_OK;
 }
 
-HRESULT ChartCatalogue::Put(const CatalogueEntry& e, const uint8_t* form, size_t formSize, std::string* error,
-                            const std::function<bool(std::string*)>& beforeCommit) {
+HRESULT ChartCatalogue::Put(const CatalogueEntry& e, const uint8_t* form, size_t formSize, std::string* error) {
     if (!db_) return KERNEL_E_NOTOPEN;
     if (FAILED(Run(&begin_, "BEGIN IMMEDIATE", error))) return KERNEL_E_IO;
     HRESULT hr = PutRow(e, error);
     if (SUCCEEDED(hr)) hr = PutForm(e.info.id, form, formSize, error);
-    if (SUCCEEDED(hr) && beforeCommit) {
-        std::string why;
-        if (!beforeCommit(&why)) {
-            if (error) *error = why;
-            hr = KERNEL_E_IO;
-        }
-    }
     if (SUCCEEDED(hr) && FAILED(Run(&commit_, "COMMIT", error))) hr = KERNEL_E_IO;
     if (FAILED(hr)) Rollback();
     return hr;

@@ -6,7 +6,6 @@
 // Values reach SQL only as bound parameters.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,10 +39,7 @@ public:
     HRESULT LoadAll(std::vector<CatalogueEntry>* out, std::string* error);
     // Inserts or replaces the row of the entry's dataset id with the cell's
     // stored form (null: the form is the entry's file), in one transaction.
-    // `beforeCommit` runs once the row is written: false (with why in
-    // error) undoes it, and Put answers KERNEL_E_IO.
-    HRESULT Put(const CatalogueEntry& entry, const uint8_t* form, size_t formSize, std::string* error,
-                const std::function<bool(std::string*)>& beforeCommit = {});
+    HRESULT Put(const CatalogueEntry& entry, const uint8_t* form, size_t formSize, std::string* error);
     // The cell name and form file of every row, those LoadAll leaves out too.
     HRESULT RowFiles(std::vector<std::string>* cellNames, std::vector<std::string>* storeFiles, std::string* error);
     // The stored form of a cell kept in the catalogue; KERNEL_E_NOTFOUND when none is.

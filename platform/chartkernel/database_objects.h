@@ -127,10 +127,11 @@ private:
     // A small cell's stored form goes into the catalogue in the commit of
     // its row, a large one's into a file of its own. `written` runs once
     // the form is ready (a file on the disk), before the commit;
-    // `beforeCommit` once the row is written: false refuses the commit.
+    // `filesKept` after it, before the catalogue is written: false (with
+    // why) refuses the store.
     HRESULT StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source,
                       const std::function<void()>& written = {},
-                      const std::function<bool(std::string*)>& beforeCommit = {});
+                      const std::function<bool(std::string*)>& filesKept = {});
     void Log(const std::string& line);
     // The folder's lock held while its files are written (folder_lock.h).
     void ShareFolder(FolderLock* lock);

@@ -869,7 +869,7 @@ HRESULT GeoDatabase::ImportCellData(const CellData& input, GUID* datasetId) {
 
 HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, const std::string& source,
                                const std::function<void()>& written,
-                               const std::function<bool(std::string*)>& beforeCommit) {
+                               const std::function<bool(std::string*)>& filesKept) {
     if (!ValidCellName(cell->info.cellName))
         return Fail(E_INVALIDARG, "invalid cell name \"" + cell->info.cellName + "\"");
     DataSetInfo& info = cell->info;
@@ -944,9 +944,15 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
         if (FAILED(hr)) return Fail(hr, error);
     }
     if (written) written();
+    // Waited for here, not under the database's lock: a disk's wait holds
+    // back no drawing that reads the cells meanwhile.
+    if (std::string why; filesKept && !filesKept(&why)) {
+        if (!inCatalogue) fs::remove(fs::path(folder) / entry.storeFile, ec);
+        return Fail(KERNEL_E_IO, why);
+    }
     {
         std::lock_guard<std::mutex> lock(mu_);
-        hr = catalogue_.Put(entry, inCatalogue ? form.data.get() : nullptr, form.size, &error, beforeCommit);
+        hr = catalogue_.Put(entry, inCatalogue ? form.data.get() : nullptr, form.size, &error);
         if (FAILED(hr)) {
             if (!inCatalogue) fs::remove(fs::path(folder) / entry.storeFile, ec);
             return Fail(hr, error);
