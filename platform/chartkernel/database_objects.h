@@ -156,6 +156,7 @@ private:
     static constexpr uint64_t kLoadedBytes = 384ull << 20;
     void keepLoaded(const GUID& id, CellDataPtr cell);  // under mu_
     void forgetLoaded(const GUID& id);                  // under mu_
+    void forgetAllLoaded();                             // under mu_: the cells read and their forms
     std::map<GUID, LoadedCell> loaded_;
     // Small-scale forms made, one a cell, bounded by bytes: those of earlier
     // drawing passes no one holds make way, least recently used first; a

@@ -164,11 +164,7 @@ HRESULT GeoDatabase::OpenFolder(const std::string& name, const std::string& fold
         catalogue_.Close();
         catalogue_.Open((fs::path(folder) / kCatalogueFile).string(), false, &error);
         entries_ = std::move(entries);
-        loaded_.clear();
-        loadedBytes_ = 0;
-        smallForms_.clear();
-        smallFormBytes_ = 0;
-        versions_.clear();
+        forgetAllLoaded();
         name_ = name;
         folder_ = folder;
         open_ = true;
@@ -210,15 +206,19 @@ HRESULT GeoDatabase::Open(const char* name) {
     return OpenFolder(wanted, (fs::path(ChartArea()) / wanted).string());
 }
 
-HRESULT GeoDatabase::Close() {
-    std::lock_guard<std::mutex> lock(mu_);
-    catalogue_.Close();
-    entries_.clear();
+void GeoDatabase::forgetAllLoaded() {
     loaded_.clear();
     loadedBytes_ = 0;
     smallForms_.clear();
     smallFormBytes_ = 0;
     versions_.clear();
+}
+
+HRESULT GeoDatabase::Close() {
+    std::lock_guard<std::mutex> lock(mu_);
+    catalogue_.Close();
+    entries_.clear();
+    forgetAllLoaded();
     open_ = false;
     logFile_.Close();
     return S_OK;
