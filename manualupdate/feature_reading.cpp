@@ -37,7 +37,8 @@ Variant EditorValue(int32_t code, int32_t kernelType, const Variant& value) {
         }
         return Variant::Array(VT_UI1, std::move(bytes));
     }
-    if ((code == kMetaDate || code == kMetaReviewDate) && value.Type() == VT_R8) return Variant::Date(value.RealValue());
+    if ((code == kMetaDate || code == kMetaReviewDate) && value.Type() == VT_R8)
+        return Variant::Date(value.RealValue());
     return value;
 }
 

@@ -414,7 +414,8 @@ bool ManualUpdateManager::LoadObject(const GUID& key, Feature* out) {
 bool ManualUpdateManager::LoadObjectEntry(const GUID& key, FeatureEntry* out) {
     ComPtr<IManualUpdate> mu;
     ComPtr<IGeoDatabase> db;
-    if (key.IsNull() || FAILED(host_->GetManualUpdate(database_, &mu)) || !mu || FAILED(mu->GetDatabase(db.Put())) || !db)
+    if (key.IsNull() || FAILED(host_->GetManualUpdate(database_, &mu)) || !mu || FAILED(mu->GetDatabase(db.Put())) ||
+        !db)
         return false;
     ComPtr<IGeoObject> object;
     if (SUCCEEDED(db->GetObject(key, object.Put())) && object) return SUCCEEDED(ReadFeatureEntry(object.Get(), out));
