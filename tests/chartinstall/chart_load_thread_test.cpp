@@ -375,18 +375,8 @@ TEST(ChartLoadThread, TheMarinersStopAtAnImportErrorEndsTheRun) {
     for (const Case& c : cases) {
         LoaderBench b;
         const fs::path root = b.dir.file("bad/ENC_ROOT");
-        std::vector<s57demo::CatalogEntry> entries{{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}};
-        for (const std::string cell : {"AA5BADCL", "AA5BADCM"}) {
-            const fs::path file = b.dir.write("bad/ENC_ROOT/" + cell + "/" + cell + ".000", std::string(200, 'x'));
-            s57demo::CatalogEntry entry;
-            entry.file = cell + "\\" + cell + ".000";
-            entry.implementation = "BIN";
-            entry.crc = s57demo::fileCrc(file.string());
-            entry.comment = "VERSION=1.0,EDTN=1,UPDN=0,UADT=20261215,ISDT=20261215";
-            entries.push_back(entry);
-        }
         std::string error;
-        ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
+        ASSERT_TRUE(s57demo::writeUnreadableCells(root.string(), {"AA5BADCL", "AA5BADCM"}, &error)) << error;
         ASSERT_EQ(b.manager.medium.ReadMedium(root.string(), true, false, false), 0);
         b.manager.selectedDatabase = "(S57 DEMO)";
         b.window.importErrorAnswer = c.answer;

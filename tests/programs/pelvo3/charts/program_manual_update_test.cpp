@@ -789,26 +789,6 @@ bool EventsUntil(F&& done) {
     return done();
 }
 
-// A plain S-57 set of two cell files that are no cells.
-std::filesystem::path DamagedSet(const std::filesystem::path& folder) {
-    const std::filesystem::path root = folder / "ENC_ROOT";
-    std::vector<s57demo::CatalogEntry> entries{{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}};
-    for (const std::string cell : {"AA5BADCL", "AA5BADCM"}) {
-        std::filesystem::create_directories(root / cell);
-        const std::filesystem::path file = root / cell / (cell + ".000");
-        std::ofstream(file) << std::string(200, 'x');
-        s57demo::CatalogEntry entry;
-        entry.file = cell + "\\" + cell + ".000";
-        entry.implementation = "BIN";
-        entry.crc = s57demo::fileCrc(file.string());
-        entry.comment = "VERSION=1.0,EDTN=1,UPDN=0,UADT=20261215,ISDT=20261215";
-        entries.push_back(entry);
-    }
-    std::string error;
-    EXPECT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
-    return root;
-}
-
 }  // namespace
 
 // The catalogue's "S-57 Import" opens its import page: a new database is
@@ -882,7 +862,11 @@ TEST_F(ChartWindowsFromSetupList, TheImportPageImportsAFolderIntoANewDatabase) {
     EXPECT_TRUE(std::filesystem::exists(home.path() / "Charts" / "(S57 Pilot)" / "AA5PELV1.LLL"));
 
     // A damaged set, asked about through the error report.
-    const std::filesystem::path damaged = DamagedSet(home.path() / "damaged");
+    const std::filesystem::path damaged = home.path() / "damaged" / "ENC_ROOT";
+    {
+        std::string error;
+        ASSERT_TRUE(s57demo::writeUnreadableCells(damaged.string(), {"AA5BADCL", "AA5BADCM"}, &error)) << error;
+    }
     struct Case {
         const char* button;
         int asked;
