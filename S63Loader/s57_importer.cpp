@@ -155,6 +155,7 @@ int32_t S57Importer::PrepareDatabase(const std::string& name) {
 
 bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::string& databaseName,
                                const std::string& displayName, const std::string& databaseFolder, int importKind) {
+    importStopped_ = false;
     if (sourceFolder.empty() || !FolderExists(sourceFolder) || databaseName.empty()) return false;
     ck::ComPtr<ck::IInstalledDatabases> admin;
     const ck::HRESULT created = ck::CreateInstance(ck::CLSID_InstalledDatabases, &admin);
@@ -193,7 +194,8 @@ bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::strin
         if (answer != 0) {
             OnImportResult("", CellOf(displayName), 0, ck::importflag::kNotLoaded);
             fileWarned_ = false;
-            return true;
+            if (answer == 1) return true;
+            result = ck::kImportStopped;  // the kernel is not started
         }
     }
     if (result >= 0) {
@@ -387,6 +389,7 @@ void S57Importer::OnImportLog(int32_t kind, const std::string& fileName, const s
                                   : *answer == 1 ? "(Import of file was skipped)"
                                                  : "(Import was stopped)";
             if (*answer != 0) fileSkipped_ = true;
+            if (*answer == 2) importStopped_ = true;
             WriteLog(outcome, false, true);
             AppendFileLog(fileName, std::string(outcome) + "\n");
             WriteLog(kRule, false, true);

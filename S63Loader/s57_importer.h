@@ -88,6 +88,10 @@ public:
 
     bool IsConnected() const { return connected_; }
     bool IsImportRunning() const { return importRunning_; }
+    // The last ImportFolder was stopped by the answer to a file's errors or
+    // warnings (the mariner's Stop, or the kernel's when nobody is asked):
+    // the run it belongs to ends there.
+    bool ImportStopped() const { return importStopped_; }
     const std::string& SourceFolder() const { return sourceFolder_; }
 
     // Set by the loading thread for a run, cleared at its end.
@@ -135,6 +139,7 @@ private:
     std::string sourceFolder_;
     std::string displayName_;
     bool fileSkipped_ = false;
+    bool importStopped_ = false;
     bool fileWarned_ = false;  // known warnings were told for the file
     bool writeMarker_ = false;
     double progressStart_ = -1.0;

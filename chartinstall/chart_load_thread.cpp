@@ -375,6 +375,9 @@ void ChartLoadThread::RunCellLoop(s63loader::S63_CD* set, int32_t* status) {
             services_.importer->ImportFolder(m.tempFolder, m.databaseName, file, m.databaseFolder, verification);
         services_.importer->shownSourceFolder.clear();
         services_.importer->knownWarnings.clear();
+        // A Stop answered to a file's errors ends the run as ABORT does:
+        // no further cell or set, and the totals say it was stopped.
+        if (services_.importer->ImportStopped() && flags) flags->stop = true;
         if (!imported) break;
     }
 }

@@ -1,8 +1,11 @@
 #include "manualupdate/feature_reading.h"
 
-#include "manualupdate/attribute_dates.h"
-#include "platform/chartkernel/metrics_record.h"
+#include <algorithm>
+#include <cstdlib>
 
+#include "manualupdate/attribute_dates.h"
+#include "platform/chartkernel/manual_updates.h"
+#include "platform/chartkernel/metrics_record.h"
 
 namespace manualupdate {
 
@@ -22,6 +25,23 @@ bool FeatureGeometryFromMetrics(const MetricsEntry& m, Feature* f, std::string* 
     return metrics::SetFeatureMetrics(bytes.data(), bytes.size(), f, why);
 }
 
+Variant EditorValue(int32_t code, int32_t kernelType, const Variant& value) {
+    if (kernelType == 'L' && value.Type() == VT_BSTR) {
+        std::vector<uint8_t> bytes;
+        const std::string& text = value.TextValue();
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find(',', at), text.size());
+            const std::string item = text.substr(at, end - at);
+            if (!item.empty()) bytes.push_back(static_cast<uint8_t>(std::atoi(item.c_str())));
+            at = end + 1;
+        }
+        return Variant::Array(VT_UI1, std::move(bytes));
+    }
+    if ((code == kMetaDate || code == kMetaReviewDate) && value.Type() == VT_R8)
+        return Variant::Date(value.RealValue());
+    return value;
+}
+
 HRESULT ReadFeatureEntry(IGeoObject* object, FeatureEntry* out) {
     if (!out) return E_POINTER;
     out->geometry.SetType(kMetricsNone);
@@ -38,14 +58,15 @@ HRESULT ReadFeatureEntry(IGeoObject* object, FeatureEntry* out) {
     object->GetAttributeCount(&count);
     for (uint32_t i = 0; i < count; ++i) {
         ComPtr<IGeoAttribute> attribute;
-        int32_t attributeCode = 0;
+        int32_t attributeCode = 0, type = 'S';
         Variant value;
         if (object->GetAttributeByIndex(i, attribute.Put()) != S_OK || !attribute ||
             attribute->GetCode(&attributeCode) != S_OK || attribute->GetValue(&value) != S_OK) {
             result = S_FALSE;
             continue;
         }
-        out->attributes.Set(attributeCode, value);
+        attribute->GetType(&type);
+        out->attributes.Set(attributeCode, EditorValue(attributeCode, type, value));
     }
     // The geometry as the kernel hands it out: its metrics record.
     std::vector<uint8_t> record;
@@ -71,23 +92,14 @@ void FeatureEntryFromFeature(const Feature& f, FeatureEntry* out) {
     out->id = f.guid;
     out->classCode = f.classCode;
     out->attributes.Clear();
+    // The values as the kernel's attributes give them, taken as the editor
+    // takes those of a chart object.
     for (const FeatureAttribute& a : f.attributes) {
-        Variant v;
-        switch (a.value.kind) {
-            case AttributeValue::Kind::Integer: v = Variant::I4(a.value.integer); break;
-            case AttributeValue::Kind::Real:
-                v = (a.code == kMetaDate || a.code == kMetaReviewDate) ? Variant::Date(a.value.real)
-                                                                       : Variant::R8(a.value.real);
-                break;
-            case AttributeValue::Kind::Text: v = Variant::Text(a.value.text); break;
-            case AttributeValue::Kind::List: {
-                std::vector<uint8_t> bytes;
-                for (int32_t x : a.value.list) bytes.push_back(static_cast<uint8_t>(x));
-                v = Variant::Array(VT_UI1, std::move(bytes));
-                break;
-            }
-        }
-        out->attributes.Append({a.code, v});
+        const bool list = a.value.kind == AttributeValue::Kind::List;
+        Variant v = a.value.kind == AttributeValue::Kind::Integer ? Variant::I4(a.value.integer)
+                    : a.value.kind == AttributeValue::Kind::Real  ? Variant::R8(a.value.real)
+                                                                  : Variant::Text(a.value.text);
+        out->attributes.Append({a.code, EditorValue(a.code, list ? 'L' : 'S', v)});
     }
     out->geometry = MetricsFromFeature(f);
 }

@@ -21,18 +21,23 @@ MetricsEntry MetricsFromFeature(const chartkernel::Feature& feature);
 // than 3 distinct points, a face without rings.
 bool FeatureGeometryFromMetrics(const MetricsEntry& metrics, chartkernel::Feature* feature, std::string* why);
 
-// Fills the entry from the object: identifier, class code, attributes (by
-// code) and geometry. E_POINTER for no object; S_FALSE when some attribute
-// value could not be read (it is left out).
+// A kernel attribute value as the editor holds it: a list (the kernel gives
+// "3,1") a byte array, the meta dates VT_DATE, any other value as it is.
+chartkernel::Variant EditorValue(int32_t code, int32_t kernelType, const chartkernel::Variant& value);
+
+// Fills the entry from the chart object as the kernel hands it out:
+// identifier, class code, attributes (by code, as EditorValue takes them)
+// and the geometry from the object's metrics record. E_POINTER for no
+// object; S_FALSE when some attribute value could not be read (it is left
+// out). The editor reads every chart object this way.
 HRESULT ReadFeatureEntry(chartkernel::IGeoObject* object, FeatureEntry* out);
 
 }  // namespace manualupdate
 
 namespace manualupdate {
 
-// A kernel feature's class and attributes as entries: integers VT_I4, reals
-// VT_R8 (the meta dates 45001 and 45006 VT_DATE), texts VT_BSTR, lists a
-// byte array (VT_ARRAY | VT_UI1); and its geometry.
+// An object kept in an update record (one hidden from the chart) as
+// entries, its values taken as ReadFeatureEntry takes a chart object's.
 void FeatureEntryFromFeature(const chartkernel::Feature& feature, FeatureEntry* out);
 
 // The entry as a kernel feature (class, acronym, attributes sorted by code,

@@ -411,6 +411,20 @@ bool ManualUpdateManager::LoadObject(const GUID& key, Feature* out) {
     return false;
 }
 
+bool ManualUpdateManager::LoadObjectEntry(const GUID& key, FeatureEntry* out) {
+    ComPtr<IManualUpdate> mu;
+    ComPtr<IGeoDatabase> db;
+    if (key.IsNull() || FAILED(host_->GetManualUpdate(database_, &mu)) || !mu || FAILED(mu->GetDatabase(db.Put())) ||
+        !db)
+        return false;
+    ComPtr<IGeoObject> object;
+    if (SUCCEEDED(db->GetObject(key, object.Put())) && object) return SUCCEEDED(ReadFeatureEntry(object.Get(), out));
+    Feature hidden;
+    if (!LoadObject(key, &hidden)) return false;
+    FeatureEntryFromFeature(hidden, out);
+    return true;
+}
+
 void ManualUpdateManager::LoadParts(GeoFeature* feature) {
     ComPtr<IManualUpdate> mu;
     if (!feature || feature->id.IsNull() || FAILED(host_->GetManualUpdate(database_, &mu)) || !mu) return;
@@ -439,10 +453,8 @@ void ManualUpdateManager::LoadParts(GeoFeature* feature) {
             const auto state = std::find_if(updates.rbegin(), updates.rend(),
                                             [&](const ManualUpdateRecord& r) { return r.objectKey == key; });
             if (state != updates.rend() && state->operation == kMuDelete) continue;
-            Feature f;
-            if (!LoadObject(key, &f)) continue;
             auto part = std::make_unique<GeoFeature>();
-            FeatureEntryFromFeature(f, part.get());
+            if (!LoadObjectEntry(key, part.get())) continue;
             part->id = key;
             load(part.get(), depth + 1);
             into->children.push_back(std::move(part));
@@ -567,10 +579,9 @@ bool ManualUpdateManager::DeleteObject(const GUID& key, GUID* outKey) {
         host_->ShowMessage(kNoSelection);
         return false;
     }
-    Feature f;
-    if (!LoadObject(key, &f)) return false;
-    tree_ = std::make_unique<GeoTree>();
-    FeatureEntryFromFeature(f, &tree_->root);
+    auto tree = std::make_unique<GeoTree>();
+    if (!LoadObjectEntry(key, &tree->root)) return false;
+    tree_ = std::move(tree);
     return ApplyUpdate(kMuDelete, nullptr, VertexKind::Point, outKey);
 }
 
@@ -608,13 +619,12 @@ bool ManualUpdateManager::EditAttributes(const GUID& key) {
         host_->ShowMessage(kNoSelection);
         return false;
     }
-    Feature f;
-    if (!LoadObject(key, &f)) {
+    auto tree = std::make_unique<GeoTree>();
+    if (!LoadObjectEntry(key, &tree->root)) {
         host_->ShowMessage("The object is not in the chart database.");
         return false;
     }
-    tree_ = std::make_unique<GeoTree>();
-    FeatureEntryFromFeature(f, &tree_->root);
+    tree_ = std::move(tree);
     LoadParts(&tree_->root);
     entryName_ = EntryNameOf(tree_->root);
     partName_.clear();

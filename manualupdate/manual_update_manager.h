@@ -218,6 +218,9 @@ public:
 private:
     bool Ready() const { return host_ && host_->ChartReady(); }
     bool LoadObject(const GUID& key, chartkernel::Feature* out);
+    // The object as the editor's entries: a chart object read through the
+    // kernel's record of it, a hidden one from its last update.
+    bool LoadObjectEntry(const GUID& key, FeatureEntry* out);
     // The parts of an object, as the updates that wrote it related them, depth first.
     void LoadParts(GeoFeature* feature);
     void ShowSelectionInfo(HistoryItem* item);

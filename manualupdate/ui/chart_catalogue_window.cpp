@@ -1,6 +1,11 @@
 #include "manualupdate/ui/chart_catalogue_window.h"
 
 #include <QCheckBox>
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileSystemModel>
+#include <QStackedWidget>
+#include <QTreeView>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,6 +22,8 @@
 #include <fstream>
 #include <tuple>
 
+#include "manualupdate/import_error_report.h"
+#include "manualupdate/ui/new_database_dialog.h"
 #include "manualupdate/ui/qt_text.h"
 
 namespace manualupdate::ui {
@@ -26,8 +33,9 @@ constexpr int kCellRole = Qt::UserRole;
 }
 
 ChartCatalogueWindow::ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* parent)
-    : QWidget(parent), hooks_(std::move(hooks)) {
+    : QWidget(parent), hooks_(std::move(hooks)), importPage_(hooks_.importPage) {
     ReportHooks("ChartCatalogueHooks", hooks_);
+    ReportHooks("S57ImportPageHooks", hooks_.importPage);
     setObjectName("TFormCC");
     setWindowTitle("Chart Library");
     auto* layout = new QHBoxLayout(this);
@@ -51,7 +59,7 @@ ChartCatalogueWindow::ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* p
     info_->setObjectName("MemoCCInfo");
     info_->setReadOnly(true);
     logCaption_ = new QLabel("Progress messages:", this);
-    logCaption_->setObjectName("LblCCS57Progress");
+    logCaption_->setObjectName("LblCCLog");
     middle->addWidget(logCaption_);
     middle->addWidget(info_, 1);
     auto* logs = new QHBoxLayout;
@@ -74,6 +82,10 @@ ChartCatalogueWindow::ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* p
     remove_->setObjectName("BtnCCRemove");
     remove_->setEnabled(false);
     logs->addWidget(remove_);
+    auto* import = new QPushButton("S-57 Import", this);
+    import->setObjectName("BtnCCS57Import");
+    connect(import, &QPushButton::clicked, this, [this] { ShowPage(1); });
+    logs->addWidget(import);
     middle->addLayout(logs);
     auto* right = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
@@ -98,8 +110,17 @@ ChartCatalogueWindow::ChartCatalogueWindow(ChartCatalogueHooks hooks, QWidget* p
     });
     right->setRowStretch(10, 1);
     layout->addLayout(left, 2);
-    layout->addLayout(middle, 3);
-    layout->addLayout(right, 2);
+    auto* catalogue = new QWidget(this);
+    catalogue->setObjectName("TabCCCat");
+    auto* catalogueLayout = new QHBoxLayout(catalogue);
+    catalogueLayout->setContentsMargins(0, 0, 0, 0);
+    catalogueLayout->addLayout(middle, 3);
+    catalogueLayout->addLayout(right, 2);
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName("PagesCCRight");
+    pages_->addWidget(catalogue);
+    pages_->addWidget(MakeImportPage());
+    layout->addWidget(pages_, 5);
 
     connect(markAll, &QPushButton::clicked, this, [this] { SetBands(0xFF); });
     connect(clearAll, &QPushButton::clicked, this, [this] { SetBands(0); });
@@ -156,6 +177,138 @@ void ChartCatalogueWindow::WaitExported() {
     QCoreApplication::processEvents();
 }
 
+QWidget* ChartCatalogueWindow::MakeImportPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName("TabCCS57");
+    auto* layout = new QGridLayout(page);
+    auto* from = new QLabel("Import S57 Data From...", page);
+    from->setObjectName("LblCCS57ImportFrom");
+    folderModel_ = new QFileSystemModel(page);
+    folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folderModel_->setRootPath("/");
+    folders_ = new QTreeView(page);
+    folders_->setObjectName("DirAx1");
+    folders_->setModel(folderModel_);
+    folders_->setHeaderHidden(true);
+    for (int column = 1; column < folderModel_->columnCount(); ++column) folders_->hideColumn(column);
+    connect(folders_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { ChooseImportFolder(folderModel_->filePath(current)); });
+    toDatabase_ = new QLabel(page);
+    toDatabase_->setObjectName("LabelCCS57ToDatabase");
+    closeImport_ = new QPushButton("Close", page);
+    closeImport_->setObjectName("BtnCCS57Close");
+    start_ = new QPushButton("Start", page);
+    start_->setObjectName("BtnCCS57Execute");
+    start_->setEnabled(false);
+    newDatabase_ = new QPushButton("Create new Database", page);
+    newDatabase_->setObjectName("BtnCCS57NewDatabase");
+    auto* progressCaption = new QLabel("Progress messages:", page);
+    progressCaption->setObjectName("LblCCS57Progress");
+    noErrorReport_ = new QCheckBox("Disable error report", page);
+    noErrorReport_->setObjectName("CheckCCS57ErrorReport");
+    progress_ = new QPlainTextEdit(page);
+    progress_->setObjectName("MemoCCS57Progress");
+    progress_->setReadOnly(true);
+    progressCaption_ = progressCaption;
+    // The kernel's logs, shown in the progress memo from its pop-up menu.
+    progress_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const std::tuple<const char*, const char*, KernelLog> logMenu[] = {
+        {"ShowImportLog", "Show S57 Import Log", KernelLog::Import},
+        {"ShowVerifierLog", "Show S57 Verifier Log", KernelLog::Verifier},
+        {"ShowCompilerLog", "Show S57 Compiler Log", KernelLog::Compiler}};
+    for (const auto& [name, text, log] : logMenu) {
+        auto* action = new QAction(text, progress_);
+        action->setObjectName(QString(name) + "Item");
+        const KernelLog which = log;
+        connect(action, &QAction::triggered, this, [this, which] { ShowLog(which); });
+        progress_->addAction(action);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(start_);
+    buttons->addWidget(newDatabase_);
+    buttons->addWidget(closeImport_);
+    layout->addWidget(from, 0, 0);
+    layout->addWidget(folders_, 1, 0, 4, 1);
+    layout->addWidget(toDatabase_, 0, 1, 1, 2);
+    layout->addLayout(buttons, 1, 1, 1, 2);
+    layout->addWidget(progressCaption, 2, 1);
+    layout->addWidget(noErrorReport_, 2, 2);
+    layout->addWidget(progress_, 3, 1, 2, 2);
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(1, 3);
+    errorReport_ = new TFormCCErrorReport(this);
+    newDbName_ = new TFormCCNewDBName(this);
+    connect(closeImport_, &QPushButton::clicked, this, [this] { ShowPage(0); });
+    connect(start_, &QPushButton::clicked, this, [this] { StartImport(); });
+    connect(newDatabase_, &QPushButton::clicked, this, [this] { NewDatabase(); });
+    connect(noErrorReport_, &QCheckBox::toggled, this, [this](bool off) { importPage_.SetErrorReport(!off); });
+    return page;
+}
+
+void ChartCatalogueWindow::ShowPage(int page) {
+    const bool catalogue = page == 0;
+    // The catalogue's own controls rest while an import is set up or runs.
+    for (QWidget* w : std::initializer_list<QWidget*>{databases_, find_, tree_view_}) w->setEnabled(catalogue);
+    if (!catalogue) {
+        importPage_.Open(ToCp(databases_->currentText()));
+        progressCaption_->setText("Progress Messages:");
+        progress_->clear();
+        ShowImportState();
+    }
+    pages_->setCurrentIndex(catalogue ? 0 : 1);
+}
+
+int ChartCatalogueWindow::Page() const { return pages_->currentIndex(); }
+
+void ChartCatalogueWindow::ShowImportState() {
+    const bool running = importPage_.Running();
+    toDatabase_->setText(
+        FromCp("To database: " + (importPage_.Database().empty() ? std::string("(none)") : importPage_.Database())));
+    start_->setEnabled(importPage_.StartEnabled());
+    newDatabase_->setEnabled(!running);
+    closeImport_->setEnabled(!running);
+    folders_->setEnabled(!running);
+    noErrorReport_->setEnabled(!running);
+}
+
+void ChartCatalogueWindow::ChooseImportFolder(const QString& folder) {
+    if (importPage_.Running()) return;
+    importPage_.ChooseFolder(ToCp(folder));
+    ShowImportState();
+}
+
+void ChartCatalogueWindow::NewDatabase() {
+    if (newDbName_->exec() == 1 && importPage_.NewDatabase(ToCp(newDbName_->EditNewDBName->text()))) ShowImportState();
+}
+
+void ChartCatalogueWindow::StartImport() {
+    progress_->clear();
+    std::string why;
+    if (!importPage_.Start(&why) && !why.empty()) progress_->appendPlainText(FromCp(why));
+    ShowImportState();
+}
+
+void ChartCatalogueWindow::AddImportLine(const std::string& line) {
+    importPage_.AddLine(line);
+    progress_->appendPlainText(FromCp(line));
+}
+
+void ChartCatalogueWindow::ImportFinished(bool) {
+    importPage_.Finished();
+    ShowImportState();
+}
+
+int ChartCatalogueWindow::AskImportError(const std::string& report) { return errorReport_->Ask(report); }
+
+void ChartCatalogueWindow::closeEvent(QCloseEvent* event) {
+    // An import in progress keeps the window that reports it.
+    if (importPage_.Running()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void ChartCatalogueWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // However it was opened, the program places it the same way.
@@ -169,6 +322,8 @@ void ChartCatalogueWindow::showEvent(QShowEvent* event) {
     int index = databases_->findText(keep);
     databases_->setCurrentIndex(index >= 0 ? index : (names.empty() ? -1 : 0));
     filling_ = false;
+    // Every show begins on the catalogue; one left running stays on its page.
+    if (!importPage_.Running()) ShowPage(0);
     StartLoading();
 }
 
@@ -361,23 +516,29 @@ void ChartCatalogueWindow::ShowLog(KernelLog log) {
         {nullptr, "S57Import.log", "<No data in import log>", "S57 Import Log"},
     };
     const Shown& shown = kShown[static_cast<int>(log)];
+    // On the import page the log takes the place of the progress lines;
+    // while an import runs its lines keep it.
+    const bool importPage = Page() == 1;
+    if (importPage && importPage_.Running()) return;
+    QPlainTextEdit* memo = importPage ? progress_ : info_;
+    QLabel* caption = importPage ? progressCaption_ : logCaption_;
     std::filesystem::path folder = hooks_.programLogFolder;
     if (shown.registryValue)
         folder = ProgramFolderOf(hooks_.kernelProgram ? hooks_.kernelProgram(shown.registryValue) : std::string());
-    info_->setUpdatesEnabled(false);
-    info_->clear();
+    memo->setUpdatesEnabled(false);
+    memo->clear();
     std::ifstream in(folder / shown.file);
     if (!in) {
-        info_->appendPlainText(shown.missing);
+        memo->appendPlainText(shown.missing);
     } else {
         std::string line;
         for (int n = 0; n < 20000 && std::getline(in, line); ++n) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            info_->appendPlainText(FromCp(line));
+            memo->appendPlainText(FromCp(line));
         }
     }
-    info_->setUpdatesEnabled(true);
-    logCaption_->setText(shown.caption);
+    memo->setUpdatesEnabled(true);
+    caption->setText(shown.caption);
 }
 
 }  // namespace manualupdate::ui

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "manualupdate/chart_catalogue_tree.h"
+#include "manualupdate/s57_import_page.h"
 #include "shell/common/hook_slots.h"
 
 class QComboBox;
@@ -24,6 +25,13 @@ class QLineEdit;
 class QCheckBox;
 class QPushButton;
 class QLabel;
+class QStackedWidget;
+class QTreeView;
+class QFileSystemModel;
+
+namespace manualupdate {
+class TFormCCErrorReport;
+}
 
 namespace manualupdate::ui {
 
@@ -61,12 +69,16 @@ struct ChartCatalogueHooks {
     std::string programLogFolder;
     // Where the database status is exported ("Data/DBstatus.dix").
     std::string exportPath;
+    // The S-57 import page's import.
+    S57ImportPageHooks importPage;
 };
 
 // Which cells the coverage shows: those of the ticked bands, those of the
 // ticked bands that the route or the chart area meets, or the cells named
 // in the find box ("NAME0001;NAME0002;").
 enum class CoverageSelection { Bands = 0, Route = 1, ChartArea = 2, Names = 3 };
+
+class TFormCCNewDBName;
 
 // The kernel's logs the window shows.
 enum class KernelLog { Verifier, Compiler, Import };
@@ -101,6 +113,24 @@ public:
     bool ExportStatus();
     void WaitExported();
 
+    // 0 the catalogue, 1 the S-57 import ("S-57 Import" opens it, "Close"
+    // goes back); the catalogue's controls rest while the import page shows.
+    void ShowPage(int page);
+    int Page() const;
+    const S57ImportPage& ImportPage() const { return importPage_; }
+    // The folder chosen in the import page's folder tree.
+    void ChooseImportFolder(const QString& folder);
+    // The program's import reports here: a progress line, the end of the
+    // run, and a file's errors asked in the import error report (1
+    // continue, 2 skip, 3 stop).
+    void AddImportLine(const std::string& line);
+    void ImportFinished(bool stopped);
+    int AskImportError(const std::string& report);
+    QTreeView* ImportFolders() const { return folders_; }
+    QPlainTextEdit* ImportProgress() const { return progress_; }
+    TFormCCNewDBName* NewDatabaseDialog() const { return newDbName_; }
+    TFormCCErrorReport* ErrorReport() const { return errorReport_; }
+
     QComboBox* Databases() const { return databases_; }
     QTreeWidget* CellTree() const { return tree_view_; }
     QPlainTextEdit* Info() const { return info_; }
@@ -109,8 +139,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* MakeImportPage();
+    void ShowImportState();
+    void StartImport();
+    void NewDatabase();
     void Loaded(std::shared_ptr<CatalogueTree> tree, std::string error);
     void FillTree();
     void ShowCoverage();
@@ -131,6 +166,19 @@ private:
     QLabel* status_ = nullptr;
     QLabel* logCaption_ = nullptr;
     bool filling_ = false;
+    QStackedWidget* pages_ = nullptr;
+    QTreeView* folders_ = nullptr;
+    QFileSystemModel* folderModel_ = nullptr;
+    QLabel* toDatabase_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* newDatabase_ = nullptr;
+    QPushButton* closeImport_ = nullptr;
+    QCheckBox* noErrorReport_ = nullptr;
+    QPlainTextEdit* progress_ = nullptr;
+    QLabel* progressCaption_ = nullptr;
+    TFormCCErrorReport* errorReport_ = nullptr;
+    TFormCCNewDBName* newDbName_ = nullptr;
+    S57ImportPage importPage_;
     std::thread export_;
     std::atomic<bool> exporting_{false};
 };

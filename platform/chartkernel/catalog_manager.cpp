@@ -130,7 +130,7 @@ public:
                 if (answer != 0) {
                     RaiseResult(file, importflag::kWarnings | importflag::kNotLoaded);
                     notLoaded = true;
-                    if (answer == 2) break;
+                    if (answer == 2) return kImportStopped;
                     continue;
                 }
             }
@@ -156,9 +156,11 @@ public:
                              "Loading chart " + file + "\nNon critical errors found:\n" + detail + "\n", &answer);
                 }
                 flags = importflag::kWarnings;
+                stop = answer == 2;
             }
             RaiseResult(file, flags);
-            if (stop) break;
+            // Stop is not skip: the files after this one are not imported.
+            if (stop) return kImportStopped;
         }
         return notLoaded ? E_INVALIDARG : S_OK;
     }

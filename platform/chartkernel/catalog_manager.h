@@ -27,6 +27,8 @@ constexpr GUID CLSID_AgencyNames{0x765154F6, 0x3E5E, 0x45A7, {0x98, 0x8D, 0x8A, 
 constexpr GUID kAgencyList{0x00000000, 0x0000, 0x0000, {0x48, 0x4F, 0x53, 0x4F, 0x55, 0x52, 0x43, 0x45}};
 
 constexpr HRESULT kImportCancelled = static_cast<HRESULT>(0x800704C7);
+// An answer of 2 (stop) ended the import after the file it was given for.
+constexpr HRESULT kImportStopped = static_cast<HRESULT>(0x800703E3);
 
 // Result flags of a file: bit 31 errors, 30 warnings, 28 not loaded.
 namespace importflag {
@@ -63,7 +65,8 @@ public:
     virtual HRESULT SetIdentifier(const std::string& text) = 0;  // 12
     // 25: imports the exchange set of a folder (its CATALOG.031 or CATALOG.030,
     // else the cell files in it), raising the events; E_INVALIDARG when a
-    // file was not loaded, kImportCancelled after Abort.
+    // file was not loaded, kImportStopped when an answer stopped it,
+    // kImportCancelled after Abort.
     virtual HRESULT ImportFolder(const std::string& folder) = 0;
     virtual HRESULT Abort() = 0;                                          // 26
     virtual HRESULT FinalizeDatabase(const std::string& name) = 0;        // 28

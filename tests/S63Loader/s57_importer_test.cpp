@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -107,15 +108,19 @@ TEST(S57Importer, AbortFromAnotherThreadCancelsTheImport) {
     EXPECT_FALSE(l.importer.IsImportRunning());
 }
 
-TEST(S57Importer, DamagedCellIsReportedAndSkipped) {
+// Skip goes on with the next file, Stop ends the import at the file it was
+// answered for: the second damaged file is neither asked about nor tried.
+TEST(S57Importer, DamagedCellIsReportedAndSkippedOrTheImportStopped) {
     Loader l;
     const fs::path set = l.dir.file("set");
     fs::create_directories(set);
     l.dir.write("set/AA4BROKN.000", "not an S-57 cell");
+    l.dir.write("set/AA4CRACK.000", "not an S-57 cell either");
     l.importer.noPrompt = true;
     // A skipped file ends the kernel's import with E_INVALIDARG: a normal end.
     EXPECT_TRUE(l.importer.ImportFolder(set.string() + "/", "(S57)", "AA4BROKN.000", l.databaseFolder, 0));
-    EXPECT_EQ(l.owner.notLoaded, (std::vector<std::string>{"AA4BROKN.000"}));
+    EXPECT_FALSE(l.importer.ImportStopped());
+    EXPECT_EQ(l.owner.notLoaded, (std::vector<std::string>{"AA4BROKN.000", "AA4BROKN.000"}));
     EXPECT_TRUE(l.Has(l.status, "NOT loaded (See Log)"));
     EXPECT_TRUE(l.Has(l.log, "(Import of file was skipped)"));
     const std::string fileLog = testsupport::TempDir::read(l.databaseFolder + "AA4BROKN.LLL");
@@ -124,11 +129,26 @@ TEST(S57Importer, DamagedCellIsReportedAndSkipped) {
     // The new database holds nothing usable and opens: it stays.
     EXPECT_TRUE(l.owner.asked.empty());
 
+    const auto count = [&](const std::string& line) { return std::count(l.log.begin(), l.log.end(), line); };
     l.importer.noPrompt = false;
-    l.owner.answer = 3;  // Stop
+    l.owner.answer = 2;  // Skip: both files are asked about
     EXPECT_TRUE(l.importer.ImportFolder(set.string() + "/", "(S57)", "AA4BROKN.000", l.databaseFolder, 0));
+    EXPECT_EQ(l.owner.asked.size(), 2u);
+    EXPECT_FALSE(l.importer.ImportStopped());
+
+    l.owner.asked.clear();
+    l.log.clear();
+    l.owner.answer = 3;  // Stop
+    EXPECT_FALSE(l.importer.ImportFolder(set.string() + "/", "(S57)", "AA4BROKN.000", l.databaseFolder, 0));
+    EXPECT_TRUE(l.importer.ImportStopped());
     ASSERT_EQ(l.owner.asked.size(), 1u);
-    EXPECT_TRUE(l.Has(l.log, "(Import was stopped)"));
+    EXPECT_EQ(count("(Import was stopped)"), 1);
+    EXPECT_EQ(count("(Import of file was skipped)"), 0);
+    EXPECT_TRUE(l.Has(l.log, "Import aborted, error message: The operation was cancelled by the user."));
+    // The next import starts afresh.
+    l.owner.answer = 2;
+    EXPECT_TRUE(l.importer.ImportFolder(set.string() + "/", "(S57)", "AA4BROKN.000", l.databaseFolder, 0));
+    EXPECT_FALSE(l.importer.ImportStopped());
 }
 
 TEST(S57Importer, AnswersToErrorsAndWarnings) {

@@ -361,16 +361,40 @@ TEST(ChartLoadThread, AFileSkippedForItsWarningsIsNotInstalled) {
     EXPECT_TRUE(Contains(b.LogText(), "(Import of file was skipped)"));
 }
 
+// Skip goes on to the next faulty file, which is asked about in its turn;
+// Stop ends the run at the file it was answered for, and the run's totals
+// say it was stopped.
 TEST(ChartLoadThread, TheMarinersStopAtAnImportErrorEndsTheRun) {
-    LoaderBench b;
-    const std::string bad = OneFileSet(b, "bad", 0, std::string(200, 'x'), "AA5BADCL");
-    ASSERT_EQ(b.manager.medium.ReadMedium(bad, true, false, false), 0);
-    b.manager.selectedDatabase = "(S57 DEMO)";
-    b.window.importErrorAnswer = 3;
-    ChartLoadThread load(b.Services(), b.LogPath(), "");
-    RunJob(load);
-    EXPECT_TRUE(Contains(b.LogText(), "(Import was stopped)")) << b.LogText();
-    EXPECT_EQ(load.LoadedCount(), 0);
+    struct Case {
+        int answer;
+        int asked;
+        const char* outcome;
+        const char* title;
+    } cases[] = {{2, 2, "(Import of file was skipped)", "Import completed"},
+                 {3, 1, "(Import was stopped)", "Import stopped by user"}};
+    for (const Case& c : cases) {
+        LoaderBench b;
+        const fs::path root = b.dir.file("bad/ENC_ROOT");
+        std::string error;
+        ASSERT_TRUE(s57demo::writeUnreadableCells(root.string(), {"AA5BADCL", "AA5BADCM"}, &error)) << error;
+        ASSERT_EQ(b.manager.medium.ReadMedium(root.string(), true, false, false), 0);
+        b.manager.selectedDatabase = "(S57 DEMO)";
+        b.window.importErrorAnswer = c.answer;
+        ChartLoadThread load(b.Services(), b.LogPath(), "");
+        RunJob(load);
+        const std::string log = b.LogText();
+        const auto asked = std::count_if(b.window.calls.begin(), b.window.calls.end(),
+                                         [](const std::string& call) { return call.rfind("import error: ", 0) == 0; });
+        EXPECT_EQ(asked, c.asked) << c.answer;
+        size_t outcomes = 0;
+        for (size_t at = log.find(c.outcome); at != std::string::npos; at = log.find(c.outcome, at + 1)) ++outcomes;
+        EXPECT_EQ(outcomes, static_cast<size_t>(c.asked)) << log;
+        EXPECT_TRUE(Contains(log, c.title)) << log;
+        EXPECT_TRUE(Has(b.Screen(), c.title)) << c.answer;
+        EXPECT_EQ(b.window.Saw("load finished (stopped)"), c.answer == 3);
+        EXPECT_EQ(load.LoadedCount(), 0);
+        EXPECT_FALSE(b.flags.busy);
+    }
 }
 
 TEST(ChartLoadThread, AbortStopsTheCellsButFinalizesAndSaysSo) {

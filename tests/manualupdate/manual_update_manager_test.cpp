@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "manualupdate/chart_catalogue_tree.h"
+#include "manualupdate/feature_reading.h"
 #include "platform/chartkernel/manual_updates.h"
 #include "tools/s57demo/s57_cell.h"
 #include "support/demo_database.h"
@@ -434,6 +436,39 @@ TEST_F(ManualUpdateManagerTest, ModifyMetricsKeepsHolesAndFurtherFaces) {
 namespace manualupdate {
 namespace {
 
+// The editor reads a chart object as the kernel hands it out: its metrics
+// record and its attribute values, lists as byte arrays and the meta dates
+// as dates, the same entries an object kept in an update record gives.
+TEST_F(ManualUpdateManagerTest, ChartObjectsAreReadThroughTheKernelsRecord) {
+    ComPtr<IGeoObjectIterator> it;
+    ASSERT_EQ(db_->FindObjectsAt(Harbour(300, 300), 1 << 24, it.Put()), S_OK);
+    std::set<int> kinds;
+    int lists = 0, objects = 0;
+    for (ComPtr<IGeoObject> o; it->Next(1, o.Put(), nullptr) == S_OK; o = nullptr) {
+        FeatureEntry read, kept;
+        ASSERT_TRUE(SUCCEEDED(ReadFeatureEntry(o.Get(), &read)));
+        FeatureEntryFromFeature(*o->GetFeature(), &kept);
+        ++objects;
+        kinds.insert(read.geometry.Type());
+        EXPECT_EQ(read.id, kept.id);
+        EXPECT_EQ(read.classCode, kept.classCode);
+        EXPECT_EQ(read.geometry.Save(), kept.geometry.Save()) << read.classCode;
+        ASSERT_EQ(read.attributes.Items().size(), kept.attributes.Items().size());
+        for (const AttributeEntry& a : kept.attributes.Items()) {
+            const auto same = std::find_if(read.attributes.Items().begin(), read.attributes.Items().end(),
+                                           [&](const AttributeEntry& r) { return r.code == a.code; });
+            ASSERT_NE(same, read.attributes.Items().end()) << a.code;
+            EXPECT_TRUE(same->value == a.value) << a.code;
+            if (a.value.Type() == (VT_ARRAY | VT_UI1)) ++lists;
+        }
+    }
+    EXPECT_GT(objects, 3);
+    EXPECT_GT(lists, 0);
+    EXPECT_TRUE(kinds.count(kMetricsPoint) && kinds.count(kMetricsArea)) << kinds.size();
+    FeatureEntry none;
+    EXPECT_EQ(ReadFeatureEntry(nullptr, &none), E_POINTER);
+}
+
 TEST_F(ManualUpdateManagerTest, PeriodicDatesAndListValuesReachTheChart) {
     ASSERT_TRUE(manager_->StartNewObject("Lateral buoy", {}, VertexKind::Point, true));
     int32_t persta = -1, colour = -1;
@@ -481,11 +516,13 @@ TEST_F(ManualUpdateManagerTest, PeriodicDatesAndListValuesReachTheChart) {
     EXPECT_NE(std::find(info.begin(), info.end(), "Category of lateral mark : port-hand lateral mark"), info.end())
         << ::testing::PrintToString(info);
 
-    // Read back for editing, the date shows as it was written.
+    // Read back for editing, the date and the list show as they were written.
     ASSERT_TRUE(manager_->EditAttributes(ObjectOf(updateKey)));
     for (const AttributeRow& row : manager_->AttributeRows()) {
         if (row.code == persta) {
             EXPECT_EQ(row.value, "--04");
+        } else if (row.code == colour) {
+            EXPECT_EQ(row.value, "3,1");
         }
     }
     manager_->DiscardEdit();

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,24 @@ std::string fileCrc(const std::string& path) {
     char text[9];
     std::snprintf(text, sizeof text, "%08lX", static_cast<unsigned long>(crc));
     return text;
+}
+
+bool writeUnreadableCells(const std::string& encRoot, const std::vector<std::string>& cells, std::string* error) {
+    const std::filesystem::path root(encRoot);
+    std::vector<CatalogEntry> entries{{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}};
+    for (const std::string& cell : cells) {
+        std::error_code ec;
+        std::filesystem::create_directories(root / cell, ec);
+        const std::filesystem::path file = root / cell / (cell + ".000");
+        std::ofstream(file, std::ios::binary) << std::string(200, 'x');
+        CatalogEntry entry;
+        entry.file = cell + "\\" + cell + ".000";
+        entry.implementation = "BIN";
+        entry.crc = fileCrc(file.string());
+        entry.comment = "VERSION=1.0,EDTN=1,UPDN=0,UADT=20261215,ISDT=20261215";
+        entries.push_back(entry);
+    }
+    return writeCatalog((root / "CATALOG.031").string(), entries, error);
 }
 
 }  // namespace s57demo

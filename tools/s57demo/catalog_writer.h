@@ -18,4 +18,9 @@ bool writeCatalog(const std::string& path, const std::vector<CatalogEntry>& entr
 // CRC-32 of a file as the catalogue lists it; empty when it cannot be read.
 std::string fileCrc(const std::string& path);
 
+// An exchange set in `encRoot` (its ENC_ROOT folder) listing base cells of
+// the names given that hold bytes of no S-57 cell: an import reports each
+// as not loaded. False with the reason in *error.
+bool writeUnreadableCells(const std::string& encRoot, const std::vector<std::string>& cells, std::string* error);
+
 }  // namespace s57demo

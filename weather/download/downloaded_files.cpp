@@ -121,12 +121,12 @@ HRESULT WeatherDLManager::DeleteWeatherFile(const int32_t& index) {
     if (weatherFiles.empty()) return Failure(ws::E_ABORT, "No weather files are present!");
     if (static_cast<uint32_t>(index) >= weatherFiles.size()) return Failure(ws::E_INVALIDARG);
     return Guarded("DeleteWeatherFile", [this, index] {
-        const WeatherFileInfo target = weatherFiles[static_cast<size_t>(index)];
         // The data on show is never deleted.
-        if (IsLoadedData(target.fileName))
+        if (IsLoadedData(weatherFiles[static_cast<size_t>(index)].fileName))
             return Failure(ws::E_FAIL, "Cannot delete the currently loaded weather data file.");
-        const auto entry = std::find_if(weatherFiles.begin(), weatherFiles.end(),
-                                        [&](const WeatherFileInfo& e) { return e.fileName == target.fileName; });
+        // The chosen entry goes, not the first of its name: two information
+        // files may name the same data, and the mariner picked this row.
+        const auto entry = weatherFiles.begin() + static_cast<std::ptrdiff_t>(index);
         // Data that cannot be deleted keeps its information file and its entry,
         // so that the mariner still sees it and can try again.
         if (!RemoveData(*entry)) return Failure(ws::E_FAIL, "Failed to erase weather data file!");

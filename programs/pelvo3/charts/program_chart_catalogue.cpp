@@ -1,6 +1,7 @@
 #include "programs/pelvo3/charts/program_chart_catalogue.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 #include <QPainter>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/context/program_chart_import.h"
+#include "S63Loader/s57_importer.h"
 #include "S63Loader/s63_manager.h"
 #include "programs/pelvo3/charts/program_manual_update.h"
 #include "programs/pelvo3/context/program_step_order.h"
@@ -151,6 +153,30 @@ void ProgramChartCatalogue::Start(const std::filesystem::path& programFolder, ma
     };
     hooks.shown = [this](QWidget& shown) {
         if (mainWindow_) DockOverChartBottom(*mainWindow_, shown);
+    };
+    // The S-57 import page imports through the program's ENC import, on the
+    // chart loader's loading thread; its lines and questions come back here.
+    hooks.importPage.findCatalog = [this](std::string* folder) {
+        s63loader::S57Importer* importer = context_.encImport ? context_.encImport->Importer() : nullptr;
+        return importer && importer->FindCatalog(folder);
+    };
+    hooks.importPage.startImport = [this](const std::string& folder, const std::string& database, bool errorReport,
+                                          std::string* why) {
+        if (!context_.encImport || !window_) {
+            if (why) *why = "The chart loader is not running";
+            return false;
+        }
+        QPointer<manualupdate::ui::ChartCatalogueWindow> shown(window_);
+        S57ImportCalls calls;
+        calls.line = [shown](const std::string& text) {
+            if (shown) shown->AddImportLine(text);
+        };
+        if (errorReport)
+            calls.ask = [shown](const std::string& report) { return shown ? shown->AskImportError(report) : 2; };
+        calls.finished = [shown](bool stopped) {
+            if (shown) shown->ImportFinished(stopped);
+        };
+        return context_.encImport->StartS57Import(folder, database, std::move(calls), why);
     };
     hooks.exportPath = (programFolder / "Data" / "DBstatus.dix").string();
     std::error_code ec;

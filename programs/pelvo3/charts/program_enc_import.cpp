@@ -2,6 +2,8 @@
 
 #include "programs/pelvo3/context/program_context.h"
 
+#include <QObject>
+#include <QTimer>
 #include <cstdio>
 #include <system_error>
 
@@ -9,6 +11,7 @@
 #include "chartinstall/chart_load_thread.h"
 #include "chartinstall/chart_loader.h"
 #include "chartinstall/import_log.h"
+#include "chartinstall/ui/main_thread_caller.h"
 #include "platform/win/ole_date.h"
 #include "platform/win/registry.h"
 
@@ -20,11 +23,79 @@ constexpr const char* kKernelKey = "SOFTWARE\\Z-Ivi\\CM93v3";
 
 }  // namespace
 
+// A run started from a window: the loader's loading thread with this as its
+// window, its lines taken from the progress record every 100 ms.
+class ProgramEncImport::WindowRun final : public QObject, public chartinstall::LoaderWindowLink {
+public:
+    WindowRun(s63loader::S57Importer* importer, S57ImportCalls calls) : importer_(importer), calls_(std::move(calls)) {
+        timer_.setInterval(100);
+        connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    }
+    ~WindowRun() override {
+        caller_.Close();  // a question on its way is not waited for
+        if (job_) {
+            job_->Terminate();
+            job_->Join();
+        }
+    }
+    void Start(chartinstall::LoaderServices services, const std::string& logPath) {
+        services.window = this;
+        services.progress = &progress_;
+        services.synchronize = caller_.Function();
+        job_ = std::make_unique<chartinstall::ChartLoadThread>(services, logPath, "");
+        job_->Start();
+        timer_.start();
+    }
+    bool Ended() const { return ended_; }
+
+    void ShowRunStarted() override {
+        if (importer_) importer_->noPrompt = !calls_.ask;
+    }
+    void ShowLoadFinished(bool stopped) override { stopped_ = stopped; }
+    int AskImportError(const std::string& report) override { return calls_.ask ? calls_.ask(report) : 2; }
+    bool AskYesNo(const std::string&) override { return false; }
+    void ShowFinalizing(int) override {}
+    void ShowFinalizingStep(const std::string&, int, bool) override {}
+    void ShowFinalizingDatabase(bool) override {}
+    void ShowFinalizationFinished() override {}
+    void ShowDeleteFinished(const std::string&) override {}
+    std::string PendingFinalizeName() const override { return {}; }
+    void ClearPendingFinalize() override {}
+    void ShowError(const std::string& text) override { Line(text); }
+    void ShowCm93Begin(const std::string&) override {}
+    void ShowCm93End() override {}
+
+private:
+    void Line(const std::string& text) {
+        if (calls_.line) calls_.line(text);
+    }
+    void Tick() {
+        // Done is read first: the lines queued before it are all taken.
+        const bool done = job_->Done();
+        for (chartinstall::S63_LogMessage m; progress_.TakeMessage(&m);) Line(m.text);
+        if (!done) return;
+        timer_.stop();
+        job_->Join();
+        ended_ = true;
+        if (calls_.finished) calls_.finished(stopped_);
+    }
+
+    s63loader::S57Importer* importer_;
+    S57ImportCalls calls_;
+    chartinstall::MainThreadCaller caller_{this};
+    chartinstall::S63_ProgressData progress_;
+    std::unique_ptr<chartinstall::ChartLoadThread> job_;
+    QTimer timer_;
+    bool stopped_ = false;
+    bool ended_ = false;
+};
+
 ProgramEncImport::ProgramEncImport() = default;
 
 ProgramEncImport::ProgramEncImport(ProgramContext& context) : context_(&context) { context.encImport = this; }
 
 ProgramEncImport::~ProgramEncImport() {
+    windowRun_.reset();  // its thread ends before the importer goes
     if (context_ && context_->encImport == this) context_->encImport = nullptr;
     if (ownImporter_) ownImporter_->Disconnect();
     if (ownManager_) ownManager_->Shutdown();
@@ -77,19 +148,29 @@ void ProgramEncImport::StartOwn(std::string* problems) {
     }
 }
 
+bool ProgramEncImport::PrepareS57Set(const std::filesystem::path& folder, const std::string& database,
+                                     std::string* why) {
+    auto fail = [&](const std::string& text) {
+        if (why) *why = text;
+        return false;
+    };
+    if (!manager_) Start(programFolder_.empty() ? folder.parent_path() : programFolder_, nullptr);
+    if (flags_->busy || (windowRun_ && !windowRun_->Ended())) return fail("The chart loader is busy");
+    s63loader::S63Manager& manager = *manager_;
+    if (const int32_t r = manager.medium.ReadMedium(folder.string(), true, false, false); r < 0)
+        return fail(std::string("The exchange set cannot be read: ") + s63loader::S63StatusText(r));
+    if (!manager.medium.plainS57) return fail("The exchange set holds no plain S-57 cells");
+    manager.selectedDatabase = database;
+    return true;
+}
+
 bool ProgramEncImport::ImportS57Set(const std::filesystem::path& folder, const std::string& database,
                                     std::string* why) {
     auto fail = [&](const std::string& text) {
         if (why) *why = text;
         return false;
     };
-    if (!manager_) Start(programFolder_.empty() ? folder.parent_path() : programFolder_, nullptr);
-    if (flags_->busy) return fail("The chart loader is busy");
-    s63loader::S63Manager& manager = *manager_;
-    if (const int32_t r = manager.medium.ReadMedium(folder.string(), true, false, false); r < 0)
-        return fail(std::string("The exchange set cannot be read: ") + s63loader::S63StatusText(r));
-    if (!manager.medium.plainS57) return fail("The demo exchange set holds no plain S-57 cells");
-    manager.selectedDatabase = database;
+    if (!PrepareS57Set(folder, database, why)) return false;
 
     // The loader's own loading thread, without a window to report to.
     chartinstall::LoaderServices services;
@@ -105,6 +186,21 @@ bool ProgramEncImport::ImportS57Set(const std::filesystem::path& folder, const s
         for (const std::string& file : run.NotLoadedFiles()) failed += (failed.empty() ? "" : " ") + file;
         return fail("The demo exchange set could not be imported" + (failed.empty() ? "" : ": " + failed));
     }
+    return true;
+}
+
+bool ProgramEncImport::StartS57Import(const std::filesystem::path& folder, const std::string& database,
+                                      S57ImportCalls calls, std::string* why) {
+    if (!PrepareS57Set(folder, database, why)) return false;
+    chartinstall::LoaderServices services;
+    services.manager = manager_;
+    services.importer = importer_;
+    services.flags = flags_;
+    // The run that ended may be the one whose end called here: it goes once
+    // its call has returned.
+    if (windowRun_) windowRun_.release()->deleteLater();
+    windowRun_ = std::make_unique<WindowRun>(importer_, std::move(calls));
+    windowRun_->Start(services, chartinstall::ImportLogPath(programFolder_.string(), win::NowLocalDateTime()));
     return true;
 }
 

@@ -48,14 +48,21 @@ public:
     // finalization, import log) and waits for it. False with the reason
     // when no cell could be imported.
     bool ImportS57Set(const std::filesystem::path& folder, const std::string& database, std::string* why) override;
+    // The same run, the loader's loading thread reporting to `calls`: its
+    // questions and lines reach the main thread through its event loop.
+    bool StartS57Import(const std::filesystem::path& folder, const std::string& database, S57ImportCalls calls,
+                        std::string* why) override;
 
     s63loader::S63Manager* Manager() const override { return manager_; }
-    s63loader::S57Importer* Importer() const { return importer_; }
+    s63loader::S57Importer* Importer() const override { return importer_; }
     // What went wrong at Start (empty: nothing).
     const std::string& Problems() const override { return problems_; }
 
 private:
+    class WindowRun;
     void StartOwn(std::string* problems);
+    // Reads the set and names the database; false with the reason.
+    bool PrepareS57Set(const std::filesystem::path& folder, const std::string& database, std::string* why);
 
     ProgramContext* context_ = nullptr;
 
@@ -67,6 +74,7 @@ private:
     std::unique_ptr<s63loader::S63Manager> ownManager_;
     std::unique_ptr<s63loader::S57Importer> ownImporter_;
     chartinstall::LoaderFlags ownFlags_;
+    std::unique_ptr<WindowRun> windowRun_;
 };
 
 }  // namespace pelvo3

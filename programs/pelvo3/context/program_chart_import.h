@@ -13,9 +13,20 @@ class ChartLoader;
 }
 namespace s63loader {
 class S63Manager;
+class S57Importer;
 }
 
 namespace pelvo3 {
+
+// The calls of an import that a window of the program runs, each made on
+// the main thread.
+struct S57ImportCalls {
+    std::function<void(const std::string&)> line;  // a progress line
+    // A file's errors: 1 continue, 2 skip, 3 stop; empty: nobody is asked,
+    // the kernel's proposals stand.
+    std::function<int(const std::string&)> ask;
+    std::function<void(bool stopped)> finished;  // the run has ended
+};
 
 class ChartImport {
 public:
@@ -26,8 +37,13 @@ public:
     // A folder of plain S-57 cells into a chart database; false with the
     // reason when no cell could be imported.
     virtual bool ImportS57Set(const std::filesystem::path& folder, const std::string& database, std::string* why) = 0;
+    // The same on the loading thread without waiting for it; false with the
+    // reason when it cannot start (the loader busy, no plain S-57 set).
+    virtual bool StartS57Import(const std::filesystem::path& folder, const std::string& database, S57ImportCalls calls,
+                                std::string* why) = 0;
     // Null before Start.
     virtual s63loader::S63Manager* Manager() const = 0;
+    virtual s63loader::S57Importer* Importer() const = 0;
     // What went wrong at Start (empty: nothing).
     virtual const std::string& Problems() const = 0;
 

@@ -87,15 +87,16 @@ TEST(DownloadedFiles, DeletingOneEntryRemovesItsDataThenItsInformation) {
     }
     EXPECT_EQ(m.weatherFiles.size(), 4u);
 
-    // Two entries of one name: the first of them goes.
+    // Two entries of one name: the chosen one goes, the other keeps its place.
     ASSERT_EQ(m.DeleteWeatherFile(3), ws::S_OK) << m.errorText;
     ASSERT_EQ(m.weatherFiles.size(), 3u);
-    EXPECT_DOUBLE_EQ(m.weatherFiles[2].sendTime, 0.5);
+    EXPECT_DOUBLE_EQ(m.weatherFiles[0].sendTime, 3.0);
+    EXPECT_DOUBLE_EQ(m.weatherFiles[2].sendTime, 1.0);
     EXPECT_FALSE(fs::exists(rig.Weather("x_GFS.prognosis.grb")));
     EXPECT_FALSE(fs::exists(rig.Weather("winfo/x_GFS.winfo")));  // shared with the cyclone file
 
-    // The data is already gone: it counts as deleted.
-    EXPECT_EQ(m.DeleteWeatherFile(2), ws::S_OK) << m.errorText;
+    // The twin's data went with it: gone counts as deleted.
+    EXPECT_EQ(m.DeleteWeatherFile(0), ws::S_OK) << m.errorText;
     EXPECT_EQ(m.weatherFiles.size(), 2u);
 
     // An information file that cannot go: the data is gone, the entry too.

@@ -4,6 +4,9 @@
 // of the ticked bands is drawn over the chart.
 #include <QApplication>
 #include <QTimer>
+#include <QThread>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QPlainTextEdit>
 #include <fstream>
 #include <QCheckBox>
@@ -39,6 +42,10 @@
 #include "manualupdate/ui/chart_catalogue_window.h"
 #include "manualupdate/ui/kernel_updates_window.h"
 #include "manualupdate/ui/manual_update_window.h"
+#include "manualupdate/ui/new_database_dialog.h"
+#include "manualupdate/import_error_report.h"
+#include "programs/pelvo3/charts/program_enc_import.h"
+#include "tools/s57demo/catalog_writer.h"
 #include "programs/pelvo3/display/chart_display.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "mainwindow/commands/setup_page.h"
@@ -768,4 +775,144 @@ TEST_F(ManualUpdateServiceMode, AMovedPointReachesTheKernelThroughItsMetricsReco
     EXPECT_NE(after.node.position, before.node.position);
     manualUpdate.Stop();
     pages.Stop();
+}
+
+namespace {
+
+// Runs the event loop until `done` or a minute has passed.
+template <class F>
+bool EventsUntil(F&& done) {
+    for (int i = 0; i < 12000 && !done(); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+}  // namespace
+
+// The catalogue's "S-57 Import" opens its import page: a new database is
+// named in its dialog, a folder chosen in the tree, and "Start" imports the
+// set into it on the loader's thread, the progress in the page. A damaged
+// set asks the import error report about each file: Skip goes on to the
+// next file, Stop ends the run there and it says it was stopped.
+TEST_F(ChartWindowsFromSetupList, TheImportPageImportsAFolderIntoANewDatabase) {
+    ProgramEncImport encImport(context);
+    ASSERT_NO_FATAL_FAILURE(StartChart(1000, 700));
+    ProgramChartCatalogue catalogue(context);
+    catalogue.Start(home.path(), window);
+    ProgramNetwork network(context);
+    ProgramSettingsPages pages(context, network);
+    pages.Start(home.path());
+    pages.ConnectMainWindow(window);
+    ASSERT_TRUE(pages.OpenWindow("settings"));
+    ASSERT_NO_FATAL_FAILURE(Choose(mainwindow::SetupMenuEntry::kChartCatalogue));
+    auto* cc = window.Windows().Find<manualupdate::ui::ChartCatalogueWindow>(windowname::kChartCatalogue);
+    ASSERT_NE(cc, nullptr);
+    ASSERT_TRUE(cc->isVisible());
+    cc->WaitLoaded();
+    const std::string shownDatabase = cc->Databases()->currentText().toStdString();
+
+    cc->findChild<QPushButton*>("BtnCCS57Import")->click();
+    ASSERT_EQ(cc->Page(), 1);
+    EXPECT_FALSE(cc->Databases()->isEnabled());
+    auto* start = cc->findChild<QPushButton*>("BtnCCS57Execute");
+    auto* target = cc->findChild<QLabel*>("LabelCCS57ToDatabase");
+    ASSERT_TRUE(start && target);
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(target->text().toStdString(), "To database: " + shownDatabase);
+
+    // The new database's name: "Ok" only while a name is typed; Cancel keeps the target.
+    manualupdate::ui::TFormCCNewDBName* dialog = cc->NewDatabaseDialog();
+    bool okFollowed = false;
+    QTimer::singleShot(0, [&] {
+        okFollowed = !dialog->BtnNewDBNameOk->isEnabled();
+        dialog->EditNewDBName->setText("P");
+        okFollowed = okFollowed && dialog->BtnNewDBNameOk->isEnabled();
+        dialog->EditNewDBName->clear();
+        okFollowed = okFollowed && !dialog->BtnNewDBNameOk->isEnabled();
+        dialog->BtnNewDBNameCancel->click();
+    });
+    cc->findChild<QPushButton*>("BtnCCS57NewDatabase")->click();
+    EXPECT_TRUE(okFollowed);
+    EXPECT_EQ(target->text().toStdString(), "To database: " + shownDatabase);
+    QTimer::singleShot(0, [&] {
+        dialog->EditNewDBName->setText("Pilot");
+        dialog->BtnNewDBNameOk->click();
+    });
+    cc->findChild<QPushButton*>("BtnCCS57NewDatabase")->click();
+    EXPECT_EQ(target->text().toStdString(), "To database: (S57 Pilot)");
+
+    // A folder without a catalogue leaves "Start" off; the set's folder (the
+    // one above ENC_ROOT) turns it on.
+    auto* folders = cc->ImportFolders();
+    auto* model = qobject_cast<QFileSystemModel*>(folders->model());
+    ASSERT_NE(model, nullptr);
+    folders->setCurrentIndex(model->index(QString::fromStdString(home.path().string())));
+    EXPECT_FALSE(start->isEnabled());
+    folders->setCurrentIndex(model->index(QString::fromStdString(BundledDemoEncRoot().parent_path().string())));
+    ASSERT_TRUE(start->isEnabled());
+    start->click();
+    EXPECT_FALSE(start->isEnabled());
+    ASSERT_TRUE(EventsUntil([&] { return !cc->ImportPage().Running(); }));
+    const QString progress = cc->ImportProgress()->toPlainText();
+    EXPECT_TRUE(progress.contains("Import completed")) << progress.toStdString();
+    EXPECT_TRUE(progress.contains("Cell files successfully loaded from this exchange set:     3"))
+        << progress.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(home.path() / "Charts" / "(S57 Pilot)" / "AA5PELV1.LLL"));
+
+    // A damaged set, asked about through the error report.
+    const std::filesystem::path damaged = home.path() / "damaged" / "ENC_ROOT";
+    {
+        std::string error;
+        ASSERT_TRUE(s57demo::writeUnreadableCells(damaged.string(), {"AA5BADCL", "AA5BADCM"}, &error)) << error;
+    }
+    struct Case {
+        const char* button;
+        int asked;
+        const char* outcome;
+        const char* title;
+    } cases[] = {{"BtnCCErrorSkip", 2, "(Import of file was skipped)", "Import completed"},
+                 {"BtnCCErrorStop", 1, "(Import was stopped)", "Import stopped by user"}};
+    for (const Case& c : cases) {
+        folders->setCurrentIndex(model->index(QString::fromStdString(damaged.parent_path().string())));
+        ASSERT_TRUE(start->isEnabled()) << c.button;
+        int asked = 0;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* report = cc->ErrorReport();
+            if (!report->isVisible()) return;
+            ++asked;
+            report->findChild<QPushButton*>(c.button)->click();
+        });
+        answer.start();
+        start->click();
+        ASSERT_TRUE(EventsUntil([&] { return !cc->ImportPage().Running(); })) << c.button;
+        answer.stop();
+        EXPECT_EQ(asked, c.asked) << c.button;
+        const std::string shown = cc->ImportProgress()->toPlainText().toStdString();
+        EXPECT_NE(shown.find(c.title), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Cell files not loaded from this exchange set:     " + std::to_string(c.asked)),
+                  std::string::npos)
+            << shown;
+        // The day's import log tells the answer once per file asked.
+        std::string log;
+        for (const auto& entry : std::filesystem::directory_iterator(home.path() / "Log"))
+            if (entry.path().filename().string().rfind("S63Import", 0) == 0)
+                log = testsupport::TempDir::read(entry.path());
+        const std::string run = log.substr(std::min(log.size(), log.rfind("Starting import of")));
+        size_t outcomes = 0;
+        for (size_t at = run.find(c.outcome); at != std::string::npos; at = run.find(c.outcome, at + 1)) ++outcomes;
+        EXPECT_EQ(outcomes, static_cast<size_t>(c.asked)) << run;
+    }
+
+    QDir().mkpath(MANUALUPDATE_PNG_DIR);
+    cc->grab().save(QString(MANUALUPDATE_PNG_DIR) + "/chart_catalogue_import_page.png");
+    cc->findChild<QPushButton*>("BtnCCS57Close")->click();
+    EXPECT_EQ(cc->Page(), 0);
+    EXPECT_TRUE(cc->Databases()->isEnabled());
+    window.Windows().Hide(windowname::kChartCatalogue);
+    pages.Stop();
+    catalogue.Stop();
 }

@@ -9,7 +9,10 @@
 #include <QTimeZone>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -17,6 +20,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -42,6 +48,8 @@
 #include "support/temp_dir.h"
 #include "support/view_wait.h"
 #include "tools/gribgen/grib_forecast.h"
+#include "weather/download/weather_dl_manager.h"
+#include "weather/download/weather_file_info.h"
 #include "weather/ui/navtex_window.h"
 #include "weather/ui/weather_chart_layer.h"
 #include "weather/ui/weather_window.h"
@@ -208,6 +216,67 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     EXPECT_FALSE(weather.navtexWindow()->isVisible());
     shell::navtexRing[0] = shell::navtexmsgtyp{};
 
+    weather.Stop();
+    program.chart.Stop();
+}
+
+// Two information files naming the same forecast (a copy kept by hand):
+// "Delete" on the second row erases that row's entry, and the first row
+// stays as it was.
+TEST(ProgramWeatherWindows, DeleteErasesTheChosenRowOfTwoWithOneName) {
+    testsupport::TempDir home;
+    FreshProgram fresh(home.path());
+    ProgramWindow program;
+    ASSERT_TRUE(program.StartOnDemoChart(1000, 700));
+    const std::filesystem::path folder = LoadedProgramFolder();
+    std::filesystem::create_directories(folder / "Weather" / "winfo");
+    const std::string data = (folder / "Weather" / "Skagerrak.prognosis.grb").string();
+    {
+        std::ofstream(data) << "GRIB";
+        weatherdl::WeatherFileInfo info;
+        info.fileName = data;
+        info.period = 5;
+        for (const auto& [file, model, sent] :
+             {std::tuple{"Skagerrak.winfo", "Newer copy", 3.0}, std::tuple{"Skagerrak old.winfo", "Older copy", 1.0}}) {
+            info.name = model;
+            info.sendTime = sent;
+            ASSERT_TRUE(info.SaveFile((folder / "Weather" / "winfo" / file).string()));
+        }
+    }
+    ProgramWeather weather(program.context);
+    weather.Start(folder);
+    weather.ConnectMainWindow(program.window);
+    weatherdl::WeatherDLManager* download = program.context.weatherDownload;
+    ASSERT_NE(download, nullptr);
+    ASSERT_EQ(download->weatherFiles.size(), 2u);
+
+    auto* weatherButton = program.window.findChild<QToolButton*>("WeatherBtn");
+    ASSERT_NE(weatherButton, nullptr);
+    weatherButton->click();
+    weather::WeatherWindow* window = weather.weatherWindow();
+    ASSERT_TRUE(window->isVisible());
+    auto* dataButton = window->findChild<QPushButton*>("sbtData");
+    ASSERT_NE(dataButton, nullptr);
+    dataButton->click();
+    QTableWidget* grid = window->forecastList();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 2)->text(), "Older copy");
+    grid->setCurrentCell(1, 0);
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+            box->button(QMessageBox::Yes)->click();
+    });
+    answer.start();
+    window->findChild<QPushButton*>("WDLbtnDelete")->click();
+    answer.stop();
+    ASSERT_EQ(download->weatherFiles.size(), 1u);
+    EXPECT_EQ(download->weatherFiles[0].name, "Newer copy");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), "Newer copy");
+    EXPECT_FALSE(std::filesystem::exists(data));
+    weatherButton->click();
     weather.Stop();
     program.chart.Stop();
 }
