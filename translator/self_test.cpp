@@ -89,8 +89,7 @@ void self_test::RunManualInput(const std::string& text, std::vector<std::string>
         // has nowhere to go.
         char discard[4097];
         for (int output = 1; output < kOutputCount; ++output) {
-            for (int32_t size = 4096; manual_.ReadOutput(output, discard, size); size = 4096) {
-            }
+            for (int32_t size = 4096; manual_.ReadOutput(output, discard, size); size = 4096) {}
         }
     } catch (const std::exception&) {
         // The results collected so far are still listed.

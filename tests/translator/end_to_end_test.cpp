@@ -547,10 +547,10 @@ TEST(EndToEnd, AQuarterSecondStallAtFullRateLosesNothing) {
     to.src = {10, 46, static_cast<uint8_t>(pid >> 8), static_cast<uint8_t>(pid | 1)};
     to.dst = {239, 192, 0, 12};
     to.dstPort = 60012;
-    engine.Capture()->Start("127.0.0.1",
-                            "ip and udp and src host " + capture::FormatIpv4(to.src) +
-                                " and dst host 239.192.0.12 and dst port 60012",
-                            CaptureLive, "");
+    engine.Capture()->Start(
+        "127.0.0.1",
+        "ip and udp and src host " + capture::FormatIpv4(to.src) + " and dst host 239.192.0.12 and dst port 60012",
+        CaptureLive, "");
     RunUntil(
         engine, [&] { return engine.inputOpen || engine.inputAttempts > 0; }, std::chrono::seconds(30));
     if (!engine.inputOpen) GTEST_SKIP() << "live capture not permitted here: " << engine.StatusText();

@@ -94,7 +94,8 @@ TEST(SelfTestManual, LinesRunApartFromTheLiveManagerWithItsRules) {
     nmea_manager live;
     live.rules.push_back(trtest::Rule(",,,,,1"));
     // Live traffic waits for the ECDIS on output 0.
-    std::string received = trtest::Line("s:GP0002,n:7", "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") + "\r\n";
+    std::string received =
+        trtest::Line("s:GP0002,n:7", "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") + "\r\n";
     live.ProcessLines(0, 60001, received.data());
     ASSERT_TRUE(live.HasOutput(0));
     nmea_counters before;
@@ -107,7 +108,8 @@ TEST(SelfTestManual, LinesRunApartFromTheLiveManagerWithItsRules) {
     EXPECT_TRUE(Has(out, "Accepted:"));
     EXPECT_TRUE(Has(out, trtest::Sentence("$HEHDT,274.07,T")));
     EXPECT_TRUE(Has(out, "Rejected, Tag framing error:"));
-    for (const std::string& l : out) EXPECT_EQ(l.find("GPGGA"), std::string::npos) << "the live traffic is not the test's";
+    for (const std::string& l : out)
+        EXPECT_EQ(l.find("GPGGA"), std::string::npos) << "the live traffic is not the test's";
     nmea_counters c;
     t.Manager().GetCounters(0, c);
     EXPECT_EQ(c.forwarded, 1);

@@ -174,9 +174,8 @@ void TLogViewWin::UpdateCounts(bool rates) {
     net450::CaptureInput* capture = main_.Engine().Capture();
     const net450::CaptureInput::Losses lost = capture ? capture->LossTotals() : net450::CaptureInput::Losses{};
     captureDrops_->setText(QString::number(lost.kernel + lost.ring));
-    captureDrops_->setToolTip(QString("Lost in the kernel's capture buffer: %1, in the capture ring: %2")
-                                  .arg(lost.kernel)
-                                  .arg(lost.ring));
+    captureDrops_->setToolTip(
+        QString("Lost in the kernel's capture buffer: %1, in the capture ring: %2").arg(lost.kernel).arg(lost.ring));
 }
 
 void TLogViewWin::ResetRates() {
