@@ -4,18 +4,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <deque>
 
-#include "net450/capture_thread.h"
 #include "net450/datagram_builder.h"
-#include "support/temp_dir.h"
 #include "translator/nmea_rule.h"
 #include "translator/ui/deadline_timer.h"
-#include "translator/ui/main_window.h"
+#include "scripted_capture.h"
 
 using namespace translator;
 using translator::ui::DeadlineTimer;
-using translator::ui::TMainWin;
 
 namespace {
 
@@ -61,33 +57,9 @@ TEST(DeadlineTimer, FiresOnceAtItsDueTimeAndNeverBefore) {
     EXPECT_GE(firedAt, later);
 }
 
-// A capture that hands out the datagrams it is given.
-class QueuedCapture : public net450::CaptureInput {
-public:
-    void Start(const std::string&, const std::string&, net450::CaptureMode, const std::string&) override {}
-    void StopCapture() override {}
-    bool ReadPacket(net450::CapturedDatagram* out, uint32_t& dropped) override {
-        if (waiting.empty()) return false;
-        const std::vector<uint8_t> d = waiting.front();
-        waiting.pop_front();
-        *out = net450::CapturedDatagram{};
-        std::copy(d.begin(), d.end(), out->frame);
-        out->length = out->payloadLength = static_cast<uint32_t>(d.size());
-        out->destinationPort = 60001;
-        dropped = 0;
-        return true;
-    }
-    void DeliverReport() override {}
-    std::deque<std::vector<uint8_t>> waiting;
-};
-
 TEST(FlushTimer, TheWindowArmsItForTheEnginesDueTime) {
-    testsupport::TempDir dir;
-    auto owned = std::make_unique<QueuedCapture>();
-    QueuedCapture* capture = owned.get();
-    translator_engine engine(dir.path(), std::move(owned));
-    TMainWin main(engine);
-    main.windowsShuttingDown = true;
+    trtest::ScriptedTranslator t;
+    translator_engine& engine = t.engine;
     engine.manager.rules = {nmea_rule{}};
     engine.settings.output_enabled[0] = engine.settings.output_hi_speed[0] = true;
     engine.ready = true;
@@ -95,7 +67,7 @@ TEST(FlushTimer, TheWindowArmsItForTheEnginesDueTime) {
     engine.flushDelay = std::chrono::seconds(30);
 
     const auto feed = [&](int n) {
-        capture->waiting.push_back(net450test::Datagram(
+        t.capture->waiting.push_back(net450test::Datagram(
             {net450test::Line("s:GP0001,n:" + std::to_string(n), "$GPTXT,01,01,02,FLUSH " + std::to_string(n))}));
         engine.PostCaptureMessage(net450::WM_CAPTURE_PACKET);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -104,9 +76,8 @@ TEST(FlushTimer, TheWindowArmsItForTheEnginesDueTime) {
     EXPECT_FALSE(engine.FlushDue()) << "after a quiet spell the sentence goes at once";
     feed(2);
     ASSERT_TRUE(engine.FlushDue()) << "the next waits for its turn";
-    EXPECT_TRUE(main.FlushTimer().IsActive());
-    EXPECT_EQ(main.FlushTimer().Due(), engine.FlushDue());
-    main.close();
+    EXPECT_TRUE(t.main.FlushTimer().IsActive());
+    EXPECT_EQ(t.main.FlushTimer().Due(), engine.FlushDue());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "translator/ui/net_config_window.h"
 #include "translator/ui/rule_config_window.h"
 #include "translator/ui/test_window.h"
+#include "scripted_capture.h"
 
 using namespace translator;
 using namespace translator::ui;
@@ -300,27 +301,13 @@ TEST_F(Windows, SelfTestWindowKeepsApartFromTheLiveFeed) {
     monitor->hide();
 }
 
-class LossyCapture : public net450::CaptureInput {
-public:
-    void Start(const std::string&, const std::string&, net450::CaptureMode, const std::string&) override {}
-    void StopCapture() override {}
-    bool ReadPacket(net450::CapturedDatagram*, uint32_t&) override { return false; }
-    void DeliverReport() override {}
-    Losses LossTotals() const override { return losses; }
-    Losses losses;
-};
-
 // The frames the capture lost are counted where the officer reads the
 // counts, whichever group was chosen.
 TEST(CaptureDrops, TheLogWindowCountsWhatTheCaptureLost) {
-    testsupport::TempDir dir;
-    auto owned = std::make_unique<LossyCapture>();
-    LossyCapture* capture = owned.get();
-    translator_engine engine(dir.path(), std::move(owned));
-    TMainWin main(engine);
-    main.windowsShuttingDown = true;
-    MenuItem(main.PopupMenu(), "&Show Log...")->trigger();
-    TLogViewWin* log = main.LogView();
+    trtest::ScriptedTranslator t;
+    trtest::ScriptedCapture* capture = t.capture;
+    MenuItem(t.main.PopupMenu(), "&Show Log...")->trigger();
+    TLogViewWin* log = t.main.LogView();
     EXPECT_EQ(log->CaptureDropsText(), "0");
     capture->losses.kernel = 1200;
     capture->losses.ring = 3;
@@ -330,7 +317,6 @@ TEST(CaptureDrops, TheLogWindowCountsWhatTheCaptureLost) {
     log->PortList()->setCurrentIndex(2);
     log->UpdateCounts(false);
     EXPECT_EQ(log->CaptureDropsText(), "1203");
-    main.close();
 }
 
 }  // namespace
