@@ -33,9 +33,10 @@ using net450test::UdpFrame;
 
 namespace {
 
-// Replays a capture file as if it were an adapter: nothing comes until the
-// test releases it, and after the last packet the adapter stays silent
-// instead of closing, as a live one does.
+// Replays a capture file as if it were an adapter, or reads a live one, and
+// nothing comes until the test releases it (as a capture thread that gets
+// no processor reads nothing); after a file's last packet the adapter stays
+// silent instead of closing, as a live one does.
 class GatedSource : public capture::CaptureSource {
 public:
     GatedSource(std::unique_ptr<capture::CaptureSource> file, std::atomic<bool>& released)
@@ -54,6 +55,7 @@ public:
     }
     std::string LastError() const override { return file_->LastError(); }
     std::unique_ptr<capture::CaptureDump> OpenDump(const std::string& f) override { return file_->OpenDump(f); }
+    bool KernelDrops(capture::KernelDropCounts& d) override { return file_->KernelDrops(d); }
 
 private:
     std::unique_ptr<capture::CaptureSource> file_;
@@ -478,32 +480,7 @@ TEST(EndToEnd, InjectedBurstsReachEveryClientWhole) {
 
 namespace {
 
-// The capture library with a reader that can be held: while held, the
-// capture thread reads nothing and the kernel's buffer alone keeps what
-// comes, as when the thread gets no processor on a busy machine.
-class HeldSource : public capture::CaptureSource {
-public:
-    HeldSource(std::unique_ptr<capture::CaptureSource> live, std::atomic<bool>& held)
-        : live_(std::move(live)), held_(held) {}
-    int DataLink() const override { return live_->DataLink(); }
-    int CompileFilter(const std::string& e) override { return live_->CompileFilter(e); }
-    int InstallFilter() override { return live_->InstallFilter(); }
-    int Next(capture::Packet& p) override {
-        if (held_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return capture::kNextTimeout;
-        }
-        return live_->Next(p);
-    }
-    std::string LastError() const override { return live_->LastError(); }
-    std::unique_ptr<capture::CaptureDump> OpenDump(const std::string& f) override { return live_->OpenDump(f); }
-    bool KernelDrops(capture::KernelDropCounts& d) override { return live_->KernelDrops(d); }
-
-private:
-    std::unique_ptr<capture::CaptureSource> live_;
-    std::atomic<bool>& held_;
-};
-
+// The live capture library with a reader the test holds back.
 class HeldLibrary : public capture::CaptureLibrary {
 public:
     bool ListAdapters(std::vector<capture::Adapter>& out, std::string& error) override {
@@ -514,9 +491,9 @@ public:
         opened.bufferBytes = bufferBytes;
         auto live = pcap_->Open(source, snap, promisc, timeout, bufferBytes, error);
         if (!live) return nullptr;
-        return std::make_unique<HeldSource>(std::move(live), held);
+        return std::make_unique<GatedSource>(std::move(live), released);
     }
-    std::atomic<bool> held{true};
+    std::atomic<bool> released{false};
     struct {
         std::atomic<int> bufferBytes{-1};
     } opened;
@@ -561,7 +538,7 @@ TEST(EndToEnd, AQuarterSecondStallAtFullRateLosesNothing) {
     for (int i = 0; i < kStall; ++i)
         frames.push_back(UdpFrame(Datagram({Line("s:GP0001,n:" + std::to_string(i % 999 + 1), GgaAt(i))}), to));
     for (const auto& f : frames) ASSERT_TRUE(injector.Send(f));
-    library->held = false;
+    library->released = true;
     // The main thread stalls as well while the capture catches up.
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
