@@ -135,8 +135,12 @@ public:
     // offloading adapter) leaves room for only a few hundred frames. A
     // longer frame arrives cut and is refused.
     static constexpr int kSnapLength = static_cast<int>(kMaxCapturedFrame);
-    // Kernel buffer for bursts: some 16 000 frames of the snap length.
-    static constexpr int kDefaultBufferBytes = 32 << 20;
+    // Kernel buffer: a stall of 250 ms at 100 000 datagrams a second, 25 000
+    // frames, loses nothing. The kernel keeps each frame in a slot of the
+    // snap length and its own header, two slots to a page: 2 KiB a frame.
+    static constexpr int kStallFrames = 25000;
+    static constexpr int kKernelFrameBytes = 2048;
+    static constexpr int kDefaultBufferBytes = kStallFrames * kKernelFrameBytes;
     // The kernel's drop count is read at every silence and after this many
     // stored datagrams.
     static constexpr int kKernelDropsEvery = 64;
@@ -177,6 +181,9 @@ public:
     // The bytes a frame of this length takes in the ring.
     static constexpr size_t EntryBytes(uint32_t length) { return CaptureRingEntryBytes(length); }
     static constexpr size_t kRingBytes = size_t{kSlots} * CaptureRingEntryBytes(kMaxCapturedFrame);
+    // The ring holds the same stall of the owner's thread for datagrams of
+    // one line (a TAG block and a sentence: at most some 250 bytes framed).
+    static_assert(kRingBytes >= size_t{kStallFrames} * CaptureRingEntryBytes(256));
 
 private:
     struct Settings {

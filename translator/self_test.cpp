@@ -2,7 +2,9 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -56,8 +58,18 @@ void FillLineChecksums(std::string& line) {
 
 }  // namespace
 
+void self_test::TakeLiveSettings() {
+    manual_.allow_missing_g_tags = live_.allow_missing_g_tags;
+    manual_.allow_other_d_tags = live_.allow_other_d_tags;
+    manual_.rules = live_.rules;
+    manual_.SetOwnIdentifier(live_.OwnIdentifier());
+    std::copy(std::begin(live_.input_ports), std::end(live_.input_ports), manual_.input_ports);
+    std::copy(std::begin(live_.output_ports), std::end(live_.output_ports), manual_.output_ports);
+}
+
 void self_test::RunManualInput(const std::string& text, std::vector<std::string>& out) {
     try {
+        TakeLiveSettings();
         std::string all;
         std::vector<char> buffer(text.begin(), text.end());
         buffer.push_back(0);
@@ -71,7 +83,13 @@ void self_test::RunManualInput(const std::string& text, std::vector<std::string>
         if (!all.empty()) {
             std::vector<char> body(all.begin(), all.end());
             body.push_back(0);
-            manager_.ProcessLines(0, 60001, body.data());
+            manual_.ProcessLines(0, 60001, body.data());
+        }
+        // Only the first output is listed; what the rules send elsewhere
+        // has nowhere to go.
+        char discard[4097];
+        for (int output = 1; output < kOutputCount; ++output) {
+            for (int32_t size = 4096; manual_.ReadOutput(output, discard, size); size = 4096) {}
         }
     } catch (const std::exception&) {
         // The results collected so far are still listed.
@@ -80,14 +98,14 @@ void self_test::RunManualInput(const std::string& text, std::vector<std::string>
 }
 
 void self_test::ShowResults(std::vector<std::string>& out) {
-    if (manager_.HasOutput(0)) {
+    if (manual_.HasOutput(0)) {
         out.emplace_back("");
         out.emplace_back("Accepted:");
     }
     char buffer[4097];
-    while (manager_.HasOutput(0)) {
+    while (manual_.HasOutput(0)) {
         int32_t size = 4096;
-        if (!manager_.ReadOutput(0, buffer, size)) break;
+        if (!manual_.ReadOutput(0, buffer, size)) break;
         std::string block(buffer, static_cast<size_t>(size));
         size_t start = 0;
         for (size_t end = block.find("\r\n"); end != std::string::npos; end = block.find("\r\n", start)) {
@@ -96,7 +114,7 @@ void self_test::ShowResults(std::vector<std::string>& out) {
         }
     }
     nmea_rejected entry;
-    while (manager_.PopRejected(entry)) {
+    while (manual_.PopRejected(entry)) {
         out.push_back(std::string("Rejected, ") + nmea_manager::ReasonText(entry.reason) + ":");
         out.push_back(entry.text);
     }
@@ -186,9 +204,9 @@ void self_test::RunScript(const std::string& path, std::vector<std::string>& out
                 } else {
                     std::copy(data.begin(), data.end(), work.begin());
                     accepted =
-                        SplitTagLine(work.data(), work.data(), record.tag, counts, manager_.OwnIdentifier(), false) &&
+                        SplitTagLine(work.data(), work.data(), record.tag, counts, live_.OwnIdentifier(), false) &&
                         ValidateNmeaSentence(work.data(), work.data(), record.info, counts) &&
-                        manager_.MayForward(record, counts);
+                        live_.MayForward(record, counts);
                     if (!accepted) {
                         const int32_t reason = nmea_manager::ReasonOfCounters(counts);
                         if (reason == 99 && record.tag.dest_is_other && !record.tag.dest_is_own) {

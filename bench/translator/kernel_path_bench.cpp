@@ -2,7 +2,9 @@
 // the loopback device (239.192.0.1:60001) at a fixed rate, through the
 // kernel's capture buffer, the capture thread and its ring, the checks, the
 // rules and the high-speed TCP output to eight clients reading on their own
-// threads. Beside it, on the same frames, the minimal reader: the capture
+// threads. The translator runs as the program does: its main window on the
+// Qt event loop, started by its own settings and timers, its notices and
+// flushes on the window's own timers (offscreen). Beside it, on the same frames, the minimal reader: the capture
 // with the same settings straight to one socket, what the machine itself
 // allows. Per rate: datagrams sent, received by the slowest and the fastest
 // client, lost, counted as overflow, p50/p99 added latency from the send to
@@ -16,16 +18,18 @@
 // --benchmark_filter=KernelPath
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <mutex>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +38,7 @@
 #include "bench/support/machine.h"
 #include "support/temp_dir.h"
 #include "translator/translator_engine.h"
+#include "translator/ui/main_window.h"
 
 using benchsupport::FeedClock;
 using benchsupport::LineReader;
@@ -41,8 +46,8 @@ using benchsupport::MinimalReader;
 using benchsupport::PacedFeed;
 
 using translator::nmea_counters;
-using translator::nmea_rule;
 using translator::translator_engine;
+using translator::ui::TMainWin;
 
 namespace {
 
@@ -70,13 +75,68 @@ int Connect(int port) {
 
 void Skip(benchmark::State& state, const std::string& why) { benchsupport::SkipBench(state, "kernel path", why); }
 
+// The program's application object, offscreen without a display.
+QApplication& Application() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "OrdanTranslator";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Runs the event loop until `done` holds or `limit` has passed.
+bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    check.start(5);
+    if (!done()) loop.exec();
+    return done();
+}
+
+// The translator's settings: the feed's group in, text sentences to the
+// first output at high speed, on 127.0.0.1.
+void WriteSettings(const testsupport::TempDir& folder, int port) {
+    folder.write("OrdanTranslator.ini", "[OrdanTranslator]\r\nfirst_output_port=" + std::to_string(port) +
+                                            "\r\n[TTInput]\r\n" + std::to_string(benchsupport::kFeedPort) +
+                                            "=1\r\n[TTOutput]\r\noutput_1_hi_speed=1\r\n[Rules]\r\nrule_count=1\r\n"
+                                            "rule_0=" +
+                                            net450test::Sentence("$PODNNRL,,,,,TXT,1") + "\r\n");
+    folder.write("Network.ini",
+                 "[Network]\r\nsystem_function_id=EI0001\r\niec_ip=127.0.0.1\r\nbackup_iec_ip=\r\n"
+                 "kestra_ip=127.0.0.1\r\n");
+}
+
+// A free port for the output (the program listens where its settings say).
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    int port = -1;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+        port = ntohs(a.sin_port);
+    if (fd >= 0) ::close(fd);
+    return port;
+}
+
 void BM_KernelPath(benchmark::State& state) {
+    Application();
     const uint32_t rate = static_cast<uint32_t>(state.range(0));
     const uint32_t count = rate * kFeedSeconds;
     PacedFeed feed(count, Line);
     if (!feed.Ready()) return Skip(state, feed.Problem() + " (run as root)");
 
     const testsupport::TempDir folder;
+    const int port = FreePort();
+    if (port <= 0) return Skip(state, "no free port");
+    WriteSettings(folder, port);
 
     MinimalReader minimal;
     std::string problem;
@@ -84,82 +144,43 @@ void BM_KernelPath(benchmark::State& state) {
 
     auto engine = std::make_unique<translator_engine>(folder.path());
     if (!engine->captureLibraryLoaded) return Skip(state, "no capture library");
-    nmea_rule all;
-    all.output = 0;
-    engine->manager.rules = {all};
-    engine->manager.input_ports[0] = benchsupport::kFeedPort;
-    engine->settings.output_ip = "127.0.0.1";
-    engine->settings.output_port[0] = 0;
-    engine->settings.output_hi_speed[0] = true;
-    engine->UpdateOutputEnables(false);
-    if (!engine->OpenOutput(0)) return Skip(state, "no output");
+    auto window = std::make_unique<TMainWin>(*engine);
+    window->windowsShuttingDown = true;
+    // The program's start-up: settings, the output, then the input.
+    if (!RunLoopUntil([&] { return engine->OutputListening(0); }, std::chrono::seconds(30)))
+        return Skip(state, "no output: " + engine->StatusText());
 
     std::vector<std::unique_ptr<LineReader>> clients;
     for (int c = 0; c < kClients; ++c) {
-        const int fd = Connect(engine->Output(0).BoundPort());
+        const int fd = Connect(port);
         if (fd < 0) return Skip(state, "connect failed");
-        for (int i = 0; i < 2000 && engine->Output(0).ClientCount() < static_cast<size_t>(c + 1); ++i) {
-            engine->PollOutputs();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        RunLoopUntil([&] { return engine->Output(0).ClientCount() >= static_cast<size_t>(c + 1); },
+                     std::chrono::seconds(5));
         clients.push_back(std::make_unique<LineReader>(fd, feed.Stamps(), count));
     }
     LineReader minimalClient(minimal.ClientSocket(), feed.Stamps(), count);
-
-    // The window's side: a notice wakes the main thread, which pumps.
-    std::mutex lock;
-    std::condition_variable wake;
-    bool posted = false;
-    engine->onCaptureMessage = [&] {
-        std::lock_guard<std::mutex> hold(lock);
-        posted = true;
-        wake.notify_one();
-    };
-    engine->Capture()->Start("127.0.0.1", benchsupport::FeedFilter(), net450::CaptureLive, "");
-    const auto openBy = FeedClock::now() + std::chrono::seconds(30);
-    while (!engine->inputOpen && engine->inputAttempts == 0 && FeedClock::now() < openBy) {
-        engine->PumpCaptureMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!engine->inputOpen) return Skip(state, "capture did not open: " + engine->StatusText());
-    engine->ready = true;
+    if (!RunLoopUntil([&] { return engine->ready; }, std::chrono::seconds(30)))
+        return Skip(state, "capture did not open: " + engine->StatusText());
     minimal.Start();
 
     uint32_t sent = 0;
     for (auto _ : state) {
         benchsupport::FeedRun run(feed, rate, std::chrono::seconds(4 * kFeedSeconds));
         // The window's loop, until every client has all or 5 s after the feed.
-        auto nextPoll = FeedClock::now() + std::chrono::milliseconds(20);
-        for (;;) {
-            {
-                const auto until = std::min(nextPoll, engine->FlushDue().value_or(nextPoll));
-                std::unique_lock<std::mutex> hold(lock);
-                wake.wait_until(hold, until, [&] { return posted; });
-                posted = false;
-            }
-            engine->PumpCaptureMessages();
-            engine->FlushDueOutputs();
-            if (FeedClock::now() >= nextPoll) {
-                engine->PollOutputs();
-                engine->Tick100ms();
-                nextPoll += std::chrono::milliseconds(20);
-            }
-            const bool over = run.Over([&](uint32_t all) {
-                bool allIn = minimalClient.Received() >= all;
-                for (auto& c : clients) allIn = allIn && c->Received() >= all;
-                return allIn;
-            });
-            if (over) break;
-        }
+        RunLoopUntil(
+            [&] {
+                return run.Over([&](uint32_t all) {
+                    bool allIn = minimalClient.Received() >= all;
+                    for (auto& c : clients) allIn = allIn && c->Received() >= all;
+                    return allIn;
+                });
+            },
+            std::chrono::seconds(4 * kFeedSeconds + 10));
         sent = run.Sent();
     }
     // Losses the capture saw after the last notice.
     engine->Capture()->StopCapture();
-    const auto stopBy = FeedClock::now() + std::chrono::seconds(2);
-    while (engine->inputOpen && FeedClock::now() < stopBy) {
-        engine->PumpCaptureMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    RunLoopUntil([&] { return !engine->inputOpen; }, std::chrono::seconds(2));
     const net450::CaptureInput::Losses losses = engine->Capture()->LossTotals();
     const uint32_t minimalDropped = minimal.Dropped();
     minimal.Stop();
@@ -207,7 +228,7 @@ void BM_KernelPath(benchmark::State& state) {
         static_cast<unsigned long long>(slowCut), p50, p99, minimalClient.Received(), minimalDropped, minimalP50,
         minimalP99, std::thread::hardware_concurrency(), benchsupport::MemoryGb(), load);
     std::fflush(stdout);
-    engine->onCaptureMessage = nullptr;
+    window.reset();
     engine.reset();
 }
 

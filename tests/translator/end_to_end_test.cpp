@@ -33,9 +33,10 @@ using net450test::UdpFrame;
 
 namespace {
 
-// Replays a capture file as if it were an adapter: nothing comes until the
-// test releases it, and after the last packet the adapter stays silent
-// instead of closing, as a live one does.
+// Replays a capture file as if it were an adapter, or reads a live one, and
+// nothing comes until the test releases it (as a capture thread that gets
+// no processor reads nothing); after a file's last packet the adapter stays
+// silent instead of closing, as a live one does.
 class GatedSource : public capture::CaptureSource {
 public:
     GatedSource(std::unique_ptr<capture::CaptureSource> file, std::atomic<bool>& released)
@@ -54,6 +55,7 @@ public:
     }
     std::string LastError() const override { return file_->LastError(); }
     std::unique_ptr<capture::CaptureDump> OpenDump(const std::string& f) override { return file_->OpenDump(f); }
+    bool KernelDrops(capture::KernelDropCounts& d) override { return file_->KernelDrops(d); }
 
 private:
     std::unique_ptr<capture::CaptureSource> file_;
@@ -474,4 +476,87 @@ TEST(EndToEnd, InjectedBurstsReachEveryClientWhole) {
         EXPECT_EQ(expected, kDatagrams) << "client " << k << " received " << seq.size() << "; the first missing or out of order is "
                                         << expected;
     }
+}
+
+namespace {
+
+// The live capture library with a reader the test holds back.
+class HeldLibrary : public capture::CaptureLibrary {
+public:
+    bool ListAdapters(std::vector<capture::Adapter>& out, std::string& error) override {
+        return pcap_->ListAdapters(out, error);
+    }
+    std::unique_ptr<capture::CaptureSource> Open(const std::string& source, int snap, bool promisc, int timeout,
+                                                 int bufferBytes, std::string& error) override {
+        opened.bufferBytes = bufferBytes;
+        auto live = pcap_->Open(source, snap, promisc, timeout, bufferBytes, error);
+        if (!live) return nullptr;
+        return std::make_unique<GatedSource>(std::move(live), released);
+    }
+    std::atomic<bool> released{false};
+    struct {
+        std::atomic<int> bufferBytes{-1};
+    } opened;
+
+private:
+    std::shared_ptr<capture::CaptureLibrary> pcap_ = capture::MakePcapLibrary();
+};
+
+}  // namespace
+
+// A quarter of a second at 100 000 datagrams a second, 25 000 frames, while
+// neither the capture thread nor the main thread reads: the translator's
+// own capture (its default buffer) keeps every one of them.
+TEST(EndToEnd, AQuarterSecondStallAtFullRateLosesNothing) {
+    net450test::LoopbackInjector injector;
+    if (!injector.Ready()) GTEST_SKIP() << injector.Problem();
+    auto library = std::make_shared<HeldLibrary>();
+    BoundLibrary bound(library);
+    auto lib = capture::BoundCaptureLibrary();
+    if (!lib || FindAdapterByAddress(*lib, "127.0.0.1").empty()) GTEST_SKIP() << "no capture adapter carries 127.0.0.1";
+
+    testsupport::TempDir dir;
+    translator_engine engine(dir.path());
+    engine.manager.input_ports[0] = 60012;
+    // A source of this run's own: another run injecting at the same time stays out.
+    const unsigned pid = static_cast<unsigned>(::getpid());
+    FrameOptions to;
+    to.src = {10, 46, static_cast<uint8_t>(pid >> 8), static_cast<uint8_t>(pid | 1)};
+    to.dst = {239, 192, 0, 12};
+    to.dstPort = 60012;
+    engine.Capture()->Start(
+        "127.0.0.1",
+        "ip and udp and src host " + capture::FormatIpv4(to.src) + " and dst host 239.192.0.12 and dst port 60012",
+        CaptureLive, "");
+    RunUntil(
+        engine, [&] { return engine.inputOpen || engine.inputAttempts > 0; }, std::chrono::seconds(30));
+    if (!engine.inputOpen) GTEST_SKIP() << "live capture not permitted here: " << engine.StatusText();
+
+    constexpr int kStall = 25000;
+    std::vector<std::vector<uint8_t>> frames;
+    frames.reserve(kStall);
+    for (int i = 0; i < kStall; ++i)
+        frames.push_back(UdpFrame(Datagram({Line("s:GP0001,n:" + std::to_string(i % 999 + 1), GgaAt(i))}), to));
+    for (const auto& f : frames) ASSERT_TRUE(injector.Send(f));
+    library->released = true;
+    // The main thread stalls as well while the capture catches up.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    nmea_counters c;
+    for (;;) {
+        engine.PumpCaptureMessages();
+        engine.manager.GetCounters(-1, c);
+        if (engine.DatagramsProcessed() + static_cast<uint64_t>(c.udp_buffer_overflow) >= kStall ||
+            std::chrono::steady_clock::now() > end)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const net450::CaptureInput::Losses lost = engine.Capture()->LossTotals();
+    EXPECT_EQ(lost.kernel, 0u) << "the kernel's buffer of " << library->opened.bufferBytes << " bytes";
+    EXPECT_EQ(lost.ring, 0u);
+    EXPECT_EQ(c.udp_buffer_overflow, 0);
+    EXPECT_EQ(engine.DatagramsProcessed(), static_cast<uint64_t>(kStall));
+    engine.Capture()->StopCapture();
+    RunUntil(
+        engine, [&] { return !engine.inputOpen; }, std::chrono::seconds(5));
 }

@@ -90,20 +90,48 @@ TEST(SelfTestScript, FileAndStructureFaults) {
     EXPECT_TRUE(Has(out, "Failed to open test script"));
 }
 
-TEST(SelfTestManual, LinesRunThroughTheLiveManager) {
-    nmea_manager m;
-    m.rules.push_back(trtest::Rule(",,,,,1"));
-    m.StartRejectCapture();
-    self_test t(m);
+TEST(SelfTestManual, LinesRunApartFromTheLiveManagerWithItsRules) {
+    nmea_manager live;
+    live.rules.push_back(trtest::Rule(",,,,,1"));
+    // Live traffic waits for the ECDIS on output 0.
+    std::string received =
+        trtest::Line("s:GP0002,n:7", "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") + "\r\n";
+    live.ProcessLines(0, 60001, received.data());
+    ASSERT_TRUE(live.HasOutput(0));
+    nmea_counters before;
+    live.GetCounters(0, before);
+
+    self_test t(live);
+    t.Manager().StartRejectCapture();
     std::vector<std::string> out;
     t.RunManualInput("\\s:GP0001,n:1*hh\\$HEHDT,274.07,T*hh\r\n$HEHDT,274.07,T*hh\n", out);
     EXPECT_TRUE(Has(out, "Accepted:"));
     EXPECT_TRUE(Has(out, trtest::Sentence("$HEHDT,274.07,T")));
     EXPECT_TRUE(Has(out, "Rejected, Tag framing error:"));
-    EXPECT_TRUE(Has(out, trtest::Sentence("$HEHDT,274.07,T")));
+    for (const std::string& l : out)
+        EXPECT_EQ(l.find("GPGGA"), std::string::npos) << "the live traffic is not the test's";
     nmea_counters c;
-    m.GetCounters(0, c);
+    t.Manager().GetCounters(0, c);
     EXPECT_EQ(c.forwarded, 1);
+
+    // The live manager: its queue whole, no test line in it, its counts unchanged.
+    nmea_counters after;
+    live.GetCounters(0, after);
+    EXPECT_EQ(after.forwarded, before.forwarded);
+    EXPECT_EQ(after.tag_framing_error, before.tag_framing_error);
+    char buffer[4097];
+    int32_t size = 4096;
+    ASSERT_TRUE(live.ReadOutput(0, buffer, size));
+    const std::string queued(buffer, static_cast<size_t>(size));
+    EXPECT_NE(queued.find("$GPGGA"), std::string::npos);
+    EXPECT_EQ(queued.find("HEHDT"), std::string::npos);
+
+    // The live rules as they are at the next run: now to output 2 only.
+    live.rules = {trtest::Rule(",,,,,2")};
+    out.clear();
+    t.RunManualInput("\\s:GP0001,n:2*hh\\$HEHDT,274.07,T*hh\n", out);
+    EXPECT_FALSE(Has(out, "Accepted:"));
+    EXPECT_FALSE(live.HasOutput(1));
 }
 
 }  // namespace

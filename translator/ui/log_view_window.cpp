@@ -70,6 +70,8 @@ TLogViewWin::TLogViewWin(TMainWin& main) : main_(main) {
     processed_ = addRow(2, "Processed  (packets/s)", "Packets processed/s (10 s average)");
     int row = 3;
     for (const CounterRow& r : kRows) counters_[r.counter] = addRow(row++, r.caption, r.hint);
+    captureDrops_ = addRow(row++, "Frames dropped by the capture",
+                           "Frames lost in the kernel's capture buffer or the capture ring since the start");
     grid->setRowStretch(row, 1);
     pages_->addTab(counts, "Counts");
 
@@ -168,6 +170,12 @@ void TLogViewWin::UpdateCounts(bool rates) {
         processed_->setText(QString::fromStdString(rates_.ForwardedText()));
     }
     for (int i = 0; i < 11; ++i) counters_[i]->setText(QString::number(static_cast<uint32_t>(c[i])));
+    // Where the capture lost frames, whichever group they were for.
+    net450::CaptureInput* capture = main_.Engine().Capture();
+    const net450::CaptureInput::Losses lost = capture ? capture->LossTotals() : net450::CaptureInput::Losses{};
+    captureDrops_->setText(QString::number(lost.kernel + lost.ring));
+    captureDrops_->setToolTip(
+        QString("Lost in the kernel's capture buffer: %1, in the capture ring: %2").arg(lost.kernel).arg(lost.ring));
 }
 
 void TLogViewWin::ResetRates() {
@@ -179,6 +187,7 @@ void TLogViewWin::ResetRates() {
 QString TLogViewWin::CounterText(int counter) const {
     return counter >= 0 && counter < 11 ? counters_[counter]->text() : QString();
 }
+QString TLogViewWin::CaptureDropsText() const { return captureDrops_->text(); }
 QString TLogViewWin::IgnoredRate() const { return ignored_->text(); }
 QString TLogViewWin::ProcessedRate() const { return processed_->text(); }
 

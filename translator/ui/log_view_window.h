@@ -31,6 +31,8 @@ public:
     QString CounterText(int counter) const;
     QString IgnoredRate() const;
     QString ProcessedRate() const;
+    // Frames the capture lost before the translator read them.
+    QString CaptureDropsText() const;
     QComboBox* PortList() { return cbPort_; }
     QPushButton* SelfTestsButton() { return selfTests_; }
     QPlainTextEdit* LogMemo() { return memoLog_; }
@@ -46,6 +48,7 @@ private:
     QLabel* counters_[11] = {};
     QLabel* ignored_;
     QLabel* processed_;
+    QLabel* captureDrops_;
     QPlainTextEdit* memoLog_;
     QPushButton* selfTests_;
     counts_rates rates_;

@@ -87,9 +87,7 @@ TMainWin::TMainWin(translator_engine& engine, QWidget* parent) : QWidget(parent)
     connect(&timer100ms_, &QTimer::timeout, this, &TMainWin::Timer100msTimer);
     // Clients are accepted and their pending data pushed between the ticks.
     connect(&socketTimer_, &QTimer::timeout, this, [this] { engine_.PollOutputs(); });
-    flushTimer_.setSingleShot(true);
-    flushTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&flushTimer_, &QTimer::timeout, this, [this] {
+    connect(&flushTimer_, &DeadlineTimer::timeout, this, [this] {
         engine_.FlushDueOutputs();
         ArmFlushTimer();
     });
@@ -126,9 +124,8 @@ void TMainWin::Timer100msTimer() { engine_.Tick100ms(); }
 
 void TMainWin::ArmFlushTimer() {
     const auto due = engine_.FlushDue();
-    if (!due || flushTimer_.isActive()) return;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
-    flushTimer_.start(std::max<int>(0, static_cast<int>(wait.count())));
+    if (!due || flushTimer_.IsActive()) return;
+    flushTimer_.Start(*due);
 }
 
 void TMainWin::MenuShowLogClick() { logView_->show(); }

@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "translator/translator_engine.h"
+#include "translator/ui/deadline_timer.h"
 
 class QMenu;
 
@@ -40,6 +41,7 @@ public:
     TTestWin* Tests() { return tests_; }
     TNetConfigWin* NetConfig() { return netConfig_; }
     QMenu* PopupMenu() { return popup_; }
+    const DeadlineTimer& FlushTimer() const { return flushTimer_; }
 
     // Set when the session ends (or a timed exit): close without asking.
     bool windowsShuttingDown = false;
@@ -70,7 +72,7 @@ private:
     QTimer timer1Sec_;
     QTimer timer100ms_;
     QTimer socketTimer_;
-    QTimer flushTimer_;  // single shot, when queued sentences are due
+    DeadlineTimer flushTimer_;  // when queued sentences are due
     std::atomic<bool> pumpPosted_{false};
 
     TLogViewWin* logView_ = nullptr;

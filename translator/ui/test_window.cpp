@@ -86,12 +86,12 @@ void TTestWin::RunScript(const QString& path) {
 }
 
 void TTestWin::showEvent(QShowEvent* event) {
-    main_.Engine().manager.StartRejectCapture();
+    tests_.Manager().StartRejectCapture();
     QWidget::showEvent(event);
 }
 
 void TTestWin::hideEvent(QHideEvent* event) {
-    main_.Engine().manager.StopRejectCapture();
+    tests_.Manager().StopRejectCapture();
     QWidget::hideEvent(event);
 }
 

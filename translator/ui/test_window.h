@@ -1,7 +1,7 @@
 #pragma once
 
-// The self-test window: manual input lines through the live manager, and
-// JSON test scripts.
+// The self-test window: manual input lines through a manager of its own with
+// the live settings, and JSON test scripts.
 
 #include <QWidget>
 

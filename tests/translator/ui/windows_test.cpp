@@ -22,6 +22,8 @@
 #include "translator/ui/main_window.h"
 #include "translator/ui/net_config_window.h"
 #include "translator/ui/rule_config_window.h"
+#include "translator/ui/test_window.h"
+#include "scripted_capture.h"
 
 using namespace translator;
 using namespace translator::ui;
@@ -236,6 +238,85 @@ TEST_F(Windows, MonitorShowsRejectedInput) {
     monitor->hide();
     EXPECT_FALSE(engine.manager.RejectCaptureOn());
     EXPECT_FALSE(engine.monitorEnabled);
+}
+
+QPushButton* Button(QWidget* window, const QString& text) {
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+QAction* MenuItem(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+// The self tests run beside the live feed: typed lines never reach the
+// ECDIS's output, the live sentences stay queued for it, and the rejected
+// input the monitor shows is still captured once the tests close.
+TEST_F(Windows, SelfTestWindowKeepsApartFromTheLiveFeed) {
+    engine.settings.enable_self_tests = true;
+    engine.manager.rules.push_back(nmea_rule{});  // everything to the first output
+    const std::string gga = "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+    TDataMonitorWin* monitor = main.Monitor();
+    monitor->show();
+    monitor->RejectedView()->click();
+    Feed({Line("s:GP0002,n:7", gga)});
+    nmea_counters before;
+    engine.manager.GetCounters(0, before);
+
+    MenuItem(main.PopupMenu(), "&Show Log...")->trigger();
+    TLogViewWin* log = main.LogView();
+    ASSERT_TRUE(log->SelfTestsButton()->isVisible());
+    log->SelfTestsButton()->click();
+    TTestWin* tests = main.Tests();
+    ASSERT_TRUE(tests->isVisible());
+    for (int run = 0; run < 2; ++run) {
+        tests->Input()->setPlainText("\\s:GP0001,n:1*hh\\$HEHDT,274.07,T*hh\n$HEHDT,274.07,T*hh");
+        Button(tests, "&Process manual input")->click();
+        const QString shown = tests->Output()->toPlainText();
+        EXPECT_EQ(shown.count("Accepted:"), run + 1) << shown.toStdString();
+        EXPECT_EQ(shown.count(QString::fromStdString(Sentence("$HEHDT,274.07,T"))), 2 * (run + 1))
+            << "accepted once and rejected once per run";
+        EXPECT_EQ(shown.count("Rejected, Tag framing error:"), run + 1);
+        EXPECT_FALSE(shown.contains("GPGGA")) << "the live traffic is the ECDIS's";
+    }
+    Button(tests, "&Close")->click();
+    EXPECT_FALSE(tests->isVisible());
+    EXPECT_TRUE(engine.manager.RejectCaptureOn()) << "the monitor still shows rejected input";
+
+    nmea_counters after;
+    engine.manager.GetCounters(0, after);
+    EXPECT_EQ(after.forwarded, before.forwarded);
+    EXPECT_EQ(after.tag_framing_error, before.tag_framing_error);
+    nmea_rejected rejected;
+    EXPECT_FALSE(engine.manager.PopRejected(rejected)) << "no test line among the live rejects";
+    std::string queued;
+    char buffer[4801];
+    for (int32_t size = 4800; engine.manager.ReadOutput(0, buffer, size); size = 4800)
+        queued.append(buffer, static_cast<size_t>(size));
+    EXPECT_EQ(queued, Sentence(gga) + "\r\n") << "the live sentence waits for the ECDIS alone";
+    log->hide();
+    monitor->hide();
+}
+
+// The frames the capture lost are counted where the officer reads the
+// counts, whichever group was chosen.
+TEST(CaptureDrops, TheLogWindowCountsWhatTheCaptureLost) {
+    trtest::ScriptedTranslator t;
+    trtest::ScriptedCapture* capture = t.capture;
+    MenuItem(t.main.PopupMenu(), "&Show Log...")->trigger();
+    TLogViewWin* log = t.main.LogView();
+    EXPECT_EQ(log->CaptureDropsText(), "0");
+    capture->losses.kernel = 1200;
+    capture->losses.ring = 3;
+    capture->losses.refused = 40;  // not a buffer's loss
+    log->UpdateCounts(true);
+    EXPECT_EQ(log->CaptureDropsText(), "1203");
+    log->PortList()->setCurrentIndex(2);
+    log->UpdateCounts(false);
+    EXPECT_EQ(log->CaptureDropsText(), "1203");
 }
 
 }  // namespace
