@@ -154,7 +154,8 @@ bool MapViewDangerChecks::IsDangerHighlighted(const chartkernel::GUID& object, i
                                               const std::string& database) {
     constexpr int32_t kRestrictedArea = 112;
     if (!view_.IsReady()) return true;
-    if (classCode != 0 && classCode != kRestrictedArea) return chart::dangers::DangerHighlightBit(nullptr, mask, classCode);
+    if (classCode != 0 && classCode != kRestrictedArea)
+        return chart::dangers::DangerHighlightBit(nullptr, mask, classCode);
     try {
         std::vector<chart::dangers::DangerDatabase> databases = DangerDatabases();
         std::stable_partition(databases.begin(), databases.end(),

@@ -38,7 +38,9 @@ TEST(LegsWithoutEnc, FindsTheLegsAndPartsOfLegsOffTheCharts) {
              return !(std::abs(p.lon - wp1.lon) < 1000 && p.lat > gapSouth.lat && p.lat < gapNorth.lat);
          },
          {1}},
-        {"only the last waypoint off the charts", [&](const shell::ChartPoint& p) { return p.lon <= wp2.lon + 1000; }, {2}},
+        {"only the last waypoint off the charts",
+         [&](const shell::ChartPoint& p) { return p.lon <= wp2.lon + 1000; },
+         {2}},
     };
     for (const auto& c : cases) EXPECT_EQ(LegsWithoutEnc(route, c.encAt), c.legs) << c.what;
 

@@ -180,7 +180,8 @@ void ProgramRouteCheck::WriteBack(const shell::R_typ& route) {
     userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
     if (!store) return;
     const shell::SettingsRecord& settings = context_.records.settings;
-    userobjects::WriteCheckedRoute(*store, route, userobjects::RouteCheckStamp(settings.safetyDepth, settings.agWorld != 0));
+    const int32_t stamp = userobjects::RouteCheckStamp(settings.safetyDepth, settings.agWorld != 0);
+    userobjects::WriteCheckedRoute(*store, route, stamp);
 }
 
 void ProgramRouteCheck::ShowResults(int route) {
@@ -216,8 +217,8 @@ void ProgramRouteCheck::RefillResults() {
     // The selected result is looked for again among the new rows.
     const int selected = window->grid()->currentRow() + 1;
     const bool wasSelected = selected >= 1 && selected <= static_cast<int>(results.rows.size());
-    const alerts::RouteCheckRecord before = wasSelected ? results.rows[static_cast<std::size_t>(selected - 1)]
-                                                        : alerts::RouteCheckRecord{};
+    alerts::RouteCheckRecord before;
+    if (wasSelected) before = results.rows[static_cast<std::size_t>(selected - 1)];
     const shell::R_typ& r = results.mode == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
     window->FillResults(MakeFillContext(r), nullptr);
     const int row = wasSelected ? results.FindRow(before.objectId, &before.leg, &before.inTurn) : 0;

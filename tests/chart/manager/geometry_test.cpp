@@ -91,8 +91,7 @@ TEST(CountRayCrossings, VerticesOnTheRayLineAndHoles) {
 
     // An area of 0..100 with a hole of 40..60, both rings closed.
     const std::vector<int32_t> sizes = {5, 5};
-    const std::vector<int32_t> rings = {0,  0,  100, 0,  100, 100, 0,  100, 0,  0,
-                                        40, 40, 60,  40, 60,  60,  40, 60,  40, 40};
+    const std::vector<int32_t> rings = {0, 0, 100, 0, 100, 100, 0, 100, 0, 0, 40, 40, 60, 40, 60, 60, 40, 60, 40, 40};
     EXPECT_TRUE(IsPointInRings(2, sizes.data(), rings.data(), 20, 20));
     EXPECT_FALSE(IsPointInRings(2, sizes.data(), rings.data(), 50, 50)) << "in the hole";
     EXPECT_FALSE(IsPointInRings(2, sizes.data(), rings.data(), 150, 50));

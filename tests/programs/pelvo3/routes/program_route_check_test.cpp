@@ -71,10 +71,12 @@ protected:
     // The results window once it lists the finished check's rows.
     static alerts::ui::RouteCheckWindow* Results(RunningProgram& p, int seconds) {
         alerts::ui::RouteCheckWindow* results = nullptr;
-        Until([&] {
-            results = p.window.Windows().Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults);
-            return results && results->isVisible() && !results->results().rows.empty();
-        }, seconds);
+        Until(
+            [&] {
+                results = p.window.Windows().Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults);
+                return results && results->isVisible() && !results->results().rows.empty();
+            },
+            seconds);
         return results && results->isVisible() ? results : nullptr;
     }
     static std::vector<std::string> FirstColumn(const alerts::RouteCheckResults& r) {
@@ -150,11 +152,13 @@ TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutlive
         const shell::R_typ& route = p.context.records.primaryRoute;
         // Taken as the route is restored, before any new check could set them.
         std::vector<int> flags;
-        ASSERT_TRUE(Until([&] {
-            if (route.routeId != id || route.count != 3) return false;
-            for (int i = 0; i < 3; ++i) flags.push_back(route.wp[i].legFlags);
-            return true;
-        }, 30));
+        ASSERT_TRUE(Until(
+            [&] {
+                if (route.routeId != id || route.count != 3) return false;
+                for (int i = 0; i < 3; ++i) flags.push_back(route.wp[i].legFlags);
+                return true;
+            },
+            30));
         EXPECT_EQ(flags, (std::vector<int>{alerts::kLegCheckFailure, alerts::kLegCheckFailure, 0}));
         userobjects::PointRecord first;
         ASSERT_EQ(p.context.userObjects->store()->ReadPoint(id, 1, &first), 0);
@@ -185,13 +189,15 @@ TEST_F(ProgramRouteCheckRun, AClassHiddenInDangerHighlightsLeavesTheResults) {
             if (chart::dangers::DangerHighlightBit(nullptr, 1 << display::kHighlightBoxes[i].bit, cls)) box = i;
         ASSERT_GE(box, 0);
         const auto countOf = [&r](int32_t c) {
-            return std::count_if(r.rows.begin(), r.rows.end(), [c](const alerts::RouteCheckRecord& row) { return row.objectClass == c; });
+            return std::count_if(r.rows.begin(), r.rows.end(),
+                                 [c](const alerts::RouteCheckRecord& row) { return row.objectClass == c; });
         };
         const std::size_t all = r.rows.size();
         const auto hidden = static_cast<std::size_t>(countOf(cls));
 
         ClickButton(p, "btnDangerHighlight");
-        auto* dialog = p.window.Windows().Find<display::ui::TDngHighlightDlg>(mainwindow::windowname::kDangerHighlights);
+        auto* dialog =
+            p.window.Windows().Find<display::ui::TDngHighlightDlg>(mainwindow::windowname::kDangerHighlights);
         ASSERT_TRUE(dialog && dialog->isVisible());
         dialog->SetPage(display::HighlightPage::RouteCheck);
         ASSERT_TRUE(dialog->Box(box)->isChecked());
