@@ -69,11 +69,13 @@ void RouteCheckResults::FillResults(const FillContext& ctx, std::vector<uint8_t>
                 if (r.leg > ctx.waypointCount - 2) continue;
                 if (!areaList)
                     mark(r, kLegDanger, kTurnDanger);
-                else if (IsCheckFailureClass(r.objectClass))
+                else if (IsCheckFailureClass(r.objectClass) || r.objectClass == kNoEncClass)
                     mark(r, kLegCheckFailure, kTurnCheckFailure);
                 else
                     mark(r, kLegArea, kTurnArea);
-                if (!tooMany && (!ctx.listed || ctx.listed(r))) rows.push_back(r);
+                // What could not be checked is listed whatever the highlight mask hides.
+                const bool unchecked = IsCheckFailureClass(r.objectClass) || r.objectClass == kNoEncClass;
+                if (!tooMany && (unchecked || !ctx.listed || ctx.listed(r))) rows.push_back(r);
             }
         };
         take(dangers, false);
@@ -108,6 +110,7 @@ std::string RouteCheckResults::Cell(int row, int column) const {
     switch (r.objectClass) {
         case kCheckFailureClass: return prefix + "! Check failed ( try shorter leg ) !";
         case kCheckFailureTooManyClass: return prefix + "! Check failed ( too many results ) !";
+        case kNoEncClass: return prefix + "No ENC available";
         case kRouteClearClass: return "Route clear, no results.";
         case kTooManyResultsClass: return "Too many results to list";
         default: return prefix + ObjectClassName(r.objectClass);

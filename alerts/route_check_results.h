@@ -31,6 +31,8 @@ struct RouteCheckRecord {
 
 inline constexpr int32_t kRouteClearClass = 27271;
 inline constexpr int32_t kTooManyResultsClass = 27275;
+// A leg, or part of a leg, with no ENC under it: nothing was checked there.
+inline constexpr int32_t kNoEncClass = 27272;
 inline constexpr std::size_t kMaxListedResults = 5000;
 
 // Leg-danger flags of a waypoint (for the leg that starts at it).
@@ -52,6 +54,7 @@ public:
         int waypointCount = 0;
         bool followedForward = true;
         // Whether the class passes the highlight mask; empty: everything.
+        // Rows of what could not be checked are listed regardless.
         std::function<bool(const RouteCheckRecord&)> listed;
         double now = 0;
     };

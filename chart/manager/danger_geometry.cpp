@@ -103,14 +103,13 @@ bool GeometryNearObject(const std::vector<shell::ChartPoint>& zone, ck::IGeoObje
                             }
                         }
                     if (added < ringPoints) {
+                        // Even-odd over the face's rings: a zone position in a hole of the area is not in it.
                         size_t zoneAdded = 0;
                         for (const shell::ChartPoint& z : zone)
-                            for (const auto& ring : face)
-                                if (IsPointInRing(z, ring.data(), static_cast<int32_t>(ring.size()))) {
-                                    found.push_back(z);
-                                    ++zoneAdded;
-                                    break;
-                                }
+                            if (IsPointInFace(z, face)) {
+                                found.push_back(z);
+                                ++zoneAdded;
+                            }
                         if (zoneAdded < zone.size())
                             for (const auto& ring : face) AddSegmentCrossings(ring, zone, &found);
                     }

@@ -1,5 +1,7 @@
 #include "chart/manager/polygon_tests.h"
 
+#include <cstddef>
+
 namespace chart::manager {
 
 bool ArrayVertexSource(void* state, int32_t* x, int32_t* y) {
@@ -87,6 +89,53 @@ bool IsPointInRing(const shell::ChartPoint& point, const shell::ChartPoint* ring
     if (!ring || count < 3) return false;
     RingSourceState state{point.lon, point.lat, ring, count, 0};
     return WindingTest(0, point.lat, &RingVertexSource, &state) != 0;
+}
+
+int32_t CountRayCrossings(int32_t count, const int32_t* points, int32_t x, int32_t y) {
+    if (!points || count <= 0) return 0;
+    int32_t i = 0;
+    while (i < count && points[2 * i] == x) ++i;
+    if (i == count) return 0;
+    // Which side of the line the chain is on; a vertex on the line keeps the side it came from.
+    int64_t side = int64_t{points[2 * i]} - x;
+    int32_t crossings = 0;
+    for (++i; i < count; ++i) {
+        const int64_t px = points[2 * (i - 1)], py = points[2 * (i - 1) + 1];
+        const int64_t cx = points[2 * i], cy = points[2 * i + 1];
+        if ((side < 0 && cx <= x) || (side >= 0 && cx >= x)) continue;
+        const int64_t yAtX = py + (x - px) * (cy - py) / (cx - px);
+        side = cx - x;
+        if (yAtX > y) ++crossings;
+    }
+    return crossings;
+}
+
+bool IsPointInRings(int32_t ringCount, const int32_t* sizes, const int32_t* points, int32_t x, int32_t y) {
+    if (!sizes || !points) return false;
+    int32_t crossings = 0;
+    const int32_t* ring = points;
+    for (int32_t r = 0; r < ringCount; ++r) {
+        if (sizes[r] <= 0) continue;
+        crossings += CountRayCrossings(sizes[r], ring, x, y);
+        ring += 2 * static_cast<std::ptrdiff_t>(sizes[r]);
+    }
+    return crossings % 2 == 1;
+}
+
+bool IsPointInFace(const shell::ChartPoint& point, const std::vector<std::vector<shell::ChartPoint>>& rings) {
+    std::vector<int32_t> sizes, points;
+    for (const std::vector<shell::ChartPoint>& ring : rings) {
+        if (ring.size() < 3) continue;
+        const bool closed = ring.front() == ring.back();
+        sizes.push_back(static_cast<int32_t>(ring.size() + (closed ? 0 : 1)));
+        auto add = [&](const shell::ChartPoint& p) {
+            points.push_back(static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(point.lon)));
+            points.push_back(p.lat);
+        };
+        for (const shell::ChartPoint& p : ring) add(p);
+        if (!closed) add(ring.front());
+    }
+    return IsPointInRings(static_cast<int32_t>(sizes.size()), sizes.data(), points.data(), 0, point.lat);
 }
 
 }  // namespace chart::manager

@@ -4,6 +4,7 @@
 // to the test longitude so that rings across the 180th meridian work) and an
 // even-odd ray test over several rings.
 #include <cstdint>
+#include <vector>
 
 #include "shell/route_types.h"
 
@@ -39,5 +40,19 @@ int32_t WindingTest(int32_t x, int32_t y, VertexSource source, void* state);
 // points: x, y pairs.
 bool IsPointInPolygon(int32_t x, int32_t y, const int32_t* points, int32_t count);
 bool IsPointInRing(const shell::ChartPoint& point, const shell::ChartPoint* ring, int32_t count);
+
+// Crossings of the ray from (x, y) towards larger y with the open chain of
+// points (x, y pairs; the last point is not joined to the first). A vertex
+// lying exactly on the ray's line is counted once, and not at all where the
+// chain only touches the line and turns back.
+int32_t CountRayCrossings(int32_t count, const int32_t* points, int32_t x, int32_t y);
+// Even-odd test over several rings (an area with its holes): sizes[i] points
+// of ring i, the rings' x, y pairs one after the other. Inside when the
+// crossings of all rings together are odd.
+bool IsPointInRings(int32_t ringCount, const int32_t* sizes, const int32_t* points, int32_t x, int32_t y);
+// The same for a face of chart positions: longitudes are taken relative to
+// the point's (wrapping in 32 bits) so that faces across the 180th meridian
+// work, and a ring not closed by its first point is closed here.
+bool IsPointInFace(const shell::ChartPoint& point, const std::vector<std::vector<shell::ChartPoint>>& rings);
 
 }  // namespace chart::manager

@@ -1,5 +1,6 @@
 #include "chart/view/map_view_danger_checks.h"
 
+#include <algorithm>
 #include <exception>
 #include <cmath>
 #include <cstdio>
@@ -147,6 +148,25 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
 void MapViewDangerChecks::SetReportHook(std::function<void(const chart::dangers::DangerCheckReport&)> hook) {
     std::lock_guard<std::mutex> lock(hookMutex_);
     hook_ = std::move(hook);
+}
+
+bool MapViewDangerChecks::IsDangerHighlighted(const chartkernel::GUID& object, int32_t mask, int32_t classCode,
+                                              const std::string& database) {
+    constexpr int32_t kRestrictedArea = 112;
+    if (!view_.IsReady()) return true;
+    if (classCode != 0 && classCode != kRestrictedArea)
+        return chart::dangers::DangerHighlightBit(nullptr, mask, classCode);
+    try {
+        std::vector<chart::dangers::DangerDatabase> databases = DangerDatabases();
+        std::stable_partition(databases.begin(), databases.end(),
+                              [&database](const chart::dangers::DangerDatabase& d) { return d.name == database; });
+        for (const chart::dangers::DangerDatabase& d : databases) {
+            chartkernel::ComPtr<chartkernel::IGeoObject> found;
+            if (!d.database || d.database->GetObject(object, found.Put()) != chartkernel::S_OK || !found) continue;
+            return chart::dangers::DangerHighlightBit(found.Get(), mask, classCode);
+        }
+    } catch (const std::exception&) {}
+    return true;
 }
 
 std::vector<chart::dangers::DangerDatabase> MapViewDangerChecks::DangerDatabases() {

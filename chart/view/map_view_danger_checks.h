@@ -49,6 +49,14 @@ public:
     bool CentreOnDangerObject(const chartkernel::GUID& object, bool firstList, int32_t source, int32_t leg,
                               int32_t piece);
 
+    // Whether a result's object class is enabled in the highlight mask.
+    // Class 0 and restricted areas (whose bit follows their attributes) are
+    // read from the object, looked for in the view's databases (the one named
+    // first). True when the view is not ready or the object cannot be read,
+    // so that a result whose class is unknown stays listed.
+    bool IsDangerHighlighted(const chartkernel::GUID& object, int32_t mask, int32_t classCode,
+                             const std::string& database = {});
+
     // Where reports go (the alert side); called on the checks' threads.
     void SetReportHook(std::function<void(const chart::dangers::DangerCheckReport&)> hook);
 

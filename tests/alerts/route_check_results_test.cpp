@@ -102,6 +102,26 @@ TEST(RouteCheckResults, HighlightMaskFiltersRowsButNotFlags) {
     EXPECT_EQ(r.RowCount(), 2);
     EXPECT_EQ(r.Cell(1, 0), "");
     EXPECT_EQ(flags[0], alerts::kLegDanger);
+
+    // What could not be checked stays listed, whatever the mask hides.
+    r.routeAreas1 = {Rec(0, alerts::kCheckFailureClass), Rec(0, alerts::kNoEncClass, true)};
+    r.FillResults(ctx, &flags);
+    EXPECT_EQ(r.rows.size(), 2u);
+}
+
+// A leg with no ENC under it is a row of its own and marks its leg as not
+// checked: the route is never reported clear.
+TEST(RouteCheckResults, ALegWithoutEncIsARowNeverRouteClear) {
+    RouteCheckResults r;
+    r.mode = 1;
+    r.routeAreas1 = {Rec(1, alerts::kNoEncClass, true)};
+    std::vector<uint8_t> flags;
+    r.FillResults(Ctx(3), &flags);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.Cell(1, 0), "2 =  No ENC available");
+    EXPECT_TRUE(r.IsDangerRow(1));
+    EXPECT_EQ(r.resultCount1, 1);
+    EXPECT_EQ(flags, (std::vector<uint8_t>{0, alerts::kLegCheckFailure, 0}));
 }
 
 TEST(RouteCheckResults, AntiGroundingListsBothListsInOrder) {

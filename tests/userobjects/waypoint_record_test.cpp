@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/geodesy/geodesy.h"
+#include "store_fixture.h"
+#include "userobjects/checked_route.h"
 #include "userobjects/store_geo.h"
 #include "userobjects/waypoint_record.h"
 
@@ -69,3 +71,44 @@ TEST(WaypointRecord, PointOneCarriesTheRouteDefaultsAndTheOthersTheirOwnTurn) {
 
 }  // namespace
 }  // namespace userobjects
+
+namespace userobjects::test {
+namespace {
+
+// A checked route leaves its leg flags and its stamp in the stored records,
+// read backwards for a route loaded with Retour; the same check again writes
+// nothing.
+class CheckedRouteTest : public StoreTest {};
+
+TEST_F(CheckedRouteTest, LegFlagsAndTheStampGoToTheStoredRecords) {
+    const int32_t id = AddObject(kRoute, 36000000, 6000000, "Checked");
+    for (int n = 1; n <= 3; ++n) AddPoint(id, n, 36000000 + n, 6000000);
+    shell::R_typ route;
+    route.routeId = id;
+    route.count = 3;
+    const uint8_t flags[] = {0x01, 0x14, 0};
+    for (int i = 0; i < 3; ++i) {
+        route.wp[i].forward = 1;
+        route.wp[i].legFlags = flags[i];
+    }
+    EXPECT_EQ(WriteCheckedRoute(*store, route, RouteCheckStamp(10, false)), 2);
+    Reopen();
+    std::vector<std::pair<int, int>> stored;
+    for (const PointRecord& p : store->Points(id)) stored.emplace_back(p.depthScale, p.course);
+    EXPECT_EQ(stored, (std::vector<std::pair<int, int>>{{0x01, 110}, {0x14, 0}, {0, 0}}));
+    EXPECT_EQ(WriteCheckedRoute(*store, route, 110), 0) << "nothing changed";
+
+    // Loaded with Retour: waypoint i is stored point count - i.
+    for (int i = 0; i < 3; ++i) route.wp[i].forward = 0;
+    EXPECT_EQ(WriteCheckedRoute(*store, route, RouteCheckStamp(10, true)), 2);
+    stored.clear();
+    for (const PointRecord& p : store->Points(id)) stored.emplace_back(p.depthScale, p.course);
+    EXPECT_EQ(stored, (std::vector<std::pair<int, int>>{{0, 10}, {0x14, 0}, {0x01, 0}}));
+
+    // A route not kept in the store is left alone.
+    route.routeId = 65535;
+    EXPECT_EQ(WriteCheckedRoute(*store, route, 0), 0);
+}
+
+}  // namespace
+}  // namespace userobjects::test

@@ -165,8 +165,9 @@ void ProgramAlertWindows::OnResultSelected(int row, bool centre) {
     if (row < 1 || row > static_cast<int>(rows.size())) return;
     const alerts::RouteCheckRecord& r = rows[static_cast<std::size_t>(row - 1)];
     AntiGroundingCheck* chart = context_.chartAlerts;
-    // Failure and "route clear" rows name no chart object: the highlight goes.
-    if (alerts::IsCheckFailureClass(r.objectClass) || r.objectClass == alerts::kRouteClearClass) {
+    // Failure, "no ENC" and "route clear" rows name no chart object: the highlight goes.
+    if (alerts::IsCheckFailureClass(r.objectClass) || r.objectClass == alerts::kRouteClearClass ||
+        r.objectClass == alerts::kNoEncClass) {
         if (chart) chart->ClearHighlight();
         return;
     }

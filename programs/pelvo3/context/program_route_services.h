@@ -57,6 +57,12 @@ protected:
 class RouteChecks {
 public:
     virtual void RequestCheck(int route) = 0;
+    // Route 1 or 2 became the active route: the chart shows its dangers.
+    virtual void ShowDangerSet(int route) = 0;
+    // The two routes changed places, and their dangers with them.
+    virtual void SwapDangerSets() = 0;
+    // The listed results follow a changed route-highlight mask.
+    virtual void RefillResults() = 0;
 
 protected:
     virtual ~RouteChecks() = default;

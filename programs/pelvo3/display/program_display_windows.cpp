@@ -58,6 +58,7 @@ void ProgramDisplay::RegisterWindows() {
             values.mainWindow.agnd_highlight = masks.grounding;
             configs_.applyCountdown = display::TMapConfigs::kApplyDelayTicks;
             UpdateHighlightNotices();
+            if (RouteChecks* checks = context_.services.routeChecks) checks->RefillResults();
         };
         return dialog;
     });

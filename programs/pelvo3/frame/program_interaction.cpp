@@ -255,6 +255,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
         return context_.routeMonitor->EndMonitoring([this] { return host_->AskYesNo("???", commands_->auxText(17)); });
     };
     commands_->slotSelected = [this](int slot) {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->ShowDangerSet(slot);
         if (context_.weatherRouting) context_.weatherRouting->Route(slot);
     };
     // The routing results change places with their routes.
@@ -265,6 +266,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
         context_.records.secondaryRoute = std::move(*held);
     };
     commands_->routesSwapped = [this] {
+        if (RouteChecks* checks = context_.services.routeChecks) checks->SwapDangerSets();
         if (context_.routeMonitor) context_.routeMonitor->Activate();
     };
     commands_->routeSyncActive = [&store] { return store.routeSync; };

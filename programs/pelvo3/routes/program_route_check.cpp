@@ -1,6 +1,7 @@
 #include "programs/pelvo3/routes/program_route_check.h"
 
 #include <QStatusBar>
+#include <QTableWidget>
 #include <algorithm>
 #include <chrono>
 
@@ -12,8 +13,15 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "routemonitor/route_enc_coverage.h"
 #include "shell/geometry/route_geometry.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
+#include "userobjects/checked_route.h"
+#include "userobjects/object_store.h"
 #include "programs/pelvo3/context/program_step_order.h"
+#include "programs/pelvo3/context/program_standby_mode.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 
 namespace pelvo3 {
 
@@ -91,8 +99,12 @@ routemonitor::RouteCheckHooks ProgramRouteCheck::MakeHooks() {
         checks->Route().AddRouteCheckLeg(&leg);
     };
     // Without a view check the run still counts down and is reported failed.
+    // Standby checks against the safety depth instead of the safety contour.
     h.startViewCheck = [this](bool primary) {
-        if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().StartRouteCheck(primary);
+        chart::view::MapViewDangerChecks* checks = Checks();
+        if (!checks) return;
+        checks->Route().SetRouteDangerFlag(context_.standby && context_.standby->On());
+        checks->Route().StartRouteCheck(primary);
     };
     h.recomputeTurns = [](shell::R_typ& route) {
         const shell::geometry::TurnContext turns;
@@ -123,28 +135,94 @@ void ProgramRouteCheck::RequestCheck(int route) {
     runs_.Start(route, r, true);
 }
 
+void ProgramRouteCheck::ShowDangerSet(int route) {
+    if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().SetRouteDangerSet(route);
+}
+
+void ProgramRouteCheck::SwapDangerSets() {
+    if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().SwapRouteDangerSets();
+}
+
+alerts::RouteCheckResults::FillContext ProgramRouteCheck::MakeFillContext(const shell::R_typ& route) {
+    alerts::RouteCheckResults::FillContext ctx;
+    ctx.waypointCount = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
+    ctx.now = 25569.0 + std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() /
+                            86400.0;  // days since 1899-12-30
+    // Without a view or with the route highlighting off, every row is listed.
+    const int32_t mask = context_.records.settingsFile.mainWindow.route_highlight;
+    if (chart::view::MapViewDangerChecks* checks = Checks(); checks && mask != 0)
+        ctx.listed = [checks, mask](const alerts::RouteCheckRecord& r) {
+            return checks->IsDangerHighlighted(GuidFromBytes(r.objectId), mask, r.objectClass, r.databaseName);
+        };
+    return ctx;
+}
+
+void ProgramRouteCheck::AddLegsWithoutEnc(alerts::RouteCheckResults& results, int route, const shell::R_typ& r) {
+    chart::view::MapView* view = context_.mainView;
+    if (!view || !view->IsReady()) return;
+    const std::vector<int> legs = routemonitor::LegsWithoutEnc(r, [view](const shell::ChartPoint& p) {
+        GeoPoint at{p.lon, p.lat};
+        return view->EncAvailableAt(&at);
+    });
+    std::vector<alerts::RouteCheckRecord>& areas = route == 2 ? results.routeAreas2 : results.routeAreas1;
+    const double now = MakeFillContext(r).now;
+    for (int leg : legs) {
+        alerts::RouteCheckRecord row;
+        row.objectClass = alerts::kNoEncClass;
+        row.isDanger = true;
+        row.leg = leg;
+        row.foundAt = now;
+        areas.push_back(row);
+    }
+}
+
+void ProgramRouteCheck::WriteBack(const shell::R_typ& route) {
+    userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
+    if (!store) return;
+    const shell::SettingsRecord& settings = context_.records.settings;
+    const int32_t stamp = userobjects::RouteCheckStamp(settings.safetyDepth, settings.agWorld != 0);
+    userobjects::WriteCheckedRoute(*store, route, stamp);
+}
+
 void ProgramRouteCheck::ShowResults(int route) {
     std::vector<chart::dangers::TDangerObject> dangers, areas;
     if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().TakeRouteCheckResults(&dangers, &areas);
     shell::R_typ& r = route == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
-    alerts::RouteCheckResults::FillContext ctx;
-    ctx.waypointCount = std::clamp(r.count, 0, shell::kRouteMaxWaypoints);
-    ctx.now = 25569.0 + std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() /
-                            86400.0;  // days since 1899-12-30
-    std::vector<uint8_t> flags;
     auto* window = context_.windows
                        ? context_.windows->Get<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults)
                        : nullptr;
+    alerts::RouteCheckResults& results = window ? window->results() : detached_;
+    StoreRouteCheckResults(results, route, dangers, areas);
+    AddLegsWithoutEnc(results, route, r);
+    const alerts::RouteCheckResults::FillContext ctx = MakeFillContext(r);
+    std::vector<uint8_t> flags;
     if (window) {
-        StoreRouteCheckResults(window->results(), route, dangers, areas);
         window->FillResults(ctx, &flags);
         window->show();
         window->raise();
     } else {
-        StoreRouteCheckResults(detached_, route, dangers, areas);
         detached_.FillResults(ctx, &flags);
     }
     ApplyLegFlags(r, flags);
+    WriteBack(r);
+}
+
+void ProgramRouteCheck::RefillResults() {
+    auto* window = context_.windows
+                       ? context_.windows->Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults)
+                       : nullptr;
+    if (!window || !window->isVisible()) return;
+    alerts::RouteCheckResults& results = window->results();
+    if (results.mode != 1 && results.mode != 2) return;
+    // The selected result is looked for again among the new rows.
+    const int selected = window->grid()->currentRow() + 1;
+    const bool wasSelected = selected >= 1 && selected <= static_cast<int>(results.rows.size());
+    alerts::RouteCheckRecord before;
+    if (wasSelected) before = results.rows[static_cast<std::size_t>(selected - 1)];
+    const shell::R_typ& r = results.mode == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
+    window->FillResults(MakeFillContext(r), nullptr);
+    const int row = wasSelected ? results.FindRow(before.objectId, &before.leg, &before.inTurn) : 0;
+    if (row > 0) window->grid()->selectRow(row - 1);
 }
 
 void ProgramRouteCheck::Tick1s() {

@@ -4,9 +4,10 @@
 // route are handed to the main view's route check, one route at a time; the
 // view's end notice is taken over by the one-second tick, and the results go
 // to the route-check results window and, as leg-danger flags, onto the
-// route's waypoints; a check that brings no results within its 60 seconds is
-// reported as failed to the mariner instead of just disappearing. Main
-// thread only.
+// route's waypoints and into its stored records; a leg with no ENC under it
+// is a result of its own; a check that brings no results within its 60
+// seconds is reported as failed to the mariner instead of just disappearing.
+// The chart shows the dangers of the active route. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,11 @@ public:
 
     // Checks route 1 (primary) or 2.
     void RequestCheck(int route) override;
+    void ShowDangerSet(int route) override;
+    void SwapDangerSets() override;
+    // The shown route results again, through the route-highlight mask as it
+    // is now; the selected result stays selected.
+    void RefillResults() override;
     // The main view reported the end of a check.
     void CheckEnded() { runs_.CheckEnded(); }
     // Takes a reported end of a check, then counts the second.
@@ -59,6 +65,12 @@ private:
     chart::view::MapViewDangerChecks* Checks() const;
     routemonitor::RouteCheckHooks MakeHooks();
     void ShowResults(int route);
+    // What a fill of route 1 or 2 needs: its waypoints and which classes are listed.
+    alerts::RouteCheckResults::FillContext MakeFillContext(const shell::R_typ& route);
+    // A row for every leg with a part that no ENC covers.
+    void AddLegsWithoutEnc(alerts::RouteCheckResults& results, int route, const shell::R_typ& r);
+    // The checked legs and the check's stamp into the stored route.
+    void WriteBack(const shell::R_typ& route);
 
     ProgramContext& context_;
     PartSteps steps_;  // its places in the program's steps

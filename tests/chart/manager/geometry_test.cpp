@@ -65,6 +65,48 @@ TEST(IsPointInRing, AcrossTheDateLine) {
     EXPECT_FALSE(IsPointInRing(Deg(180, 0), nullptr, 4));
 }
 
+// The even-odd test of the danger checks' areas: a chain through a vertex on
+// the ray's line crosses once, a chain that only touches it not at all; a
+// point in a hole of the area is outside it.
+TEST(CountRayCrossings, VerticesOnTheRayLineAndHoles) {
+    struct {
+        const char* what;
+        std::vector<int32_t> chain;
+        int32_t x, y, crossings;
+    } cases[] = {
+        {"through a vertex on the line", {0, 0, 5, 10, 10, 0}, 5, 0, 1},
+        {"touching the line and back", {0, 0, 5, 10, 0, 20}, 5, 0, 0},
+        {"crossing below the point", {0, 0, 10, 0}, 5, 5, 0},
+        {"leading points on the line", {5, 0, 5, 3, 10, 8, 0, 8}, 5, 0, 1},
+        {"all points on the line", {5, 0, 5, 10}, 5, 0, 0},
+        {"closed square around the point", {0, 0, 10, 0, 10, 10, 0, 10, 0, 0}, 5, 5, 1},
+        {"open square: the closing edge is not looked at", {0, 10, 0, 0, 10, 0, 10, 10}, 5, 5, 0},
+        {"rounded towards zero", {0, 0, 3, 10}, 1, 3, 0},
+    };
+    for (const auto& c : cases) {
+        const int32_t n = static_cast<int32_t>(c.chain.size() / 2);
+        EXPECT_EQ(CountRayCrossings(n, c.chain.data(), c.x, c.y), c.crossings) << c.what;
+    }
+    EXPECT_EQ(CountRayCrossings(3, nullptr, 0, 0), 0);
+
+    // An area of 0..100 with a hole of 40..60, both rings closed.
+    const std::vector<int32_t> sizes = {5, 5};
+    const std::vector<int32_t> rings = {0, 0, 100, 0, 100, 100, 0, 100, 0, 0, 40, 40, 60, 40, 60, 60, 40, 60, 40, 40};
+    EXPECT_TRUE(IsPointInRings(2, sizes.data(), rings.data(), 20, 20));
+    EXPECT_FALSE(IsPointInRings(2, sizes.data(), rings.data(), 50, 50)) << "in the hole";
+    EXPECT_FALSE(IsPointInRings(2, sizes.data(), rings.data(), 150, 50));
+    EXPECT_TRUE(IsPointInRings(1, sizes.data(), rings.data(), 50, 50)) << "the outer ring alone";
+
+    // The same with chart positions, one face across the 180th meridian.
+    const std::vector<std::vector<shell::ChartPoint>> face = {
+        {Deg(178, -2), Deg(-178, -2), Deg(-178, 2), Deg(178, 2)},
+        {Deg(179.5, -0.5), Deg(-179.5, -0.5), Deg(-179.5, 0.5), Deg(179.5, 0.5), Deg(179.5, -0.5)}};
+    EXPECT_TRUE(IsPointInFace(Deg(179, 1), face));
+    EXPECT_TRUE(IsPointInFace(Deg(-178.5, -1.5), face));
+    EXPECT_FALSE(IsPointInFace(Deg(180, 0), face)) << "in the hole";
+    EXPECT_FALSE(IsPointInFace(Deg(177, 0), face));
+}
+
 TEST(ObjectClassFilter, Slots) {
     ObjectClassFilter f;
     EXPECT_FALSE(f.IsAnySet());

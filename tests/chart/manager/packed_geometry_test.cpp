@@ -372,6 +372,24 @@ TEST(DangerGeometry, PartsInTheZone) {
     EXPECT_FALSE(GeometryNearObject({P(0, 0)}, area.Get(), 0, &at));
 }
 
+// A zone that lies in a hole of an area holds no part of the area: the
+// area's mark is not placed in its hole.
+TEST(DangerGeometry, AZoneInAHoleOfTheAreaIsNotInIt) {
+    const auto ring = [](int32_t lo, int32_t hi) {
+        return std::vector<shell::ChartPoint>{P(lo, lo), P(hi, lo), P(hi, hi), P(lo, hi), P(lo, lo)};
+    };
+    Packer a;
+    a.I32(0).I32(3).I32(1).Block().I32(2);
+    a.Block().I32(0).Block().I32(1).Edge(false, ring(0, 100 * kMinute));
+    a.Block().I32(0).Block().I32(1).Edge(false, ring(40 * kMinute, 60 * kMinute));
+    auto area = BlockObject::Create(3, a.bytes);
+    shell::ChartPoint at;
+    EXPECT_FALSE(GeometryNearObject(Zone(45 * kMinute, 45 * kMinute, 10 * kMinute), area.Get(), 0, &at));
+    // Beside the hole, in the area: found there.
+    ASSERT_TRUE(GeometryNearObject(Zone(30 * kMinute, 45 * kMinute, 5 * kMinute), area.Get(), 0, &at));
+    EXPECT_NEAR(at.lon, 32.5 * kMinute, kMinute);
+}
+
 TEST(DangerGeometry, MeanAcrossTheDateLine) {
     const int32_t east = static_cast<int32_t>(179.5 * 11930464.7);
     const shell::ChartPoint mean = MeanChartPosition({P(east, 0), P(-east, 2)});

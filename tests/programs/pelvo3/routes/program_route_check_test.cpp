@@ -1,0 +1,264 @@
+// The route check in the running program, driven from the mariner's own
+// controls: a route drawn where no ENC is loaded is never "clear", each of
+// its legs is a "No ENC available" row, and the legs' flags are kept in the
+// stored route through a restart. Across the demo chart: a class hidden in
+// "Danger Highlights" leaves the results list and comes back; with the
+// routes not always highlighted, route 2 selected shows route 2's dangers,
+// and a swap moves each route's dangers with it.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "alerts/route_check_results.h"
+#include "alerts/ui/route_check_window.h"
+#include "chart/dangers/danger_highlight.h"
+#include "chart/view/map_view.h"
+#include "chart/view/map_view_danger_checks.h"
+#include "chart/view/widget/map_view_widget.h"
+#include "display/danger_highlight_selection.h"
+#include "display/ui/danger_highlight_dlg.h"
+#include "platform/geodesy/geodesy.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
+#include "programs/pelvo3/display/program_display.h"
+#include "programs/pelvo3/frame/program_interaction.h"
+#include "programs/pelvo3/running_program.h"
+#include "programs/pelvo3/watched_program.h"
+#include "support/view_wait.h"
+#include "userobjects/checked_route.h"
+#include "userobjects/object_store.h"
+
+using namespace pelvo3;
+using runningprogram::Settle;
+using runningprogram::Until;
+
+namespace {
+
+class ProgramRouteCheckRun : public runningprogram::WatchedProgramTest {
+protected:
+    static void Mouse(QWidget& area, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        const Qt::MouseButton pressed = type == QEvent::MouseMove ? Qt::NoButton : button;
+        QMouseEvent event(type, QPointF(at), area.mapToGlobal(QPointF(at)), pressed,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &event);
+    }
+    static void Click(RunningProgram& p, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget& area = p.window.ChartArea();
+        for (QEvent::Type t : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            Mouse(area, t, at, button);
+        Settle();
+    }
+    static void ClickButton(RunningProgram& p, const char* name) {
+        auto* button = p.window.findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(Until([button] { return button->isEnabled(); }, 10)) << name << " stays disabled";
+        button->click();
+        Settle();
+    }
+    // The results window once it lists the finished check's rows.
+    static alerts::ui::RouteCheckWindow* Results(RunningProgram& p, int seconds) {
+        alerts::ui::RouteCheckWindow* results = nullptr;
+        Until(
+            [&] {
+                results = p.window.Windows().Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults);
+                return results && results->isVisible() && !results->results().rows.empty();
+            },
+            seconds);
+        return results && results->isVisible() ? results : nullptr;
+    }
+    static std::vector<std::string> FirstColumn(const alerts::RouteCheckResults& r) {
+        std::vector<std::string> texts;
+        for (int row = 1; row <= static_cast<int>(r.rows.size()); ++row) texts.push_back(r.Cell(row, 0));
+        return texts;
+    }
+    // A route drawn with the route bar's "Draw" across the demo chart's island
+    // "Pelvo" (58.9 N 10.7 E), west to east; its check finds the land.
+    static void DrawAcrossTheIsland(RunningProgram& p) {
+        chart::view::MapView& view = *p.context.mainView;
+        view.SetCentre(GeoPoint{deg2nrm(10.7), deg2nrm(58.9)});
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        ClickButton(p, "RouteBtn");
+        ClickButton(p, "btnDrawRt");
+        int32_t x = 0, y = 0;
+        view.GeoToScreenDeg(58.9, 10.7, &x, &y);
+        const QPoint island(x, y);
+        ASSERT_TRUE(p.window.ChartArea().rect().contains(island));
+        for (QPoint step : {QPoint(-60, 0), QPoint(0, 0), QPoint(60, 0)}) Click(p, island + step);
+        Click(p, island + QPoint(20, 80), Qt::RightButton);
+        ASSERT_EQ(p.context.records.primaryRoute.count, 3);
+    }
+    static chart::view::MapViewDangerChecks* Checks(RunningProgram& p) {
+        return dynamic_cast<chart::view::MapViewDangerChecks*>(p.context.mainView->Dangers().DangerPlugin());
+    }
+};
+
+// Three waypoints drawn where no chart is loaded: the check lists each leg
+// as "No ENC available" (before, it answered "Route clear, no results."),
+// marks both legs as not checked, and writes the flags and the check's stamp
+// into the stored route; after a restart the route comes back with them.
+TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutliveARestart) {
+    int32_t id = 0;
+    int32_t stamp = 0;
+    SeedSettings({{"ShipData", "mmsi=211234560\n"}});  // the settings, and so the route's id, are saved
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        // Far from the demo chart of a fresh folder.
+        chart::view::MapView& view = *p.context.mainView;
+        view.SetCentre(GeoPoint{deg2nrm(-100.0), deg2nrm(-10.0)});
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        ASSERT_FALSE(view.EncAvailableAt(nullptr));
+        ClickButton(p, "RouteBtn");
+        ClickButton(p, "btnDrawRt");
+        const QPoint centre = p.window.ChartArea().rect().center();
+        for (QPoint step : {QPoint(-60, 0), QPoint(0, 30), QPoint(60, 0)}) Click(p, centre + step);
+        Click(p, centre + QPoint(20, 80), Qt::RightButton);
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        ASSERT_NE(route.routeId, 0);
+        ASSERT_EQ(route.count, 3);
+        id = route.routeId;
+
+        alerts::ui::RouteCheckWindow* results = Results(p, 90);
+        ASSERT_NE(results, nullptr) << p.window.statusBar()->currentMessage().toStdString();
+        EXPECT_EQ(FirstColumn(results->results()),
+                  (std::vector<std::string>{"1 =  No ENC available", "2 =  No ENC available"}));
+        EXPECT_TRUE(results->results().IsDangerRow(1));
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(route.wp[i].legFlags, alerts::kLegCheckFailure) << "leg " << i + 1;
+
+        // The stored waypoint records carry the flags, the first one the stamp.
+        const shell::SettingsRecord& settings = p.context.records.settings;
+        stamp = userobjects::RouteCheckStamp(settings.safetyDepth, settings.agWorld != 0);
+        std::vector<std::pair<int, int>> stored;
+        for (const userobjects::PointRecord& pt : p.context.userObjects->store()->Points(id))
+            stored.emplace_back(pt.depthScale, pt.course);
+        EXPECT_EQ(stored, (std::vector<std::pair<int, int>>{
+                              {alerts::kLegCheckFailure, stamp}, {alerts::kLegCheckFailure, 0}, {0, 0}}));
+    });
+    ASSERT_NE(id, 0);
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        // Taken as the route is restored, before any new check could set them.
+        std::vector<int> flags;
+        ASSERT_TRUE(Until(
+            [&] {
+                if (route.routeId != id || route.count != 3) return false;
+                for (int i = 0; i < 3; ++i) flags.push_back(route.wp[i].legFlags);
+                return true;
+            },
+            30));
+        EXPECT_EQ(flags, (std::vector<int>{alerts::kLegCheckFailure, alerts::kLegCheckFailure, 0}));
+        userobjects::PointRecord first;
+        ASSERT_EQ(p.context.userObjects->store()->ReadPoint(id, 1, &first), 0);
+        EXPECT_EQ(+first.course, stamp);
+    });
+}
+
+// A route across the demo chart's island: the check's rows of one class
+// leave the list when that class is unticked on the route page of "Danger
+// Highlights" and come back when it is ticked again; other rows stay.
+TEST_F(ProgramRouteCheckRun, AClassHiddenInDangerHighlightsLeavesTheResults) {
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        DrawAcrossTheIsland(p);
+        alerts::ui::RouteCheckWindow* results = Results(p, 120);
+        ASSERT_NE(results, nullptr) << p.window.statusBar()->currentMessage().toStdString();
+        const alerts::RouteCheckResults& r = results->results();
+        // The class with the most rows, and the box that highlights it.
+        std::map<int32_t, int> perClass;
+        for (const alerts::RouteCheckRecord& row : r.rows)
+            if (row.objectClass > 0 && row.objectClass < 27000 && row.objectClass != 112) ++perClass[row.objectClass];
+        ASSERT_FALSE(perClass.empty()) << "the demo route's check lists no chart object: " << FirstColumn(r).front();
+        int32_t cls = perClass.begin()->first;
+        for (const auto& [c, n] : perClass)
+            if (n > perClass[cls]) cls = c;
+        int box = -1;
+        for (int i = 0; i < static_cast<int>(display::kHighlightBoxes.size()); ++i)
+            if (chart::dangers::DangerHighlightBit(nullptr, 1 << display::kHighlightBoxes[i].bit, cls)) box = i;
+        ASSERT_GE(box, 0);
+        const auto countOf = [&r](int32_t c) {
+            return std::count_if(r.rows.begin(), r.rows.end(),
+                                 [c](const alerts::RouteCheckRecord& row) { return row.objectClass == c; });
+        };
+        const std::size_t all = r.rows.size();
+        const auto hidden = static_cast<std::size_t>(countOf(cls));
+
+        ClickButton(p, "btnDangerHighlight");
+        auto* dialog =
+            p.window.Windows().Find<display::ui::TDngHighlightDlg>(mainwindow::windowname::kDangerHighlights);
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        dialog->SetPage(display::HighlightPage::RouteCheck);
+        ASSERT_TRUE(dialog->Box(box)->isChecked());
+        dialog->Box(box)->click();
+        Settle();
+        EXPECT_EQ(countOf(cls), 0) << "class " << cls << " still listed";
+        EXPECT_EQ(r.rows.size(), all - hidden);
+        EXPECT_TRUE(results->isVisible());
+        dialog->Box(box)->click();
+        Settle();
+        EXPECT_EQ(static_cast<std::size_t>(countOf(cls)), hidden);
+        EXPECT_EQ(r.rows.size(), all);
+    });
+}
+
+// With "route_highlight_always" off (a user settings file): route 1, drawn
+// across the island, has dangers on the chart, route 2 none. Route 2
+// selected, the chart shows route 2's (empty) set; the routes swapped, route
+// 1's dangers went to route 2 with the route, and route 1 shows its own.
+TEST_F(ProgramRouteCheckRun, TheChartShowsTheActiveRoutesDangersAndASwapMovesThem) {
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        DrawAcrossTheIsland(p);
+        ASSERT_NE(Results(p, 120), nullptr) << p.window.statusBar()->currentMessage().toStdString();
+        chart::view::MapViewDangerChecks* checks = Checks(p);
+        ASSERT_NE(checks, nullptr);
+        chart::dangers::RouteCheck& check = checks->Route();
+        ASSERT_FALSE(check.CopyDangerSet(1).empty()) << "route 1's check left no dangers to show";
+        ASSERT_TRUE(check.CopyDangerSet(2).empty());
+
+        const std::filesystem::path file = home.path() / "highlights.ordcfg";
+        std::string error;
+        ASSERT_TRUE(p.context.display->SaveUserSettings(file, &error)) << error;
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        std::string saved = text.str();
+        const std::string on = "route_highlight_always=1";
+        const auto at = saved.find(on);
+        ASSERT_NE(at, std::string::npos);
+        saved.replace(at, on.size(), "route_highlight_always=0");
+        std::ofstream(file) << saved;
+        ASSERT_TRUE(p.context.display->LoadUserSettings(file, &error)) << error;
+        ASSERT_TRUE(Until([&] { return !check.AlwaysHighlightRoutes(); }, 10));
+        EXPECT_EQ(check.ActiveDangerSet(), 1);
+
+        ClickButton(p, "btnR2");
+        EXPECT_EQ(check.ActiveDangerSet(), 2) << "route 1's dangers shown while route 2 is active";
+        ClickButton(p, "btnR1");
+        EXPECT_EQ(check.ActiveDangerSet(), 1);
+        ClickButton(p, "btnR2");
+
+        // The swap makes route 1 active (were a route monitored, the mariner would say yes).
+        p.interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
+        ClickButton(p, "btnRx");
+        p.interaction.askYesNo = nullptr;
+        EXPECT_EQ(p.context.records.primaryRoute.count, 0);
+        EXPECT_GT(p.context.records.secondaryRoute.count, 0);
+        EXPECT_EQ(check.ActiveDangerSet(), 1);
+        EXPECT_TRUE(check.CopyDangerSet(1).empty()) << "the empty route 1 shows the swapped route's dangers";
+        EXPECT_FALSE(check.CopyDangerSet(2).empty()) << "the dangers did not go with their route";
+    });
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+// What a finished route check leaves in the stored route: the leg-flag byte
+// of every waypoint record and, in the first record, the route-check stamp,
+// so that a route loaded again (after a restart too) shows its legs as they
+// were checked and whether the check still holds.
+
+#include <cstdint>
+
+#include "shell/route_types.h"
+
+namespace userobjects {
+
+class TDbObj;
+
+// The stamp of a check with this safety depth (metres): plus 100 when the
+// chart bases that are not ENCs were left out of the check.
+int32_t RouteCheckStamp(int32_t safetyDepth, bool checkNonEncBases);
+
+// Rewrites the route's waypoint records whose leg flags (or, for the first,
+// stamp) differ from the checked route, through the store's point save. A
+// route read backwards is matched from its end. Nothing for a route that is
+// not stored. Answers the number of records written.
+int WriteCheckedRoute(TDbObj& store, const shell::R_typ& route, int32_t stamp);
+
+}  // namespace userobjects
