@@ -168,7 +168,20 @@ public:
         return Finalize(0, 0);
     }
     HRESULT Finalize(int32_t, int32_t) override {
-        // Cells are stored whole at import; finalizing only reports its end.
+        // Cells are stored whole at import. Finalizing completes a load: the
+        // database is opened, which repairs what an import cut short left
+        // (a database marked as being loaded is opened nowhere else).
+        std::string name;
+        {
+            std::lock_guard lock(mu_);
+            name = database_;
+        }
+        if (!name.empty()) {
+            ComPtr<IGeoDatabase> database;
+            if (HRESULT hr = CreateInstance(CLSID_GeoDatabase, &database); FAILED(hr)) return hr;
+            // No database at all (an import that made none) has nothing to complete.
+            if (HRESULT hr = database->Open(name.c_str()); FAILED(hr) && hr != KERNEL_E_NOTFOUND) return hr;
+        }
         for (const char* percent : {"50", "100"}) {
             int32_t answer = 0;
             RaiseLog(importlog::kFinalizeProgress, "", percent, &answer);

@@ -53,12 +53,24 @@ void RepairKeptFolders(const fs::path& enc, const std::vector<CatalogueEntry>& e
         std::vector<std::string> names;  // present, the one in place first
         for (const char* s : kFolderSuffixes)
             if (suffixes.count(s)) names.push_back("ENC/" + cell + s);
+        if (!entry && !rowCells.count(cell)) {
+            // Copied for an import that never wrote its row, or kept of a
+            // cell whose removal was cut short: no entry reads them.
+            if (!write) {
+                report->left.push_back(cell + ": kept files " + Joined(names) +
+                                       " of no catalogued cell left as found on read-only media");
+                continue;
+            }
+            for (const std::string& n : names) fs::remove_all(enc.parent_path() / n, ec);
+            changed = true;
+            report->repaired.push_back(cell + ": kept files " + Joined(names) + " of no catalogued cell removed");
+            continue;
+        }
         if (!entry) {
             // A row whose entry cannot be read still owns its kept folder.
-            if (rowCells.count(cell) && suffixes == std::set<std::string>{""}) continue;
-            report->left.push_back(cell + ": kept files " + Joined(names) + " left as found: the catalogue " +
-                                   (rowCells.count(cell) ? "entry of the cell cannot be read"
-                                                         : "holds no cell " + cell));
+            if (suffixes == std::set<std::string>{""}) continue;
+            report->left.push_back(cell + ": kept files " + Joined(names) +
+                                   " left as found: the catalogue entry of the cell cannot be read");
             continue;
         }
         if (suffixes == std::set<std::string>{""}) continue;  // nothing beside the folder in place
@@ -131,6 +143,33 @@ void RepairForms(const fs::path& cells, const std::set<std::string>& rowForms, b
     if (changed) SyncFolder(cells.string());
 }
 
+// The import logs of cells no row names (<cell>.LLL): of a cell refused, or
+// of one whose import or removal was cut short.
+void RepairCellLogs(const fs::path& folder, const std::set<std::string>& rowCells, bool write,
+                    LeftoverReport* report) {
+    std::error_code ec;
+    std::vector<std::string> stray;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (EndsWith(name, ".LLL") && it->is_regular_file(ec) && !rowCells.count(name.substr(0, name.size() - 4)))
+            stray.push_back(name);
+    }
+    std::sort(stray.begin(), stray.end());
+    bool changed = false;
+    for (const std::string& name : stray) {
+        const std::string what = name + ": the import log of no catalogued cell";
+        if (!write) {
+            report->left.push_back(what + ", left as found on read-only media");
+        } else if (fs::remove(folder / name, ec)) {
+            changed = true;
+            report->repaired.push_back(what + ", removed");
+        } else {
+            report->left.push_back(what + ", cannot be removed");
+        }
+    }
+    if (changed) SyncFolder(folder.string());
+}
+
 }  // namespace
 
 LeftoverReport RepairLeftovers(const std::string& folder, const std::vector<CatalogueEntry>& entries,
@@ -139,6 +178,7 @@ LeftoverReport RepairLeftovers(const std::string& folder, const std::vector<Cata
     LeftoverReport report;
     RepairKeptFolders(fs::path(folder) / "ENC", entries, {rowCells.begin(), rowCells.end()}, write, &report);
     RepairForms(fs::path(folder) / "cells", {rowForms.begin(), rowForms.end()}, write, &report);
+    RepairCellLogs(folder, {rowCells.begin(), rowCells.end()}, write, &report);
     return report;
 }
 
