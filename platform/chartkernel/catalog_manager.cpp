@@ -27,8 +27,9 @@ bool IsCellFile(const std::string& name) {
     return std::all_of(name.begin() + 9, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The cell files an exchange-set folder holds, bases before their updates.
-std::vector<std::string> CellFilesOf(const std::string& folder) {
+}  // namespace
+
+std::vector<std::string> ListedCellFiles(const std::string& folder) {
     std::vector<std::string> files;
     for (const char* name : {"CATALOG.031", "CATALOG.030"}) {
         const fs::path catalogue = fs::path(folder) / name;
@@ -49,6 +50,14 @@ std::vector<std::string> CellFilesOf(const std::string& folder) {
         }
         break;
     }
+    return files;
+}
+
+namespace {
+
+// The cell files an exchange-set folder holds, bases before their updates.
+std::vector<std::string> CellFilesOf(const std::string& folder) {
+    std::vector<std::string> files = ListedCellFiles(folder);
     if (files.empty()) {
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
