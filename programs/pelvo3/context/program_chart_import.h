@@ -26,6 +26,12 @@ public:
     // A folder of plain S-57 cells into a chart database; false with the
     // reason when no cell could be imported.
     virtual bool ImportS57Set(const std::filesystem::path& folder, const std::string& database, std::string* why) = 0;
+    // The first start's database in the chart area: imported from the
+    // exchange set whose ENC_ROOT is given, once; a start cut short (the
+    // database still marked as being loaded) is taken up again. False with
+    // the reason when there is no database to open.
+    virtual bool PrepareDatabase(const std::filesystem::path& encRoot, const std::string& database,
+                                 std::string* why) = 0;
     // Null before Start.
     virtual s63loader::S63Manager* Manager() const = 0;
     // What went wrong at Start (empty: nothing).
