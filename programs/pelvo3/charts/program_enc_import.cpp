@@ -128,7 +128,8 @@ bool ProgramEncImport::PrepareDatabase(const std::filesystem::path& encRoot, con
         if (why) *why = "No chart database and no demo exchange set at " + encRoot.string();
         return false;
     }
-    if (!exists && (!fs::create_directories(folder, ec) || !s63loader::WriteUpdatingMarker(folder.string(), database))) {
+    if (!exists &&
+        (!fs::create_directories(folder, ec) || !s63loader::WriteUpdatingMarker(folder.string(), database))) {
         if (why) *why = "The chart database " + database + " cannot be made in " + folder.parent_path().string();
         fs::remove_all(folder, ec);
         return false;

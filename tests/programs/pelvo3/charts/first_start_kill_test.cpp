@@ -65,8 +65,8 @@ void MakeSet(const fs::path& root) {
         std::string error;
         ASSERT_TRUE(cell.write(file.string(), &error)) << error;
         s57demo::CatalogEntry entry;
-        ASSERT_TRUE(s57demo::baseCellEntry(file, h.cellName, {58.85 + 0.01 * i, 10.6}, {58.95 + 0.01 * i, 10.7},
-                                           &entry, &error))
+        ASSERT_TRUE(s57demo::baseCellEntry(file, h.cellName, {58.85 + 0.01 * i, 10.6}, {58.95 + 0.01 * i, 10.7}, &entry,
+                                           &error))
             << error;
         entries.push_back(entry);
     }
@@ -169,8 +169,8 @@ TEST(Pelvo3FirstStartKill, FirstStartCutShortIsTakenUpAgain) {
         std::string at;
         bool mustKill;  // the moment comes in every run
     };
-    const std::vector<Point> points = {{"cell 1", true},     {"storing 1", true},  {"stored 2", true},
-                                       {"cell 4", true},     {"storing 6", true},  {"after 30000", false},
+    const std::vector<Point> points = {{"cell 1", true},      {"storing 1", true}, {"stored 2", true},
+                                       {"cell 4", true},      {"storing 6", true}, {"after 30000", false},
                                        {"after 90000", false}};
     int killed = 0, midImport = 0;
     for (const Point& point : points) {
