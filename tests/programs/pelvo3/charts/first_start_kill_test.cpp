@@ -140,7 +140,9 @@ TEST(Pelvo3FirstStartKill, Child) {
 // Starts this test program as the child; its wait status.
 int RunChild(const fs::path& folder, const std::string& at) {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    // The child's test output goes nowhere the parent's report is written.
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("GTEST_", 0) != 0) env.emplace_back(*e);
     env.push_back("PELVO3_KILL_FOLDER=" + folder.string());
     env.push_back("PELVO3_KILL_AT=" + at);
     std::vector<char*> envp;
