@@ -3,6 +3,7 @@
 // server's SERIAL.ENC and PRODUCTS.TXT kept after an S-63 import.
 
 #include <filesystem>
+#include <fstream>
 
 #include "S63Loader/s57_importer.h"
 #include "S63Loader/s63_manager.h"
@@ -26,6 +27,22 @@ int32_t OpenInstalledDatabases(ck::ComPtr<ck::IInstalledDatabases>* admin, int32
 
 }  // namespace
 
+bool UpdatingMarkerNames(const std::string& databaseFolder, const std::string& database) {
+    const std::string marker = WithoutTrailingSlash(databaseFolder) + "/" + kUpdatingMarker;
+    std::vector<std::string> lines;
+    if (!FileExists(marker)) return false;
+    const std::string first = ReadLines(marker, &lines) && !lines.empty() ? lines[0] : std::string();
+    return first == database;
+}
+
+bool WriteUpdatingMarker(const std::string& databaseFolder, const std::string& database) {
+    std::ofstream marker(WithoutTrailingSlash(databaseFolder) + "/" + kUpdatingMarker,
+                         std::ios::binary | std::ios::trunc);
+    marker << database << "\n";
+    marker.flush();
+    return static_cast<bool>(marker);
+}
+
 int32_t S63Manager::FindUpdatingDatabase(bool* found, std::string* name, std::string* folder) const {
     if (found) *found = false;
     try {
@@ -36,11 +53,7 @@ int32_t S63Manager::FindUpdatingDatabase(bool* found, std::string* name, std::st
             std::string database, databaseFolder;
             if (admin->GetName(i, &database) < 0 || admin->GetFolder(i, &databaseFolder) < 0) continue;
             if (database.empty() || !FolderExists(databaseFolder)) continue;
-            std::vector<std::string> lines;
-            const std::string marker = databaseFolder + "/" + kUpdatingMarker;
-            if (!FileExists(marker)) continue;
-            const std::string first = ReadLines(marker, &lines) && !lines.empty() ? lines[0] : std::string();
-            if (first != database) continue;
+            if (!UpdatingMarkerNames(databaseFolder, database)) continue;
             if (found) *found = true;
             if (name) *name = database;
             if (folder) *folder = databaseFolder + "/";

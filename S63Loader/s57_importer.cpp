@@ -203,6 +203,7 @@ bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::strin
         try {
             result = catalog2_ ? catalog2_->ImportFolder(sourceFolder) : catalog_->ImportFolder(sourceFolder);
         } catch (const std::exception&) { result = ck::E_UNEXPECTED; }
+        writing_.Release();
         importRunning_ = false;
     }
     if (databaseIsNew_) {
@@ -248,8 +249,7 @@ bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::strin
     // it does not take as a cell file's) was not loaded: said so, not passed over.
     if (fileWarned_) OnImportResult("", CellOf(displayName), 0, ck::importflag::kNotLoaded);
     if (writeMarker_) {
-        std::ofstream marker(databaseFolder + kUpdatingMarker, std::ios::binary | std::ios::trunc);
-        marker << databaseName << "\n";
+        WriteUpdatingMarker(databaseFolder, databaseName);
         writeMarker_ = false;
     }
     return true;
@@ -330,6 +330,8 @@ void S57Importer::OnImportLog(int32_t kind, const std::string& fileName, const s
     try {
         if (kind == ck::importlog::kFileStart) {
             fileSkipped_ = false;
+            // The kernel has opened the database (and repaired it) by now.
+            if (!writing_.Held() && !databaseFolder_.empty()) writing_.Share(databaseFolder_);
             AppendFileLog(fileName, LocalDateTimeText() + " Starting Import for " + displayName_ + "\n");
             *answer = 0;
             return;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/chartkernel/catalog_manager.h"
+#include "platform/chartkernel/folder_lock.h"
 
 namespace s63loader {
 
@@ -145,9 +146,18 @@ private:
     double progressStart_ = -1.0;
     int progressFirstPercent_ = -1;
     int importKind_ = 0;
+    // Held from the kernel's first file of an import to its end: the repair
+    // of leftovers takes no file log of the import for one.
+    chartkernel::FolderLock writing_;
     std::map<uint32_t, std::string> agencyNames_;
 };
 
 inline constexpr const char* kUpdatingMarker = "ordan-updating.dat";
+
+// Whether the update marker in a database's folder names the database (its
+// load is not finalized).
+bool UpdatingMarkerNames(const std::string& databaseFolder, const std::string& database);
+// The marker written anew; false when it cannot be.
+bool WriteUpdatingMarker(const std::string& databaseFolder, const std::string& database);
 
 }  // namespace s63loader

@@ -38,6 +38,8 @@ public:
     const std::vector<std::string>& NotLoadedFiles() const { return notLoaded_; }
     const std::vector<std::string>& SummaryLines() const { return summary_; }
     int LoadedCount() const { return loadedCount_; }
+    // Files passed over as installed already (not those deselected).
+    int InstalledSkipped() const { return skipped_ - deselected_; }
 
     // ImportOwner: the importer's reports of each file.
     int AskImportError(const std::string& message, const std::string& displayName) override;

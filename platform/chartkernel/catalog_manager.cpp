@@ -27,8 +27,9 @@ bool IsCellFile(const std::string& name) {
     return std::all_of(name.begin() + 9, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The cell files an exchange-set folder holds, bases before their updates.
-std::vector<std::string> CellFilesOf(const std::string& folder) {
+}  // namespace
+
+std::vector<std::string> ListedCellFiles(const std::string& folder) {
     std::vector<std::string> files;
     for (const char* name : {"CATALOG.031", "CATALOG.030"}) {
         const fs::path catalogue = fs::path(folder) / name;
@@ -49,6 +50,14 @@ std::vector<std::string> CellFilesOf(const std::string& folder) {
         }
         break;
     }
+    return files;
+}
+
+namespace {
+
+// The cell files an exchange-set folder holds, bases before their updates.
+std::vector<std::string> CellFilesOf(const std::string& folder) {
+    std::vector<std::string> files = ListedCellFiles(folder);
     if (files.empty()) {
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
@@ -170,7 +179,20 @@ public:
         return Finalize(0, 0);
     }
     HRESULT Finalize(int32_t, int32_t) override {
-        // Cells are stored whole at import; finalizing only reports its end.
+        // Cells are stored whole at import. Finalizing completes a load: the
+        // database is opened, which repairs what an import cut short left
+        // (a database marked as being loaded is opened nowhere else).
+        std::string name;
+        {
+            std::lock_guard lock(mu_);
+            name = database_;
+        }
+        if (!name.empty()) {
+            ComPtr<IGeoDatabase> database;
+            if (HRESULT hr = CreateInstance(CLSID_GeoDatabase, &database); FAILED(hr)) return hr;
+            // No database at all (an import that made none) has nothing to complete.
+            if (HRESULT hr = database->Open(name.c_str()); FAILED(hr) && hr != KERNEL_E_NOTFOUND) return hr;
+        }
         for (const char* percent : {"50", "100"}) {
             int32_t answer = 0;
             RaiseLog(importlog::kFinalizeProgress, "", percent, &answer);

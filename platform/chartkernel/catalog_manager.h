@@ -106,6 +106,11 @@ protected:
 
 // The factories of the two classes (the kernel's class table).
 HRESULT CreateCatalogManager(IUnknown** out);
+// The cell files (eight characters, a dot, three digits) the exchange-set
+// catalogue in `folder` (CATALOG.031, else CATALOG.030) lists, as listed
+// relative to the folder with '/' for '\\', bases before their updates;
+// empty without a catalogue.
+std::vector<std::string> ListedCellFiles(const std::string& folder);
 HRESULT CreateAgencyNames(IUnknown** out);
 
 }  // namespace chartkernel

@@ -23,6 +23,7 @@ public:
     // At once or not at all: false while another holds it.
     bool TryAlone(const std::string& folder);
     void Release();
+    bool Held() const { return fd_ >= 0; }
 
 private:
     bool Take(const std::string& folder, int how);

@@ -4,10 +4,13 @@
 #include <atomic>
 #include <filesystem>
 #include <future>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include <unistd.h>
 
+#include "platform/chartkernel/catalog_manager.h"
 #include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/folder_lock.h"
 #include "platform/chartkernel/leftover_repair.h"
@@ -981,6 +984,28 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
     return S_OK;
 }
 
+namespace {
+
+// The cell files the set's catalogue (in the folder or its ENC_ROOT) lists
+// that the folder does not hold: missing, or placed outside it. By cell, as
+// listed, bases first.
+std::map<std::string, std::vector<std::string>> LackingListedFiles(const std::string& folder) {
+    std::map<std::string, std::vector<std::string>> lacking;
+    const fs::path root = fs::path(folder).lexically_normal();
+    std::error_code ec;
+    fs::path listing = root;
+    if (!fs::exists(root / "CATALOG.031", ec) && !fs::exists(root / "CATALOG.030", ec)) listing = root / "ENC_ROOT";
+    for (const std::string& listed : ListedCellFiles(listing.string())) {
+        const fs::path path = (listing / listed).lexically_normal();
+        const fs::path inside = path.lexically_relative(root);
+        if (!inside.empty() && *inside.begin() != ".." && fs::is_regular_file(path, ec)) continue;
+        lacking[path.stem().string()].push_back(listed);
+    }
+    return lacking;
+}
+
+}  // namespace
+
 HRESULT GeoDatabase::ImportFolder(const std::string& folder, uint32_t* imported, uint32_t* failed) {
     uint32_t ok = 0, bad = 0;
     std::string firstError;
@@ -994,17 +1019,48 @@ HRESULT GeoDatabase::ImportFolder(const std::string& folder, uint32_t* imported,
         std::lock_guard<std::mutex> lock(errorMu_);
         importLog_.clear();
     }
+    const std::map<std::string, std::vector<std::string>> lacking = LackingListedFiles(folder);
+    const auto told = [&](const std::string& line) {
+        Log(line);
+        if (firstError.empty()) firstError = line;
+    };
+    std::set<std::string> found;
+    bool partial = false;
     for (const fs::path& p : cells) {
+        const std::string cell = p.stem().string();
+        found.insert(cell);
         if (SUCCEEDED(ImportOneCell(p.string(), nullptr))) {
             ++ok;
+            // An update listed but lacking leaves the cell at the one before.
+            const auto it = lacking.find(cell);
+            if (it == lacking.end()) continue;
+            std::string updates;
+            for (const std::string& f : it->second)
+                if (!f.ends_with(".000")) updates += (updates.empty() ? "" : ", ") + f;
+            if (updates.empty()) continue;
+            uint32_t edition = 0, update = 0;
+            ComPtr<IGeoDataSet> dataset;
+            if (SUCCEEDED(GetDataSet(DataSetIdFromCellName(cell), dataset.Put())) && dataset)
+                dataset->GetEdition(&edition, &update);
+            told(cell + ": the catalogue lists " + updates + ", which the exchange set lacks; imported at edition " +
+                 std::to_string(edition) + " update " + std::to_string(update) + " without it");
+            partial = true;
         } else {
             ++bad;
             if (firstError.empty()) firstError = LastError();
         }
     }
+    // A base cell listed but lacking keeps its cell out.
+    for (const auto& [cell, files] : lacking) {
+        if (found.count(cell) || !files.front().ends_with(".000")) continue;
+        std::string all;
+        for (const std::string& f : files) all += (all.empty() ? "" : ", ") + f;
+        ++bad;
+        told(cell + ": the catalogue lists " + all + ", which the exchange set lacks; the cell is not imported");
+    }
     if (imported) *imported = ok;
     if (failed) *failed = bad;
-    if (bad) {
+    if (bad || partial) {
         Fail(S_FALSE, firstError);
         return S_FALSE;
     }

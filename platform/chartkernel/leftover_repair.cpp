@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <system_error>
@@ -53,12 +54,24 @@ void RepairKeptFolders(const fs::path& enc, const std::vector<CatalogueEntry>& e
         std::vector<std::string> names;  // present, the one in place first
         for (const char* s : kFolderSuffixes)
             if (suffixes.count(s)) names.push_back("ENC/" + cell + s);
+        if (!entry && !rowCells.count(cell)) {
+            // Copied for an import that never wrote its row, or kept of a
+            // cell whose removal was cut short: no entry reads them.
+            if (!write) {
+                report->left.push_back(cell + ": kept files " + Joined(names) +
+                                       " of no catalogued cell left as found on read-only media");
+                continue;
+            }
+            for (const std::string& n : names) fs::remove_all(enc.parent_path() / n, ec);
+            changed = true;
+            report->repaired.push_back(cell + ": kept files " + Joined(names) + " of no catalogued cell removed");
+            continue;
+        }
         if (!entry) {
             // A row whose entry cannot be read still owns its kept folder.
-            if (rowCells.count(cell) && suffixes == std::set<std::string>{""}) continue;
-            report->left.push_back(cell + ": kept files " + Joined(names) + " left as found: the catalogue " +
-                                   (rowCells.count(cell) ? "entry of the cell cannot be read"
-                                                         : "holds no cell " + cell));
+            if (suffixes == std::set<std::string>{""}) continue;
+            report->left.push_back(cell + ": kept files " + Joined(names) +
+                                   " left as found: the catalogue entry of the cell cannot be read");
             continue;
         }
         if (suffixes == std::set<std::string>{""}) continue;  // nothing beside the folder in place
@@ -74,8 +87,8 @@ void RepairKeptFolders(const fs::path& enc, const std::vector<CatalogueEntry>& e
             if (!keep && KeptFilesMatch(kept, info)) keep = s;
         }
         if (!keep) {
-            report->left.push_back(cell + ": kept files left as found: none holds the catalogued " + catalogued +
-                                   " (" + Joined(read) + "); import the cell again");
+            report->left.push_back(cell + ": kept files left as found: none holds the catalogued " + catalogued + " (" +
+                                   Joined(read) + "); import the cell again");
             continue;
         }
         const std::string kept = "ENC/" + cell + keep;
@@ -103,32 +116,60 @@ void RepairKeptFolders(const fs::path& enc, const std::vector<CatalogueEntry>& e
     if (changed) SyncFolder(enc.string());
 }
 
+// The regular files of a folder whose names `stray` picks, sorted.
+std::vector<std::string> StrayFiles(const fs::path& folder, const std::function<bool(const std::string&)>& stray) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(ec) && stray(name)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Removes the files, each told by `what` it was.
+void RemoveStray(const fs::path& folder, const std::vector<std::string>& stray,
+                 const std::function<std::string(const std::string&)>& what, bool write, LeftoverReport* report) {
+    std::error_code ec;
+    bool changed = false;
+    for (const std::string& name : stray) {
+        if (!write) {
+            report->left.push_back(what(name) + ", left as found on read-only media");
+        } else if (fs::remove(folder / name, ec)) {
+            changed = true;
+            report->repaired.push_back(what(name) + ", removed");
+        } else {
+            report->left.push_back(what(name) + ", cannot be removed");
+        }
+    }
+    if (changed) SyncFolder(folder.string());
+}
+
 // Forms cut short, and forms no row names (written for a commit that did not
 // come, or replaced by a commit before their removal).
 void RepairForms(const fs::path& cells, const std::set<std::string>& rowForms, bool write, LeftoverReport* report) {
-    std::error_code ec;
-    std::vector<std::string> stray;
-    for (fs::directory_iterator it(cells, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!it->is_regular_file(ec)) continue;
-        if (EndsWith(name, ".tmp") || (EndsWith(name, ".pkc") && !rowForms.count("cells/" + name)))
-            stray.push_back(name);
-    }
-    std::sort(stray.begin(), stray.end());
-    bool changed = false;
-    for (const std::string& name : stray) {
-        const std::string what =
-            "cells/" + name + (EndsWith(name, ".tmp") ? ": a stored form cut short" : ": a stored form no entry names");
-        if (!write) {
-            report->left.push_back(what + ", left as found on read-only media");
-        } else if (fs::remove(cells / name, ec)) {
-            changed = true;
-            report->repaired.push_back(what + ", removed");
-        } else {
-            report->left.push_back(what + ", cannot be removed");
-        }
-    }
-    if (changed) SyncFolder(cells.string());
+    const std::vector<std::string> stray = StrayFiles(cells, [&](const std::string& name) {
+        return EndsWith(name, ".tmp") || (EndsWith(name, ".pkc") && !rowForms.count("cells/" + name));
+    });
+    RemoveStray(
+        cells, stray,
+        [](const std::string& name) {
+            return "cells/" + name +
+                   (EndsWith(name, ".tmp") ? ": a stored form cut short" : ": a stored form no entry names");
+        },
+        write, report);
+}
+
+// The import logs of cells no row names (<cell>.LLL): of a cell refused, or
+// of one whose import or removal was cut short.
+void RepairCellLogs(const fs::path& folder, const std::set<std::string>& rowCells, bool write, LeftoverReport* report) {
+    const std::vector<std::string> stray = StrayFiles(folder, [&](const std::string& name) {
+        return EndsWith(name, ".LLL") && !rowCells.count(name.substr(0, name.size() - 4));
+    });
+    RemoveStray(
+        folder, stray, [](const std::string& name) { return name + ": the import log of no catalogued cell"; }, write,
+        report);
 }
 
 }  // namespace
@@ -139,6 +180,7 @@ LeftoverReport RepairLeftovers(const std::string& folder, const std::vector<Cata
     LeftoverReport report;
     RepairKeptFolders(fs::path(folder) / "ENC", entries, {rowCells.begin(), rowCells.end()}, write, &report);
     RepairForms(fs::path(folder) / "cells", {rowForms.begin(), rowForms.end()}, write, &report);
+    RepairCellLogs(folder, {rowCells.begin(), rowCells.end()}, write, &report);
     return report;
 }
 

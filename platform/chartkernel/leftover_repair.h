@@ -4,11 +4,12 @@
 // when it is opened: a cell's kept source files under ENC/ beside those in
 // their place (<cell>.new, and <cell>.old or <cell>.new.old of a swap made
 // through a third name), or kept files of no catalogued cell; a stored form
-// cut short (cells/*.tmp) or one no catalogue row names. Of the kept
-// folders of a cell, the one that holds the edition and updates of the
-// cell's catalogue entry takes ENC/<cell> and the others go; forms cut short
-// or named by no row go. What cannot be judged (no entry, no folder that
-// matches, none readable) is left as found and told.
+// cut short (cells/*.tmp) or one no catalogue row names; the import log
+// (<cell>.LLL) of a cell no row names. Of the kept folders of a cell, the
+// one that holds the edition and updates of the cell's catalogue entry takes
+// ENC/<cell> and the others go; what no row names goes. What cannot be
+// judged (an entry that cannot be read, no folder that matches, none
+// readable) is left as found and told.
 
 #include <string>
 #include <vector>

@@ -123,9 +123,8 @@ TEST(S57Importer, DamagedCellIsReportedAndSkippedOrTheImportStopped) {
     EXPECT_EQ(l.owner.notLoaded, (std::vector<std::string>{"AA4BROKN.000", "AA4BROKN.000"}));
     EXPECT_TRUE(l.Has(l.status, "NOT loaded (See Log)"));
     EXPECT_TRUE(l.Has(l.log, "(Import of file was skipped)"));
-    const std::string fileLog = testsupport::TempDir::read(l.databaseFolder + "AA4BROKN.LLL");
-    EXPECT_NE(fileLog.find("Import Errors/Warnings:\n"), std::string::npos);
-    EXPECT_NE(fileLog.find("NOT loaded\n\n"), std::string::npos);
+    // Nothing stays of a cell the database does not hold, its file log neither.
+    EXPECT_FALSE(fs::exists(l.databaseFolder + "AA4BROKN.LLL"));
     // The new database holds nothing usable and opens: it stays.
     EXPECT_TRUE(l.owner.asked.empty());
 

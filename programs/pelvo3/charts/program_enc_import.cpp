@@ -12,6 +12,7 @@
 #include "chartinstall/chart_loader.h"
 #include "chartinstall/import_log.h"
 #include "chartinstall/ui/main_thread_caller.h"
+#include "platform/chartkernel/kernel_factory.h"
 #include "platform/win/ole_date.h"
 #include "platform/win/registry.h"
 
@@ -181,7 +182,15 @@ bool ProgramEncImport::ImportS57Set(const std::filesystem::path& folder, const s
     chartinstall::ChartLoadThread run(services, logPath, "");
     run.Start();
     run.Join();
-    if (run.LoadedCount() == 0) {
+    // The loader, started while the database was marked, took it for one to
+    // finalize: the run has done that (no window was there to be told).
+    if (chartinstall::ChartLoader* chartLoader = loader ? loader() : nullptr;
+        chartLoader && chartLoader->PendingFinalizeName() == database &&
+        !s63loader::UpdatingMarkerNames(manager_->databaseFolder, database))
+        chartLoader->ClearPendingFinalize();
+    // A set whose cells are all in already (an import taken up again after
+    // its last cell) is imported too.
+    if (run.LoadedCount() == 0 && (run.InstalledSkipped() == 0 || !run.NotLoadedFiles().empty())) {
         std::string failed;
         for (const std::string& file : run.NotLoadedFiles()) failed += (failed.empty() ? "" : " ") + file;
         return fail("The demo exchange set could not be imported" + (failed.empty() ? "" : ": " + failed));
@@ -202,6 +211,29 @@ bool ProgramEncImport::StartS57Import(const std::filesystem::path& folder, const
     windowRun_ = std::make_unique<WindowRun>(importer_, std::move(calls));
     windowRun_->Start(services, chartinstall::ImportLogPath(programFolder_.string(), win::NowLocalDateTime()));
     return true;
+}
+
+bool ProgramEncImport::PrepareDatabase(const std::filesystem::path& encRoot, const std::string& database,
+                                       std::string* why) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(chartkernel::ChartArea()) / database;
+    std::error_code ec;
+    const bool exists = fs::exists(folder, ec);
+    if (exists && !s63loader::UpdatingMarkerNames(folder.string(), database)) return true;
+    if (!fs::exists(encRoot / "CATALOG.031", ec)) {
+        if (why) *why = "No chart database and no demo exchange set at " + encRoot.string();
+        return false;
+    }
+    if (!exists &&
+        (!fs::create_directories(folder, ec) || !s63loader::WriteUpdatingMarker(folder.string(), database))) {
+        if (why) *why = "The chart database " + database + " cannot be made in " + folder.parent_path().string();
+        fs::remove_all(folder, ec);
+        return false;
+    }
+    if (ImportS57Set(encRoot.parent_path(), database, why)) return true;
+    // Made again from the start next time.
+    fs::remove_all(folder, ec);
+    return false;
 }
 
 }  // namespace pelvo3

@@ -52,6 +52,11 @@ public:
     // questions and lines reach the main thread through its event loop.
     bool StartS57Import(const std::filesystem::path& folder, const std::string& database, S57ImportCalls calls,
                         std::string* why) override;
+    // The database is marked as being loaded before its first cell, so that
+    // wherever a start is cut short the next one sees it: that one imports
+    // the cells not yet in (the import's open of the database repairs what
+    // the cut left) and finalizes, which removes the mark.
+    bool PrepareDatabase(const std::filesystem::path& encRoot, const std::string& database, std::string* why) override;
 
     s63loader::S63Manager* Manager() const override { return manager_; }
     s63loader::S57Importer* Importer() const override { return importer_; }

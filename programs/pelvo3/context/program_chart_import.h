@@ -41,6 +41,12 @@ public:
     // reason when it cannot start (the loader busy, no plain S-57 set).
     virtual bool StartS57Import(const std::filesystem::path& folder, const std::string& database, S57ImportCalls calls,
                                 std::string* why) = 0;
+    // The first start's database in the chart area: imported from the
+    // exchange set whose ENC_ROOT is given, once; a start cut short (the
+    // database still marked as being loaded) is taken up again. False with
+    // the reason when there is no database to open.
+    virtual bool PrepareDatabase(const std::filesystem::path& encRoot, const std::string& database,
+                                 std::string* why) = 0;
     // Null before Start.
     virtual s63loader::S63Manager* Manager() const = 0;
     virtual s63loader::S57Importer* Importer() const = 0;

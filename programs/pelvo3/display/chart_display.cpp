@@ -32,22 +32,6 @@ constexpr double kStartLatDeg = 58.0 + 54.0 / 60.0;
 constexpr double kStartLonDeg = 10.0 + 40.0 / 60.0;
 constexpr double kStartScale = 30000.0;
 
-// First start: the demo cells are imported once, through the ENC import as
-// the chart loader imports S-57 media.
-bool PrepareDemoDatabase(const std::filesystem::path& chartArea, const std::filesystem::path& demoEncRoot,
-                         ChartImport& encImport, std::string* why) {
-    if (std::filesystem::exists(chartArea / kDatabaseName)) return true;
-    if (!std::filesystem::exists(demoEncRoot / "CATALOG.031")) {
-        *why = "No chart database and no demo exchange set at " + demoEncRoot.string();
-        return false;
-    }
-    if (encImport.ImportS57Set(demoEncRoot.parent_path(), kDatabaseName, why)) return true;
-    // A half-made database would be taken for a good one next time.
-    std::error_code ec;
-    std::filesystem::remove_all(chartArea / kDatabaseName, ec);
-    return false;
-}
-
 }  // namespace
 
 std::filesystem::path BundledDemoEncRoot() {
@@ -128,7 +112,9 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     ProgramEncImport ownImport;
     ChartImport* encImport = context_.encImport ? context_.encImport : &ownImport;
     encImport->Start(programFolder, nullptr);
-    if (!PrepareDemoDatabase(chartArea, demoEncRoot, *encImport, &reason)) return fail(reason);
+    // First start: the demo cells are imported once, through the ENC import
+    // as the chart loader imports S-57 media.
+    if (!encImport->PrepareDatabase(demoEncRoot, kDatabaseName, &reason)) return fail(reason);
 
     chartkernel::RegisterRenderClasses();
     manager_ = std::make_unique<chart::manager::MapManager>();

@@ -2,6 +2,7 @@
 // when they are those of the cell installed: kept files an import could not
 // replace (an older edition) refuse the update clearly, the chart unchanged.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/s57_cell_reader.h"
 #include "support/temp_dir.h"
+#include "tools/s57demo/catalog_writer.h"
 #include "tools/s57demo/demo_chart.h"
 
 namespace chartkernel {
@@ -93,6 +95,74 @@ TEST(CatalogManagerUpdate, AnUpdateGoesOnlyOntoTheKeptFilesOfTheInstalledCell) {
             EXPECT_NE(heard.errors.find("edition 1 update 0"), std::string::npos) << heard.errors;
             EXPECT_NE(heard.errors.find("import the cell AA5PELV1 again"), std::string::npos) << heard.errors;
         }
+        SetChartArea("");
+    }
+}
+
+}  // namespace
+}  // namespace chartkernel
+
+namespace chartkernel {
+namespace {
+
+// A file the set's catalogue lists but the set lacks (it lies outside
+// ENC_ROOT): a lacking update leaves the cell at its base, a lacking base
+// keeps the cell out; each is told in the import log and the answer, never
+// passed over.
+TEST(FolderImport, AListedFileTheSetLacksIsTold) {
+    struct Case {
+        const char* what;
+        bool baseLacking;
+        uint32_t imported, failed;
+        const char* told;
+    } const cases[] = {
+        {"update lacking", false, 1, 0,
+         "AA5PELV1: the catalogue lists ../AA5PELV1.001, which the exchange set lacks; imported at edition 1 update 0 "
+         "without it"},
+        {"base lacking", true, 0, 1,
+         "AA5PELV1: the catalogue lists ../AA5PELV1.000, which the exchange set lacks; the cell is not imported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        SetChartArea(dir.path().string());
+        const s57demo::DemoCellLayout& harbour = s57demo::demoCells()[1];
+        const fs::path root = dir.path() / "set" / "ENC_ROOT", inside = root / "AA5PELV1";
+        fs::create_directories(inside);
+        // The lacking file lies beside ENC_ROOT.
+        const fs::path base = (c.baseLacking ? root.parent_path() : inside) / "AA5PELV1.000";
+        const fs::path next = (c.baseLacking ? inside : root.parent_path()) / "AA5PELV1.001";
+        std::string error;
+        ASSERT_TRUE(s57demo::buildDemoCell(harbour).write(base.string(), &error)) << error;
+        s57demo::S57Update first{s57demo::CellHeader{}};
+        ASSERT_TRUE(s57demo::buildDemoUpdate(harbour, &first));
+        ASSERT_TRUE(first.write(next.string(), &error)) << error;
+        std::vector<s57demo::CatalogEntry> entries{{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}};
+        for (const fs::path& file : {base, next}) {
+            s57demo::CatalogEntry entry;
+            entry.file = (file.parent_path() == inside ? "AA5PELV1\\" : "..\\") + file.filename().string();
+            entry.implementation = "BIN";
+            entry.crc = s57demo::fileCrc(file.string());
+            entries.push_back(entry);
+        }
+        ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
+
+        ComPtr<IInstalledDatabases> installed;
+        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+        ASSERT_EQ(installed->Create("Demo"), S_OK);
+        ComPtr<IGeoDatabase> db;
+        ComPtr<IGeoDatabaseImport> import;
+        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+        ASSERT_EQ(db->Open("Demo"), S_OK);
+        ASSERT_EQ(db.As(&import), S_OK);
+        uint32_t imported = 9, failed = 9;
+        EXPECT_EQ(import->ImportFolder(root.string(), &imported, &failed), S_FALSE);
+        EXPECT_EQ(imported, c.imported);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(db->LastError(), c.told);
+        std::vector<std::string> log;
+        ASSERT_EQ(import->GetImportLog(&log), S_OK);
+        EXPECT_NE(std::find(log.begin(), log.end(), c.told), log.end());
         SetChartArea("");
     }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/chartkernel/catalog_manager.h"
 #include "platform/chartkernel/chart_fixture.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/folder_lock.h"
@@ -97,8 +98,8 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
         {"undo through a third name, cut halfway", 0, {{"", "update1"}, {".new.old", "base"}}, {}, {"AA5PELV1"},
          "base", false},
         {"unreadable folders", 0, {{"", "junk"}, {".new", "junk"}}, {}, {"AA5PELV1", "AA5PELV1.new"}, "", true},
-        {"kept files of no catalogued cell", 0, {{"", "base"}, {"/../ZZ5OTHER.new", "base"}}, {},
-         {"AA5PELV1", "ZZ5OTHER.new"}, "base", true},
+        {"kept files of no catalogued cell", 0, {{"", "base"}, {"/../ZZ5OTHER.new", "base"}}, {}, {"AA5PELV1"},
+         "base", false},
         {"forms cut short or named by no entry", 0, {{"", "base"}},
          {"AA5PELV1.pkc.tmp", "AA5PELV1.2.pkc", "ZZ5OTHER.pkc"}, {"AA5PELV1"}, "base", false},
     };
@@ -171,6 +172,68 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
     }
 }
 
+// What an import or removal cut short leaves of a cell the catalogue holds
+// no row of (its kept files, its import log) goes; the catalogued cell's stay.
+TEST_F(LeftoverRepair, NothingStaysOfACellNoRowNames) {
+    testsupport::TempDir dir;
+    SetChartArea(dir.path().string());
+    ComPtr<IInstalledDatabases> installed;
+    ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+    ASSERT_EQ(installed->Create("Demo"), S_OK);
+    const fs::path folder = dir.path() / "Demo", enc = folder / "ENC";
+    {
+        ComPtr<IGeoDatabase> db;
+        ComPtr<IGeoDatabaseImport> import;
+        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+        ASSERT_EQ(db->Open("Demo"), S_OK);
+        ASSERT_EQ(db.As(&import), S_OK);
+        ASSERT_EQ(import->ImportCell(File(0).string(), nullptr), S_OK) << db->LastError();
+    }
+    Kept(enc / "ZZ5OTHER", "base");
+    Kept(enc / "ZZ5THIRD.new", "base");
+    for (const char* log : {"AA5PELV1.LLL", "ZZ5OTHER.LLL", "ZZ5FOUR.LLL"}) std::ofstream(folder / log) << "log";
+    ComPtr<IGeoDatabase> db;
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+    ASSERT_EQ(db->Open("Demo"), S_OK);
+    ASSERT_EQ(db.As(&import), S_OK);
+    EXPECT_EQ(db->LastError(), "");
+    std::vector<std::string> log;
+    ASSERT_EQ(import->GetImportLog(&log), S_OK);
+    EXPECT_EQ(log.size(), 4u) << Joined(log);
+    EXPECT_EQ(Names(enc), std::vector<std::string>{"AA5PELV1"});
+    std::vector<std::string> logs;
+    for (const std::string& name : Names(folder))
+        if (name.ends_with(".LLL")) logs.push_back(name);
+    EXPECT_EQ(logs, std::vector<std::string>{"AA5PELV1.LLL"});
+    SetChartArea("");
+}
+
+// A database left marked as being loaded is opened nowhere but by the import
+// and its finalization: finalizing it repairs what the cut left. A
+// finalization with no database at all has nothing to complete.
+TEST_F(LeftoverRepair, FinalizingRepairsWhatAnImportCutShortLeft) {
+    testsupport::TempDir dir;
+    SetChartArea(dir.path().string());
+    ComPtr<IInstalledDatabases> installed;
+    ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+    ASSERT_EQ(installed->Create("Demo"), S_OK);
+    const fs::path folder = dir.path() / "Demo", enc = folder / "ENC";
+    Kept(enc / "AA5PELV1.new", "base");
+    std::ofstream(folder / "AA5PELV1.LLL") << "Starting Import for AA5PELV1.000\n";
+    ComPtr<ICatalogManager> manager;
+    ASSERT_EQ(CreateInstance(CLSID_CatalogManager, &manager), S_OK);
+    ASSERT_EQ(manager->SetDatabase("Elsewhere"), S_OK);
+    EXPECT_EQ(manager->FinalizeDatabase("Elsewhere"), S_OK);
+    ASSERT_EQ(manager->SetDatabase("Demo"), S_OK);
+    ASSERT_EQ(manager->FinalizeDatabase("Demo"), S_OK);
+    EXPECT_EQ(Names(enc), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(folder / "AA5PELV1.LLL"));
+    const std::string log = testsupport::TempDir::read(folder / "import.log");
+    EXPECT_NE(log.find("AA5PELV1: kept files ENC/AA5PELV1.new of no catalogued cell removed"), std::string::npos)
+        << log;
+    SetChartArea("");
+}
 
 // On read-only media what would be repaired is told, nothing is touched.
 TEST_F(LeftoverRepair, ReadOnlyMediaAreToldNotWritten) {

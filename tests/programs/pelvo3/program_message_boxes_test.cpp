@@ -128,23 +128,22 @@ TEST_F(ProgramMessageBoxes, ASelectedDatabaseThatCannotBeOpenedSaysSoInWarningBo
     ExpectWarning(boxes[1], "No chart database is selected.");
 }
 
-// The selected demo set still being loaded by the S-63 loader at the next
-// start (its folder holds the loader's marker naming it): the start leaves
-// it closed and says so in a warning box once its step has returned; the
-// start completes and the cycles go on under the box.
-TEST_F(ProgramMessageBoxes, ADatabaseStillBeingLoadedIsLeftClosedAndToldInAWarningBox) {
+// The demo set's first import cut short (its folder still holds the marker
+// naming it, as a kill leaves it): the next start takes the load up and
+// completes it, so the database opens and no box says it cannot be used.
+TEST_F(ProgramMessageBoxes, ADemoSetLeftBeingLoadedIsCompletedAtTheNextStart) {
     Run([](RunningProgram& p) { ASSERT_TRUE(Started(p)); });
     const std::filesystem::path demo = home.file("Charts") / "Demo";
     ASSERT_TRUE(std::filesystem::is_directory(demo)) << "the first start installed no demo set";
     std::ofstream(demo / "ordan-updating.dat") << "Demo\n";
-    const std::vector<SeenBox> boxes = StartBoxes(1);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Cannot load database");
-    EXPECT_EQ(boxes[0].text,
-              "The database Demo can not be used until loading is completed in S63 Loader.\n"
-              "Return to S63 Loader to complete loading.");
-    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(boxes[0].cycled) << "the box held the cycles";
+    BoxAnswers answers;
+    Run([&](RunningProgram& p) {
+        answers.Watch(p);
+        ASSERT_TRUE(Until([&] { return p.cycles.StartupCompleted(); }));
+        EXPECT_FALSE(Until([&] { return !answers.boxes.empty(); }, 2));
+    });
+    for (const SeenBox& box : answers.boxes) ADD_FAILURE() << box.caption << ": " << box.text;
+    EXPECT_FALSE(std::filesystem::exists(demo / "ordan-updating.dat"));
 }
 
 // A write the user-object store cannot make (its point file closed under

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/kernel_factory.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 #include "tools/s57demo/catalog_writer.h"
 #include "tools/s57demo/s57_cell.h"
@@ -99,3 +103,118 @@ TEST(Pelvo3EncImport, ProducerFaultsAreWarningsInTheImportLog) {
         EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
     chartkernel::SetChartArea("");
 }
+
+namespace {
+
+// ENC_ROOT/<name>/<name>.000: a cell of `buoys` buoys, listed in `entries`.
+void WriteBuoyCell(const fs::path& root, const std::string& name, int buoys,
+                   std::vector<s57demo::CatalogEntry>* entries) {
+    s57demo::CellHeader h;
+    h.cellName = name;
+    h.compilationScale = 12000;
+    h.issueDate = "20261101";
+    h.agency = 1810;
+    s57demo::S57Cell cell(h);
+    for (int i = 0; i < buoys; ++i) {
+        s57demo::Feature buoy;
+        buoy.objl = 17;  // BOYLAT
+        buoy.prim = s57demo::Primitive::Point;
+        buoy.spatial = {s57demo::nodeRef(cell.addIsolatedNode({58.9 + 0.0001 * i, 10.65}))};
+        cell.addFeature(buoy);
+    }
+    const fs::path file = root / name / (name + ".000");
+    fs::create_directories(file.parent_path());
+    std::string error;
+    ASSERT_TRUE(cell.write(file.string(), &error)) << error;
+    s57demo::CatalogEntry entry;
+    entry.file = name + "\\" + name + ".000";
+    entry.implementation = "BIN";
+    entry.crc = s57demo::fileCrc(file.string());
+    entry.comment = "VERSION=1.0,EDTN=1,UPDN=0,UADT=20261101,ISDT=20261101";
+    entries->push_back(entry);
+}
+
+// Calls its work at the n-th notice of a kind.
+class AtNotice final : public chartkernel::ObjectBase<AtNotice, chartkernel::INotify> {
+public:
+    AtNotice(int32_t code, int n, std::function<void()> work) : code_(code), left_(n), work_(std::move(work)) {}
+    chartkernel::HRESULT OnNotify(int32_t code, int32_t) override {
+        if (code == code_ && --left_ == 0) work_();
+        return chartkernel::S_OK;
+    }
+    chartkernel::HRESULT OnNotify2(int32_t, int32_t) override { return chartkernel::S_OK; }
+
+private:
+    int32_t code_;
+    int left_;
+    std::function<void()> work_;
+};
+
+std::vector<std::string> NamesEndingIn(const fs::path& folder, const std::string& end) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), e; !ec && it != e; it.increment(ec))
+        if (it->path().filename().string().ends_with(end)) names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// The disk fills while a set is imported: the cells refused leave nothing
+// in the database, their import logs (.LLL) neither; the day's log tells
+// why they were not loaded.
+TEST(Pelvo3EncImport, CellsRefusedOnAFullDiskLeaveNothing) {
+    testsupport::TempDir dir;
+    testsupport::SmallDisk disk(dir.file("Charts"));
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    const fs::path root = dir.file("set/ENC_ROOT");
+    std::vector<s57demo::CatalogEntry> entries{{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}};
+    for (int i = 1; i <= 5; ++i) WriteBuoyCell(root, "AA5FUL0" + std::to_string(i), 200, &entries);
+    std::string error;
+    ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
+
+    ProgramEncImport encImport;
+    encImport.Start(dir.path(), nullptr);
+    chartkernel::SetChartArea(dir.file("Charts").string());
+    chartkernel::ComPtr<chartkernel::INotifyManager> notices;
+    ASSERT_EQ(chartkernel::CreateInstance(chartkernel::CLSID_NotifyManager, &notices), chartkernel::S_OK);
+    // Full once the second cell is in.
+    auto fill = AtNotice::Create(chartkernel::kNotifyUpdated, 2, [&] { disk.Fill(); });
+    const chartkernel::Variant topic = chartkernel::Variant::Text(chartkernel::UpdatingTopic("Full"));
+    notices->Subscribe(topic, 0, fill.Get());
+    std::string why;
+    encImport.ImportS57Set(root, "Full", &why);
+    notices->Unsubscribe(topic, fill.Get());
+    disk.Free();
+
+    const fs::path database = dir.file("Charts/Full");
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> opened;
+    ASSERT_EQ(chartkernel::CreateInstance(chartkernel::CLSID_GeoDatabase, &opened), chartkernel::S_OK);
+    ASSERT_EQ(opened->Open("Full"), chartkernel::S_OK);
+    std::vector<std::string> catalogued;
+    uint32_t count = 0;
+    ASSERT_EQ(opened->GetDataSetCount(&count), chartkernel::S_OK);
+    EXPECT_GE(count, 2u);
+    EXPECT_LT(count, 5u);  // the disk did refuse some
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "AA5FUL0" + std::to_string(i);
+        chartkernel::ComPtr<chartkernel::IGeoDataSet> dataset;
+        if (opened->GetDataSet(chartkernel::DataSetIdFromCellName(name), dataset.Put()) >= 0 && dataset)
+            catalogued.push_back(name);
+    }
+    std::vector<std::string> logs, kept;
+    for (const std::string& name : catalogued) logs.push_back(name + ".LLL");
+    EXPECT_EQ(NamesEndingIn(database, ".LLL"), logs);
+    std::error_code ec;
+    for (fs::directory_iterator it(database / "ENC", ec), e; !ec && it != e; it.increment(ec))
+        kept.push_back(it->path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, catalogued);
+    std::string log;
+    for (const auto& entry : fs::directory_iterator(dir.file("Log")))
+        if (entry.path().filename().string().rfind("S63Import", 0) == 0) log += testsupport::TempDir::read(entry.path());
+    EXPECT_NE(log.find("AA5FUL05.000 NOT loaded"), std::string::npos) << log;
+    chartkernel::SetChartArea("");
+}
+
