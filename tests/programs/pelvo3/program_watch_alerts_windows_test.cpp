@@ -4,6 +4,8 @@
 // (where they open, and how each closes: its own control, its button and
 // Escape). Grabbed by night to PNG.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -108,15 +110,21 @@ protected:
         return bars;
     }
 
-    // The window's frame lies on the screen and over no tool bar.
+    // The window's frame lies on the screen and over no tool bar (a window
+    // manager's one-pixel border aside; its title bar counts).
     static void ExpectClearOfTheBars(RunningProgram& p, QWidget& window, const char* what) {
-        const QRect frame = window.frameGeometry();
+        const QRect frame = window.frameGeometry().adjusted(2, 2, -2, -2);
         const QRect screen = p.window.screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(frame)) << what << " reaches off the screen";
+        auto text = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                   std::to_string(r.height());
+        };
+        EXPECT_TRUE(screen.contains(frame)) << what << " at " << text(frame) << " reaches off the screen " << text(screen);
         for (QToolBar* bar : VisibleBars(p)) {
             const QRect onScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
             EXPECT_FALSE(onScreen.intersects(frame))
-                << what << " covers the tool bar " << bar->objectName().toStdString();
+                << what << " at " << text(frame) << " covers the tool bar " << bar->objectName().toStdString() << " at "
+                << text(onScreen);
         }
     }
 
@@ -296,6 +304,14 @@ TEST_F(AlertsWindowsWatch, ScriptedWatchEachWindowOpensClearOfTheBarsAndCloses) 
             QWidget* window = c.window();
             Wait(500);  // its own show handler, the layout and a window manager had their say
             ExpectClearOfTheBars(p, *window, c.button);
+            // A list's chosen row, as the night shows it.
+            for (QAbstractItemView* list : window->findChildren<QAbstractItemView*>())
+                if (list->isVisible() && list->model() && list->model()->rowCount() > 0) {
+                    list->setCurrentIndex(list->model()->index(0, 0));
+                    list->selectionModel()->select(list->model()->index(0, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    break;
+                }
             Save(*window, c.png);
 
             button->click();
