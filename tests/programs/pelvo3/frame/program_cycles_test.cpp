@@ -213,7 +213,7 @@ TEST(ProgramSettingsNoticeTest, TheWindowSaysSettingsAreNotKeptUntilTheMmsiIsSet
     notice.SecondTick();
     const QImage night = const_cast<QLabel*>(label)->grab().toImage();
     ASSERT_FALSE(night.isNull());
-    EXPECT_LT(night.pixelColor(2, 2).lightness(), 100) << label->styleSheet().toStdString();
+    EXPECT_LT(night.pixelColor(2, 2).lightness(), 60) << label->styleSheet().toStdString();
     context.records.settings.mmsi = 257123450;
     notice.SecondTick();
     EXPECT_FALSE(label->isVisible());
