@@ -55,18 +55,6 @@ protected:
             GTEST_SKIP() << "the screen is smaller than 1280 x 1024";
     }
 
-    // The control the screen shows: the horizontal bar's or its twin.
-    template <class T>
-    static T* Shown(RunningProgram& p, const char* name) {
-        T* shown = nullptr;
-        Until([&] {
-            for (const QString& n : {QString::fromLatin1(name), QString::fromLatin1(name) + "2"})
-                for (T* w : p.window.findChildren<T*>(n))
-                    if (w->isVisible()) shown = w;
-            return shown != nullptr;
-        }, 5);
-        return shown;
-    }
     static QAbstractButton* Button(RunningProgram& p, const char* name) { return Shown<QAbstractButton>(p, name); }
 
     static void Scheme(RunningProgram& p, int scheme) {
