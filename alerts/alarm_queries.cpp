@@ -26,7 +26,9 @@ bool AlarmManager::GetDisplayedAlert(DisplayedAlert* out) const {
             if (!topUnack || a.priority > topUnack->priority ||
                 (a.priority == topUnack->priority && !a.silenced && topUnack->silenced))
                 topUnack = &a;
-        } else if (a.priority >= 3 || now - a.raiseTime < escalationInterval) {
+        } else if (a.priority >= 3 || a.active || now - a.raiseTime < escalationInterval) {
+            // An acknowledged warning or caution stays in the box while its
+            // condition stands, so the box never reads blank beside its count.
             if (!shownAck || a.priority > shownAck->priority ||
                 (a.priority == shownAck->priority && a.raiseTime >= shownAck->raiseTime))
                 shownAck = &a;

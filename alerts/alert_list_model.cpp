@@ -19,6 +19,15 @@ const TAlarm* AlertListModel::AlertAt(int row) const {
     return &alerts_[static_cast<std::size_t>(row - 1)];
 }
 
+// The alert's state as the officer must tell it apart: an acknowledged
+// alert that still stands, and one rectified but not yet acknowledged, each
+// say so rather than read "Active" or nothing.
+const char* AlertListModel::StatusText(const TAlarm& a) {
+    if (a.silenced) return "Silenced";
+    if (a.active) return a.acknowledged ? "Acknowledged" : "Active";
+    return a.acknowledged ? "" : "Rectified";
+}
+
 std::string AlertListModel::Cell(int row, int column) const {
     const TAlarm* a = AlertAt(row);
     if (!a) return {};
@@ -32,7 +41,7 @@ std::string AlertListModel::Cell(int row, int column) const {
             return buf;
         }
         case 1: return a->text;
-        case 2: return a->silenced ? "Silenced" : a->active ? "Active" : "";
+        case 2: return StatusText(*a);
         default: return {};
     }
 }

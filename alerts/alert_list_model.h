@@ -33,6 +33,8 @@ public:
     int colourPhase = 0;
 
     static const char* const kTitles[3];
+    // The status column's text of an alert.
+    static const char* StatusText(const TAlarm& a);
 
 private:
     std::vector<TAlarm> alerts_;

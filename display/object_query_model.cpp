@@ -1,8 +1,36 @@
 #include "display/object_query_model.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/chartkernel/s57_catalogue.h"
+
 namespace display {
 
 namespace ck = chartkernel;
+
+// What a listed value means ("4" of COLOUR: "green"; "4,1": "green, white"),
+// as the S-57 catalogue lists it; empty for a value that is not listed.
+std::string ObjectInspectorModel::ValueMeaning(int32_t attributeCode, const std::string& value) {
+    const ck::S57Catalogue& catalogue = ck::S57Catalogue::Instance();
+    const ck::S57AttributeEntry* attribute = catalogue.AttributeByCode(attributeCode);
+    if (!attribute || (attribute->type != 'E' && attribute->type != 'L')) return {};
+    const auto listed = catalogue.ListedValues(attributeCode);
+    std::string meaning;
+    std::size_t at = 0;
+    while (at <= value.size()) {
+        const std::size_t end = std::min(value.find(',', at), value.size());
+        const std::string item = value.substr(at, end - at);
+        char* stop = nullptr;
+        const long number = std::strtol(item.c_str(), &stop, 10);
+        const auto found = std::find_if(listed.begin(), listed.end(), [number](const auto& v) { return v.first == number; });
+        if (item.empty() || *stop != '\0' || found == listed.end()) return {};
+        if (!meaning.empty()) meaning += ", ";
+        meaning += found->second;
+        at = end + 1;
+    }
+    return meaning;
+}
 
 std::vector<std::string> ObjectInspectorModel::Lines() const {
     std::vector<std::string> lines;
@@ -47,10 +75,7 @@ bool ObjectInspectorModel::Describe(ck::IGeoObject* object, ck::IGeoDictionary* 
         attribute->GetAcronym(&a.acronym);
         attribute->GetText(&a.value);
         int32_t attributeCode = 0;
-        char name[128] = {};
-        if (dictionary && ck::SUCCEEDED(attribute->GetCode(&attributeCode)) &&
-            ck::SUCCEEDED(dictionary->GetAttributeName(attributeCode, sizeof name, name)))
-            a.description = name;
+        if (ck::SUCCEEDED(attribute->GetCode(&attributeCode))) a.description = ValueMeaning(attributeCode, a.value);
         if (a.acronym == "OBJNAM") out->name = a.value;
         out->attributes.push_back(std::move(a));
     }

@@ -2,8 +2,8 @@
 
 // The chart object inspector: the objects a pick, a search or a check
 // found, one line each, and the attributes of the object chosen among them
-// (acronym and value, with the attribute's name when value descriptions are
-// on). Built from the kernel's objects; the window only shows it.
+// (acronym and value, with what a listed value means when value
+// descriptions are on). Built from the kernel's objects; the window only shows it.
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ namespace display {
 struct InspectedAttribute {
     std::string acronym;
     std::string value;
-    std::string description;  // the attribute's name in the chart's dictionary
+    std::string description;  // what the value means ("green"), for listed values
 };
 
 struct InspectedObject {
@@ -36,9 +36,11 @@ public:
 
     // "BOYLAT  Fairway buoy" and the like, one per object.
     std::vector<std::string> Lines() const;
-    // The attribute rows of an object: "value" or "value (Name)".
+    // The attribute rows of an object: "value" or "value (meaning)".
     std::vector<std::pair<std::string, std::string>> AttributeRows(size_t index, bool valueDescriptions) const;
 
+    // The meaning of an enumerated or list attribute's value; empty otherwise.
+    static std::string ValueMeaning(int32_t attributeCode, const std::string& value);
     // One object read from the kernel: class, name and attributes.
     static bool Describe(chartkernel::IGeoObject* object, chartkernel::IGeoDictionary* dictionary,
                          InspectedObject* out);

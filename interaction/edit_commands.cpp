@@ -164,8 +164,10 @@ void EditCommands::RtOkExecute(bool sender) {
         r.loadPending = 0;
         r.modified = 1;
     } else {
+        // The bar and its button agree: a loaded route stays loaded, and the
+        // button shows the bar again.
         host_.SetShown("RouteBar", false);
-        if (r.routeId == 0) host_.SetDown("RouteBtn", false);
+        host_.SetDown("RouteBtn", false);
     }
     const int mode = r.mode;
     if (mode == kRouteDrawing && r.routeId != 0) {

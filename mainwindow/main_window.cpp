@@ -17,6 +17,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     BuildMainWindowPanels(*this);
     BuildFramePanels(*this);
     layout_ = std::make_unique<MainWindowLayout>(*this, windows_);
+    windows_.KeepClearOf(*this);
 }
 
 // The layout stops watching first; the dialogs go before the chart area

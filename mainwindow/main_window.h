@@ -57,6 +57,11 @@ public:
     // each has its handler).
     const std::vector<std::string>& ClickCommands() const { return clickCommands_; }
 
+protected:
+    // No menu of the bars: a right click on a bar (or on Ais, whose right
+    // button is the AIS list) never hides Exit or the zoom.
+    QMenu* createPopupMenu() override { return nullptr; }
+
 private:
     MainWindowState state_;
     CommandRegistry commands_;

@@ -68,11 +68,18 @@ WindowColours MakeWindowColours(int scheme, int presMode) {
     const uint32_t blue = ScaleRgb(resbl, 1, 1, 1.15f);
     const uint32_t orange = BlendColour(chred, 0.5f, chylw);
     const uint32_t brightOrange = BlendColour(brightRed, 0.5f, brightYellow);
-    const uint32_t darkRed = BlendColour(chred, 0.5f, outlw);
-    const uint32_t darkYellow = BlendColour(chylw, 0.5f, outlw);
+    // The alert colours' dark partners: by day half into the outline colour;
+    // by dusk and night nearly into the scheme's dark UI background, since
+    // the outline grey is light at dusk (yellow on khaki) and the bright
+    // text must stand out on them.
+    const uint32_t uibck = tok(Colour::UIBCK);
+    const uint32_t under = day ? outlw : uibck;
+    const float sunk = day ? 0.5f : 0.2f;
+    const uint32_t darkRed = BlendColour(chred, sunk, under);
+    const uint32_t darkYellow = BlendColour(chylw, sunk, under);
     const uint32_t darkGreen = BlendColour(green, 0.3f, outlw);
     const uint32_t darkBlue = BlendColour(resbl, 0.3f, outlw);
-    const uint32_t darkOrange = BlendColour(orange, 0.5f, outlw);
+    const uint32_t darkOrange = BlendColour(orange, sunk, under);
     const uint32_t title = ScaleRgb(BlendColour(depvs, 0.5f, ninfo), 0.4f, 0.85f, 1);
     const uint32_t magenta = ((chmgd >> 8) & 0xFF) | (((chmgd >> 16) & 0xFF) << 8) | ((chmgd & 0xFF) << 16);
     const float f = day ? 0.9f : 1.1f;
@@ -86,9 +93,12 @@ WindowColours MakeWindowColours(int scheme, int presMode) {
     c.ui[0] = day ? ColourPair{chblk, brightOrange} : ColourPair{brightOrange, darkOrange};
     c.ui[1] = day ? ColourPair{chblk, dimOrange} : ColourPair{dimOrange, darkOrange};
     c.ui[4] = day ? ColourPair{chblk, brightYellow} : ColourPair{brightYellow, darkYellow};
-    c.ui[7] = {brightRed, day ? chgrd : outlw};
-    c.ui[8] = {brightOrange, day ? chgrd : outlw};
-    c.ui[9] = {brightYellow, day ? chgrd : outlw};
+    // Acknowledged alerts: a steady colour that reads on its background, by
+    // day a deep one on a pale tint of it, by dusk and night the bright one
+    // on the dark background (bright red on grey was barely readable).
+    c.ui[7] = day ? ColourPair{darkRed, BlendColour(chred, 0.25f, uibck)} : ColourPair{brightRed, under};
+    c.ui[8] = day ? ColourPair{darkOrange, BlendColour(orange, 0.25f, uibck)} : ColourPair{brightOrange, under};
+    c.ui[9] = {brightYellow, day ? chgrd : under};
     c.ui[11] = day ? ColourPair{chblk, chylw} : ColourPair{S(chylw, 0.8f), darkYellow};
     if (day) {
         c.ui[15] = {chblk, ScaleRgb(magenta, 0, fixed ? 1.1f : 1, fixed ? 1.1f : 1)};

@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "mainwindow/window_keeper.h"
+
 namespace mainwindow {
 
-WindowRegistry::~WindowRegistry() { CloseAll(); }
+WindowRegistry::WindowRegistry() = default;
+
+WindowRegistry::~WindowRegistry() {
+    keeper_.reset();
+    CloseAll();
+}
+
+void WindowRegistry::KeepClearOf(QWidget& mainWindow) { keeper_ = std::make_unique<WindowKeeper>(mainWindow); }
 
 bool WindowRegistry::Register(std::string name, Factory make) {
     if (name.empty() || !make) return false;
@@ -56,6 +65,15 @@ bool WindowRegistry::Hide(std::string_view name) {
     if (!window) return false;
     window->hide();
     return true;
+}
+
+bool WindowRegistry::Toggle(std::string_view name) {
+    QWidget* shown = Find(name);
+    if (shown && shown->isVisible()) {
+        shown->close();
+        return shown->isVisible();
+    }
+    return Show(name);
 }
 
 void WindowRegistry::HideAll() {

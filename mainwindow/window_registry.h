@@ -18,11 +18,13 @@
 
 namespace mainwindow {
 
+class WindowKeeper;
+
 class WindowRegistry : public shell::HookOwner {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>()>;
 
-    WindowRegistry() = default;
+    WindowRegistry();
     ~WindowRegistry();  // closes every window made
     WindowRegistry(const WindowRegistry&) = delete;
     WindowRegistry& operator=(const WindowRegistry&) = delete;
@@ -50,6 +52,12 @@ public:
     bool Show(std::string_view name);
     // Hides a window that was made; false when there is none.
     bool Hide(std::string_view name);
+    // What a window's own button does: shows it when hidden, else closes it
+    // as its frame would. True when it shows afterwards.
+    bool Toggle(std::string_view name);
+    // Every window opened over `mainWindow` from then on stands clear of its
+    // tool bars and inside the screen, and Escape closes it (WindowKeeper).
+    void KeepClearOf(QWidget& mainWindow);
     void HideAll();
     // The windows made so far, in the order they were made.
     std::vector<QWidget*> MadeWindows() const;
@@ -75,6 +83,7 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::vector<std::string> madeOrder_;
     mutable std::set<std::string, std::less<>> askedUnknown_;
+    std::unique_ptr<WindowKeeper> keeper_;
 };
 
 }  // namespace mainwindow

@@ -332,11 +332,12 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
         DrawStyledLine(p, colour, kDot, x, y, q.x(), q.y(), 1);
         c.dirty.AddAround(q.x(), q.y(), 6);
     }
-    // Labels.
+    // Labels, boxed in the scheme's own background: white by day, dark by night.
+    const QColor labelBox = colours.Of(Token::UIBCK);
     if (t.kind == 7) {
         if (hovered) {
             const int width =
-                DrawSmallTextBox(p, x + 6, y + 14, QColor(Qt::white), QString::fromLatin1(t.name), colour);
+                DrawSmallTextBox(p, x + 6, y + 14, labelBox, QString::fromLatin1(t.name), colour);
             c.dirty.Add(x - 16, y - 1, x + width + 13, y + 38);
         } else {
             c.dirty.Add(x - 16, y - 16, x + 16, y + 16);
@@ -353,18 +354,18 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
         int width = 0;
         if (hovered) {
             width =
-                DrawTextBox(p, x + 6, y + 6, QColor(Qt::white), QString::fromLatin1(text), colour, false, m.textScale);
+                DrawTextBox(p, x + 6, y + 6, labelBox, QString::fromLatin1(text), colour, false, m.textScale);
             const bool selectedSimulated = v.selectedTarget >= 0 &&
                                            v.selectedTarget < static_cast<int>(table_.size()) &&
                                            table_[static_cast<std::size_t>(v.selectedTarget)].kind == 3;
             if (v.cpaDangers && !selectedSimulated && t.cpa < kNotAvailable && t.tcpa < kNotAvailable) {
                 char cpa[64];
                 std::snprintf(cpa, sizeof cpa, "CPA: %.2f NM  TCPA: %.1f min.", t.cpa, t.tcpa);
-                const int cw = DrawSmallTextBox(p, x + 6, y + 23, QColor(Qt::white), QString::fromLatin1(cpa), colour);
+                const int cw = DrawSmallTextBox(p, x + 6, y + 23, labelBox, QString::fromLatin1(cpa), colour);
                 c.dirty.Add(x - 16, y - 1, x + cw + 13, y + 47);
             }
         } else if (t.kind != 8) {
-            width = DrawSmallTextBox(p, x + 6, y + 6, v.int1 ? Background(QColor(Qt::white)) : std::nullopt,
+            width = DrawSmallTextBox(p, x + 6, y + 6, v.int1 ? Background(labelBox) : std::nullopt,
                                      QString::fromLatin1(text), colour);
         }
         c.dirty.Add(x - 16, y - 16, x + width + 13, y + 30);

@@ -10,7 +10,7 @@ PACKAGES=(
   libgeographiclib-dev libpcap-dev libasound2-dev libsqlite3-dev libtcd-dev xtide-data
   libeccodes-dev libcurl4-openssl-dev libtiff-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth openbox
 )
 if [[ ${1:-} == --fuzz ]]; then
   PACKAGES+=(clang libclang-rt-14-dev)

@@ -20,8 +20,9 @@ AlertListWindow::AlertListWindow(AlarmManager& manager, QWidget* parent)
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(24);
     grid_->setColumnWidth(0, 69);
-    grid_->setColumnWidth(1, 296);
-    grid_->setColumnWidth(2, 91);
+    // The status column holds "Acknowledged" whole.
+    grid_->setColumnWidth(1, 271);
+    grid_->setColumnWidth(2, 116);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->horizontalHeader()->setSectionsMovable(true);

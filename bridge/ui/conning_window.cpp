@@ -222,7 +222,9 @@ void ConningWindow::Layout() {
     transit_->setVisible(transit);
     label1_->move(122, anchor ? 50 : 30);
     hdt_->move(40, anchor ? 74 : 54);
-    arrow_->move(106, anchor ? 406 : 300);
+    // On the anchor page the arrow stands in the row of the drift and the
+    // circle, as small as their digits, clear of the watch's switch below.
+    arrow_->setGeometry(anchor ? QRect(124, 406, 28, 28) : QRect(106, 300, 64, 64));
     label2_->move(182, anchor ? 480 : 370);
     wind_->move(60, anchor ? 484 : 374);
     if (conningMode) ReleaseMove();

@@ -12,9 +12,10 @@ namespace mainwindow {
 
 namespace {
 
+// A window's button opens it and, pressed again, closes it.
 template <const char* name>
-void ShowWindow(pelvo3::ProgramContext& context, Controls&) {
-    if (context.windows) context.windows->Show(name);
+void ToggleWindow(pelvo3::ProgramContext& context, Controls&) {
+    if (context.windows) context.windows->Toggle(name);
 }
 
 // The sensor input status window of the set-up page's button: shown while
@@ -38,10 +39,10 @@ struct WindowCommand {
 };
 
 const WindowCommand kWindowCommands[] = {
-    {"btnAlarmList", "btnAlarmListClick", ShowWindow<windowname::kAlertList>},
-    {"btnRouteCheck", "btnRouteCheckClick", ShowWindow<windowname::kDangerResults>},
-    {"btnSensorStatus", "btnSensorStatusClick", ShowWindow<windowname::kSensorStatus>},
-    {"btnNetwork", "btnNetworkClick", ShowWindow<windowname::kNetworkUtilities>},
+    {"btnAlarmList", "btnAlarmListClick", ToggleWindow<windowname::kAlertList>},
+    {"btnRouteCheck", "btnRouteCheckClick", ToggleWindow<windowname::kDangerResults>},
+    {"btnSensorStatus", "btnSensorStatusClick", ToggleWindow<windowname::kSensorStatus>},
+    {"btnNetwork", "btnNetworkClick", ToggleWindow<windowname::kNetworkUtilities>},
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ const CounterCaption kCounterCaptions[] = {
     {3, "Tag checksum errors", "Lines with wrong or missing tag block checksums"},
     {4, "Tag syntax errors", "Issues with tag block length, illegal characters, delimiters, illegal field values"},
     {5, "Tag framing errors", "Incorrect start or termination of TAG block"},
-    {6, "Tag block formatting erros", "Tag blocks not conforming to NMEA 0183"},
+    {6, "Tag block formatting errors", "Tag blocks not conforming to NMEA 0183"},
     {7, "Tag content errors", "Missing mandatory tags, missing g tag for MSM sentences"},
     {9, "NMEA checksum errors", "Lines with wrong or missing NMEA checksums"},
     {8, "NMEA syntax errors", "Lines with incorrect NMEA sentence format"},
@@ -106,6 +106,11 @@ TManage450Win::TManage450Win(Net450Environment& environment, const QString& prog
     BuildScanPage(scan);
     BuildRejectedPage(rejected);
     BuildToolsPage(tools);
+    // Its own way out, also where no window manager draws a frame.
+    auto* close = new QPushButton("Close");
+    close->setObjectName("btnClose");
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    pageControl_->setCornerWidget(close, Qt::TopRightCorner);
     pageControl_->setCurrentIndex(kPageStatus);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TManage450Win::CurrentPageChanged);
 

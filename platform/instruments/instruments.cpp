@@ -302,6 +302,9 @@ void RotationDisplay::paintEvent(QPaintEvent*) {
     p.translate(width() / 2.0, height() / 2.0);
     p.rotate(angle_);
     if (!picture_.isNull()) {
+        // A picture larger than the display is drawn to fit it.
+        const double fit = std::min({1.0, width() / double(picture_.width()), height() / double(picture_.height())});
+        p.scale(fit, fit);
         p.drawImage(QPointF(-picture_.width() / 2.0, -picture_.height() / 2.0), picture_);
     } else {
         QPolygonF arrow;

@@ -281,7 +281,9 @@ TEST_F(AlertFixture, DisplayedAlert) {
     EXPECT_EQ(unack, 0);
 }
 
-TEST_F(AlertFixture, AcknowledgedWarningShowsForThirtySeconds) {
+// The box shows an acknowledged warning while its condition stands, not
+// only for its first 30 s; rectified, it leaves the list and the box.
+TEST_F(AlertFixture, AnAcknowledgedWarningStaysInTheBoxWhileActive) {
     auto m = Make();
     m->RaiseAlert(1558, 558);
     m->AcknowledgeAlert(1558, 558);
@@ -289,6 +291,9 @@ TEST_F(AlertFixture, AcknowledgedWarningShowsForThirtySeconds) {
     ASSERT_TRUE(m->GetDisplayedAlert(&d));
     EXPECT_TRUE(d.acknowledgedShown);
     Advance(31);
+    ASSERT_TRUE(m->GetDisplayedAlert(&d)) << "the box went blank while the warning stands";
+    EXPECT_EQ(d.title, "Lost Sensor\nPosition 1");
+    m->ClearAlert(1558, 558);
     EXPECT_FALSE(m->GetDisplayedAlert(&d));
 }
 

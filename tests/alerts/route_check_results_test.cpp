@@ -159,4 +159,23 @@ TEST_F(AlertFixture, AlertListModelRowsAndHeight) {
     EXPECT_EQ(model.Click(0), alerts::AlertClickAction::None);
 }
 
+// Each state of an alert reads differently in the status column.
+TEST_F(AlertFixture, AlertListStatusTellsEveryState) {
+    auto m = Make();
+    m->RaiseAlert(1259, 259);  // an alarm, acknowledged while it stands
+    m->AcknowledgeAlert(1259, 259);
+    m->RaiseAlert(1558, 558);  // a warning rectified before acknowledgement
+    m->ClearAlert(1558, 558);
+    m->RaiseAlert(1261, 261);  // silenced
+    m->SilenceByNumber(261);
+    alerts::AlertListModel model;
+    model.Fill(*m);
+    ASSERT_EQ(model.RowCount(), 4);
+    for (int r = 1; r < model.RowCount(); ++r) {
+        const int code = model.AlertAt(r)->code;
+        const char* expected = code == 259 ? "Acknowledged" : code == 558 ? "Rectified" : "Silenced";
+        EXPECT_EQ(model.Cell(r, 2), expected) << "code " << code;
+    }
+}
+
 }  // namespace alerttest

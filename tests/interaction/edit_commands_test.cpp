@@ -54,6 +54,19 @@ protected:
     std::unique_ptr<EditCommands> commands;
 };
 
+// OK outside an edit (Escape presses it) closes the route bar and lets its
+// button up with it, also while a route is loaded; the route stays.
+TEST_F(EditCommandsTest, OkOutsideAnEditClosesTheRouteBarWithItsButton) {
+    Draw({{100, 100}, {200, 150}, {300, 100}});
+    ASSERT_NE(route->routeId, 0);
+    undoHost.SetShown("RouteBar", true);
+    undoHost.SetDown("RouteBtn", true);
+    commands->RtOkExecute(true);
+    EXPECT_FALSE(undoHost.IsShown("RouteBar"));
+    EXPECT_FALSE(undoHost.IsDown("RouteBtn")) << "the bar closed under a button still down";
+    EXPECT_EQ(route->count, 3);
+}
+
 TEST_F(EditCommandsTest, DrawEditAndUndo) {
     Draw({{100, 100}, {200, 150}, {300, 100}, {400, 150}, {500, 100}});
     const int32_t first = route->routeId;

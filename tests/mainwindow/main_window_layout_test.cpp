@@ -94,11 +94,13 @@ TEST(MainWindowLayout, ADialogThatShowsOrTheWindowResizingAsksForANewLayout) {
 TEST(MainWindowLayout, NothingMovesBeforeTheMainTimersRun) {
     LayoutWindow w(1024, 768, false);
     QWidget* legend = w.window.Windows().Get("TLegend");
-    legend->move(10, 10);
+    // Over the chart, clear of the tool bars (which no window may cover).
+    const QPoint inside = w.window.mapToGlobal(w.window.rect().center());
+    legend->move(inside);
     w.window.Windows().Show("TLegend");
     QApplication::processEvents();
     EXPECT_FALSE(w.window.Layout().LayoutPanels());
-    EXPECT_EQ(legend->pos(), QPoint(10, 10));
+    EXPECT_EQ(legend->pos(), inside);
     EXPECT_FALSE(w.window.Layout().Last().ran);
 }
 

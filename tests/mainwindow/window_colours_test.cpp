@@ -3,6 +3,9 @@
 // set and the tide window's colours taken from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "mainwindow/window_colours.h"
 #include "platform/chartkernel/render/s52_colours.h"
 #include "shell/settings_block.h"
@@ -82,6 +85,40 @@ TEST(WindowColours, ThePresentationModeIsTheOneTheSettingsHoldNow) {
     EXPECT_EQ(MakeWindowColours(0).drawing[9], MakeWindowColours(0, 0).drawing[9]);
     EXPECT_NE(MakeWindowColours(0).accent, 0xA0A000u);
     shell::SettingsBlock.presMode = kept;
+}
+
+
+// The alert box's and the alert list's pairs stay readable in every scheme:
+// the caution at dusk was yellow on khaki, an acknowledged alarm by night
+// red on grey. Contrast of relative luminances, as for any text.
+double Luminance(uint32_t colorRef) {
+    auto channel = [](uint32_t v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colorRef & 0xFF) + 0.7152 * channel((colorRef >> 8) & 0xFF) +
+           0.0722 * channel((colorRef >> 16) & 0xFF);
+}
+
+double Contrast(const ColourPair& p) {
+    const double a = Luminance(p.text), b = Luminance(p.background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// By night every colour is dim: there the text's light is thrice the
+// background's (the contrast formula's allowance for glare would ask for a
+// bright background).
+double NightRatio(const ColourPair& p) { return (Luminance(p.text) + 1e-4) / (Luminance(p.background) + 1e-4); }
+
+TEST(WindowColours, TheAlertBoxPairsAreReadableInEveryScheme) {
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        const WindowColours c = MakeWindowColours(scheme, 0);
+        for (int pair : {0, 2, 3, 4, 7, 8, 9}) {
+            // The box's text is large: 3 suffices.
+            if (scheme < 2) EXPECT_GE(Contrast(c.ui[pair]), 3.0) << "scheme " << scheme << " pair " << pair;
+            else EXPECT_GE(NightRatio(c.ui[pair]), 3.0) << "pair " << pair << " by night";
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "mainwindow/window_keeper.h"
 #include "mainwindow/window_registry.h"
 
 namespace {
@@ -63,6 +64,42 @@ TEST_F(WindowRegistryTest, UnknownNamesAndRefusedRegistrations) {
     // A factory that makes nothing leaves the name without a window.
     ASSERT_TRUE(windows_.Register("TEmpty", [] { return std::unique_ptr<QWidget>(); }));
     EXPECT_FALSE(windows_.Show("TEmpty"));
+}
+
+}  // namespace
+
+namespace {
+
+// A window's button: the first press shows it, the next closes it.
+TEST_F(WindowRegistryTest, ToggleShowsAHiddenWindowAndClosesAShownOne) {
+    Register("TManage450Win");
+    EXPECT_TRUE(windows_.Toggle("TManage450Win"));
+    EXPECT_TRUE(windows_.Find("TManage450Win")->isVisible());
+    EXPECT_FALSE(windows_.Toggle("TManage450Win"));
+    EXPECT_FALSE(windows_.Find("TManage450Win")->isVisible());
+    EXPECT_TRUE(windows_.Toggle("TManage450Win"));
+    EXPECT_EQ(made_["TManage450Win"], 1);
+}
+
+// Where a window goes: left alone when clear of the bars and on the screen,
+// else into the room below and beside them, cut to the screen.
+TEST(WindowKeeper, AWindowOverTheBarsOrOffTheScreenMovesIntoTheRoom) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect room(60, 80, 1500, 1000);  // below the top bar, right of the side bar
+    const std::vector<QRect> bars = {QRect(0, 0, 1920, 80), QRect(0, 80, 60, 1000)};
+    struct Case {
+        QRect frame, expected;
+        const char* what;
+    } cases[] = {
+        {QRect(300, 300, 400, 200), QRect(300, 300, 400, 200), "clear already"},
+        {QRect(0, 0, 400, 200), QRect(60, 80, 400, 200), "over both bars at the corner"},
+        {QRect(0, 827, 1105, 253), QRect(60, 827, 1105, 253), "over the side bar at the foot"},
+        {QRect(300, 900, 400, 300), QRect(300, 780, 400, 300), "reaching below the screen"},
+        {QRect(300, 10, 400, 1200), QRect(300, 80, 400, 1000), "taller than the screen"},
+        {QRect(1700, 300, 400, 200), QRect(1160, 300, 400, 200), "reaching off the right edge"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mainwindow::WindowKeeper::ClearPlace(c.frame, room, bars, screen), c.expected) << c.what;
 }
 
 }  // namespace

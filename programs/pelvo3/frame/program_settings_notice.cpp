@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
+#include "chart/view/colorref.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_colours.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_step_order.h"
 #include "programs/pelvo3/frame/program_state.h"
@@ -42,17 +44,29 @@ void ProgramSettingsNotice::ConnectMainWindow(mainwindow::MainWindow& window) {
     if (label_) return;
     label_ = new QLabel(QString::fromStdString(SettingsNotKeptText()), &window);
     label_->setObjectName("lbSettingsNotSaved");
-    // Red on white in every colour scheme: a warning, not a panel.
-    label_->setStyleSheet("QLabel { color: #ffffff; background: #c00000; padding: 2px 6px; font-weight: bold; }");
     QStatusBar* bar = window.statusBar();
     bar->addPermanentWidget(label_);
     // A status bar made after the window showed stays hidden unless shown.
     bar->show();
     label_->setVisible(context_.records.settings.mmsi == shell::kNewBlockMmsi);
+    Colour();
+}
+
+// In the warning colours of the scheme in use: by night as dim as the
+// alert box, never a bright bar on a dark bridge.
+void ProgramSettingsNotice::Colour() {
+    const int scheme = context_.records.settings.colourScheme;
+    if (scheme == scheme_) return;
+    scheme_ = scheme;
+    const mainwindow::ColourPair pair = mainwindow::MakeWindowColours(scheme).ui[0];
+    label_->setStyleSheet(QString("QLabel { color: %1; background: %2; padding: 2px 6px; font-weight: bold; }")
+                              .arg(chart::view::ColorRefColour(pair.text).name(),
+                                   chart::view::ColorRefColour(pair.background).name()));
 }
 
 void ProgramSettingsNotice::SecondTick() {
     if (!label_) return;
+    Colour();
     const bool notKept = context_.records.settings.mmsi == shell::kNewBlockMmsi;
     if (label_->isHidden() == notKept) label_->setVisible(notKept);
 }

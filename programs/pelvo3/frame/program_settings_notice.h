@@ -37,9 +37,12 @@ public:
     bool Shown() const;
 
 private:
+    void Colour();
+
     ProgramContext& context_;
     PartSteps steps_;  // its places in the program's steps
     QLabel* label_ = nullptr;
+    int scheme_ = -1;  // the scheme its colours are of
 };
 
 }  // namespace pelvo3

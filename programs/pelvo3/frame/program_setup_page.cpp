@@ -20,6 +20,7 @@
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/display/program_chart_sets.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/reports/program_report_windows.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
 
@@ -211,7 +212,7 @@ bool ShowEncUpdateStatus(ProgramContext& context) {
     reports::ReportViewer& viewer = window->viewer();
     viewer.SetChartsAlongRoute(false);
     viewer.SetReportKind(reports::kChartsReport);
-    viewer.ColoursChanged(reports::SystemColour(8), reports::SystemColour(5), reports::SystemColour(15));
+    SetReportColours(context, viewer);
     window->show();
     window->raise();
     return true;

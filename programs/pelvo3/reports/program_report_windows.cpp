@@ -14,6 +14,7 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/commands/log_views.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -126,6 +127,17 @@ void ShowDeadReckoningFix(ProgramContext& context, mainwindow::Controls& control
     viewer->ShowFile(QString::fromStdString(path.string()), setup.headingLines, false, setup.setEncFlag);
 }
 
+}  // namespace
+
+void SetReportColours(ProgramContext& context, reports::ReportViewer& viewer) {
+    using mainwindow::SysColour;
+    const mainwindow::WindowColours colours = mainwindow::MakeWindowColours(context.records.settings.colourScheme);
+    viewer.ColoursChanged(colours.Sys(SysColour::WindowText), colours.Sys(SysColour::Window),
+                          colours.Sys(SysColour::BtnFace));
+}
+
+namespace {
+
 void OpenReport(ProgramContext& context, int kind, bool alongRoute) {
     reports::ui::ReportWindow* window = FindReportWindow(context);
     if (!window && context.windows)
@@ -137,7 +149,7 @@ void OpenReport(ProgramContext& context, int kind, bool alongRoute) {
         viewer.SetChartsAlongRoute(alongRoute);
     }
     viewer.SetReportKind(kind);
-    viewer.ColoursChanged(reports::SystemColour(8), reports::SystemColour(5), reports::SystemColour(15));
+    SetReportColours(context, viewer);
     // The report takes the text viewer's place.
     if (auto* text = context.windows ? context.windows->Find(kTextViewer) : nullptr) text->hide();
     window->show();

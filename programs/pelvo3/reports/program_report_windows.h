@@ -12,6 +12,9 @@ namespace mainwindow {
 class MainWindow;
 }  // namespace mainwindow
 
+namespace reports {
+class ReportViewer;
+}
 namespace reports::ui {
 class ReportWindow;
 }
@@ -29,6 +32,11 @@ void UnregisterReportWindow(ProgramContext& context);
 void LinkRoutePdfToReport(ProgramContext& context);
 // The viewer when it was made.
 reports::ui::ReportWindow* FindReportWindow(ProgramContext& context);
+
+// The report's pages in the colour scheme in use: its text, page and face
+// colours as values, since the generators run apart from this program's
+// colours (by night a page of the window's own colours, never a white one).
+void SetReportColours(ProgramContext& context, reports::ReportViewer& viewer);
 
 // Registers the commands and binds the buttons the window has.
 void RegisterReportCommands(mainwindow::MainWindow& window);

@@ -210,7 +210,11 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
         *lon = nrm2deg(c.lon);
         return true;
     };
-    hooks.overlayChanged = overlayChanged;
+    // Closed by Escape or its frame, the window lets its button up too.
+    hooks.overlayChanged = [this, &window, overlayChanged] {
+        overlayChanged();
+        if (weatherWindow_ && !weatherWindow_->isVisible()) window.WindowControls().SetChecked("WeatherBtn", false);
+    };
     hooks.deleteForecast = [this](int index, std::string* error) {
         if (!download_) return false;
         const bool ok = download_->DeleteWeatherFile(index) >= 0;

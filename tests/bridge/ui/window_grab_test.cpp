@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -172,6 +173,12 @@ TEST(BridgeWindows, ConningDayNightAndAnchorPage) {
     watch.Update(Deg(54, 10), 0, {}, Deg(54.0004, 10.0003));
     w.SetAnchorMode(true);
     EXPECT_GT(Grab(w, "conning_anchor"), 5u);
+    // The wind arrow keeps off the anchor watch's switch and its label.
+    const auto* anchorSwitch = w.findChild<QCheckBox*>();
+    const auto* arrow = w.findChild<instruments::RotationDisplay*>();
+    ASSERT_TRUE(anchorSwitch && arrow);
+    EXPECT_FALSE(arrow->geometry().intersects(QRect(anchorSwitch->pos(), anchorSwitch->sizeHint())))
+        << "the wind arrow lies over \"Anchor watch\"";
     w.SetAnchorMode(false);
     w.TogglePage();
     EXPECT_GT(Grab(w, "conning_transit"), 5u);

@@ -89,20 +89,6 @@ protected:
         emit list->activated(index);
     }
 
-    // The control the screen shows: the horizontal bar's or its twin on the
-    // side bar (named with a "2"), whichever the screen's layout shows.
-    // The bars are laid out a moment after the start: waits a little for it.
-    template <class T>
-    static T* Shown(RunningProgram& p, const char* name) {
-        T* shown = nullptr;
-        Until([&] {
-            for (const QString& n : {QString::fromLatin1(name), QString::fromLatin1(name) + "2"})
-                for (T* w : p.window.findChildren<T*>(n))
-                    if (w->isVisible()) shown = w;
-            return shown != nullptr;
-        }, 5);
-        return shown;
-    }
     static QAbstractButton* Button(RunningProgram& p, const char* name) { return Shown<QAbstractButton>(p, name); }
 
     static GeoPoint OwnShip(RunningProgram& p) {

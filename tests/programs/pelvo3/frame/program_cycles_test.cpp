@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -207,6 +208,12 @@ TEST(ProgramSettingsNoticeTest, TheWindowSaysSettingsAreNotKeptUntilTheMmsiIsSet
     EXPECT_TRUE(label->text().contains("not saved"));
     EXPECT_TRUE(label->text().contains("mmsi=")) << "how to set it";
     EXPECT_TRUE(label->text().contains("[ShipData]"));
+    // By night it is as dim as the alert box, not a bright bar.
+    context.records.settings.colourScheme = 2;
+    notice.SecondTick();
+    const QImage night = const_cast<QLabel*>(label)->grab().toImage();
+    ASSERT_FALSE(night.isNull());
+    EXPECT_LT(night.pixelColor(2, 2).lightness(), 60) << label->styleSheet().toStdString();
     context.records.settings.mmsi = 257123450;
     notice.SecondTick();
     EXPECT_FALSE(label->isVisible());

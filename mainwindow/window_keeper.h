@@ -1,0 +1,44 @@
+#pragma once
+
+// One rule for every window the program opens over its main window: it
+// stands clear of the main window's tool bars and inside the screen, and
+// Escape closes it. Watched on the application, so a window made anywhere
+// (by the registry or by a part) follows it. Main thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <vector>
+
+namespace mainwindow {
+
+class WindowKeeper : public QObject {
+public:
+    explicit WindowKeeper(QWidget& mainWindow);
+    ~WindowKeeper() override;
+    WindowKeeper(const WindowKeeper&) = delete;
+    WindowKeeper& operator=(const WindowKeeper&) = delete;
+
+    // Where a frame of that size and place goes: clear of the bars (given
+    // on the screen) and inside `screen`, within `area` where it fits.
+    static QRect ClearPlace(const QRect& frame, const QRect& area, const std::vector<QRect>& bars, const QRect& screen);
+
+    // Puts the window where ClearPlace says, now.
+    void Place(QWidget& window) const;
+    // Whether the rule applies to the window.
+    bool Keeps(const QWidget& window) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PlaceLater(QWidget& window);
+
+    QWidget& main_;
+    std::vector<QPointer<QWidget>> pending_;
+    bool placing_ = false;
+};
+
+}  // namespace mainwindow
