@@ -35,6 +35,126 @@ def seed(harness, name, data, selector=None, corpus="corpus"):
         out.write(data)
 
 
+# ---- readers of the translator, the capture, the bridge, cells, languages ----
+# They need none of BUILD's tools: `fuzz/make_corpus.py --readers` writes
+# only these.
+def reader_seeds():
+    def nmea_checked(body):
+        checksum = 0
+        for c in body[1:]:
+            checksum ^= ord(c)
+        return "%s*%02X" % (body, checksum)
+
+    def tag_line(tag, sentence):
+        return "\\%s\\%s\r\n" % (nmea_checked("!" + tag)[1:], nmea_checked(sentence))
+
+    udpbc = b"UdPbC\x00" + (tag_line("s:GP0001,n:1", "$GPGGA,120000,5957.000,N,01040.000,E,1,8,0.9,10,M,40,M,,")
+                            + tag_line("g:1-2-7,s:GP0001,n:2", "$GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45")
+                            + tag_line("g:2-2-7,s:GP0001,n:3", "$GPGSV,2,2,08,15,40,083,46,16,17,308,41,17,07,344,39,18,22,228,45")
+                            + tag_line("s:HE0001,d:EI0001,n:4", "$HEHDT,274.07,T")).encode()
+    seed("translator", "gps_and_heading", bytes([0]) + udpbc, None, "corpus_datagram")
+    seed("translator", "other_input_no_g", bytes([0x0B]) + udpbc, None, "corpus_datagram")
+    seed("translator", "bad_header", bytes([1]) + b"RaUdP\x00" + udpbc[6:], None, "corpus_datagram")
+
+    rules = [nmea_checked("$PODNNRL,,,,GP,GGA,3"), nmea_checked("$PODNNRL,MISC,GP0001,EI0001,,,1"),
+             nmea_checked("$PODNNRL,,,,P,,8"), nmea_checked("$PODNNRL,NAVD,,,HE,HDT,2"), "$PODNNRL,,,,,,1*00"]
+    seed("translator", "rules.nrl", "\r\n".join(rules) + "\r\n", None, "corpus_rules")
+    for name in ("line_checks.json", "sentence_checks.json"):
+        seed("translator", name, open(os.path.join(ROOT, "tests/translator/data", name), "rb").read(), None,
+             "corpus_script")
+
+    def udp_frame(payload, port=60001, checksum=True, pad_to=0):
+        src, dst = bytes([192, 168, 1, 10]), bytes([239, 192, 0, 1])
+        def fold(data, total=0):
+            if len(data) % 2:
+                data += b"\0"
+            for i in range(0, len(data), 2):
+                total += data[i] << 8 | data[i + 1]
+            while total >> 16:
+                total = (total & 0xFFFF) + (total >> 16)
+            return total
+        udp_length = 8 + len(payload)
+        ip = bytearray(struct.pack(">BBHHHBBH4s4s", 0x45, 0, 20 + udp_length, 0, 0, 1, 17, 0, src, dst))
+        ip[10:12] = struct.pack(">H", ~fold(bytes(ip)) & 0xFFFF)
+        udp = bytearray(struct.pack(">HHHH", 50000, port, udp_length, 0) + payload)
+        if checksum:
+            total = ~fold(src + dst + struct.pack(">BBH", 0, 17, udp_length) + bytes(udp)) & 0xFFFF
+            udp[6:8] = struct.pack(">H", total or 0xFFFF)
+        frame = bytes([1, 0, 0x5E, 0x40, 0, 1, 2, 0, 0, 0, 0, 1]) + b"\x08\x00" + bytes(ip) + bytes(udp)
+        return frame + b"\0" * max(0, pad_to - len(frame))
+
+    seed("capture", "gps_datagram", udp_frame(udpbc))
+    seed("capture", "no_checksum", udp_frame(udpbc, 60004, False))
+    seed("capture", "short_padded", udp_frame(b"UdPbC\x00", 60001, True, 60))
+
+    bearings = ("From lat.;From lon.;To lat.;To lon.;Date;Time;LOP;Type;Brg;Dist mtr.;Note\r\n"
+                "59.900000;010.700000;59.950000;010.750000;2026-05-01;12:30:00;1;1;024.5;6100;\"Lighthouse\"\r\n"
+                "59.900000;010.700000;59.910000;010.720000;2026-05-01;12:31:10;0;4;045.0;1852;\"Range 1.00 NM buoy\"\r\n"
+                "59.900000;010.700000;59.890000;010.680000;2026-05-01;12:32:00;1;3;200.0;0;\"\"\r\n")
+    seed("bridge", "bearings.csv", bearings, None, "corpus_bearings")
+
+    def dr_point(lat, lon):
+        return struct.pack("<ii", int(lon / 360.0 * 2**32), int(lat / 360.0 * 2**32))
+
+    def dr_text(text):
+        return bytes([len(text)]) + text.encode("latin-1")
+
+    lop = dr_text("EBL 1") + dr_point(59.95, 10.75) + dr_text("024.5\xb0") + dr_text("3")
+    dr_event = (struct.pack("<d", 46143.52) + bytes([1]) + dr_point(59.9, 10.7) + struct.pack("<ff", 123.4, 11.5)
+                + bytes([2]) + lop + lop + bytes([1]) + dr_point(59.91, 10.71) + bytes([0]) + struct.pack("<d", 46143.5))
+    seed("bridge", "manual_ep", dr_event, None, "corpus_dr_log")
+    dr_ep = (struct.pack("<d", 46143.52) + bytes([5]) + dr_point(59.9, 10.7) + struct.pack("<ff", 123.4, 11.5) + bytes([0])
+             + bytes([0]) + bytes([2]) + dr_point(59.95, 10.75) + struct.pack("<dd", 24.5, 3.2)
+             + dr_point(59.85, 10.65) + struct.pack("<dd", 200.0, 2.0) + struct.pack("<d", 46143.5))
+    seed("bridge", "bearing_ep", dr_ep, None, "corpus_dr_log")
+
+    # Stored cells: a payload (selector 1, version byte) the harness heads and sums.
+    def cell_str(text):
+        return struct.pack("<I", len(text)) + text.encode("latin-1")
+
+    def cell_info(name, objects):
+        return (bytes(range(16)) + cell_str(name) + struct.pack("<IiHHiiii", 22000, 5, 3, 2, 20260101, 20260301, 550, 0)
+                + cell_str("PM") + struct.pack("<ii", 1, 1) + struct.pack("<iiii", -10, -20, 10, 20)
+                + struct.pack("<I", objects))
+
+    def cell_feature(code, acronym, kind, points, parts=(), soundings=(), attributes=()):
+        out = bytes([code % 256] * 16) + struct.pack("<H", code) + cell_str(acronym) + bytes([kind])
+        out += struct.pack("<i", 0) + struct.pack("<iiii", -5, -5, 5, 5)
+        out += struct.pack("<I", len(points)) + b"".join(struct.pack("<ii", x, y) for x, y in points)
+        out += struct.pack("<I", len(parts)) + b"".join(struct.pack("<I", p) for p in parts)
+        out += struct.pack("<I", len(parts)) + bytes([1] * len(parts))
+        out += struct.pack("<I", len(soundings)) + b"".join(struct.pack("<iid", x, y, d) for x, y, d in soundings)
+        out += struct.pack("<I", len(attributes))
+        for code_, kind_, integer, real, text, values in attributes:
+            out += struct.pack("<HBid", code_, kind_, integer, real) + cell_str(text)
+            out += struct.pack("<I", len(values)) + b"".join(struct.pack("<i", v) for v in values)
+        return out
+
+    area = cell_feature(42, "DEPARE", 3, [(0, 0), (4, 0), (4, 4), (0, 0)], [4],
+                        attributes=[(87, 2, 0, 5.5, "", []), (75, 3, 0, 0.0, "", [1, 3])])
+    sounding = cell_feature(129, "SOUNDG", 6, [], soundings=[(1, 1, 12.5), (2, 2, 7.25)])
+    point = cell_feature(17, "BOYLAT", 1, [(2, 3)], attributes=[(116, 1, 0, 0.0, "Buoy", [])])
+    features = [area, sounding, point]
+    cell = (cell_info("AA5PELV1", 3) + struct.pack("<I", 1) + struct.pack("<I", 4)
+            + b"".join(struct.pack("<ii", x, y) for x, y in [(-10, -20), (10, -20), (10, 20), (-10, -20)])
+            + struct.pack("<I", len(features)) + b"".join(features))
+    seed("files", "version1", b"\x00" + cell, 1, "corpus/cell_store")
+    update_part = cell_info("AA5PELV1", 1) + struct.pack("<I", 1) + point + struct.pack("<I", 1) + struct.pack("<I", 2) \
+        + struct.pack("<I", 0)
+    with_update = cell + struct.pack("<I", 1) + struct.pack("<i", 1) + update_part + update_part
+    seed("files", "version2", b"\x01" + with_update, 1, "corpus/cell_store")
+    masters = struct.pack("<I", 1) + struct.pack("<II", 0, 2) + bytes(range(16)) + bytes(range(16, 32))
+    seed("files", "version3", b"\x02" + with_update + masters, 1, "corpus/cell_store")
+
+    for name, path in (("english.lng", "data/defaults/english.lng"), ("norsk.lng", "tests/mainwindow/language/norsk.lng")):
+        seed("language", name, open(os.path.join(ROOT, path), "rb").read())
+
+
+if "--readers" in sys.argv[1:]:
+    reader_seeds()
+    sys.exit(0)
+
+
 def run(*args):
     subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -258,3 +378,5 @@ with tempfile.TemporaryDirectory() as tmp:
     seed("userobjects", "backup_zip", open(archive, "rb").read(), 2)
 seed("userobjects", "sentences", "$PODNS,1,5957.000,N,01040.000,E,3,buoy\n$PODNP,1,5957.100,N,01040.100,E\n"
      "$PODNS,100,1\n", 3)
+
+reader_seeds()

@@ -349,7 +349,8 @@ std::vector<int32_t> ObjectCatalogue::AllowedValues(const RowCursor& c) {
     int low, high;
     std::vector<uint32_t> list;
     if (GetValueRange(c, &low, &high)) {
-        for (int v = low; v <= high && values.size() < 1000; ++v) values.push_back(v);
+        // Wide counter: a range may end at the largest int (numbers are clamped).
+        for (int64_t v = low; v <= high && values.size() < 1000; ++v) values.push_back(static_cast<int32_t>(v));
     } else if (GetValueList(c, &list)) {
         for (uint32_t v : list) values.push_back(static_cast<int32_t>(v));
     }

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "net450/captured_frame.h"
+
 namespace capture {
 class CaptureLibrary;
 }
@@ -65,15 +67,6 @@ public:
     // Called on the owner's thread from DeliverReport.
     virtual void CaptureReport(const std::string& text, bool toLog, bool inputFailed) = 0;
 };
-
-// The IPv4 test of the UDP checksum (RFC 768 over the pseudo-header) of a
-// captured Ethernet frame.
-bool UdpChecksumValid(const uint8_t* frame, uint32_t length);
-// True when the checksum field holds only the sum of the pseudo-header: a
-// datagram sent on this host whose checksum the network device would fill
-// in (what a capture on a local or loopback address sees). It never crossed
-// a wire, so it is taken as sound.
-bool UdpChecksumLeftToDevice(const uint8_t* frame, uint32_t length);
 
 // Adapter helpers, on the bound capture library.
 // "%d.%d.%d.%d" of the first IPv4 address of the first adapter that has one,

@@ -243,7 +243,7 @@ bool RTZManager::SaveRTZ(const std::string& fileName, DocumentSlot slot) {
         doc->Print(&printed, nullptr, nullptr, 0);
 
         TidyOutcome tidy = TidyRtzText(
-            FileTextFromDocument(ValueWhitespaceAsReferences(std::string_view(printed.c_str(), printed.Length()))));
+            MarkValueWhitespace(FileTextFromDocument(std::string_view(printed.c_str(), printed.Length()))));
         printed.Free();
         if (!tidy.ok) {
             LastError = tidy.error;
@@ -253,15 +253,13 @@ bool RTZManager::SaveRTZ(const std::string& fileName, DocumentSlot slot) {
             LastError = "RTZManager::SaveRTZ: Failed to create StringList";
             return false;
         }
-        std::string& text = tidy.output;
+        std::string text = ValueWhitespaceAsReferences(tidy.output);
         RemoveForbiddenControls(text);
-        // Empty elements of these names end as self-closing tags; Tidy
-        // writes a line break inside a value as CR and a blank.
+        // Empty elements of these names end as self-closing tags.
         ReplaceAll(text, "></routeInfo>", " />");
         ReplaceAll(text, "></sheduleElement>", " />");
         ReplaceAll(text, "></calculated>", " />");
         ReplaceAll(text, "></schedules>", " />");
-        ReplaceAll(text, "\r ", "\r\n");
         // Tidy rebuilds markup it finds broken (raw extension content may
         // be) into a shape that need not read back: such a file is not written.
         if (const std::string why = ReadBackError(text); !why.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -96,7 +97,10 @@ std::string DecodeAttributeText(std::string_view text) {
     ReplaceAll(out, "&quot;", "\"");
     ReplaceAll(out, "&lt;", "<");
     ReplaceAll(out, "&gt;", ">");
-    ReplaceAll(out, "&#13;&#10;", "\r\n");
+    // Line breaks and tabs as conforming writers (and our saves) write them.
+    for (const auto& [reference, c] : {std::pair{"&#13;", "\r"}, {"&#10;", "\n"}, {"&#9;", "\t"}, {"&#xD;", "\r"},
+                                       {"&#xA;", "\n"}, {"&#x9;", "\t"}, {"&#xd;", "\r"}, {"&#xa;", "\n"}})
+        ReplaceAll(out, reference, c);
     ReplaceAll(out, "&amp;", "&");  // last, so "&amp;lt;" stays "&lt;"
     return out;
 }
@@ -121,7 +125,56 @@ std::string DocumentTextFromFile(std::string text) {
     return win::Utf8ToCp1252(std::string_view(text).substr(start), true);
 }
 
-std::string ValueWhitespaceAsReferences(std::string_view text) {
+namespace {
+
+// Whitespace inside values goes through Tidy as private-use characters: Tidy
+// folds, trims and drops a value's blanks and line breaks, read raw or as
+// references, but passes these as they stand. UTF-8 of U+F8F0..U+F8F3.
+constexpr char kMarkLead[] = "\xEF\xA3";
+constexpr unsigned char kMarkFirst = 0xB0;
+constexpr const char* kMarkedAs[] = {"&#13;", "&#10;", "&#9;", " "};
+constexpr char kMarkedChars[] = "\r\n\t ";
+constexpr uint32_t kMarkCodeFirst = 0xF8F0;
+
+int MarkAt(std::string_view text, size_t i) {
+    if (text.compare(i, 2, kMarkLead) != 0 || i + 2 >= text.size()) return -1;
+    const int k = static_cast<unsigned char>(text[i + 2]) - kMarkFirst;
+    return k >= 0 && k < 4 ? k : -1;
+}
+
+void AppendMark(std::string& out, int k) {
+    out += kMarkLead;
+    out += static_cast<char>(kMarkFirst + k);
+}
+
+// "&#d;" or "&#xh;" at i: its length and code point (0x110000 when out of
+// range), or 0 when there is none.
+size_t CharacterReference(std::string_view text, size_t i, uint32_t* code) {
+    if (text.compare(i, 2, "&#") != 0) return 0;
+    const bool hex = i + 2 < text.size() && text[i + 2] == 'x';
+    size_t at = i + (hex ? 3 : 2);
+    uint64_t v = 0;
+    const size_t digits = at;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        int d = -1;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (d < 0) break;
+        v = std::min<uint64_t>(v * (hex ? 16 : 10) + d, 0x110000);
+    }
+    if (at == digits || at >= text.size() || text[at] != ';') return 0;
+    *code = static_cast<uint32_t>(v);
+    return at + 1 - i;
+}
+
+// Each character inside an attribute value goes through value(i, out),
+// which appends what stands for it and returns how many characters it
+// took; the rest is copied. Comments, CDATA sections and processing
+// instructions are passed over.
+template <class ValueChars>
+std::string MapAttributeValues(std::string_view text, ValueChars value) {
     // The length of markup without attributes that starts at i, else 0.
     auto markupWithoutValues = [&](size_t i) -> size_t {
         for (const auto& [open, close] : {std::pair{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}}) {
@@ -137,18 +190,12 @@ std::string ValueWhitespaceAsReferences(std::string_view text) {
     char quote = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (quote && c != quote) {
+            i += value(i, out) - 1;
+            continue;
+        }
         if (quote) {
-            if (c == '\r' || c == '\n' || c == '\t') {
-                out += c == '\r' ? "&#13;" : c == '\n' ? "&#10;" : "&#9;";
-                continue;
-            }
-            // A blank that starts or ends the value or follows a blank.
-            if (c == ' ' && (text[i - 1] == ' ' || text[i - 1] == quote || i + 1 == text.size() || text[i + 1] == quote ||
-                             text[i + 1] == ' ')) {
-                out += "&#32;";
-                continue;
-            }
-            if (c == quote) quote = 0;
+            quote = 0;
         } else if (inTag) {
             if (c == '"' || c == '\'') quote = c;
             if (c == '>') inTag = false;
@@ -163,6 +210,40 @@ std::string ValueWhitespaceAsReferences(std::string_view text) {
         out += c;
     }
     return out;
+}
+
+}  // namespace
+
+std::string MarkValueWhitespace(std::string_view text) {
+    return MapAttributeValues(text, [&](size_t i, std::string& out) -> size_t {
+        if (const char* w = std::strchr(kMarkedChars, text[i]); w && *w) {
+            AppendMark(out, static_cast<int>(w - kMarkedChars));
+            return 1;
+        }
+        if (MarkAt(text, i) >= 0) return 3;  // a mark of the text itself would come back as whitespace
+        uint32_t code = 0;
+        if (const size_t length = CharacterReference(text, i, &code)) {
+            if (const char* w = code > 0 && code < 0x80 ? std::strchr(kMarkedChars, static_cast<char>(code)) : nullptr;
+                w && *w) {
+                AppendMark(out, static_cast<int>(w - kMarkedChars));
+                return length;
+            }
+            if ((code >= kMarkCodeFirst && code < kMarkCodeFirst + 4) || code > 0x10FFFF) return length;
+        }
+        out += text[i];
+        return 1;
+    });
+}
+
+std::string ValueWhitespaceAsReferences(std::string_view text) {
+    return MapAttributeValues(text, [&](size_t i, std::string& out) -> size_t {
+        if (const int k = MarkAt(text, i); k >= 0) {
+            out += kMarkedAs[k];
+            return 3;
+        }
+        out += text[i];
+        return 1;
+    });
 }
 
 void RemoveForbiddenControls(std::string& text) {

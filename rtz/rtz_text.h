@@ -16,8 +16,9 @@ namespace rtz {
 std::string EncodeAttributeText(std::string_view text);
 
 // Back to 8-bit text: the UTF-8 forms and the named references of the six
-// Scandinavian letters (older files wrote both), '"', '<', '>', CR LF and,
-// last, '&'. No other reference is resolved.
+// Scandinavian letters (older files wrote both), '"', '<', '>', the
+// references of CR, LF and tab and, last, '&'. No other reference is
+// resolved.
 std::string DecodeAttributeText(std::string_view text);
 
 // The text of a file as the documents hold it. A file declared in another
@@ -30,12 +31,17 @@ std::string DocumentTextFromFile(std::string text);
 // Every occurrence of from, left to right.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 
-// Line breaks, tabs and runs of blanks inside the attribute values of a
-// printed document as references: a value read from a file may hold them
-// raw, and Tidy would write breaks and tabs as blanks and a run of blanks as
-// one (so a route's name would change with every save). Comments, CDATA
-// sections and processing instructions are passed over.
-std::string ValueWhitespaceAsReferences(std::string_view printed);
+// File text for Tidy: each blank, tab, CR and LF inside an attribute value,
+// raw or as a character reference, becomes a private-use mark that Tidy
+// passes as it stands (Tidy would fold, trim or drop them, and a route's
+// texts would change with every save). Marks the text held and references
+// to them or past the last character are left out. Comments, CDATA sections
+// and processing instructions are passed over.
+std::string MarkValueWhitespace(std::string_view fileText);
+
+// The marks back: CR, LF and tab as character references (a conforming
+// reader turns them raw into blanks), the blank as a blank.
+std::string ValueWhitespaceAsReferences(std::string_view tidied);
 
 // Control characters that XML does not allow anywhere (all below 0x20 but
 // tab, CR and LF) removed: Tidy writes a reference to one as the raw

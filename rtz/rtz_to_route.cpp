@@ -152,9 +152,12 @@ void SetRouteName(const std::string& routeName, shell::R_typ& route) {
 
 // The route information lines of the first waypoint's leg text: "Route
 // from: ", "Route to: ", "Route owner: " and "Route tags: " lines fill the
-// route's texts, the other lines stay, each decoded once.
+// route's texts, the other lines stay. The text is decoded once, first: its
+// line breaks may stand as references.
 void TakeRouteLines(RTZWpInfo& first, shell::R_typ& route) {
-    if (first.legInfo.empty() || first.legInfo.find("\r\n") == std::string::npos) return;
+    if (first.legInfo.empty()) return;
+    const std::string text = DecodeAttributeText(first.legInfo);
+    if (text.find("\r\n") == std::string::npos) return;
     struct Kind {
         const char* tag;
         std::string shell::R_typ::*field;
@@ -166,11 +169,10 @@ void TakeRouteLines(RTZWpInfo& first, shell::R_typ& route) {
         {"Route tags: ", &shell::R_typ::tags},
     };
     std::string rebuilt;
-    const std::string& text = first.legInfo;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find_first_of("\r\n", at);
         if (end == std::string::npos) end = text.size();
-        std::string line = DecodeAttributeText(std::string_view(text).substr(at, end - at));
+        std::string line = text.substr(at, end - at);
         at = end;
         if (at < text.size() && text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
             at += 2;

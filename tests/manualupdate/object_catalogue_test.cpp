@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 namespace manualupdate {
@@ -177,6 +178,26 @@ TEST_F(ObjectCatalogueTest, ValueGrammar) {
         ObjectCatalogue::GetDefaultValue(c, &def);
         EXPECT_EQ(def, k.def) << k.value3;
         EXPECT_EQ(ObjectCatalogue::AllowsUndefined(c), k.undefined) << k.value3;
+    }
+}
+
+TEST_F(ObjectCatalogueTest, AllowedValuesOfARangeStopAtItsEnd) {
+    Table t("T,name;B,layer;Tb,child;Tb,table;T,Value1;T,Value2;T,Value3");
+    RowCursor c(&t);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* value3;
+        std::vector<int32_t> values;
+    } cases[] = {
+        {"3-5", {3, 4, 5}},
+        {"11111111111-11111111111", {kMax}},  // both ends clamped to the largest int
+        {"2147483646-99999999999", {kMax - 1, kMax}},
+        {"5-3", {}},
+    };
+    for (const Case& k : cases) {
+        c.Clear();
+        c.AddText(6, k.value3);
+        EXPECT_EQ(ObjectCatalogue::AllowedValues(c), k.values) << k.value3;
     }
 }
 

@@ -333,6 +333,31 @@ TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
     EXPECT_EQ(thread.LossTotals().ring, 0u);
 }
 
+TEST(CaptureRing, OnlyIpv4UdpFramesWithTheirHeaderAreTakenForDatagrams) {
+    // Bytes of another protocol or of a later fragment read as a UDP header
+    // would hand their data to the receiver as a datagram.
+    const std::vector<uint8_t> sound = UdpFrame(Datagram({Line("s:GP0001,n:1", kGga)}));
+    std::vector<uint8_t> tcp = sound, arp = sound, fragment = sound, vlan = sound;
+    tcp[14 + 9] = 6;
+    arp[12] = 0x08;
+    arp[13] = 0x06;
+    fragment[14 + 7] = 0xB9;  // offset 185 * 8 bytes into the datagram
+    vlan[12] = 0x81;
+    vlan[13] = 0x00;
+    std::vector<uint8_t> firstFragment = sound;
+    firstFragment[14 + 6] = 0x20;  // more fragments follow: its header is whole
+    TPCapReceiveThread thread(nullptr, OwnerNetworkWindow);
+    for (const auto* f : {&tcp, &arp, &fragment, &vlan, &firstFragment})
+        thread.StorePacket(f->data(), static_cast<uint32_t>(f->size()));
+    CapturedDatagram d;
+    uint32_t dropped = 0;
+    ASSERT_TRUE(thread.ReadPacket(&d, dropped));
+    EXPECT_EQ(dropped, 4u);
+    EXPECT_EQ(d.destinationPort, 60004u);
+    EXPECT_FALSE(thread.ReadPacket(&d, dropped));
+    EXPECT_EQ(thread.LossTotals().refused, 4u);
+}
+
 TEST(CaptureAdapters, AddressChoice) {
     ScriptedLibrary lib;
     lib.adapters = {

@@ -9,12 +9,15 @@
 #include "shell/route_types.h"
 #include "support/temp_dir.h"
 
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -79,6 +82,20 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// Each attribute's values in document order, as a standard XML reader
+// gives them (UTF-8).
+std::map<std::string, std::vector<std::string>> StandardReaderValues(const std::string& bytes) {
+    std::map<std::string, std::vector<std::string>> values;
+    QXmlStreamReader xml(QByteArray::fromStdString(bytes));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        for (const QXmlStreamAttribute& a : xml.attributes())
+            values[a.name().toString().toStdString()].push_back(a.value().toString().toStdString());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return values;
+}
+
 class RtzFiles : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return dir.file(name).string(); }
@@ -109,8 +126,6 @@ TEST_F(RtzFiles, SavedFilesAreUtf8AndReadBackToTheSameContent) {
                          " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n xmlns:xsd=\"http://www.w3.org/"
                          "2001/XMLSchema\"\n");
         expected.replace(expected.find("xmlns=\"x\""), 9, "xmlns=\"http://www.cirm.org/RTZ/1/0\"");
-        // Tidy writes the line break of a value as it stands.
-        expected.replace(expected.find("&#13;&#10;"), 10, "\r\n");
         EXPECT_EQ(Canonical(rtztest::printed(reader.RTZData)), Canonical(expected)) << name;
     }
     const std::string bytes = testsupport::TempDir::read(dir.file("out.rtz"));
@@ -198,9 +213,41 @@ TEST_F(RtzFiles, RouteToFileToRouteKeepsWhatTheRouteSays) {
     EXPECT_EQ(back->wp[1].legMode, 1);
 }
 
+TEST_F(RtzFiles, AStandardReaderAndOursGetBackWhatTheNotesHold) {
+    // A line break, tab or run of blanks written raw inside a value reads as
+    // blanks in any conforming reader: saved files carry them as references.
+    auto route = std::make_unique<shell::R_typ>();
+    std::snprintf(route->name, sizeof route->name, "Two  blanks");
+    route->count = 4;
+    const std::string notes[] = {"Two\nlines", "CR LF\r\nand\ttab", "  blanks  at ends  ", "bare\rCR"};
+    for (int i = 0; i < 4; ++i) {
+        route->wp[i].lat = deg2nrm(59.0 + i * 0.1);
+        route->wp[i].lon = deg2nrm(10.0);
+        route->wp[i].name = notes[i];
+    }
+    ASSERT_TRUE(manager.RTYPtoRTZ(route.get())) << manager.LastError;
+    for (const char* name : {"notes.rtz", "again.rtz", "thrice.rtzp"}) {
+        ASSERT_TRUE(manager.SaveRTZ(Path(name))) << manager.LastError;
+        if (std::string(name) != "thrice.rtzp") {
+            const auto values = StandardReaderValues(testsupport::TempDir::read(dir.file(name)));
+            ASSERT_EQ(values.count("legInfo"), 1u) << name;
+            EXPECT_EQ(values.at("legInfo"), std::vector<std::string>(std::begin(notes), std::end(notes))) << name;
+            EXPECT_NE(values.at("routeName").at(0).find("Two  blanks"), std::string::npos) << name;
+        }
+        RTZManager reader{dir.path()};
+        ASSERT_TRUE(reader.LoadRTZ(Path(name))) << reader.LastError;
+        auto back = std::make_unique<shell::R_typ>();
+        ASSERT_TRUE(reader.RTZtoRTYP(back.get())) << reader.LastError;
+        EXPECT_STREQ(back->name, "Two  blanks") << name;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(back->wp[i].name, notes[i]) << name << " " << i;
+        // The next round saves the document as loaded.
+        ASSERT_TRUE(manager.LoadRTZ(Path(name))) << manager.LastError;
+    }
+}
+
 TEST_F(RtzFiles, AFileSavedAgainKeepsTheLineBreaksOfItsNotes) {
-    // Saved files carry a note's line break raw inside the value; a document
-    // loaded from one and saved again must not turn it into a blank.
+    // Files of older saves carry a note's line break raw inside the value; a
+    // document loaded from one and saved again must not turn it into a blank.
     std::string text = kGood;
     text.replace(text.find("&#13;&#10;"), 10, "\r\n");
     dir.write("raw.rtz", text);
@@ -231,10 +278,10 @@ TEST_F(RtzFiles, ANoteWithACarriageReturnATabAndBlanksKeepsItsTextOverSaves) {
     for (const char* name : {"tab1.rtz", "tab2.rtz", "tab3.rtzp"}) {
         ASSERT_TRUE(manager.SaveRTZ(Path(name))) << manager.LastError;
         ASSERT_TRUE(manager.LoadRTZ(Path(name))) << manager.LastError;
-        const std::string info = manager.RTZData->waypoints->GetWaypoint(0)->leg->legInfo;
+        const std::string info = RTZManager::DecodeText(manager.RTZData->waypoints->GetWaypoint(0)->leg->legInfo);
         if (first.empty()) first = info;
         EXPECT_EQ(info, first) << name;
-        EXPECT_NE(info.find('\t'), std::string::npos) << name;
+        EXPECT_NE(info.find("\r\t"), std::string::npos) << name;
         EXPECT_NE(info.find(" Pilot  at   Dyna"), std::string::npos) << name << ": " << info;
     }
 }
@@ -266,8 +313,7 @@ TEST_F(RtzFiles, ExtensionMarkupTidyWouldRebuildIsLeftOutAndTheRouteSavesAgain) 
         ASSERT_TRUE(LoadText("in.rtz", Replaced(kGood, "<e a='1'/>", content))) << content << manager.LastError;
         auto before = std::make_unique<shell::R_typ>();
         ASSERT_TRUE(manager.RTZtoRTYP(before.get())) << manager.LastError;
-        // The first save lays the text out (a line break written as a
-        // reference comes back raw); from then on nothing changes.
+        // The first save lays the text out; from then on nothing changes.
         std::string first;
         std::string firstNote;
         for (const char* name : {"once.rtzp", "twice.rtz", "thrice.rtz"}) {

@@ -33,6 +33,8 @@ TEST(RtzText, EncodeAndDecode) {
     // Older files: named references and raw UTF-8 pairs read as the letters.
     EXPECT_EQ(RTZManager::DecodeText("&oslash;&AElig;&aring; \xC3\xA6"), "\xF8\xC6\xE5 \xE6");
     EXPECT_EQ(RTZManager::DecodeText("&amp;quot; &#65; &eacute;"), "&quot; &#65; &eacute;");
+    // Line breaks and tabs as conforming writers write them.
+    EXPECT_EQ(RTZManager::DecodeText("a&#10;b&#13;c&#9;d&#xA;e&#xD;&#xa;f&#x9;&amp;#10;"), "a\nb\rc\td\ne\r\nf\t&#10;");
 }
 
 TEST(RtzText, FileTextIsUtf8AndOlderFilesStillRead) {
@@ -48,24 +50,38 @@ TEST(RtzText, FileTextIsUtf8AndOlderFilesStillRead) {
     EXPECT_EQ(rtz::DocumentTextFromFile(latin), latin);
 }
 
-TEST(RtzText, LineBreaksTabsAndRunsOfBlanksInsideValuesOnlyBecomeReferences) {
+TEST(RtzText, WhitespaceInsideValuesOnlyIsMarkedForTidyAndWrittenAsReferences) {
+    // The marks (private-use characters) shown as [CR] [LF] [TAB] [SP].
+    const auto shown = [](std::string text) {
+        for (const auto& [mark, name] : {std::pair{"\xEF\xA3\xB0", "[CR]"}, {"\xEF\xA3\xB1", "[LF]"},
+                                         {"\xEF\xA3\xB2", "[TAB]"}, {"\xEF\xA3\xB3", "[SP]"}})
+            rtz::ReplaceAll(text, mark, name);
+        return text;
+    };
     struct Case {
-        std::string printed, expected;
+        std::string printed, marked, written;
     };
     const Case cases[] = {
-        {"<a\n n=\"l1\r\nl2\"\n/>", "<a\n n=\"l1&#13;&#10;l2\"\n/>"},
-        {"<a n='x\ny\"z'>t\r\n</a>", "<a n='x&#10;y\"z'>t\r\n</a>"},
-        {"<a n=\"x\r\ty\">\t</a>", "<a n=\"x&#13;&#9;y\">\t</a>"},
+        {"<a\n n=\"l1\r\nl2\"\n/>", "<a\n n=\"l1[CR][LF]l2\"\n/>", "<a\n n=\"l1&#13;&#10;l2\"\n/>"},
+        {"<a n='x\ny\"z'>t\r\n</a>", "<a n='x[LF]y\"z'>t\r\n</a>", "<a n='x&#10;y\"z'>t\r\n</a>"},
+        {"<a n=\"x&#13;&#9;y &#x20;&#xA;\">\t</a>", "<a n=\"x[CR][TAB]y[SP][SP][LF]\">\t</a>",
+         "<a n=\"x&#13;&#9;y  &#10;\">\t</a>"},
         // Raw extension content: text, comments and CDATA keep their line breaks.
-        {"<e><!-- it's\r\n --><![CDATA[\"\n]]>\n<f g=\"\r\"/></e>",
+        {"<e><!-- it's\r\n --><![CDATA[\"\n]]>\n<f g=\"\r\"/></e>", "<e><!-- it's\r\n --><![CDATA[\"\n]]>\n<f g=\"[CR]\"/></e>",
          "<e><!-- it's\r\n --><![CDATA[\"\n]]>\n<f g=\"&#13;\"/></e>"},
-        {"<?xml version=\"1.0\"?>\n<r/>", "<?xml version=\"1.0\"?>\n<r/>"},
-        {"<!-- open\n", "<!-- open\n"},
-        // Blanks that Tidy would fold: runs, and those at a value's ends.
-        {"<a  n=\"A  B C\"  m=' x '/>", "<a  n=\"A&#32;&#32;B C\"  m='&#32;x&#32;'/>"},
-        {"<a n=\" \">x  y</a>", "<a n=\"&#32;\">x  y</a>"},
+        {"<?xml version=\"1.0\"?>\n<r/>", "<?xml version=\"1.0\"?>\n<r/>", "<?xml version=\"1.0\"?>\n<r/>"},
+        {"<!-- open\n", "<!-- open\n", "<!-- open\n"},
+        {"<a  n=\" x \"/>", "<a  n=\"[SP]x[SP]\"/>", "<a  n=\" x \"/>"},
+        // A mark the text held, and references to marks or past the last
+        // character, would not come back as they were: they go.
+        {"<a n=\"1\xEF\xA3\xB1&#63729;&#xF8F3;&#1114112;&#99999999999999999999;2&#65;&#x;\"/>",
+         "<a n=\"12&#65;&#x;\"/>", "<a n=\"12&#65;&#x;\"/>"},
     };
-    for (const Case& c : cases) EXPECT_EQ(rtz::ValueWhitespaceAsReferences(c.printed), c.expected) << c.printed;
+    for (const Case& c : cases) {
+        const std::string marked = rtz::MarkValueWhitespace(c.printed);
+        EXPECT_EQ(shown(marked), c.marked) << c.printed;
+        EXPECT_EQ(rtz::ValueWhitespaceAsReferences(marked), c.written) << c.printed;
+    }
 }
 
 TEST(RtzText, WellFormedMarkupOfRawContent) {
