@@ -1,6 +1,7 @@
 #include "platform/chartkernel/small_scale_form.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace chartkernel {
 namespace {
@@ -28,6 +29,59 @@ bool HiddenInForm(const Feature& f, uint32_t formScale) {
     return f.scamin > 0 && static_cast<uint32_t>(f.scamin) < formScale && !KeptWhateverTheScale(f.classCode);
 }
 
+// A part's points snapped to the step, repeats dropped; false (and the
+// points left alone) when too little would be left of it: a ring or line
+// smaller than the step is drawn as it is.
+bool SnapPart(const GeoPoint* in, uint32_t n, bool area, uint32_t step, std::vector<GeoPoint>& out) {
+    const size_t start = out.size();
+    // Rounded to the nearest multiple in unsigned arithmetic: longitudes
+    // wrap across 180 degrees as the units do (the step divides 2^32).
+    auto snap = [step](int32_t v) { return static_cast<int32_t>((static_cast<uint32_t>(v) + step / 2) & ~(step - 1)); };
+    for (uint32_t k = 0; k < n; ++k) {
+        const GeoPoint p{snap(in[k].lon), snap(in[k].lat)};
+        if (out.size() == start || !(out.back() == p)) out.push_back(p);
+    }
+    // A ring keeps its closing point: three corners and the closing one.
+    if (out.size() - start >= (area ? 4u : 2u)) return true;
+    out.resize(start);
+    return false;
+}
+
+// The form's lines and areas no finer than its scales show: points within a
+// fiftieth of a millimetre at the form's scale (an eighth of a fine
+// screen's pixel, less at every smaller scale the form serves) are one. A
+// harbour cell's depth areas shown at an overview keep fewer of
+// their points, which every visit of a new scale prepares. Neighbours that
+// share an edge keep sharing it: the same point snaps the same way in both.
+// The coverage is kept exactly (which cell shows where).
+void SnapShapes(Feature& f, uint32_t formScale) {
+    if ((f.kind != GeometryKind::Line && f.kind != GeometryKind::Area) || f.classCode == objclass::M_COVR) return;
+    // The step in units of 2^32 per turn (some 9.3 mm each along a meridian), a power of two.
+    const double units = formScale * 2e-5 / 0.0093;
+    if (!(units >= 2.0)) return;
+    uint32_t step = 1;
+    while (step <= units / 2 && step < (1u << 20)) step *= 2;
+    const bool area = f.kind == GeometryKind::Area;
+    std::vector<GeoPoint> points;
+    points.reserve(f.points.size() / 2);
+    std::vector<uint32_t> sizes;
+    const std::vector<uint32_t> whole{static_cast<uint32_t>(f.points.size())};
+    const std::vector<uint32_t>& parts = f.partSizes.empty() ? whole : f.partSizes;
+    uint32_t at = 0;
+    for (uint32_t n : parts) {
+        n = std::min<uint32_t>(n, static_cast<uint32_t>(f.points.size()) - at);
+        const size_t before = points.size();
+        if (!SnapPart(f.points.data() + at, n, area, step, points))
+            points.insert(points.end(), f.points.begin() + at, f.points.begin() + at + n);
+        sizes.push_back(static_cast<uint32_t>(points.size() - before));
+        at += n;
+    }
+    if (points.size() == f.points.size()) return;
+    points.shrink_to_fit();
+    f.points = std::move(points);
+    if (!f.partSizes.empty()) f.partSizes = std::move(sizes);
+}
+
 // The form's features from the cell's, copied or moved; counted first, so
 // that each goes over once, not again as the list grows.
 template <typename Cell>
@@ -38,7 +92,10 @@ CellDataPtr FormOf(Cell& cell, uint32_t formScale) {
     form->features.reserve(static_cast<size_t>(std::count_if(
         cell.features.begin(), cell.features.end(), [&](const Feature& f) { return !HiddenInForm(f, formScale); })));
     for (auto& f : cell.features)
-        if (!HiddenInForm(f, formScale)) form->features.push_back(std::move(f));
+        if (!HiddenInForm(f, formScale)) {
+            form->features.push_back(std::move(f));
+            SnapShapes(form->features.back(), formScale);
+        }
     return form;
 }
 

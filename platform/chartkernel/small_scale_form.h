@@ -4,9 +4,11 @@
 // its compilation scale still draws. Features whose SCAMIN hides them at the
 // form's scale and smaller are left out (depth areas, depth contours, lights
 // and the coverage stay: the safety contour, the dangers' surrounding water
-// and the light descriptions are worked out from them). Shapes are kept
-// exactly: the prepared form simplifies them per scale band as for any
-// cell. A view of hundreds of harbour cells at an overview scale draws them
+// and the light descriptions are worked out from them). Lines and areas
+// are snapped to a fiftieth of a millimetre at the form's scale, finer than
+// any scale it serves can show, which leaves an overview fewer of a
+// harbour cell's points to prepare; the prepared form simplifies them per
+// scale band as for any cell. A view of hundreds of harbour cells at an overview scale draws them
 // without reading the cells again.
 
 #include <cstdint>

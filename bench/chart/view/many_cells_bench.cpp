@@ -12,6 +12,9 @@
 // machine's cores, memory and load; five steps each, their median printed
 // (the full redraws' after both scales were drawn once, the first visit of
 // the other scale beside it). Goal: redraws under 100 ms, memory bounded.
+// Before them, a zoom sequence through eight scales none drawn before, as
+// the mariner's steps at an overview are (BM_ManyCellsZoomSequence): the
+// first visit of a new scale and each step's median and maximum.
 // PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn, GRAB_DIR=folder
 // the picture of each full redraw's scale (grid_<divisor>.png) and the
 // whole grid in the night colours (grid_night.png).
@@ -183,7 +186,9 @@ void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItem
     if (state.iterations() > 0) {
         state.counters["pass_cpu_ms"] = cpu.PerStepMs(state.iterations());
         const PortrayedCells::Statistics now = PortrayedCells::Shared().Stats();
-        const auto perStep = [&](uint64_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
+        const auto perStep = [&](uint64_t n) {
+            return static_cast<double>(n) / static_cast<double>(state.iterations());
+        };
         state.counters["kept_taken"] = perStep(now.hits - use.before.hits);
         state.counters["kept_missed"] = perStep(now.misses - use.before.misses);
         state.counters["kept_refused"] = perStep(now.refused - use.before.refused);
@@ -220,6 +225,53 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
         many.windowImage.save(QString("%1/grid_%2.png").arg(dir).arg(state.range(0)));
     }
 }
+
+// What the mariner waits for at an overview: each wheel or button step
+// lands on a scale not drawn before. Eight such scales from the whole-grid
+// fit, x1.25 apart, in three steps, out two and in three again (those out
+// and back between the ones drawn in), each timed until its scene is
+// painted. Each iteration runs the sequence again at scales 2 % further in
+// than the last, none drawn before either. Reports the first visit (the
+// first step of the first run), the median and maximum of all steps, and
+// the median of each run's steps (run_<n>_ms); the back-and-forth figures
+// of BM_ManyCellsFullRedraw are the warm ones.
+void BM_ManyCellsZoomSequence(benchmark::State& state) {
+    ManyCells& many = Many();
+    if (!many.missing.empty()) return state.SkipWithError(many.missing.c_str());
+    // Powers of 1.25 of the steps: in, in, in, out, out, in, in, in.
+    constexpr double kSteps[] = {1, 2, 3, 2.5, 1.5, 3.5, 4, 4.5};
+    const KeptItemsUse use;
+    const OtherThreadsTime cpu;
+    std::vector<double> all;
+    int run = 0;
+    for (auto _ : state) {
+        std::vector<double> steps;
+        for (double k : kSteps) {
+            const double scale = std::floor(many.fitScale * (1.0 - 0.02 * run) / std::pow(1.25, k));
+            steps.push_back(many.Step(scale, many.centre));
+        }
+        if (run == 0) state.counters["first_visit_ms"] = 1e3 * steps.front();
+        state.counters["run_" + std::to_string(run) + "_ms"] = MedianMs(steps);
+        all.insert(all.end(), steps.begin(), steps.end());
+        double sum = 0;
+        for (double t : steps) sum += t;
+        state.SetIterationTime(sum);
+        ++run;
+    }
+    Report(state, cpu, use, all);
+    state.counters["max_ms"] = all.empty() ? -1 : 1e3 * *std::max_element(all.begin(), all.end());
+    state.SetLabel("8 new scales from 1:" + std::to_string(static_cast<long>(many.fitScale)));
+    if (const char* dir = std::getenv("GRAB_DIR")) {
+        // Three of the new scales as the last run drew them.
+        for (int k : {1, 3, 4}) {
+            many.Step(std::floor(many.fitScale * (1.0 - 0.02 * (run - 1)) / std::pow(1.25, kSteps[k - 1] + 0.25)),
+                      many.centre);
+            many.windowImage.save(QString("%1/grid_zoom_%2.png").arg(dir).arg(k));
+        }
+    }
+}
+BENCHMARK(BM_ManyCellsZoomSequence)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The warm figures, after it.
 BENCHMARK(BM_ManyCellsFullRedraw)->Arg(1)->Arg(16)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole grid drawn again in the night colours and back, as the

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/chartkernel/chart_fixture.h"
 #include "platform/chartkernel/chart_kernel.h"
@@ -17,12 +19,12 @@ TEST(SmallScaleForm, ServesFromAPowerOfTwoOnlyFarBeyondTheCellsScale) {
     const struct {
         uint32_t compilation, display, form;
     } cases[] = {
-        {12000, 52644, 0},       // four times its scale: the whole cell
-        {12000, 95999, 0},       // just under eight times
-        {12000, 96000, 65536},   // eight times
-        {12000, 842319, 524288}, // a grid of hundreds of cells
-        {12000, 524288, 524288}, // a power of two serves from itself
-        {0, 5000000, 0},         // no compilation scale known
+        {12000, 52644, 0},        // four times its scale: the whole cell
+        {12000, 95999, 0},        // just under eight times
+        {12000, 96000, 65536},    // eight times
+        {12000, 842319, 524288},  // a grid of hundreds of cells
+        {12000, 524288, 524288},  // a power of two serves from itself
+        {0, 5000000, 0},          // no compilation scale known
     };
     for (const auto& c : cases)
         EXPECT_EQ(SmallFormScale(c.compilation, c.display), c.form) << c.compilation << " at 1:" << c.display;
@@ -61,15 +63,99 @@ TEST(SmallScaleForm, LeavesOutWhatItsMinimumScaleHidesThere) {
     // the safety contour are worked out from them), as does the coverage.
     EXPECT_EQ(classes(*far), (std::vector<uint16_t>{objclass::M_COVR, objclass::LNDARE, objclass::DEPARE,
                                                     objclass::DEPARE, objclass::DEPARE, objclass::COALNE}));
-    EXPECT_EQ(classes(*near), (std::vector<uint16_t>{objclass::M_COVR, objclass::LNDARE, objclass::DEPARE,
-                                                     objclass::DEPARE, objclass::DEPARE, objclass::WRECKS,
-                                                     objclass::COALNE}));
+    EXPECT_EQ(classes(*near),
+              (std::vector<uint16_t>{objclass::M_COVR, objclass::LNDARE, objclass::DEPARE, objclass::DEPARE,
+                                     objclass::DEPARE, objclass::WRECKS, objclass::COALNE}));
     EXPECT_EQ(far->info.id, cell.info.id);
     EXPECT_EQ(far->coverage, cell.coverage);
     EXPECT_EQ(far->features.front().guid, cell.features.front().guid);
+}
 
-    // Shapes are kept as they are.
-    EXPECT_EQ(far->features.back().points, cell.features.back().points);
+// A point's distance in units, along either axis.
+int64_t UnitsApart(const GeoPoint& a, const GeoPoint& b) {
+    return std::max(std::abs(static_cast<int64_t>(a.lon) - b.lon), std::abs(static_cast<int64_t>(a.lat) - b.lat));
+}
+
+TEST(SmallScaleForm, SnapsLinesAndAreasFinerThanItsScalesShow) {
+    const CellData cell = CellWithMinimumScales();
+    const Feature& coast = cell.features.back();
+    // At 1:524 288 points within a fiftieth of a millimetre (some 10 m, 1 024
+    // units) are one; nearer, at 1:32 768, within 64 units (the line's
+    // points, some 120 units apart, all stay).
+    const struct {
+        uint32_t formScale;
+        int64_t step;
+    } cases[] = {{524288, 1024}, {32768, 64}};
+    for (const auto& c : cases) {
+        const CellDataPtr form = SmallScaleFormOf(cell, c.formScale);
+        const Feature& snapped = form->features.back();
+        ASSERT_EQ(snapped.classCode, objclass::COALNE);
+        EXPECT_LE(snapped.points.size(), coast.points.size()) << c.formScale;
+        EXPECT_EQ(snapped.partSizes, std::vector<uint32_t>{static_cast<uint32_t>(snapped.points.size())});
+        // The line keeps its ends and its path to within half a step.
+        EXPECT_LE(UnitsApart(snapped.points.front(), coast.points.front()), c.step / 2);
+        EXPECT_LE(UnitsApart(snapped.points.back(), coast.points.back()), c.step / 2);
+        for (const GeoPoint& p : snapped.points) {
+            int64_t nearest = INT64_MAX;
+            for (const GeoPoint& q : coast.points) nearest = std::min(nearest, UnitsApart(p, q));
+            EXPECT_LE(nearest, c.step / 2) << c.formScale;
+        }
+    }
+    // Farther out, fewer points.
+    EXPECT_LT(SmallScaleFormOf(cell, 524288)->features.back().points.size() * 4,
+              SmallScaleFormOf(cell, 32768)->features.back().points.size());
+    // The coverage is kept exactly.
+    const CellDataPtr far = SmallScaleFormOf(cell, 524288);
+    ASSERT_EQ(far->features.front().classCode, objclass::M_COVR);
+    EXPECT_EQ(far->features.front().points, cell.features.front().points);
+}
+
+TEST(SmallScaleForm, NeighboursKeepTheirSharedEdgeAndSmallRingsStayWhole) {
+    CellData cell = testing::HarbourCell("HARBOUR2", 5, 12000);
+    cell.features.clear();
+    // A wiggly edge two depth areas share, one on each side, and a rock's
+    // ring smaller than the step.
+    std::vector<GeoPoint> edge;
+    for (int i = 0; i <= 200; ++i) edge.push_back(Geo(58.9 + i * 3e-6, 10.6 + 2e-6 * std::sin(i * 0.7)));
+    auto area = [](uint16_t code, std::vector<GeoPoint> ring) {
+        Feature f;
+        f.classCode = code;
+        f.kind = GeometryKind::Area;
+        f.points = std::move(ring);
+        f.partSizes = {static_cast<uint32_t>(f.points.size())};
+        f.ringFlags = {1};
+        testing::Bound(&f);
+        return f;
+    };
+    std::vector<GeoPoint> east = edge, west(edge.rbegin(), edge.rend());
+    east.insert(east.end(), {Geo(58.9006, 10.61), Geo(58.9, 10.61), edge.front()});
+    west.insert(west.end(), {Geo(58.9, 10.59), Geo(58.9006, 10.59), edge.back()});
+    cell.features.push_back(area(objclass::DEPARE, east));
+    cell.features.push_back(area(objclass::DEPARE, west));
+    const std::vector<GeoPoint> rock = {Geo(58.95, 10.6), Geo(58.95, 10.600001), Geo(58.950001, 10.600001),
+                                        Geo(58.95, 10.6)};
+    cell.features.push_back(area(objclass::LNDARE, rock));
+    Feature line;
+    line.classCode = objclass::DEPCNT;
+    line.kind = GeometryKind::Line;
+    line.points = edge;
+    testing::Bound(&line);
+    cell.features.push_back(line);
+
+    const CellDataPtr far = SmallScaleFormOf(cell, 524288);
+    ASSERT_EQ(far->features.size(), 4u);
+    const Feature &e = far->features[0], &w = far->features[1], &snappedEdge = far->features[3];
+    EXPECT_LT(snappedEdge.points.size(), edge.size() / 4);
+    EXPECT_TRUE(snappedEdge.partSizes.empty());
+    // Every point of the edge as snapped is a corner of both areas.
+    for (const GeoPoint& p : snappedEdge.points) {
+        EXPECT_NE(std::find(e.points.begin(), e.points.end(), p), e.points.end());
+        EXPECT_NE(std::find(w.points.begin(), w.points.end(), p), w.points.end());
+    }
+    // The rings stay closed.
+    EXPECT_EQ(e.points.front(), e.points.back());
+    EXPECT_EQ(e.partSizes, std::vector<uint32_t>{static_cast<uint32_t>(e.points.size())});
+    EXPECT_EQ(far->features[2].points, rock);
 }
 
 class SmallFormQuery : public ::testing::Test {
