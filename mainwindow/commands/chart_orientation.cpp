@@ -33,6 +33,20 @@ std::optional<double> FollowedRotation(int item, char radarLetter, double headin
     return Normalised(heading);
 }
 
+bool Served(int item, bool headingKnown, bool courseKnown) {
+    item = ClampItem(item);
+    if (item == kNorthUp) return true;
+    if (item == kHeadUp) return headingKnown;
+    return headingKnown || courseKnown;
+}
+
+std::string NotServedText(int item, bool headingKnown, bool courseKnown) {
+    if (Served(item, headingKnown, courseKnown)) return {};
+    const int shown = ClampItem(item);
+    if (shown == kHeadUp) return "Head up not available: no heading. Chart north up";
+    return std::string(kItemTexts[shown]) + " not available: no heading or course. Chart north up";
+}
+
 double Normalised(double degrees) {
     if (!std::isfinite(degrees)) return 0;
     double d = std::fmod(degrees, 360.0);

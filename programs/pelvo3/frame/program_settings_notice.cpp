@@ -22,6 +22,10 @@ std::string SettingsNotKeptText() {
     return text;
 }
 
+std::string DraughtNotSetText() {
+    return "The ship's draught is not set: enter it as \"Ship draught\" on the Setup page of the settings.";
+}
+
 bool SaveProgramStateTold() {
     if (SettingsHeldForTheDemo()) return false;  // the demo's ship is not the mariner's
     const shell::SettingsSaveResult result = SaveProgramState();
@@ -49,12 +53,19 @@ void ProgramSettingsNotice::ConnectMainWindow(mainwindow::MainWindow& window) {
     // A status bar made after the window showed stays hidden unless shown.
     bar->show();
     label_->setVisible(context_.records.settings.mmsi == shell::kNewBlockMmsi);
+    draughtLabel_ = new QLabel(QString::fromStdString(DraughtNotSetText()), &window);
+    draughtLabel_->setObjectName("lbDraughtNotSet");
+    draughtLabel_->setStyleSheet(label_->styleSheet());
+    bar->addPermanentWidget(draughtLabel_);
+    draughtLabel_->setVisible(context_.records.settings.draught <= 0);
 }
 
 void ProgramSettingsNotice::SecondTick() {
     if (!label_) return;
     const bool notKept = context_.records.settings.mmsi == shell::kNewBlockMmsi;
     if (label_->isHidden() == notKept) label_->setVisible(notKept);
+    const bool noDraught = context_.records.settings.draught <= 0;
+    if (draughtLabel_ && draughtLabel_->isHidden() == noDraught) draughtLabel_->setVisible(noDraught);
 }
 
 bool ProgramSettingsNotice::Shown() const { return label_ && !label_->isHidden(); }

@@ -361,6 +361,16 @@ TEST_F(MainSettingsTest, WheelOverDistanceIsWrittenFromItsControl) {
     values.mainWindow.wheelOverDistance = 30;
     ASSERT_TRUE(Save());
     EXPECT_EQ(IniValue("MenuSetup", "wol_dist"), "30");
+    // Switched off by the mariner while track mode left its distance (or its
+    // -1 in a turn) in the setting: the mariner's value is kept.
+    block->wolDist = 108;
+    values.mainWindow.wheelOverDistance = -1;
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(IniValue("MenuSetup", "wol_dist"), "-1");
+    block->wolDist = -1;
+    values.mainWindow.wheelOverDistance = 45;
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(IniValue("MenuSetup", "wol_dist"), "45");
 }
 
 TEST_F(MainSettingsTest, SelectedChartDatabasesAreKeyedByTheirName) {
