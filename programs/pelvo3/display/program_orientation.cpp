@@ -147,7 +147,8 @@ void ProgramOrientation::Refresh() {
 void ProgramOrientation::Change(int item) {
     const sensors::OwnShipState& own = context_.records.ownShip;
     const bool heading = HeadingKnown(), course = CourseKnown();
-    const double reference = heading ? own.heading : haveHeading_ ? heading_ : own.cog;
+    // The heading the last own-ship update showed (its course without a heading).
+    const double reference = haveHeading_ ? heading_ : heading ? own.heading : own.cog;
     orientation::Change c = orientation::ChangeTo(item, reference, kRadarLetter, own.cog);
     // Without its reference the chart is north up, and says so, until it comes.
     served_ = orientation::Served(c.item, heading, course);

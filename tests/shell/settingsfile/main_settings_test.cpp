@@ -373,6 +373,18 @@ TEST_F(MainSettingsTest, WheelOverDistanceIsWrittenFromItsControl) {
     EXPECT_EQ(IniValue("MenuSetup", "wol_dist"), "45");
 }
 
+// The type 2 autopilot's authorisation is the installation's: eight
+// characters from [Setup], another length ignored for the default.
+TEST_F(MainSettingsTest, TheAutopilotAuthorisationIsTheInstallations) {
+    WriteIni("[Setup]\ntc_ap_authorisation=0A0B0C0D\n");
+    Start();
+    EXPECT_STREQ(values.trackControl.tc_ap_authorisation, "0A0B0C0D");
+    values = SettingsFileValues{};
+    WriteIni("[Setup]\ntc_ap_authorisation=0A0B\n");
+    Start();
+    EXPECT_STREQ(values.trackControl.tc_ap_authorisation, "1EC61162");
+}
+
 TEST_F(MainSettingsTest, SelectedChartDatabasesAreKeyedByTheirName) {
     block->mmsi = 211000000;
     values.mainWindow.chartDbList = {{"  World [C:\\Charts\\World]", true},
