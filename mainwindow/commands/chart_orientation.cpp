@@ -35,16 +35,12 @@ std::optional<double> FollowedRotation(int item, char radarLetter, double headin
 
 bool Served(int item, bool headingKnown, bool courseKnown) {
     item = ClampItem(item);
-    if (item == kNorthUp) return true;
-    if (item == kHeadUp) return headingKnown;
-    return headingKnown || courseKnown;
+    return item == kNorthUp || headingKnown || courseKnown;
 }
 
 std::string NotServedText(int item, bool headingKnown, bool courseKnown) {
     if (Served(item, headingKnown, courseKnown)) return {};
-    const int shown = ClampItem(item);
-    if (shown == kHeadUp) return "Head up not available: no heading. Chart north up";
-    return std::string(kItemTexts[shown]) + " not available: no heading or course. Chart north up";
+    return std::string(kItemTexts[ClampItem(item)]) + " not available: no heading or course. Chart north up";
 }
 
 double Normalised(double degrees) {

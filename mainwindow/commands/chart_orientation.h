@@ -43,9 +43,8 @@ bool HeadUp(int item, char radarLetter);
 std::optional<double> FollowedRotation(int item, char radarLetter, double heading);
 
 // Whether the chart can be turned as the item asks with the references at
-// hand: head up needs the heading; course up (and a radar's item, whose own
-// orientation no radar reports here) the heading or, without it, the course.
-// North up is always served.
+// hand: every item but north up turns by the heading or, without one, by the
+// course (a radar's item too: no radar reports its own orientation here).
 bool Served(int item, bool headingKnown, bool courseKnown);
 // What the chart says while the item is not served (it is drawn north up
 // then); empty while it is.

@@ -233,7 +233,7 @@ TEST_F(SettingsWatch, ScriptedWatchTheWaypointListNamesItsColumns) {
 
 // A course up kept from the last run turns the chart as soon as the course
 // comes, and says so on the chart until then; head up without a heading
-// input is drawn north up and says so.
+// input turns by the course.
 TEST_F(SettingsWatch, ScriptedWatchTheChartIsTurnedAsItsOrientationListReadsAfterARestart) {
     LoopbackSensor gps;
     ASSERT_GT(gps.port(), 0);
@@ -278,17 +278,13 @@ TEST_F(SettingsWatch, ScriptedWatchTheChartIsTurnedAsItsOrientationListReadsAfte
         ASSERT_TRUE(testsupport::WaitForChartIdle(view));
         Grab(&p.window, "orientation_course_up");
 
-        // Head up: this ship has no heading input.
+        // Head up on a ship without a heading input turns by the course.
         list->setCurrentIndex(mainwindow::orientation::kHeadUp);
         emit list->activated(mainwindow::orientation::kHeadUp);
-        EXPECT_NEAR(view.Rotation(), 0, 1e-6);
         EXPECT_TRUE(SendUntil(gps, GpsFix(at, kCourse, 8), [&] {
-            const display::OrdNotice* n = OrientationNotice(p);
-            return n && n->visible && n->text.find("Head up") != std::string::npos;
-        }, 5));
-        EXPECT_NEAR(view.Rotation(), 0, 1e-6) << "head up turned by the course";
-        EXPECT_EQ(list->currentIndex(), mainwindow::orientation::kHeadUp);
-        Grab(&p.window, "orientation_head_up_without_heading");
+            return std::fabs(mainwindow::orientation::AngleBetween(view.Rotation(), wanted)) < 1.0;
+        }, 10)) << "head up left the chart at " << view.Rotation();
+        EXPECT_TRUE(p.context.display->NoticeStates().orientationNotServed.empty());
         // North up again: nothing to say.
         list->setCurrentIndex(mainwindow::orientation::kNorthUp);
         emit list->activated(mainwindow::orientation::kNorthUp);

@@ -44,7 +44,7 @@ protected:
         if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built";
         StartChart(1100, 800);
         StartInteraction();
-        // A heading sensor reports: course and head up are served.
+        // A heading sensor reports: course and head up turn by it.
         context.records.sensorTimeouts[shell::kTimeoutHeading1] = 10;
         orientation_.ConnectMainWindow(window);
         list_ = window.findChild<QComboBox*>("DispMode");
