@@ -85,17 +85,6 @@ protected:
         EXPECT_TRUE(widget->grab().save(QStringLiteral(PELVO3_PNG_DIR "/") + name + ".png")) << name;
     }
 
-    // A route of three waypoints drawn on the chart and ended with the right button.
-    static void DrawRoute(RunningProgram& p) {
-        ClickButton(p, "RouteBtn");
-        ClickButton(p, "btnDrawRt");
-        const QSize area = p.window.ChartArea().size();
-        Click(p, QPoint(area.width() / 3, area.height() / 2));
-        Click(p, QPoint(area.width() / 2, area.height() / 2 - 40));
-        Click(p, QPoint(2 * area.width() / 3, area.height() / 2));
-        Click(p, QPoint(2 * area.width() / 3, area.height() / 2), Qt::RightButton);
-    }
-
     // The fix in the middle of the route's first leg, on the leg's course at 6 kn.
     static std::string FixOnFirstLeg(const shell::R_typ& route) {
         const GeoPoint from{route.wp[0].lon, route.wp[0].lat}, to{route.wp[1].lon, route.wp[1].lat};

@@ -936,13 +936,7 @@ TEST_F(ProgramWatch, ScriptedWatchKeepsAWaypointMovedOnTheChart) {
         chart::view::MapView& view = *p.context.mainView;
         Wait(1500);  // the window has its size
         ASSERT_TRUE(testsupport::WaitForChartIdle(view));
-        ClickButton(p, "RouteBtn");
-        ClickButton(p, "btnDrawRt");
-        const QSize area = p.window.ChartArea().size();
-        Click(p, QPoint(area.width() / 3, area.height() / 2));
-        Click(p, QPoint(area.width() / 2, area.height() / 2 - 40));
-        Click(p, QPoint(2 * area.width() / 3, area.height() / 2));
-        Click(p, QPoint(2 * area.width() / 3, area.height() / 2), Qt::RightButton);
+        DrawRoute(p);
         const shell::R_typ& route = p.context.records.primaryRoute;
         ASSERT_EQ(route.count, 3);
         ASSERT_EQ(route.mode, 1);

@@ -63,6 +63,18 @@ protected:
         ADD_FAILURE() << "no button " << name;
     }
 
+    // A route of three waypoints drawn on the chart from the route bar and
+    // ended with the right button.
+    static void DrawRoute(pelvo3::RunningProgram& p) {
+        ClickButton(p, "RouteBtn");
+        ClickButton(p, "btnDrawRt");
+        const QSize area = p.window.ChartArea().size();
+        Click(p, QPoint(area.width() / 3, area.height() / 2));
+        Click(p, QPoint(area.width() / 2, area.height() / 2 - 40));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2), Qt::RightButton);
+    }
+
     // What a new process would hold before the program reads its folder again.
     static void ForgetProcessState() {
         shell::SettingsBlock = shell::SettingsRecord{};
