@@ -21,6 +21,7 @@ struct NoticeRow {
 // Table order is layout order.
 constexpr NoticeRow kNotices[] = {
     {15, "ECS : NOT TO BE USED FOR NAVIGATION", ""},
+    {18, "Orientation not available", "The chart is drawn north up until the heading or course comes"},
     {6, "SSE 27 - ENC on screen is not up to date. MUST NOT be used for Primary NAVIGATION",
      "A New Edition, Re-issue or Update for this cell is missing"},
     {10, "Chart information not up-to-date", ""},
@@ -215,6 +216,10 @@ void ShowDueNotices(NoticeManager& manager, const OrdNoticeStates& s, const Noti
         return;
     }
     if (s.ecsMode) manager.Show(notice::kEcs);
+    if (!s.orientationNotServed.empty()) {
+        manager.SetTexts(notice::kOrientationNotServed, s.orientationNotServed, "");
+        manager.Show(notice::kOrientationNotServed);
+    }
     if (s.encNotUpToDate) {
         manager.SetTexts(notice::kNotUpToDate, s.notUpToDateText, s.notUpToDateHint);
         manager.Show(notice::kNotUpToDate);

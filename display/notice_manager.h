@@ -25,7 +25,7 @@ namespace notice {
 constexpr int32_t kNoEnc = 1, kNonEcdis = 2, kBetterEnc = 3, kReplay = 4, kNotUpToDate = 6, kNonEncData = 7,
                   kOverlap = 8, kNotRealTime = 9, kChartInfoOld = 10, kRouteHighlightsOff = 11,
                   kHighlightsOff = 12, kRelativeVectors = 14, kEcs = 15, kBrightnessAbove = 16,
-                  kBrightnessBelow = 17;
+                  kBrightnessBelow = 17, kOrientationNotServed = 18;
 }
 
 struct OrdNotice {
@@ -61,6 +61,8 @@ struct OrdNoticeStates {
     bool ecsMode = false;
     bool brightnessAbove = false;
     bool brightnessBelow = false;
+    // The orientation chosen cannot be served: the chart is north up.
+    std::string orientationNotServed;
     friend bool operator==(const OrdNoticeStates&, const OrdNoticeStates&) = default;
 };
 

@@ -11,11 +11,14 @@
 
 namespace interaction {
 
-enum WaypointColumn { kWpNumber, kWpName, kWpLatitude, kWpLongitude, kWpCourse, kWpDistance, kWpLane, kWpTurn,
-                      kWpRot, kWpSpeed, kWpEta, kWpColumns };
+// The grid's columns in the order the language file captions them (its
+// [WpDlg] keys 11 to 16 name columns 4 to 10, ROT fixed between): the list's
+// rows and the language table both take the numbers from here.
+enum WaypointColumn { kWpNumber, kWpName, kWpLatitude, kWpLongitude, kWpCourse, kWpDistance, kWpSpeed, kWpLane,
+                      kWpTurn, kWpRot, kWpEta, kWpColumns };
 
 inline constexpr std::array<const char*, kWpColumns> kWaypointColumnTitles = {
-    "WP", "Name", "Latitude", "Longitude", "Course", "Dist NM", "Lane NM", "Turn NM", "ROT", "Kn", "ETA"};
+    "WP", "Name", "Latitude", "Longitude", "Course", "Dist NM", "Kn", "Lane NM", "Turn NM", "ROT", "ETA"};
 
 struct WaypointRow {
     std::array<std::string, kWpColumns> cells;

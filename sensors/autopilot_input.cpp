@@ -16,7 +16,6 @@
 namespace sensors {
 
 RouteMonitorLink routeMonitorLink;
-std::string autopilotAuthorisation = "1EC61162";
 PeerContourPoint peerContour[kPeerContourPoints];
 double peerHeading = 0.0;
 double peerLatitude = 0.0;
@@ -76,11 +75,12 @@ unsigned PanzsStatus(const SentenceContext& c) {
     char status[2] = {}, mode[2] = {}, status2[2] = {}, auth[168] = {};
     int distance = 0;
     ScanLine(c.line, "%*8s%1s%1s%*s%*s%*s%1s%*s%167s%d", status, mode, status2, auth, &distance);
-    const int type = CurrentInputSettings().tcApType;
+    const InputSettings settings = CurrentInputSettings();
+    const int type = settings.tcApType;
     const bool trackInput = OnTrackControlInput(c);
     if (TrackControlAvailable() && shell::sensorTimeouts[shell::kTimeoutAutopilot] == -1 && mode[0] == 'T') HeadingModeCommand();
     if (status[0] != 'V' && status[0] != 'A') return 0;
-    const bool authorised = type != 2 || autopilotAuthorisation == auth;
+    const bool authorised = type != 2 || std::strcmp(settings.autopilotAuthorisation, auth) == 0;
     RouteMonitorLink& rm = routeMonitorLink;
     if (trackInput) {
         if (type == 2 && !std::strchr("HCDTOE", mode[0])) return 0;

@@ -53,10 +53,6 @@ struct AutopilotHooks {
 AutopilotHooks& ApHooks();
 extern RouteMonitorLink routeMonitorLink;
 
-// The eight hexadecimal characters a type 2 autopilot reports as its
-// authorisation (configuration of the installation).
-extern std::string autopilotAuthorisation;
-
 // Mode texts of the type 0/2 family ("C" "Heading ctrl" ...); empty when none.
 const char* AutopilotModeText(char mode);
 

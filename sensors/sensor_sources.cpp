@@ -50,6 +50,8 @@ InputSettings CurrentInputSettings() {
     in.boatTransducer = b.boatTransducer;
     in.draught = b.draught;
     in.newPeerFormat = f.program.new_dezeza_format;
+    std::memcpy(in.autopilotAuthorisation, f.trackControl.tc_ap_authorisation, sizeof in.autopilotAuthorisation);
+    in.autopilotAuthorisation[sizeof in.autopilotAuthorisation - 1] = '\0';
     return in;
 }
 

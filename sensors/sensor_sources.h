@@ -74,6 +74,7 @@ struct InputSettings {
     int boatTransducer = 0;               // dm
     int draught = 0;                      // dm
     bool newPeerFormat = false;           // new_dezeza_format
+    char autopilotAuthorisation[9] = {};  // what a type 2 autopilot must report
 };
 
 InputSettings CurrentInputSettings();

@@ -300,7 +300,10 @@ struct SettingsRecord {
     // mariner left them (0 in new blocks and in blocks saved before, which
     // start with both down: the stored tracks, symbols and lines shown).
     uint8_t objectButtonsKept;
-    uint8_t reserved14190[6];
+    // 14190: 1 while the primary route is monitored: the next start monitors
+    // it again, whatever the route-activation setting (0 in older blocks).
+    uint8_t primaryRouteMonitored;
+    uint8_t reserved14191[5];
     uint32_t primaryRouteDbId;    // 14196: 0 none
     uint32_t secondaryRouteDbId;  // 14200
     int8_t colourScheme;          // 14204: 0 day, 1 dusk, 2 night
@@ -597,6 +600,7 @@ PELVO_SETTINGS_AT(trackBtnDown, 14181);
 PELVO_SETTINGS_AT(arpa2BtnDown, 14187);
 PELVO_SETTINGS_AT(targetButtonsKept, 14188);
 PELVO_SETTINGS_AT(objectButtonsKept, 14189);
+PELVO_SETTINGS_AT(primaryRouteMonitored, 14190);
 PELVO_SETTINGS_AT(primaryRouteDbId, 14196);
 PELVO_SETTINGS_AT(secondaryRouteDbId, 14200);
 PELVO_SETTINGS_AT(colourScheme, 14204);

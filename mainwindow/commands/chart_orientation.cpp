@@ -33,6 +33,16 @@ std::optional<double> FollowedRotation(int item, char radarLetter, double headin
     return Normalised(heading);
 }
 
+bool Served(int item, bool headingKnown, bool courseKnown) {
+    item = ClampItem(item);
+    return item == kNorthUp || headingKnown || courseKnown;
+}
+
+std::string NotServedText(int item, bool headingKnown, bool courseKnown) {
+    if (Served(item, headingKnown, courseKnown)) return {};
+    return std::string(kItemTexts[ClampItem(item)]) + " not available: no heading or course. Chart north up";
+}
+
 double Normalised(double degrees) {
     if (!std::isfinite(degrees)) return 0;
     double d = std::fmod(degrees, 360.0);

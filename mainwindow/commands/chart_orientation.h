@@ -6,6 +6,7 @@
 // turned chart is worth drawing again.
 
 #include <optional>
+#include <string>
 
 namespace mainwindow::orientation {
 
@@ -40,6 +41,14 @@ bool HeadUp(int item, char radarLetter);
 // The rotation an own-ship update turns the chart to; none when the
 // orientation stays where the change put it.
 std::optional<double> FollowedRotation(int item, char radarLetter, double heading);
+
+// Whether the chart can be turned as the item asks with the references at
+// hand: every item but north up turns by the heading or, without one, by the
+// course (a radar's item too: no radar reports its own orientation here).
+bool Served(int item, bool headingKnown, bool courseKnown);
+// What the chart says while the item is not served (it is drawn north up
+// then); empty while it is.
+std::string NotServedText(int item, bool headingKnown, bool courseKnown);
 
 // Degrees brought into 0..360.
 double Normalised(double degrees);

@@ -43,7 +43,8 @@ constexpr Button kRouteButtons[] = {
     {"btnAddRt", "Add", "Pick a stored route to add", "RtAddExecute", true},
     {"btnDrawRt", "Draw", "Draw a new route", "RtDrawExecute", true},
     {"btnDrawPlusRt", "Draw+", "Continue drawing the route", "RtDrawPlusExecute", true},
-    {"btnActivate", "Activate", "Check and monitor the route", "btnActivateClick", false},
+    // Down while the route is monitored.
+    {"btnActivate", "Activate", "Check and monitor the route", "btnActivateClick", true},
     {"btnChangeRt", "Change", "Change the route", "RtEditExecute", true},
     {"btnRtBack", "Reverse", "Reverse the route", "btnRtBackExecute", false},
     {"btnCopyRt", "Copy", "Store a copy of the route", "RtCopyExecute", true},

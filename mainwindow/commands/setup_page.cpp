@@ -133,8 +133,13 @@ void SetupPage::OfferFunctionKeys(bool offered) {
 void SetupPage::Show(const SetupPageValues& values) {
     showing_ = true;
     values_ = values;
+    // A draught never set reads so on both controls, not 0.0 m beside a 1.
+    const bool draughtSet = values.draughtDm > 0;
+    draught_->setMinimum(draughtSet ? 1 : 0);
+    draught_->setSpecialValueText(draughtSet ? QString() : QStringLiteral("not set"));
     draught_->setValue(values.draughtDm);
-    draughtText_->setText(QString::fromStdString(shipsettings::DraughtText(values.draughtDm)));
+    draughtText_->setPlaceholderText(QStringLiteral("not set"));
+    draughtText_->setText(draughtSet ? QString::fromStdString(shipsettings::DraughtText(values.draughtDm)) : QString());
     chartSets_->clear();
     for (std::size_t i = 0; i < values.chartSets.size(); ++i) {
         auto* item = new QListWidgetItem(QString::fromStdString(values.chartSets[i]), chartSets_);

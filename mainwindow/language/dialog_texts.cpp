@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "interaction/waypoint_list.h"
 #include "mainwindow/language/language_apply.h"
 
 namespace language {
@@ -58,7 +59,7 @@ void AddTrackLengthItem(ApplyContext& c) {
 }
 
 // The rate-of-turn column is not translated.
-void RateOfTurnColumn(ApplyContext& c) { c.targets().Set(c.Ref("Grid", TextKind::kColumn, 9), "ROT"); }
+void RateOfTurnColumn(ApplyContext& c) { c.targets().Set(c.Ref("Grid", TextKind::kColumn, interaction::kWpRot), "ROT"); }
 
 // The sensor overview's title names this station's address and says when
 // routes are replicated; its base text is kept by the main window.
@@ -252,15 +253,16 @@ constexpr Row kWpDlg[] = {
     Caption("8", "ckShowLanes").Or("txLane"),
     Caption("9", "txTurn"),
     Caption("10", "txZone"),
-    Column("11", "Grid", 4),
-    Column("12", "Grid", 5),
-    Column("13", "Grid", 6),
-    Column("14", "Grid", 7),
-    Column("15", "Grid", 8),
+    Column("11", "Grid", interaction::kWpCourse),
+    Column("12", "Grid", interaction::kWpDistance),
+    Column("13", "Grid", interaction::kWpSpeed),
+    Column("14", "Grid", interaction::kWpLane),
+    Column("15", "Grid", interaction::kWpTurn),
     Special(RateOfTurnColumn),
-    Column("16", "Grid", 10),
-    Column("17", "Grid", 11),
-    Column("18", "Grid", 12),
+    Column("16", "Grid", interaction::kWpEta),
+    // Delay and notes: the list has no such columns; their keys are read all the same.
+    Column("17", "Grid", interaction::kWpColumns),
+    Column("18", "Grid", interaction::kWpColumns + 1),
 };
 
 // ---------------------------------------------------------------- ReplayDlg (ReplayDlg)

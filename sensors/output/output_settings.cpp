@@ -39,8 +39,9 @@ void LoadOutputSettings(const shell::SettingsRecord& block, const settingsfile::
     out.radarXteFix = values.program.radar_xte_fix;
     out.routeToRadarPort = values.mainWindow.route_to_radar_port;
     out.timeZone = block.timeZone;
-    std::memset(out.np5000Authorisation, 0, sizeof out.np5000Authorisation);
-    std::strncpy(out.np5000Authorisation, sensors::autopilotAuthorisation.c_str(), sizeof out.np5000Authorisation - 1);
+    static_assert(sizeof out.np5000Authorisation == sizeof values.trackControl.tc_ap_authorisation);
+    std::memcpy(out.np5000Authorisation, values.trackControl.tc_ap_authorisation, sizeof out.np5000Authorisation);
+    out.np5000Authorisation[sizeof out.np5000Authorisation - 1] = '\0';
 }
 
 }  // namespace sensors::output

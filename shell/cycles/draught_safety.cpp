@@ -7,8 +7,11 @@ namespace cycles {
 DraughtSafety StartDraughtAndSafety(int32_t savedDraught, int16_t draughtMin, int16_t draughtMax, int16_t safety,
                                     int16_t safeDepth) {
     DraughtSafety out;
-    const int32_t low = std::min<int32_t>(draughtMin, draughtMax);
-    out.draught = savedDraught > 0 ? std::clamp<int32_t>(savedDraught, low, draughtMax) : draughtMax;
+    // Limits the installation left unset (0) limit nothing but the control's
+    // range: the mariner's draught is kept, not cut to 0 at every start.
+    const int32_t high = draughtMax > 0 ? draughtMax : kDraughtControlMaximum;
+    const int32_t low = std::min<int32_t>(std::max<int32_t>(draughtMin, 1), high);
+    out.draught = savedDraught > 0 ? std::clamp<int32_t>(savedDraught, low, high) : std::max<int32_t>(draughtMax, 0);
     // Whole metres, rounded up.
     out.safetyMinimum = std::max<int32_t>(safeDepth, (out.draught + 9) / 10);
     out.safety = safety;

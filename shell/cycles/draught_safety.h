@@ -3,11 +3,15 @@
 // The draught and the safety contour as the start applies them from the
 // stored settings. The draught the mariner last set is kept, brought inside
 // the ship's draught limits; only a draught never set starts at the
-// deepest. The safety contour is never shallower than the draught.
+// deepest (0, not set, when the installation gives no deepest: the program
+// asks for it). The safety contour is never shallower than the draught.
 
 #include <cstdint>
 
 namespace cycles {
+
+// The draught control's range, dm.
+constexpr int32_t kDraughtControlMaximum = 500;
 
 struct DraughtSafety {
     int32_t draught = 0;        // dm

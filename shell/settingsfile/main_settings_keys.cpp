@@ -130,7 +130,8 @@ void AfterShipData(ReadContext& ctx) {
 double SafetyDepthDefault(SettingsTargets& t, int) { return t.block.safety; }
 
 FieldRef WheelOverSource(SettingsTargets& t, int) {
-    if (t.values.mainWindow.wheelOverDistance >= 0) return FieldRef(t.values.mainWindow.wheelOverDistance);
+    if (t.values.mainWindow.wheelOverDistance != kWheelOverControlUnset)
+        return FieldRef(t.values.mainWindow.wheelOverDistance);
     return SETTINGS_FIELD(t.block, wolDist);
 }
 
@@ -290,6 +291,7 @@ const KeyRow kSetupKeys[] = {
     Key("fitness_alarm_port", I, kRead, BLOCK(fitnessAlarmPort)).Fixed(0),
     Key("fitness_alarm_mode", I, kRead, VALUE(sensors.fitness_alarm_mode)).Fixed(0),
     Key("tc_np5000_update_state", I, kRead, VALUE(trackControl.tc_np5000_update_state)).Fixed(0),
+    Key("tc_ap_authorisation", S, kRead, VALUE(trackControl.tc_ap_authorisation)).FixedText("1EC61162").Valid(8, 8),
     Key("tc_class_AW", B, kRead, BLOCK(tcClassAW)).Fixed(1),
     Key("select_wp_access", B, kRead, BLOCK(selectWpAccess)).Fixed(0),
     Key("unit_3", B, kRead, VALUE(program.unit_3)).Fixed(0),

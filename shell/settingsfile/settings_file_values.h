@@ -9,12 +9,15 @@
 // with.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace settingsfile {
 
 constexpr int kSensorFunctions = 30;
+// The wheel-over control before the start has given it its position.
+constexpr int32_t kWheelOverControlUnset = std::numeric_limits<int32_t>::min();
 constexpr int kNavtexSelectionFlags = 32;
 
 // Sensor interfaces: IEC 61162-450 inputs and outputs chosen in the file.
@@ -46,6 +49,9 @@ struct TrackControlFileValues {
     int32_t tc_np5000_update_state = 0;
     bool off_course_alarm_enabled = false;
     float offCourseLimitDeg = 90.0f;  // off_course_alarm_limit x 0.1
+    // The eight hexadecimal characters a type 2 autopilot reports as its
+    // authorisation, and the NP5000's answer carries: the installation's.
+    char tc_ap_authorisation[9] = "1EC61162";
 };
 
 // Alert-sentence options of the alert manager.
@@ -124,9 +130,11 @@ struct MainWindowFileValues {
     bool warning_special = true;
     bool warning_navhazards = false;
     bool warning_repeat_60s = true;
-    // The wheel-over distance control, written as wol_dist; -1 while the
-    // control is not set up (the block's value is written then).
-    int32_t wheelOverDistance = -1;
+    // The wheel-over distance control (0.01 NM, -1 off), written as
+    // wol_dist: the mariner's value, which a track-control autopilot never
+    // overwrites. kWheelOverControlUnset until the start sets it up (the
+    // block's value is written then).
+    int32_t wheelOverDistance = kWheelOverControlUnset;
     std::vector<ChartDbEntry> chartDbList;
     std::string radar_net_own_ip = "0.0.0.0";
     int32_t route_to_radar_port = 15003;
@@ -143,6 +151,12 @@ struct MainWindowFileValues {
     bool last_sel_r1_wptour = false;
     int32_t hintFontSize = 0;  // 0: the application's own; else coastal_hint_size
 };
+
+// The wheel-over distance the mariner set on its control (0.01 NM, -1 off);
+// the block's value while the control is not set up.
+inline int32_t WheelOverControl(const MainWindowFileValues& v, int32_t blockValue) {
+    return v.wheelOverDistance != kWheelOverControlUnset ? v.wheelOverDistance : blockValue;
+}
 
 // Program-wide switches of [Setup] and [Options].
 struct ProgramFileValues {

@@ -1,6 +1,9 @@
 #include "sensors/autopilot_input.h"
 
+#include <cstring>
+
 #include "sensors/input_fixture.h"
+#include "shell/settingsfile/settings_file_values.h"
 
 namespace sensortest {
 namespace {
@@ -38,7 +41,7 @@ protected:
 
 TEST_F(AutopilotTest, TypeTwoWithoutItsAuthorisationFallsBackToHeadingMode) {
     shell::SettingsBlock.tcApType = 2;
-    Feed(4, Status('A', 'T', autopilotAuthorisation));
+    Feed(4, Status('A', 'T', "1EC61162"));  // the value an installation starts with
     EXPECT_EQ(ownShip.autopilotMode, 'T');
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Track control");
@@ -53,9 +56,21 @@ TEST_F(AutopilotTest, TypeTwoWithoutItsAuthorisationFallsBackToHeadingMode) {
     EXPECT_EQ(raised.back().key, 1560) << "track mode ended by a refused autopilot";
 }
 
+// The authorisation is the installation's own, read from its settings as
+// each status comes: the default one is then refused.
+TEST_F(AutopilotTest, TypeTwoIsCheckedAgainstTheInstallationsAuthorisation) {
+    shell::SettingsBlock.tcApType = 2;
+    std::strcpy(settingsfile::settingsFileValues.trackControl.tc_ap_authorisation, "0A0B0C0D");
+    Feed(4, Status('A', 'T', "1EC61162"));
+    EXPECT_EQ(ownShip.autopilotMode, 'X');
+    std::strcpy(settingsfile::settingsFileValues.trackControl.tc_ap_authorisation, "1EC61162");
+    Feed(4, Status('A', 'H', "1EC61162"));
+    EXPECT_EQ(ownShip.autopilotMode, 'H');
+}
+
 TEST_F(AutopilotTest, LeavingTrackModeClearsTheAlertAndRaisesOnlyWhenNotReady) {
     shell::SettingsBlock.tcApType = 2;
-    const std::string& auth = autopilotAuthorisation;
+    const std::string auth = settingsfile::settingsFileValues.trackControl.tc_ap_authorisation;
     Feed(4, Status('A', 'T', auth) + Status('A', 'H', auth));
     EXPECT_EQ(ownShip.autopilotMode, 'H');
     ASSERT_EQ(cleared.size(), 1u);

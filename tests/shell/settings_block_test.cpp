@@ -70,7 +70,7 @@ TEST(SettingsRecordLayout, ReservedRangesAreTheUnnamedBytes) {
         RESERVED(12746, 12747, reserved12746), RESERVED(12758, 12759, reserved12758),
         RESERVED(12783, 12785, reserved12783), RESERVED(12897, 12913, reserved12897),
         RESERVED(12916, 12921, reserved12916), RESERVED(14173, 14180, reserved14173),
-        RESERVED(14190, 14195, reserved14190), RESERVED(12723, 12723, reserved12723),
+        RESERVED(14191, 14195, reserved14191), RESERVED(12723, 12723, reserved12723),
         RESERVED(12735, 12735, reserved12735), RESERVED(12775, 12775, reserved12775),
         RESERVED(12843, 12843, reserved12843), RESERVED(12873, 12873, reserved12873),
         RESERVED(12879, 12879, reserved12879), RESERVED(13899, 13899, reserved13899),
@@ -84,7 +84,7 @@ TEST(SettingsRecordLayout, ReservedRangesAreTheUnnamedBytes) {
         EXPECT_EQ(r.memberSize, r.size) << "at " << r.offset;
         total += r.size;
     }
-    EXPECT_EQ(total, 144u);
+    EXPECT_EQ(total, 143u);
     EXPECT_EQ(sizeof(shell::SettingsRecord), 20028u);
     EXPECT_EQ(sizeof(shell::SettingsRecord::sensorTxt), 630u);
     EXPECT_EQ(sizeof(shell::SettingsRecord::aisDestinations), 210u);

@@ -79,6 +79,7 @@ struct SecondOrder {
         kTrackControl,
         kInteraction,
         kDemoVoyage,
+        kOrientation,
     };
 };
 

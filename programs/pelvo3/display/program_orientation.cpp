@@ -5,10 +5,12 @@
 #include <QToolBar>
 
 #include "chart/view/map_view.h"
+#include "display/notice_manager.h"
 #include "display/zoom_control.h"
 #include "mainwindow/command_registry.h"
 #include "mainwindow/commands/chart_orientation.h"
 #include "mainwindow/controls.h"
+#include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_display_control.h"
@@ -16,6 +18,7 @@
 #include "programs/pelvo3/targets/program_target_buttons.h"
 #include "sensors/own_ship.h"
 #include "shell/globals.h"
+#include "shell/sensor_slots.h"
 #include "programs/pelvo3/context/program_step_order.h"
 
 namespace pelvo3 {
@@ -46,6 +49,7 @@ ProgramOrientation::ProgramOrientation(ProgramContext& context) : context_(conte
     // North up, course up or head up; a head-up chart turns before it follows.
     steps_.Join(context_.steps.start, StartOrder::kOrientation, "orientation", [this] { ConnectMainWindow(*context_.mainWindow); });
     steps_.Join(context_.steps.stop, StopOrder::kOrientation, "orientation", [this] { Stop(); });
+    steps_.Join(context_.steps.second, SecondOrder::kOrientation, "orientation", [this] { Refresh(); });
 }
 
 ProgramOrientation::~ProgramOrientation() { Stop(); }
@@ -116,10 +120,40 @@ void ProgramOrientation::ShowItem(int item) {
     }
 }
 
+bool ProgramOrientation::HeadingKnown() const {
+    const auto& t = context_.records.sensorTimeouts;
+    return t.size() > shell::kTimeoutHeading2 && (t[shell::kTimeoutHeading1] > 0 || t[shell::kTimeoutHeading2] > 0);
+}
+
+bool ProgramOrientation::CourseKnown() const {
+    const auto& t = context_.records.sensorTimeouts;
+    const bool fromSensor = t.size() > shell::kTimeoutCogSog2 && (t[shell::kTimeoutCogSog1] > 0 || t[shell::kTimeoutCogSog2] > 0);
+    // A replay gives the ship its recorded course with its positions.
+    return fromSensor || (context_.records.inputFlags.replayMode && context_.records.ownShip.ownPositionValid);
+}
+
+void ProgramOrientation::ShowNotServed(const std::string& text) {
+    if (!context_.display) return;
+    std::string& shown = context_.display->NoticeStates().orientationNotServed;
+    if (shown == text) return;
+    shown = text;
+    if (window_) window_->Overlay().update();
+}
+
+void ProgramOrientation::Refresh() {
+    if (orientation::Served(item_, HeadingKnown(), CourseKnown()) != served_) Change(item_);
+}
+
 void ProgramOrientation::Change(int item) {
     const sensors::OwnShipState& own = context_.records.ownShip;
-    const double reference = haveHeading_ ? heading_ : own.cog;
-    const orientation::Change c = orientation::ChangeTo(item, reference, kRadarLetter, own.cog);
+    const bool heading = HeadingKnown(), course = CourseKnown();
+    // The heading the last own-ship update showed (its course without a heading).
+    const double reference = haveHeading_ ? heading_ : heading ? own.heading : own.cog;
+    orientation::Change c = orientation::ChangeTo(item, reference, kRadarLetter, own.cog);
+    // Without its reference the chart is north up, and says so, until it comes.
+    served_ = orientation::Served(c.item, heading, course);
+    if (!served_) c.rotation = 0;
+    ShowNotServed(orientation::NotServedText(c.item, heading, course));
     item_ = c.item;
     ShowItem(item_);
     // Kept in the settings block: the next start turns the chart alike.
@@ -161,8 +195,9 @@ bool ProgramOrientation::HeadUp() const { return orientation::HeadUp(item_, kRad
 void ProgramOrientation::OwnShipUpdate(float heading, bool autoDown) {
     heading_ = heading;
     haveHeading_ = true;
+    Refresh();
     chart::view::MapView* view = context_.mainView;
-    if (!autoDown || !view) return;
+    if (!served_ || !autoDown || !view) return;
     const std::optional<double> wanted = orientation::FollowedRotation(item_, kRadarLetter, heading);
     if (!wanted || !orientation::WorthTurning(view->Rotation(), *wanted)) return;
     view->SetRotation(*wanted);

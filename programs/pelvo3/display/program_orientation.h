@@ -4,7 +4,10 @@
 // `DispMode` (top tool bar) and `DispMode2` (side tool bar), the command
 // "DispModeChange" that every caller reaches (the lists, the function key,
 // the defaults), and the head-up chart turned with the ship's heading at
-// each own-ship update while the chart follows the ship. Main thread only.
+// each own-ship update while the chart follows the ship. A course or head
+// up chosen (or kept from the last run) before its heading or course has come
+// is drawn north up with a notice on the chart, and turns as soon as the
+// reference comes. Main thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -59,12 +62,20 @@ public:
     // heading while Auto is down, once it is a step off.
     void OwnShipUpdate(float heading, bool autoDown) override;
 
+    // Once a second: an item whose reference came or went is applied again.
+    void Refresh();
+    // The item chosen is drawn as it asks (north up otherwise).
+    bool Served() const { return served_; }
+
     // Asks the main cycle to apply the zoom step again (the radar range).
     PELVO_HOOK_SLOT(requestAutoZoom, void());
 
 private:
     QComboBox* MakeList(const char* name, QWidget* bar, const char* after);
     void ShowItem(int item);
+    bool HeadingKnown() const;
+    bool CourseKnown() const;
+    void ShowNotServed(const std::string& text);
 
     ProgramContext& context_;
     PartSteps steps_;  // its places in the program's steps
@@ -73,6 +84,7 @@ private:
     int item_ = 0;
     float heading_ = 0;
     bool haveHeading_ = false;
+    bool served_ = true;
 };
 
 }  // namespace pelvo3

@@ -594,8 +594,8 @@ void ProgramOverlay::FillInputs() {
     overlay::RouteLegSettings& legs = legs_.settings;
     legs.monitoring = monitor && monitor->state().monitoring;
     legs.fromWaypoint = legs.monitoring ? monitor->state().fromWaypoint : -1;
-    legs.wheelOverDistance =
-        file.mainWindow.wheelOverDistance >= 0 ? file.mainWindow.wheelOverDistance : settings.wolDist;
+    // The setting route monitoring works with (the autopilot's in track mode).
+    legs.wheelOverDistance = settings.wolDist;
     legs.wheelOverTime = -1;
     legs.showLanes = !context_.routePlanning || context_.routePlanning->EditorState().showLanes;
     if (legs.monitoring && monitor->results().hoursToWheelOver >= 0) {

@@ -25,6 +25,7 @@
 #include "programs/pelvo3/context/program_display_control.h"
 #include "display/zoom_control.h"
 #include "programs/pelvo3/context/program_chart_orientation.h"
+#include "programs/pelvo3/context/program_route_monitor_control.h"
 
 namespace pelvo3 {
 
@@ -155,6 +156,12 @@ void ProgramCycles::RestoreRoutes() {
         for (const char* button : {"RouteBtn", "RouteBtn2"})
             if (controls.Has(button)) controls.SetChecked(button, true);
     }
+    // The route monitored when the program ended (loaded here or before) is
+    // monitored again: its alerts do not wait for a second "Activate".
+    const shell::R_typ& primary = context_.records.primaryRoute;
+    if (shell::SettingsBlock.primaryRouteMonitored && primary.routeId != 0 &&
+        static_cast<uint32_t>(primary.routeId) == shell::SettingsBlock.primaryRouteDbId && context_.routeMonitor)
+        context_.routeMonitor->RequestActivation();
     restore(context_.records.secondaryRoute, shell::SettingsBlock.secondaryRouteDbId, true);
 }
 

@@ -21,6 +21,8 @@
 #include "reports/replay_record.h"
 #include "routemonitor/route_math.h"
 #include "sensors/own_ship.h"
+#include "programs/pelvo3/context/program_display_control.h"
+#include "programs/pelvo3/context/program_anti_grounding_check.h"
 #include "shell/settings_block.h"
 #include "sensors/targets/target_sentence_router.h"
 
@@ -130,6 +132,15 @@ bool ProgramDemo::Start(const std::filesystem::path& folder, std::string* why) {
         return false;
     }
     context_.records.primaryRoute = *route;
+    // The made-up ship of the demo is a small one, for the shallow water of
+    // the demo chart: 4 m draught, a 10 m safety contour and depth (a fresh
+    // folder's 30 m would flag the whole fairway).
+    shell::SettingsRecord& ship = context_.records.settings;
+    ship.draught = 40;
+    ship.safety = 10;
+    ship.safetyDepth = 10;
+    if (context_.display) context_.display->ApplyChartDisplaySettings();
+    if (context_.chartAlerts) context_.chartAlerts->ApplySettings();
     // Monitored as if the mariner pressed "Activate".
     if (context_.routeMonitor) context_.routeMonitor->RequestActivation();
     // The demo's made-up ship, route and replay are not the mariner's: the

@@ -39,6 +39,12 @@ void ApplyInitialSettings(ProgramContext& context) {
     cycles::GiveRouteStandards(context.records.primaryRoute, b);
     cycles::GiveRouteStandards(context.records.secondaryRoute, b);
 
+    // The wheel-over control takes the stored distance, within what a fitted
+    // track control allows; from now on it keeps the mariner's value, which
+    // the setting takes back whenever the autopilot leaves track mode.
+    if (AutopilotFunction(context) && b.tcMaxWol >= 10 && b.wolDist > b.tcMaxWol) b.wolDist = b.tcMaxWol;
+    context.records.settingsFile.mainWindow.wheelOverDistance = b.wolDist;
+
     // The ship's zone is the computer's: UTC and the ship's local time are
     // worked out from it from now on.
     b.timeZone = cycles::StartTimeZone(b.timeZone, shell::text::SystemTimeZoneBias());

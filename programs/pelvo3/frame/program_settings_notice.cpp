@@ -24,6 +24,10 @@ std::string SettingsNotKeptText() {
     return text;
 }
 
+std::string DraughtNotSetText() {
+    return "The ship's draught is not set: enter it as \"Ship draught\" on the Setup page of the settings.";
+}
+
 bool SaveProgramStateTold() {
     if (SettingsHeldForTheDemo()) return false;  // the demo's ship is not the mariner's
     const shell::SettingsSaveResult result = SaveProgramState();
@@ -49,6 +53,10 @@ void ProgramSettingsNotice::ConnectMainWindow(mainwindow::MainWindow& window) {
     // A status bar made after the window showed stays hidden unless shown.
     bar->show();
     label_->setVisible(context_.records.settings.mmsi == shell::kNewBlockMmsi);
+    draughtLabel_ = new QLabel(QString::fromStdString(DraughtNotSetText()), &window);
+    draughtLabel_->setObjectName("lbDraughtNotSet");
+    bar->addPermanentWidget(draughtLabel_);
+    draughtLabel_->setVisible(context_.records.settings.draught <= 0);
     Colour();
 }
 
@@ -59,9 +67,11 @@ void ProgramSettingsNotice::Colour() {
     if (scheme == scheme_) return;
     scheme_ = scheme;
     const mainwindow::ColourPair pair = mainwindow::MakeWindowColours(scheme).ui[0];
-    label_->setStyleSheet(QString("QLabel { color: %1; background: %2; padding: 2px 6px; font-weight: bold; }")
+    const QString style = QString("QLabel { color: %1; background: %2; padding: 2px 6px; font-weight: bold; }")
                               .arg(chart::view::ColorRefColour(pair.text).name(),
-                                   chart::view::ColorRefColour(pair.background).name()));
+                                   chart::view::ColorRefColour(pair.background).name());
+    label_->setStyleSheet(style);
+    if (draughtLabel_) draughtLabel_->setStyleSheet(style);
 }
 
 void ProgramSettingsNotice::SecondTick() {
@@ -69,6 +79,8 @@ void ProgramSettingsNotice::SecondTick() {
     Colour();
     const bool notKept = context_.records.settings.mmsi == shell::kNewBlockMmsi;
     if (label_->isHidden() == notKept) label_->setVisible(notKept);
+    const bool noDraught = context_.records.settings.draught <= 0;
+    if (draughtLabel_ && draughtLabel_->isHidden() == noDraught) draughtLabel_->setVisible(noDraught);
 }
 
 bool ProgramSettingsNotice::Shown() const { return label_ && !label_->isHidden(); }

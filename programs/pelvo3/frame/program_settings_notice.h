@@ -3,7 +3,9 @@
 // Settings are not kept while the ship's MMSI is the new block's: nothing
 // is saved then, and the mariner is told. The main window shows it in its
 // status bar (with how to set the MMSI) until the MMSI is set, and every
-// skipped save says so in the log (the console). Main thread only.
+// skipped save says so in the log (the console). A draught never set is
+// asked for the same way: the safety contour and the depth below the keel
+// stand on it. Main thread only.
 
 #include <string>
 
@@ -21,6 +23,8 @@ struct ProgramContext;
 
 // The text the main window shows while settings are not kept.
 std::string SettingsNotKeptText();
+// The text it shows while the ship's draught is not set.
+std::string DraughtNotSetText();
 
 // Writes the settings as SaveProgramState does; a save held back by the
 // new block's MMSI is logged. True when the settings were written.
@@ -32,7 +36,7 @@ public:
 
     // The status bar's lasting label, shown while saving waits for the MMSI.
     void ConnectMainWindow(mainwindow::MainWindow& window);
-    // Once a second: the label follows the MMSI.
+    // Once a second: the labels follow the MMSI and the draught.
     void SecondTick();
     bool Shown() const;
 
@@ -42,6 +46,7 @@ private:
     ProgramContext& context_;
     PartSteps steps_;  // its places in the program's steps
     QLabel* label_ = nullptr;
+    QLabel* draughtLabel_ = nullptr;
     int scheme_ = -1;  // the scheme its colours are of
 };
 

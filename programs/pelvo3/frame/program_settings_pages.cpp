@@ -56,14 +56,15 @@ namespace pelvo3 {
 
 namespace {
 
-mainwindow::SafetyValues FromSettings(const shell::SettingsRecord& s) {
+mainwindow::SafetyValues FromSettings(const shell::SettingsRecord& s, const settingsfile::SettingsFileValues& f) {
     mainwindow::SafetyValues v;
     v.safetyContour = s.safety;
     v.safetyDepth = s.safetyDepth;
     v.lookAheadIndex = s.safeFwd;
     v.sectorIndex = s.safeSector;
     v.boatVectorIndex = s.boatVector;
-    v.wheelOver = s.wolDist;
+    // The control's own position: a track mode's distance in the setting is not the mariner's.
+    v.wheelOver = settingsfile::WheelOverControl(f.mainWindow, s.wolDist);
     v.checkNonEnc = s.agWorld != 0;
     v.autoDangers = s.autoSafeHaz != 0;
     v.waypointAlarm = s.alarmWp != 0;
@@ -125,6 +126,7 @@ void ApplyRestoredSafetySettings(shell::SettingsRecord& s) {
 void ApplySafetyPage(ProgramContext& context, const mainwindow::SafetyValues& values) {
     const bool lookAheadChanged = values.lookAheadIndex != context.records.settings.safeFwd;
     ToSettings(values, context.records.settings);
+    context.records.settingsFile.mainWindow.wheelOverDistance = values.wheelOver;
     // The page's "Standby Mode" is the program's standby.
     if (context.standby && values.standby != context.standby->On()) context.standby->Set(values.standby);
     if (context.chartAlerts) context.chartAlerts->ApplySettings();
@@ -204,7 +206,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         pages->draughtDm = settings.draught;
         // "Always show safe hazards" keeps the automatic danger display on.
         if (settings.alwaysShowSafeHazards) settings.autoSafeHaz = 1;
-        mainwindow::SafetyValues safety = FromSettings(settings);
+        mainwindow::SafetyValues safety = FromSettings(settings, context_.records.settingsFile);
         safety.standby = context_.standby && context_.standby->On();
         pages->ShowSafety(safety);
         if (settings.alwaysShowSafeHazards)

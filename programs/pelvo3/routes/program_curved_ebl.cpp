@@ -210,8 +210,8 @@ void ProgramCurvedEbl::DrawLayer(overlay::OverlayCanvas& c) {
                 in.turnStartPassed = state.turnStartPassed;
                 in.offTrack = state.offTrackAlert;
             }
-            const int32_t control = context_.records.settingsFile.mainWindow.wheelOverDistance;
-            in.defaultTurnRadius = control >= 0 ? control : context_.records.settings.wolDist;
+            in.defaultTurnRadius = settingsfile::WheelOverControl(context_.records.settingsFile.mainWindow,
+                                                                  context_.records.settings.wolDist);
             in.rateOfTurn = context_.records.ownShip.rateOfTurn;
             manager_.UpdateFromOwnShip(own, context_.records.ownShip.cog, routeplanning::CurvedEblLead(in));
         }

@@ -181,7 +181,8 @@ routemonitor::MonitorSettings ProgramRouteMonitor::Settings() const {
     const shell::SettingsRecord& b = context_.records.settings;
     const settingsfile::SettingsFileValues& f = context_.records.settingsFile;
     routemonitor::MonitorSettings s;
-    s.wheelOverDistance = f.mainWindow.wheelOverDistance >= 0 ? f.mainWindow.wheelOverDistance : b.wolDist;
+    // The setting: in track mode the distance the autopilot reports.
+    s.wheelOverDistance = b.wolDist;
     s.trackCourseAsCts = f.sensors.track_course_as_cts;
     s.ctsSmoothDistance = static_cast<int>(f.sensors.emriCtsSmoothDistance * 100.0 + 0.5);
     s.offCourseAlarmEnabled = f.trackControl.off_course_alarm_enabled;
@@ -289,6 +290,12 @@ void ProgramRouteMonitor::TakeChangedSecondary(bool programRunning) {
 void ProgramRouteMonitor::Tick(const routemonitor::CycleGate& gate) {
     TakeChangedSecondary(gate.programRunning);
     shell::R_typ& route = context_.records.primaryRoute;
+    // Kept with the settings: a route monitored when the program ended is
+    // monitored again at the next start (a request pending counts).
+    context_.records.settings.primaryRouteMonitored = (state_.monitoring || activationRequested_) ? 1 : 0;
+    // "Activate" is down while the route is monitored.
+    if (controls_ && controls_->Has("btnActivate") && controls_->IsChecked("btnActivate") != state_.monitoring)
+        controls_->SetChecked("btnActivate", state_.monitoring);
     // A route loaded, replaced or removed since the last activation; one
     // being drawn or edited waits until it is done.
     if (controls_) {

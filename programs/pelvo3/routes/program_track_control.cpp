@@ -186,9 +186,12 @@ void ProgramTrackControl::InstallHooks() {
     };
     hooks.setTrackButton = enable("btnApTrack");
     hooks.setHeadingButton = enable("btnApHdg");
-    // Outside track mode the wheel-over distance is the Safe page's up-down,
-    // which keeps its position in the settings block.
-    hooks.wheelOverControl = [this] { return static_cast<int>(context_.records.settings.wolDist); };
+    // Outside track mode the wheel-over distance is the Safe page's up-down:
+    // the mariner's value, not the one track mode last wrote to the setting.
+    hooks.wheelOverControl = [this] {
+        return static_cast<int>(
+            settingsfile::WheelOverControl(context_.records.settingsFile.mainWindow, context_.records.settings.wolDist));
+    };
     sensors::Hooks().sendHeadingModeCommand = [this, panel] {
         if (!panel) return;
         QMetaObject::invokeMethod(panel, [this] { Heading(false); }, Qt::QueuedConnection);

@@ -82,9 +82,14 @@ public:
         client_ = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
         return client_ >= 0;
     }
+    // A connection the program dropped (a restart) is let go: the next
+    // TryAccept takes the new one.
     bool Send(const std::string& text) {
-        return client_ >= 0 &&
-               ::send(client_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+        if (client_ < 0) return false;
+        if (::send(client_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size())) return true;
+        ::close(client_);
+        client_ = -1;
+        return false;
     }
     // True when the program closed its end (the read sees end of stream);
     // the keep-alives it sent before are read past.

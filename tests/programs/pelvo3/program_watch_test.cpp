@@ -138,18 +138,6 @@ void WriteReplayAlongFirstLeg(const std::filesystem::path& programFolder, const 
 
 class ProgramWatch : public runningprogram::WatchedProgramTest {
 protected:
-    static void Click(RunningProgram& p, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget& area = p.window.ChartArea();
-        const QPointF local(at);
-        const QPointF global = area.mapToGlobal(local);
-        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&area, &move);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-        QApplication::sendEvent(&area, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&area, &release);
-    }
-
     // The mouse over the chart: moved, pressed and released one by one, as a hand does.
     static void Mouse(RunningProgram& p, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
         QWidget& area = p.window.ChartArea();
@@ -163,14 +151,6 @@ protected:
         Mouse(p, QEvent::MouseButtonPress, from, Qt::LeftButton);
         for (int i = 1; i <= 10; ++i) Mouse(p, QEvent::MouseMove, from + (to - from) * i / 10);
         Mouse(p, QEvent::MouseButtonRelease, to, Qt::LeftButton);
-    }
-    static void ClickButton(RunningProgram& p, const char* name) {
-        // The bar's own button, not a twin of the other bar.
-        for (QAbstractButton* b : p.window.findChildren<QAbstractButton*>(name)) {
-            b->click();
-            return;
-        }
-        ADD_FAILURE() << "no button " << name;
     }
 
     static GeoPoint Centre(RunningProgram& p) {
@@ -189,15 +169,6 @@ protected:
             if (inside.contains(t.screenX, t.screenY)) return slot;
         }
         return -1;
-    }
-
-    // What a new process would hold before the program reads its folder again.
-    static void ForgetProcessState() {
-        shell::SettingsBlock = shell::SettingsRecord{};
-        settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
-        sensors::ResetOwnShipState();
-        sensors::ResetSensorSources();
-        sensors::ResetSentenceHandlers();
     }
 
 };
@@ -965,13 +936,7 @@ TEST_F(ProgramWatch, ScriptedWatchKeepsAWaypointMovedOnTheChart) {
         chart::view::MapView& view = *p.context.mainView;
         Wait(1500);  // the window has its size
         ASSERT_TRUE(testsupport::WaitForChartIdle(view));
-        ClickButton(p, "RouteBtn");
-        ClickButton(p, "btnDrawRt");
-        const QSize area = p.window.ChartArea().size();
-        Click(p, QPoint(area.width() / 3, area.height() / 2));
-        Click(p, QPoint(area.width() / 2, area.height() / 2 - 40));
-        Click(p, QPoint(2 * area.width() / 3, area.height() / 2));
-        Click(p, QPoint(2 * area.width() / 3, area.height() / 2), Qt::RightButton);
+        DrawRoute(p);
         const shell::R_typ& route = p.context.records.primaryRoute;
         ASSERT_EQ(route.count, 3);
         ASSERT_EQ(route.mode, 1);

@@ -32,6 +32,10 @@
 #include "programs/pelvo3/frame/program_settings_pages.h"
 #include "programs/pelvo3/running_program.h"
 #include "sensors/autopilot_input.h"
+#include "sensors/ports/port.h"
+#include "programs/pelvo3/frame/program_state.h"
+#include "sensors/sensor_sources.h"
+#include "sensors/sentence_dispatch.h"
 #include "sensors/output/function_keyboard.h"
 #include "shell/sensor_slots.h"
 #include "shell/settings_block.h"
@@ -242,21 +246,66 @@ TEST_F(ProgramWindowSwitches, DrFixShowsThePickedDaysDeadReckoningLog) {
     });
 }
 
-// Outside track mode the autopilot input takes the Safe page's wheel-over distance.
+// Outside track mode the autopilot input takes the Safe page's wheel-over
+// distance: the mariner's 30 comes back after track mode's 108, and after a
+// track mode that ended in a turn (-1); the settings keep the mariner's value.
 TEST_F(ProgramWindowSwitches, TheAutopilotTakesTheWheelOverUpDownOutsideTrackMode) {
-    Run([](RunningProgram& p) {
+    Run([this](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
-        const auto& control = sensors::ApHooks().wheelOverControl;
-        ASSERT_TRUE(static_cast<bool>(control));
         ASSERT_NE(p.context.windows, nullptr);
         QWidget* pages = p.context.windows->Get(ProgramSettingsPages::kWindowName);
         ASSERT_NE(pages, nullptr);
         auto* wheelOver = pages->findChild<QSpinBox*>("udWheelover");
         ASSERT_NE(wheelOver, nullptr);
-        wheelOver->setValue(57);
-        EXPECT_EQ(control(), 57);
+        shell::SettingsRecord& settings = p.context.records.settings;
+        settings.mmsi = 257123450;  // the ship's own: settings are kept
+        // A type 2 track-control autopilot on input 5.
+        settings.tcApType = 2;
+        sensors::sensorSources[sensors::kFnTrackControl].port = 5;
+        const std::string auth = p.context.records.settingsFile.trackControl.tc_ap_authorisation;
+        const auto status = [&auth](char mode, int metres) {
+            std::string body = std::string("$PANZSTA,A,") + mode + ",0,0,0,A,0," + auth + "," + std::to_string(metres);
+            sensors::AppendNmeaChecksum(body);
+            sensors::ParseInputBytes(4, -1, body.data(), static_cast<int>(body.size()));
+        };
+        const auto saved = [this] {
+            std::ifstream in(home.file("DIDidazo.ini"));
+            std::string line, value;
+            bool menuSetup = false;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line[0] == '[') menuSetup = line.rfind("[MenuSetup]", 0) == 0;
+                if (menuSetup && line.rfind("wol_dist=", 0) == 0) value = line.substr(9);
+            }
+            return value;
+        };
+
+        wheelOver->setValue(30);
+        EXPECT_EQ(settings.wolDist, 30);
+        status('T', 2000);  // (2000 - 0) x 0.054
+        ASSERT_EQ(p.context.records.ownShip.autopilotMode, 'T');
+        EXPECT_EQ(settings.wolDist, 108);
+        EXPECT_EQ(wheelOver->value(), 30) << "the autopilot's distance is not the mariner's";
+        status('C', 0);
+        EXPECT_EQ(settings.wolDist, 30) << "heading mode takes the mariner's value back";
+
+        // Track mode again, ended in a turn: -1 in the setting, 30 kept.
+        status('T', 2000);
+        sensors::routeMonitorLink.inTurn = true;
+        status('T', 2000);
+        EXPECT_EQ(settings.wolDist, -1);
+        ASSERT_EQ(SaveProgramState(), shell::SettingsSaveResult::Saved);
+        EXPECT_EQ(saved(), "30");
+        sensors::routeMonitorLink.inTurn = false;
+        status('C', 0);
+        EXPECT_EQ(settings.wolDist, 30);
+
+        // Switched off on its control: off outside track mode too.
         wheelOver->setValue(-1);
-        EXPECT_EQ(control(), -1) << "off";
+        status('T', 2000);
+        status('C', 0);
+        EXPECT_EQ(settings.wolDist, -1);
+        settings.tcApType = 0;
+        sensors::sensorSources[sensors::kFnTrackControl].port = 0;
     });
 }
 

@@ -3,7 +3,17 @@
 // The whole program as a watch runs it: with the bundled tide file, and the
 // demo voyage or the splash when asked. Its test targets name both.
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/running_program.h"
+#include "sensors/own_ship.h"
+#include "sensors/sensor_sources.h"
+#include "sensors/sentence_dispatch.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
 
 namespace runningprogram {
 
@@ -44,6 +54,49 @@ protected:
             return shown != nullptr;
         }, 5);
         return shown;
+    }
+
+    // A click on the chart, moved to first as a hand does.
+    static void Click(pelvo3::RunningProgram& p, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget& area = p.window.ChartArea();
+        const QPointF local(at);
+        const QPointF global = area.mapToGlobal(local);
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &move);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(&area, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &release);
+    }
+
+    static void ClickButton(pelvo3::RunningProgram& p, const char* name) {
+        // The bar's own button, not a twin of the other bar.
+        for (QAbstractButton* b : p.window.findChildren<QAbstractButton*>(name)) {
+            b->click();
+            return;
+        }
+        ADD_FAILURE() << "no button " << name;
+    }
+
+    // A route of three waypoints drawn on the chart from the route bar and
+    // ended with the right button.
+    static void DrawRoute(pelvo3::RunningProgram& p) {
+        ClickButton(p, "RouteBtn");
+        ClickButton(p, "btnDrawRt");
+        const QSize area = p.window.ChartArea().size();
+        Click(p, QPoint(area.width() / 3, area.height() / 2));
+        Click(p, QPoint(area.width() / 2, area.height() / 2 - 40));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2), Qt::RightButton);
+    }
+
+    // What a new process would hold before the program reads its folder again.
+    static void ForgetProcessState() {
+        shell::SettingsBlock = shell::SettingsRecord{};
+        settingsfile::settingsFileValues = settingsfile::SettingsFileValues{};
+        sensors::ResetOwnShipState();
+        sensors::ResetSensorSources();
+        sensors::ResetSentenceHandlers();
     }
 };
 

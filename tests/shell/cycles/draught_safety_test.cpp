@@ -17,6 +17,10 @@ TEST(StartDraughtAndSafety, TheSavedDraughtIsKeptWithinItsLimits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(cycles::StartDraughtAndSafety(c.saved, 20, 120, 30, 0).draught, c.draught) << c.saved;
+    // Without limits from the installation (a fresh folder) the draught the
+    // mariner set is kept, and one never set stays unset.
+    for (const auto& [saved, draught] : {std::pair{95, 95}, {0, 0}, {900, 500}})
+        EXPECT_EQ(cycles::StartDraughtAndSafety(saved, 0, 0, 30, 0).draught, draught) << saved;
 }
 
 TEST(StartDraughtAndSafety, TheSafetyContourIsNeverShallowerThanTheDraught) {

@@ -78,7 +78,7 @@ void SetTestValue(const KeyRow& row, const FieldRef& f) {
 const std::set<std::string> kRuleKeys = {
     "harbour_mode_max_speed", "boat_transducer", "draught_min",     "draught_max",    "safe_depth",
     "alarm_resare",           "alarm_caution",   "alarm_posdanger", "alarm_com_type", "sensor_iec_port_%d",
-    "sensor_iec_sfi_%d",      "ecdis_id",        "ncs_ecdis_id",
+    "sensor_iec_sfi_%d",      "ecdis_id",        "ncs_ecdis_id",    "tc_ap_authorisation",
 };
 
 template <typename Fn>

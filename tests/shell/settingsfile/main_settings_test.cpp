@@ -361,6 +361,28 @@ TEST_F(MainSettingsTest, WheelOverDistanceIsWrittenFromItsControl) {
     values.mainWindow.wheelOverDistance = 30;
     ASSERT_TRUE(Save());
     EXPECT_EQ(IniValue("MenuSetup", "wol_dist"), "30");
+    // Switched off by the mariner while track mode left its distance (or its
+    // -1 in a turn) in the setting: the mariner's value is kept.
+    block->wolDist = 108;
+    values.mainWindow.wheelOverDistance = -1;
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(IniValue("MenuSetup", "wol_dist"), "-1");
+    block->wolDist = -1;
+    values.mainWindow.wheelOverDistance = 45;
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(IniValue("MenuSetup", "wol_dist"), "45");
+}
+
+// The type 2 autopilot's authorisation is the installation's: eight
+// characters from [Setup], another length ignored for the default.
+TEST_F(MainSettingsTest, TheAutopilotAuthorisationIsTheInstallations) {
+    WriteIni("[Setup]\ntc_ap_authorisation=0A0B0C0D\n");
+    Start();
+    EXPECT_STREQ(values.trackControl.tc_ap_authorisation, "0A0B0C0D");
+    values = SettingsFileValues{};
+    WriteIni("[Setup]\ntc_ap_authorisation=0A0B\n");
+    Start();
+    EXPECT_STREQ(values.trackControl.tc_ap_authorisation, "1EC61162");
 }
 
 TEST_F(MainSettingsTest, SelectedChartDatabasesAreKeyedByTheirName) {

@@ -44,6 +44,8 @@ protected:
         if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built";
         StartChart(1100, 800);
         StartInteraction();
+        // A heading sensor reports: course and head up turn by it.
+        context.records.sensorTimeouts[shell::kTimeoutHeading1] = 10;
         orientation_.ConnectMainWindow(window);
         list_ = window.findChild<QComboBox*>("DispMode");
         list2_ = window.findChild<QComboBox*>("DispMode2");
@@ -51,6 +53,8 @@ protected:
         ASSERT_NE(list2_, nullptr);
     }
     void TearDown() override {
+        context.records.sensorTimeouts[shell::kTimeoutHeading1] = 0;
+        context.records.sensorTimeouts[shell::kTimeoutPosition1] = 0;
         orientation_.Stop();
         DemoChartWindow::TearDown();
     }

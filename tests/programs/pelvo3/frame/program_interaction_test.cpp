@@ -763,7 +763,7 @@ TEST_F(InteractionRun, AnEditedRouteLooksAsOnTheChart) {
         return n;
     };
     // A wheel-over distance longer than any leg: no marker over the legs to compare.
-    context.records.settingsFile.mainWindow.wheelOverDistance = 100000;
+    context.records.settings.wolDist = 30000;
     const QImage still = window.ChartArea().grab().toImage();
     EXPECT_TRUE(still.save(PELVO3_PNG_DIR "/interaction_route_still.png"));
     ASSERT_TRUE(interaction->RunCommand("RtEditExecute"));

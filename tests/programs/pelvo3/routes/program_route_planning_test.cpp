@@ -223,8 +223,8 @@ TEST_F(RoutePlanningRun, WaypointEditorEtaListRendezvousAndTimeMarker) {
     EXPECT_NEAR(route.wp[0].legDistance, 1.5, 0.01);
     EXPECT_EQ(route.wp[1].etaSeconds, 540);   // 1.5 NM at 10 kn
     EXPECT_EQ(route.wp[2].etaSeconds, 900);
-    EXPECT_EQ(list->grid()->item(0, 9)->text(), "(10.0)");
-    EXPECT_FALSE(list->grid()->item(2, 10)->text().isEmpty()) << "the last waypoint's ETA";
+    EXPECT_EQ(list->grid()->item(0, interaction::kWpSpeed)->text(), "(10.0)");
+    EXPECT_FALSE(list->grid()->item(2, interaction::kWpEta)->text().isEmpty()) << "the last waypoint's ETA";
     EXPECT_EQ(list->index()->minimum(), routeplanning::WaypointEditor::IndexMinimum(AutopilotFunction(context)));
     // The index: the selected leg's cross-track limit, the route's default
     // shown; taken only while the route is edited, and its row follows.

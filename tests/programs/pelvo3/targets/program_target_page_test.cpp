@@ -647,7 +647,7 @@ TEST_F(SettingsReachTheReaders, TheAutopilotsWheelOverReachesRouteMonitoring) {
     sensors::inputFlags.startupCompleted = true;
     sensors::routeMonitorLink = sensors::RouteMonitorLink{};
     // Track mode, 2000 m to the wheel-over: (2000 - 0) x 0.054 = 108.
-    Feed(4, "$PANZSTA,A,T,0,0,0,A,0," + sensors::autopilotAuthorisation + ",2000");
+    Feed(4, std::string("$PANZSTA,A,T,0,0,0,A,0,") + context_.records.settingsFile.trackControl.tc_ap_authorisation + ",2000");
     ASSERT_EQ(sensors::ownShip.autopilotMode, 'T');
     EXPECT_EQ(monitor.Settings().wheelOverDistance, 108);
 }

@@ -1,0 +1,343 @@
+// The whole program run in this process on a fresh program folder, as an
+// officer of the watch uses its settings and the own ship's route: the values
+// a fresh folder starts with, the waypoint list's column titles, the chart
+// orientation kept over a restart, and a monitored route over a restart.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "chart/view/map_view.h"
+#include "display/notice_manager.h"
+#include "interaction/ui/waypoint_list_window.h"
+#include "interaction/waypoint_list.h"
+#include "mainwindow/commands/chart_orientation.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_registry.h"
+#include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_display_control.h"
+#include "programs/pelvo3/context/program_window_names.h"
+#include "programs/pelvo3/display/program_orientation.h"
+#include "programs/pelvo3/fresh_program.h"
+#include "programs/pelvo3/frame/program_interaction.h"
+#include "programs/pelvo3/frame/program_settings_pages.h"
+#include "programs/pelvo3/loopback_sensor.h"
+#include "programs/pelvo3/program_main.h"
+#include "programs/pelvo3/routes/program_monitor_window.h"
+#include "programs/pelvo3/routes/program_route_monitor.h"
+#include "programs/pelvo3/watched_program.h"
+#include "routemonitor/ui/monitor_panel_window.h"
+#include "shell/settings_block.h"
+#include "support/view_wait.h"
+
+using namespace pelvo3;
+using runningprogram::Until;
+using runningprogram::Wait;
+
+namespace {
+
+constexpr int32_t kMmsi = 257123450;
+
+class SettingsWatch : public runningprogram::WatchedProgramTest {
+protected:
+    // A GPS on TCP input 1 (position 1 from its GGA, course and speed 1
+    // from its VTG): the loopback server `gps`.
+    void SeedGps(const LoopbackSensor& gps) {
+        ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR,
+                                     {{"NmeaPort", "sensor_port_1=13\nsensor_id_1=1\nsensor_port_3=13\nsensor_id_3=10\n"
+                                                   "tcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                                                       std::to_string(gps.port()) + "\n"},
+                                      {"ShipData", "mmsi=" + std::to_string(kMmsi) + "\n"}}));
+    }
+
+    // Sends the fix every half second until `done` holds or `seconds` pass.
+    static bool SendUntil(LoopbackSensor& gps, const std::string& fix, const std::function<bool()>& done,
+                          double seconds = 30) {
+        auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        return Until(
+            [&] {
+                gps.TryAccept(0);
+                if (std::chrono::steady_clock::now() - last >= std::chrono::milliseconds(500)) {
+                    gps.Send(fix);
+                    last = std::chrono::steady_clock::now();
+                }
+                return done();
+            },
+            seconds);
+    }
+
+    static void Grab(QWidget* widget, const char* name) {
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(widget->grab().save(QStringLiteral(PELVO3_PNG_DIR "/") + name + ".png")) << name;
+    }
+
+    // The fix in the middle of the route's first leg, on the leg's course at 6 kn.
+    static std::string FixOnFirstLeg(const shell::R_typ& route) {
+        const GeoPoint from{route.wp[0].lon, route.wp[0].lat}, to{route.wp[1].lon, route.wp[1].lat};
+        double length = 0, bearing = 0;
+        InvPosComputation(from, to, &length, &bearing);
+        GeoPoint middle{};
+        DirPosComputation(from, &middle, bearing, length / 2);
+        return GpsFix(middle, std::fmod(rad2deg(bearing) + 360, 360), 6);
+    }
+
+    static const display::OrdNotice* OrientationNotice(RunningProgram& p) {
+        return p.context.display ? p.context.display->Notices().Find(display::notice::kOrientationNotServed) : nullptr;
+    }
+};
+
+// A fresh folder starts with the safe values the standards give (a 30 m
+// safety contour and safety depth, 6 minutes' look-ahead, a wheel-over of
+// 0.10 NM) and asks for the draught, which both its controls show as not
+// set; the draught typed is kept over a restart and the question goes.
+TEST_F(SettingsWatch, ScriptedWatchAFreshStartHasSafeValuesAndAsksForTheDraught) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        const shell::SettingsRecord& s = p.context.records.settings;
+        EXPECT_EQ(static_cast<int>(s.safety), 30);
+        EXPECT_EQ(static_cast<int>(s.safetyDepth), 30);
+        EXPECT_EQ(static_cast<int>(s.safeFwd), 9);
+        EXPECT_EQ(static_cast<int>(s.wolDist), 10);
+        EXPECT_EQ(static_cast<int>(s.draught), 0);
+        auto* asked = p.window.findChild<QLabel*>("lbDraughtNotSet");
+        ASSERT_NE(asked, nullptr);
+        EXPECT_TRUE(Until([&] { return asked->isVisible(); }, 3));
+        EXPECT_NE(asked->text().indexOf("draught"), -1);
+        Grab(&p.window, "settings_fresh_start");
+
+        // The settings from the tool bar's "Tools".
+        ClickButton(p, "ToolBtn");
+        auto* pages = p.window.Windows().Find<QTabWidget>(ProgramSettingsPages::kWindowName);
+        ASSERT_TRUE(pages && pages->isVisible());
+        const auto spin = [pages](const char* name) {
+            auto* s = pages->findChild<QSpinBox*>(name);
+            return s ? s->text().toStdString() : std::string("(none)");
+        };
+        const auto edit = [pages](const char* name) {
+            auto* e = pages->findChild<QLineEdit*>(name);
+            return e ? e->text().toStdString() : std::string("(none)");
+        };
+        EXPECT_EQ(spin("udSafetyContour"), "30");
+        EXPECT_EQ(edit("edSafetyContour"), " 30 m");
+        EXPECT_EQ(spin("udSafetyDepth"), "30");
+        auto* lookAhead = pages->findChild<QComboBox*>("cbFwd");
+        ASSERT_NE(lookAhead, nullptr);
+        EXPECT_EQ(lookAhead->currentText().toStdString(), " 6 min.");
+        EXPECT_EQ(edit("edWheelover"), "0.10 NM");
+        // Both draught controls say it is not set: no 0.0 m beside a 1.
+        EXPECT_EQ(spin("udDraught"), "not set");
+        EXPECT_EQ(edit("edDraught"), "");
+        if (QWidget* safety = pages->findChild<QWidget*>("TabSafety")) {
+            pages->setCurrentWidget(safety);
+            Grab(pages, "settings_fresh_safety_page");
+        }
+        if (QWidget* setup = pages->findChild<QWidget*>("TabSetup")) {
+            pages->setCurrentWidget(setup);
+            Grab(pages, "settings_fresh_setup_page");
+        }
+
+        // The mariner types the ship's draught and sets the MMSI.
+        auto* draught = pages->findChild<QLineEdit*>("edDraught");
+        ASSERT_NE(draught, nullptr);
+        draught->setText("7,5");
+        emit draught->editingFinished();
+        EXPECT_EQ(static_cast<int>(s.draught), 75);
+        EXPECT_EQ(spin("udDraught"), "75");
+        EXPECT_TRUE(Until([&] { return !asked->isVisible(); }, 3)) << "the draught is still asked for";
+        p.context.records.settings.mmsi = kMmsi;
+    });
+    ForgetProcessState();
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_EQ(static_cast<int>(p.context.records.settings.draught), 75);
+        EXPECT_EQ(static_cast<int>(p.context.records.settings.safety), 30);
+        auto* asked = p.window.findChild<QLabel*>("lbDraughtNotSet");
+        ASSERT_NE(asked, nullptr);
+        Wait(1500);
+        EXPECT_FALSE(asked->isVisible());
+    });
+}
+
+// The waypoint list's titles name what its columns hold, in the language
+// file's words as in the built-in ones: the speed under "Speed", the lane
+// under "Lane", the turn radius under "Turn".
+TEST_F(SettingsWatch, ScriptedWatchTheWaypointListNamesItsColumns) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        Wait(1500);  // the window has its size
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*p.context.mainView));
+        DrawRoute(p);
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        ASSERT_EQ(route.count, 3);
+        ClickButton(p, "btnCalcRt");
+        auto* list = p.window.Windows().Find<interaction::ui::WaypointListWindow>(kWaypointListWindow);
+        ASSERT_TRUE(list && list->isVisible());
+        QTableWidget* grid = list->grid();
+        ASSERT_TRUE(Until([&] { return grid->rowCount() >= 3 && grid->item(0, interaction::kWpSpeed); }, 5));
+        const auto title = [grid](int column) {
+            const QTableWidgetItem* item = grid->horizontalHeaderItem(column);
+            return item ? item->text().toStdString() : std::string();
+        };
+        const auto cell = [grid](int column) {
+            const QTableWidgetItem* item = grid->item(0, column);
+            return item ? item->text().toStdString() : std::string();
+        };
+        struct Column {
+            int column;
+            std::vector<const char*> titles;  // the language file's word or the built-in one
+        };
+        const Column columns[] = {{interaction::kWpCourse, {"Course"}}, {interaction::kWpDistance, {"Dist"}},
+                                  {interaction::kWpSpeed, {"Speed", "Kn"}}, {interaction::kWpLane, {"Lane"}},
+                                  {interaction::kWpTurn, {"Turn"}},        {interaction::kWpRot, {"ROT"}},
+                                  {interaction::kWpEta, {"ETA"}}};
+        for (const Column& c : columns) {
+            bool named = false;
+            for (const char* word : c.titles) named = named || title(c.column).rfind(word, 0) == 0;
+            EXPECT_TRUE(named) << "column " << c.column << " is titled \"" << title(c.column) << "\"";
+        }
+        // The language file is in force: its word heads the speed.
+        EXPECT_EQ(title(interaction::kWpSpeed), "Speed");
+        char text[32];
+        std::snprintf(text, sizeof text, "(%.1f)", route.defaultSpeed / 10.0);
+        EXPECT_EQ(cell(interaction::kWpSpeed), text);
+        std::snprintf(text, sizeof text, "(%.2f)", route.defaultLane / 100.0);
+        EXPECT_EQ(cell(interaction::kWpLane), text);
+        Grab(list, "settings_waypoint_list");
+    });
+}
+
+// A course up kept from the last run turns the chart as soon as the course
+// comes, and says so on the chart until then; head up without a heading
+// input turns by the course.
+TEST_F(SettingsWatch, ScriptedWatchTheChartIsTurnedAsItsOrientationListReadsAfterARestart) {
+    LoopbackSensor gps;
+    ASSERT_GT(gps.port(), 0);
+    SeedGps(gps);
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        auto* list = p.window.findChild<QComboBox*>("DispMode");
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(mainwindow::orientation::kCourseUp);
+        emit list->activated(mainwindow::orientation::kCourseUp);
+        EXPECT_EQ(p.context.orientation->Item(), mainwindow::orientation::kCourseUp);
+    });
+    ForgetProcessState();
+    constexpr double kCourse = 60;
+    Run(false, [&gps](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        auto* list = p.window.findChild<QComboBox*>("DispMode");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentIndex(), mainwindow::orientation::kCourseUp);
+        chart::view::MapView& view = *p.context.mainView;
+        // No course yet: north up, and the chart says why.
+        EXPECT_NEAR(view.Rotation(), 0, 1e-6);
+        EXPECT_TRUE(Until([&] {
+            const display::OrdNotice* n = OrientationNotice(p);
+            return n && n->visible;
+        }, 5)) << "the chart does not say course up is not served";
+        Grab(&p.window, "orientation_course_up_waiting");
+
+        const GeoPoint at = view.Centre();
+        const double wanted = mainwindow::orientation::ChangeTo(mainwindow::orientation::kCourseUp, kCourse, ' ', kCourse).rotation;
+        ASSERT_TRUE(SendUntil(gps, GpsFix(at, kCourse, 8), [&] {
+            return std::fabs(mainwindow::orientation::AngleBetween(view.Rotation(), wanted)) < 1.0;
+        }, 20)) << "the chart stays at " << view.Rotation() << " degrees";
+        EXPECT_EQ(list->currentIndex(), mainwindow::orientation::kCourseUp);
+        SendUntil(gps, GpsFix(at, kCourse, 8), [&] {
+            const display::OrdNotice* n = OrientationNotice(p);
+            return n && !n->visible;
+        }, 5);
+        const display::OrdNotice* notice = OrientationNotice(p);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_FALSE(notice->visible);
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        Grab(&p.window, "orientation_course_up");
+
+        // Head up on a ship without a heading input turns by the course.
+        list->setCurrentIndex(mainwindow::orientation::kHeadUp);
+        emit list->activated(mainwindow::orientation::kHeadUp);
+        EXPECT_TRUE(SendUntil(gps, GpsFix(at, kCourse, 8), [&] {
+            return std::fabs(mainwindow::orientation::AngleBetween(view.Rotation(), wanted)) < 1.0;
+        }, 10)) << "head up left the chart at " << view.Rotation();
+        EXPECT_TRUE(p.context.display->NoticeStates().orientationNotServed.empty());
+        // North up again: nothing to say.
+        list->setCurrentIndex(mainwindow::orientation::kNorthUp);
+        emit list->activated(mainwindow::orientation::kNorthUp);
+        EXPECT_TRUE(p.context.display->NoticeStates().orientationNotServed.empty());
+    });
+}
+
+// A route waits for "Activate" (the route-activation setting is off): no
+// monitoring panel and no figures before it; "Activate" then shows the
+// panel and stays down while the route is monitored, and the route is
+// monitored again after a restart.
+TEST_F(SettingsWatch, ScriptedWatchAMonitoredRouteIsMonitoredAgainAfterARestart) {
+    LoopbackSensor gps;
+    ASSERT_GT(gps.port(), 0);
+    SeedGps(gps);
+    std::string fix;
+    int32_t routeId = 0;
+    const auto panelShowsFigures = [](RunningProgram& p) {
+        auto* panel = p.window.findChild<routemonitor::ui::MonitorPanelWindow*>(ProgramMonitorWindow::kPanelName);
+        return panel && panel->isVisible() && panel->shown().monitoring && !panel->shown().noPosition &&
+               !panel->shown().rows.empty();
+    };
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        Wait(1500);
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*p.context.mainView));
+        p.interaction.SetButtonDown("AutoBtn", false);
+        DrawRoute(p);
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        ASSERT_EQ(route.count, 3);
+        routeId = route.routeId;
+        fix = FixOnFirstLeg(route);
+        // A position on the first leg; the route only drawn is not monitored.
+        ASSERT_TRUE(SendUntil(gps, fix, [&] { return p.context.records.ownShip.ownPositionValid; }));
+        SendUntil(gps, fix, [] { return false; }, 2);
+        auto* activate = p.window.findChild<QAbstractButton*>("btnActivate");
+        ASSERT_NE(activate, nullptr);
+        EXPECT_FALSE(p.routeMonitor.state().monitoring);
+        EXPECT_FALSE(activate->isChecked());
+        auto* panel = p.window.findChild<routemonitor::ui::MonitorPanelWindow*>(ProgramMonitorWindow::kPanelName);
+        EXPECT_FALSE(panel && panel->isVisible()) << "the monitoring panel shows a route not monitored";
+        Grab(&p.window, "route_drawn_not_activated");
+
+        // "Activate": monitored, the panel with its figures, the button down.
+        activate->click();
+        ASSERT_TRUE(SendUntil(gps, fix, [&] { return panelShowsFigures(p); }));
+        EXPECT_TRUE(p.routeMonitor.state().monitoring);
+        EXPECT_EQ(p.routeMonitor.state().fromWaypoint, 1);
+        EXPECT_TRUE(Until([&] { return activate->isChecked(); }, 3)) << "\"Activate\" does not show the route is active";
+        Grab(&p.window, "route_activated");
+    });
+    ForgetProcessState();
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_EQ(p.context.records.primaryRoute.routeId, routeId);
+        EXPECT_EQ(p.context.records.settings.rtActivate, 0) << "activation on request only";
+        EXPECT_TRUE(SendUntil(gps, fix, [&] { return p.routeMonitor.state().monitoring && panelShowsFigures(p); }))
+            << "the restored route is drawn but not monitored";
+        EXPECT_EQ(p.routeMonitor.state().fromWaypoint, 1);
+        auto* activate = p.window.findChild<QAbstractButton*>("btnActivate");
+        ASSERT_NE(activate, nullptr);
+        EXPECT_TRUE(Until([&] { return activate->isChecked(); }, 3));
+        Grab(&p.window, "route_monitored_after_restart");
+    });
+}
+
+}  // namespace
