@@ -88,7 +88,7 @@ bool WindowKeeper::eventFilter(QObject* watched, QEvent* event) {
         window->close();
         return true;
     }
-    if (placing_) return false;
+    if (placing_ || window->property(kDocksItselfProperty).toBool()) return false;
     // Placed before it is drawn, and again once its own show handler and
     // the window manager had their say.
     if (type == QEvent::Show) Place(*window);

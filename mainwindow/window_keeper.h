@@ -14,6 +14,11 @@
 
 namespace mainwindow {
 
+// A window that docks itself at a place of its own (the chart loader at the
+// main window's lower edge) carries this property set to true: the keeper
+// leaves its place alone, and Escape still closes it.
+inline constexpr char kDocksItselfProperty[] = "docksItself";
+
 class WindowKeeper : public QObject {
 public:
     explicit WindowKeeper(QWidget& mainWindow);
@@ -27,7 +32,7 @@ public:
 
     // Puts the window where ClearPlace says, now.
     void Place(QWidget& window) const;
-    // Whether the rule applies to the window.
+    // Whether the rule applies to the window (Escape aside).
     bool Keeps(const QWidget& window) const;
 
 protected:

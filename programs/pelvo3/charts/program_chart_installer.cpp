@@ -18,6 +18,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/message_panel.h"
 #include "mainwindow/window_colours.h"
+#include "mainwindow/window_keeper.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/win/registry.h"
@@ -108,7 +109,9 @@ void ProgramChartInstaller::Start(const fs::path& programFolder, QWidget* mainWi
     settings_.chartCopyPath = shell::chartCopyPath;
     window_ = std::make_unique<chartinstall::ChartLoaderWindow>(&settings_, mainWindow);
     window_->setWindowFlag(Qt::Window);
-    // At the main window's lower edge, from the left of its chart.
+    // At the main window's lower edge, from the left of its chart: the
+    // loader's own place, which the rule for other windows leaves alone.
+    window_->setProperty(mainwindow::kDocksItselfProperty, true);
     if (auto* main = dynamic_cast<mainwindow::MainWindow*>(mainWindow))
         window_->dockAt = [main](int height) {
             const QRect frame = main->geometry();
