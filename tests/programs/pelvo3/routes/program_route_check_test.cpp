@@ -192,8 +192,17 @@ TEST_F(ProgramRouteCheckRun, AClassHiddenInDangerHighlightsLeavesTheResults) {
             return std::count_if(r.rows.begin(), r.rows.end(),
                                  [c](const alerts::RouteCheckRecord& row) { return row.objectClass == c; });
         };
+        // One box may highlight several classes (depth areas and contours
+        // under the safety contour's): all their rows leave together.
+        const int32_t boxBit = 1 << display::kHighlightBoxes[box].bit;
+        const auto underTheBox = [&r, boxBit] {
+            return std::count_if(r.rows.begin(), r.rows.end(), [boxBit](const alerts::RouteCheckRecord& row) {
+                return row.objectClass > 0 && row.objectClass < 27000 && row.objectClass != 112 &&
+                       chart::dangers::DangerHighlightBit(nullptr, boxBit, row.objectClass);
+            });
+        };
         const std::size_t all = r.rows.size();
-        const auto hidden = static_cast<std::size_t>(countOf(cls));
+        const auto hidden = static_cast<std::size_t>(underTheBox());
 
         ClickButton(p, "btnDangerHighlight");
         auto* dialog =
@@ -204,11 +213,12 @@ TEST_F(ProgramRouteCheckRun, AClassHiddenInDangerHighlightsLeavesTheResults) {
         dialog->Box(box)->click();
         Settle();
         EXPECT_EQ(countOf(cls), 0) << "class " << cls << " still listed";
+        EXPECT_EQ(underTheBox(), 0);
         EXPECT_EQ(r.rows.size(), all - hidden);
         EXPECT_TRUE(results->isVisible());
         dialog->Box(box)->click();
         Settle();
-        EXPECT_EQ(static_cast<std::size_t>(countOf(cls)), hidden);
+        EXPECT_EQ(static_cast<std::size_t>(underTheBox()), hidden);
         EXPECT_EQ(r.rows.size(), all);
     });
 }
