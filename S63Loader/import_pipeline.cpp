@@ -211,7 +211,7 @@ int32_t S63Manager::PrepareImport(S63_CD* exchangeSet, int index, bool continuat
         int runFiles = 0;
         if (!continuation) {
             if (ReadContentsList(databaseName, &cellEntries) != 0 || cellEntries.empty())
-                if (ReadInstalledCells(databaseName, &cellEntries) < 0) cellEntries.clear();
+                if (ReadCellsInstalledForImport(databaseName, &cellEntries) < 0) cellEntries.clear();
             if (listing) {
                 // Every chosen exchange set's files already installed, counted
                 // up front so the progress covers the whole run.
@@ -299,7 +299,7 @@ int32_t S63Manager::PrepareS57Import() {
         databaseName = selectedDatabase;
         databaseFolder = chartkernel::ChartArea() + "/" + databaseName + "/";
         if (!PrepareWorkFolder()) return -40;
-        if (ReadInstalledCells(databaseName, &cellEntries) < 0) cellEntries.clear();
+        if (ReadCellsInstalledForImport(databaseName, &cellEntries) < 0) cellEntries.clear();
 
         medium.skippedCount = medium.deselectedCount = 0;
         for (auto& [name, cell] : medium.cells) {

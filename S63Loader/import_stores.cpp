@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "S63Loader/s57_importer.h"
 #include "S63Loader/s63_manager.h"
 #include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/kept_cell_files.h"
 
 namespace s63loader {
 
@@ -174,6 +176,21 @@ int32_t S63Manager::ReadInstalledCells(const std::string& name, CellEntryMap* ce
         entry.agencyCode = ReadAt<int32_t>(block, chartkernel::header::kProducer);
         if (!entry.cellName.empty()) (*cells)[entry.cellName] = entry;
     }
+    return 0;
+}
+
+int32_t S63Manager::ReadCellsInstalledForImport(const std::string& name, CellEntryMap* cells) const {
+    if (const int32_t r = ReadInstalledCells(name, cells); r < 0) return r;
+    const std::string folder = chartkernel::ChartArea() + "/" + name;
+    if (!UpdatingMarkerNames(folder, name)) return 0;
+    // The kept folder in place is only ever one whose copy was whole: its
+    // cell's identification and update numbers tell whether it is the row's.
+    std::erase_if(*cells, [&](const auto& item) {
+        const S57_VerifyData& entry = item.second;
+        const chartkernel::KeptCellFiles kept =
+            chartkernel::ReadKeptCellFiles(folder + "/ENC/" + item.first, item.first, false);
+        return !kept.readable || kept.edition != entry.edition || kept.update != entry.update;
+    });
     return 0;
 }
 

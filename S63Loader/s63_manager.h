@@ -105,6 +105,12 @@ public:
     // (taken, count) every 10 datasets.
     int32_t ReadInstalledCells(const std::string& databaseName, CellEntryMap* cells,
                                const std::function<void(int, int)>& progress = {}) const;
+    // The cells an import takes as installed. Of a database still marked as
+    // being loaded (an import cut short, taken up again), a cell whose kept
+    // source files are not those its row names (cut short after its row,
+    // before its files were in place) is not: it is imported again, which
+    // puts them in place.
+    int32_t ReadCellsInstalledForImport(const std::string& databaseName, CellEntryMap* cells) const;
 
     // The outdated S-57 cells, read at start-up and changed by the outdated
     // check on the loading thread while the display asks about them: every

@@ -1,9 +1,10 @@
 // The first start's import of the demo database is killed (SIGKILL) at
 // several moments: before its first cell, while a cell is stored, after a
-// cell's row, between cells and at a moment of the clock. Each time the
-// next start takes it up again: it repairs what the kill left, imports the
-// cells not yet in and finalizes, so the database is whole and no longer
-// marked as being loaded.
+// cell's row (its kept files whole or half written), between cells and at a
+// moment of the clock. Each time the next start takes it up again: it
+// repairs what the kill left, imports the cells not yet in (and those whose
+// kept files are not in place) and finalizes, so the database is whole and
+// no longer marked as being loaded.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -83,12 +85,15 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-// Kills its process at the n-th notice of a kind.
+// Kills its process at the n-th notice of a kind, once `first` has run.
 class KillAtNotice final : public ck::ObjectBase<KillAtNotice, ck::INotify> {
 public:
-    KillAtNotice(int32_t code, int n) : code_(code), left_(n) {}
+    KillAtNotice(int32_t code, int n, std::function<void()> first = {})
+        : code_(code), left_(n), first_(std::move(first)) {}
     ck::HRESULT OnNotify(int32_t code, int32_t) override {
-        if (code == code_ && --left_ == 0) ::raise(SIGKILL);
+        if (code != code_ || --left_ != 0) return ck::S_OK;
+        if (first_) first_();
+        ::raise(SIGKILL);
         return ck::S_OK;
     }
     ck::HRESULT OnNotify2(int32_t, int32_t) override { return ck::S_OK; }
@@ -96,12 +101,27 @@ public:
 private:
     int32_t code_;
     int left_;
+    std::function<void()> first_;
 };
+
+// Cuts the copy of a cell's base cell kept in the database short: waits
+// until the copy is whole, then leaves its first half.
+void CutKeptCopyShort(const fs::path& program, const std::string& cell) {
+    const fs::path source = program / "set" / "ENC_ROOT" / cell / (cell + ".000");
+    const fs::path copy = program / "Charts" / "Demo" / "ENC" / (cell + ".new") / (cell + ".000");
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(source, ec);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fs::file_size(copy, ec) != size && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fs::resize_file(copy, size / 2, ec);
+}
 
 // The process the parent kills: a first start that kills itself where
 // PELVO3_KILL_AT says ("cell N": as the N-th cell is begun; "storing N",
-// "stored N": as the N-th cell is stored, before and after its row; "after
-// MICROSECONDS").
+// "stored N": as the N-th cell is stored, before and after its row;
+// "halfkept N": after the N-th cell's row, its kept files half written;
+// "after MICROSECONDS").
 TEST(Pelvo3FirstStartKill, Child) {
     const char* folder = std::getenv("PELVO3_KILL_FOLDER");
     const char* at = std::getenv("PELVO3_KILL_AT");
@@ -121,8 +141,10 @@ TEST(Pelvo3FirstStartKill, Child) {
             if (++count == n) ::raise(SIGKILL);
             return win::NowLocalDateTime();
         };
-    } else if (how == "storing" || how == "stored") {
-        killer = KillAtNotice::Create(how == "storing" ? ck::kNotifyUpdating : ck::kNotifyUpdated, n);
+    } else if (how == "storing" || how == "stored" || how == "halfkept") {
+        std::function<void()> first;
+        if (how == "halfkept") first = [program, cell = CellName(n - 1)] { CutKeptCopyShort(program, cell); };
+        killer = KillAtNotice::Create(how == "storing" ? ck::kNotifyUpdating : ck::kNotifyUpdated, n, first);
         ASSERT_EQ(ck::CreateInstance(ck::CLSID_NotifyManager, &notices), ck::S_OK);
         notices->Subscribe(ck::Variant::Text(ck::UpdatingTopic("Demo")), 0, killer.Get());
     } else {
@@ -171,9 +193,9 @@ TEST(Pelvo3FirstStartKill, FirstStartCutShortIsTakenUpAgain) {
         std::string at;
         bool mustKill;  // the moment comes in every run
     };
-    const std::vector<Point> points = {{"cell 1", true},      {"storing 1", true}, {"stored 2", true},
-                                       {"cell 4", true},      {"storing 6", true}, {"after 30000", false},
-                                       {"after 90000", false}};
+    const std::vector<Point> points = {{"cell 1", true},       {"storing 1", true},   {"stored 2", true},
+                                       {"halfkept 3", true},   {"cell 4", true},      {"storing 6", true},
+                                       {"after 30000", false}, {"after 90000", false}};
     int killed = 0, midImport = 0;
     for (const Point& point : points) {
         SCOPED_TRACE(point.at);

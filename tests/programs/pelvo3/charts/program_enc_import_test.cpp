@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/kernel_factory.h"
@@ -179,8 +181,17 @@ TEST(Pelvo3EncImport, CellsRefusedOnAFullDiskLeaveNothing) {
     chartkernel::SetChartArea(dir.file("Charts").string());
     chartkernel::ComPtr<chartkernel::INotifyManager> notices;
     ASSERT_EQ(chartkernel::CreateInstance(chartkernel::CLSID_NotifyManager, &notices), chartkernel::S_OK);
-    // Full once the second cell is in.
-    auto fill = AtNotice::Create(chartkernel::kNotifyUpdated, 2, [&] { disk.Fill(); });
+    // Full once the second cell is in: its row written and the copy of its
+    // files to keep whole (a loaded machine may not have written it yet).
+    auto fill = AtNotice::Create(chartkernel::kNotifyUpdated, 2, [&] {
+        std::error_code ec;
+        const uintmax_t size = fs::file_size(root / "AA5FUL02" / "AA5FUL02.000", ec);
+        const fs::path copy = dir.file("Charts/Full/ENC/AA5FUL02.new/AA5FUL02.000");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (fs::file_size(copy, ec) != size && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        disk.Fill();
+    });
     const chartkernel::Variant topic = chartkernel::Variant::Text(chartkernel::UpdatingTopic("Full"));
     notices->Subscribe(topic, 0, fill.Get());
     std::string why;
