@@ -33,7 +33,12 @@ ProgramFollowShip::ProgramFollowShip(ProgramContext& context) : context_(context
     setAutoDown = [this](bool down) {
         if (ChartButtons* buttons = context_.services.chartButtons) buttons->SetButtonDown("AutoBtn", down);
     };
-    steps_.Join(context_.steps.start, StartOrder::kFollowShip, "follow ship", [this] { ConnectMainWindow(*context_.mainWindow); });
+    steps_.Join(context_.steps.start, StartOrder::kFollowShip, "follow ship", [this] {
+        ConnectMainWindow(*context_.mainWindow);
+        // Auto is down before the window takes the mariner's clicks: a
+        // release made as soon as the chart shows stays released.
+        PressAuto();
+    });
     steps_.Join(context_.steps.tick, TickOrder::kFollowShip, "follow ship", [this] { MainTick(); });
 }
 
@@ -66,13 +71,19 @@ void ProgramFollowShip::ClampDialogs() {
     }
 }
 
+void ProgramFollowShip::PressAuto() {
+    if (autoPressed_) return;
+    autoPressed_ = true;
+    if (setAutoDown) setAutoDown(true);
+}
+
 bool ProgramFollowShip::MainTick(bool force) {
     if (!window_ || !context_.mainView || !context_.records.inputFlags.startupCompleted) return false;
     if (++cycles_ % 50 == 0) ClampDialogs();
-    // The first cycle of the running program presses Auto.
-    if (!autoPressed_) {
-        autoPressed_ = true;
-        if (setAutoDown) setAutoDown(true);
+    // The first cycle of the running program follows the ship at once (while Auto is down).
+    PressAuto();
+    if (!firstCycleDone_) {
+        firstCycleDone_ = true;
         force = true;
     }
     const sensors::OwnShipState& own = context_.records.ownShip;

@@ -51,11 +51,15 @@ public:
     PELVO_HOOK_SLOT(setAutoDown, void(bool));
 
 private:
+    // Once per run: Auto down.
+    void PressAuto();
+
     ProgramContext& context_;
     PartSteps steps_;  // its places in the program's steps
     mainwindow::MainWindow* window_ = nullptr;
     routemonitor::FollowState state_;
     bool autoPressed_ = false;
+    bool firstCycleDone_ = false;
     GeoPoint reference_{};
     bool haveReference_ = false;
     int cycles_ = 0;
