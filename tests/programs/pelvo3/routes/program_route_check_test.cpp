@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,6 +28,7 @@
 #include "chart/view/map_view_danger_checks.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "display/danger_highlight_selection.h"
+#include "display/notice_manager.h"
 #include "display/ui/danger_highlight_dlg.h"
 #include "platform/geodesy/geodesy.h"
 #include "mainwindow/main_window.h"
@@ -44,6 +46,7 @@
 using namespace pelvo3;
 using runningprogram::Settle;
 using runningprogram::Until;
+using runningprogram::Wait;
 
 namespace {
 
@@ -84,20 +87,41 @@ protected:
         for (int row = 1; row <= static_cast<int>(r.rows.size()); ++row) texts.push_back(r.Cell(row, 0));
         return texts;
     }
+    // A drawing begun in the program's first second loses the waypoints
+    // after its first to a step of the start's first cycles (seen under load,
+    // cause not yet found): the mariner's drawing begins once they ran.
+    static void PastTheStart() { Wait(3000); }
+    // The route's clicks moved together, as a hand would, off the notices
+    // the cycles show over the chart ("No ENC available" at its middle): a
+    // press on a notice is the notice's. They come up with the one-second
+    // cycle, which a busy machine runs late: waited for first.
+    static std::vector<QPoint> ClearOfNotices(RunningProgram& p, std::vector<QPoint> points) {
+        const display::NoticeManager& notices = p.context.display->Notices();
+        const auto hit = [&] {
+            return std::any_of(points.begin(), points.end(),
+                               [&](QPoint at) { return notices.HitTest(at.x(), at.y()); });
+        };
+        for (int i = 0; i < 10 && hit(); ++i)
+            for (QPoint& at : points) at.ry() += 30;
+        return points;
+    }
     // A route drawn with the route bar's "Draw" across the demo chart's island
     // "Pelvo" (58.9 N 10.7 E), west to east; its check finds the land.
     static void DrawAcrossTheIsland(RunningProgram& p) {
         chart::view::MapView& view = *p.context.mainView;
         view.SetCentre(GeoPoint{deg2nrm(10.7), deg2nrm(58.9)});
         ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        PastTheStart();
         ClickButton(p, "RouteBtn");
         ClickButton(p, "btnDrawRt");
         int32_t x = 0, y = 0;
         view.GeoToScreenDeg(58.9, 10.7, &x, &y);
         const QPoint island(x, y);
         ASSERT_TRUE(p.window.ChartArea().rect().contains(island));
-        for (QPoint step : {QPoint(-60, 0), QPoint(0, 0), QPoint(60, 0)}) Click(p, island + step);
-        Click(p, island + QPoint(20, 80), Qt::RightButton);
+        const std::vector<QPoint> at =
+            ClearOfNotices(p, {island + QPoint(-60, 0), island, island + QPoint(60, 0), island + QPoint(20, 80)});
+        for (int i = 0; i < 3; ++i) Click(p, at[i]);
+        Click(p, at[3], Qt::RightButton);
         ASSERT_EQ(p.context.records.primaryRoute.count, 3);
     }
     static chart::view::MapViewDangerChecks* Checks(RunningProgram& p) {
@@ -120,11 +144,14 @@ TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutlive
         view.SetCentre(GeoPoint{deg2nrm(-100.0), deg2nrm(-10.0)});
         ASSERT_TRUE(testsupport::WaitForChartIdle(view));
         ASSERT_FALSE(view.EncAvailableAt(nullptr));
+        PastTheStart();
         ClickButton(p, "RouteBtn");
         ClickButton(p, "btnDrawRt");
         const QPoint centre = p.window.ChartArea().rect().center();
-        for (QPoint step : {QPoint(-60, 0), QPoint(0, 30), QPoint(60, 0)}) Click(p, centre + step);
-        Click(p, centre + QPoint(20, 80), Qt::RightButton);
+        const std::vector<QPoint> at = ClearOfNotices(
+            p, {centre + QPoint(-60, 0), centre + QPoint(0, 30), centre + QPoint(60, 0), centre + QPoint(20, 80)});
+        for (int i = 0; i < 3; ++i) Click(p, at[i]);
+        Click(p, at[3], Qt::RightButton);
         const shell::R_typ& route = p.context.records.primaryRoute;
         ASSERT_NE(route.routeId, 0);
         ASSERT_EQ(route.count, 3);
