@@ -53,9 +53,9 @@ void DeadlineTimer::Start(Clock::time_point due) {
         });
         return;
     }
-    itimerspec spec{};
-    spec.it_value = AbsoluteTime(due);
-    ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    itimerspec when{};
+    when.it_value = AbsoluteTime(due);
+    ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
 void DeadlineTimer::Stop() {
