@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -25,5 +26,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names of a folder's entries, sorted; empty when it cannot be read.
+std::vector<std::string> SortedNames(const std::filesystem::path& folder);
 
 }  // namespace testsupport

@@ -23,15 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
@@ -128,7 +119,7 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
         for (const Folder& f : c.folders) Kept(enc / (std::string("AA5PELV1") + f.suffix), f.holds);
         fs::create_directories(folder / "cells");
         for (const std::string& form : c.forms) std::ofstream(folder / "cells" / form) << "form";
-        const std::vector<std::string> made = Names(enc), formsMade = Names(folder / "cells");
+        const std::vector<std::string> made = testsupport::SortedNames(enc), formsMade = testsupport::SortedNames(folder / "cells");
 
         ComPtr<IGeoDatabase> db;
         ComPtr<IGeoDatabaseImport> import;
@@ -138,21 +129,21 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
             FolderLock importing;
             ASSERT_TRUE(importing.Share(folder.string()));
             ASSERT_EQ(db->Open("Demo"), S_OK);
-            EXPECT_EQ(Names(enc), made);
-            EXPECT_EQ(Names(folder / "cells"), formsMade);
+            EXPECT_EQ(testsupport::SortedNames(enc), made);
+            EXPECT_EQ(testsupport::SortedNames(folder / "cells"), formsMade);
             EXPECT_EQ(db->LastError(), "");
         }
         ASSERT_EQ(db->Open("Demo"), S_OK);
         ASSERT_EQ(db.As(&import), S_OK);
         std::vector<std::string> log;
         ASSERT_EQ(import->GetImportLog(&log), S_OK);
-        EXPECT_EQ(Names(enc), c.encAfter) << Joined(log);
+        EXPECT_EQ(testsupport::SortedNames(enc), c.encAfter) << Joined(log);
         if (std::string(c.keptHolds) == "base") {
-            EXPECT_EQ(Names(enc / "AA5PELV1"), std::vector<std::string>{"AA5PELV1.000"});
+            EXPECT_EQ(testsupport::SortedNames(enc / "AA5PELV1"), std::vector<std::string>{"AA5PELV1.000"});
         } else if (std::string(c.keptHolds) == "update1") {
-            EXPECT_EQ(Names(enc / "AA5PELV1"), (std::vector<std::string>{"AA5PELV1.000", "AA5PELV1.001"}));
+            EXPECT_EQ(testsupport::SortedNames(enc / "AA5PELV1"), (std::vector<std::string>{"AA5PELV1.000", "AA5PELV1.001"}));
         }
-        EXPECT_EQ(Names(folder / "cells"), std::vector<std::string>{}) << Joined(log);
+        EXPECT_EQ(testsupport::SortedNames(folder / "cells"), std::vector<std::string>{}) << Joined(log);
         // Every repair and every leftover has its line; what is left is the open's error too.
         EXPECT_EQ(log.empty(), made == std::vector<std::string>{"AA5PELV1"} && c.forms.empty()) << Joined(log);
         const std::string error = db->LastError();
@@ -168,7 +159,7 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
         ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &again), S_OK);
         ASSERT_EQ(again->Open("Demo"), S_OK);
         EXPECT_EQ(again->LastError(), error);
-        EXPECT_EQ(Names(enc), c.encAfter);
+        EXPECT_EQ(testsupport::SortedNames(enc), c.encAfter);
     }
 }
 
@@ -201,9 +192,9 @@ TEST_F(LeftoverRepair, NothingStaysOfACellNoRowNames) {
     std::vector<std::string> log;
     ASSERT_EQ(import->GetImportLog(&log), S_OK);
     EXPECT_EQ(log.size(), 4u) << Joined(log);
-    EXPECT_EQ(Names(enc), std::vector<std::string>{"AA5PELV1"});
+    EXPECT_EQ(testsupport::SortedNames(enc), std::vector<std::string>{"AA5PELV1"});
     std::vector<std::string> logs;
-    for (const std::string& name : Names(folder))
+    for (const std::string& name : testsupport::SortedNames(folder))
         if (name.ends_with(".LLL")) logs.push_back(name);
     EXPECT_EQ(logs, std::vector<std::string>{"AA5PELV1.LLL"});
     SetChartArea("");
@@ -227,7 +218,7 @@ TEST_F(LeftoverRepair, FinalizingRepairsWhatAnImportCutShortLeft) {
     EXPECT_EQ(manager->FinalizeDatabase("Elsewhere"), S_OK);
     ASSERT_EQ(manager->SetDatabase("Demo"), S_OK);
     ASSERT_EQ(manager->FinalizeDatabase("Demo"), S_OK);
-    EXPECT_EQ(Names(enc), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::SortedNames(enc), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(folder / "AA5PELV1.LLL"));
     const std::string log = testsupport::TempDir::read(folder / "import.log");
     EXPECT_NE(log.find("AA5PELV1: kept files ENC/AA5PELV1.new of no catalogued cell removed"), std::string::npos)
@@ -253,8 +244,8 @@ TEST_F(LeftoverRepair, ReadOnlyMediaAreToldNotWritten) {
     EXPECT_NE(report.left[0].find("ENC/AA5PELV1.new holds the edition 1 update 0"), std::string::npos)
         << report.left[0];
     EXPECT_NE(report.left[1].find("read-only"), std::string::npos) << report.left[1];
-    EXPECT_EQ(Names(enc), (std::vector<std::string>{"AA5PELV1", "AA5PELV1.new"}));
-    EXPECT_EQ(Names(enc / "AA5PELV1").size(), 2u);
+    EXPECT_EQ(testsupport::SortedNames(enc), (std::vector<std::string>{"AA5PELV1", "AA5PELV1.new"}));
+    EXPECT_EQ(testsupport::SortedNames(enc / "AA5PELV1").size(), 2u);
     EXPECT_TRUE(fs::exists(dir.path() / "cells" / "AA5PELV1.pkc.tmp"));
 }
 

@@ -27,20 +27,6 @@ using testing::Geo;
 using testing::HarbourCell;
 using testing::OnCatalogue;
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The harbour cell at an edition, with a coastline whose stored form (some
 // 320 KB) is kept in a file of its own when `largeForm`.
 CellData Cell(uint32_t edition, bool largeForm) {
@@ -103,7 +89,7 @@ TEST(RefusedCommit, AnImportTheCatalogueRefusesLeavesTheDatabaseAsItWas) {
             if (c.installed) {
                 ASSERT_EQ(import->ImportReadCell(source("1"), Cell(1, c.largeForm), outcome, nullptr), S_OK);
             }
-            const std::vector<std::string> formsBefore = Names(folder / "cells");
+            const std::vector<std::string> formsBefore = testsupport::SortedNames(folder / "cells");
 
             OnCatalogue(folder, "CREATE TRIGGER refuse BEFORE INSERT ON datasets BEGIN SELECT RAISE(ABORT, 'refused'); END;"
                                 "CREATE TRIGGER refuse_update BEFORE UPDATE ON datasets BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -112,13 +98,13 @@ TEST(RefusedCommit, AnImportTheCatalogueRefusesLeavesTheDatabaseAsItWas) {
 
             // The files as before, nothing of the new edition beside them.
             if (c.installed) {
-                EXPECT_EQ(Names(kept), std::vector<std::string>{"NO5DEMO1.000"});
-                EXPECT_EQ(Contents(kept / "NO5DEMO1.000"), "base cell of edition 1");
+                EXPECT_EQ(testsupport::SortedNames(kept), std::vector<std::string>{"NO5DEMO1.000"});
+                EXPECT_EQ(testsupport::TempDir::read(kept / "NO5DEMO1.000"), "base cell of edition 1");
             } else {
                 EXPECT_FALSE(fs::exists(kept));
             }
             EXPECT_FALSE(fs::exists(kept.string() + ".new"));
-            EXPECT_EQ(Names(folder / "cells"), formsBefore);
+            EXPECT_EQ(testsupport::SortedNames(folder / "cells"), formsBefore);
             // The running database still serves the installed cell.
             ComPtr<IGeoDataSet> ds;
             if (c.installed) {
@@ -153,9 +139,9 @@ TEST(RefusedCommit, AnImportTheCatalogueRefusesLeavesTheDatabaseAsItWas) {
         OnCatalogue(folder, "DROP TRIGGER refuse; DROP TRIGGER refuse_update");
         ASSERT_EQ(import->ImportReadCell(source("2"), Cell(2, c.largeForm), outcome, nullptr), S_OK)
             << db->LastError();
-        EXPECT_EQ(Contents(kept / "NO5DEMO1.000"), "base cell of edition 2");
+        EXPECT_EQ(testsupport::TempDir::read(kept / "NO5DEMO1.000"), "base cell of edition 2");
         EXPECT_FALSE(fs::exists(kept.string() + ".new"));
-        EXPECT_EQ(Names(folder / "cells").size(), c.largeForm ? 1u : 0u);
+        EXPECT_EQ(testsupport::SortedNames(folder / "cells").size(), c.largeForm ? 1u : 0u);
         ComPtr<IGeoDatabase> reopened;
         ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &reopened), S_OK);
         ASSERT_EQ(reopened->Open("Demo"), S_OK);
@@ -219,7 +205,7 @@ TEST(RefusedCommit, AnImportWhoseFilesCannotBeKeptNeverSaysPlainSuccess) {
         } else {
             from = (dir.path() / "gone" / "NO5DEMO1.000").string();
         }
-        const std::vector<std::string> keptBefore = Names(kept);
+        const std::vector<std::string> keptBefore = testsupport::SortedNames(kept);
 
         const HRESULT hr = import->ImportReadCell(from, Cell(2, false), outcome, nullptr);
         const std::string error = db->LastError();
@@ -244,11 +230,11 @@ TEST(RefusedCommit, AnImportWhoseFilesCannotBeKeptNeverSaysPlainSuccess) {
             EXPECT_NE(log.front().find("cannot be kept"), std::string::npos) << log.front();
         }
         // The kept files are those of before, nothing beside them.
-        EXPECT_EQ(Names(kept), keptBefore);
+        EXPECT_EQ(testsupport::SortedNames(kept), keptBefore);
         if (c.swapFails) {
             EXPECT_TRUE(fs::is_symlink(kept));
         } else if (c.installed) {
-            EXPECT_EQ(Contents(kept / "NO5DEMO1.000"), "base cell of edition 1");
+            EXPECT_EQ(testsupport::TempDir::read(kept / "NO5DEMO1.000"), "base cell of edition 1");
         } else {
             EXPECT_FALSE(fs::exists(kept));
         }

@@ -39,14 +39,6 @@ void Write(const fs::path& p, const std::string& text) {
 }
 
 // The folder's file names, temporary upload files included.
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(TransferLogin, DefaultUntilAFileReplacesIt) {
     TempDir dir;
     net::TransferLogin login;
@@ -164,7 +156,7 @@ TEST(FtpTransfer, UploadArrivesWholeUnderItsStoredName) {
 
     Write(sender.path() / "PrimaryRoute.lst", "route\r\n");
     ASSERT_TRUE(station.Upload(station.Request(sender.path() / "PrimaryRoute.lst")).ok);
-    EXPECT_EQ(Names(station.dir.path() / "Data"),
+    EXPECT_EQ(testsupport::SortedNames(station.dir.path() / "Data"),
               (std::vector<std::string>{"ReceivedPrimaryRoute.lst", "TransferData.zip"}));
 }
 
@@ -180,7 +172,7 @@ TEST(FtpTransfer, WrongLoginOrAddressIsRefusedAndNothingStored) {
         EXPECT_FALSE(station.Upload(request).ok);
         EXPECT_TRUE(station.stored.empty());
         EXPECT_GE(station.refusals.size(), 2u);
-        EXPECT_TRUE(Names(station.dir.path() / "Data").empty());
+        EXPECT_TRUE(testsupport::SortedNames(station.dir.path() / "Data").empty());
     }
     {
         Station station({"192.0.2.1"});
@@ -201,7 +193,7 @@ TEST(FtpTransfer, NamesCannotLeaveTheFolderAndRejectedUploadsLeaveNothing) {
     station.acceptAll = false;
     EXPECT_FALSE(station.Upload(station.Request(sender.path() / "x.zip", "TransferData.zip")).ok);
     EXPECT_TRUE(station.stored.empty());
-    EXPECT_TRUE(Names(station.dir.path() / "Data").empty());
+    EXPECT_TRUE(testsupport::SortedNames(station.dir.path() / "Data").empty());
 }
 
 // A raw client that logs in, starts an upload and vanishes halfway.
@@ -229,13 +221,13 @@ TEST(FtpTransfer, AbandonedUploadLeavesNothing) {
     data.write(QByteArray(50000, 'P'));
     nettest::Pump([&] { return data.bytesToWrite() == 0; });
     nettest::PumpFor(100);
-    EXPECT_FALSE(Names(station.dir.path() / "Data").empty());  // the upload's own file while it runs
+    EXPECT_FALSE(testsupport::SortedNames(station.dir.path() / "Data").empty());  // the upload's own file while it runs
     control.abort();
     ASSERT_TRUE(nettest::Pump([&] { return station.server.ClientCount() == 0; }));
     data.abort();
     nettest::PumpFor(50);
     EXPECT_TRUE(station.stored.empty());
-    EXPECT_TRUE(Names(station.dir.path() / "Data").empty());
+    EXPECT_TRUE(testsupport::SortedNames(station.dir.path() / "Data").empty());
 }
 
 TEST(FtpTransfer, RefusesDownloadsFolderCommandsAndActiveMode) {

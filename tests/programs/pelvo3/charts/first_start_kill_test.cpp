@@ -76,15 +76,6 @@ void MakeSet(const fs::path& root) {
     ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
 }
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Kills its process at the n-th notice of a kind, once `first` has run.
 class KillAtNotice final : public ck::ObjectBase<KillAtNotice, ck::INotify> {
 public:
@@ -203,8 +194,9 @@ TEST(Pelvo3FirstStartKill, FirstStartCutShortIsTakenUpAgain) {
         MakeSet(dir.path() / "set" / "ENC_ROOT");
         const int status = RunChild(dir.path(), point.at);
         const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        if (point.mustKill)
+        if (point.mustKill) {
             ASSERT_TRUE(wasKilled) << status << "\n" << testsupport::TempDir::read(dir.file("child.out"));
+        }
         const fs::path database = dir.path() / "Charts" / "Demo";
         if (wasKilled) {
             ++killed;
@@ -232,13 +224,13 @@ TEST(Pelvo3FirstStartKill, FirstStartCutShortIsTakenUpAgain) {
             cells.push_back(CellName(i));
             logs.push_back(CellName(i) + ".LLL");
         }
-        EXPECT_EQ(Names(database / "ENC"), cells);
-        std::vector<std::string> files = Names(database), cellLogs;
+        EXPECT_EQ(testsupport::SortedNames(database / "ENC"), cells);
+        std::vector<std::string> files = testsupport::SortedNames(database), cellLogs;
         std::copy_if(files.begin(), files.end(), std::back_inserter(cellLogs),
                      [](const std::string& f) { return f.ends_with(".LLL"); });
         EXPECT_EQ(cellLogs, logs);
         for (const std::string& f : files) EXPECT_FALSE(f.ends_with("-journal")) << f;
-        for (const std::string& f : Names(database / "cells")) EXPECT_FALSE(f.ends_with(".tmp")) << f;
+        for (const std::string& f : testsupport::SortedNames(database / "cells")) EXPECT_FALSE(f.ends_with(".tmp")) << f;
         // A start after that one finds the database ready as it is.
         EXPECT_TRUE(encImport.PrepareDatabase(dir.path() / "nothing", "Demo", &why)) << why;
         ck::SetChartArea("");
