@@ -43,6 +43,22 @@ protected:
         ASSERT_TRUE(first.write(File(1).string(), &error)) << error;
     }
     void TearDown() override { SetChartArea(""); }
+
+    // A new empty database "Demo" in the chart area `area`; its folder.
+    static fs::path NewDemoDatabaseIn(const fs::path& area) {
+        SetChartArea(area.string());
+        ComPtr<IInstalledDatabases> installed;
+        EXPECT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+        EXPECT_EQ(installed->Create("Demo"), S_OK);
+        return area / "Demo";
+    }
+    fs::path NewDemoDatabase() { return NewDemoDatabaseIn(area_.path()); }
+    // "Demo" opened, with its import interface.
+    static void OpenDemo(ComPtr<IGeoDatabase>& db, ComPtr<IGeoDatabaseImport>& import) {
+        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+        ASSERT_EQ(db->Open("Demo"), S_OK);
+        ASSERT_EQ(db.As(&import), S_OK);
+    }
     fs::path File(int n) const { return source_.path() / "in" / (n ? "AA5PELV1.001" : "AA5PELV1.000"); }
 
     // A kept folder: "base" (edition 1 update 0), "update1" (update 1),
@@ -59,7 +75,7 @@ protected:
         if (holds == "cut") fs::resize_file(at / "AA5PELV1.001", fs::file_size(at / "AA5PELV1.001") / 2);
     }
 
-    testsupport::TempDir source_;
+    testsupport::TempDir source_, area_;
 };
 
 TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTold) {
@@ -71,43 +87,71 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
         const char* what;
         uint16_t catalogued;  // the entry's update (edition 1)
         std::vector<Folder> folders;
-        std::vector<std::string> forms;   // hand-made under cells/
+        std::vector<std::string> forms;  // hand-made under cells/
         std::vector<std::string> encAfter;
-        const char* keptHolds;            // ENC/AA5PELV1 afterwards: "base", "update1" or "" (as made)
-        bool told;                        // something is left and said
+        const char* keptHolds;  // ENC/AA5PELV1 afterwards: "base", "update1" or "" (as made)
+        bool told;              // something is left and said
     } const cases[] = {
-        {"large cell, crash between the swap and the commit", 0, {{"", "update1"}, {".new", "base"}}, {},
-         {"AA5PELV1"}, "base", false},
-        {"small cell, crash between the commit and the swap", 1, {{"", "base"}, {".new", "update1"}}, {},
-         {"AA5PELV1"}, "update1", false},
-        {"crash while copying, before the commit", 0, {{"", "base"}, {".new", "cut"}}, {}, {"AA5PELV1"}, "base",
+        {"large cell, crash between the swap and the commit",
+         0,
+         {{"", "update1"}, {".new", "base"}},
+         {},
+         {"AA5PELV1"},
+         "base",
          false},
-        {"crash while copying after a small cell's commit: neither matches", 1, {{"", "base"}, {".new", "cut"}}, {},
-         {"AA5PELV1", "AA5PELV1.new"}, "", true},
-        {"swap through a third name, cut after the old went aside", 0, {{".old", "base"}, {".new", "update1"}}, {},
-         {"AA5PELV1"}, "base", false},
-        {"undo through a third name, cut halfway", 0, {{"", "update1"}, {".new.old", "base"}}, {}, {"AA5PELV1"},
-         "base", false},
+        {"small cell, crash between the commit and the swap",
+         1,
+         {{"", "base"}, {".new", "update1"}},
+         {},
+         {"AA5PELV1"},
+         "update1",
+         false},
+        {"crash while copying, before the commit", 0, {{"", "base"}, {".new", "cut"}}, {}, {"AA5PELV1"}, "base", false},
+        {"crash while copying after a small cell's commit: neither matches",
+         1,
+         {{"", "base"}, {".new", "cut"}},
+         {},
+         {"AA5PELV1", "AA5PELV1.new"},
+         "",
+         true},
+        {"swap through a third name, cut after the old went aside",
+         0,
+         {{".old", "base"}, {".new", "update1"}},
+         {},
+         {"AA5PELV1"},
+         "base",
+         false},
+        {"undo through a third name, cut halfway",
+         0,
+         {{"", "update1"}, {".new.old", "base"}},
+         {},
+         {"AA5PELV1"},
+         "base",
+         false},
         {"unreadable folders", 0, {{"", "junk"}, {".new", "junk"}}, {}, {"AA5PELV1", "AA5PELV1.new"}, "", true},
-        {"kept files of no catalogued cell", 0, {{"", "base"}, {"/../ZZ5OTHER.new", "base"}}, {}, {"AA5PELV1"},
-         "base", false},
-        {"forms cut short or named by no entry", 0, {{"", "base"}},
-         {"AA5PELV1.pkc.tmp", "AA5PELV1.2.pkc", "ZZ5OTHER.pkc"}, {"AA5PELV1"}, "base", false},
+        {"kept files of no catalogued cell",
+         0,
+         {{"", "base"}, {"/../ZZ5OTHER.new", "base"}},
+         {},
+         {"AA5PELV1"},
+         "base",
+         false},
+        {"forms cut short or named by no entry",
+         0,
+         {{"", "base"}},
+         {"AA5PELV1.pkc.tmp", "AA5PELV1.2.pkc", "ZZ5OTHER.pkc"},
+         {"AA5PELV1"},
+         "base",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        SetChartArea(dir.path().string());
-        ComPtr<IInstalledDatabases> installed;
-        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-        ASSERT_EQ(installed->Create("Demo"), S_OK);
-        const fs::path folder = dir.path() / "Demo", enc = folder / "ENC";
+        const fs::path folder = NewDemoDatabaseIn(dir.path()), enc = folder / "ENC";
         {
             ComPtr<IGeoDatabase> db;
             ComPtr<IGeoDatabaseImport> import;
-            ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
-            ASSERT_EQ(db->Open("Demo"), S_OK);
-            ASSERT_EQ(db.As(&import), S_OK);
+            OpenDemo(db, import);
             CellData cell = testing::HarbourCell("AA5PELV1");
             cell.info.edition = 1;
             cell.info.update = c.catalogued;
@@ -119,7 +163,8 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
         for (const Folder& f : c.folders) Kept(enc / (std::string("AA5PELV1") + f.suffix), f.holds);
         fs::create_directories(folder / "cells");
         for (const std::string& form : c.forms) std::ofstream(folder / "cells" / form) << "form";
-        const std::vector<std::string> made = testsupport::SortedNames(enc), formsMade = testsupport::SortedNames(folder / "cells");
+        const std::vector<std::string> made = testsupport::SortedNames(enc),
+                                       formsMade = testsupport::SortedNames(folder / "cells");
 
         ComPtr<IGeoDatabase> db;
         ComPtr<IGeoDatabaseImport> import;
@@ -141,16 +186,15 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
         if (std::string(c.keptHolds) == "base") {
             EXPECT_EQ(testsupport::SortedNames(enc / "AA5PELV1"), std::vector<std::string>{"AA5PELV1.000"});
         } else if (std::string(c.keptHolds) == "update1") {
-            EXPECT_EQ(testsupport::SortedNames(enc / "AA5PELV1"), (std::vector<std::string>{"AA5PELV1.000", "AA5PELV1.001"}));
+            EXPECT_EQ(testsupport::SortedNames(enc / "AA5PELV1"),
+                      (std::vector<std::string>{"AA5PELV1.000", "AA5PELV1.001"}));
         }
         EXPECT_EQ(testsupport::SortedNames(folder / "cells"), std::vector<std::string>{}) << Joined(log);
         // Every repair and every leftover has its line; what is left is the open's error too.
         EXPECT_EQ(log.empty(), made == std::vector<std::string>{"AA5PELV1"} && c.forms.empty()) << Joined(log);
         const std::string error = db->LastError();
         EXPECT_EQ(!error.empty(), c.told) << error;
-        if (c.told) {
-            EXPECT_NE(error.find("left as found"), std::string::npos) << error;
-        }
+        if (c.told) { EXPECT_NE(error.find("left as found"), std::string::npos) << error; }
         std::ifstream saved(folder / "import.log");
         const std::string file{std::istreambuf_iterator<char>(saved), {}};
         for (const std::string& line : log) EXPECT_NE(file.find(line), std::string::npos) << line;
@@ -166,18 +210,11 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
 // What an import or removal cut short leaves of a cell the catalogue holds
 // no row of (its kept files, its import log) goes; the catalogued cell's stay.
 TEST_F(LeftoverRepair, NothingStaysOfACellNoRowNames) {
-    testsupport::TempDir dir;
-    SetChartArea(dir.path().string());
-    ComPtr<IInstalledDatabases> installed;
-    ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-    ASSERT_EQ(installed->Create("Demo"), S_OK);
-    const fs::path folder = dir.path() / "Demo", enc = folder / "ENC";
+    const fs::path folder = NewDemoDatabase(), enc = folder / "ENC";
     {
         ComPtr<IGeoDatabase> db;
         ComPtr<IGeoDatabaseImport> import;
-        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
-        ASSERT_EQ(db->Open("Demo"), S_OK);
-        ASSERT_EQ(db.As(&import), S_OK);
+        OpenDemo(db, import);
         ASSERT_EQ(import->ImportCell(File(0).string(), nullptr), S_OK) << db->LastError();
     }
     Kept(enc / "ZZ5OTHER", "base");
@@ -185,9 +222,7 @@ TEST_F(LeftoverRepair, NothingStaysOfACellNoRowNames) {
     for (const char* log : {"AA5PELV1.LLL", "ZZ5OTHER.LLL", "ZZ5FOUR.LLL"}) std::ofstream(folder / log) << "log";
     ComPtr<IGeoDatabase> db;
     ComPtr<IGeoDatabaseImport> import;
-    ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
-    ASSERT_EQ(db->Open("Demo"), S_OK);
-    ASSERT_EQ(db.As(&import), S_OK);
+    OpenDemo(db, import);
     EXPECT_EQ(db->LastError(), "");
     std::vector<std::string> log;
     ASSERT_EQ(import->GetImportLog(&log), S_OK);
@@ -204,12 +239,7 @@ TEST_F(LeftoverRepair, NothingStaysOfACellNoRowNames) {
 // and its finalization: finalizing it repairs what the cut left. A
 // finalization with no database at all has nothing to complete.
 TEST_F(LeftoverRepair, FinalizingRepairsWhatAnImportCutShortLeft) {
-    testsupport::TempDir dir;
-    SetChartArea(dir.path().string());
-    ComPtr<IInstalledDatabases> installed;
-    ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-    ASSERT_EQ(installed->Create("Demo"), S_OK);
-    const fs::path folder = dir.path() / "Demo", enc = folder / "ENC";
+    const fs::path folder = NewDemoDatabase(), enc = folder / "ENC";
     Kept(enc / "AA5PELV1.new", "base");
     std::ofstream(folder / "AA5PELV1.LLL") << "Starting Import for AA5PELV1.000\n";
     ComPtr<ICatalogManager> manager;

@@ -91,8 +91,10 @@ TEST(RefusedCommit, AnImportTheCatalogueRefusesLeavesTheDatabaseAsItWas) {
             }
             const std::vector<std::string> formsBefore = testsupport::SortedNames(folder / "cells");
 
-            OnCatalogue(folder, "CREATE TRIGGER refuse BEFORE INSERT ON datasets BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-                                "CREATE TRIGGER refuse_update BEFORE UPDATE ON datasets BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            OnCatalogue(
+                folder,
+                "CREATE TRIGGER refuse BEFORE INSERT ON datasets BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                "CREATE TRIGGER refuse_update BEFORE UPDATE ON datasets BEGIN SELECT RAISE(ABORT, 'refused'); END");
             EXPECT_TRUE(FAILED(import->ImportReadCell(source("2"), Cell(2, c.largeForm), outcome, nullptr)));
             EXPECT_NE(db->LastError().find("refused"), std::string::npos) << db->LastError();
 
@@ -137,8 +139,7 @@ TEST(RefusedCommit, AnImportTheCatalogueRefusesLeavesTheDatabaseAsItWas) {
 
         // Once the catalogue takes it, the new edition replaces the old whole.
         OnCatalogue(folder, "DROP TRIGGER refuse; DROP TRIGGER refuse_update");
-        ASSERT_EQ(import->ImportReadCell(source("2"), Cell(2, c.largeForm), outcome, nullptr), S_OK)
-            << db->LastError();
+        ASSERT_EQ(import->ImportReadCell(source("2"), Cell(2, c.largeForm), outcome, nullptr), S_OK) << db->LastError();
         EXPECT_EQ(testsupport::TempDir::read(kept / "NO5DEMO1.000"), "base cell of edition 2");
         EXPECT_FALSE(fs::exists(kept.string() + ".new"));
         EXPECT_EQ(testsupport::SortedNames(folder / "cells").size(), c.largeForm ? 1u : 0u);
@@ -153,7 +154,6 @@ TEST(RefusedCommit, AnImportTheCatalogueRefusesLeavesTheDatabaseAsItWas) {
         SetChartArea("");
     }
 }
-
 
 // The source files cannot be kept: gone before the copy, or a dangling link
 // where the kept folder goes (the swap cannot put the copy there).
@@ -193,9 +193,7 @@ TEST(RefusedCommit, AnImportWhoseFilesCannotBeKeptNeverSaysPlainSuccess) {
         ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
         ASSERT_EQ(db->Open("Demo"), S_OK);
         ASSERT_EQ(db.As(&import), S_OK);
-        if (c.installed) {
-            ASSERT_EQ(import->ImportReadCell(source("1"), Cell(1, false), outcome, nullptr), S_OK);
-        }
+        if (c.installed) { ASSERT_EQ(import->ImportReadCell(source("1"), Cell(1, false), outcome, nullptr), S_OK); }
         std::string from = source("2");
         if (c.swapFails) {
             std::error_code ec;

@@ -65,7 +65,7 @@ TEST(TransferLogin, BothPartsMustMatch) {
         const char *user, *password;
         bool ok;
     } cases[] = {
-        {"Q%t28Mx", "secret", true},  {"Q%t28Mx", "secreT", false}, {"q%t28mx", "secret", false},
+        {"Q%t28Mx", "secret", true},   {"Q%t28Mx", "secreT", false}, {"q%t28mx", "secret", false},
         {"Q%t28Mx", "secret1", false}, {"Q%t28Mx", "", false},       {"", "secret", false},
     };
     for (const Case& c : cases) EXPECT_EQ(net::LoginMatches(login, c.user, c.password), c.ok) << c.user << c.password;

@@ -230,7 +230,8 @@ TEST(Pelvo3FirstStartKill, FirstStartCutShortIsTakenUpAgain) {
                      [](const std::string& f) { return f.ends_with(".LLL"); });
         EXPECT_EQ(cellLogs, logs);
         for (const std::string& f : files) EXPECT_FALSE(f.ends_with("-journal")) << f;
-        for (const std::string& f : testsupport::SortedNames(database / "cells")) EXPECT_FALSE(f.ends_with(".tmp")) << f;
+        for (const std::string& f : testsupport::SortedNames(database / "cells"))
+            EXPECT_FALSE(f.ends_with(".tmp")) << f;
         // A start after that one finds the database ready as it is.
         EXPECT_TRUE(encImport.PrepareDatabase(dir.path() / "nothing", "Demo", &why)) << why;
         ck::SetChartArea("");
