@@ -43,7 +43,6 @@ TEST(CatalogManagerUpdate, AnUpdateGoesOnlyOntoTheKeptFilesOfTheInstalledCell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        SetChartArea(dir.path().string());
         const s57demo::DemoCellLayout& harbour = s57demo::demoCells()[1];
         fs::create_directories(dir.path() / "base");
         fs::create_directories(dir.path() / "update");
@@ -53,14 +52,10 @@ TEST(CatalogManagerUpdate, AnUpdateGoesOnlyOntoTheKeptFilesOfTheInstalledCell) {
         s57demo::S57Update first{s57demo::CellHeader{}};
         ASSERT_TRUE(s57demo::buildDemoUpdate(harbour, &first));
         ASSERT_TRUE(first.write((dir.path() / "update" / "AA5PELV1.001").string(), &error)) << error;
-        ComPtr<IInstalledDatabases> installed;
-        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-        ASSERT_EQ(installed->Create("Demo"), S_OK);
+        testing::NewDemoDatabaseIn(dir.path());
         ComPtr<IGeoDatabase> db;
         ComPtr<IGeoDatabaseImport> import;
-        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
-        ASSERT_EQ(db->Open("Demo"), S_OK);
-        ASSERT_EQ(db.As(&import), S_OK);
+        testing::OpenDemoForImport(db, import);
         // The base cell's files kept under the installed entry.
         CellData read;
         UpdateOutcome outcome;
@@ -125,7 +120,6 @@ TEST(FolderImport, AListedFileTheSetLacksIsTold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        SetChartArea(dir.path().string());
         const s57demo::DemoCellLayout& harbour = s57demo::demoCells()[1];
         const fs::path root = dir.path() / "set" / "ENC_ROOT", inside = root / "AA5PELV1";
         fs::create_directories(inside);
@@ -147,14 +141,10 @@ TEST(FolderImport, AListedFileTheSetLacksIsTold) {
         }
         ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
 
-        ComPtr<IInstalledDatabases> installed;
-        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-        ASSERT_EQ(installed->Create("Demo"), S_OK);
+        testing::NewDemoDatabaseIn(dir.path());
         ComPtr<IGeoDatabase> db;
         ComPtr<IGeoDatabaseImport> import;
-        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
-        ASSERT_EQ(db->Open("Demo"), S_OK);
-        ASSERT_EQ(db.As(&import), S_OK);
+        testing::OpenDemoForImport(db, import);
         uint32_t imported = 9, failed = 9;
         EXPECT_EQ(import->ImportFolder(root.string(), &imported, &failed), S_FALSE);
         EXPECT_EQ(imported, c.imported);

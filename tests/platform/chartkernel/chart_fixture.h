@@ -3,7 +3,10 @@
 // A small harbour cell built in code around 58 54 N, 010 40 E: land, depth
 // areas, a lateral buoy, a wreck in deep water, soundings and the coverage.
 
+#include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/geometry_tests.h"
@@ -131,6 +134,23 @@ inline CellData HarbourCell(const std::string& name = "NO5DEMO1", int band = 5, 
     Bound(&soundings);
     cell.features.push_back(soundings);
     return cell;
+}
+
+// A new empty database "Demo" in the chart area `area`, which becomes the
+// kernel's; the database's folder.
+inline std::filesystem::path NewDemoDatabaseIn(const std::filesystem::path& area) {
+    SetChartArea(area.string());
+    ComPtr<IInstalledDatabases> installed;
+    EXPECT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+    EXPECT_EQ(installed->Create("Demo"), S_OK);
+    return area / "Demo";
+}
+
+// "Demo" opened, with its import interface.
+inline void OpenDemoForImport(ComPtr<IGeoDatabase>& db, ComPtr<IGeoDatabaseImport>& import) {
+    ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
+    ASSERT_EQ(db->Open("Demo"), S_OK);
+    ASSERT_EQ(db.As(&import), S_OK);
 }
 
 }  // namespace chartkernel::testing

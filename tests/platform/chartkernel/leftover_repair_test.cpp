@@ -44,21 +44,7 @@ protected:
     }
     void TearDown() override { SetChartArea(""); }
 
-    // A new empty database "Demo" in the chart area `area`; its folder.
-    static fs::path NewDemoDatabaseIn(const fs::path& area) {
-        SetChartArea(area.string());
-        ComPtr<IInstalledDatabases> installed;
-        EXPECT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-        EXPECT_EQ(installed->Create("Demo"), S_OK);
-        return area / "Demo";
-    }
-    fs::path NewDemoDatabase() { return NewDemoDatabaseIn(area_.path()); }
-    // "Demo" opened, with its import interface.
-    static void OpenDemo(ComPtr<IGeoDatabase>& db, ComPtr<IGeoDatabaseImport>& import) {
-        ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &db), S_OK);
-        ASSERT_EQ(db->Open("Demo"), S_OK);
-        ASSERT_EQ(db.As(&import), S_OK);
-    }
+    fs::path NewDemoDatabase() { return testing::NewDemoDatabaseIn(area_.path()); }
     fs::path File(int n) const { return source_.path() / "in" / (n ? "AA5PELV1.001" : "AA5PELV1.000"); }
 
     // A kept folder: "base" (edition 1 update 0), "update1" (update 1),
@@ -147,11 +133,11 @@ TEST_F(LeftoverRepair, TheFolderTheCatalogueNamesIsKeptAndWhatCannotBeJudgedIsTo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        const fs::path folder = NewDemoDatabaseIn(dir.path()), enc = folder / "ENC";
+        const fs::path folder = testing::NewDemoDatabaseIn(dir.path()), enc = folder / "ENC";
         {
             ComPtr<IGeoDatabase> db;
             ComPtr<IGeoDatabaseImport> import;
-            OpenDemo(db, import);
+            testing::OpenDemoForImport(db, import);
             CellData cell = testing::HarbourCell("AA5PELV1");
             cell.info.edition = 1;
             cell.info.update = c.catalogued;
@@ -214,7 +200,7 @@ TEST_F(LeftoverRepair, NothingStaysOfACellNoRowNames) {
     {
         ComPtr<IGeoDatabase> db;
         ComPtr<IGeoDatabaseImport> import;
-        OpenDemo(db, import);
+        testing::OpenDemoForImport(db, import);
         ASSERT_EQ(import->ImportCell(File(0).string(), nullptr), S_OK) << db->LastError();
     }
     Kept(enc / "ZZ5OTHER", "base");
@@ -222,7 +208,7 @@ TEST_F(LeftoverRepair, NothingStaysOfACellNoRowNames) {
     for (const char* log : {"AA5PELV1.LLL", "ZZ5OTHER.LLL", "ZZ5FOUR.LLL"}) std::ofstream(folder / log) << "log";
     ComPtr<IGeoDatabase> db;
     ComPtr<IGeoDatabaseImport> import;
-    OpenDemo(db, import);
+    testing::OpenDemoForImport(db, import);
     EXPECT_EQ(db->LastError(), "");
     std::vector<std::string> log;
     ASSERT_EQ(import->GetImportLog(&log), S_OK);

@@ -66,11 +66,7 @@ TEST(RefusedCommit, AnImportTheCatalogueRefusesLeavesTheDatabaseAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        SetChartArea(dir.path().string());
-        ComPtr<IInstalledDatabases> installed;
-        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-        ASSERT_EQ(installed->Create("Demo"), S_OK);
-        const fs::path folder = dir.path() / "Demo", kept = folder / "ENC" / "NO5DEMO1";
+        const fs::path folder = testing::NewDemoDatabaseIn(dir.path()), kept = folder / "ENC" / "NO5DEMO1";
         const auto source = [&](const char* edition) {
             const fs::path at = dir.path() / edition / "NO5DEMO1.000";
             fs::create_directories(at.parent_path());
@@ -174,11 +170,7 @@ TEST(RefusedCommit, AnImportWhoseFilesCannotBeKeptNeverSaysPlainSuccess) {
         SCOPED_TRACE(c.what);
         const bool isLarge = LargeCell(c.baseCellBytes);
         testsupport::TempDir dir;
-        SetChartArea(dir.path().string());
-        ComPtr<IInstalledDatabases> installed;
-        ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
-        ASSERT_EQ(installed->Create("Demo"), S_OK);
-        const fs::path folder = dir.path() / "Demo", kept = folder / "ENC" / "NO5DEMO1";
+        const fs::path folder = testing::NewDemoDatabaseIn(dir.path()), kept = folder / "ENC" / "NO5DEMO1";
         const auto source = [&](const char* edition) {
             const fs::path at = dir.path() / edition / "NO5DEMO1.000";
             fs::create_directories(at.parent_path());
