@@ -123,8 +123,8 @@ int Child(const Shown& shown, int64_t spawnNs) {
     view.Redraw();
     waitForScene(swaps);
     const double warmMs = benchsupport::MsSince(warmStart);
-    std::printf("%.1f %.1f %.1f %.1f %.1f %ld %.1f\n", firstMs, loadedMs, qtMs, managerMs, processorMs,
-                usage.ru_minflt, warmMs);
+    std::printf("%.1f %.1f %.1f %.1f %.1f %ld %.1f\n", firstMs, loadedMs, qtMs, managerMs, processorMs, usage.ru_minflt,
+                warmMs);
     std::fflush(stdout);
     view.Renderer().StopBackgroundDraw();
     std::_Exit(0);  // the measurement is taken; tearing down is not part of it
@@ -166,9 +166,10 @@ void Measure(const std::string& what, const Shown& shown, int runs, double goalM
                         &faults, &warmMs) != 7)
             continue;
         warm.push_back(warmMs);
-        std::printf("  run %d: %.0f ms from the process start (main entered %.0f, Qt started %.0f, database open %.0f; "
-                    "processor %.0f ms, %.0f page faults) %s\n",
-                    run + 1, first, loaded, qt, manager, processor, faults, Machine().c_str());
+        std::printf(
+            "  run %d: %.0f ms from the process start (main entered %.0f, Qt started %.0f, database open %.0f; "
+            "processor %.0f ms, %.0f page faults) %s\n",
+            run + 1, first, loaded, qt, manager, processor, faults, Machine().c_str());
         std::fflush(stdout);
     }
     if (!warm.empty()) {

@@ -6,7 +6,6 @@
 // Prints "<ms from the spawn to the end> <ms of the import alone>
 // <processor ms>", the spawn being the parent's monotonic clock just before it.
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,8 +20,7 @@ int Import(const std::string& area, const std::string& database, const std::stri
     SetChartArea(area);
     ComPtr<IGeoDatabase> db;
     ComPtr<IGeoDatabaseImport> import;
-    if (FAILED(CreateInstance(CLSID_GeoDatabase, &db)) || db->Open(database.c_str()) != S_OK ||
-        FAILED(db.As(&import)))
+    if (FAILED(CreateInstance(CLSID_GeoDatabase, &db)) || db->Open(database.c_str()) != S_OK || FAILED(db.As(&import)))
         return 2;
     if (FAILED(import->ImportCell(cell, nullptr))) {
         std::fprintf(stderr, "%s\n", db->LastError().c_str());

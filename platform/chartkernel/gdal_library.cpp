@@ -1,0 +1,55 @@
+#include "platform/chartkernel/gdal_library.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+namespace chartkernel::gdal {
+
+namespace {
+
+struct Library {
+    Functions functions;
+    bool loaded = false;
+    std::string why;
+};
+
+const Library& Load() {
+    static Library library;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Kept for the process's life: GDAL is never unloaded.
+        void* handle = dlopen(PELVO_GDAL_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) {
+            const char* text = dlerror();
+            library.why = std::string("GDAL cannot be loaded: ") + (text ? text : PELVO_GDAL_LIBRARY);
+            return;
+        }
+        Functions& f = library.functions;
+#define PELVO_GDAL_RESOLVE(name)                                                                    \
+    f.name = reinterpret_cast<decltype(f.name)>(dlsym(handle, #name));                              \
+    if (!f.name) {                                                                                  \
+        library.why = std::string("GDAL cannot be loaded: " PELVO_GDAL_LIBRARY " has no ") + #name; \
+        return;                                                                                     \
+    }
+        PELVO_GDAL_FUNCTIONS(PELVO_GDAL_RESOLVE)
+#undef PELVO_GDAL_RESOLVE
+        library.loaded = true;
+    });
+    return library;
+}
+
+}  // namespace
+
+const Functions* Loaded() {
+    const Library& library = Load();
+    return library.loaded ? &library.functions : nullptr;
+}
+
+bool Available(std::string* why) {
+    const Library& library = Load();
+    if (!library.loaded && why) *why = library.why;
+    return library.loaded;
+}
+
+}  // namespace chartkernel::gdal
