@@ -58,7 +58,8 @@ void ScratchFolder::Put(const std::string& name, std::string bytes) {
     held_.push_back(std::make_unique<std::string>(std::move(bytes)));
     std::string& held = *held_.back();
     // GDAL reads the bytes where they are (it neither owns nor frees them).
-    if (VSILFILE* f = gdal::VSIFileFromMemBuffer(path.c_str(), reinterpret_cast<GByte*>(held.data()), held.size(), FALSE))
+    if (VSILFILE* f =
+            gdal::VSIFileFromMemBuffer(path.c_str(), reinterpret_cast<GByte*>(held.data()), held.size(), FALSE))
         gdal::VSIFCloseL(f);
     names_.push_back(path);
 }
@@ -123,6 +124,9 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     std::string dummy;
     if (!error) error = &dummy;
     if (!out) return E_POINTER;
+    // A process's first import loads GDAL beside its own reading and checks.
+    BesideResult<bool> gdalPrepared;
+    if (!gdal::Tried()) gdalPrepared = Beside(true, [] { return PrepareGdalRead(); });
     UpdateOutcome result;
     CellFiles files;
     files.base = baseCellPath;

@@ -2,11 +2,14 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace chartkernel::gdal {
 
 namespace {
+
+std::atomic<bool> tried{false};
 
 struct Library {
     Functions functions;
@@ -36,6 +39,7 @@ const Library& Load() {
 #undef PELVO_GDAL_RESOLVE
         library.loaded = true;
     });
+    tried.store(true, std::memory_order_release);
     return library;
 }
 
@@ -51,5 +55,7 @@ bool Available(std::string* why) {
     if (!library.loaded && why) *why = library.why;
     return library.loaded;
 }
+
+bool Tried() { return tried.load(std::memory_order_acquire); }
 
 }  // namespace chartkernel::gdal

@@ -22,19 +22,51 @@
 
 namespace chartkernel::gdal {
 
-#define PELVO_GDAL_FUNCTIONS(X)                                                                                     \
-    X(CPLFindFile)                                                                                                  \
-    X(CPLGetConfigOption)                                                                                           \
-    X(CPLSetConfigOption) X(CPLPushErrorHandlerEx) X(CPLPopErrorHandler) X(CPLGetErrorHandlerUserData) X(VSIMalloc) \
-        X(VSIFree) X(VSIFileFromMemBuffer) X(VSIFCloseL) X(VSIUnlink) X(RegisterOGRS57) X(GDALOpenEx) X(GDALClose)  \
-            X(GDALDatasetGetLayerCount) X(GDALDatasetGetLayer) X(OGR_L_ResetReading) X(OGR_L_GetNextFeature)        \
-                X(OGR_L_GetName) X(OGR_L_GetLayerDefn) X(OGR_FD_GetFieldIndex) X(OGR_FD_GetFieldCount)              \
-                    X(OGR_FD_GetFieldDefn) X(OGR_Fld_GetNameRef) X(OGR_F_Destroy) X(OGR_F_GetFieldIndex)            \
-                        X(OGR_F_IsFieldSetAndNotNull) X(OGR_F_GetFieldAsInteger) X(OGR_F_GetFieldAsString)          \
-                            X(OGR_F_GetFieldAsStringList) X(OGR_F_GetFieldAsIntegerList) X(OGR_F_GetGeometryRef)    \
-                                X(OGR_G_GetGeometryRef) X(OGR_G_GetGeometryCount) X(OGR_G_GetGeometryType)          \
-                                    X(OGR_G_GetPointCount) X(OGR_G_GetPoints) X(OGR_G_GetX) X(OGR_G_GetY)           \
-                                        X(OGR_G_GetZ) X(OGR_G_Is3D) X(OGR_GT_Flatten)
+// clang-format off
+#define PELVO_GDAL_FUNCTIONS(X) \
+    X(CPLFindFile) \
+    X(CPLGetConfigOption) \
+    X(CPLSetConfigOption) \
+    X(CPLPushErrorHandlerEx) \
+    X(CPLPopErrorHandler) \
+    X(CPLGetErrorHandlerUserData) \
+    X(VSIMalloc) \
+    X(VSIFree) \
+    X(VSIFileFromMemBuffer) \
+    X(VSIFCloseL) \
+    X(VSIUnlink) \
+    X(RegisterOGRS57) \
+    X(GDALOpenEx) \
+    X(GDALClose) \
+    X(GDALDatasetGetLayerCount) \
+    X(GDALDatasetGetLayer) \
+    X(OGR_L_ResetReading) \
+    X(OGR_L_GetNextFeature) \
+    X(OGR_L_GetName) \
+    X(OGR_L_GetLayerDefn) \
+    X(OGR_FD_GetFieldIndex) \
+    X(OGR_FD_GetFieldCount) \
+    X(OGR_FD_GetFieldDefn) \
+    X(OGR_Fld_GetNameRef) \
+    X(OGR_F_Destroy) \
+    X(OGR_F_GetFieldIndex) \
+    X(OGR_F_IsFieldSetAndNotNull) \
+    X(OGR_F_GetFieldAsInteger) \
+    X(OGR_F_GetFieldAsString) \
+    X(OGR_F_GetFieldAsStringList) \
+    X(OGR_F_GetFieldAsIntegerList) \
+    X(OGR_F_GetGeometryRef) \
+    X(OGR_G_GetGeometryRef) \
+    X(OGR_G_GetGeometryCount) \
+    X(OGR_G_GetGeometryType) \
+    X(OGR_G_GetPointCount) \
+    X(OGR_G_GetPoints) \
+    X(OGR_G_GetX) \
+    X(OGR_G_GetY) \
+    X(OGR_G_GetZ) \
+    X(OGR_G_Is3D) \
+    X(OGR_GT_Flatten)
+// clang-format on
 
 // GDAL's functions, resolved from its library.
 struct Functions {
@@ -49,6 +81,9 @@ const Functions* Loaded();
 
 // True when GDAL is loaded or loads now; else false, and *why says what failed.
 bool Available(std::string* why = nullptr);
+
+// Whether a load was tried already (without trying one).
+bool Tried();
 
 #define PELVO_GDAL_WRAPPER(name)                                                          \
     template <class... A>                                                                 \

@@ -48,8 +48,9 @@ std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath) {
         if (n == 0) continue;
         fs::path p = folder / e->d_name;
         struct stat st {};
-        const bool file = e->d_type == DT_REG || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
-                                                  ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+        const bool file = e->d_type == DT_REG ||
+                          ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && ::stat(p.c_str(), &st) == 0 &&
+                           S_ISREG(st.st_mode));
         if (file) numbered.emplace_back(n, std::move(p).string());
     }
     ::closedir(dir);
@@ -69,16 +70,6 @@ bool LargeCell(const std::string& baseCellPath) {
 bool LargeCell(uintmax_t baseCellBytes) { return baseCellBytes >= 256 * 1024; }
 
 namespace {
-
-// The S-57 driver alone: the import opens cells through no other, and
-// registering GDAL's two hundred drivers costs each process tens of ms.
-void RegisterGdalOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        PrepareGdalS57Tables();
-        gdal::RegisterOGRS57();
-    });
-}
 
 // Collects GDAL's error texts of this thread while it lives.
 class GdalErrorScope {
@@ -308,6 +299,18 @@ void ReadSlaves(char** refs, OGRFeatureH feature, int rindField, const std::stri
 
 }  // namespace
 
+// The S-57 driver alone: the import opens cells through no other, and
+// registering GDAL's two hundred drivers costs each process tens of ms.
+bool PrepareGdalRead(std::string* why) {
+    if (!gdal::Available(why)) return false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        PrepareGdalS57Tables();
+        gdal::RegisterOGRS57();
+    });
+    return true;
+}
+
 HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error) {
     return ReadThroughGdal(baseCellPath, out, error, nullptr);
 }
@@ -318,8 +321,7 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
     std::string dummy;
     if (!error) error = &dummy;
     if (!out) return E_POINTER;
-    if (!gdal::Available(error)) return E_FAIL;
-    RegisterGdalOnce();
+    if (!PrepareGdalRead(error)) return E_FAIL;
     GdalErrorScope errors;
     const char* drivers[] = {"S57", nullptr};
     // Primitives are off by default: naming the option at all, even "OFF",

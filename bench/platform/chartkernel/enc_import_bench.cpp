@@ -48,8 +48,8 @@ const char* const kSets[] = {"US4MD81M", "US5MD1MC", "AA5PELV1", "AA1OCEN1"};
 fs::path CellOf(const char* set) {
     const std::string name = set;
     if (name.rfind("US", 0) == 0) return testsupport::RealEncCell(set);
-    const fs::path made =
-        fs::path(PELVO_DEMO_DATA_DIR) / (name == "AA1OCEN1" ? "ocean" : "demo") / "ENC_ROOT" / name / (name + ".000");
+    const fs::path made = fs::path(PELVO_DEMO_DATA_DIR) / (name == "AA1OCEN1" ? "ocean" : "demo") / "ENC_ROOT" /
+                          name / (name + ".000");
     return fs::exists(made) ? made : fs::path();
 }
 
@@ -381,8 +381,7 @@ void BM_ImportMadeCell(benchmark::State& state) {
     line.acronym = "COALNE";
     line.kind = GeometryKind::Line;
     for (size_t i = 0; i < points; ++i)
-        line.points.push_back(
-            GeoPoint{static_cast<int32_t>(10000000 + i * 10), static_cast<int32_t>(58000000 + i % 7)});
+        line.points.push_back(GeoPoint{static_cast<int32_t>(10000000 + i * 10), static_cast<int32_t>(58000000 + i % 7)});
     line.partSizes = {static_cast<uint32_t>(points)};
     ComputeBounds(&line);
     cell.features.push_back(std::move(line));
