@@ -3,8 +3,9 @@
 // A portfolio of many cells for the chart benches: copies of one real cell,
 // each moved by the source's own extent to its place in a grid of about
 // five columns to four rows, written by the project's S-57 tool and
-// imported one by one into a new database (only the database keeps their
-// files).
+// imported one by one into a new database in <area>/area (only the
+// database keeps their files); or such a database made before, opened
+// again.
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,34 @@ inline std::string MakeCellGrid(const std::filesystem::path& area, const std::st
         all->north = std::max(all->north, info.cover.north);
     }
     return {};
+}
+
+// Opens the database `name` a grid was made in (in <area>/area, which
+// becomes the kernel's chart area); *all takes the extent of its cells'
+// covers. Empty on success, else why it cannot be used.
+inline std::string OpenCellGrid(const std::filesystem::path& area, const std::string& name,
+                                chartkernel::ComPtr<chartkernel::IGeoDatabase>* db, GeoRect* all) {
+    using namespace chartkernel;
+    SetChartArea((area / "area").string());
+    if (FAILED(CreateInstance(CLSID_GeoDatabase, db)) || (*db)->Open(name.c_str()) != S_OK)
+        return "cannot open the kept database in " + area.string();
+    ComPtr<IGeoDataSetIterator> sets;
+    if (FAILED((*db)->GetDataSetIterator(sets.Put()))) return "no data sets in the kept database";
+    bool first = true;
+    for (;;) {
+        ComPtr<IGeoDataSet> set;
+        uint32_t fetched = 0;
+        if (sets->Next(1, set.Put(), &fetched) != S_OK || fetched == 0) break;
+        GeoRect cover;
+        if (FAILED(set->GetCover(&cover))) continue;
+        if (first) *all = cover;
+        first = false;
+        all->west = std::min(all->west, cover.west);
+        all->south = std::min(all->south, cover.south);
+        all->east = std::max(all->east, cover.east);
+        all->north = std::max(all->north, cover.north);
+    }
+    return first ? "the kept database is empty" : std::string();
 }
 
 }  // namespace benchview

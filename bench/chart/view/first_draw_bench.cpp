@@ -185,33 +185,6 @@ void Measure(const std::string& what, const Shown& shown, int runs, double goalM
     std::fflush(stdout);
 }
 
-// The grid of a kept area: its extent read from the cells' covers.
-std::string ReopenGrid(const fs::path& area, const std::string& name, GeoRect* all) {
-    using namespace chartkernel;
-    SetChartArea(area.string());
-    ComPtr<IGeoDatabase> db;
-    if (FAILED(CreateInstance(CLSID_GeoDatabase, &db)) || db->Open(name.c_str()) != S_OK)
-        return "cannot open the kept database in " + area.string();
-    ComPtr<IGeoDataSetIterator> sets;
-    if (FAILED(db->GetDataSetIterator(sets.Put()))) return "no data sets in the kept database";
-    bool first = true;
-    for (;;) {
-        ComPtr<IGeoDataSet> set;
-        uint32_t fetched = 0;
-        if (sets->Next(1, set.Put(), &fetched) != S_OK || fetched == 0) break;
-        GeoRect cover;
-        if (FAILED(set->GetCover(&cover))) continue;
-        if (first) *all = cover;
-        first = false;
-        all->west = std::min(all->west, cover.west);
-        all->south = std::min(all->south, cover.south);
-        all->east = std::max(all->east, cover.east);
-        all->north = std::max(all->north, cover.north);
-    }
-    SetChartArea("");
-    return first ? "the kept database is empty" : std::string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,16 +234,17 @@ int main(int argc, char** argv) {
     {
         const auto start = std::chrono::steady_clock::now();
         std::string why;
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
         if (fs::exists(gridArea / "made")) {
-            why = ReopenGrid(grid.area, grid.database, &grid.fit);
+            why = benchview::OpenCellGrid(gridArea, grid.database, &db, &grid.fit);
         } else {
             std::error_code ec;
             fs::remove_all(gridArea, ec);
-            chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
             why = benchview::MakeCellGrid(gridArea, grid.database, "US5MD1MC", count, &db, &grid.fit);
-            chartkernel::SetChartArea("");
             if (why.empty()) std::ofstream{gridArea / "made"};
         }
+        db = nullptr;
+        chartkernel::SetChartArea("");
         if (!why.empty()) {
             std::fprintf(stderr, "skipped: %s\n", why.c_str());
             return 0;
