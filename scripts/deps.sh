@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-serialport-dev libgl1-mesa-dev
-  libssl-dev libgdal-dev libjsoncpp-dev zlib1g-dev libminizip-dev libtidy-dev
+  libssl-dev libgdal-dev libjsoncpp-dev zlib1g-dev libdeflate-dev libminizip-dev libtidy-dev
   libgeographiclib-dev libpcap-dev libasound2-dev libsqlite3-dev libtcd-dev xtide-data
   libeccodes-dev libcurl4-openssl-dev libtiff-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -14,8 +14,7 @@
 #include <optional>
 #include <set>
 
-#include <cpl_vsi.h>
-
+#include "platform/chartkernel/gdal_library.h"
 #include "platform/chartkernel/s57_cell_reader.h"
 #include "platform/chartkernel/s57_cell_checks.h"
 #include "platform/chartkernel/update_history.h"
@@ -55,17 +54,18 @@ bool ScratchFolder::Link(const std::string& file, std::string* why) {
 
 void ScratchFolder::Put(const std::string& name, std::string bytes) {
     const std::string path = CellFolder() + "/" + name;
-    VSIUnlink(path.c_str());
+    gdal::VSIUnlink(path.c_str());
     held_.push_back(std::make_unique<std::string>(std::move(bytes)));
     std::string& held = *held_.back();
     // GDAL reads the bytes where they are (it neither owns nor frees them).
-    if (VSILFILE* f = VSIFileFromMemBuffer(path.c_str(), reinterpret_cast<GByte*>(held.data()), held.size(), FALSE))
-        VSIFCloseL(f);
+    if (VSILFILE* f =
+            gdal::VSIFileFromMemBuffer(path.c_str(), reinterpret_cast<GByte*>(held.data()), held.size(), FALSE))
+        gdal::VSIFCloseL(f);
     names_.push_back(path);
 }
 
 ScratchFolder::~ScratchFolder() {
-    for (const std::string& path : names_) VSIUnlink(path.c_str());
+    for (const std::string& path : names_) gdal::VSIUnlink(path.c_str());
 }
 
 namespace {
@@ -124,6 +124,9 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     std::string dummy;
     if (!error) error = &dummy;
     if (!out) return E_POINTER;
+    // A process's first import loads GDAL beside its own reading and checks.
+    BesideResult<bool> gdalPrepared;
+    if (!gdal::Tried()) gdalPrepared = Beside(true, [] { return PrepareGdalRead(); });
     UpdateOutcome result;
     CellFiles files;
     files.base = baseCellPath;

@@ -15,8 +15,8 @@
 #include <sys/sendfile.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <libdeflate.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace chartkernel {
 
@@ -417,7 +417,7 @@ void Encode(const CellData& cell, Writer& w) {
 
     uint8_t* out = w.Data();
     const uint64_t payload = w.Size() - kCellStoreHeaderSize;
-    const auto crc = static_cast<uint32_t>(crc32(0L, out + kCellStoreHeaderSize, static_cast<uInt>(payload)));
+    const uint32_t crc = libdeflate_crc32(0, out + kCellStoreHeaderSize, static_cast<size_t>(payload));
     for (int i = 0; i < 8; ++i) out[16 + i] = static_cast<uint8_t>(payload >> (8 * i));
     for (int i = 0; i < 4; ++i) out[24 + i] = static_cast<uint8_t>(crc >> (8 * i));
 }
@@ -549,7 +549,8 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
         return KERNEL_E_CORRUPT;
     }
     const uint8_t* payload = data + kCellStoreHeaderSize;
-    auto checksum = [payload, payloadSize] { return crc32(0L, payload, static_cast<uInt>(payloadSize)); };
+    // zlib's CRC-32, worked out several times faster by libdeflate.
+    auto checksum = [payload, payloadSize] { return libdeflate_crc32(0, payload, static_cast<size_t>(payloadSize)); };
     const char* const kMismatch = "stored cell damaged (checksum mismatch)";
     if (payloadSize < kChecksumBesideDecodingBytes) {
         if (checksum() != crc) {
@@ -562,7 +563,7 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     // decoded (the decoding checks every count and length it reads, so a
     // damaged payload cannot mislead it); a mismatch refuses the cell
     // whatever the decoding made of it.
-    BesideResult<uLong> sum = Beside(true, checksum);
+    BesideResult<uint32_t> sum = Beside(true, checksum);
     CellData cell;
     std::string why;
     const HRESULT hr = DecodePayload(payload, payloadSize, version, &cell, &why);

@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <cpl_conv.h>
-#include <cpl_vsi.h>
+#include "platform/chartkernel/gdal_library.h"
 
 namespace chartkernel {
 
@@ -46,7 +45,7 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
 }
 
 std::string FindGdalTable(const char* file) {
-    const char* found = CPLFindFile("gdal", file);
+    const char* found = gdal::CPLFindFile("gdal", file);
     if (found) return found;
     std::string fallback = std::string("/usr/share/gdal/") + file;
     std::ifstream probe(fallback);
@@ -127,15 +126,15 @@ bool HasCode(const std::vector<Entry>& table, int32_t code) {
 
 // Puts text into GDAL's in-memory file system under path.
 bool WriteMemoryFile(const std::string& path, const std::string& text) {
-    auto* bytes = static_cast<GByte*>(VSIMalloc(text.size() ? text.size() : 1));
+    auto* bytes = static_cast<GByte*>(gdal::VSIMalloc(text.size() ? text.size() : 1));
     if (!bytes) return false;
     std::copy(text.begin(), text.end(), bytes);
-    VSILFILE* f = VSIFileFromMemBuffer(path.c_str(), bytes, text.size(), TRUE);
+    VSILFILE* f = gdal::VSIFileFromMemBuffer(path.c_str(), bytes, text.size(), TRUE);
     if (!f) {
-        VSIFree(bytes);
+        gdal::VSIFree(bytes);
         return false;
     }
-    VSIFCloseL(f);
+    gdal::VSIFCloseL(f);
     return true;
 }
 
@@ -204,7 +203,7 @@ std::string CommonClassesFirst(const std::string& table) {
 void PrepareGdalS57Tables() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (CPLGetConfigOption("S57_CSV", nullptr)) return;
+        if (gdal::CPLGetConfigOption("S57_CSV", nullptr)) return;
         std::string classes = ReadWhole(FindGdalTable("s57objectclasses.csv"));
         std::string attributes = ReadWhole(FindGdalTable("s57attributes.csv"));
         if (classes.empty() || attributes.empty()) return;
@@ -217,7 +216,7 @@ void PrepareGdalS57Tables() {
         const std::string folder = "/vsimem/pelvo_s57";
         if (WriteMemoryFile(folder + "/s57objectclasses.csv", CommonClassesFirst(classes)) &&
             WriteMemoryFile(folder + "/s57attributes.csv", attributes))
-            CPLSetConfigOption("S57_CSV", folder.c_str());
+            gdal::CPLSetConfigOption("S57_CSV", folder.c_str());
     });
 }
 

@@ -16,11 +16,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cpl_error.h>
-#include <gdal.h>
-#include <ogr_api.h>
-
 #include "platform/chartkernel/geometry_tests.h"
+#include "platform/chartkernel/gdal_library.h"
 #include "platform/chartkernel/s57_catalogue.h"
 #include "platform/chartkernel/s57_records.h"
 #include "platform/iso8211/ddf_module.h"
@@ -74,24 +71,16 @@ bool LargeCell(uintmax_t baseCellBytes) { return baseCellBytes >= 256 * 1024; }
 
 namespace {
 
-void RegisterGdalOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        PrepareGdalS57Tables();
-        GDALAllRegister();
-    });
-}
-
 // Collects GDAL's error texts of this thread while it lives.
 class GdalErrorScope {
 public:
-    GdalErrorScope() { CPLPushErrorHandlerEx(&GdalErrorScope::Handler, this); }
-    ~GdalErrorScope() { CPLPopErrorHandler(); }
+    GdalErrorScope() { gdal::CPLPushErrorHandlerEx(&GdalErrorScope::Handler, this); }
+    ~GdalErrorScope() { gdal::CPLPopErrorHandler(); }
     const std::string& Text() const { return text_; }
 
 private:
     static void CPL_STDCALL Handler(CPLErr level, CPLErrorNum, const char* msg) {
-        auto* self = static_cast<GdalErrorScope*>(CPLGetErrorHandlerUserData());
+        auto* self = static_cast<GdalErrorScope*>(gdal::CPLGetErrorHandlerUserData());
         if (self && level >= CE_Failure && msg && self->text_.empty()) self->text_ = msg;
     }
     std::string text_;
@@ -99,37 +88,37 @@ private:
 
 struct DatasetCloser {
     void operator()(void* ds) const {
-        if (ds) GDALClose(ds);
+        if (ds) gdal::GDALClose(ds);
     }
 };
 struct FeatureCloser {
     void operator()(void* f) const {
-        if (f) OGR_F_Destroy(f);
+        if (f) gdal::OGR_F_Destroy(f);
     }
 };
 
 int FieldInt(OGRFeatureH f, const char* name, int fallback = 0) {
-    int i = OGR_F_GetFieldIndex(f, name);
-    if (i < 0 || !OGR_F_IsFieldSetAndNotNull(f, i)) return fallback;
-    return OGR_F_GetFieldAsInteger(f, i);
+    int i = gdal::OGR_F_GetFieldIndex(f, name);
+    if (i < 0 || !gdal::OGR_F_IsFieldSetAndNotNull(f, i)) return fallback;
+    return gdal::OGR_F_GetFieldAsInteger(f, i);
 }
 
 std::string FieldText(OGRFeatureH f, const char* name) {
-    int i = OGR_F_GetFieldIndex(f, name);
-    if (i < 0 || !OGR_F_IsFieldSetAndNotNull(f, i)) return {};
-    return OGR_F_GetFieldAsString(f, i);
+    int i = gdal::OGR_F_GetFieldIndex(f, name);
+    if (i < 0 || !gdal::OGR_F_IsFieldSetAndNotNull(f, i)) return {};
+    return gdal::OGR_F_GetFieldAsString(f, i);
 }
 
 GeoPoint ToGeo(double lon, double lat) { return GeoPoint{deg2nrm(lon), deg2nrm(lat)}; }
 
 // Appends the points of a line or ring; their count.
 int AddPoints(OGRGeometryH g, Feature* f) {
-    const int n = OGR_G_GetPointCount(g);
+    const int n = gdal::OGR_G_GetPointCount(g);
     if (n <= 0) return 0;
     thread_local std::vector<double> xs, ys;
     xs.resize(static_cast<size_t>(n));
     ys.resize(static_cast<size_t>(n));
-    OGR_G_GetPoints(g, xs.data(), sizeof(double), ys.data(), sizeof(double), nullptr, 0);
+    gdal::OGR_G_GetPoints(g, xs.data(), sizeof(double), ys.data(), sizeof(double), nullptr, 0);
     f->points.reserve(f->points.size() + static_cast<size_t>(n));
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) f->points.push_back(ToGeo(xs[i], ys[i]));
     return n;
@@ -143,8 +132,8 @@ void AddRing(OGRGeometryH ring, Feature* f, bool outer) {
 }
 
 void AddPolygon(OGRGeometryH poly, Feature* f) {
-    int rings = OGR_G_GetGeometryCount(poly);
-    for (int r = 0; r < rings; ++r) AddRing(OGR_G_GetGeometryRef(poly, r), f, r == 0);
+    int rings = gdal::OGR_G_GetGeometryCount(poly);
+    for (int r = 0; r < rings; ++r) AddRing(gdal::OGR_G_GetGeometryRef(poly, r), f, r == 0);
 }
 
 void AddLine(OGRGeometryH line, Feature* f) {
@@ -154,23 +143,24 @@ void AddLine(OGRGeometryH line, Feature* f) {
 
 void ReadGeometry(OGRGeometryH g, Feature* f) {
     if (!g) return;
-    OGRwkbGeometryType type = wkbFlatten(OGR_G_GetGeometryType(g));
+    OGRwkbGeometryType type = gdal::OGR_GT_Flatten(gdal::OGR_G_GetGeometryType(g));
     switch (type) {
         case wkbPoint:
             f->kind = f->classCode == objclass::SOUNDG ? GeometryKind::Sounding : GeometryKind::Point;
             if (f->kind == GeometryKind::Sounding)
-                f->soundings.push_back({ToGeo(OGR_G_GetX(g, 0), OGR_G_GetY(g, 0)), OGR_G_GetZ(g, 0)});
+                f->soundings.push_back({ToGeo(gdal::OGR_G_GetX(g, 0), gdal::OGR_G_GetY(g, 0)), gdal::OGR_G_GetZ(g, 0)});
             else
-                f->points.push_back(ToGeo(OGR_G_GetX(g, 0), OGR_G_GetY(g, 0)));
+                f->points.push_back(ToGeo(gdal::OGR_G_GetX(g, 0), gdal::OGR_G_GetY(g, 0)));
             break;
         case wkbMultiPoint: {
-            int n = OGR_G_GetGeometryCount(g);
-            f->kind = f->classCode == objclass::SOUNDG || OGR_G_Is3D(g) ? GeometryKind::Sounding : GeometryKind::Point;
+            int n = gdal::OGR_G_GetGeometryCount(g);
+            f->kind =
+                f->classCode == objclass::SOUNDG || gdal::OGR_G_Is3D(g) ? GeometryKind::Sounding : GeometryKind::Point;
             for (int i = 0; i < n; ++i) {
-                OGRGeometryH p = OGR_G_GetGeometryRef(g, i);
-                GeoPoint pos = ToGeo(OGR_G_GetX(p, 0), OGR_G_GetY(p, 0));
+                OGRGeometryH p = gdal::OGR_G_GetGeometryRef(g, i);
+                GeoPoint pos = ToGeo(gdal::OGR_G_GetX(p, 0), gdal::OGR_G_GetY(p, 0));
                 if (f->kind == GeometryKind::Sounding)
-                    f->soundings.push_back({pos, OGR_G_GetZ(p, 0)});
+                    f->soundings.push_back({pos, gdal::OGR_G_GetZ(p, 0)});
                 else
                     f->points.push_back(pos);
             }
@@ -188,7 +178,7 @@ void ReadGeometry(OGRGeometryH g, Feature* f) {
             break;
         case wkbMultiLineString:
             f->kind = GeometryKind::Line;
-            for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) AddLine(OGR_G_GetGeometryRef(g, i), f);
+            for (int i = 0; i < gdal::OGR_G_GetGeometryCount(g); ++i) AddLine(gdal::OGR_G_GetGeometryRef(g, i), f);
             break;
         case wkbPolygon:
             f->kind = GeometryKind::Area;
@@ -196,7 +186,7 @@ void ReadGeometry(OGRGeometryH g, Feature* f) {
             break;
         case wkbMultiPolygon:
             f->kind = GeometryKind::Area;
-            for (int i = 0; i < OGR_G_GetGeometryCount(g); ++i) AddPolygon(OGR_G_GetGeometryRef(g, i), f);
+            for (int i = 0; i < gdal::OGR_G_GetGeometryCount(g); ++i) AddPolygon(gdal::OGR_G_GetGeometryRef(g, i), f);
             break;
         default: break;
     }
@@ -293,7 +283,7 @@ void AddStationTimeZone(Feature* f) {
 // FIDS in 16 hexadecimal digits; one that does not read so is left out.
 void ReadSlaves(char** refs, OGRFeatureH feature, int rindField, const std::string& cellName, std::vector<GUID>* out) {
     int count = 0;
-    const int* rind = OGR_F_GetFieldAsIntegerList(feature, rindField, &count);
+    const int* rind = gdal::OGR_F_GetFieldAsIntegerList(feature, rindField, &count);
     for (int i = 0; refs && refs[i] && i < count; ++i) {
         if (rind[i] != 2) continue;
         const std::string_view lnam(refs[i]);
@@ -309,6 +299,18 @@ void ReadSlaves(char** refs, OGRFeatureH feature, int rindField, const std::stri
 
 }  // namespace
 
+// The S-57 driver alone: the import opens cells through no other, and
+// registering GDAL's two hundred drivers costs each process tens of ms.
+bool PrepareGdalRead(std::string* why) {
+    if (!gdal::Available(why)) return false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        PrepareGdalS57Tables();
+        gdal::RegisterOGRS57();
+    });
+    return true;
+}
+
 HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::string* error) {
     return ReadThroughGdal(baseCellPath, out, error, nullptr);
 }
@@ -319,7 +321,7 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
     std::string dummy;
     if (!error) error = &dummy;
     if (!out) return E_POINTER;
-    RegisterGdalOnce();
+    if (!PrepareGdalRead(error)) return E_FAIL;
     GdalErrorScope errors;
     const char* drivers[] = {"S57", nullptr};
     // Primitives are off by default: naming the option at all, even "OFF",
@@ -334,7 +336,7 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
                              "RECODE_BY_DSSI=ON",
                              nullptr};
     std::unique_ptr<void, DatasetCloser> ds(
-        GDALOpenEx(baseCellPath.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
+        gdal::GDALOpenEx(baseCellPath.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
     if (!ds) {
         *error = baseCellPath + ": not readable as an S-57 cell" + (errors.Text().empty() ? "" : ": " + errors.Text());
         return KERNEL_E_BADCELL;
@@ -347,13 +349,13 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
     bool haveDsid = false;
     std::vector<GeoRect> coverParts, allParts;
 
-    int layers = GDALDatasetGetLayerCount(ds.get());
+    int layers = gdal::GDALDatasetGetLayerCount(ds.get());
     for (int li = 0; li < layers; ++li) {
-        OGRLayerH layer = GDALDatasetGetLayer(ds.get(), li);
-        std::string layerName = OGR_L_GetName(layer);
-        OGR_L_ResetReading(layer);
+        OGRLayerH layer = gdal::GDALDatasetGetLayer(ds.get(), li);
+        std::string layerName = gdal::OGR_L_GetName(layer);
+        gdal::OGR_L_ResetReading(layer);
         if (layerName == "DSID") {
-            std::unique_ptr<void, FeatureCloser> f(OGR_L_GetNextFeature(layer));
+            std::unique_ptr<void, FeatureCloser> f(gdal::OGR_L_GetNextFeature(layer));
             if (!f) continue;
             haveDsid = true;
             cell.info.edition = static_cast<uint16_t>(std::atoi(FieldText(f.get(), "DSID_EDTN").c_str()));
@@ -369,26 +371,29 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
         const S57ClassEntry* cls = catalogue.ClassByAcronym(layerName);
         // The layer's fields, looked up once: the catalogue's attribute of
         // each, and where the identification fields are.
-        OGRFeatureDefnH defn = OGR_L_GetLayerDefn(layer);
-        const int fields = OGR_FD_GetFieldCount(defn);
+        OGRFeatureDefnH defn = gdal::OGR_L_GetLayerDefn(layer);
+        const int fields = gdal::OGR_FD_GetFieldCount(defn);
         std::vector<const S57AttributeEntry*> attributeOf(static_cast<size_t>(std::max(fields, 0)));
         for (int fi = 0; fi < fields; ++fi)
             attributeOf[static_cast<size_t>(fi)] =
-                catalogue.AttributeByAcronym(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(defn, fi)));
-        const int objlField = OGR_FD_GetFieldIndex(defn, "OBJL"), agenField = OGR_FD_GetFieldIndex(defn, "AGEN"),
-                  fidnField = OGR_FD_GetFieldIndex(defn, "FIDN"), fidsField = OGR_FD_GetFieldIndex(defn, "FIDS");
-        const int refsField = OGR_FD_GetFieldIndex(defn, "LNAM_REFS"), rindField = OGR_FD_GetFieldIndex(defn, "FFPT_RIND");
-        const int rcidField = appended ? OGR_FD_GetFieldIndex(defn, "RCID") : -1;
+                catalogue.AttributeByAcronym(gdal::OGR_Fld_GetNameRef(gdal::OGR_FD_GetFieldDefn(defn, fi)));
+        const int objlField = gdal::OGR_FD_GetFieldIndex(defn, "OBJL"),
+                  agenField = gdal::OGR_FD_GetFieldIndex(defn, "AGEN"),
+                  fidnField = gdal::OGR_FD_GetFieldIndex(defn, "FIDN"),
+                  fidsField = gdal::OGR_FD_GetFieldIndex(defn, "FIDS");
+        const int refsField = gdal::OGR_FD_GetFieldIndex(defn, "LNAM_REFS"),
+                  rindField = gdal::OGR_FD_GetFieldIndex(defn, "FFPT_RIND");
+        const int rcidField = appended ? gdal::OGR_FD_GetFieldIndex(defn, "RCID") : -1;
         if (appended && rcidField < 0) {
             *error = baseCellPath + ": layer " + layerName + " has no record ids";
             return KERNEL_E_BADCELL;
         }
         for (;;) {
-            std::unique_ptr<void, FeatureCloser> f(OGR_L_GetNextFeature(layer));
+            std::unique_ptr<void, FeatureCloser> f(gdal::OGR_L_GetNextFeature(layer));
             if (!f) break;
             auto number = [&](int field, int fallback) {
-                return field >= 0 && OGR_F_IsFieldSetAndNotNull(f.get(), field)
-                           ? OGR_F_GetFieldAsInteger(f.get(), field)
+                return field >= 0 && gdal::OGR_F_IsFieldSetAndNotNull(f.get(), field)
+                           ? gdal::OGR_F_GetFieldAsInteger(f.get(), field)
                            : fallback;
             };
             Feature feature;
@@ -399,18 +404,18 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
             feature.acronym = own ? own->acronym : layerName;
             feature.guid =
                 S57ObjectGuid(number(agenField, 0), number(fidnField, 0), number(fidsField, 0), cell.info.cellName);
-            ReadGeometry(OGR_F_GetGeometryRef(f.get()), &feature);
-            if (refsField >= 0 && rindField >= 0 && OGR_F_IsFieldSetAndNotNull(f.get(), refsField) &&
-                OGR_F_IsFieldSetAndNotNull(f.get(), rindField))
-                ReadSlaves(OGR_F_GetFieldAsStringList(f.get(), refsField), f.get(), rindField, cell.info.cellName,
+            ReadGeometry(gdal::OGR_F_GetGeometryRef(f.get()), &feature);
+            if (refsField >= 0 && rindField >= 0 && gdal::OGR_F_IsFieldSetAndNotNull(f.get(), refsField) &&
+                gdal::OGR_F_IsFieldSetAndNotNull(f.get(), rindField))
+                ReadSlaves(gdal::OGR_F_GetFieldAsStringList(f.get(), refsField), f.get(), rindField, cell.info.cellName,
                            &feature.parts);
 
             for (int fi = 0; fi < fields; ++fi) {
                 const S57AttributeEntry* e = attributeOf[static_cast<size_t>(fi)];
-                if (!e || !OGR_F_IsFieldSetAndNotNull(f.get(), fi)) continue;
+                if (!e || !gdal::OGR_F_IsFieldSetAndNotNull(f.get(), fi)) continue;
                 FeatureAttribute a;
                 a.code = static_cast<uint16_t>(e->code);
-                if (ParseAttribute(*e, OGR_F_GetFieldAsString(f.get(), fi), &a.value))
+                if (ParseAttribute(*e, gdal::OGR_F_GetFieldAsString(f.get(), fi), &a.value))
                     feature.attributes.push_back(std::move(a));
             }
             if (uint16_t station = KernelStationClass(objl)) {
@@ -423,8 +428,8 @@ HRESULT ReadThroughGdal(const std::string& baseCellPath, CellData* out, std::str
             if (feature.Number(attr::SCAMIN, &scamin) && scamin > 0 && scamin < 2147483647.0)
                 feature.scamin = static_cast<int32_t>(scamin);
 
-            if (rcidField >= 0 && OGR_F_IsFieldSetAndNotNull(f.get(), rcidField) &&
-                static_cast<uint32_t>(OGR_F_GetFieldAsInteger(f.get(), rcidField)) >= appended->from) {
+            if (rcidField >= 0 && gdal::OGR_F_IsFieldSetAndNotNull(f.get(), rcidField) &&
+                static_cast<uint32_t>(gdal::OGR_F_GetFieldAsInteger(f.get(), rcidField)) >= appended->from) {
                 appended->into->features.push_back(std::move(feature));
                 continue;
             }

@@ -25,10 +25,10 @@ std::vector<std::string> FindUpdateFiles(const std::string& baseCellPath);
 
 // What became of the update files beside a cell when it was read.
 struct UpdateOutcome {
-    int found = 0;            // update files beside the cell
-    int applied = 0;          // applied, in sequence from the first
+    int found = 0;                          // update files beside the cell
+    int applied = 0;                        // applied, in sequence from the first
     std::vector<std::string> appliedFiles;  // those applied, in sequence
-    std::string refusedFile;  // the first one refused (the later ones are not applied)
+    std::string refusedFile;                // the first one refused (the later ones are not applied)
     std::string why;
     uint64_t baseCellBytes = 0;  // the base cell's size as read; 0 when not known
     // What the checks of the base cell found (CheckS57BaseCell): the cell
@@ -44,6 +44,11 @@ struct UpdateOutcome {
 // `updateFiles`: FindUpdateFiles' answer, where the caller has it already.
 HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string* error,
                     UpdateOutcome* outcome = nullptr, const std::vector<std::string>* updateFiles = nullptr);
+
+// GDAL loaded, its S-57 driver registered and the import's class tables
+// given to it, once per process; false with the reason in *why when GDAL
+// cannot be loaded.
+bool PrepareGdalRead(std::string* why = nullptr);
 
 // GDAL's read of a base cell with the update files GDAL finds beside it
 // applied, without checks. Identification as GDAL reports it (that of the

@@ -1,16 +1,23 @@
-// The first draw after opening a chart database, each in a fresh process:
-// from the chart manager's start (Init opening the database) to the first
-// scene of the main view shown, at the cell's compilation scale in a
-// 1280 x 1024 window. The parent imports each real set into a database of
-// its own, then starts itself once per run (--child) and prints the median,
-// the spread and the machine's load. Goal: under 300 ms.
+// The first draw of a chart in a fresh process, timed from the process start
+// (its loading and Qt's start included) to the first scene of the main view
+// shown in a 1280 x 1024 window, with the program's default display settings:
+// - US4MD81M at its compilation scale (goal: under 250 ms);
+// - a portfolio of 500 copies of US5MD1MC in a grid (PELVO_FIRST_DRAW_CELLS
+//   sets another count), the whole grid at the scale that fits it (goal:
+//   under 2 s).
+// The parent writes and imports each database (the grid takes minutes),
+// then starts itself once per run (--child) with the page cache as writing
+// left it, and prints each run with the machine's cores, memory and load;
+// the warm figure (a second full draw in the same process) on the line after.
 //
 //   bench_chart_view_first_draw [runs]
+//
+// $PELVO_FIRST_DRAW_AREA keeps the databases there (a later run opens the
+// grid instead of making it again) and prints the command of one run, to
+// run by hand under a profiler.
 
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -18,179 +25,235 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/chart/view/cell_grid.h"
+#include "bench/support/fresh_process.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "platform/chartkernel/render/render_interfaces.h"
 #include "platform/win/program_folder.h"
 #include "tests/support/real_enc_database.h"
 
-extern char** environ;
-
 namespace {
 
-const char* const kSets[] = {"US4MD81M", "US5MD1MC"};
+namespace fs = std::filesystem;
 
-// Wakes the waiting main thread when the view asks for a repaint (after its
-// first swap), so that no polling takes processor time from the drawing.
+// Wakes the waiting main thread when the view asks for a repaint (after each
+// swap), so that no polling takes processor time from the drawing.
 class Window : public chart::view::MapViewWindow {
 public:
     chart::view::ClientRect GetClientRect() const override { return chart::view::ClientRect{0, 0, 1280, 1024}; }
     void RequestRepaint() override {
         {
             std::lock_guard lock(mutex);
-            repainted = true;
+            ++repaints;
         }
         wake.notify_all();
     }
     std::mutex mutex;
     std::condition_variable wake;
-    bool repainted = false;
+    uint64_t repaints = 0;
 };
 
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+// What one view shows: the database, and either a centre and scale or
+// (scale 0) an area fitted whole.
+struct Shown {
+    std::string area, database;
+    int32_t lat = 0, lon = 0;
+    uint32_t scale = 0;
+    GeoRect fit;
+};
 
-// One fresh process: prints "<total ms> <manager ms> <attach ms> <processor
-// ms> <page faults>", the processor time (all threads, user and system) and
-// the faults counted over the same interval.
-int Child(const std::string& area, const std::string& name, int32_t lat, int32_t lon, uint32_t scale) {
+// One fresh process started at `spawnNs` (the parent's clock just before the
+// spawn): prints "<first scene> <main entered> <Qt started> <manager open>
+// <processor ms> <page faults> <warm draw>", the times in ms from the spawn.
+int Child(const Shown& shown, int64_t spawnNs) {
+    const double loadedMs = benchsupport::MsSince(spawnNs);
     int argc = 1;
     char program[] = "first_draw";
     char* argv[] = {program, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    win::SetProgramFolder(area);
-    chartkernel::SetChartArea(area);
-    struct rusage before {};
-    getrusage(RUSAGE_SELF, &before);
-    const auto start = std::chrono::steady_clock::now();
+    const double qtMs = benchsupport::MsSince(spawnNs);
+    win::SetProgramFolder(shown.area);
+    chartkernel::SetChartArea(shown.area);
     chartkernel::RegisterRenderClasses();
     chart::manager::MapManager manager;
-    manager.SetRegistryFile(area + "/Registry.ini");
-    if (manager.Init(name) != 1) return 2;
-    const double managerMs = Since(start);
+    manager.SetRegistryFile(shown.area + "/Registry.ini");
+    if (manager.Init(shown.database) != 1) return 2;
+    const double managerMs = benchsupport::MsSince(spawnNs);
     Window window;
     chart::view::MapView view;
     view.BeginUpdate();
     if (view.Init(&window, chart::view::kMapViewMain) != 1) return 3;
     chart::manager::TMapViewInitialValues values;
-    values.centreLat = lat;
-    values.centreLon = lon;
-    values.scale = scale;
+    values.centreLat = shown.lat;
+    values.centreLon = shown.lon;
+    values.scale = shown.scale ? shown.scale : 1000000;
+    // The program passes property 65 (SCAMIN applied) as 1 while "scale
+    // min" is off, its default; the view's own initial value is 0.
+    values.displayParams.values[52].i = 1;
     if (manager.AddView(&view, &values) != 1) return 4;
+    if (!shown.scale)
+        view.ShowGeoArea(nrm2deg(shown.fit.south), nrm2deg(shown.fit.west), nrm2deg(shown.fit.north),
+                         nrm2deg(shown.fit.east), 1);
     view.EndUpdate(false);
-    const double attachMs = Since(start);
+    auto waitForScene = [&](uint64_t swaps) {
+        std::unique_lock lock(window.mutex);
+        while (view.Renderer().SwapCount() == swaps) window.wake.wait_for(lock, std::chrono::milliseconds(1));
+    };
+    waitForScene(0);
+    const double firstMs = benchsupport::MsSince(spawnNs);
+    const double processorMs = benchsupport::ProcessorMs();
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
     {
         std::unique_lock lock(window.mutex);
-        while (view.Renderer().SwapCount() == 0) window.wake.wait_for(lock, std::chrono::milliseconds(1));
+        while (!view.Renderer().IsIdle()) window.wake.wait_for(lock, std::chrono::milliseconds(1));
     }
-    const double totalMs = Since(start);
-    struct rusage after {};
-    getrusage(RUSAGE_SELF, &after);
-    auto secs = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    std::printf("%.1f %.1f %.1f %.1f %ld\n", totalMs, managerMs, attachMs,
-                secs(after.ru_utime) - secs(before.ru_utime) + secs(after.ru_stime) - secs(before.ru_stime),
-                after.ru_minflt - before.ru_minflt);
+    // The warm figure: the same view drawn once more in full.
+    const uint64_t swaps = view.Renderer().SwapCount();
+    const int64_t warmStart = benchsupport::MonotonicNs();
+    view.Redraw();
+    waitForScene(swaps);
+    const double warmMs = benchsupport::MsSince(warmStart);
+    std::printf("%.1f %.1f %.1f %.1f %.1f %ld %.1f\n", firstMs, loadedMs, qtMs, managerMs, processorMs, usage.ru_minflt,
+                warmMs);
     std::fflush(stdout);
     view.Renderer().StopBackgroundDraw();
     std::_Exit(0);  // the measurement is taken; tearing down is not part of it
 }
 
-std::string Load() {
+std::string Machine() {
     std::ifstream in("/proc/loadavg");
     std::string one, five, fifteen;
     in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
+    char text[160];
+    std::snprintf(text, sizeof text, "cores %u, memory %.1f GB, load %s %s %s", std::thread::hardware_concurrency(),
+                  static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGE_SIZE)) / 1e9,
+                  one.c_str(), five.c_str(), fifteen.c_str());
+    return text;
+}
+
+std::vector<std::string> ChildArgs(const Shown& s) {
+    return {"--child",
+            s.area,
+            s.database,
+            "{spawn}",
+            std::to_string(s.lat),
+            std::to_string(s.lon),
+            std::to_string(s.scale),
+            std::to_string(s.fit.west),
+            std::to_string(s.fit.south),
+            std::to_string(s.fit.east),
+            std::to_string(s.fit.north)};
+}
+
+void Measure(const std::string& what, const Shown& shown, int runs, double goalMs, bool printCommand) {
+    std::printf("%s, goal under %.0f ms:\n", what.c_str(), goalMs);
+    std::vector<double> warm;
+    for (int run = 0; run < runs; ++run) {
+        const std::string line = benchsupport::RunFresh("/proc/self/exe", ChildArgs(shown));
+        if (line.empty()) std::fprintf(stderr, "%s: run %d failed\n", shown.database.c_str(), run + 1);
+        double first = 0, loaded = 0, qt = 0, manager = 0, processor = 0, faults = 0, warmMs = 0;
+        if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &first, &loaded, &qt, &manager, &processor,
+                        &faults, &warmMs) != 7)
+            continue;
+        warm.push_back(warmMs);
+        std::printf(
+            "  run %d: %.0f ms from the process start (main entered %.0f, Qt started %.0f, database open %.0f; "
+            "processor %.0f ms, %.0f page faults) %s\n",
+            run + 1, first, loaded, qt, manager, processor, faults, Machine().c_str());
+        std::fflush(stdout);
+    }
+    if (!warm.empty()) {
+        std::printf("  warm (a second full draw in the same process):");
+        for (double w : warm) std::printf(" %.0f ms", w);
+        std::printf(" %s\n", Machine().c_str());
+    }
+    if (printCommand) {
+        std::string command = fs::read_symlink("/proc/self/exe").string();
+        for (const std::string& a : ChildArgs(shown)) command += " " + (a == "{spawn}" ? "0" : a);
+        std::printf("  one run (times from the spawn meaningless): %s\n", command.c_str());
+    }
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 7 && std::string(argv[1]) == "--child")
-        return Child(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
-                     static_cast<uint32_t>(std::atol(argv[6])));
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    // $PELVO_FIRST_DRAW_AREA keeps the imported databases there, so that one
-    // child can be run by hand (under a profiler) with the printed command.
+    if (argc == 12 && std::string(argv[1]) == "--child") {
+        Shown shown;
+        shown.area = argv[2];
+        shown.database = argv[3];
+        shown.lat = std::atoi(argv[5]);
+        shown.lon = std::atoi(argv[6]);
+        shown.scale = static_cast<uint32_t>(std::atol(argv[7]));
+        shown.fit = GeoRect{std::atoi(argv[8]), std::atoi(argv[9]), std::atoi(argv[10]), std::atoi(argv[11])};
+        return Child(shown, std::atoll(argv[4]));
+    }
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     QTemporaryDir dir;
     const char* kept = std::getenv("PELVO_FIRST_DRAW_AREA");
-    const std::string area = kept && *kept ? std::string(kept) : dir.path().toStdString();
-    struct Set {
-        std::string name;
-        chartkernel::DataSetInfo info;
-    };
-    std::vector<Set> sets;
-    for (const char* set : kSets) {
+    const bool keep = kept && *kept;
+    const fs::path area = keep ? fs::path(kept) : fs::path(dir.path().toStdString());
+    int count = 500;
+    if (const char* n = std::getenv("PELVO_FIRST_DRAW_CELLS")) count = std::max(1, std::atoi(n));
+
+    // US4MD81M, imported anew each run of the bench.
+    Shown one;
+    one.area = (area / "one").string();
+    one.database = "US4MD81M";
+    {
+        std::error_code ec;
+        fs::remove_all(one.area, ec);
         chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
         std::map<std::string, chartkernel::DataSetInfo> infos;
-        const std::string why = testsupport::ImportRealEncSets(area, set, {set}, &db, &infos);
+        if (const std::string why = testsupport::ImportRealEncSets(one.area, one.database, {"US4MD81M"}, &db, &infos);
+            !why.empty()) {
+            std::fprintf(stderr, "skipped: %s\n", why.c_str());
+            return 0;
+        }
+        const GeoPoint centre = testsupport::RealEncCentre(infos["US4MD81M"]);
+        one.lat = centre.lat;
+        one.lon = centre.lon;
+        one.scale = infos["US4MD81M"].compilationScale;
+        chartkernel::SetChartArea("");
+    }
+    // The grid, made unless a kept area holds one of the same count.
+    Shown grid;
+    const fs::path gridArea = area / ("grid_" + std::to_string(count));
+    grid.area = (gridArea / "area").string();
+    grid.database = "Grid";
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::string why;
+        chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+        if (fs::exists(gridArea / "made")) {
+            why = benchview::OpenCellGrid(gridArea, grid.database, &db, &grid.fit);
+        } else {
+            std::error_code ec;
+            fs::remove_all(gridArea, ec);
+            why = benchview::MakeCellGrid(gridArea, grid.database, "US5MD1MC", count, &db, &grid.fit);
+            if (why.empty()) std::ofstream{gridArea / "made"};
+        }
+        db = nullptr;
+        chartkernel::SetChartArea("");
         if (!why.empty()) {
             std::fprintf(stderr, "skipped: %s\n", why.c_str());
             return 0;
         }
-        sets.push_back({set, infos[set]});
+        std::printf("set-up: US4MD81M imported; %d copies of US5MD1MC in the grid, ready in %.0f s\n", count,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    chartkernel::SetChartArea("");
-    std::printf("first draw in a fresh process (manager start to first scene), %d runs each\n", runs);
-    for (const Set& set : sets) {
-        const GeoPoint centre = testsupport::RealEncCentre(set.info);
-        std::vector<double> total, manager, attach, cpu, faults;
-        for (int run = 0; run < runs; ++run) {
-            const std::string lat = std::to_string(centre.lat), lon = std::to_string(centre.lon),
-                              scale = std::to_string(set.info.compilationScale);
-            std::vector<std::string> args = {"/proc/self/exe", "--child", area, set.name, lat, lon, scale};
-            std::vector<char*> raw;
-            for (std::string& a : args) raw.push_back(a.data());
-            raw.push_back(nullptr);
-            int fds[2];
-            if (pipe(fds) != 0) return 1;
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-            posix_spawn_file_actions_addclose(&actions, fds[0]);
-            pid_t pid = 0;
-            if (posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, raw.data(), environ) != 0) return 1;
-            posix_spawn_file_actions_destroy(&actions);
-            close(fds[1]);
-            std::string out;
-            char buffer[256];
-            for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
-            close(fds[0]);
-            int status = 0;
-            waitpid(pid, &status, 0);
-            double t = 0, m = 0, a = 0, c = 0, f = 0;
-            if (std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf", &t, &m, &a, &c, &f) != 5) {
-                std::fprintf(stderr, "%s: run %d failed (status %d)\n", set.name.c_str(), run, status);
-                continue;
-            }
-            total.push_back(t);
-            manager.push_back(m);
-            attach.push_back(a);
-            cpu.push_back(c);
-            faults.push_back(f);
-        }
-        if (kept && *kept)
-            std::printf("one run: %s --child %s %s %d %d %u\n", argv[0], area.c_str(), set.name.c_str(), centre.lat,
-                        centre.lon, set.info.compilationScale);
-        if (total.empty()) continue;
-        auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        std::printf(
-            "%s 1:%u: median %.0f ms (min %.0f, max %.0f; manager open %.0f, view attached %.0f; processor %.0f ms, "
-            "%.0f page faults) load %s\n",
-            set.name.c_str(), set.info.compilationScale, median(total), *std::min_element(total.begin(), total.end()),
-            *std::max_element(total.begin(), total.end()), median(manager), median(attach), median(cpu), median(faults),
-            Load().c_str());
-    }
+    std::printf("first draw in a fresh process, from the process start to the first scene, %d runs each\n", runs);
+    Measure("US4MD81M at 1:" + std::to_string(one.scale), one, runs, 250, keep);
+    Measure(std::to_string(count) + " cells, the whole grid", grid, runs, 2000, keep);
     return 0;
 }

@@ -35,9 +35,9 @@
 #include <fstream>
 #include <vector>
 
+#include "bench/chart/view/cell_grid.h"
 #include "bench/chart/view/memory_counters.h"
 #include "bench/chart/view/real_view.h"
-#include "tools/s57demo/shifted_copy.h"
 
 namespace {
 
@@ -79,80 +79,23 @@ struct ManyCells : benchview::TemporaryDatabase, benchview::SteppedView {
                     setupSeconds, fitScale);
         std::fflush(stdout);
     }
-    // Copies of the source cell in a grid of about five columns to four rows,
-    // each moved by the source's own extent, imported one by one (only the
-    // database keeps their files).
+    // The grid of copies of the source cell (cell_grid.h), or the one a kept area holds.
     std::string Make() {
         const auto start = std::chrono::steady_clock::now();
         const char* keep = std::getenv("PELVO_MANY_CELLS_AREA");
         const fs::path area = keep && *keep ? fs::path(keep) : fs::path(dir.path().toStdString());
         const fs::path made = area / ("made_" + std::to_string(count));
-        if (fs::exists(made)) return Reopen(area, start);
-        std::error_code ec;
-        fs::remove_all(area / "area", ec);
-        ComPtr<IGeoDatabaseImport> import;
-        if (std::string why = testsupport::OpenNewDatabase(area / "area", "Many", &db, &import); !why.empty())
-            return why;
-        const fs::path source = testsupport::RealEncCell(kSource);
-        const fs::path copies = area / "copies";
-        fs::create_directories(copies);
-        const int columns = std::max(1, static_cast<int>(std::lround(std::sqrt(count * 5.0 / 4.0))));
-        double width = 0, height = 0;
-        for (int i = 0; i < count; ++i) {
-            char cellName[16];
-            std::snprintf(cellName, sizeof cellName, "ZZ5%05d", i);
-            const fs::path file = copies / (std::string(cellName) + ".000");
-            std::string why;
-            const int row = i / columns, column = i % columns;
-            if (!s57demo::WriteShiftedCopy(source.string(), file.string(), cellName, -row * height, column * width,
-                                           &why))
-                return why;
-            GUID id;
-            if (FAILED(import->ImportCell(file.string(), &id))) return "cannot import " + file.string();
+        if (fs::exists(made)) {
+            if (std::string why = benchview::OpenCellGrid(area, "Many", &db, &all); !why.empty()) return why;
+        } else {
             std::error_code ec;
-            fs::remove(file, ec);
-            std::vector<uint8_t> header;
-            DataSetInfo info;
-            if (FAILED(db->GetDataSetHeader(id, &header)) || !ParseHeaderBlock(header, &info))
-                return std::string("no header for ") + cellName;
-            if (i == 0) {
-                // The step of the grid: the cell's extent.
-                width = nrm2deg(info.cover.east - info.cover.west);
-                height = nrm2deg(info.cover.north - info.cover.south);
-                all = info.cover;
-            }
-            all.west = std::min(all.west, info.cover.west);
-            all.south = std::min(all.south, info.cover.south);
-            all.east = std::max(all.east, info.cover.east);
-            all.north = std::max(all.north, info.cover.north);
+            fs::remove_all(area / "area", ec);
+            if (std::string why = benchview::MakeCellGrid(area, "Many", kSource, count, &db, &all); !why.empty())
+                return why;
+            std::ofstream{made};
         }
         setupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::ofstream{made};
         return {};
-    }
-    // The database a kept area holds: its cells' extent read from their headers.
-    std::string Reopen(const fs::path& area, std::chrono::steady_clock::time_point start) {
-        SetChartArea((area / "area").string());
-        if (FAILED(CreateInstance(CLSID_GeoDatabase, &db)) || db->Open("Many") != S_OK)
-            return "cannot open the kept database in " + area.string();
-        ComPtr<IGeoDataSetIterator> sets;
-        if (FAILED(db->GetDataSetIterator(sets.Put()))) return "no data sets in the kept database";
-        bool first = true;
-        for (;;) {
-            ComPtr<IGeoDataSet> set;
-            uint32_t fetched = 0;
-            if (sets->Next(1, set.Put(), &fetched) != S_OK || fetched == 0) break;
-            GeoRect cover;
-            if (FAILED(set->GetCover(&cover))) continue;
-            if (first) all = cover;
-            first = false;
-            all.west = std::min(all.west, cover.west);
-            all.south = std::min(all.south, cover.south);
-            all.east = std::max(all.east, cover.east);
-            all.north = std::max(all.north, cover.north);
-        }
-        setupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return first ? "the kept database is empty" : std::string();
     }
 
     int count = 500;

@@ -4,7 +4,9 @@
 // once loaded (counted bytes of the in-memory form, and the growth of the
 // heap while it loads). BM_ImportAgainstGdalRead sets every cell of the real
 // sets and of the made ones against GDAL's read in the same rounds, with what
-// keeping the cell on the disk alone costs beside it.
+// keeping the cell on the disk alone costs beside it;
+// BM_FreshImportAgainstGdalRead the same for the real cells, each read in a
+// fresh process.
 
 #include <benchmark/benchmark.h>
 #include <gdal.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <malloc.h>
 
+#include "bench/support/fresh_process.h"
 #include "bench/support/gdal_cell_read.h"
 #include "bench/support/machine.h"
 #include "platform/chartkernel/cell_store.h"
@@ -288,6 +291,64 @@ const bool kEveryCellRegistered = [] {
             ->MinTime(3)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+// The import in a fresh process against GDAL's read in a fresh process, as
+// a mariner's first import after the program starts and ogrinfo's read of
+// the same cell: each round spawns GDAL's read, then the import into a
+// database made beforehand (the first import of the cell done there too,
+// so that each round replaces it, as the warm rounds do). GDAL's child
+// links GDAL alone, as ogrinfo does; times run from the spawn to the end of
+// the read, the program's loading and start included. `ratio` is the import's over
+// GDAL's, `work_ratio` the same without the process start (from the
+// child's main to the end of the read).
+void FreshImportAgainstGdalRead(benchmark::State& state, const fs::path& cell) {
+    const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path importOnce = here / "bench_platform_chartkernel_import_once";
+    const fs::path gdalOnce = here / "bench_platform_chartkernel_gdal_read_once";
+    Area area;
+    if (FAILED(area.Import()->ImportCell(cell.string(), nullptr)))
+        return state.SkipWithError(("cannot import " + cell.string()).c_str());
+    std::vector<double> gdal, import, gdalWork, importWork, gdalCpu, importCpu, ratio, workRatio;
+    for (auto _ : state) {
+        double g[3] = {}, i[3] = {};
+        const std::string gdalOut = benchsupport::RunFresh(gdalOnce.string(), {cell.string(), "{spawn}"});
+        const std::string importOut =
+            benchsupport::RunFresh(importOnce.string(), {area.Path().string(), "Bench", cell.string(), "{spawn}"});
+        if (std::sscanf(gdalOut.c_str(), "%lf %lf %lf", &g[0], &g[1], &g[2]) != 3 ||
+            std::sscanf(importOut.c_str(), "%lf %lf %lf", &i[0], &i[1], &i[2]) != 3)
+            return state.SkipWithError(("a fresh read of " + cell.string() + " failed").c_str());
+        gdal.push_back(g[0]);
+        import.push_back(i[0]);
+        gdalWork.push_back(g[1]);
+        importWork.push_back(i[1]);
+        gdalCpu.push_back(g[2]);
+        importCpu.push_back(i[2]);
+        ratio.push_back(i[0] / g[0]);
+        workRatio.push_back(i[1] / g[1]);
+        state.SetIterationTime((g[0] + i[0]) / 1e3);
+    }
+    state.SetLabel(cell.stem().string());
+    state.counters["gdal_ms"] = Median(gdal);
+    state.counters["import_ms"] = Median(import);
+    state.counters["ratio"] = Median(ratio);
+    state.counters["gdal_work_ms"] = Median(gdalWork);
+    state.counters["import_work_ms"] = Median(importWork);
+    state.counters["work_ratio"] = Median(workRatio);
+    state.counters["cpu_gdal_ms"] = Median(gdalCpu);
+    state.counters["cpu_import_ms"] = Median(importCpu);
+    benchsupport::AddMachineCounters(state);
+}
+
+const bool kFreshRegistered = [] {
+    for (const fs::path& cell : EveryCell())
+        if (cell.string().rfind(testsupport::RealEncFolder().string(), 0) == 0)
+            benchmark::RegisterBenchmark(("BM_FreshImportAgainstGdalRead/" + cell.stem().string()).c_str(),
+                                         [cell](benchmark::State& state) { FreshImportAgainstGdalRead(state, cell); })
+                ->Iterations(7)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
