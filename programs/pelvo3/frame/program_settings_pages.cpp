@@ -209,7 +209,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         if (settings.alwaysShowSafeHazards) settings.autoSafeHaz = 1;
         mainwindow::SafetyValues safety = FromSettings(settings, context_.records.settingsFile);
         // A fitted track control turns no farther ahead than it allows.
-        if (AutopilotFunction(context_)) safety.wheelOverMaximum = settings.tcMaxWol;
+        if (AutopilotFunction(context_) && settings.tcMaxWol >= 10) safety.wheelOverMaximum = settings.tcMaxWol;
         safety.standby = context_.standby && context_.standby->On();
         pages->ShowSafety(safety);
         if (settings.alwaysShowSafeHazards)
