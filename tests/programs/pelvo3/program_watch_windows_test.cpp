@@ -33,14 +33,11 @@
 
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
-#include "chartinstall/chart_loader.h"
-#include "chartinstall/ui/chart_loader_window.h"
 #include "chart/view/view_window.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
-#include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/fresh_program.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_main.h"
@@ -214,27 +211,8 @@ TEST_F(WatchWindows, ScriptedWatchTheEncUpdateStatusListsTheLoadedCells) {
     if (testsupport::RealEncCell("US5MD1MC").empty()) GTEST_SKIP() << testsupport::RealEncMissing("US5MD1MC");
     Run(false, [](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
-        chartinstall::ChartLoader* loader = p.chartInstaller.Loader();
-        chartinstall::ChartLoaderWindow* loaderWindow = p.chartInstaller.Window();
-        ASSERT_TRUE(loader && loaderWindow);
-        loaderWindow->askHook = [](const std::string&, const std::string&) { return true; };
-        loaderWindow->informHook = [](const std::string&, const std::string&) {};
-        loaderWindow->show();
-        const std::filesystem::path folder = testsupport::RealEncFolder() / "US5MD1MC" / "ENC_ROOT";
-        loader->SetSourceFolder(folder.string());
-        loader->DetectSource();
-        const chartinstall::SourcePage source = loader->Source().page;
-        ASSERT_TRUE(source == chartinstall::SourcePage::S57 || source == chartinstall::SourcePage::Media);
-        if (source == chartinstall::SourcePage::S57)
-            loader->LoadS57Click();
-        else
-            loader->LoadMediaClick();
-        ASSERT_TRUE(Until([&] {
-            loader->TimerProgressTick();
-            return !loader->Flags().busy && loader->Processing().stopCaption == "Return";
-        }, 600)) << loader->Processing().label;
-        loader->ProcessingStopClick();
-        loaderWindow->hide();
+        std::string told;
+        ASSERT_NO_FATAL_FAILURE(LoadRealEncSets(p, {"US5MD1MC"}, told));
         ASSERT_TRUE(Until([&] { return p.context.chartManager && p.context.chartManager->HasBase("(S57)"); }));
 
         QAbstractButton* status = Button(p, "btnEncUpdateStatus");
