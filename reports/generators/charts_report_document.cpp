@@ -96,7 +96,7 @@ ReportDocument ChartsReportDocument(const TReportChartsData& data, const std::fi
     // A row of one cell is a notice, not a cell.
     const std::size_t cells =
         std::count_if(d.rows.begin(), d.rows.end(), [](const auto& row) { return row.size() > 1; });
-    d.closing.push_back(cells == 0 ? std::string() : std::to_string(cells) + " cells");
+    d.closing.push_back(cells == 0 ? std::string() : std::to_string(cells) + (cells == 1 ? " cell" : " cells"));
     return d;
 }
 
