@@ -100,7 +100,7 @@ void ChartsReport(const uint8_t* data, size_t size) {
     if (cut < size) Write(folder / "route.chd", data + cut + 1, size - cut - 1);
     reports::TReportChartsData charts;
     if (!reports::ReadChartsReportFiles(folder, charts)) return;
-    const auto document = reports::generators::ChartsReportDocument(charts);
+    const auto document = reports::generators::ChartsReportDocument(charts, folder / "Charts");
     reports::generators::ReportPages pages(document);
     Require(pages.count() >= 1);
 }

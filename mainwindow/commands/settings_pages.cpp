@@ -1,5 +1,7 @@
 #include "mainwindow/commands/settings_pages.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -246,9 +248,11 @@ void SettingsPages::ShowSafety(const SafetyValues& v) {
     lookAhead_->setCurrentIndex(v.lookAheadIndex);
     sector_->setCurrentIndex(v.sectorIndex);
     vector_->setCurrentIndex(v.boatVectorIndex);
-    wheelOver_->setValue(v.wheelOver);
+    wheelOver_->setMaximum(v.wheelOverMaximum);
+    safety_.wheelOver = std::min(v.wheelOver, v.wheelOverMaximum);
+    wheelOver_->setValue(safety_.wheelOver);
     if (rest || typing_ != wheelOverText_)
-        wheelOverText_->setText(QString::fromStdString(safetysettings::WheelOverText(v.wheelOver)));
+        wheelOverText_->setText(QString::fromStdString(safetysettings::WheelOverText(safety_.wheelOver)));
     const bool flags[] = {v.checkNonEnc, v.autoDangers, v.waypointAlarm, v.autoActivate};
     for (std::size_t i = 0; i < checks_.size(); ++i) checks_[i]->setChecked(flags[i]);
     standby_->setChecked(v.standby);

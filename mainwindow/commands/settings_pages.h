@@ -53,6 +53,7 @@ struct SafetyValues {
     int sectorIndex = 5;
     int boatVectorIndex = 5;
     int wheelOver = -1;  // hundredths of a NM, -1 off
+    int wheelOverMaximum = 100;  // what a fitted track control allows
     bool checkNonEnc = false, autoDangers = false, waypointAlarm = false, autoActivate = false;
     bool standby = false;
     int harbourContour = 5;

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/chartkernel/database_objects.h"
+
 namespace chartkernel {
 
 namespace {
@@ -371,6 +373,25 @@ HRESULT ChartCatalogue::SetStatus(const GUID& guid, int32_t status, std::string*
         return KERNEL_E_IO;
     }
     return S_OK;
+}
+
+HRESULT ReadDatabaseCatalogue(const std::filesystem::path& chartArea, const std::string& name,
+                              std::vector<CatalogueEntry>* out, std::string* error) {
+    // A name from a file never leads out of the chart area.
+    if (!IsValidDatabaseName(name)) {
+        if (error) *error = "no chart database is named '" + name + "'";
+        return KERNEL_E_NOTFOUND;
+    }
+    const std::filesystem::path file = chartArea / name / "catalogue.db";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (error) *error = "no chart database '" + name + "' in " + chartArea.string();
+        return KERNEL_E_NOTFOUND;
+    }
+    ChartCatalogue catalogue;
+    HRESULT hr = catalogue.Open(file.string(), false, error);
+    if (SUCCEEDED(hr)) hr = catalogue.LoadAll(out, error);
+    return hr;
 }
 
 }  // namespace chartkernel

@@ -6,6 +6,7 @@
 // Values reach SQL only as bound parameters.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,5 +70,11 @@ private:
     bool formsTable_ = false;  // the table of stored forms is known to be there
     bool writeAhead_ = false;      // this connection put the file in write-ahead mode
 };
+
+// The rows of the named database's catalogue in the chart area, by cell
+// name, for readers outside the kernel (reports, the status file). Nothing
+// is created: KERNEL_E_NOTFOUND when the name is no database there.
+HRESULT ReadDatabaseCatalogue(const std::filesystem::path& chartArea, const std::string& name,
+                              std::vector<CatalogueEntry>* out, std::string* error);
 
 }  // namespace chartkernel

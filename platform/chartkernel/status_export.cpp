@@ -18,13 +18,9 @@ bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(); }
 bool WriteDatabase(std::ostream& out, const fs::path& folder, const std::string& name,
                    const std::atomic<bool>* stop) {
     out << "\nDatabase: " << name << '\n';
-    ChartCatalogue catalogue;
     std::vector<CatalogueEntry> entries;
     std::string why;
-    HRESULT hr = catalogue.Open((folder / name / "catalogue.db").string(), false, &why);
-    if (SUCCEEDED(hr)) hr = catalogue.LoadAll(&entries, &why);
-    catalogue.Close();
-    if (FAILED(hr)) {
+    if (FAILED(ReadDatabaseCatalogue(folder, name, &entries, &why))) {
         std::replace(why.begin(), why.end(), '\n', ' ');
         out << "Cells: unreadable (" << (why.empty() ? "catalogue" : why) << ")\n";
         return false;

@@ -5,6 +5,8 @@
 #include <map>
 #include <system_error>
 
+#include "platform/chartkernel/chart_catalogue.h"
+
 namespace reports::generators {
 
 namespace {
@@ -45,9 +47,31 @@ std::map<std::string, CellStatus> CellsOf(const std::filesystem::path& root) {
     return cells;
 }
 
+// The cells the chart database holds, as the kernel's catalogue lists
+// them: where no product folder was installed (cells loaded from S-57
+// media) this is what the ship has.
+void DatabaseRows(const std::filesystem::path& chartArea, const std::string& database, ReportDocument& d) {
+    d.columns.back().header = "Kept in";
+    std::vector<chartkernel::CatalogueEntry> cells;
+    std::string why;
+    if (chartkernel::FAILED(chartkernel::ReadDatabaseCatalogue(chartArea, database, &cells, &why))) {
+        d.rows.push_back({"The chart database '" + database + "' cannot be read: " + why});
+        return;
+    }
+    for (const chartkernel::CatalogueEntry& cell : cells) {
+        const chartkernel::DataSetInfo& c = cell.info;
+        // Where the cell lies in the chart area: the media it was loaded
+        // from are gone by now, and a temporary copy means nothing.
+        const std::filesystem::path kept =
+            chartArea.filename() / database / (cell.storeFile.empty() ? std::string("catalogue.db") : cell.storeFile);
+        d.rows.push_back({c.cellName, std::to_string(c.edition), std::to_string(c.update), kept.string()});
+    }
+    if (d.rows.empty()) d.rows.push_back({"The chart database '" + database + "' holds no cells."});
+}
+
 }  // namespace
 
-ReportDocument ChartsReportDocument(const TReportChartsData& data) {
+ReportDocument ChartsReportDocument(const TReportChartsData& data, const std::filesystem::path& chartArea) {
     ReportDocument d;
     const char* what = data.includeNonOfficial ? "chart" : "ENC";
     d.title = std::string(data.alongRoute ? "Route filtered " : "Full ") + what + " update status report";
@@ -62,14 +86,17 @@ ReportDocument ChartsReportDocument(const TReportChartsData& data) {
     }
     d.columns = {{"Cell", 300, false}, {"Edition", 200, true}, {"Updates", 200, true}, {"Folder", 1100, false}};
     if (data.encRoot.empty()) {
-        d.rows.push_back({"No ENC product folder is installed for this database."});
+        DatabaseRows(chartArea, data.chartDatabase, d);
     } else {
         for (const auto& [cell, status] : CellsOf(data.encRoot))
             if (!status.folder.empty())  // updates without their base cell are left out
                 d.rows.push_back({cell, status.edition, std::to_string(status.updates), status.folder});
         if (d.rows.empty()) d.rows.push_back({"The ENC product folder holds no cells."});
     }
-    d.closing.push_back(data.encRoot.empty() ? std::string() : std::to_string(d.rows.size()) + " cells");
+    // A row of one cell is a notice, not a cell.
+    const std::size_t cells =
+        std::count_if(d.rows.begin(), d.rows.end(), [](const auto& row) { return row.size() > 1; });
+    d.closing.push_back(cells == 0 ? std::string() : std::to_string(cells) + (cells == 1 ? " cell" : " cells"));
     return d;
 }
 

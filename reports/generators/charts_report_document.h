@@ -1,8 +1,10 @@
 #pragma once
 
 // The ENC update status report's layout: the vessel, the database and the
-// options, the route when the report is along it, and a line per cell of the
-// S-63 product's ENC root with its edition and the updates it holds.
+// options, the route when the report is along it, and a line per cell with
+// its edition and the updates it holds: the cells of the S-63 product's ENC
+// root, or without a product folder the cells the chart database (a folder
+// of `chartArea`) holds, with the file each is kept in.
 
 #include <filesystem>
 
@@ -11,6 +13,6 @@
 
 namespace reports::generators {
 
-ReportDocument ChartsReportDocument(const TReportChartsData& data);
+ReportDocument ChartsReportDocument(const TReportChartsData& data, const std::filesystem::path& chartArea);
 
 }  // namespace reports::generators

@@ -2,6 +2,7 @@
 // Temp/Charts/config.chd (and route.chd along a route) as screen pages, on
 // the printer or as PDF.
 
+#include "platform/chartkernel/kernel_factory.h"
 #include "reports/charts_report_data.h"
 #include "reports/generators/charts_report_document.h"
 #include "reports/generators/generator_run.h"
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
                 error = "Cannot read the charts report config file '" + (input / "config.chd").string() + "'";
                 return false;
             }
-            document = reports::generators::ChartsReportDocument(data);
+            // The generator runs in the program folder, whose chart area the
+            // kernel's own rule names.
+            document = reports::generators::ChartsReportDocument(data, chartkernel::ChartArea());
             return true;
         });
 }

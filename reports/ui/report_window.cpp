@@ -287,6 +287,18 @@ void ReportWindow::SaveClicked() {
     Sync();
 }
 
+// A new scheme reaches every window as a new palette: the pages on the
+// screen are laid out again in its colours (print and PDF keep paper's).
+void ReportWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !links_.schemeColours) return;
+    const ReportScreenColours scheme = links_.schemeColours();
+    uint32_t text = 0, background = 0, face = 0;
+    route_->GetScreenParams(text, background, face);
+    if (scheme.text != text || scheme.background != background || scheme.face != face)
+        viewer_->ColoursChanged(scheme.text, scheme.background, scheme.face);
+}
+
 void ReportWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     resize(755, viewer_->kind() == kRouteReport ? 400 : 420);

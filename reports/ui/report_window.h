@@ -26,8 +26,15 @@ class QStackedWidget;
 
 namespace reports::ui {
 
+// The screen pages' colours (0x00BBGGRR): text, background and face.
+struct ReportScreenColours {
+    uint32_t text = 0, background = 0xFFFFFF, face = 0xF0F0F0;
+};
+
 #define PELVO_REPORT_WINDOW_LINKS(HOOK)                                  \
     HOOK(printerAvailable, bool())                                       \
+    /* The colours of the scheme in use, for the pages on the screen. */ \
+    HOOK(schemeColours, ReportScreenColours())                           \
     HOOK(chartInstallerVisible, bool())                                  \
     HOOK(databases, std::vector<std::pair<std::string, bool>>())         \
     HOOK(routeReportClosed, void())                                      \
@@ -71,6 +78,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Sync();

@@ -29,6 +29,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_anti_grounding_check.h"
+#include "programs/pelvo3/context/program_autopilot_command.h"
 #include "programs/pelvo3/display/program_chart_sets.h"
 #include "programs/pelvo3/context/program_chart_interaction.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -207,6 +208,8 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         // "Always show safe hazards" keeps the automatic danger display on.
         if (settings.alwaysShowSafeHazards) settings.autoSafeHaz = 1;
         mainwindow::SafetyValues safety = FromSettings(settings, context_.records.settingsFile);
+        // A fitted track control turns no farther ahead than it allows.
+        if (AutopilotFunction(context_) && settings.tcMaxWol >= 10) safety.wheelOverMaximum = settings.tcMaxWol;
         safety.standby = context_.standby && context_.standby->On();
         pages->ShowSafety(safety);
         if (settings.alwaysShowSafeHazards)

@@ -129,11 +129,15 @@ void ShowDeadReckoningFix(ProgramContext& context, mainwindow::Controls& control
 
 }  // namespace
 
-void SetReportColours(ProgramContext& context, reports::ReportViewer& viewer) {
+reports::ui::ReportScreenColours ReportColoursOfScheme(const ProgramContext& context) {
     using mainwindow::SysColour;
     const mainwindow::WindowColours colours = mainwindow::MakeWindowColours(context.records.settings.colourScheme);
-    viewer.ColoursChanged(colours.Sys(SysColour::WindowText), colours.Sys(SysColour::Window),
-                          colours.Sys(SysColour::BtnFace));
+    return {colours.Sys(SysColour::WindowText), colours.Sys(SysColour::Window), colours.Sys(SysColour::BtnFace)};
+}
+
+void SetReportColours(ProgramContext& context, reports::ReportViewer& viewer) {
+    const reports::ui::ReportScreenColours c = ReportColoursOfScheme(context);
+    viewer.ColoursChanged(c.text, c.background, c.face);
 }
 
 namespace {
@@ -237,6 +241,7 @@ void RegisterReportWindow(ProgramContext& context, mainwindow::MainWindow& windo
                                                    error);
         };
         links.printerAvailable = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+        links.schemeColours = [&context] { return ReportColoursOfScheme(context); };
         links.databases = [&context] {
             std::vector<std::pair<std::string, bool>> list;
             if (chart::manager::MapManager* manager = context.chartManager) {

@@ -17,6 +17,7 @@ class ReportViewer;
 }
 namespace reports::ui {
 class ReportWindow;
+struct ReportScreenColours;
 }
 
 namespace pelvo3 {
@@ -36,6 +37,7 @@ reports::ui::ReportWindow* FindReportWindow(ProgramContext& context);
 // The report's pages in the colour scheme in use: its text, page and face
 // colours as values, since the generators run apart from this program's
 // colours (by night a page of the window's own colours, never a white one).
+reports::ui::ReportScreenColours ReportColoursOfScheme(const ProgramContext& context);
 void SetReportColours(ProgramContext& context, reports::ReportViewer& viewer);
 
 // Registers the commands and binds the buttons the window has.

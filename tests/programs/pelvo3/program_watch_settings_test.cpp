@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -101,9 +102,10 @@ protected:
 };
 
 // A fresh folder starts with the safe values the standards give (a 30 m
-// safety contour and safety depth, 6 minutes' look-ahead, a wheel-over of
-// 0.10 NM) and asks for the draught, which both its controls show as not
-// set; the draught typed is kept over a restart and the question goes.
+// safety contour and safety depth, 6 minutes' look-ahead over a sector of
+// +-100 m, a wheel-over of 0.10 NM) and asks for the draught, which both its
+// controls show as not set; the draught typed is kept over a restart and
+// the question goes, and a sector the mariner chose is kept.
 TEST_F(SettingsWatch, ScriptedWatchAFreshStartHasSafeValuesAndAsksForTheDraught) {
     Run(false, [](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
@@ -111,6 +113,7 @@ TEST_F(SettingsWatch, ScriptedWatchAFreshStartHasSafeValuesAndAsksForTheDraught)
         EXPECT_EQ(static_cast<int>(s.safety), 30);
         EXPECT_EQ(static_cast<int>(s.safetyDepth), 30);
         EXPECT_EQ(static_cast<int>(s.safeFwd), 9);
+        EXPECT_EQ(static_cast<int>(s.safeSector), 5);
         EXPECT_EQ(static_cast<int>(s.wolDist), 10);
         EXPECT_EQ(static_cast<int>(s.draught), 0);
         auto* asked = p.window.findChild<QLabel*>("lbDraughtNotSet");
@@ -137,6 +140,9 @@ TEST_F(SettingsWatch, ScriptedWatchAFreshStartHasSafeValuesAndAsksForTheDraught)
         auto* lookAhead = pages->findChild<QComboBox*>("cbFwd");
         ASSERT_NE(lookAhead, nullptr);
         EXPECT_EQ(lookAhead->currentText().toStdString(), " 6 min.");
+        auto* sector = pages->findChild<QComboBox*>("cbSector");
+        ASSERT_NE(sector, nullptr);
+        EXPECT_EQ(sector->currentText(), QString::fromUtf8("\u00b1 100 m"));
         EXPECT_EQ(edit("edWheelover"), "0.10 NM");
         // Both draught controls say it is not set: no 0.0 m beside a 1.
         EXPECT_EQ(spin("udDraught"), "not set");
@@ -158,6 +164,9 @@ TEST_F(SettingsWatch, ScriptedWatchAFreshStartHasSafeValuesAndAsksForTheDraught)
         EXPECT_EQ(static_cast<int>(s.draught), 75);
         EXPECT_EQ(spin("udDraught"), "75");
         EXPECT_TRUE(Until([&] { return !asked->isVisible(); }, 3)) << "the draught is still asked for";
+        // A narrower sector of the mariner's own.
+        sector->setCurrentIndex(3);
+        EXPECT_EQ(static_cast<int>(s.safeSector), 3);
         p.context.records.settings.mmsi = kMmsi;
     });
     ForgetProcessState();
@@ -165,12 +174,47 @@ TEST_F(SettingsWatch, ScriptedWatchAFreshStartHasSafeValuesAndAsksForTheDraught)
         ASSERT_TRUE(Started(p));
         EXPECT_EQ(static_cast<int>(p.context.records.settings.draught), 75);
         EXPECT_EQ(static_cast<int>(p.context.records.settings.safety), 30);
+        EXPECT_EQ(static_cast<int>(p.context.records.settings.safeSector), 3) << "the mariner's sector is not kept";
         auto* asked = p.window.findChild<QLabel*>("lbDraughtNotSet");
         ASSERT_NE(asked, nullptr);
         Wait(1500);
         EXPECT_FALSE(asked->isVisible());
     });
 }
+
+// With the autopilot function on, the Safe page's wheel-over goes no farther
+// than the fitted track control takes: a stored distance above it starts at
+// it, and a typed one stops there. Without it the control goes to 1 NM and
+// the stored distance stands.
+class WheelOverWatch : public SettingsWatch, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WheelOverWatch, ScriptedWatchTheWheelOverStopsAtTheTrackControlsMaximum) {
+    const int autopilotType = GetParam();
+    const int maximum = autopilotType == 3 ? 100 : 50;
+    const int started = autopilotType == 3 ? 80 : 50;
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR,
+                                 {{"Setup", "tc_ap_type=" + std::to_string(autopilotType) + "\ntc_max_wol=50\n"},
+                                  {"MenuSetup", "wol_dist=80\n"},
+                                  {"ShipData", "mmsi=" + std::to_string(kMmsi) + "\n"}}));
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        EXPECT_EQ(static_cast<int>(p.context.records.settings.wolDist), started);
+        ClickButton(p, "ToolBtn");
+        auto* pages = p.window.Windows().Find<QTabWidget>(ProgramSettingsPages::kWindowName);
+        ASSERT_TRUE(pages && pages->isVisible());
+        auto* spin = pages->findChild<QSpinBox*>("udWheelover");
+        auto* edit = pages->findChild<QLineEdit*>("edWheelover");
+        ASSERT_TRUE(spin && edit);
+        EXPECT_EQ(spin->maximum(), maximum);
+        EXPECT_EQ(spin->value(), started);
+        emit edit->textEdited("0,90");
+        EXPECT_EQ(spin->value(), std::min(90, maximum));
+        EXPECT_EQ(static_cast<int>(p.context.records.settings.wolDist), std::min(90, maximum));
+    });
+}
+
+// A type 0 autopilot (track control fitted) and none (type 3).
+INSTANTIATE_TEST_SUITE_P(Autopilot, WheelOverWatch, ::testing::Values(0, 3));
 
 // The waypoint list's titles name what its columns hold, in the language
 // file's words as in the built-in ones: the speed under "Speed", the lane

@@ -716,31 +716,7 @@ TEST_F(ProgramWatch, ScriptedWatch) {
         p.context.records.settings.mmsi = kMmsi;
 
         // Both sets through the loader, as the mariner picks each folder and loads it.
-        chartinstall::ChartLoader* loader = p.chartInstaller.Loader();
-        chartinstall::ChartLoaderWindow* loaderWindow = p.chartInstaller.Window();
-        ASSERT_TRUE(loader && loaderWindow);
-        loaderWindow->askHook = [](const std::string&, const std::string&) { return true; };
-        loaderWindow->informHook = [&told](const std::string& text, const std::string& caption) {
-            told += caption + ": " + text + "\n";
-        };
-        loaderWindow->show();
-        for (const char* set : {"US4MD81M", "US5MD1MC"}) {
-            const std::filesystem::path folder = testsupport::RealEncFolder() / set / "ENC_ROOT";
-            loader->SetSourceFolder(folder.string());
-            loader->DetectSource();
-            const chartinstall::SourcePage page = loader->Source().page;
-            ASSERT_TRUE(page == chartinstall::SourcePage::S57 || page == chartinstall::SourcePage::Media) << set;
-            if (page == chartinstall::SourcePage::S57)
-                loader->LoadS57Click();
-            else
-                loader->LoadMediaClick();
-            ASSERT_TRUE(Until([&] {
-                loader->TimerProgressTick();
-                return !loader->Flags().busy && loader->Processing().stopCaption == "Return";
-            }, 600)) << set << ": " << loader->Processing().label << "\n" << told;
-            loader->ProcessingStopClick();
-        }
-        loaderWindow->hide();
+        ASSERT_NO_FATAL_FAILURE(LoadRealEncSets(p, {"US4MD81M", "US5MD1MC"}, told));
         chart::manager::MapManager* charts = p.context.chartManager;
         ASSERT_NE(charts, nullptr);
         ASSERT_TRUE(Until([&] { return charts->HasBase("(S57)"); })) << told;

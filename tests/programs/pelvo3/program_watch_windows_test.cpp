@@ -1,16 +1,21 @@
 // The whole program run in this process on the demo voyage and used as an
 // officer of the watch uses its planning and report windows: the search
 // pattern, route generation and report windows opened from their buttons,
-// by day and by night, and the floating windows over the chart while the
-// chart follows the own ship.
+// by day and by night, the route bar and Escape, and the floating windows
+// over the chart while the chart follows the own ship.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
 #include <QLabel>
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -26,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "chart/view/view_window.h"
 #include "chart/view/widget/map_view_widget.h"
@@ -38,8 +44,11 @@
 #include "programs/pelvo3/routes/program_route_generation.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/watched_program.h"
+#include "platform/win/program_folder.h"
+#include "reports/ui/report_window.h"
 #include "sensors/own_ship.h"
 #include "shell/route_types.h"
+#include "support/real_enc.h"
 #include "support/temp_dir.h"
 #include "userobjects/object_store.h"
 #include "userobjects/records.h"
@@ -98,7 +107,187 @@ protected:
         EXPECT_TRUE(w.grab().save(QString::fromStdString(PELVO3_PNG_DIR "/" + name + ".png"))) << name;
     }
 
+    // The colour scheme chosen from the tool bar's list (on a small screen
+    // from the bar's overflow).
+    static void Scheme(RunningProgram& p, int scheme) {
+        QComboBox* daylight = Shown<QComboBox>(p, "Daylight");
+        if (!daylight) daylight = p.window.findChild<QComboBox*>("Daylight");
+        ASSERT_NE(daylight, nullptr);
+        daylight->setFocus(Qt::MouseFocusReason);
+        daylight->setCurrentIndex(scheme);
+        emit daylight->activated(scheme);
+        ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == scheme; }, 10));
+    }
+
+    static double MeanGrey(const QPixmap& pixmap) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_Grayscale8);
+        if (image.isNull() || image.width() == 0) return -1;
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* line = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x) sum += line[x];
+        }
+        return sum / (static_cast<double>(image.width()) * image.height());
+    }
+
+    // Waits for the report's page, laid out by its generator, whose mean
+    // grey `fits`; the last mean grey seen.
+    static double PageGrey(reports::ui::ReportWindow& report, const std::function<bool(double)>& fits) {
+        double grey = -1;
+        Until([&] {
+            if (!report.viewer().pageView() || report.pagePixmap().isNull()) return false;
+            grey = MeanGrey(report.pagePixmap());
+            return fits(grey);
+        }, 60);
+        if (grey < 0) ADD_FAILURE() << "no page: " << report.viewer().waitText();
+        return grey;
+    }
+
+    static reports::ui::ReportWindow* Report(RunningProgram& p) {
+        return p.window.Windows().Find<reports::ui::ReportWindow>(mainwindow::windowname::kReport);
+    }
+
+    // Escape as the keyboard gives it, with the chart in the focus.
+    static void Escape(RunningProgram& p) {
+        p.window.activateWindow();
+        QWidget& chart = p.window.ChartArea();
+        chart.setFocus(Qt::OtherFocusReason);
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &chart;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(to, &release);
+    }
 };
+
+// The route report and the ENC update status report on the screen follow
+// the colour scheme as every other window does: a page open when night is
+// chosen turns dark, and a report opened by night or dusk comes dark.
+TEST_F(WatchWindows, ScriptedWatchTheReportPagesFollowTheScheme) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        DrawRoute(p);
+        QAbstractButton* print = Button(p, "btnPrintRt");
+        ASSERT_NE(print, nullptr);
+        print->click();
+        reports::ui::ReportWindow* report = Report(p);
+        ASSERT_TRUE(report && Until([&] { return report->isVisible(); }, 5));
+        EXPECT_GT(PageGrey(*report, [](double g) { return g > 180; }), 180) << "the route report by day";
+        Save(*report, "watch_route_report_day");
+
+        // Night and dusk chosen while the report is open.
+        const struct {
+            int scheme;
+            double darkerThan;
+            const char* name;
+        } schemes[] = {{2, 60, "night"}, {1, 110, "dusk"}};
+        for (const auto& s : schemes) {
+            Scheme(p, s.scheme);
+            EXPECT_LT(PageGrey(*report, [&](double g) { return g >= 0 && g < s.darkerThan; }), s.darkerThan)
+                << "the open route report by " << s.name;
+            Save(*report, std::string("watch_route_report_") + s.name);
+        }
+
+        // The ENC update status report, opened by night and turned to dusk.
+        Scheme(p, 2);
+        QAbstractButton* status = Button(p, "btnEncUpdateStatus");
+        ASSERT_NE(status, nullptr);
+        status->click();
+        ASSERT_TRUE(Until([&] { return report->isVisible() && report->viewer().kind() == reports::kChartsReport; }, 5));
+        for (const auto& s : {schemes[0], schemes[1]}) {
+            Scheme(p, s.scheme);
+            EXPECT_LT(PageGrey(*report, [&](double g) { return g >= 0 && g < s.darkerThan; }), s.darkerThan)
+                << "the ENC update status report by " << s.name;
+            Save(*report, std::string("watch_enc_update_status_") + s.name);
+        }
+        Scheme(p, 0);
+    });
+}
+
+// A cell loaded through the chart loader (S-57 media: no product folder)
+// is listed in the ENC update status report, with its edition, update and
+// where the chart database keeps it, once the mariner picks its database.
+TEST_F(WatchWindows, ScriptedWatchTheEncUpdateStatusListsTheLoadedCells) {
+    if (testsupport::RealEncCell("US5MD1MC").empty()) GTEST_SKIP() << testsupport::RealEncMissing("US5MD1MC");
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        std::string told;
+        ASSERT_NO_FATAL_FAILURE(LoadRealEncSets(p, {"US5MD1MC"}, told));
+        ASSERT_TRUE(Until([&] { return p.context.chartManager && p.context.chartManager->HasBase("(S57)"); }));
+
+        QAbstractButton* status = Button(p, "btnEncUpdateStatus");
+        ASSERT_NE(status, nullptr);
+        status->click();
+        reports::ui::ReportWindow* report = Report(p);
+        ASSERT_TRUE(report && Until([&] { return report->isVisible(); }, 5));
+        // The loader's database, as the mariner picks it from the report's list.
+        QComboBox* databases = report->databaseList();
+        ASSERT_NE(databases, nullptr);
+        const int loaded = databases->findText("(S57)");
+        ASSERT_GE(loaded, 0) << "the loader's database is not offered";
+        databases->setCurrentIndex(loaded);
+        emit databases->activated(loaded);
+
+        const QString page = QString::fromStdString((win::ProgramFolder() / "Temp" / "Charts" / "Screen").string()) +
+                             "/page0001.svg";
+        QString text;
+        EXPECT_TRUE(Until([&] {
+            QFile file(page);
+            text = report->viewer().pageView() && file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                                                 : QString();
+            return report->viewer().database() == "(S57)" && text.contains("US5MD1MC");
+        }, 60)) << text.left(2000).toStdString();
+        EXPECT_FALSE(text.contains("No ENC product folder"));
+        EXPECT_TRUE(text.contains("Charts/(S57)/")) << "where the cell is kept";
+        Save(*report, "watch_enc_update_status_loaded");
+    });
+}
+
+// Escape closes the route bar and lets the Route button up with it; during
+// an edit it ends the edit first, and bar and button stay together.
+TEST_F(WatchWindows, ScriptedWatchEscapeClosesTheRouteBarWithItsButton) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        // A notice of the start (a small screen's) read and put away first:
+        // Escape is the chart's here, not the notice's.
+        Wait(500);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) box->close();
+        auto* bar = p.window.findChild<QToolBar*>("RouteBar");
+        ASSERT_NE(bar, nullptr);
+        auto routeDown = [&p] {
+            bool down = false;
+            for (const char* name : {"RouteBtn", "RouteBtn2"})
+                for (QAbstractButton* b : p.window.findChildren<QAbstractButton*>(name)) down = down || b->isChecked();
+            return down;
+        };
+        QAbstractButton* route = Shown<QAbstractButton>(p, "RouteBtn");
+        if (!route) route = Button(p, "RouteBtn");  // in the bar's overflow on a small screen
+        ASSERT_NE(route, nullptr);
+        for (bool editing : {false, true}) {
+            SCOPED_TRACE(editing ? "while a route is drawn" : "the bar alone");
+            route->click();
+            ASSERT_TRUE(Until([&] { return bar->isVisible(); }, 5));
+            EXPECT_TRUE(routeDown());
+            if (editing) {
+                ClickButton(p, "btnDrawRt");
+                const QSize area = p.window.ChartArea().size();
+                Click(p, QPoint(area.width() / 3, area.height() / 2));
+                Click(p, QPoint(area.width() / 2, area.height() / 2));
+                Escape(p);
+                Wait(200);
+                EXPECT_EQ(bar->isVisible(), routeDown()) << "the edit's end parted bar and button";
+            }
+            Escape(p);
+            EXPECT_TRUE(Until([&] { return !bar->isVisible(); }, 5)) << "Escape left the route bar open";
+            EXPECT_FALSE(routeDown()) << "the Route button stays down without its bar";
+        }
+        // One click opens it again.
+        route->click();
+        EXPECT_TRUE(Until([&] { return bar->isVisible(); }, 5));
+        EXPECT_TRUE(routeDown());
+    });
+}
 
 // The index lines of the legs beside a waypoint moved while the route is
 // changed go with the move, however the waypoint is put down: by a click

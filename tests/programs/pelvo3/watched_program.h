@@ -8,12 +8,16 @@
 #include <QMouseEvent>
 
 #include "chart/view/widget/map_view_widget.h"
+#include "chartinstall/chart_loader.h"
+#include "chartinstall/ui/chart_loader_window.h"
+#include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/running_program.h"
 #include "sensors/own_ship.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/sentence_dispatch.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "support/real_enc.h"
 
 namespace runningprogram {
 
@@ -88,6 +92,36 @@ protected:
         Click(p, QPoint(area.width() / 2, area.height() / 2 - 40));
         Click(p, QPoint(2 * area.width() / 3, area.height() / 2));
         Click(p, QPoint(2 * area.width() / 3, area.height() / 2), Qt::RightButton);
+    }
+
+    // Real ENC sets through the chart loader, as the mariner picks each
+    // folder and loads it; what the loader tells is added to `told`.
+    static void LoadRealEncSets(pelvo3::RunningProgram& p, std::initializer_list<const char*> sets, std::string& told) {
+        chartinstall::ChartLoader* loader = p.chartInstaller.Loader();
+        chartinstall::ChartLoaderWindow* loaderWindow = p.chartInstaller.Window();
+        ASSERT_TRUE(loader && loaderWindow);
+        loaderWindow->askHook = [](const std::string&, const std::string&) { return true; };
+        loaderWindow->informHook = [&told](const std::string& text, const std::string& caption) {
+            told += caption + ": " + text + "\n";
+        };
+        loaderWindow->show();
+        for (const char* set : sets) {
+            const std::filesystem::path folder = testsupport::RealEncFolder() / set / "ENC_ROOT";
+            loader->SetSourceFolder(folder.string());
+            loader->DetectSource();
+            const chartinstall::SourcePage page = loader->Source().page;
+            ASSERT_TRUE(page == chartinstall::SourcePage::S57 || page == chartinstall::SourcePage::Media) << set;
+            if (page == chartinstall::SourcePage::S57)
+                loader->LoadS57Click();
+            else
+                loader->LoadMediaClick();
+            ASSERT_TRUE(Until([&] {
+                loader->TimerProgressTick();
+                return !loader->Flags().busy && loader->Processing().stopCaption == "Return";
+            }, 600)) << set << ": " << loader->Processing().label << "\n" << told;
+            loader->ProcessingStopClick();
+        }
+        loaderWindow->hide();
     }
 
     // What a new process would hold before the program reads its folder again.
