@@ -836,12 +836,23 @@ HRESULT WriteCellBytes(const std::string& path, const uint8_t* data, size_t size
 
 namespace {
 
-// A stored cell's bytes, mapped read-only (the file is only ever replaced by
-// a rename, never rewritten in place) or, where mapping fails, read.
+// The buffer each thread reads stored cells into, kept for its next read
+// up to this size: mapping a file, or taking a buffer new to the process,
+// costs a fault on each 4 kB page touched, which on a virtual machine makes
+// a cell's read some ten times slower than reading into memory the thread
+// used before (5 ms against 0.6 for a harbour cell of 1.8 MB).
+constexpr size_t kKeptReadBufferBytes = size_t{32} << 20;
+thread_local std::vector<uint8_t> keptReadBuffer;
+
+// A stored cell's bytes: read into the thread's kept buffer or, when larger
+// than that keeps, mapped read-only (the file is only ever replaced by a
+// rename, never rewritten in place) or read where mapping fails.
 class StoredBytes {
 public:
     ~StoredBytes() {
         if (mapped_) munmap(mapped_, size_);
+        if (read_.capacity() <= kKeptReadBufferBytes && read_.capacity() > keptReadBuffer.capacity())
+            keptReadBuffer.swap(read_);
     }
     HRESULT Open(const std::string& path, std::string* error) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -868,23 +879,23 @@ public:
                                  static_cast<int64_t>(st.st_ctim.tv_nsec)};
         identity_.assign(reinterpret_cast<const char*>(marks), sizeof marks);
         identity_ += path;
-        if (size_ > 0) {
-            void* m = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (m != MAP_FAILED) {
-                madvise(m, size_, MADV_SEQUENTIAL | MADV_WILLNEED);
-                mapped_ = static_cast<uint8_t*>(m);
-            } else {
-                read_.resize(size_);
-                size_t done = 0;
-                while (done < size_) {
-                    const ssize_t n = ::read(fd, read_.data() + done, size_ - done);
-                    if (n <= 0) {
-                        ::close(fd);
-                        if (error) *error = "cannot read " + path;
-                        return KERNEL_E_IO;
-                    }
-                    done += static_cast<size_t>(n);
+        void* m = size_ > kKeptReadBufferBytes ? mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+        if (m != MAP_FAILED) {
+            madvise(m, size_, MADV_SEQUENTIAL | MADV_WILLNEED);
+            mapped_ = static_cast<uint8_t*>(m);
+        } else if (size_ > 0) {
+            if (size_ <= kKeptReadBufferBytes) read_.swap(keptReadBuffer);
+            read_.resize(size_);
+            size_t done = 0;
+            while (done < size_) {
+                const ssize_t n = ::read(fd, read_.data() + done, size_ - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    ::close(fd);
+                    if (error) *error = "cannot read " + path;
+                    return KERNEL_E_IO;
                 }
+                done += static_cast<size_t>(n);
             }
         }
         ::close(fd);
