@@ -840,8 +840,10 @@ namespace {
 // up to this size: mapping a file, or taking a buffer new to the process,
 // costs a fault on each 4 kB page touched, which on a virtual machine makes
 // a cell's read some ten times slower than reading into memory the thread
-// used before (5 ms against 0.6 for a harbour cell of 1.8 MB).
-constexpr size_t kKeptReadBufferBytes = size_t{32} << 20;
+// used before (5 ms against 0.6 for a harbour cell of 1.8 MB). Room for the
+// largest real cells' forms, so that the reading threads together hold
+// some tens of megabytes at most.
+constexpr size_t kKeptReadBufferBytes = size_t{8} << 20;
 thread_local std::vector<uint8_t> keptReadBuffer;
 
 // A stored cell's bytes: read into the thread's kept buffer or, when larger
