@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <unordered_set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -516,7 +518,11 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
 
 }  // namespace
 
-HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error) {
+namespace {
+
+// `verified`: the payload's checksum was found right before (the same file,
+// unchanged), so it is not worked out again.
+HRESULT DecodeCellForm(const uint8_t* data, size_t size, CellData* out, std::string* error, bool verified) {
     std::string dummy;
     if (!error) error = &dummy;
     if (!data || !out) return E_POINTER;
@@ -552,6 +558,7 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     // zlib's CRC-32, worked out several times faster by libdeflate.
     auto checksum = [payload, payloadSize] { return libdeflate_crc32(0, payload, static_cast<size_t>(payloadSize)); };
     const char* const kMismatch = "stored cell damaged (checksum mismatch)";
+    if (verified) return DecodePayload(payload, payloadSize, version, out, error);
     if (payloadSize < kChecksumBesideDecodingBytes) {
         if (checksum() != crc) {
             *error = kMismatch;
@@ -577,6 +584,12 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     }
     *out = std::move(cell);
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error) {
+    return DecodeCellForm(data, size, out, error, false);
 }
 
 namespace {
@@ -824,12 +837,25 @@ HRESULT WriteCellBytes(const std::string& path, const uint8_t* data, size_t size
 
 namespace {
 
-// A stored cell's bytes, mapped read-only (the file is only ever replaced by
-// a rename, never rewritten in place) or, where mapping fails, read.
+// The buffer each thread reads stored cells into, kept for its next read
+// up to this size: mapping a file, or taking a buffer new to the process,
+// costs a fault on each 4 kB page touched, which on a virtual machine makes
+// a cell's read some ten times slower than reading into memory the thread
+// used before (5 ms against 0.6 for a harbour cell of 1.8 MB). Room for the
+// largest real cells' forms, so that the reading threads together hold
+// some tens of megabytes at most.
+constexpr size_t kKeptReadBufferBytes = size_t{8} << 20;
+thread_local std::vector<uint8_t> keptReadBuffer;
+
+// A stored cell's bytes: read into the thread's kept buffer or, when larger
+// than that keeps, mapped read-only (the file is only ever replaced by a
+// rename, never rewritten in place) or read where mapping fails.
 class StoredBytes {
 public:
     ~StoredBytes() {
         if (mapped_) munmap(mapped_, size_);
+        if (read_.capacity() <= kKeptReadBufferBytes && read_.capacity() > keptReadBuffer.capacity())
+            keptReadBuffer.swap(read_);
     }
     HRESULT Open(const std::string& path, std::string* error) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -850,23 +876,29 @@ public:
             return KERNEL_E_CORRUPT;
         }
         size_ = static_cast<size_t>(st.st_size);
-        if (size_ > 0) {
-            void* m = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (m != MAP_FAILED) {
-                madvise(m, size_, MADV_SEQUENTIAL | MADV_WILLNEED);
-                mapped_ = static_cast<uint8_t*>(m);
-            } else {
-                read_.resize(size_);
-                size_t done = 0;
-                while (done < size_) {
-                    const ssize_t n = ::read(fd, read_.data() + done, size_ - done);
-                    if (n <= 0) {
-                        ::close(fd);
-                        if (error) *error = "cannot read " + path;
-                        return KERNEL_E_IO;
-                    }
-                    done += static_cast<size_t>(n);
+        const int64_t marks[] = {static_cast<int64_t>(st.st_dev),       static_cast<int64_t>(st.st_ino),
+                                 static_cast<int64_t>(st.st_size),      static_cast<int64_t>(st.st_mtim.tv_sec),
+                                 static_cast<int64_t>(st.st_mtim.tv_nsec), static_cast<int64_t>(st.st_ctim.tv_sec),
+                                 static_cast<int64_t>(st.st_ctim.tv_nsec)};
+        identity_.assign(reinterpret_cast<const char*>(marks), sizeof marks);
+        identity_ += path;
+        void* m = size_ > kKeptReadBufferBytes ? mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+        if (m != MAP_FAILED) {
+            madvise(m, size_, MADV_SEQUENTIAL | MADV_WILLNEED);
+            mapped_ = static_cast<uint8_t*>(m);
+        } else if (size_ > 0) {
+            if (size_ <= kKeptReadBufferBytes) read_.swap(keptReadBuffer);
+            read_.resize(size_);
+            size_t done = 0;
+            while (done < size_) {
+                const ssize_t n = ::read(fd, read_.data() + done, size_ - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    ::close(fd);
+                    if (error) *error = "cannot read " + path;
+                    return KERNEL_E_IO;
                 }
+                done += static_cast<size_t>(n);
             }
         }
         ::close(fd);
@@ -874,11 +906,45 @@ public:
     }
     const uint8_t* Data() const { return mapped_ ? mapped_ : read_.data(); }
     size_t Size() const { return size_; }
+    // The file as opened, and its header: another file, or this one written
+    // again, has another.
+    std::string Identity() const { return identity_; }
 
 private:
+    std::string identity_;
     uint8_t* mapped_ = nullptr;
     size_t size_ = 0;
     std::vector<uint8_t> read_;
+};
+
+}  // namespace
+
+namespace {
+
+// The stored files whose checksum this process found right, by identity
+// (StoredBytes::Identity with the file's header): a file read again
+// unchanged, as a view reads its cells at each new scale, is not summed
+// again. Bounded: when full it starts anew.
+class VerifiedFiles {
+public:
+    static VerifiedFiles& Shared() {
+        static VerifiedFiles files;
+        return files;
+    }
+    bool Has(const std::string& identity) {
+        std::lock_guard lock(lock_);
+        return known_.count(identity) != 0;
+    }
+    void Add(std::string identity) {
+        std::lock_guard lock(lock_);
+        if (known_.size() >= kMost) known_.clear();
+        known_.insert(std::move(identity));
+    }
+
+private:
+    static constexpr size_t kMost = 16384;
+    std::mutex lock_;
+    std::unordered_set<std::string> known_;
 };
 
 }  // namespace
@@ -887,7 +953,19 @@ HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* err
     if (!out) return E_POINTER;
     StoredBytes bytes;
     if (HRESULT hr = bytes.Open(path, error); FAILED(hr)) return hr;
-    return DecodeStoredCell(bytes.Data(), bytes.Size(), path, out, error);
+    std::string identity = bytes.Identity();
+    identity.append(reinterpret_cast<const char*>(bytes.Data()), std::min(bytes.Size(), kCellStoreHeaderSize));
+    const bool verified = VerifiedFiles::Shared().Has(identity);
+    auto cell = std::make_shared<CellData>();
+    std::string why;
+    const HRESULT hr = DecodeCellForm(bytes.Data(), bytes.Size(), cell.get(), &why, verified);
+    if (FAILED(hr)) {
+        if (error) *error = path + ": " + why;
+        return hr;
+    }
+    if (!verified) VerifiedFiles::Shared().Add(std::move(identity));
+    *out = std::move(cell);
+    return S_OK;
 }
 
 HRESULT DecodeStoredCell(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,

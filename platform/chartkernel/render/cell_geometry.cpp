@@ -593,11 +593,14 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // of other parts); false when too little of it is left. Made once to
     // count the vertices' uses and again to thin it, which costs less than
     // keeping every snapped vertex of the cell in between.
-    auto snapPart = [grid](const NPoint* p, uint32_t n, bool area, std::vector<uint64_t>& keys) {
+    // The grid is a power of two: multiplying by its inverse is exact, and
+    // costs a fraction of a division.
+    const double perStep = 1.0 / grid;
+    auto snapPart = [perStep](const NPoint* p, uint32_t n, bool area, std::vector<uint64_t>& keys) {
         keys.clear();
         for (uint32_t k = 0; k < n; ++k) {
-            const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p[k].x / grid))) << 32) |
-                               static_cast<uint32_t>(RoundHalfAway(p[k].y / grid));
+            const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p[k].x * perStep))) << 32) |
+                               static_cast<uint32_t>(RoundHalfAway(p[k].y * perStep));
             if (keys.empty() || keys.back() != q) keys.push_back(q);
         }
         if (area && keys.size() > 1 && keys.front() == keys.back()) keys.pop_back();  // rings close implicitly

@@ -8,9 +8,9 @@
 namespace chartkernel {
 namespace {
 
-// A block is zeroed and wholly writable; one of a huge page or more begins
-// on a huge-page boundary.
-TEST(LargeBlock, BlocksAreZeroedWritableAndAHugeOneBeginsOnAHugePage) {
+// A block is zeroed and wholly writable, and begins on a huge-page boundary
+// (held as huge pages where the system allows).
+TEST(LargeBlock, BlocksAreZeroedWritableAndBeginOnAHugePage) {
     for (const size_t bytes : {kLargeBlockBytes, kLargeBlockBytes + 1, size_t{2} << 20, (size_t{5} << 20) + 3}) {
         SCOPED_TRACE(bytes);
         auto* block = static_cast<unsigned char*>(AllocateLargeBlock(bytes));
@@ -20,9 +20,7 @@ TEST(LargeBlock, BlocksAreZeroedWritableAndAHugeOneBeginsOnAHugePage) {
         EXPECT_TRUE(zero && block[bytes - 1] == 0);
         for (size_t i = 0; i < bytes; ++i) block[i] = static_cast<unsigned char>(i);
         EXPECT_EQ(block[bytes - 1], static_cast<unsigned char>(bytes - 1));
-        if (bytes >= (size_t{2} << 20)) {
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (uintptr_t{2} << 20), 0u);
-        }
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (uintptr_t{2} << 20), 0u);
         FreeLargeBlock(block, bytes);
     }
 }
