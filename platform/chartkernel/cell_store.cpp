@@ -8,9 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <system_error>
-#include <unordered_set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -518,11 +516,7 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
 
 }  // namespace
 
-namespace {
-
-// `verified`: the payload's checksum was found right before (the same file,
-// unchanged), so it is not worked out again.
-HRESULT DecodeCellForm(const uint8_t* data, size_t size, CellData* out, std::string* error, bool verified) {
+HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error) {
     std::string dummy;
     if (!error) error = &dummy;
     if (!data || !out) return E_POINTER;
@@ -558,7 +552,6 @@ HRESULT DecodeCellForm(const uint8_t* data, size_t size, CellData* out, std::str
     // zlib's CRC-32, worked out several times faster by libdeflate.
     auto checksum = [payload, payloadSize] { return libdeflate_crc32(0, payload, static_cast<size_t>(payloadSize)); };
     const char* const kMismatch = "stored cell damaged (checksum mismatch)";
-    if (verified) return DecodePayload(payload, payloadSize, version, out, error);
     if (payloadSize < kChecksumBesideDecodingBytes) {
         if (checksum() != crc) {
             *error = kMismatch;
@@ -584,12 +577,6 @@ HRESULT DecodeCellForm(const uint8_t* data, size_t size, CellData* out, std::str
     }
     *out = std::move(cell);
     return S_OK;
-}
-
-}  // namespace
-
-HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error) {
-    return DecodeCellForm(data, size, out, error, false);
 }
 
 namespace {
@@ -876,12 +863,6 @@ public:
             return KERNEL_E_CORRUPT;
         }
         size_ = static_cast<size_t>(st.st_size);
-        const int64_t marks[] = {static_cast<int64_t>(st.st_dev),       static_cast<int64_t>(st.st_ino),
-                                 static_cast<int64_t>(st.st_size),      static_cast<int64_t>(st.st_mtim.tv_sec),
-                                 static_cast<int64_t>(st.st_mtim.tv_nsec), static_cast<int64_t>(st.st_ctim.tv_sec),
-                                 static_cast<int64_t>(st.st_ctim.tv_nsec)};
-        identity_.assign(reinterpret_cast<const char*>(marks), sizeof marks);
-        identity_ += path;
         void* m = size_ > kKeptReadBufferBytes ? mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
         if (m != MAP_FAILED) {
             madvise(m, size_, MADV_SEQUENTIAL | MADV_WILLNEED);
@@ -906,45 +887,11 @@ public:
     }
     const uint8_t* Data() const { return mapped_ ? mapped_ : read_.data(); }
     size_t Size() const { return size_; }
-    // The file as opened, and its header: another file, or this one written
-    // again, has another.
-    std::string Identity() const { return identity_; }
 
 private:
-    std::string identity_;
     uint8_t* mapped_ = nullptr;
     size_t size_ = 0;
     std::vector<uint8_t> read_;
-};
-
-}  // namespace
-
-namespace {
-
-// The stored files whose checksum this process found right, by identity
-// (StoredBytes::Identity with the file's header): a file read again
-// unchanged, as a view reads its cells at each new scale, is not summed
-// again. Bounded: when full it starts anew.
-class VerifiedFiles {
-public:
-    static VerifiedFiles& Shared() {
-        static VerifiedFiles files;
-        return files;
-    }
-    bool Has(const std::string& identity) {
-        std::lock_guard lock(lock_);
-        return known_.count(identity) != 0;
-    }
-    void Add(std::string identity) {
-        std::lock_guard lock(lock_);
-        if (known_.size() >= kMost) known_.clear();
-        known_.insert(std::move(identity));
-    }
-
-private:
-    static constexpr size_t kMost = 16384;
-    std::mutex lock_;
-    std::unordered_set<std::string> known_;
 };
 
 }  // namespace
@@ -953,19 +900,7 @@ HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* err
     if (!out) return E_POINTER;
     StoredBytes bytes;
     if (HRESULT hr = bytes.Open(path, error); FAILED(hr)) return hr;
-    std::string identity = bytes.Identity();
-    identity.append(reinterpret_cast<const char*>(bytes.Data()), std::min(bytes.Size(), kCellStoreHeaderSize));
-    const bool verified = VerifiedFiles::Shared().Has(identity);
-    auto cell = std::make_shared<CellData>();
-    std::string why;
-    const HRESULT hr = DecodeCellForm(bytes.Data(), bytes.Size(), cell.get(), &why, verified);
-    if (FAILED(hr)) {
-        if (error) *error = path + ": " + why;
-        return hr;
-    }
-    if (!verified) VerifiedFiles::Shared().Add(std::move(identity));
-    *out = std::move(cell);
-    return S_OK;
+    return DecodeStoredCell(bytes.Data(), bytes.Size(), path, out, error);
 }
 
 HRESULT DecodeStoredCell(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,

@@ -1,7 +1,3 @@
-#include <chrono>
-#include <cstdio>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "platform/chartkernel/cell_store.h"
@@ -103,49 +99,6 @@ TEST(CellStore, ALargeCellIsReadWholeAndAnyDamagedByteIsTheChecksumsToRefuse) {
         EXPECT_EQ(DecodeCell(bad.data(), bad.size(), &none, &error), KERNEL_E_CORRUPT) << step;
         EXPECT_EQ(error, "stored cell damaged (checksum mismatch)") << step;
         EXPECT_TRUE(none.features.empty()) << step;
-    }
-}
-
-// A stored file is summed once while it stays as it was; one damaged in
-// place after a read that found it right (its size the same) is refused at
-// the next read, as is one written anew.
-TEST(CellStore, AFileChangedInPlaceAfterAGoodReadIsCheckedAgain) {
-    testsupport::TempDir dir;
-    const std::string path = (dir.path() / "CELL.pkc").string();
-    const CellData harbour = testing::HarbourCell();
-    CellData big = harbour;
-    while (EncodeCell(big).size() < 1024 * 1024)
-        big.features.insert(big.features.end(), harbour.features.begin(), harbour.features.end());
-    std::string error;
-    ASSERT_EQ(WriteCellFile(path, big, &error), S_OK) << error;
-    CellDataPtr back;
-    for (int read = 0; read < 2; ++read) {
-        ASSERT_EQ(ReadCellFile(path, &back, &error), S_OK) << error;
-        EXPECT_EQ(back->features.size(), big.features.size());
-    }
-    std::vector<uint8_t> bytes = EncodeCell(big);
-    const size_t at = kCellStoreHeaderSize + (bytes.size() - kCellStoreHeaderSize) / 2 + 7;
-    for (const bool anew : {false, true}) {
-        SCOPED_TRACE(anew ? "written anew" : "damaged in place");
-        std::vector<uint8_t> bad = bytes;
-        bad[at] ^= 0x5A;
-        if (anew) {
-            ASSERT_EQ(WriteCellBytes(path, bad.data(), bad.size(), &error), S_OK) << error;
-        } else {
-            // A file's times move by the clock's tick: a change within the
-            // tick of the read would look unchanged.
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            FILE* file = std::fopen(path.c_str(), "r+b");
-            ASSERT_NE(file, nullptr);
-            ASSERT_EQ(std::fseek(file, static_cast<long>(at), SEEK_SET), 0);
-            ASSERT_EQ(std::fputc(bad[at], file), bad[at]);
-            std::fclose(file);
-        }
-        error.clear();
-        EXPECT_EQ(ReadCellFile(path, &back, &error), KERNEL_E_CORRUPT);
-        EXPECT_NE(error.find("checksum mismatch"), std::string::npos) << error;
-        ASSERT_EQ(WriteCellBytes(path, bytes.data(), bytes.size(), &error), S_OK) << error;
-        ASSERT_EQ(ReadCellFile(path, &back, &error), S_OK) << error;
     }
 }
 
