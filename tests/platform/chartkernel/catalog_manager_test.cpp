@@ -157,5 +157,35 @@ TEST(FolderImport, AListedFileTheSetLacksIsTold) {
     }
 }
 
+// The catalogue may list a cell's update before its base: a cell whose files
+// the set lacks altogether is still told and counted as not imported.
+TEST(FolderImport, ACellListedUpdateFirstThatTheSetLacksIsTold) {
+    testsupport::TempDir dir;
+    const fs::path root = dir.path() / "set" / "ENC_ROOT";
+    fs::create_directories(root);
+    std::vector<s57demo::CatalogEntry> entries{{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}};
+    for (const char* file : {"AA5PELV1\\AA5PELV1.001", "AA5PELV1\\AA5PELV1.000"}) {
+        s57demo::CatalogEntry entry;
+        entry.file = file;
+        entry.implementation = "BIN";
+        entries.push_back(entry);
+    }
+    std::string error;
+    ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
+
+    testing::NewDemoDatabaseIn(dir.path());
+    ComPtr<IGeoDatabase> db;
+    ComPtr<IGeoDatabaseImport> import;
+    testing::OpenDemoForImport(db, import);
+    uint32_t imported = 9, failed = 9;
+    EXPECT_EQ(import->ImportFolder(root.string(), &imported, &failed), S_FALSE);
+    EXPECT_EQ(imported, 0u);
+    EXPECT_EQ(failed, 1u);
+    EXPECT_EQ(db->LastError(),
+              "AA5PELV1: the catalogue lists AA5PELV1/AA5PELV1.000, AA5PELV1/AA5PELV1.001, which "
+              "the exchange set lacks; the cell is not imported");
+    SetChartArea("");
+}
+
 }  // namespace
 }  // namespace chartkernel
