@@ -100,6 +100,25 @@ TEST(CatalogManagerUpdate, AnUpdateGoesOnlyOntoTheKeptFilesOfTheInstalledCell) {
 namespace chartkernel {
 namespace {
 
+// The set at `root` imported into a new demo database in `home`: S_FALSE,
+// the counts, and what is told first, in the answer and the import log.
+void ExpectFolderImport(const fs::path& home, const fs::path& root, uint32_t imported, uint32_t failed,
+                        const std::string& told) {
+    testing::NewDemoDatabaseIn(home);
+    ComPtr<IGeoDatabase> db;
+    ComPtr<IGeoDatabaseImport> import;
+    testing::OpenDemoForImport(db, import);
+    uint32_t in = 9, out = 9;
+    EXPECT_EQ(import->ImportFolder(root.string(), &in, &out), S_FALSE);
+    EXPECT_EQ(in, imported);
+    EXPECT_EQ(out, failed);
+    EXPECT_EQ(db->LastError(), told);
+    std::vector<std::string> log;
+    ASSERT_EQ(import->GetImportLog(&log), S_OK);
+    EXPECT_NE(std::find(log.begin(), log.end(), told), log.end());
+    SetChartArea("");
+}
+
 // A file the set's catalogue lists but the set lacks (it lies outside
 // ENC_ROOT): a lacking update leaves the cell at its base, a lacking base
 // keeps the cell out; each is told in the import log and the answer, never
@@ -140,20 +159,7 @@ TEST(FolderImport, AListedFileTheSetLacksIsTold) {
             entries.push_back(entry);
         }
         ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
-
-        testing::NewDemoDatabaseIn(dir.path());
-        ComPtr<IGeoDatabase> db;
-        ComPtr<IGeoDatabaseImport> import;
-        testing::OpenDemoForImport(db, import);
-        uint32_t imported = 9, failed = 9;
-        EXPECT_EQ(import->ImportFolder(root.string(), &imported, &failed), S_FALSE);
-        EXPECT_EQ(imported, c.imported);
-        EXPECT_EQ(failed, c.failed);
-        EXPECT_EQ(db->LastError(), c.told);
-        std::vector<std::string> log;
-        ASSERT_EQ(import->GetImportLog(&log), S_OK);
-        EXPECT_NE(std::find(log.begin(), log.end(), c.told), log.end());
-        SetChartArea("");
+        ExpectFolderImport(dir.path(), root, c.imported, c.failed, c.told);
     }
 }
 
@@ -172,19 +178,9 @@ TEST(FolderImport, ACellListedUpdateFirstThatTheSetLacksIsTold) {
     }
     std::string error;
     ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
-
-    testing::NewDemoDatabaseIn(dir.path());
-    ComPtr<IGeoDatabase> db;
-    ComPtr<IGeoDatabaseImport> import;
-    testing::OpenDemoForImport(db, import);
-    uint32_t imported = 9, failed = 9;
-    EXPECT_EQ(import->ImportFolder(root.string(), &imported, &failed), S_FALSE);
-    EXPECT_EQ(imported, 0u);
-    EXPECT_EQ(failed, 1u);
-    EXPECT_EQ(db->LastError(),
-              "AA5PELV1: the catalogue lists AA5PELV1/AA5PELV1.000, AA5PELV1/AA5PELV1.001, which "
-              "the exchange set lacks; the cell is not imported");
-    SetChartArea("");
+    ExpectFolderImport(dir.path(), root, 0, 1,
+                       "AA5PELV1: the catalogue lists AA5PELV1/AA5PELV1.000, AA5PELV1/AA5PELV1.001, which the "
+                       "exchange set lacks; the cell is not imported");
 }
 
 }  // namespace
