@@ -3,11 +3,11 @@
 // server's SERIAL.ENC and PRODUCTS.TXT kept after an S-63 import.
 
 #include <filesystem>
-#include <fstream>
 
 #include "S63Loader/s57_importer.h"
 #include "S63Loader/s63_manager.h"
 #include "platform/chartkernel/chart_kernel.h"
+#include "platform/win/file_replace.h"
 
 namespace s63loader {
 
@@ -36,11 +36,8 @@ bool UpdatingMarkerNames(const std::string& databaseFolder, const std::string& d
 }
 
 bool WriteUpdatingMarker(const std::string& databaseFolder, const std::string& database) {
-    std::ofstream marker(WithoutTrailingSlash(databaseFolder) + "/" + kUpdatingMarker,
-                         std::ios::binary | std::ios::trunc);
-    marker << database << "\n";
-    marker.flush();
-    return static_cast<bool>(marker);
+    // Whole or not at all, and on the disk before the load it marks begins.
+    return win::ReplaceFileContents(WithoutTrailingSlash(databaseFolder) + "/" + kUpdatingMarker, database + "\n");
 }
 
 int32_t S63Manager::FindUpdatingDatabase(bool* found, std::string* name, std::string* folder) const {

@@ -21,9 +21,7 @@ namespace {
 
 // The cell a file name names, as the kernel names it in its events: the
 // name before the extension, at most eight characters.
-std::string CellOf(const std::string& fileName) {
-    return fileName.substr(0, std::min<size_t>(8, fileName.find('.')));
-}
+std::string CellOf(const std::string& fileName) { return fileName.substr(0, std::min<size_t>(8, fileName.find('.'))); }
 
 constexpr const char* kRule = "--------------------------------------------";
 constexpr const char* kInsignificant[] = {
@@ -156,6 +154,7 @@ int32_t S57Importer::PrepareDatabase(const std::string& name) {
 bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::string& databaseName,
                                const std::string& displayName, const std::string& databaseFolder, int importKind) {
     importStopped_ = false;
+    heldFileLog_.clear();
     if (sourceFolder.empty() || !FolderExists(sourceFolder) || databaseName.empty()) return false;
     ck::ComPtr<ck::IInstalledDatabases> admin;
     const ck::HRESULT created = ck::CreateInstance(ck::CLSID_InstalledDatabases, &admin);
@@ -189,9 +188,12 @@ bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::strin
         std::string text = "Loading chart " + displayName + "\nNon critical errors found:\n";
         for (const std::string& warning : knownWarnings) text += warning + "\n";
         int32_t answer = 0;
+        holdFileLog_ = true;
         OnImportLog(ck::importlog::kWarnings, CellOf(displayName), text, &answer);
+        holdFileLog_ = false;
         fileWarned_ = true;
         if (answer != 0) {
+            WriteHeldFileLog();  // the kernel does not start
             OnImportResult("", CellOf(displayName), 0, ck::importflag::kNotLoaded);
             fileWarned_ = false;
             if (answer == 1) return true;
@@ -203,6 +205,7 @@ bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::strin
         try {
             result = catalog2_ ? catalog2_->ImportFolder(sourceFolder) : catalog_->ImportFolder(sourceFolder);
         } catch (const std::exception&) { result = ck::E_UNEXPECTED; }
+        WriteHeldFileLog();  // a kernel that started no file
         writing_.Release();
         importRunning_ = false;
     }
@@ -332,6 +335,7 @@ void S57Importer::OnImportLog(int32_t kind, const std::string& fileName, const s
             fileSkipped_ = false;
             // The kernel has opened the database (and repaired it) by now.
             if (!writing_.Held() && !databaseFolder_.empty()) writing_.Share(databaseFolder_);
+            WriteHeldFileLog();
             AppendFileLog(fileName, LocalDateTimeText() + " Starting Import for " + displayName_ + "\n");
             *answer = 0;
             return;
@@ -490,10 +494,20 @@ void S57Importer::ShowError(const std::string& text) {
 
 bool S57Importer::AppendFileLog(const std::string& fileName, const std::string& text) {
     if (databaseFolder_.empty()) return false;  // no import yet: nowhere to keep it
+    if (holdFileLog_) {
+        heldFileLog_.emplace_back(fileName, text);
+        return true;
+    }
     std::ofstream log(databaseFolder_ + fileName.substr(0, 8) + ".LLL", std::ios::binary | std::ios::app);
     if (!log) return false;
     log << text;
     return static_cast<bool>(log);
+}
+
+void S57Importer::WriteHeldFileLog() {
+    std::vector<std::pair<std::string, std::string>> held;
+    held.swap(heldFileLog_);
+    for (const auto& [file, text] : held) AppendFileLog(file, text);
 }
 
 }  // namespace s63loader

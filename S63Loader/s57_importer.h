@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/chartkernel/catalog_manager.h"
@@ -125,6 +126,9 @@ private:
     void NotifyStatus(const std::string& text);
     void ShowError(const std::string& text);
     bool AppendFileLog(const std::string& fileName, const std::string& text);
+    // The file log held while the kernel had not yet opened the database,
+    // written now.
+    void WriteHeldFileLog();
     // The text with the source folder's paths shown as the mariner's.
     std::string ShownPaths(std::string text) const;
 
@@ -149,6 +153,11 @@ private:
     // Held from the kernel's first file of an import to its end: the repair
     // of leftovers takes no file log of the import for one.
     chartkernel::FolderLock writing_;
+    // What is told of a file before the kernel starts goes to its file log
+    // once the kernel has opened the database: that open repairs leftovers
+    // and would take the log of a cell not yet catalogued for one.
+    bool holdFileLog_ = false;
+    std::vector<std::pair<std::string, std::string>> heldFileLog_;  // file, text
     std::map<uint32_t, std::string> agencyNames_;
 };
 

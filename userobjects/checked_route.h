@@ -20,7 +20,8 @@ int32_t RouteCheckStamp(int32_t safetyDepth, bool checkNonEncBases);
 // Rewrites the route's waypoint records whose leg flags (or, for the first,
 // stamp) differ from the checked route, through the store's point save. A
 // route read backwards is matched from its end. Nothing for a route that is
-// not stored. Answers the number of records written.
+// not stored, nor for one whose waypoints are not those stored (changed in
+// memory only). Answers the number of records written.
 int WriteCheckedRoute(TDbObj& store, const shell::R_typ& route, int32_t stamp);
 
 }  // namespace userobjects

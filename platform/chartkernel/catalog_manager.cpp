@@ -50,6 +50,10 @@ std::vector<std::string> ListedCellFiles(const std::string& folder) {
         }
         break;
     }
+    // A catalogue may list them in any order.
+    std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return fs::path(a).filename().string() < fs::path(b).filename().string();
+    });
     return files;
 }
 

@@ -234,3 +234,25 @@ TEST(S57Importer, AgencyNamesComeFromTheKernelAndOnlyHitsAreKept) {
     EXPECT_EQ(importer.GetAgencyName(550), "Office of Coast Survey, USA");
     EXPECT_EQ(importer.GetAgencyName(65000), "");
 }
+
+// Warnings the catalogue gave for a cell are told in its file log before the
+// kernel starts: the kernel's open of the database at the start of its
+// import must not take that log for one of no catalogued cell.
+TEST(S57Importer, TheFileLogOfWarningsToldBeforehandIsKept) {
+    Loader l;
+    const fs::path demo = s63test::DemoEncRoot();
+    const fs::path first = l.dir.file("first"), second = l.dir.file("second");
+    fs::create_directories(first);
+    fs::create_directories(second);
+    fs::copy_file(demo / "AA4PELV1" / "AA4PELV1.000", first / "AA4PELV1.000");
+    fs::copy_file(demo / "AA5PELV1" / "AA5PELV1.000", second / "AA5PELV1.000");
+    l.importer.noPrompt = true;
+    ASSERT_TRUE(l.importer.ImportFolder(first.string() + "/", "(S57)", "AA4PELV1.000", l.databaseFolder, 0));
+    l.importer.knownWarnings = {"CRC of AA5PELV1.000 differs from the catalogue"};
+    ASSERT_TRUE(l.importer.ImportFolder(second.string() + "/", "(S57)", "AA5PELV1.000", l.databaseFolder, 0));
+    ASSERT_TRUE(l.owner.notLoaded.empty());
+    const std::string fileLog = testsupport::TempDir::read(l.databaseFolder + "AA5PELV1.LLL");
+    EXPECT_NE(fileLog.find("CRC of AA5PELV1.000 differs from the catalogue"), std::string::npos) << fileLog;
+    EXPECT_NE(fileLog.find("(Import of file continued)"), std::string::npos) << fileLog;
+    EXPECT_NE(fileLog.find(" Starting Import for AA5PELV1.000\n"), std::string::npos) << fileLog;
+}

@@ -90,6 +90,8 @@ TEST_F(CheckedRouteTest, LegFlagsAndTheStampGoToTheStoredRecords) {
     for (int i = 0; i < 3; ++i) {
         route.wp[i].forward = 1;
         route.wp[i].legFlags = flags[i];
+        route.wp[i].lat = FromStoreUnits(36000000 + i + 1);
+        route.wp[i].lon = FromStoreUnits(6000000);
     }
     EXPECT_EQ(WriteCheckedRoute(*store, route, RouteCheckStamp(10, false)), 2);
     Reopen();
@@ -99,15 +101,34 @@ TEST_F(CheckedRouteTest, LegFlagsAndTheStampGoToTheStoredRecords) {
     EXPECT_EQ(WriteCheckedRoute(*store, route, 110), 0) << "nothing changed";
 
     // Loaded with Retour: waypoint i is stored point count - i.
-    for (int i = 0; i < 3; ++i) route.wp[i].forward = 0;
+    for (int i = 0; i < 3; ++i) {
+        route.wp[i].forward = 0;
+        route.wp[i].lat = FromStoreUnits(36000000 + 3 - i);
+    }
     EXPECT_EQ(WriteCheckedRoute(*store, route, RouteCheckStamp(10, true)), 2);
     stored.clear();
     for (const PointRecord& p : store->Points(id)) stored.emplace_back(p.depthScale, p.course);
     EXPECT_EQ(stored, (std::vector<std::pair<int, int>>{{0, 10}, {0x14, 0}, {0x01, 0}}));
 
     // A route not kept in the store is left alone.
+    const int32_t kept = route.routeId;
     route.routeId = 65535;
     EXPECT_EQ(WriteCheckedRoute(*store, route, 0), 0);
+
+    // Changed in memory only (rerouted from the own ship: its first waypoint
+    // moved, or waypoints dropped): its check is not the stored route's, and
+    // the stored records keep what they hold.
+    route.routeId = kept;
+    shell::R_typ moved = route, shortened = route;
+    moved.wp[0].lon = FromStoreUnits(6000500);
+    shortened.count = 2;
+    for (shell::R_typ* changed : {&moved, &shortened}) {
+        for (int i = 0; i < 3; ++i) changed->wp[i].legFlags = 0x20;
+        EXPECT_EQ(WriteCheckedRoute(*store, *changed, RouteCheckStamp(20, true)), 0);
+    }
+    stored.clear();
+    for (const PointRecord& p : store->Points(kept)) stored.emplace_back(p.depthScale, p.course);
+    EXPECT_EQ(stored, (std::vector<std::pair<int, int>>{{0, 10}, {0x14, 0}, {0x01, 0}}));
 }
 
 }  // namespace

@@ -219,6 +219,14 @@ bool ProgramEncImport::PrepareDatabase(const std::filesystem::path& encRoot, con
     const fs::path folder = fs::path(chartkernel::ChartArea()) / database;
     std::error_code ec;
     const bool exists = fs::exists(folder, ec);
+    // An empty mark is one a power cut took before it reached the disk: the
+    // load it marks was under way.
+    const fs::path marker = folder / s63loader::kUpdatingMarker;
+    const bool markCut = exists && fs::is_regular_file(marker, ec) && fs::file_size(marker, ec) == 0 && !ec;
+    if (markCut && !s63loader::WriteUpdatingMarker(folder.string(), database)) {
+        if (why) *why = "The chart database " + database + " cannot be marked in " + folder.parent_path().string();
+        return false;
+    }
     if (exists && !s63loader::UpdatingMarkerNames(folder.string(), database)) return true;
     if (!fs::exists(encRoot / "CATALOG.031", ec)) {
         if (why) *why = "No chart database and no demo exchange set at " + encRoot.string();

@@ -100,6 +100,25 @@ TEST(CatalogManagerUpdate, AnUpdateGoesOnlyOntoTheKeptFilesOfTheInstalledCell) {
 namespace chartkernel {
 namespace {
 
+// The set at `root` imported into a new demo database in `home`: S_FALSE,
+// the counts, and what is told first, in the answer and the import log.
+void ExpectFolderImport(const fs::path& home, const fs::path& root, uint32_t imported, uint32_t failed,
+                        const std::string& told) {
+    testing::NewDemoDatabaseIn(home);
+    ComPtr<IGeoDatabase> db;
+    ComPtr<IGeoDatabaseImport> import;
+    testing::OpenDemoForImport(db, import);
+    uint32_t in = 9, out = 9;
+    EXPECT_EQ(import->ImportFolder(root.string(), &in, &out), S_FALSE);
+    EXPECT_EQ(in, imported);
+    EXPECT_EQ(out, failed);
+    EXPECT_EQ(db->LastError(), told);
+    std::vector<std::string> log;
+    ASSERT_EQ(import->GetImportLog(&log), S_OK);
+    EXPECT_NE(std::find(log.begin(), log.end(), told), log.end());
+    SetChartArea("");
+}
+
 // A file the set's catalogue lists but the set lacks (it lies outside
 // ENC_ROOT): a lacking update leaves the cell at its base, a lacking base
 // keeps the cell out; each is told in the import log and the answer, never
@@ -140,21 +159,28 @@ TEST(FolderImport, AListedFileTheSetLacksIsTold) {
             entries.push_back(entry);
         }
         ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
-
-        testing::NewDemoDatabaseIn(dir.path());
-        ComPtr<IGeoDatabase> db;
-        ComPtr<IGeoDatabaseImport> import;
-        testing::OpenDemoForImport(db, import);
-        uint32_t imported = 9, failed = 9;
-        EXPECT_EQ(import->ImportFolder(root.string(), &imported, &failed), S_FALSE);
-        EXPECT_EQ(imported, c.imported);
-        EXPECT_EQ(failed, c.failed);
-        EXPECT_EQ(db->LastError(), c.told);
-        std::vector<std::string> log;
-        ASSERT_EQ(import->GetImportLog(&log), S_OK);
-        EXPECT_NE(std::find(log.begin(), log.end(), c.told), log.end());
-        SetChartArea("");
+        ExpectFolderImport(dir.path(), root, c.imported, c.failed, c.told);
     }
+}
+
+// The catalogue may list a cell's update before its base: a cell whose files
+// the set lacks altogether is still told and counted as not imported.
+TEST(FolderImport, ACellListedUpdateFirstThatTheSetLacksIsTold) {
+    testsupport::TempDir dir;
+    const fs::path root = dir.path() / "set" / "ENC_ROOT";
+    fs::create_directories(root);
+    std::vector<s57demo::CatalogEntry> entries{{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}};
+    for (const char* file : {"AA5PELV1\\AA5PELV1.001", "AA5PELV1\\AA5PELV1.000"}) {
+        s57demo::CatalogEntry entry;
+        entry.file = file;
+        entry.implementation = "BIN";
+        entries.push_back(entry);
+    }
+    std::string error;
+    ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
+    ExpectFolderImport(dir.path(), root, 0, 1,
+                       "AA5PELV1: the catalogue lists AA5PELV1/AA5PELV1.000, AA5PELV1/AA5PELV1.001, which the "
+                       "exchange set lacks; the cell is not imported");
 }
 
 }  // namespace

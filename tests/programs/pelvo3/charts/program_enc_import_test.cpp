@@ -229,3 +229,26 @@ TEST(Pelvo3EncImport, CellsRefusedOnAFullDiskLeaveNothing) {
     chartkernel::SetChartArea("");
 }
 
+
+// A power cut early in the first start's import can leave the mark that the
+// database is being loaded empty (its bytes not yet on the disk): the next
+// start takes the load up all the same, instead of taking the folder for a
+// made database.
+TEST(Pelvo3EncImport, ADatabaseWithAnEmptyMarkIsLoadedAtTheNextStart) {
+    testsupport::TempDir dir;
+    ProgramEncImport encImport;
+    encImport.Start(dir.path(), nullptr);
+    chartkernel::SetChartArea(dir.file("Charts").string());
+    fs::create_directories(dir.file("Charts/Demo"));
+    dir.write("Charts/Demo/ordan-updating.dat", "");
+    std::string why;
+    ASSERT_TRUE(encImport.PrepareDatabase(PELVO_DEMO_ENC_ROOT, "Demo", &why)) << why;
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+    ASSERT_EQ(chartkernel::CreateInstance(chartkernel::CLSID_GeoDatabase, &db), chartkernel::S_OK);
+    EXPECT_EQ(db->Open("Demo"), chartkernel::S_OK);
+    uint32_t count = 0;
+    EXPECT_EQ(db->GetDataSetCount(&count), chartkernel::S_OK);
+    EXPECT_GT(count, 0u);
+    EXPECT_FALSE(fs::exists(dir.file("Charts/Demo/ordan-updating.dat")));  // finalized
+    chartkernel::SetChartArea("");
+}
