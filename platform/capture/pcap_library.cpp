@@ -87,6 +87,21 @@ public:
         }
         return rc;
     }
+    // One call into the library for every frame that waits in the kernel's
+    // buffer, instead of one per frame.
+    int NextBatch(int max, const std::function<void(const Packet&)>& take) override {
+        auto* user = reinterpret_cast<u_char*>(const_cast<std::function<void(const Packet&)>*>(&take));
+        int rc = pcap_dispatch(handle_, max, &HandBatchPacket, user);
+        if (rc == 0 && fd_ >= 0) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, timeoutMs_) <= 0) return kNextTimeout;
+            rc = pcap_dispatch(handle_, max, &HandBatchPacket, user);
+        }
+        // A capture file has no more when a read hands on nothing.
+        if (rc == 0 && !live_) return kNextEndOfFile;
+        if (rc == PCAP_ERROR_BREAK) return kNextEndOfFile;
+        return rc < 0 ? kNextError : rc;
+    }
     std::string LastError() const override { return pcap_geterr(handle_); }
     bool KernelDrops(KernelDropCounts& dropped) override {
         if (!live_) return false;
@@ -103,6 +118,15 @@ public:
     }
 
 private:
+    static void HandBatchPacket(u_char* user, const pcap_pkthdr* header, const u_char* data) {
+        Packet packet;
+        packet.data = data;
+        packet.capturedLength = header->caplen;
+        packet.wireLength = header->len;
+        packet.timestamp = header->ts;
+        (*reinterpret_cast<const std::function<void(const Packet&)>*>(user))(packet);
+    }
+
     pcap_t* handle_;
     int timeoutMs_ = 0;
     bool live_ = false;
