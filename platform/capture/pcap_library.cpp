@@ -8,9 +8,14 @@
 #include <net/if.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace capture {
 
@@ -40,6 +45,34 @@ bool IsLoopbackDevice(const std::string& name) {
     const bool loopback = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_LOOPBACK) != 0;
     ::close(fd);
     return loopback;
+}
+
+// The kernel's capture buffer is mapped into this process as the socket's
+// ring. On some virtual machines the first write to each of its pages from
+// here costs tens of microseconds (the page's dirty bit is set through the
+// host): the first pass of frames through a fresh ring then ran at some
+// 30 000 a second and the kernel dropped frames at 100 000 a second until
+// the ring had gone round once. Each page is written once as the capture
+// opens instead, with what it holds: an atomic or with zero, so that a frame
+// the kernel writes meanwhile is kept as written.
+void TouchCaptureRing(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return;
+    const std::string name = "socket:[" + std::to_string(st.st_ino) + "]";
+    std::ifstream maps("/proc/self/maps");
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (!maps || pageSize <= 0) return;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t at = line.find(name);
+        if (at == std::string::npos || at + name.size() != line.size()) continue;
+        uintptr_t start = 0, end = 0;
+        char permissions[8] = {};
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " %7s", &start, &end, permissions) != 3) continue;
+        if (std::strcmp(permissions, "rw-s") != 0) continue;
+        for (uintptr_t page = start; page < end; page += static_cast<uintptr_t>(pageSize))
+            __atomic_fetch_or(reinterpret_cast<uint32_t*>(page), 0u, __ATOMIC_RELAXED);
+    }
 }
 
 class PcapSource final : public CaptureSource {
@@ -200,6 +233,7 @@ public:
             const int ignore = 1;
             ::setsockopt(pcap_fileno(handle), SOL_PACKET, PACKET_IGNORE_OUTGOING, &ignore, sizeof ignore);
         }
+        TouchCaptureRing(pcap_fileno(handle));
         return std::make_unique<PcapSource>(handle, readTimeoutMs, true);
     }
 };
