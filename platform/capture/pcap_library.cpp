@@ -53,7 +53,7 @@ bool IsLoopbackDevice(const std::string& name) {
 // host): the first pass of frames through a fresh ring then ran at some
 // 30 000 a second and the kernel dropped frames at 100 000 a second until
 // the ring had gone round once. Each page is written once as the capture
-// opens instead, with what it holds: an atomic or with zero, so that a frame
+// starts instead, with what it holds: an atomic or with zero, so that a frame
 // the kernel writes meanwhile is kept as written.
 void TouchCaptureRing(int fd) {
     struct stat st {};
@@ -102,7 +102,14 @@ public:
         compiled_ = rc >= 0;
         return rc;
     }
-    int InstallFilter() override { return compiled_ ? pcap_setfilter(handle_, &program_) : -1; }
+    int InstallFilter() override {
+        if (!compiled_) return -1;
+        const int rc = pcap_setfilter(handle_, &program_);
+        // Once the filter holds, so that the ring does not meanwhile fill
+        // with what the filter would have kept out.
+        if (rc == 0 && live_) TouchCaptureRing(pcap_fileno(handle_));
+        return rc;
+    }
     int Next(Packet& packet) override {
         pcap_pkthdr* header = nullptr;
         const u_char* data = nullptr;
@@ -233,7 +240,6 @@ public:
             const int ignore = 1;
             ::setsockopt(pcap_fileno(handle), SOL_PACKET, PACKET_IGNORE_OUTGOING, &ignore, sizeof ignore);
         }
-        TouchCaptureRing(pcap_fileno(handle));
         return std::make_unique<PcapSource>(handle, readTimeoutMs, true);
     }
 };
