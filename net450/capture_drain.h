@@ -9,9 +9,7 @@ namespace net450 {
 
 class T450Receiver;
 
-// `scratch` takes one datagram at a time (it is large; owners keep one).
 // Returns the number of datagrams handed on.
-int DrainCaptureInto(CaptureInput& capture, T450Receiver& receiver, CapturedDatagram& scratch,
-                     bool* newRejects = nullptr);
+int DrainCaptureInto(CaptureInput& capture, T450Receiver& receiver, bool* newRejects = nullptr);
 
 }  // namespace net450

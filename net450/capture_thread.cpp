@@ -65,6 +65,26 @@ void ListAdapterAddresses(std::vector<std::string>& addresses) {
     }
 }
 
+size_t CaptureInput::ReadBatch(size_t limit, const std::function<void(CapturedView&)>& handle) {
+    auto d = std::make_unique<CapturedDatagram>();
+    size_t taken = 0;
+    uint32_t dropped = 0;
+    while (taken < limit && ReadPacket(d.get(), dropped)) {
+        ++taken;
+        CapturedView view;
+        view.frame = d->frame;
+        view.length = d->length;
+        view.payloadOffset = d->payloadOffset;
+        view.payloadLength = d->payloadLength;
+        view.destinationPort = d->destinationPort;
+        view.checksumMissing = d->checksumMissing;
+        view.checksumWrong = d->checksumWrong;
+        view.dropped = dropped;
+        handle(view);
+    }
+    return taken;
+}
+
 TPCapReceiveThread::TPCapReceiveThread(CaptureOwner* owner, CaptureOwnerKind ownerKind)
     : owner_(owner), ownerKind_(ownerKind), ring_(new uint64_t[kRingBytes / sizeof(uint64_t)]) {
     thread_ = std::thread([this] { Execute(); });
@@ -106,29 +126,64 @@ void TPCapReceiveThread::Start(const std::string& address, const std::string& fi
 
 bool TPCapReceiveThread::ReadPacket(CapturedDatagram* out, uint32_t& dropped) {
     if (!out) return false;
-    std::lock_guard<std::mutex> guard(ringLock_);
-    if (read_ == written_) return false;
-    auto* bytes = reinterpret_cast<unsigned char*>(ring_.get());
-    size_t at = read_ % kRingBytes;
-    RingEntry entry;
-    if (kRingBytes - at >= sizeof entry) std::memcpy(&entry, bytes + at, sizeof entry);
-    if (kRingBytes - at < sizeof entry || entry.length == kWrapMark) {
-        read_ += kRingBytes - at;
-        at = 0;
-        std::memcpy(&entry, bytes, sizeof entry);
+    return ReadBatch(1, [out, &dropped](CapturedView& v) {
+               std::memcpy(out->frame, v.frame, v.length + size_t{1});
+               out->length = v.length;
+               out->payloadOffset = v.payloadOffset;
+               out->payloadLength = v.payloadLength;
+               out->destinationPort = v.destinationPort;
+               out->checksumMissing = v.checksumMissing;
+               out->checksumWrong = v.checksumWrong;
+               dropped = v.dropped;
+           }) == 1;
+}
+
+size_t TPCapReceiveThread::ReadBatch(size_t limit, const std::function<void(CapturedView&)>& handle) {
+    uint64_t at = 0, end = 0;
+    uint32_t dropped = 0;
+    {
+        std::lock_guard<std::mutex> guard(ringLock_);
+        at = read_;
+        end = written_;
+        if (at == end || limit == 0) return 0;
+        dropped = droppedCount_;
+        droppedCount_ = 0;
     }
-    std::memcpy(out->frame, bytes + at + sizeof entry, entry.length);
-    out->frame[entry.length] = '\0';
-    out->length = entry.length;
-    out->payloadOffset = entry.payloadOffset;
-    out->payloadLength = entry.payloadLength;
-    out->destinationPort = entry.destinationPort;
-    out->checksumMissing = entry.checksumMissing;
-    out->checksumWrong = entry.checksumWrong;
-    read_ += EntryBytes(entry.length);
-    dropped = droppedCount_;
-    droppedCount_ = 0;
-    return true;
+    // The room of what was read is freed also when a handler throws.
+    struct Release {
+        TPCapReceiveThread& thread;
+        const uint64_t& at;
+        ~Release() {
+            std::lock_guard<std::mutex> guard(thread.ringLock_);
+            thread.read_ = at;
+        }
+    } release{*this, at};
+    auto* bytes = reinterpret_cast<unsigned char*>(ring_.get());
+    size_t taken = 0;
+    while (at != end && taken < limit) {
+        size_t offset = at % kRingBytes;
+        RingEntry entry;
+        if (kRingBytes - offset >= sizeof entry) std::memcpy(&entry, bytes + offset, sizeof entry);
+        if (kRingBytes - offset < sizeof entry || entry.length == kWrapMark) {
+            at += kRingBytes - offset;
+            offset = 0;
+            std::memcpy(&entry, bytes, sizeof entry);
+        }
+        CapturedView view;
+        view.frame = reinterpret_cast<char*>(bytes + offset + sizeof entry);
+        view.length = entry.length;
+        view.payloadOffset = entry.payloadOffset;
+        view.payloadLength = entry.payloadLength;
+        view.destinationPort = entry.destinationPort;
+        view.checksumMissing = entry.checksumMissing;
+        view.checksumWrong = entry.checksumWrong;
+        view.dropped = taken == 0 ? dropped : 0;
+        view.frame[entry.length] = '\0';
+        at += EntryBytes(entry.length);
+        ++taken;
+        handle(view);
+    }
+    return taken;
 }
 
 uint32_t TPCapReceiveThread::TakeDropped() {
@@ -141,12 +196,6 @@ uint32_t TPCapReceiveThread::TakeDropped() {
 void TPCapReceiveThread::SetBufferBytes(int bytes) {
     std::lock_guard<std::mutex> guard(controlLock_);
     settings_.bufferBytes = bytes > 0 ? bytes : kDefaultBufferBytes;
-}
-
-void TPCapReceiveThread::CountDropped(uint32_t lost) {
-    std::lock_guard<std::mutex> guard(ringLock_);
-    droppedCount_ += lost;
-    losses_.refused += lost;
 }
 
 void TPCapReceiveThread::CountKernelDrops(uint32_t lost) {
@@ -162,24 +211,31 @@ CaptureInput::Losses TPCapReceiveThread::LossTotals() const {
 
 void TPCapReceiveThread::StorePacket(const uint8_t* frame, uint32_t length) {
     if (!frame || length == 0) return;
+    StoreFrame(frame, length);
+    Publish();
+}
+
+void TPCapReceiveThread::StoreFrame(const uint8_t* frame, uint32_t length) noexcept {
     // Too long for a slot, or not an IPv4 UDP datagram a reader could use:
     // refused, and counted so that the loss is seen.
     RingEntry entry;
-    const bool udp = DecodeCapturedFrame(frame, length, &entry);
-
-    std::lock_guard<std::mutex> guard(ringLock_);
-    if (!udp) {
-        ++droppedCount_;
-        ++losses_.refused;
+    if (!DecodeCapturedFrame(frame, length, &entry)) {
+        ++pendingRefused_;
         return;
     }
     // An entry that would reach past the ring's end starts it again.
-    const size_t at = written_ % kRingBytes, size = EntryBytes(length);
+    const size_t at = writeAt_ % kRingBytes, size = EntryBytes(length);
     const size_t skip = kRingBytes - at < size ? kRingBytes - at : 0;
-    if (kRingBytes - (written_ - read_) < skip + size) {
-        ++droppedCount_;
-        ++losses_.ring;
-        return;
+    if (kRingBytes - (writeAt_ - readSeen_) < skip + size) {
+        // The reader may have moved on since it was last seen.
+        {
+            std::lock_guard<std::mutex> guard(ringLock_);
+            readSeen_ = read_;
+        }
+        if (kRingBytes - (writeAt_ - readSeen_) < skip + size) {
+            ++pendingRing_;
+            return;
+        }
     }
     auto* bytes = reinterpret_cast<unsigned char*>(ring_.get());
     if (skip >= sizeof entry) {
@@ -190,7 +246,18 @@ void TPCapReceiveThread::StorePacket(const uint8_t* frame, uint32_t length) {
     const size_t to = skip != 0 ? 0 : at;
     std::memcpy(bytes + to, &entry, sizeof entry);
     std::memcpy(bytes + to + sizeof entry, frame, length);
-    written_ += skip + size;
+    writeAt_ += skip + size;
+}
+
+void TPCapReceiveThread::Publish() {
+    std::lock_guard<std::mutex> guard(ringLock_);
+    written_ = writeAt_;
+    readSeen_ = read_;
+    droppedCount_ += pendingRefused_ + pendingRing_;
+    losses_.refused += pendingRefused_;
+    losses_.ring += pendingRing_;
+    pendingRefused_ = 0;
+    pendingRing_ = 0;
 }
 
 void TPCapReceiveThread::Post(int message) {
@@ -344,11 +411,23 @@ void TPCapReceiveThread::Run(const Settings& s) {
     bool silent = false;
 
     int storedSinceDrops = 0;
+    int batchTaken = 0;
+    const std::function<void(const capture::Packet&)> take = [&](const capture::Packet& packet) {
+        if (dump) dump->Write(packet);
+        ++storedSinceDrops;
+        ++batchTaken;
+        // A frame cut to the snap length is never read as a whole one:
+        // it is refused and counted, as a long one the ring refuses.
+        if (packet.wireLength > packet.capturedLength)
+            ++pendingRefused_;
+        else if (packet.data && packet.capturedLength != 0)
+            StoreFrame(packet.data, packet.capturedLength);
+    };
 
     while (!terminated_ && capture::CaptureLibraryBound() && !stopRequested_) {
         try {
-            capture::Packet packet;
-            const int rc = source->Next(packet);
+            batchTaken = 0;
+            const int rc = source->NextBatch(kBatchFrames, take);
             if (rc < 0 || terminated_) break;
             if (rc == capture::kNextTimeout) {
                 if (!silent) {
@@ -359,24 +438,23 @@ void TPCapReceiveThread::Run(const Settings& s) {
                 }
                 continue;
             }
-            if (dump) dump->Write(packet);
             silent = false;
-            if (++storedSinceDrops == kKernelDropsEvery) {
+            if (storedSinceDrops >= kKernelDropsEvery) {
                 takeKernelDrops();
                 storedSinceDrops = 0;
             }
-            // A frame cut to the snap length is never read as a whole one:
-            // it is refused and counted, as a long one the ring refuses.
-            if (packet.wireLength > packet.capturedLength)
-                CountDropped(1);
-            else
-                StorePacket(packet.data, packet.capturedLength);
+            // The whole batch is handed on, and the owner woken, once.
+            Publish();
             Post(WM_CAPTURE_PACKET);
         } catch (const std::exception& e) {
+            // What the batch took before the fault is handed on first.
+            Publish();
+            if (batchTaken > 0) Post(WM_CAPTURE_PACKET);
             ReportToOwner(ExceptionReport(102, e), true, false);
             stopRequested_ = true;
         }
     }
+    Publish();
     takeKernelDrops();
     capturing_ = false;
     // Close the log file first so that it is complete once the owner hears

@@ -5,15 +5,18 @@
 // and copies every captured frame into a ring held inside the object: the
 // room of 8192 slots of the longest frame, each frame taking only its own
 // length, so that a burst of short 450 datagrams outlasts the kernel's
-// buffer and the kernel is the only place left that drops. Its owner drains
-// the ring on its own thread with ReadPacket when a posted message says that
-// datagrams were stored. Errors come to the owner
-// as reports run on the owner's thread while the capture thread waits.
+// buffer and the kernel is the only place left that drops. Frames are taken
+// from the kernel in batches of what is waiting, and a batch is handed to
+// the ring, and announced to the owner, at once. Its owner drains the ring
+// on its own thread with ReadBatch (or ReadPacket) when a posted message
+// says that datagrams were stored. Errors come to the owner as reports run
+// on the owner's thread while the capture thread waits.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +60,21 @@ struct CapturedDatagram {
     uint32_t destinationPort = 0;  // host order
 };
 
+// A stored datagram as ReadBatch hands it on. `frame` holds `length` bytes
+// and one more, so a reader may end the payload with a zero; it stays valid
+// until the handler returns.
+struct CapturedView {
+    char* frame = nullptr;
+    uint32_t length = 0;
+    uint32_t payloadOffset = 0;
+    uint32_t payloadLength = 0;
+    uint32_t destinationPort = 0;
+    uint8_t checksumMissing = 0;
+    uint8_t checksumWrong = 0;
+    // Datagrams lost since the previous read, carried by the first of a batch.
+    uint32_t dropped = 0;
+};
+
 // What the capture thread's owner offers it.
 class CaptureOwner {
 public:
@@ -87,6 +105,10 @@ public:
                        const std::string& fileName) = 0;
     virtual void StopCapture() = 0;
     virtual bool ReadPacket(CapturedDatagram* out, uint32_t& dropped) = 0;
+    // Hands up to `limit` stored datagrams, oldest first, to `handle`;
+    // returns how many. A datagram whose handler throws is taken all the
+    // same. This one reads them one by one with ReadPacket.
+    virtual size_t ReadBatch(size_t limit, const std::function<void(CapturedView&)>& handle);
     virtual void DeliverReport() = 0;
     // Datagrams lost since the last read that no stored datagram carries on;
     // the owner counts them after draining, so a loss is seen even when no
@@ -114,8 +136,9 @@ struct CaptureRingEntry {
     uint8_t checksumWrong = 0;
     uint8_t unused[6] = {};
 };
+// The frame's bytes and one more, for the zero a reader ends the payload with.
 constexpr size_t CaptureRingEntryBytes(uint32_t length) {
-    return sizeof(CaptureRingEntry) + ((size_t{length} + 7u) & ~size_t{7});
+    return sizeof(CaptureRingEntry) + ((size_t{length} + 8u) & ~size_t{7});
 }
 
 class TPCapReceiveThread final : public CaptureInput {
@@ -130,13 +153,18 @@ public:
     static constexpr int kSnapLength = static_cast<int>(kMaxCapturedFrame);
     // Kernel buffer: a stall of 250 ms at 100 000 datagrams a second, 25 000
     // frames, loses nothing. The kernel keeps each frame in a slot of the
-    // snap length and its own header, two slots to a page: 2 KiB a frame.
+    // snap length and its own header, two slots to a page: 2 KiB a frame at
+    // most. (It counts the slots by their own 1536 bytes, so this buffer
+    // holds 33 332 frames, whatever their length, in 68 MB of pages.)
     static constexpr int kStallFrames = 25000;
     static constexpr int kKernelFrameBytes = 2048;
     static constexpr int kDefaultBufferBytes = kStallFrames * kKernelFrameBytes;
-    // The kernel's drop count is read at every silence and after this many
-    // stored datagrams.
+    // The kernel's drop count is read at every silence and after a batch
+    // that brings the stored datagrams to this many since the last reading.
     static constexpr int kKernelDropsEvery = 64;
+    // At most this many frames are taken from the kernel before they are
+    // handed to the ring and announced.
+    static constexpr int kBatchFrames = 128;
 
     // The thread starts at once and waits for Start. `owner` may be null
     // (nothing is posted or reported then); it must outlive the thread.
@@ -151,6 +179,10 @@ public:
     // Copies the oldest stored datagram; dropped gets the datagrams refused
     // for lack of room since the previous successful read.
     bool ReadPacket(CapturedDatagram* out, uint32_t& dropped) override;
+    // The datagrams are read where they lie in the ring: the lock is taken
+    // once to see them and once to free their room, not around the handler.
+    // One reader at a time.
+    size_t ReadBatch(size_t limit, const std::function<void(CapturedView&)>& handle) override;
     // Owner's thread, on WM_CAPTURE_REPORT: runs the waiting report.
     void DeliverReport() override;
     uint32_t TakeDropped() override;
@@ -164,9 +196,10 @@ public:
     bool Capturing() const { return capturing_; }
     CaptureOwnerKind OwnerKind() const { return ownerKind_; }
 
-    // Stores one captured frame as the capture loop does (public for tests
-    // and for feeding frames from other sources). A frame the ring cannot
-    // take (too long, not IPv4 UDP, or no room) is counted as dropped.
+    // Stores one captured frame as the capture loop does and hands it to
+    // the reader (public for tests and for feeding frames from other
+    // sources; one feeding thread at a time). A frame the ring cannot take
+    // (too long, not IPv4 UDP, or no room) is counted as dropped.
     void StorePacket(const uint8_t* frame, uint32_t length);
 
     using RingEntry = CaptureRingEntry;
@@ -190,7 +223,10 @@ private:
     void Execute();
     void Run(const Settings& settings);
     void Post(int message);
-    void CountDropped(uint32_t lost);
+    // Copies a frame into the ring's free room without handing it on yet.
+    void StoreFrame(const uint8_t* frame, uint32_t length) noexcept;
+    // Hands what StoreFrame stored, and its refusals, to the reader.
+    void Publish();
     void CountKernelDrops(uint32_t lost);
     void ReportToOwner(const std::string& text, bool toLog, bool inputFailed);
 
@@ -199,13 +235,23 @@ private:
 
     // The ring and the dropped counts, under their own lock. Written and
     // read count bytes from the start; an entry never wraps (a mark, or
-    // less room than a header, sends both ends back to the start).
+    // less room than a header, sends both ends back to the start). The lock
+    // guards the two ends, not the bytes: the feeder writes only between
+    // written_ and read_ (the free room), the reader only between read_ and
+    // written_, and each moves its own end under the lock once it is done.
     mutable std::mutex ringLock_;
     std::unique_ptr<uint64_t[]> ring_;  // kRingBytes, aligned for the entries
     uint64_t written_ = 0;
     uint64_t read_ = 0;
     uint32_t droppedCount_ = 0;
     Losses losses_;
+
+    // The feeding thread's own: how far it wrote (ahead of written_ until
+    // Publish), where it last saw the reader, and what it refused since.
+    uint64_t writeAt_ = 0;
+    uint64_t readSeen_ = 0;
+    uint32_t pendingRefused_ = 0;
+    uint32_t pendingRing_ = 0;
 
     // Start signal and the settings of the next run.
     std::mutex controlLock_;

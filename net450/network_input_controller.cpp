@@ -100,7 +100,7 @@ void NetworkInputController::Reconfigure() {
 }
 
 void NetworkInputController::DrainCapture() {
-    if (capture_) DrainCaptureInto(*capture_, receiver_, drainSlot_);
+    if (capture_) DrainCaptureInto(*capture_, receiver_);
 }
 
 bool NetworkInputController::ShortenLogFile() {

@@ -180,7 +180,6 @@ private:
     std::string ignoredRateText_;
     std::string processedRateText_;
     std::string statusCaption_ = " Starting up...";
-    CapturedDatagram drainSlot_;
 };
 
 }  // namespace net450

@@ -12,7 +12,6 @@
 #include "net450/exception_text.h"
 #include "platform/capture/capture_library.h"
 
-using net450::CapturedDatagram;
 using net450::CaptureInput;
 using net450::CaptureLive;
 using net450::CaptureLogToFile;
@@ -42,11 +41,7 @@ std::string LogTime() {
 }  // namespace
 
 translator_engine::translator_engine(std::filesystem::path folder, std::unique_ptr<CaptureInput> capture)
-    : settings(folder),
-      network(folder, &settings),
-      folder_(std::move(folder)),
-      logFileName_(folder_ / kLogFileName),
-      scratch_(new CapturedDatagram) {
+    : settings(folder), network(folder, &settings), folder_(std::move(folder)), logFileName_(folder_ / kLogFileName) {
     settings.manager = &manager;
     settings.network = &network;
     settings.onRulesLoaded = [this] { UpdateOutputEnables(false); };
@@ -483,44 +478,41 @@ void translator_engine::HandleCaptureMessage(int message) {
 void translator_engine::ProcessCapturedData() {
     if (!capture_) return;
     try {
-        CapturedDatagram& d = *scratch_;
-        uint32_t dropped = 0;
-        int taken = 0;
-        while (capture_->ReadPacket(&d, dropped)) {
-            ++taken;
-            int slot = -1;
-            for (int i = 0; i < 8; ++i) {
-                if (static_cast<uint32_t>(manager.input_ports[i]) == d.destinationPort) {
-                    slot = i;
-                    break;
-                }
-            }
-            if (slot < 0) {
-                // The loss it carries is no less a loss: the first input counts it.
-                manager.CountLostDatagrams(0, dropped);
-                continue;
-            }
-            if (d.payloadOffset > d.length || d.payloadLength > d.length - d.payloadOffset) continue;
-            char* payload = d.frame + d.payloadOffset;
-            if (monitorEnabled && monitor_ && monitor_->show_input &&
-                (monitor_->input_filter == -1 || monitor_->input_filter == slot))
-                monitor_->AddRawData(payload, d.payloadLength);
-            // The manager reads the payload as text: end it where the UDP
-            // payload ends, not at the frame's padding.
-            payload[d.payloadLength] = 0;
-            const uint32_t length = d.payloadLength;
-            manager.ProcessDatagram(slot, manager.input_ports[slot], payload, &length, dropped,
-                                    d.checksumMissing || d.checksumWrong);
-            ++datagrams_;
-            // Drain in bounded batches so the outputs get their share.
-            if (taken % 256 == 0) FlushOrSchedule();
-        }
+        const std::function<void(net450::CapturedView&)> take = [this](net450::CapturedView& d) { TakeDatagram(d); };
+        // Drain in bounded batches so the outputs get their share.
+        while (capture_->ReadBatch(kDrainBatch, take) > 0) FlushOrSchedule();
         // Losses no datagram came with (a burst's tail the kernel dropped).
         manager.CountLostDatagrams(0, capture_->TakeDropped());
-        if (taken > 0) FlushOrSchedule();
     } catch (const std::exception&) {
         // The rest waits for the next notification.
     }
+}
+
+void translator_engine::TakeDatagram(net450::CapturedView& d) {
+    int slot = -1;
+    for (int i = 0; i < 8; ++i) {
+        if (static_cast<uint32_t>(manager.input_ports[i]) == d.destinationPort) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot < 0) {
+        // The loss it carries is no less a loss: the first input counts it.
+        manager.CountLostDatagrams(0, d.dropped);
+        return;
+    }
+    if (d.payloadOffset > d.length || d.payloadLength > d.length - d.payloadOffset) return;
+    char* payload = d.frame + d.payloadOffset;
+    if (monitorEnabled && monitor_ && monitor_->show_input &&
+        (monitor_->input_filter == -1 || monitor_->input_filter == slot))
+        monitor_->AddRawData(payload, d.payloadLength);
+    // The manager reads the payload as text: end it where the UDP payload
+    // ends, not at the frame's padding (the frame has a byte to spare).
+    payload[d.payloadLength] = 0;
+    const uint32_t length = d.payloadLength;
+    manager.ProcessDatagram(slot, manager.input_ports[slot], payload, &length, d.dropped,
+                            d.checksumMissing || d.checksumWrong);
+    ++datagrams_;
 }
 
 // ---- outputs ----

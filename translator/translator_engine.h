@@ -74,6 +74,8 @@ public:
     bool OpenInput(int mode, const std::string& fileName, int portFilter);
     void CloseInput();
     void ProcessCapturedData();
+    // Datagrams taken from the capture between two turns of the outputs.
+    static constexpr size_t kDrainBatch = 256;
     // Builds the filter of the selected slots; false with the error logged.
     bool BuildInputFilter(int portFilter, std::string& filter, bool& portError);
     // Capture notifications: queued from the capture thread, handled by
@@ -139,6 +141,7 @@ public:
 
 private:
     void HandleCaptureMessage(int message);
+    void TakeDatagram(net450::CapturedView& d);
     int SixtyOrOff() const { return settings.backup_input_ip.empty() ? -1 : 60; }
     void FlushHighSpeedOutputs();
     void FlushOrSchedule();
@@ -152,7 +155,6 @@ private:
     std::array<tcp_output, kOutputCount> outputs_;
     monitor_sink* monitor_ = nullptr;
     char outputBuffer_[kOutputBlock + 1] = {};
-    std::unique_ptr<net450::CapturedDatagram> scratch_;
     uint64_t datagrams_ = 0;
 
     std::optional<std::chrono::steady_clock::time_point> flushDue_;

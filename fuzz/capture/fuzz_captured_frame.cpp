@@ -68,9 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     capture.frame.checksumMissing = entry.checksumMissing;
     capture.frame.checksumWrong = entry.checksumWrong;
     capture.full = true;
-    n::CapturedDatagram scratch;
     bool newRejects = false;
-    Require(n::DrainCaptureInto(capture, Receiver(), scratch, &newRejects) == 1);
+    Require(n::DrainCaptureInto(capture, Receiver(), &newRejects) == 1);
     n::nmea_rejected rejected;
     while (Receiver().PopRejected(rejected)) {
     }

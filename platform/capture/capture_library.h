@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,19 @@ public:
     virtual int InstallFilter() = 0;
     // One of NextResult; on kNextPacket `packet` describes the captured bytes.
     virtual int Next(Packet& packet) = 0;
+    // The packets that wait, at most `max`, handed to `take` in their order
+    // (each packet's bytes are valid until `take` returns; `take` must not
+    // throw); waits for the first as Next does. Returns how many were handed
+    // on, or kNextTimeout or a negative NextResult. This one hands on one
+    // packet a call.
+    virtual int NextBatch(int max, const std::function<void(const Packet&)>& take) {
+        (void)max;
+        Packet packet;
+        const int rc = Next(packet);
+        if (rc != kNextPacket) return rc;
+        take(packet);
+        return 1;
+    }
     virtual std::string LastError() const = 0;
     // Null on failure (LastError says why).
     virtual std::unique_ptr<CaptureDump> OpenDump(const std::string& fileName) = 0;

@@ -8,9 +8,14 @@
 #include <net/if.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace capture {
 
@@ -42,6 +47,34 @@ bool IsLoopbackDevice(const std::string& name) {
     return loopback;
 }
 
+// The kernel's capture buffer is mapped into this process as the socket's
+// ring. On some virtual machines the first write to each of its pages from
+// here costs tens of microseconds (the page's dirty bit is set through the
+// host): the first pass of frames through a fresh ring then ran at some
+// 30 000 a second and the kernel dropped frames at 100 000 a second until
+// the ring had gone round once. Each page is written once as the capture
+// starts instead, with what it holds: an atomic or with zero, so that a frame
+// the kernel writes meanwhile is kept as written.
+void TouchCaptureRing(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return;
+    const std::string name = "socket:[" + std::to_string(st.st_ino) + "]";
+    std::ifstream maps("/proc/self/maps");
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (!maps || pageSize <= 0) return;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t at = line.find(name);
+        if (at == std::string::npos || at + name.size() != line.size()) continue;
+        uintptr_t start = 0, end = 0;
+        char permissions[8] = {};
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " %7s", &start, &end, permissions) != 3) continue;
+        if (std::strcmp(permissions, "rw-s") != 0) continue;
+        for (uintptr_t page = start; page < end; page += static_cast<uintptr_t>(pageSize))
+            __atomic_fetch_or(reinterpret_cast<uint32_t*>(page), 0u, __ATOMIC_RELAXED);
+    }
+}
+
 class PcapSource final : public CaptureSource {
 public:
     // A live source reads without blocking and waits for data itself: on
@@ -69,7 +102,14 @@ public:
         compiled_ = rc >= 0;
         return rc;
     }
-    int InstallFilter() override { return compiled_ ? pcap_setfilter(handle_, &program_) : -1; }
+    int InstallFilter() override {
+        if (!compiled_) return -1;
+        const int rc = pcap_setfilter(handle_, &program_);
+        // Once the filter holds, so that the ring does not meanwhile fill
+        // with what the filter would have kept out.
+        if (rc == 0 && live_) TouchCaptureRing(pcap_fileno(handle_));
+        return rc;
+    }
     int Next(Packet& packet) override {
         pcap_pkthdr* header = nullptr;
         const u_char* data = nullptr;
@@ -87,6 +127,21 @@ public:
         }
         return rc;
     }
+    // One call into the library for every frame that waits in the kernel's
+    // buffer, instead of one per frame.
+    int NextBatch(int max, const std::function<void(const Packet&)>& take) override {
+        auto* user = reinterpret_cast<u_char*>(const_cast<std::function<void(const Packet&)>*>(&take));
+        int rc = pcap_dispatch(handle_, max, &HandBatchPacket, user);
+        if (rc == 0 && fd_ >= 0) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, timeoutMs_) <= 0) return kNextTimeout;
+            rc = pcap_dispatch(handle_, max, &HandBatchPacket, user);
+        }
+        // A capture file has no more when a read hands on nothing.
+        if (rc == 0 && !live_) return kNextEndOfFile;
+        if (rc == PCAP_ERROR_BREAK) return kNextEndOfFile;
+        return rc < 0 ? kNextError : rc;
+    }
     std::string LastError() const override { return pcap_geterr(handle_); }
     bool KernelDrops(KernelDropCounts& dropped) override {
         if (!live_) return false;
@@ -103,6 +158,15 @@ public:
     }
 
 private:
+    static void HandBatchPacket(u_char* user, const pcap_pkthdr* header, const u_char* data) {
+        Packet packet;
+        packet.data = data;
+        packet.capturedLength = header->caplen;
+        packet.wireLength = header->len;
+        packet.timestamp = header->ts;
+        (*reinterpret_cast<const std::function<void(const Packet&)>*>(user))(packet);
+    }
+
     pcap_t* handle_;
     int timeoutMs_ = 0;
     bool live_ = false;

@@ -5,14 +5,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "datagram_builder.h"
@@ -68,7 +72,7 @@ public:
     }
 
     // What the window's drain does: every stored datagram to the receiver.
-    void Drain(TPCapReceiveThread& thread, T450Receiver& rx) { drained += DrainCaptureInto(thread, rx, slot_); }
+    void Drain(TPCapReceiveThread& thread, T450Receiver& rx) { drained += DrainCaptureInto(thread, rx); }
 
     std::vector<std::string> reports;
     std::vector<int> seen;
@@ -80,7 +84,6 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<int> messages_;
-    CapturedDatagram slot_;
 };
 
 // A capture facility whose adapters are given by the test; "file://" sources
@@ -132,8 +135,23 @@ public:
         p.capturedLength = r == 2 ? kMaxCapturedFrame : p.wireLength;
         return capture::kNextPacket;
     }
+    // In batches, the packets that follow one another in the script come in
+    // one call, as a live capture hands on what waits.
+    int NextBatch(int max, const std::function<void(const capture::Packet&)>& take) override {
+        if (!batches) return CaptureSource::NextBatch(max, take);
+        int handed = 0;
+        while (handed < max && step_ < script_.size() && (handed == 0 || script_[step_] >= 1)) {
+            capture::Packet p;
+            const int rc = Next(p);
+            if (rc != capture::kNextPacket) return rc;
+            take(p);
+            ++handed;
+        }
+        return handed > 0 ? handed : capture::kNextError;
+    }
     std::string LastError() const override { return "scripted"; }
     std::unique_ptr<capture::CaptureDump> OpenDump(const std::string&) override { return nullptr; }
+    bool batches = false;
 
 private:
     std::vector<int> script_;
@@ -156,8 +174,11 @@ public:
                                                  std::string&) override {
         bufferBytes = buffer;
         snapLength = snap;
-        return std::make_unique<ScriptedSource>(script_, drops_, start_);
+        auto source = std::make_unique<ScriptedSource>(script_, drops_, start_);
+        source->batches = batches;
+        return source;
     }
+    bool batches = false;
     std::atomic<int> bufferBytes{0};
     std::atomic<int> snapLength{0};
 
@@ -170,6 +191,19 @@ private:
 struct BoundLibrary {
     explicit BoundLibrary(std::shared_ptr<capture::CaptureLibrary> lib) { capture::BindCaptureLibrary(std::move(lib)); }
     ~BoundLibrary() { capture::UnbindCaptureLibrary(); }
+};
+
+// A run of the capture thread on a scripted source, its messages pumped as
+// the window pumps them.
+struct ScriptedRun {
+    explicit ScriptedRun(std::shared_ptr<ScriptedSourceLibrary> lib) : library(lib), bound(std::move(lib)) {
+        thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
+    }
+    std::shared_ptr<ScriptedSourceLibrary> library;
+    BoundLibrary bound;
+    PumpOwner owner;
+    T450Receiver rx;
+    TPCapReceiveThread thread{&owner, OwnerNetworkWindow};
 };
 
 capture::Adapter FileAdapter(const std::string& path, std::array<uint8_t, 4> ip = {127, 0, 0, 1}) {
@@ -269,35 +303,101 @@ TEST(CaptureRing, HoldsWhatItsRoomTakesAndHandsOnTheDroppedCount) {
 
 // Frames of every length, stored and read a few at a time over several
 // turns of the ring, come out whole and in order where an entry would have
-// reached past the ring's end (a mark there, or less room than a header).
+// reached past the ring's end (a mark there, or less room than a header),
+// read one by one or in batches where they lie; the zero a batch reader ends
+// a payload with never reaches the next frame.
 TEST(CaptureRing, FramesOfAnyLengthComeOutWholeAcrossTheRingsEnd) {
-    TPCapReceiveThread thread(nullptr, OwnerNetworkWindow);
-    CapturedDatagram d;
-    uint32_t dropped = 0;
-    size_t bytesThrough = 0;
-    uint32_t stored = 0, taken = 0;
     auto frameOf = [](uint32_t n) {
         std::string text = "seq" + std::to_string(n) + ";";
         text.append((n * 37) % 1300, static_cast<char>('a' + n % 26));
         return UdpFrame(Raw(text));
     };
-    while (bytesThrough < 3 * TPCapReceiveThread::kRingBytes) {
-        for (int i = 0; i < 7; ++i) {
-            const std::vector<uint8_t> f = frameOf(stored++);
-            thread.StorePacket(f.data(), static_cast<uint32_t>(f.size()));
-            bytesThrough += TPCapReceiveThread::EntryBytes(static_cast<uint32_t>(f.size()));
-        }
-        for (int i = 0; i < 5 || (stored - taken > 4000 && i < 4000); ++i) {
-            ASSERT_TRUE(thread.ReadPacket(&d, dropped));
+    for (const bool batches : {false, true}) {
+        SCOPED_TRACE(batches ? "ReadBatch" : "ReadPacket");
+        TPCapReceiveThread thread(nullptr, OwnerNetworkWindow);
+        size_t bytesThrough = 0;
+        uint32_t stored = 0, taken = 0;
+        bool sound = true;
+        const std::function<void(CapturedView&)> check = [&](CapturedView& v) {
             const std::vector<uint8_t> f = frameOf(taken++);
-            ASSERT_EQ(d.length, f.size()) << "frame " << taken - 1;
-            ASSERT_EQ(0, std::memcmp(d.frame, f.data(), f.size())) << "frame " << taken - 1;
-            ASSERT_EQ(dropped, 0u);
+            sound = sound && v.length == f.size() && std::memcmp(v.frame, f.data(), f.size()) == 0 &&
+                    v.frame[v.length] == '\0' && v.dropped == 0;
+            v.frame[v.payloadOffset + v.payloadLength] = '\0';
+        };
+        auto read = [&](size_t count) {
+            if (batches) return thread.ReadBatch(count, check);
+            CapturedDatagram d;
+            uint32_t dropped = 0;
+            size_t n = 0;
+            while (n < count && thread.ReadPacket(&d, dropped)) {
+                ++n;
+                CapturedView v{d.frame, d.length, d.payloadOffset, d.payloadLength, 0, 0, 0, dropped};
+                check(v);
+            }
+            return n;
+        };
+        while (bytesThrough < 3 * TPCapReceiveThread::kRingBytes) {
+            for (int i = 0; i < 7; ++i) {
+                const std::vector<uint8_t> f = frameOf(stored++);
+                thread.StorePacket(f.data(), static_cast<uint32_t>(f.size()));
+                bytesThrough += TPCapReceiveThread::EntryBytes(static_cast<uint32_t>(f.size()));
+            }
+            ASSERT_EQ(read(stored - taken > 4000 ? 4000 : 5), stored - taken > 4000 ? 4000u : 5u);
+            ASSERT_TRUE(sound) << "frame " << taken - 1;
         }
+        read(SIZE_MAX);
+        EXPECT_TRUE(sound);
+        EXPECT_EQ(taken, stored);
+        EXPECT_EQ(thread.LossTotals().ring, 0u);
     }
-    while (thread.ReadPacket(&d, dropped)) ++taken;
-    EXPECT_EQ(taken, stored);
-    EXPECT_EQ(thread.LossTotals().ring, 0u);
+}
+
+// A batch hands on no more than asked, the loss before it with its first
+// datagram only, and frees its room; a datagram whose handler throws is
+// taken all the same, and the next batch goes on after it.
+TEST(CaptureRing, ABatchCarriesTheLossOnceAndFreesItsRoom) {
+    auto frameOf = [](uint32_t n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "seq%06u", n);
+        return UdpFrame(Raw(text));
+    };
+    const size_t room = TPCapReceiveThread::kRingBytes / TPCapReceiveThread::EntryBytes(uint32_t(frameOf(0).size()));
+    TPCapReceiveThread thread(nullptr, OwnerNetworkWindow);
+    uint32_t stored = 0;
+    for (; stored < room + 2; ++stored) {
+        const std::vector<uint8_t> f = frameOf(stored);
+        thread.StorePacket(f.data(), static_cast<uint32_t>(f.size()));
+    }
+    std::vector<std::string> seen;
+    std::vector<uint32_t> dropped;
+    auto note = [&](CapturedView& v) {
+        seen.emplace_back(v.frame + v.payloadOffset, v.payloadLength);
+        dropped.push_back(v.dropped);
+    };
+    EXPECT_EQ(thread.ReadBatch(10, note), 10u);
+    EXPECT_EQ(dropped, (std::vector<uint32_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(seen.front(), "seq000000");
+    EXPECT_EQ(seen.back(), "seq000009");
+
+    // The room of the ten takes ten more frames.
+    for (uint32_t end = stored + 10; stored < end; ++stored) {
+        const std::vector<uint8_t> f = frameOf(stored);
+        thread.StorePacket(f.data(), static_cast<uint32_t>(f.size()));
+    }
+    EXPECT_EQ(thread.LossTotals().ring, 2u);
+
+    int calls = 0;
+    EXPECT_THROW(thread.ReadBatch(10,
+                                  [&](CapturedView&) {
+                                      if (++calls == 3) throw std::runtime_error("handler");
+                                  }),
+                 std::runtime_error);
+    seen.clear();
+    EXPECT_EQ(thread.ReadBatch(1, note), 1u);
+    EXPECT_EQ(seen.back(), "seq000013");
+    EXPECT_EQ(thread.ReadBatch(SIZE_MAX, note), room - 4);
+    EXPECT_EQ(seen.back(), "seq" + std::to_string(room + 11));
+    EXPECT_EQ(thread.ReadBatch(SIZE_MAX, note), 0u);
 }
 
 TEST(CaptureRing, FlagsChecksumsAndRefusesWhatCannotBeRead) {
@@ -432,6 +532,8 @@ TEST(CaptureThread, OneIdleMessagePerSilenceAndLoopFaultsEndTheRun) {
         std::vector<int> script;
         std::vector<int> messages;
         std::string report;
+        bool batches = false;
+        int drained = -1;
     };
     const Case cases[] = {
         {{0, 0, 0, 1, 0, 0, -1},
@@ -440,15 +542,29 @@ TEST(CaptureThread, OneIdleMessagePerSilenceAndLoopFaultsEndTheRun) {
         {{1, 9, 1},
          {WM_CAPTURE_STARTED, WM_CAPTURE_PACKET, WM_CAPTURE_REPORT, WM_CAPTURE_STOPPED},
          "Error TTE-RECV-102: (std::runtime_error) boom"},
+        // In batches: one notice for the three, and a fault within a batch
+        // still hands on what came before it, and says so first.
+        {{0, 1, 1, 1, 0, -1},
+         {WM_CAPTURE_STARTED, WM_CAPTURE_IDLE, WM_CAPTURE_PACKET, WM_CAPTURE_IDLE, WM_CAPTURE_STOPPED},
+         "",
+         true,
+         3},
+        {{1, 1, 9, 1},
+         {WM_CAPTURE_STARTED, WM_CAPTURE_PACKET, WM_CAPTURE_REPORT, WM_CAPTURE_STOPPED},
+         "Error TTE-RECV-102: (std::runtime_error) boom",
+         true,
+         2},
     };
     for (const Case& c : cases) {
-        BoundLibrary bound(std::make_shared<ScriptedSourceLibrary>(c.script));
-        PumpOwner owner;
-        T450Receiver rx;
-        TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
-        thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
-        ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+        auto library = std::make_shared<ScriptedSourceLibrary>(c.script);
+        library->batches = c.batches;
+        ScriptedRun run(library);
+        PumpOwner& owner = run.owner;
+        ASSERT_TRUE(owner.PumpUntil(run.thread, WM_CAPTURE_STOPPED, &run.rx));
         EXPECT_EQ(owner.seen, c.messages);
+        if (c.drained >= 0) {
+            EXPECT_EQ(owner.drained, c.drained);
+        }
         if (c.report.empty()) {
             EXPECT_TRUE(owner.reports.empty());
         } else {
@@ -469,43 +585,47 @@ TEST(CaptureThread, KernelDropsAreCountedAsOverflow) {
     std::vector<int> script(100, 1);  // 100 packets, the kernel drops 3 and the adapter 1 beside each
     script.push_back(0);
     script.push_back(-1);
-    auto library = std::make_shared<ScriptedSourceLibrary>(script, capture::KernelDropCounts{3, 1},
-                                                           capture::KernelDropCounts{0xFFFFFF00u, 17});
-    BoundLibrary bound(library);
-    PumpOwner owner;
-    T450Receiver rx;
-    TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
-    thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
-    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_IDLE, &rx));
-    EXPECT_EQ(library->bufferBytes, TPCapReceiveThread::kDefaultBufferBytes);
-    EXPECT_EQ(owner.drained, 100);
-    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 400) << "all seen at the silence after the burst";
-    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+    for (const bool batches : {false, true}) {
+        SCOPED_TRACE(batches ? "in batches" : "one by one");
+        auto library = std::make_shared<ScriptedSourceLibrary>(script, capture::KernelDropCounts{3, 1},
+                                                               capture::KernelDropCounts{0xFFFFFF00u, 17});
+        library->batches = batches;
+        ScriptedRun run(library);
+        auto [owner, rx, thread] = std::tie(run.owner, run.rx, run.thread);
+        ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_IDLE, &rx));
+        EXPECT_EQ(library->bufferBytes, TPCapReceiveThread::kDefaultBufferBytes);
+        EXPECT_EQ(owner.drained, 100);
+        EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 400) << "all seen at the silence after the burst";
+        EXPECT_EQ(thread.LossTotals().kernel, 400u);
+        ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
 
-    thread.SetBufferBytes(8 << 20);
-    thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
-    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
-    EXPECT_EQ(library->bufferBytes, 8 << 20);
-    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 800);
+        thread.SetBufferBytes(8 << 20);
+        thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
+        ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+        EXPECT_EQ(library->bufferBytes, 8 << 20);
+        EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 800);
+    }
 }
 
 // The capture keeps no more of a frame than the ring holds. A frame the
 // snap length cut, and a whole one too long for the ring, are never read:
 // each is counted as dropped, also when nothing follows it.
 TEST(CaptureThread, CutAndOverlongFramesAreRefusedAndCounted) {
-    auto library = std::make_shared<ScriptedSourceLibrary>(std::vector<int>{1, 2, 3, 1, 2, 0, -1});
-    BoundLibrary bound(library);
-    PumpOwner owner;
-    T450Receiver rx;
-    rx.AddQueue(60004, "GP0001");
-    TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
-    thread.Start("127.0.0.1", "ip and udp", CaptureLive, "");
-    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
-    EXPECT_EQ(library->snapLength, static_cast<int>(kMaxCapturedFrame));
-    EXPECT_EQ(owner.drained, 2);
-    EXPECT_EQ(rx.Statistics().forwarded, 2);
-    EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 3);
-    EXPECT_EQ(rx.Statistics().udp_header_error + rx.Statistics().nmea_syntax_error, 0);
+    for (const bool batches : {false, true}) {
+        SCOPED_TRACE(batches ? "in batches" : "one by one");
+        auto library = std::make_shared<ScriptedSourceLibrary>(std::vector<int>{1, 2, 3, 1, 2, 0, -1});
+        library->batches = batches;
+        ScriptedRun run(library);
+        auto [owner, rx, thread] = std::tie(run.owner, run.rx, run.thread);
+        rx.AddQueue(60004, "GP0001");
+        ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+        EXPECT_EQ(library->snapLength, static_cast<int>(kMaxCapturedFrame));
+        EXPECT_EQ(owner.drained, 2);
+        EXPECT_EQ(rx.Statistics().forwarded, 2);
+        EXPECT_EQ(rx.Statistics().udp_buffer_overflow, 3);
+        EXPECT_EQ(thread.LossTotals().refused, 3u);
+        EXPECT_EQ(rx.Statistics().udp_header_error + rx.Statistics().nmea_syntax_error, 0);
+    }
 }
 
 TEST(CaptureThread, ReplayOf450DatagramsReachesTheQueues) {
@@ -567,10 +687,18 @@ TEST(CaptureThread, ReplayOf450DatagramsReachesTheQueues) {
     EXPECT_EQ(s.udp_buffer_overflow, 0);
     EXPECT_EQ(rx.Queue(0)->Pending(), 300);  // TXT does not replace
     EXPECT_EQ(rx.Queue(1)->Pending(), 1);    // HDT keeps only its latest value
-    char buf[100];
-    int32_t n = sizeof buf, f = 0;
-    ASSERT_TRUE(rx.ReadQueueSentence(0, f, buf, n));
-    EXPECT_EQ(std::string(buf), Sentence("$GPTXT,01,01,02,MSG 0000") + "\r\n");
+    // Read in batches, every datagram keeps its place.
+    for (int i = 0; i < 300; ++i) {
+        char buf[100];
+        int32_t n = sizeof buf, f = 0;
+        ASSERT_TRUE(rx.ReadQueueSentence(0, f, buf, n));
+        char txt[64];
+        std::snprintf(txt, sizeof txt, "$GPTXT,01,01,02,MSG %04d", i);
+        ASSERT_EQ(std::string(buf), Sentence(txt) + "\r\n");
+    }
+    // The owner is woken once per batch of what waits, not once per frame.
+    const auto notices = std::count(owner.seen.begin(), owner.seen.end(), int{WM_CAPTURE_PACKET});
+    EXPECT_LE(notices, (450 + TPCapReceiveThread::kBatchFrames - 1) / TPCapReceiveThread::kBatchFrames);
 }
 
 TEST(CaptureThread, LogToFileWritesEveryCapturedPacket) {

@@ -8,6 +8,8 @@
 #include <deque>
 #include <utility>
 
+#include "net450/datagram_builder.h"
+#include "net450/frame_builder.h"
 #include "support/temp_dir.h"
 #include "tcp_client.h"
 #include "translator/translator_engine.h"
@@ -15,6 +17,7 @@
 using net450::CapturedDatagram;
 using net450::CaptureInput;
 using net450::CaptureMode;
+using net450::TPCapReceiveThread;
 using net450::WM_CAPTURE_IDLE;
 using net450::WM_CAPTURE_PACKET;
 using net450::WM_CAPTURE_STARTED;
@@ -197,6 +200,48 @@ TEST_F(Engine, CaptureLossesAreCountedAsOverflow) {
     nmea_counters counts;
     engine->manager.GetCounters(-1, counts);
     EXPECT_EQ(counts.udp_buffer_overflow, 12);
+}
+
+// The engine drains the capture's ring in batches where the datagrams lie:
+// across several batches each datagram comes once and in its place, whatever
+// its length, and the loss of a frame the ring refused is counted.
+TEST(EngineDrain, BatchesKeepEveryDatagramInItsPlace) {
+    struct RawMonitor : monitor_sink {
+        void AddRawData(const char* data, size_t length) override { raw.emplace_back(data, length); }
+        void AddText(const std::string&) override {}
+        void AddLine(const std::string&) override {}
+        void FlushPending() override {}
+        std::vector<std::string> raw;
+    } monitor;
+    monitor.show_input = true;
+    testsupport::TempDir dir;
+    auto capture = std::make_unique<TPCapReceiveThread>(nullptr, net450::OwnerNetworkWindow);
+    TPCapReceiveThread& ring = *capture;
+    translator_engine engine(dir.path(), std::move(capture));
+    engine.manager.input_ports[0] = 60004;
+    engine.SetMonitor(&monitor);
+    engine.monitorEnabled = true;
+
+    std::vector<std::string> sent;
+    for (int i = 0; i < 700; ++i) {
+        if (i == 300) {
+            const std::vector<uint8_t> stub(30, 0);  // no IPv4 UDP: refused
+            ring.StorePacket(stub.data(), static_cast<uint32_t>(stub.size()));
+        }
+        // Payloads of every length to a multiple of 8 and past it.
+        std::string text = "n" + std::to_string(i) + ";" + std::string(static_cast<size_t>(i % 19), 'x');
+        const std::vector<uint8_t> frame = net450test::UdpFrame(net450test::Raw(text));
+        ring.StorePacket(frame.data(), static_cast<uint32_t>(frame.size()));
+        sent.push_back(text);
+    }
+    engine.PostCaptureMessage(WM_CAPTURE_PACKET);
+    engine.PumpCaptureMessages();
+    EXPECT_EQ(monitor.raw, sent);
+    EXPECT_EQ(engine.DatagramsProcessed(), 700u);
+    nmea_counters counts;
+    engine.manager.GetCounters(-1, counts);
+    EXPECT_EQ(counts.udp_buffer_overflow, 1);
+    engine.SetMonitor(nullptr);
 }
 
 }  // namespace
