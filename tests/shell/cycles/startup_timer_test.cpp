@@ -1,7 +1,7 @@
 // The start-up timer's first runs as plain logic: the order of the start-up
 // steps and of the splash texts between them, the gate closed while the
 // stored state is applied, a start-up that did not complete, an exit during
-// the start, and the maximise step.
+// the start, and the maximise step (also for a window shown maximised).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +73,22 @@ TEST(StartupTimer, FirstRunStartsSecondMaximisesThenCycles) {
     timer.Tick();
     EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "second"}));
     EXPECT_EQ(timer.SettleCountdown(), 7);
+}
+
+// A window shown maximised from the start still gets the maximise step on
+// the second run, which closes the splash; after it the step waits for a
+// restored window again.
+TEST(StartupTimer, AWindowShownMaximisedStillClosesTheSplashOnTheSecondRun) {
+    Recorder r;
+    r.maximised = true;
+    cycles::StartupTimer timer(r.Steps(), r.gate, r.exitRequested);
+    timer.Tick();
+    r.log.clear();
+    timer.Tick();
+    EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "splash closed", "second"}));
+    r.log.clear();
+    timer.Tick();
+    EXPECT_EQ(r.log, (Log{"second"}));
 }
 
 TEST(StartupTimer, ClosedGateDoesNothing) {

@@ -46,7 +46,6 @@
 using namespace pelvo3;
 using runningprogram::Settle;
 using runningprogram::Until;
-using runningprogram::Wait;
 
 namespace {
 
@@ -87,10 +86,6 @@ protected:
         for (int row = 1; row <= static_cast<int>(r.rows.size()); ++row) texts.push_back(r.Cell(row, 0));
         return texts;
     }
-    // A drawing begun in the program's first second loses the waypoints
-    // after its first to a step of the start's first cycles (seen under load,
-    // cause not yet found): the mariner's drawing begins once they ran.
-    static void PastTheStart() { Wait(3000); }
     // The route's clicks moved together, as a hand would, off the notices
     // the cycles show over the chart ("No ENC available" at its middle): a
     // press on a notice is the notice's. They come up with the one-second
@@ -111,7 +106,6 @@ protected:
         chart::view::MapView& view = *p.context.mainView;
         view.SetCentre(GeoPoint{deg2nrm(10.7), deg2nrm(58.9)});
         ASSERT_TRUE(testsupport::WaitForChartIdle(view));
-        PastTheStart();
         ClickButton(p, "RouteBtn");
         ClickButton(p, "btnDrawRt");
         int32_t x = 0, y = 0;
@@ -144,7 +138,6 @@ TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutlive
         view.SetCentre(GeoPoint{deg2nrm(-100.0), deg2nrm(-10.0)});
         ASSERT_TRUE(testsupport::WaitForChartIdle(view));
         ASSERT_FALSE(view.EncAvailableAt(nullptr));
-        PastTheStart();
         ClickButton(p, "RouteBtn");
         ClickButton(p, "btnDrawRt");
         const QPoint centre = p.window.ChartArea().rect().center();
