@@ -88,8 +88,8 @@ protected:
     }
     // The route's clicks moved together, as a hand would, off the notices
     // the cycles show over the chart ("No ENC available" at its middle): a
-    // press on a notice is the notice's. They come up with the one-second
-    // cycle, which a busy machine runs late: waited for first.
+    // press on a notice that has an action is the notice's. The notices
+    // shown when the route is aimed are the ones avoided.
     static std::vector<QPoint> ClearOfNotices(RunningProgram& p, std::vector<QPoint> points) {
         const display::NoticeManager& notices = p.context.display->Notices();
         const auto hit = [&] {
