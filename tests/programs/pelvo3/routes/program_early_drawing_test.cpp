@@ -28,7 +28,6 @@
 
 using namespace pelvo3;
 using runningprogram::Settle;
-using runningprogram::Until;
 using runningprogram::Wait;
 
 namespace {
@@ -45,12 +44,13 @@ protected:
         {"clicked after the start-up timer's second run", 1500},
     };
 
-    static void Press(RunningProgram& p, const char* name) {
-        auto* button = p.window.findChild<QAbstractButton*>(name);
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(Until([button] { return button->isEnabled(); }, 10)) << name << " stays disabled";
-        button->click();
-        Settle();
+    // `draw` in a fresh program at each moment.
+    void AtEachMoment(const std::function<void(RunningProgram&, const Moment&)>& draw) {
+        for (const Moment& m : kMoments) {
+            SCOPED_TRACE(m.what);
+            Run(false, [&](RunningProgram& p) { draw(p, m); });
+            ForgetProcessState();
+        }
     }
     // Right after the start the tool is pressed and three points aimed
     // across the chart's middle as it shows then, clear of the notices at its
@@ -72,45 +72,37 @@ protected:
 };
 
 TEST_F(EarlyDrawing, ARouteDrawnInTheFirstSecondKeepsEveryWaypoint) {
-    for (const Moment& m : kMoments) {
-        SCOPED_TRACE(m.what);
-        Run(false, [&](RunningProgram& p) {
-            const std::vector<QPoint> aim = PressAndAim(p, m, [&] {
-                Press(p, "RouteBtn");
-                Press(p, "btnDrawRt");
-            });
-            const shell::R_typ& route = p.context.records.primaryRoute;
-            ASSERT_EQ(route.count, 3);
-            Click(p, aim.back() + QPoint(0, 60), Qt::RightButton);
-            Settle();
-            ASSERT_NE(route.routeId, 0) << "the route was dropped";
-            ASSERT_EQ(route.count, 3) << "the drawing is finished with its waypoints";
-            EXPECT_EQ(p.context.userObjects->store()->Points(route.routeId).size(), 3u);
+    AtEachMoment([](RunningProgram& p, const Moment& m) {
+        const std::vector<QPoint> aim = PressAndAim(p, m, [&] {
+            PressWhenEnabled(p, "RouteBtn");
+            PressWhenEnabled(p, "btnDrawRt");
         });
-        ForgetProcessState();
-    }
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        ASSERT_EQ(route.count, 3);
+        Click(p, aim.back() + QPoint(0, 60), Qt::RightButton);
+        Settle();
+        ASSERT_NE(route.routeId, 0) << "the route was dropped";
+        ASSERT_EQ(route.count, 3) << "the drawing is finished with its waypoints";
+        EXPECT_EQ(p.context.userObjects->store()->Points(route.routeId).size(), 3u);
+    });
 }
 
 TEST_F(EarlyDrawing, ALineDrawnInTheFirstSecondKeepsEveryPoint) {
-    for (const Moment& m : kMoments) {
-        SCOPED_TRACE(m.what);
-        Run(false, [&](RunningProgram& p) {
-            const std::vector<QPoint> aim = PressAndAim(p, m, [&] {
-                Press(p, "SymbolBtn");
-                QWidget* objects = p.context.windows->Find(mainwindow::windowname::kMarinerObjects);
-                ASSERT_TRUE(objects && objects->isVisible());
-                for (QPushButton* b : objects->findChildren<QPushButton*>())
-                    if (b->text() == "Edit Line/Area") b->click();
-                Settle();
-                Press(p, "btnLiDraw");
-            });
-            const interaction::InteractionState& state = p.interaction.State();
-            EXPECT_EQ(state.lineEditMode, 2) << "the drawing ended by itself";
-            ASSERT_NE(state.editedObjectId, 0);
-            EXPECT_EQ(p.context.userObjects->store()->Points(state.editedObjectId).size(), 3u);
+    AtEachMoment([](RunningProgram& p, const Moment& m) {
+        PressAndAim(p, m, [&] {
+            PressWhenEnabled(p, "SymbolBtn");
+            QWidget* objects = p.context.windows->Find(mainwindow::windowname::kMarinerObjects);
+            ASSERT_TRUE(objects && objects->isVisible());
+            for (QPushButton* b : objects->findChildren<QPushButton*>())
+                if (b->text() == "Edit Line/Area") b->click();
+            Settle();
+            PressWhenEnabled(p, "btnLiDraw");
         });
-        ForgetProcessState();
-    }
+        const interaction::InteractionState& state = p.interaction.State();
+        EXPECT_EQ(state.lineEditMode, 2) << "the drawing ended by itself";
+        ASSERT_NE(state.editedObjectId, 0);
+        EXPECT_EQ(p.context.userObjects->store()->Points(state.editedObjectId).size(), 3u);
+    });
 }
 
 }  // namespace
