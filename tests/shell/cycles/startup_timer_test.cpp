@@ -50,45 +50,36 @@ struct Recorder {
 
 using Log = std::vector<std::string>;
 
+// The second run takes the maximise step and closes the splash, also for a
+// window that showed maximised already (the program shows it so); after it
+// the step waits for a window the mariner restored.
 TEST(StartupTimer, FirstRunStartsSecondMaximisesThenCycles) {
-    Recorder r;
-    cycles::StartupTimer timer(r.Steps(), r.gate, r.exitRequested);
-    timer.Tick();
-    EXPECT_EQ(r.log, (Log{"procedure", "navtex", "chart", "splash Load initials", "initials", "splash System Ready",
-                          "charts", "splash Charts Ready", "routes", "splash All Created"}));
-    EXPECT_FALSE(r.gateDuringInitials);
-    EXPECT_TRUE(r.gate);
-    EXPECT_TRUE(timer.Created());
-    EXPECT_EQ(timer.SettleCountdown(), 10);
+    for (const bool shownMaximised : {false, true}) {
+        SCOPED_TRACE(shownMaximised ? "shown maximised" : "shown restored");
+        Recorder r;
+        r.maximised = shownMaximised;
+        cycles::StartupTimer timer(r.Steps(), r.gate, r.exitRequested);
+        timer.Tick();
+        EXPECT_EQ(r.log, (Log{"procedure", "navtex", "chart", "splash Load initials", "initials", "splash System Ready",
+                              "charts", "splash Charts Ready", "routes", "splash All Created"}));
+        EXPECT_FALSE(r.gateDuringInitials);
+        EXPECT_TRUE(r.gate);
+        EXPECT_TRUE(timer.Created());
+        EXPECT_EQ(timer.SettleCountdown(), 10);
 
-    r.log.clear();
-    timer.Tick();
-    EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "splash closed", "second"}));
-    r.log.clear();
-    timer.Tick();
-    EXPECT_EQ(r.log, (Log{"second"}));
-    // A window restored by the mariner is maximised again.
-    r.maximised = false;
-    r.log.clear();
-    timer.Tick();
-    EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "second"}));
-    EXPECT_EQ(timer.SettleCountdown(), 7);
-}
-
-// A window shown maximised from the start still gets the maximise step on
-// the second run, which closes the splash; after it the step waits for a
-// restored window again.
-TEST(StartupTimer, AWindowShownMaximisedStillClosesTheSplashOnTheSecondRun) {
-    Recorder r;
-    r.maximised = true;
-    cycles::StartupTimer timer(r.Steps(), r.gate, r.exitRequested);
-    timer.Tick();
-    r.log.clear();
-    timer.Tick();
-    EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "splash closed", "second"}));
-    r.log.clear();
-    timer.Tick();
-    EXPECT_EQ(r.log, (Log{"second"}));
+        r.log.clear();
+        timer.Tick();
+        EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "splash closed", "second"}));
+        r.log.clear();
+        timer.Tick();
+        EXPECT_EQ(r.log, (Log{"second"}));
+        // A window restored by the mariner is maximised again.
+        r.maximised = false;
+        r.log.clear();
+        timer.Tick();
+        EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "second"}));
+        EXPECT_EQ(timer.SettleCountdown(), 7);
+    }
 }
 
 TEST(StartupTimer, ClosedGateDoesNothing) {
