@@ -118,7 +118,7 @@ int RunProgram(int argc, char** argv) {
     ProgramCycles& cycles = parts.cycles;
     ProgramStartSteps steps = parts.StartSteps();
 
-    window.show();
+    cycles.ShowMaximised();
     if (splash) splash->SetInfoText("Run application");
     cycles.Start(std::move(steps));
     // For the wiring test: once the initial state is in, what the program left unbound.

@@ -12,7 +12,9 @@ void StartupTimer::Tick() {
         return;
     }
     if (!startupCompleted_ || exitRequested_) return;
-    if (!steps_.isMaximised || !steps_.isMaximised()) {
+    // The second run takes the step even when the window showed maximised:
+    // the splash closes with it.
+    if (!maximisedOnce_ || !steps_.isMaximised || !steps_.isMaximised()) {
         Splash("Maximize");
         CallStep(steps_.maximise);
         if (!maximisedOnce_) {

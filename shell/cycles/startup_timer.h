@@ -7,8 +7,8 @@
 //
 // First run: the start-up procedure, the NAVTEX store, the chart side; when
 // the procedure ran to its end, the initial state and what follows it with
-// the start-up gate closed, the splash telling each stage. Later runs: the maximise step while the window
-// is not maximised, then the one-second cycle.
+// the start-up gate closed, the splash telling each stage. Later runs: the maximise step on the second
+// run and then while the window is not maximised, then the one-second cycle.
 
 #include <functional>
 #include <string_view>

@@ -349,6 +349,15 @@ void ProgramCycles::Start(ProgramStartSteps steps) {
     qApp->installEventFilter(shownWindowWatch_.get());
 }
 
+void ProgramCycles::ShowMaximised() {
+    // Where no window manager maximises it, the window takes the screen
+    // itself; once maximised it keeps the size it has (the chart under the
+    // mariner's clicks stays where it is).
+    if (window_.isMaximized()) return;
+    if (const QScreen* screen = window_.screen()) window_.setGeometry(screen->availableGeometry());
+    window_.showMaximized();
+}
+
 void ProgramCycles::Stop() {
     if (shownWindowWatch_ && qApp) qApp->removeEventFilter(shownWindowWatch_.get());
     shownWindowWatch_.reset();
@@ -380,11 +389,7 @@ void ProgramCycles::MakeCycles() {
     start.showCharts = [this] { ShowChartsAtStart(); };
     start.restoreRoutes = [this] { RestoreRoutes(); };
     start.isMaximised = [this] { return window_.isMaximized() || window_.isFullScreen(); };
-    start.maximise = [this] {
-        // Where no window manager maximises it, the window takes the screen itself.
-        if (const QScreen* screen = window_.screen()) window_.setGeometry(screen->availableGeometry());
-        window_.showMaximized();
-    };
+    start.maximise = [this] { ShowMaximised(); };
     start.closeSplash = [this] {
         if (splash_) splash_->Done();
     };

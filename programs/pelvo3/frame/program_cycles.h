@@ -121,6 +121,10 @@ public:
     ProgramCycles(const ProgramCycles&) = delete;
     ProgramCycles& operator=(const ProgramCycles&) = delete;
 
+    // The main window over the whole screen, as the maximise step leaves it:
+    // shown so, the chart the mariner first sees does not change its size
+    // under the mariner's clicks a second later.
+    void ShowMaximised();
     // Runs the start-up timer's first run at once, then every second.
     void Start(ProgramStartSteps steps);
     // Stops every timer; the program is ending.

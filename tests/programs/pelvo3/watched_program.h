@@ -73,6 +73,15 @@ protected:
         QApplication::sendEvent(&area, &release);
     }
 
+    // The bar's own button once it takes clicks; the events it raised run.
+    static void PressWhenEnabled(pelvo3::RunningProgram& p, const char* name) {
+        auto* button = p.window.findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(Until([button] { return button->isEnabled(); }, 10)) << name << " stays disabled";
+        button->click();
+        Settle();
+    }
+
     static void ClickButton(pelvo3::RunningProgram& p, const char* name) {
         // The bar's own button, not a twin of the other bar.
         for (QAbstractButton* b : p.window.findChildren<QAbstractButton*>(name)) {

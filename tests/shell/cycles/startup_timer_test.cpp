@@ -1,7 +1,7 @@
 // The start-up timer's first runs as plain logic: the order of the start-up
 // steps and of the splash texts between them, the gate closed while the
 // stored state is applied, a start-up that did not complete, an exit during
-// the start, and the maximise step.
+// the start, and the maximise step (also for a window shown maximised).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,29 +50,36 @@ struct Recorder {
 
 using Log = std::vector<std::string>;
 
+// The second run takes the maximise step and closes the splash, also for a
+// window that showed maximised already (the program shows it so); after it
+// the step waits for a window the mariner restored.
 TEST(StartupTimer, FirstRunStartsSecondMaximisesThenCycles) {
-    Recorder r;
-    cycles::StartupTimer timer(r.Steps(), r.gate, r.exitRequested);
-    timer.Tick();
-    EXPECT_EQ(r.log, (Log{"procedure", "navtex", "chart", "splash Load initials", "initials", "splash System Ready",
-                          "charts", "splash Charts Ready", "routes", "splash All Created"}));
-    EXPECT_FALSE(r.gateDuringInitials);
-    EXPECT_TRUE(r.gate);
-    EXPECT_TRUE(timer.Created());
-    EXPECT_EQ(timer.SettleCountdown(), 10);
+    for (const bool shownMaximised : {false, true}) {
+        SCOPED_TRACE(shownMaximised ? "shown maximised" : "shown restored");
+        Recorder r;
+        r.maximised = shownMaximised;
+        cycles::StartupTimer timer(r.Steps(), r.gate, r.exitRequested);
+        timer.Tick();
+        EXPECT_EQ(r.log, (Log{"procedure", "navtex", "chart", "splash Load initials", "initials", "splash System Ready",
+                              "charts", "splash Charts Ready", "routes", "splash All Created"}));
+        EXPECT_FALSE(r.gateDuringInitials);
+        EXPECT_TRUE(r.gate);
+        EXPECT_TRUE(timer.Created());
+        EXPECT_EQ(timer.SettleCountdown(), 10);
 
-    r.log.clear();
-    timer.Tick();
-    EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "splash closed", "second"}));
-    r.log.clear();
-    timer.Tick();
-    EXPECT_EQ(r.log, (Log{"second"}));
-    // A window restored by the mariner is maximised again.
-    r.maximised = false;
-    r.log.clear();
-    timer.Tick();
-    EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "second"}));
-    EXPECT_EQ(timer.SettleCountdown(), 7);
+        r.log.clear();
+        timer.Tick();
+        EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "splash closed", "second"}));
+        r.log.clear();
+        timer.Tick();
+        EXPECT_EQ(r.log, (Log{"second"}));
+        // A window restored by the mariner is maximised again.
+        r.maximised = false;
+        r.log.clear();
+        timer.Tick();
+        EXPECT_EQ(r.log, (Log{"splash Maximize", "maximise", "second"}));
+        EXPECT_EQ(timer.SettleCountdown(), 7);
+    }
 }
 
 TEST(StartupTimer, ClosedGateDoesNothing) {

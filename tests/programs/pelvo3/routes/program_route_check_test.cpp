@@ -46,7 +46,6 @@
 using namespace pelvo3;
 using runningprogram::Settle;
 using runningprogram::Until;
-using runningprogram::Wait;
 
 namespace {
 
@@ -62,13 +61,6 @@ protected:
         QWidget& area = p.window.ChartArea();
         for (QEvent::Type t : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
             Mouse(area, t, at, button);
-        Settle();
-    }
-    static void ClickButton(RunningProgram& p, const char* name) {
-        auto* button = p.window.findChild<QAbstractButton*>(name);
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(Until([button] { return button->isEnabled(); }, 10)) << name << " stays disabled";
-        button->click();
         Settle();
     }
     // The results window once it lists the finished check's rows.
@@ -87,14 +79,10 @@ protected:
         for (int row = 1; row <= static_cast<int>(r.rows.size()); ++row) texts.push_back(r.Cell(row, 0));
         return texts;
     }
-    // A drawing begun in the program's first second loses the waypoints
-    // after its first to a step of the start's first cycles (seen under load,
-    // cause not yet found): the mariner's drawing begins once they ran.
-    static void PastTheStart() { Wait(3000); }
     // The route's clicks moved together, as a hand would, off the notices
     // the cycles show over the chart ("No ENC available" at its middle): a
-    // press on a notice is the notice's. They come up with the one-second
-    // cycle, which a busy machine runs late: waited for first.
+    // press on a notice that has an action is the notice's. The notices
+    // shown when the route is aimed are the ones avoided.
     static std::vector<QPoint> ClearOfNotices(RunningProgram& p, std::vector<QPoint> points) {
         const display::NoticeManager& notices = p.context.display->Notices();
         const auto hit = [&] {
@@ -111,9 +99,8 @@ protected:
         chart::view::MapView& view = *p.context.mainView;
         view.SetCentre(GeoPoint{deg2nrm(10.7), deg2nrm(58.9)});
         ASSERT_TRUE(testsupport::WaitForChartIdle(view));
-        PastTheStart();
-        ClickButton(p, "RouteBtn");
-        ClickButton(p, "btnDrawRt");
+        PressWhenEnabled(p, "RouteBtn");
+        PressWhenEnabled(p, "btnDrawRt");
         int32_t x = 0, y = 0;
         view.GeoToScreenDeg(58.9, 10.7, &x, &y);
         const QPoint island(x, y);
@@ -144,9 +131,8 @@ TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutlive
         view.SetCentre(GeoPoint{deg2nrm(-100.0), deg2nrm(-10.0)});
         ASSERT_TRUE(testsupport::WaitForChartIdle(view));
         ASSERT_FALSE(view.EncAvailableAt(nullptr));
-        PastTheStart();
-        ClickButton(p, "RouteBtn");
-        ClickButton(p, "btnDrawRt");
+        PressWhenEnabled(p, "RouteBtn");
+        PressWhenEnabled(p, "btnDrawRt");
         const QPoint centre = p.window.ChartArea().rect().center();
         const std::vector<QPoint> at = ClearOfNotices(
             p, {centre + QPoint(-60, 0), centre + QPoint(0, 30), centre + QPoint(60, 0), centre + QPoint(20, 80)});
@@ -231,7 +217,7 @@ TEST_F(ProgramRouteCheckRun, AClassHiddenInDangerHighlightsLeavesTheResults) {
         const std::size_t all = r.rows.size();
         const auto hidden = static_cast<std::size_t>(underTheBox());
 
-        ClickButton(p, "btnDangerHighlight");
+        PressWhenEnabled(p, "btnDangerHighlight");
         auto* dialog =
             p.window.Windows().Find<display::ui::TDngHighlightDlg>(mainwindow::windowname::kDangerHighlights);
         ASSERT_TRUE(dialog && dialog->isVisible());
@@ -280,15 +266,15 @@ TEST_F(ProgramRouteCheckRun, TheChartShowsTheActiveRoutesDangersAndASwapMovesThe
         ASSERT_TRUE(Until([&] { return !check.AlwaysHighlightRoutes(); }, 10));
         EXPECT_EQ(check.ActiveDangerSet(), 1);
 
-        ClickButton(p, "btnR2");
+        PressWhenEnabled(p, "btnR2");
         EXPECT_EQ(check.ActiveDangerSet(), 2) << "route 1's dangers shown while route 2 is active";
-        ClickButton(p, "btnR1");
+        PressWhenEnabled(p, "btnR1");
         EXPECT_EQ(check.ActiveDangerSet(), 1);
-        ClickButton(p, "btnR2");
+        PressWhenEnabled(p, "btnR2");
 
         // The swap makes route 1 active (were a route monitored, the mariner would say yes).
         p.interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
-        ClickButton(p, "btnRx");
+        PressWhenEnabled(p, "btnRx");
         p.interaction.askYesNo = nullptr;
         EXPECT_EQ(p.context.records.primaryRoute.count, 0);
         EXPECT_GT(p.context.records.secondaryRoute.count, 0);
