@@ -322,7 +322,9 @@ TEST_F(AlertsWindowsWatch, ScriptedWatchEachWindowOpensClearOfTheBarsAndCloses) 
             window->windowHandle()->close();
             EXPECT_TRUE(Until([&] { return !shown(); }, 5)) << "its frame's close does not close it";
             if (shown()) window->close();
-            if (!shown() && button->isCheckable()) EXPECT_FALSE(button->isChecked()) << "closed under a button still down";
+            if (!shown() && button->isCheckable()) {
+                EXPECT_FALSE(button->isChecked()) << "closed under a button still down";
+            }
 
             if (auto* close = window->findChild<QAbstractButton*>("btnClose")) {
                 button->click();
