@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "chart/manager/scene_drawing.h"
+#include "chart/view/widget/frame_fingerprint.h"
 
 namespace chart::view {
 
@@ -52,14 +53,30 @@ void MapViewWidget::UpdateCoveredMargins() {
     covered_.store(part(m.left, 0) | part(m.top, 1) | part(m.right, 2) | part(m.bottom, 3));
 }
 
+// The danger highlights and the marker drawn over the scene change without a
+// request: the tick looks whether the picture would differ from the shown one.
 void MapViewWidget::OnTimer() {
     UpdateCoveredMargins();
-    if (repaint_.exchange(false) || view_) update();
+    if (repaint_.exchange(false) || (view_ && (!shownKnown_ || Fingerprint() != shown_))) update();
 }
 
-void MapViewWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+uint64_t MapViewWidget::Fingerprint() {
+    FrameFingerprint fingerprint(size(), logicalDpiY());
+    QPainter painter(&fingerprint);
+    PaintOn(painter);
+    painter.end();
+    return fingerprint.Value();
+}
+
+void MapViewWidget::PaintOn(QPainter& painter) {
     if (!view_ || view_->Renderer().Paint(&painter) != 0) painter.fillRect(rect(), palette().window());
+}
+
+void MapViewWidget::paintEvent(QPaintEvent* event) {
+    shownKnown_ = QRegion(rect()).subtracted(event->region()).isEmpty();
+    if (shownKnown_) shown_ = Fingerprint();
+    QPainter painter(this);
+    PaintOn(painter);
 }
 
 void MapViewWidget::resizeEvent(QResizeEvent* event) {
