@@ -9,7 +9,8 @@
 // Without a display the program runs offscreen on a 1920x1080 screen; run
 // it under xvfb-run with QT_QPA_PLATFORM=xcb for the X paint path.
 // PELVO3_IDLE_SETTLE_S and PELVO3_IDLE_SAMPLE_S change the 30 s settle and
-// the 60 s sample.
+// the 60 s sample; PELVO3_IDLE_PROGRAM names another build of the program
+// (an earlier one, for a figure before a change).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -109,7 +110,8 @@ pid_t StartProgram(const fs::path& folder, bool voyage, int runMs) {
         ::dup2(fileno(null), 1);
         ::dup2(fileno(null), 2);
     }
-    ::execl(PELVO3_BINARY, "pelvo3", "/NOSPLASH", static_cast<char*>(nullptr));
+    const char* program = std::getenv("PELVO3_IDLE_PROGRAM");
+    ::execl(program && *program ? program : PELVO3_BINARY, "pelvo3", "/NOSPLASH", static_cast<char*>(nullptr));
     ::_exit(127);
 }
 

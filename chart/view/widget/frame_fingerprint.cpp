@@ -1,5 +1,6 @@
 #include "chart/view/widget/frame_fingerprint.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -127,7 +128,7 @@ public:
         if (dirty & DirtyPen) fold.Add(s.pen());
         if (dirty & DirtyBrush) fold.Add(s.brush());
         if (dirty & DirtyBrushOrigin) fold.Add(s.brushOrigin());
-        if (dirty & DirtyFont) fold.Add(s.font().key());
+        if (dirty & DirtyFont) fold.Add(static_cast<uint64_t>(qHash(s.font())));
         if (dirty & DirtyBackground) fold.Add(s.backgroundBrush());
         if (dirty & DirtyBackgroundMode) fold.Add(static_cast<int>(s.backgroundMode()));
         if (dirty & DirtyTransform) fold.Add(s.transform());
@@ -216,7 +217,7 @@ public:
         fold.Add(kText);
         fold.Add(at);
         fold.Add(static_cast<int>(item.renderFlags()));
-        fold.Add(item.font().key());
+        fold.Add(static_cast<uint64_t>(qHash(item.font())));
         fold.Add(item.text());
     }
 };
