@@ -108,6 +108,8 @@ public:
     interaction::KeyHandler* Keys() { return keys_.get(); }
     interaction::EditCommands* Commands() { return commands_.get(); }
     interaction::FunctionKeyboard* FunctionKeys() { return functionKeys_.get(); }
+    // The keypad poll's interval now: 20 ms while it has work, slower idle.
+    int KeypadPollMs() const { return keypadPoll_.interval(); }
     interaction::PositionEntry& Position() override { return position_; }
     interaction::ui::PositionDialog* PositionDialog() override { return dialog_.get(); }
     void NoteChartMoved() override {

@@ -660,15 +660,19 @@ TEST_F(InteractionRun, AFunctionKeyBringsBackTheKeyRateForItsTiming) {
     testsupport::RunEventsUntil([&] { return Clock::now() >= idleUntil; });  // the cycle has slowed
     interaction::FunctionKeyboard& keys = *interaction->FunctionKeys();
     ASSERT_FALSE(keys.Timing());
+    const int idleMs = interaction->KeypadPollMs();
+    EXPECT_GT(idleMs, 20);
     context.records.settings.f1Sel = 12;  // "Chart selection 2"
     interaction->HandleFunctionKey(12);
     EXPECT_GT(keys.functionKeyHold, 0);
+    EXPECT_EQ(interaction->KeypadPollMs(), 20);
     const auto start = Clock::now();
     ASSERT_TRUE(testsupport::RunEventsUntil([&keys] { return keys.functionKeyHold == 0; }));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
     EXPECT_GT(keys.tapWindow, 0);
     ASSERT_TRUE(testsupport::RunEventsUntil([&keys] { return !keys.Timing(); }));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(testsupport::RunEventsUntil([this, idleMs] { return interaction->KeypadPollMs() == idleMs; }));
 }
 
 // The keys F1 and F2 carry out the actions stored for them (the function-key
