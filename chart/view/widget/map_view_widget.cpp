@@ -2,8 +2,10 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
 
 #include "chart/manager/scene_drawing.h"
 #include "chart/view/widget/frame_fingerprint.h"
@@ -55,8 +57,28 @@ void MapViewWidget::UpdateCoveredMargins() {
 
 // The danger highlights and the marker drawn over the scene change without a
 // request: the tick looks whether the picture would differ from the shown one.
+bool MapViewWidget::CoverMayHaveChanged() {
+    // Asking the window system point by point costs a round trip each.
+    constexpr int kTicksBetweenProbes = 10;
+    uint64_t key = 1469598103934665603ull;
+    const auto mix = [&key](int64_t v) { key = (key ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
+    const QRect own(mapToGlobal(QPoint(0, 0)), size());
+    for (const int v : {own.x(), own.y(), own.width(), own.height(), isVisible() ? 1 : 0}) mix(v);
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (!w->isVisible()) continue;
+        const QRect frame = w->frameGeometry();
+        for (const int v : {frame.x(), frame.y(), frame.width(), frame.height(), static_cast<int>(w->flags())}) mix(v);
+        mix(reinterpret_cast<std::intptr_t>(w));
+    }
+    mix(reinterpret_cast<std::intptr_t>(QGuiApplication::focusWindow()));
+    if (key == coverKey_ && ++ticksSinceProbe_ < kTicksBetweenProbes) return false;
+    coverKey_ = key;
+    ticksSinceProbe_ = 0;
+    return true;
+}
+
 void MapViewWidget::OnTimer() {
-    UpdateCoveredMargins();
+    if (CoverMayHaveChanged()) UpdateCoveredMargins();
     if (repaint_.exchange(false) || (view_ && (!shownKnown_ || Fingerprint() != shown_))) update();
 }
 

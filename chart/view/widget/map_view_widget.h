@@ -38,6 +38,10 @@ public:
     // Probes the main window's part under this widget for other top-level
     // windows (widget's thread only; the timer calls it).
     void UpdateCoveredMargins();
+    // True when the program's windows over this one may have moved since the
+    // last probe (their places, or a second gone by for a change of their
+    // stacking alone): the tick probes only then.
+    bool CoverMayHaveChanged();
 
     // The fingerprint of what a paint would draw now.
     uint64_t Fingerprint();
@@ -57,6 +61,9 @@ private:
     std::atomic<bool> repaint_{false};
     // left, top, right, bottom: 16 bits each, low to high.
     std::atomic<uint64_t> covered_{0};
+    // What the last probe saw of the windows, and the ticks since.
+    uint64_t coverKey_ = 0;
+    int ticksSinceProbe_ = 0;
     // The fingerprint of the picture on the screen; none after a paint of a
     // part only (the rest shows an older one).
     uint64_t shown_ = 0;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "chart/view/widget/map_view_widget.h"
@@ -259,6 +260,40 @@ TEST(MapViewWidget, TickRepaintsOnlyAChangedPicture) {
     EXPECT_EQ(moved.pixel(205, 105) & 0xFFFFFF, QColor(Qt::magenta).rgb() & 0xFFFFFF);
     EXPECT_NE(moved.pixel(55, 105) & 0xFFFFFF, QColor(Qt::magenta).rgb() & 0xFFFFFF);
     view.Renderer().StopBackgroundDraw();
+}
+
+// The widget's tick probes the windows over it only when one moved, came or
+// went (or once a second): a floating window brought over the chart is in
+// the margins within a few ticks, and out of them once it goes.
+TEST(MapViewWidget, TheTickProbesTheMarginsAgainWhenAWindowMoves) {
+    QWidget mainWindow(nullptr, Qt::FramelessWindowHint);
+    mainWindow.setGeometry(0, 0, 900, 650);
+    auto* chartWidget = new chart::view::MapViewWidget(&mainWindow);
+    chartWidget->setGeometry(100, 50, 600, 400);
+    mainWindow.show();
+    QWidget floating(nullptr, Qt::FramelessWindowHint);
+    const auto right = [chartWidget] { return chartWidget->GetCoveredMargins().right; };
+    const auto ticksUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (done()) return clock.elapsed();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return qint64{-1};
+    };
+    floating.setGeometry(500, 0, 400, 650);
+    floating.show();
+    const qint64 came = ticksUntil([&] { return right() == 200; });
+    EXPECT_GE(came, 0);
+    EXPECT_LT(came, 900);
+    floating.move(600, 0);
+    const qint64 moved = ticksUntil([&] { return right() == 100; });
+    EXPECT_GE(moved, 0);
+    EXPECT_LT(moved, 900);
+    floating.hide();
+    EXPECT_GE(ticksUntil([&] { return right() == 0; }), 0);
 }
 
 }  // namespace
