@@ -457,7 +457,17 @@ void AioInspectorPanel::ClearPicture() {
     if (pictureView_) pictureView_->LoadFile(u"");
 }
 
+int32_t AioInspectorPanel::Scheme() const {
+    int32_t scheme = 0;
+    return chart_ && chart_->ColourScheme(&scheme) ? scheme : -1;
+}
+
+void AioInspectorPanel::RefreshPicture() {
+    if (Scheme() != shownScheme_) ShowCurrentPicture();
+}
+
 void AioInspectorPanel::ShowCurrentPicture() {
+    shownScheme_ = Scheme();
     ClearPicture();
     if (!pictureView_ || currentPictureEntry_ >= pictureEntries_.size()) return;
     TifEntry& e = pictureEntries_[currentPictureEntry_];

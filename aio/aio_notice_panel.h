@@ -76,7 +76,9 @@ public:
     void BuildDetailTabs();
     void ShowCurrentText();
     void ShowCurrentPicture();
-    void RefreshPicture() { ShowCurrentPicture(); }
+    // The picture again when the colour scheme changed since it was shown
+    // (the window's timer asks ten times a second).
+    void RefreshPicture();
     void ClearPicture();
     void ZoomInPicture();
     void ZoomOutPicture();
@@ -122,6 +124,8 @@ protected:
     bool DatasetEnumerator(sdk::SDKRefPtr<sdk::gdb::IEnumDataset>* out, bool report);
 
 private:
+    int32_t Scheme() const;
+
     AioInspectorChart* chart_;
     AioPictureViewPort* pictureView_;
     std::vector<aio_info::Feature> features_;
@@ -132,6 +136,9 @@ private:
     size_t currentTextEntry_ = 0;
     std::vector<TifEntry> pictureEntries_;
     size_t currentPictureEntry_ = 0;
+    // The colour scheme the picture was last shown with (-1: the chart
+    // tells none; -2: not shown yet).
+    int32_t shownScheme_ = -2;
     Grid grid_;
     std::vector<std::pair<std::u16string, std::u16string>> attributeRows_;
     std::vector<std::string> textLines_;

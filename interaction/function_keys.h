@@ -27,6 +27,9 @@ public:
 
     // Steps 2 and 3 of the 20 ms cycle: the repeat guard and the tap window.
     void Tick();
+    // True while a key's hold or tap window counts down: the 20 ms cycle
+    // has work only then (and while a keypad is there to poll).
+    bool Timing() const { return functionKeyHold > 0 || tapWindow > 0; }
     void HandleFunctionKey(int code);
     // One key of keypad 1 or 2 given its status and key words; false when
     // the status says no key is waiting.

@@ -1,9 +1,12 @@
 #include "mainwindow/chart_overlay.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+
+#include "chart/view/widget/frame_fingerprint.h"
 
 namespace mainwindow {
 
@@ -79,7 +82,24 @@ std::vector<std::string> ChartOverlay::PointerNames() const {
     return names;
 }
 
-void ChartOverlay::paintEvent(QPaintEvent*) {
+bool ChartOverlay::RepaintIfChanged() {
+    chart::view::FrameFingerprint fingerprint(size(), logicalDpiY());
+    {
+        QPainter painter(&fingerprint);
+        PaintLayers(painter);
+    }
+    const uint64_t value = fingerprint.Value();
+    if (shownKnown_ && value == shown_) return false;
+    asked_ = value;
+    askedPending_ = true;
+    update();
+    return true;
+}
+
+void ChartOverlay::paintEvent(QPaintEvent* event) {
+    shownKnown_ = askedPending_ && QRegion(rect()).subtracted(event->region()).isEmpty();
+    shown_ = asked_;
+    askedPending_ = false;
     QPainter painter(this);
     PaintLayers(painter);
 }

@@ -5,10 +5,13 @@
 // transparent widget laid over the chart area after each paint of the
 // scene, and the pointer handlers that see the chart area's mouse moves and
 // clicks in turn (the first that takes a click ends its round). The chart
-// view itself does not grow for them.
+// view itself does not grow for them. The main cycle asks for a repaint
+// only where the layers would draw another picture than the one shown: they
+// paint on a fingerprint first, which touches no pixel.
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +49,9 @@ public:
     // pointers in an order of its own; false when none of that name takes it.
     bool ClickPointer(const std::string& name, int x, int y);
     std::vector<std::string> PointerNames() const;
+    // The layers painted on a fingerprint, and a repaint where it differs
+    // from the picture on the screen; true when it repaints.
+    bool RepaintIfChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,6 +66,13 @@ private:
     QWidget& chartArea_;
     std::vector<Layer> layers_;
     std::vector<std::pair<std::string, Pointer>> pointers_;
+    // The fingerprint a repaint was asked for with, and the one on the
+    // screen: known only after a whole paint that followed such a request
+    // (a paint for another reason may show another picture).
+    uint64_t asked_ = 0;
+    bool askedPending_ = false;
+    uint64_t shown_ = 0;
+    bool shownKnown_ = false;
 };
 
 }  // namespace mainwindow

@@ -30,13 +30,26 @@ QAction* ToolBarAction(const QWidget* w) {
     return nullptr;
 }
 
+bool IsBelow(const QObject& object, const QObject& root) {
+    for (const QObject* up = object.parent(); up; up = up->parent())
+        if (up == &root) return true;
+    return false;
+}
+
 }  // namespace
 
 QWidget* QtControls::Find(std::string_view name) const {
     if (name.empty()) return nullptr;
     const QString objectName = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     if (root_.objectName() == objectName) return &root_;
-    return root_.findChild<QWidget*>(objectName);
+    if (const auto kept = found_.find(name); kept != found_.end()) {
+        QWidget* w = kept->second.data();
+        if (w && w->objectName() == objectName && IsBelow(*w, root_)) return w;
+        found_.erase(kept);
+    }
+    QWidget* w = root_.findChild<QWidget*>(objectName);
+    if (w) found_.emplace(std::string(name), w);
+    return w;
 }
 
 bool QtControls::Has(std::string_view name) const { return Find(name) != nullptr; }

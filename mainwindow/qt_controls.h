@@ -3,11 +3,18 @@
 // Controls over real widgets: a name is a widget's object name below the
 // root widget. Buttons and check boxes have their check state and caption,
 // edits and labels their text, spin boxes and sliders their value, lists
-// their index and current text.
+// their index and current text. A widget found once is kept (the cycles
+// ask for the same few names many times a second) while it lives, keeps
+// its name and stays below the root.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "mainwindow/controls.h"
-
-class QWidget;
 
 namespace mainwindow {
 
@@ -31,6 +38,11 @@ private:
     QWidget* Find(std::string_view name) const;
 
     QWidget& root_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    mutable std::unordered_map<std::string, QPointer<QWidget>, NameHash, std::equal_to<>> found_;
 };
 
 }  // namespace mainwindow

@@ -70,7 +70,7 @@ QRect DrawDepthUnitBox(OverlayCanvas& c, int right, int bottom) {
     font.setPointSize(std::max(1, static_cast<int>(15 * c.measures.textScale)));
     font.setBold(true);
     const QFontMetrics metrics(font);
-    const int w = metrics.horizontalAdvance(text), h = metrics.height();
+    const int w = TextAdvance(text, font), h = metrics.height();
     const int x = right - w - 11, y = bottom - h - 6;
     // On the scheme's user-interface background: a light box would glare at night.
     const int width = DrawTextBox(c.p, x, y, c.colours.Of(Token::UIBCK), text, c.colours.Of(Token::SNDG2), true,

@@ -48,7 +48,7 @@ int DrawTextBox(QPainter& p, int x, int y, const Background& background, const Q
     if (background) p.setBrush(QBrush(*background, Qt::SolidPattern));
     p.setFont(OverlayFont(textScale));
     const QFontMetrics metrics(p.font());
-    const int w = metrics.horizontalAdvance(text), h = metrics.height();
+    const int w = TextAdvance(text, p.font()), h = metrics.height();
     if (background) RoundBox(p, x, y + 2, x + w + 4, fullHeight ? y + h : y + h - 2);
     p.setBrush(Qt::NoBrush);
     TextAt(p, x + 2, y, text);
@@ -268,6 +268,8 @@ const PreparedLabel& Prepared(const QString& text, const QFont& font) {
 }
 
 }  // namespace
+
+int TextAdvance(const QString& text, const QFont& font) { return Prepared(text, font).advance; }
 
 bool DrawLegLabel(OverlayCanvas& c, const QString& first, const QString& second, bool record, bool always,
                   double course, QPoint a, QPoint b) {

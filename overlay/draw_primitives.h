@@ -33,6 +33,9 @@ int DrawSmallTextBox(QPainter& p, int x, int y, const Background& background, co
                      const QColor& colour);
 // Width of a text in the small dialog font.
 int SmallTextWidth(const QString& text);
+// Width of a text in a font, measured once: the overlay writes the same
+// few texts each cycle.
+int TextAdvance(const QString& text, const QFont& font);
 
 // A line with pen style code 0..4 (other codes keep the pen's style). A
 // patterned line wider than 1 is laid as parallel one-pixel lines.

@@ -64,6 +64,7 @@ struct MonitorPanelView {
     bool offTrack = false;
     bool finalStop = false;  // the next stop is the last waypoint
     bool noPosition = false;  // no valid own position: one row says so, no figures
+    friend bool operator==(const MonitorPanelView&, const MonitorPanelView&) = default;
 };
 
 class MonitorPanelModel {

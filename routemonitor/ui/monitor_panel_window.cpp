@@ -164,6 +164,10 @@ QLabel* MonitorPanelWindow::value(int i) const {
 }
 
 void MonitorPanelWindow::Show(const MonitorPanelView& view) {
+    // The monitoring cycle hands its view ten times a second: the panel
+    // shows an unchanged one already.
+    if (shownOnce_ && view == view_) return;
+    shownOnce_ = true;
     view_ = view;
     title_->setText(Latin1(view_.title));
     while (captions_.size() < view_.rows.size()) {

@@ -54,6 +54,7 @@ private:
     void Place();
 
     MonitorPanelView view_;
+    bool shownOnce_ = false;
     RoutePanelForm form_ = RoutePanelForm::kRows;
     int etaTop_ = 28;
     QLabel* title_;

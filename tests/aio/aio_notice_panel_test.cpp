@@ -163,6 +163,31 @@ TEST(AioInspector, ListDetailsTabsAndTheChartMark) {
     ASSERT_EQ(panel.Tabs().size(), 1u);
 }
 
+// The window's timer asks ten times a second: the picture is loaded and
+// shaded again only when the colour scheme changed since it was shown.
+TEST(AioInspector, PictureReloadsOnlyWhenTheSchemeChanged) {
+    SdkSetup sdk;
+    FakeChart chart;
+    FakePicture picture;
+    AioInspectorPanel panel(&chart, &picture);
+    ASSERT_TRUE(panel.ShowFeatureList(AllFeatures(), sdk::gdb::ObjectID{11, 0}));
+    ASSERT_TRUE(panel.SelectRow(panel.FeatureGrid().selectedRow));
+    panel.SelectTab(2);
+    const std::size_t loads = picture.loads.size();
+    ASSERT_GE(loads, 1u);
+    EXPECT_EQ(picture.shading, 0);
+    for (int tick = 0; tick < 3; ++tick) panel.RefreshPicture();
+    EXPECT_EQ(picture.loads.size(), loads);
+    EXPECT_FALSE(picture.shown.empty());
+    chart.scheme = 1;
+    panel.RefreshPicture();
+    EXPECT_EQ(picture.loads.size(), loads + 1);
+    EXPECT_EQ(picture.shading, 75);
+    EXPECT_FALSE(picture.shown.empty());
+    panel.RefreshPicture();
+    EXPECT_EQ(picture.loads.size(), loads + 1);
+}
+
 TEST(AioInspector, ValueTextsHugeTextsAndSearch) {
     SdkSetup sdk(false);
     aiogen::AioDatabaseWriter w;

@@ -1,9 +1,11 @@
 // The chart overlay's layer table and pointer round.
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,67 @@ TEST(ChartOverlay, LayersPaintByOrderAndPointersTakeClicksInTurn) {
     area.show();
     area.resize(300, 150);
     EXPECT_EQ(overlay.size(), area.size());
+}
+
+// The main cycle's repaint: nothing while the layers would draw the picture
+// on the screen again, a repaint as soon as one would draw another (a ship
+// moved, a text changed), and again after a paint for another reason.
+TEST(ChartOverlay, RepaintsOnlyWhenTheLayersWouldDrawAnotherPicture) {
+    QWidget area;
+    area.resize(200, 100);
+    class CountingOverlay : public mainwindow::ChartOverlay {
+    public:
+        using ChartOverlay::ChartOverlay;
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent* e) override {
+            ++paints;
+            ChartOverlay::paintEvent(e);
+        }
+    };
+    CountingOverlay overlay(area);
+    QPoint ship(20, 20);
+    QString label = QStringLiteral("12.0kn");
+    overlay.AddLayer("ship", 100, [&](QPainter& p) {
+        p.fillRect(QRect(ship, QSize(5, 5)), Qt::red);
+        p.drawText(QPoint(100, 50), label);
+    });
+    area.show();
+    QApplication::processEvents();
+    const auto cycle = [&overlay] {
+        const bool asked = overlay.RepaintIfChanged();
+        QApplication::processEvents();
+        return asked;
+    };
+    EXPECT_TRUE(cycle());  // the first picture is not known to be on the screen
+    const int painted = overlay.paints;
+    EXPECT_GT(painted, 0);
+    EXPECT_FALSE(cycle());
+    EXPECT_FALSE(cycle());
+    EXPECT_EQ(overlay.paints, painted);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"the ship one pixel on", [&] { ship += QPoint(1, 0); }},
+        {"another text", [&] { label = QStringLiteral("12.1kn"); }},
+    };
+    for (const Change& change : changes) {
+        const int before = overlay.paints;
+        change.apply();
+        EXPECT_TRUE(cycle()) << change.what;
+        EXPECT_GT(overlay.paints, before) << change.what;
+        EXPECT_FALSE(cycle()) << change.what;
+    }
+    // A paint the cycle did not ask for (the chart below was painted) may
+    // show another picture: the next cycle paints once more.
+    overlay.update();
+    QApplication::processEvents();
+    EXPECT_TRUE(cycle());
+    EXPECT_FALSE(cycle());
 }
 
 }  // namespace

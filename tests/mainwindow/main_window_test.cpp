@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <map>
 
 #include "chart/view/widget/map_view_widget.h"
@@ -69,6 +70,37 @@ TEST(QtControls, ReachWidgetsByNameAndIgnoreUnknownNames) {
     EXPECT_FALSE(controls.IsChecked("ckNothing"));
     EXPECT_EQ(controls.Text("ckNothing"), "");
     EXPECT_EQ(controls.Value("ckNothing"), 0);
+}
+
+// A control found once is kept, but never past its life, its name or its
+// place below the root: each case leaves another widget (or none) to reach.
+TEST(QtControls, AKeptControlGivesWayWhenItGoesIsRenamedOrMovedOut) {
+    QWidget root;
+    root.setLayout(new QVBoxLayout);
+    QWidget elsewhere;
+    elsewhere.setLayout(new QVBoxLayout);
+    mainwindow::QtControls controls(root);
+    struct Case {
+        const char* what;
+        std::function<void(QCheckBox*)> change;
+    };
+    const Case cases[] = {
+        {"deleted", [](QCheckBox* kept) { delete kept; }},
+        {"renamed", [](QCheckBox* kept) { kept->setObjectName("ckOther"); }},
+        {"moved out", [&elsewhere](QCheckBox* kept) { kept->setParent(&elsewhere); }},
+    };
+    for (const Case& c : cases) {
+        auto* kept = Named<QCheckBox>(&root, "ckHide");
+        kept->setChecked(true);
+        ASSERT_TRUE(controls.IsChecked("ckHide")) << c.what;
+        c.change(kept);
+        EXPECT_FALSE(controls.Has("ckHide")) << c.what;
+        auto* next = Named<QCheckBox>(&root, "ckHide");
+        EXPECT_FALSE(controls.IsChecked("ckHide")) << c.what;
+        next->setChecked(true);
+        EXPECT_TRUE(controls.IsChecked("ckHide")) << c.what;
+        delete next;
+    }
 }
 
 TEST(QtControls, ToolBarButtonsAreShownAndHiddenThroughTheirBar) {

@@ -2,10 +2,13 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
 
 #include "chart/manager/scene_drawing.h"
+#include "chart/view/widget/frame_fingerprint.h"
 
 namespace chart::view {
 
@@ -52,14 +55,50 @@ void MapViewWidget::UpdateCoveredMargins() {
     covered_.store(part(m.left, 0) | part(m.top, 1) | part(m.right, 2) | part(m.bottom, 3));
 }
 
-void MapViewWidget::OnTimer() {
-    UpdateCoveredMargins();
-    if (repaint_.exchange(false) || view_) update();
+// The danger highlights and the marker drawn over the scene change without a
+// request: the tick looks whether the picture would differ from the shown one.
+bool MapViewWidget::CoverMayHaveChanged() {
+    // Asking the window system point by point costs a round trip each.
+    constexpr int kTicksBetweenProbes = 10;
+    uint64_t key = 1469598103934665603ull;
+    const auto mix = [&key](int64_t v) { key = (key ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
+    const QRect own(mapToGlobal(QPoint(0, 0)), size());
+    for (const int v : {own.x(), own.y(), own.width(), own.height(), isVisible() ? 1 : 0}) mix(v);
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (!w->isVisible()) continue;
+        const QRect frame = w->frameGeometry();
+        for (const int v : {frame.x(), frame.y(), frame.width(), frame.height(), static_cast<int>(w->flags())}) mix(v);
+        mix(reinterpret_cast<std::intptr_t>(w));
+    }
+    mix(reinterpret_cast<std::intptr_t>(QGuiApplication::focusWindow()));
+    if (key == coverKey_ && ++ticksSinceProbe_ < kTicksBetweenProbes) return false;
+    coverKey_ = key;
+    ticksSinceProbe_ = 0;
+    return true;
 }
 
-void MapViewWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void MapViewWidget::OnTimer() {
+    if (CoverMayHaveChanged()) UpdateCoveredMargins();
+    if (repaint_.exchange(false) || (view_ && (!shownKnown_ || Fingerprint() != shown_))) update();
+}
+
+uint64_t MapViewWidget::Fingerprint() {
+    FrameFingerprint fingerprint(size(), logicalDpiY());
+    QPainter painter(&fingerprint);
+    PaintOn(painter);
+    painter.end();
+    return fingerprint.Value();
+}
+
+void MapViewWidget::PaintOn(QPainter& painter) {
     if (!view_ || view_->Renderer().Paint(&painter) != 0) painter.fillRect(rect(), palette().window());
+}
+
+void MapViewWidget::paintEvent(QPaintEvent* event) {
+    shownKnown_ = QRegion(rect()).subtracted(event->region()).isEmpty();
+    if (shownKnown_) shown_ = Fingerprint();
+    QPainter painter(this);
+    PaintOn(painter);
 }
 
 void MapViewWidget::resizeEvent(QResizeEvent* event) {

@@ -8,11 +8,14 @@
 // the widget's timer; nothing else reaches the widget from another thread.
 // The margins that other top-level windows (the floating lists) cover are
 // probed on the widget's thread at each tick and handed to the view's
-// drawing thread in one atomic word.
+// drawing thread in one atomic word. A tick repaints only when the picture
+// changed: it paints on a fingerprint first (no pixel touched) and compares
+// it with the one of the picture on the screen.
 
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <cstdint>
 
 #include "chart/view/map_view.h"
 
@@ -35,6 +38,13 @@ public:
     // Probes the main window's part under this widget for other top-level
     // windows (widget's thread only; the timer calls it).
     void UpdateCoveredMargins();
+    // True when the program's windows over this one may have moved since the
+    // last probe (their places, or a second gone by for a change of their
+    // stacking alone): the tick probes only then.
+    bool CoverMayHaveChanged();
+
+    // The fingerprint of what a paint would draw now.
+    uint64_t Fingerprint();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +52,7 @@ protected:
 
 private:
     void OnTimer();
+    void PaintOn(QPainter& painter);
 
     MapView* view_ = nullptr;
     QTimer timer_;
@@ -50,6 +61,13 @@ private:
     std::atomic<bool> repaint_{false};
     // left, top, right, bottom: 16 bits each, low to high.
     std::atomic<uint64_t> covered_{0};
+    // What the last probe saw of the windows, and the ticks since.
+    uint64_t coverKey_ = 0;
+    int ticksSinceProbe_ = 0;
+    // The fingerprint of the picture on the screen; none after a paint of a
+    // part only (the rest shows an older one).
+    uint64_t shown_ = 0;
+    bool shownKnown_ = false;
 };
 
 }  // namespace chart::view

@@ -16,6 +16,7 @@
 #include "display/map_config.h"
 #include "programs/pelvo3/context/program_display_control.h"
 #include "display/map_configs.h"
+#include "chart/view/widget/frame_fingerprint.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/commands/ebl_vrm.h"
@@ -281,7 +282,9 @@ void ProgramOverlay::MainTick() {
     if (!window_) return;
     AdvanceCursorWhileDrawing();
     cyclicPending_ = true;
-    window_->Overlay().update();
+    // The pass runs each cycle (the track records in it); the window
+    // repaints when its picture changed.
+    window_->Overlay().RepaintIfChanged();
     readouts_.Refresh();  // the own ship moved
 }
 
@@ -715,11 +718,21 @@ void ProgramOverlay::Paint(QPainter& widgetPainter) {
     lastMeasures_ = m;
     const int scheme = context_.records.settings.colourScheme;
     const overlay::OverlayColours colours = OverlayColoursOf(scheme);
-    if (work_.size() != size) work_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    work_.fill(Qt::transparent);
+    // On a fingerprint the pass paints straight on it: a picture composed
+    // first would count as new at every pass.
+    const bool fingerprint = chart::view::FrameFingerprint::Records(widgetPainter);
+    if (!fingerprint) {
+        if (work_.size() != size) work_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        work_.fill(Qt::transparent);
+    }
     // The pass's edge: a failing layer ends this pass only; the next one runs again.
     try {
         FillInputs();
+        if (fingerprint) {
+            widgetPainter.setFont(QFont());
+            pass_.Paint(widgetPainter, view, m, colours, state_, cyclic, nullptr, nullptr, nullptr);
+            return;
+        }
         QPainter painter(&work_);
         pass_.Paint(painter, view, m, colours, state_, cyclic, nullptr, nullptr, nullptr);
     } catch (...) {

@@ -349,8 +349,9 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     dialogHooks.shownChanged = [this](bool shown) { functionKeys_->keypadTextMode = shown ? 1 : 0; };
     dialog_ = std::make_unique<interaction::ui::PositionDialog>(position_, dialogHooks, &window);
 
-    // The keypads and the tap timing of the function keys, every 20 ms.
-    keypadPoll_.setInterval(20);
+    // The keypads and the tap timing of the function keys, every 20 ms
+    // while there is work (PaceKeypadPoll).
+    keypadPoll_.setInterval(kKeypadPollMs);
     connect(&keypadPoll_, &QTimer::timeout, this, [this] { PollKeypads(); });
     keypadPoll_.start();
 
@@ -541,11 +542,18 @@ void ProgramInteraction::SwitchAutoPicture() {
 
 void ProgramInteraction::HookAutoButtons() {
     if (!window_) return;
-    for (const char* name : {"AutoBtn", "AutoBtn2"})
-        if (auto* button = window_->findChild<QAbstractButton*>(name); button && !button->property(kAutoPicture).isValid()) {
+    const char* const names[] = {"AutoBtn", "AutoBtn2"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        // A button hooked before is not looked for again while it lives.
+        QPointer<QAbstractButton>& hooked = autoButtons_[i];
+        if (hooked && hooked->objectName() == QLatin1String(names[i])) continue;
+        auto* button = window_->findChild<QAbstractButton*>(names[i]);
+        if (button && !button->property(kAutoPicture).isValid()) {
             button->setProperty(kAutoPicture, kAutoFollowingPicture);
             button->installEventFilter(this);
         }
+        hooked = button;
+    }
 }
 
 void ProgramInteraction::FollowBearingHint() {

@@ -7,7 +7,9 @@
 // dialog and service mode with the start-up watchdog run here.
 
 #include <QObject>
+#include <QAbstractButton>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -106,6 +108,8 @@ public:
     interaction::KeyHandler* Keys() { return keys_.get(); }
     interaction::EditCommands* Commands() { return commands_.get(); }
     interaction::FunctionKeyboard* FunctionKeys() { return functionKeys_.get(); }
+    // The keypad poll's interval now: 20 ms while it has work, slower idle.
+    int KeypadPollMs() const { return keypadPoll_.interval(); }
     interaction::PositionEntry& Position() override { return position_; }
     interaction::ui::PositionDialog* PositionDialog() override { return dialog_.get(); }
     void NoteChartMoved() override {
@@ -216,6 +220,7 @@ private:
     void PaintLayer(QPainter& painter);
     void PaintEditLayers(QPainter& painter);
     void PollKeypads();
+    void PaceKeypadPoll();
     bool RunToolbarCommand(const std::string& name);
     // The commands of the keys, the function keyboard and the keypads that
     // act on the chart, the tool bar's lists and the monitor (program_key_commands.cpp).
@@ -276,10 +281,14 @@ private:
     std::unique_ptr<interaction::ui::PositionDialog> dialog_;
     interaction::ui::ScreenTestPanel* screenTest_ = nullptr;  // owned by the main window
     QTimer keypadPoll_;
+    static constexpr int kKeypadPollMs = 20;
+    static constexpr int kIdleKeypadPollMs = 500;
     qint64 watchdogPid_ = 0;
     win::EdgeFailures paintFailures_{"editing overlays"};
     userobjects::PointListTarget pointListTarget_;
     bool bearingHintShown_ = false;  // the bearing tool as the hint panel last followed it
+    // The Auto buttons hooked so far (the window may make them after the start).
+    QPointer<QAbstractButton> autoButtons_[2];
     // The event mark of the keys and the keypads: on while its bearing runs;
     // the stored mark a second press within the countdown deletes.
     mainwindow::eblvrm::EventMarkState eventMark_;

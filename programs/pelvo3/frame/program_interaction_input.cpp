@@ -83,12 +83,23 @@ void ProgramInteraction::PollKeypads() {
         }
     }
     WriteBackMonitoring();
+    PaceKeypadPoll();
+}
+
+// The 20 ms rate while a keypad is loaded or a key's timing runs; else a
+// slow look for a keypad loaded later, and a function key brings the rate back.
+void ProgramInteraction::PaceKeypadPoll() {
+    const panels::PanelLibraries& panels = context_.sensors.panels;
+    const bool busy = panels.hasKeypad(1) || panels.hasKeypad(2) || (functionKeys_ && functionKeys_->Timing());
+    const int interval = busy ? kKeypadPollMs : kIdleKeypadPollMs;
+    if (keypadPoll_.interval() != interval) keypadPoll_.setInterval(interval);
 }
 
 void ProgramInteraction::HandleFunctionKey(int code) {
     if (!functionKeys_) return;
     Sync();
     functionKeys_->HandleFunctionKey(code);
+    PaceKeypadPoll();
     WriteBackMonitoring();
     if (window_) window_->Overlay().update();
 }

@@ -42,6 +42,12 @@ void PaintPanel(QWidget* panel, int colourScheme) {
     panel->setPalette(p);
 }
 
+// The panel OpenWaypointPanel made, a child of the window itself: found
+// among the window's own children, as the overlay asks for it each cycle.
+QWidget* MadePanel(QMainWindow& window) {
+    return window.findChild<QWidget*>(kPanelName, Qt::FindDirectChildrenOnly);
+}
+
 void ApplyPanelChange(QMainWindow& window, std::optional<bool> change, int colourScheme) {
     if (!change) return;
     QWidget* panel = OpenWaypointPanel(window, colourScheme);
@@ -56,7 +62,7 @@ void ApplyPanelChange(QMainWindow& window, std::optional<bool> change, int colou
 }  // namespace
 
 QWidget* OpenWaypointPanel(QMainWindow& window, int colourScheme) {
-    if (auto* panel = window.findChild<QWidget*>(kPanelName)) return panel;
+    if (auto* panel = MadePanel(window)) return panel;
     auto* panel = new QFrame(&window);
     panel->setObjectName(kPanelName);
     panel->setFrameShape(QFrame::Panel);
@@ -91,7 +97,7 @@ void FillDrawnRouteDefaults(shell::R_typ* route, const shell::SettingsRecord& se
 }
 
 void UpdateOpenWaypointPanel(QMainWindow& window, const shell::R_typ* activeRoute, int colourScheme) {
-    const QWidget* panel = window.findChild<QWidget*>(kPanelName);
+    const QWidget* panel = MadePanel(window);
     const bool shown = panel && panel->isVisible();
     ApplyPanelChange(window, interaction::OpenWaypointPanelChange(activeRoute, shown), colourScheme);
 }
@@ -123,7 +129,7 @@ void PaintProgramEditOverlay(QPainter& painter, ProgramContext& context, QMainWi
         in.targetWaypoint = monitor->state().fromWaypoint;
         in.inTurn = monitor->state().inTurn ? 1 : 0;
     }
-    const QWidget* panel = window.findChild<QWidget*>(kPanelName);
+    const QWidget* panel = MadePanel(window);
     in.openWaypointPanelShown = panel && panel->isVisible();
 
     // The pass's font from its layer 15 on: the labels of the edited legs as the chart's.

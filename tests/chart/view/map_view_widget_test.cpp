@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "chart/view/widget/map_view_widget.h"
@@ -192,6 +196,104 @@ TEST(MapViewWidget, FloatingWindowOverTheChartGivesCoveredMargins) {
     EXPECT_NEAR(y, 200, 2);
     view.Renderer().StopBackgroundDraw();
     chartWidget->SetView(nullptr);
+}
+
+// The widget's tick repaints only a picture that changed: idle over a drawn
+// scene it paints nothing, and a marker that moves without a request (as
+// the marker and the danger highlights do) is painted at the next ticks.
+TEST(MapViewWidget, TickRepaintsOnlyAChangedPicture) {
+    DemoDatabase demo;
+    std::string why;
+    if (!demo.Open(&why)) GTEST_SKIP() << why;
+    class CountingWidget : public chart::view::MapViewWidget {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent* e) override {
+            ++paints;
+            chart::view::MapViewWidget::paintEvent(e);
+        }
+    };
+    CountingWidget widget;
+    widget.resize(400, 300);
+    chart::view::MapView view;
+    widget.SetView(&view);
+    ASSERT_EQ(view.Init(&widget, chart::view::kMapViewMain), 1);
+    std::atomic<int> markerX{-1};
+    view.Renderer().SetMarkerPainter([&markerX](chart::view::MapView&, QPainter& dc, chartkernel::GeoCanvas&) {
+        const int x = markerX.load();
+        if (x < 0) return;
+        dc.resetTransform();
+        dc.fillRect(x, 100, 10, 10, Qt::magenta);
+    });
+    AttachView(view, demo.db.Get(), DemoValues(30000));
+    widget.show();
+    ASSERT_TRUE(WaitFor([&] {
+        QApplication::processEvents();
+        return view.Renderer().SwapCount() >= 1 && view.Renderer().IsIdle() &&
+               view.Renderer().FrontSceneImage().size() == QSize(400, 300);
+    }));
+    const auto runFor = [](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    runFor(400);  // the last requested paints
+    const int settled = widget.paints;
+    runFor(600);
+    EXPECT_EQ(widget.paints, settled) << "an unchanged picture is painted again";
+
+    markerX = 50;
+    runFor(400);
+    EXPECT_GT(widget.paints, settled);
+    EXPECT_EQ(widget.grab().toImage().pixel(55, 105) & 0xFFFFFF, QColor(Qt::magenta).rgb() & 0xFFFFFF);
+    runFor(300);
+    const int shownAt50 = widget.paints;
+    markerX = 200;
+    runFor(400);
+    EXPECT_GT(widget.paints, shownAt50);
+    const QImage moved = widget.grab().toImage();
+    EXPECT_EQ(moved.pixel(205, 105) & 0xFFFFFF, QColor(Qt::magenta).rgb() & 0xFFFFFF);
+    EXPECT_NE(moved.pixel(55, 105) & 0xFFFFFF, QColor(Qt::magenta).rgb() & 0xFFFFFF);
+    view.Renderer().StopBackgroundDraw();
+}
+
+// The widget's tick probes the windows over it only when one moved, came or
+// went (or once a second): a floating window brought over the chart is in
+// the margins within a few ticks, and out of them once it goes.
+TEST(MapViewWidget, TheTickProbesTheMarginsAgainWhenAWindowMoves) {
+    QWidget mainWindow(nullptr, Qt::FramelessWindowHint);
+    mainWindow.setGeometry(0, 0, 900, 650);
+    auto* chartWidget = new chart::view::MapViewWidget(&mainWindow);
+    chartWidget->setGeometry(100, 50, 600, 400);
+    mainWindow.show();
+    QWidget floating(nullptr, Qt::FramelessWindowHint);
+    const auto right = [chartWidget] { return chartWidget->GetCoveredMargins().right; };
+    const auto ticksUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (done()) return clock.elapsed();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return qint64{-1};
+    };
+    floating.setGeometry(500, 0, 400, 650);
+    floating.show();
+    const qint64 came = ticksUntil([&] { return right() == 200; });
+    EXPECT_GE(came, 0);
+    EXPECT_LT(came, 900);
+    floating.move(600, 0);
+    const qint64 moved = ticksUntil([&] { return right() == 100; });
+    EXPECT_GE(moved, 0);
+    EXPECT_LT(moved, 900);
+    floating.hide();
+    EXPECT_GE(ticksUntil([&] { return right() == 0; }), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QTreeView>
@@ -30,6 +31,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/geodesy/geodesy.h"
 #include "support/view_wait.h"
+#include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
 #include "platform/sound/mixer.h"
 #include "programs/pelvo3/fresh_program.h"
@@ -148,6 +150,34 @@ TEST_F(ProgramRun, TheStartTakesTheScreenTheToolBarTheAlarmStepTheZoneAndTheTrac
     });
     ::unsetenv("TZ");
     tzset();
+}
+
+// Idle, the main cycle paints neither the chart nor its overlay again; a
+// layer whose picture changes without asking for a paint (as a ship or a
+// target moves) is painted within the next cycles.
+TEST_F(ProgramRun, IdleTheChartIsPaintedAgainOnlyWhenItsPictureChanges) {
+    int idlePaints = -1, paintsAfterChange = 0;
+    QRgb shown = 0;
+    Run([&](RunningProgram& p) {
+                  ASSERT_TRUE(Started(p));
+                  mainwindow::ChartOverlay& overlay = p.window.Overlay();
+                  int markX = -1;
+                  overlay.AddLayer("test mark", 100000, [&markX](QPainter& painter) {
+                      if (markX >= 0) painter.fillRect(markX, 100, 12, 12, Qt::magenta);
+                  });
+                  runningprogram::Wait(2000);
+                  PaintCounter overlayPaints(overlay), chartPaints(p.window.ChartArea());
+                  runningprogram::Wait(1500);
+                  idlePaints = overlayPaints.paints + chartPaints.paints;
+                  markX = 200;
+                  runningprogram::Wait(500);
+                  paintsAfterChange = overlayPaints.paints;
+                  shown = p.window.ChartArea().grab().toImage().pixel(206, 106);
+                  overlay.Remove("test mark");
+              });
+    EXPECT_EQ(idlePaints, 0);
+    EXPECT_GT(paintsAfterChange, 0);
+    EXPECT_EQ(shown & 0xFFFFFF, QColor(Qt::magenta).rgb() & 0xFFFFFF);
 }
 
 // The mini view's new picture brings the mini map back over it at the next

@@ -141,6 +141,43 @@ TEST(MonitorPanelWindowTest, ShowsTheRowsTheBarAndTheArrow) {
     EXPECT_EQ(image.pixelColor(tipX, arrow.y() + 22 - 17), window.palette().color(QPalette::WindowText));
 }
 
+// The cycle shows its view ten times a second: an unchanged view paints
+// nothing again, a changed figure or bar is on the panel at once.
+TEST(MonitorPanelWindowTest, AnUnchangedViewIsNotPaintedAgainAChangedOneIs) {
+    class PaintCounter : public QObject {
+    public:
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    };
+    Monitored m;
+    MonitorPanelModel model;
+    model.Update(*m.route, m.state, m.Texts(), m.options);
+    ui::MonitorPanelWindow window;
+    window.Show(model.view());
+    window.show();
+    QApplication::processEvents();
+    PaintCounter bar;
+    window.crossTrackBar()->installEventFilter(&bar);
+    for (int tick = 0; tick < 3; ++tick) {
+        window.Show(model.view());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(bar.paints, 0);
+
+    MonitorPanelView moved = model.view();
+    moved.crossTrackBar = -0.5f;
+    ASSERT_FALSE(moved.rows.empty());
+    moved.rows[0].value = "changed";
+    window.Show(moved);
+    QApplication::processEvents();
+    EXPECT_GT(bar.paints, 0);
+    EXPECT_FLOAT_EQ(window.shown().crossTrackBar, -0.5f);
+    EXPECT_EQ(window.value(0)->text(), "changed");
+}
+
 // The waypoint information splits before its first ">" (else its first "<").
 TEST(MonitorPanelModelTest, InformationLinesBreakBeforeTheFirstArrow) {
     struct Case {

@@ -247,14 +247,24 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
         drawn3.wp[i].legLength = 0.06f;
     }
     interaction::InteractionState& s = interaction.State();
+    // The edited route as the program keeps it (the cycle's pass syncs the
+    // interaction's state from it).
+    context.records.editedRoute = &drawn3;
     s.editedRoute = &drawn3;
     s.pointCount = 2;
     overlay.MainTick();
+    // The click places the third waypoint (until then the cycle's pass let it
+    // follow the pointer), and the cursor goes ahead of it from there.
+    const GeoPoint placed{deg2nrm(10.619), deg2nrm(58.895)};
+    drawn3.wp[2].lon = placed.lon;
+    drawn3.wp[2].lat = placed.lat;
+    drawn3.wp[1].legCourse = 90;
+    drawn3.wp[1].legLength = 0.06f;
     s.pointCount = 3;
     overlay.MainTick();
     ASSERT_EQ(moves.size(), 1u);
     GeoPoint ahead;
-    DirPosComputation(GeoPoint{drawn3.wp[2].lon, drawn3.wp[2].lat}, &ahead, M_PI / 2, 0.01);
+    DirPosComputation(placed, &ahead, M_PI / 2, 0.01);
     int32_t ax = 0, ay = 0;
     view.ToScreen(ahead, &ax, &ay);
     EXPECT_LE((moves[0] - QPoint(ax, ay)).manhattanLength(), 1);
@@ -264,6 +274,7 @@ TEST(ProgramOverlayOwnShip, DrawnAtTheReferencePositionTheViewWasGiven) {
     overlay.MainTick();
     EXPECT_EQ(moves.size(), 1u);
     s.editedRoute = nullptr;
+    context.records.editedRoute = nullptr;
     s.pointCount = 0;
     overlay.Stop();
     context.userObjects = nullptr;

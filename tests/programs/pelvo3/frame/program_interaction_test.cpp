@@ -649,6 +649,35 @@ TEST_F(InteractionRun, TheToolBarHidesAwayFromItsEdge) {
     EXPECT_TRUE(bar->isVisible());
 }
 
+// With no keypad the key cycle slows while nothing is timed, and a function
+// key brings back its 20 ms rate: the key's hold runs out in a third of a
+// second, so the same key acts again, and the tap window after it closes.
+TEST_F(InteractionRun, AFunctionKeyBringsBackTheKeyRateForItsTiming) {
+    if (!DemoBuilt()) GTEST_SKIP() << "demo exchange set not built: " << BundledDemoEncRoot();
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    using Clock = std::chrono::steady_clock;
+    const auto idleUntil = Clock::now() + std::chrono::milliseconds(1200);
+    testsupport::RunEventsUntil([&] { return Clock::now() >= idleUntil; });  // the cycle has slowed
+    // A keypad loaded by an earlier test keeps the key rate, as it should.
+    const panels::PanelLibraries& panels = context.sensors.panels;
+    if (panels.hasKeypad(1) || panels.hasKeypad(2)) GTEST_SKIP() << "a keypad is loaded: the rate stays";
+    interaction::FunctionKeyboard& keys = *interaction->FunctionKeys();
+    ASSERT_FALSE(keys.Timing());
+    const int idleMs = interaction->KeypadPollMs();
+    EXPECT_GT(idleMs, 20);
+    context.records.settings.f1Sel = 12;  // "Chart selection 2"
+    interaction->HandleFunctionKey(12);
+    EXPECT_GT(keys.functionKeyHold, 0);
+    EXPECT_EQ(interaction->KeypadPollMs(), 20);
+    const auto start = Clock::now();
+    ASSERT_TRUE(testsupport::RunEventsUntil([&keys] { return keys.functionKeyHold == 0; }));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_GT(keys.tapWindow, 0);
+    ASSERT_TRUE(testsupport::RunEventsUntil([&keys] { return !keys.Timing(); }));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(testsupport::RunEventsUntil([this, idleMs] { return interaction->KeypadPollMs() == idleMs; }));
+}
+
 // The keys F1 and F2 carry out the actions stored for them (the function-key
 // panel's choice): the function keyboard's F1 and F2, and Shift+F1 of the
 // keyboard while a keypad is in use; a stored action changed later is the
