@@ -51,16 +51,9 @@ namespace {
 
 class ProgramRouteCheckRun : public runningprogram::WatchedProgramTest {
 protected:
-    static void Mouse(QWidget& area, QEvent::Type type, QPoint at, Qt::MouseButton button) {
-        const Qt::MouseButton pressed = type == QEvent::MouseMove ? Qt::NoButton : button;
-        QMouseEvent event(type, QPointF(at), area.mapToGlobal(QPointF(at)), pressed,
-                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&area, &event);
-    }
+    // A click on the chart, and what it raised run.
     static void Click(RunningProgram& p, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget& area = p.window.ChartArea();
-        for (QEvent::Type t : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            Mouse(area, t, at, button);
+        WatchedProgramTest::Click(p, at, button);
         Settle();
     }
     // The results window once it lists the finished check's rows.
