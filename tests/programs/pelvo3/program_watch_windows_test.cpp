@@ -152,7 +152,10 @@ protected:
         p.window.activateWindow();
         QWidget& chart = p.window.ChartArea();
         chart.setFocus(Qt::OtherFocusReason);
-        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &chart;
+        // A notice of the start that shows late (under load) may hold the
+        // focus: the key is the main window's all the same.
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* to = focus && p.window.isAncestorOf(focus) ? focus : &chart;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(to, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
