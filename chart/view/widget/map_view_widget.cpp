@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "chart/manager/scene_drawing.h"
 #include "chart/view/widget/frame_fingerprint.h"
@@ -55,28 +56,30 @@ void MapViewWidget::UpdateCoveredMargins() {
     covered_.store(part(m.left, 0) | part(m.top, 1) | part(m.right, 2) | part(m.bottom, 3));
 }
 
-// The danger highlights and the marker drawn over the scene change without a
-// request: the tick looks whether the picture would differ from the shown one.
+// The windows over the chart move without telling it: their places (and the
+// focus, for a change of their stacking) are compared at each tick, and the
+// window system is asked only when they moved or a second has gone by.
 bool MapViewWidget::CoverMayHaveChanged() {
     // Asking the window system point by point costs a round trip each.
     constexpr int kTicksBetweenProbes = 10;
-    uint64_t key = 1469598103934665603ull;
-    const auto mix = [&key](int64_t v) { key = (key ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
+    std::vector<qintptr> seen;
     const QRect own(mapToGlobal(QPoint(0, 0)), size());
-    for (const int v : {own.x(), own.y(), own.width(), own.height(), isVisible() ? 1 : 0}) mix(v);
+    seen.insert(seen.end(), {own.x(), own.y(), own.width(), own.height(), isVisible() ? 1 : 0});
     for (const QWindow* w : QGuiApplication::topLevelWindows()) {
         if (!w->isVisible()) continue;
         const QRect frame = w->frameGeometry();
-        for (const int v : {frame.x(), frame.y(), frame.width(), frame.height(), static_cast<int>(w->flags())}) mix(v);
-        mix(reinterpret_cast<std::intptr_t>(w));
+        seen.insert(seen.end(), {frame.x(), frame.y(), frame.width(), frame.height(), static_cast<qintptr>(w->flags()),
+                                 reinterpret_cast<qintptr>(w)});
     }
-    mix(reinterpret_cast<std::intptr_t>(QGuiApplication::focusWindow()));
-    if (key == coverKey_ && ++ticksSinceProbe_ < kTicksBetweenProbes) return false;
-    coverKey_ = key;
+    seen.push_back(reinterpret_cast<qintptr>(QGuiApplication::focusWindow()));
+    if (seen == coverSeen_ && ++ticksSinceProbe_ < kTicksBetweenProbes) return false;
+    coverSeen_ = std::move(seen);
     ticksSinceProbe_ = 0;
     return true;
 }
 
+// The danger highlights and the marker drawn over the scene change without a
+// request: the tick looks whether the picture would differ from the shown one.
 void MapViewWidget::OnTimer() {
     if (CoverMayHaveChanged()) UpdateCoveredMargins();
     if (repaint_.exchange(false) || (view_ && (!shownKnown_ || Fingerprint() != shown_))) update();

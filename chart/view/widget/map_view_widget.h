@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "chart/view/map_view.h"
 
@@ -62,7 +63,7 @@ private:
     // left, top, right, bottom: 16 bits each, low to high.
     std::atomic<uint64_t> covered_{0};
     // What the last probe saw of the windows, and the ticks since.
-    uint64_t coverKey_ = 0;
+    std::vector<qintptr> coverSeen_;
     int ticksSinceProbe_ = 0;
     // The fingerprint of the picture on the screen; none after a paint of a
     // part only (the rest shows an older one).
