@@ -44,12 +44,19 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
     return out;
 }
 
+// GDAL's own tables. Where GDAL is not loaded yet they are looked for where
+// it keeps them (GDAL_DATA, then the system's folder) first: an object
+// query of a program that never imported loads no GDAL for them.
 std::string FindGdalTable(const char* file) {
-    const char* found = gdal::CPLFindFile("gdal", file);
-    if (found) return found;
-    std::string fallback = std::string("/usr/share/gdal/") + file;
-    std::ifstream probe(fallback);
-    return probe ? fallback : std::string();
+    const auto readable = [](const std::string& path) { return !path.empty() && std::ifstream(path).good(); };
+    if (!gdal::Tried()) {
+        const char* data = std::getenv("GDAL_DATA");
+        for (const std::string& folder : {std::string(data ? data : ""), std::string("/usr/share/gdal")})
+            if (!folder.empty() && readable(folder + "/" + file)) return folder + "/" + file;
+    }
+    if (const char* found = gdal::CPLFindFile("gdal", file)) return found;
+    const std::string fallback = std::string("/usr/share/gdal/") + file;
+    return readable(fallback) ? fallback : std::string();
 }
 
 namespace {
