@@ -12,20 +12,9 @@
 
 namespace {
 
-QProcessEnvironment Pelvo3Environment(const std::filesystem::path& home, int exitAfterMs) {
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PELVO3_HOME", QString::fromStdString(home.string()));
-    env.insert("PELVO3_RUNTIME_DIR", QString::fromStdString(home.string()));
-    env.insert("PELVO3_EXIT_AFTER_MS", QString::number(exitAfterMs));
-    // The small demo harmonics file, not whatever tide data the machine has.
-    env.insert("PELVO_TIDE_FILE", PELVO_DEMO_TIDE_FILE);
-    return env;
-}
-
 int RunPelvo3(const std::filesystem::path& home) {
     QProcess process;
-    process.setProcessEnvironment(Pelvo3Environment(home, 200));
+    process.setProcessEnvironment(testsupport::Pelvo3Environment(home, 200));
     process.start(PELVO3_EXE, {});
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -46,7 +35,7 @@ TEST(Pelvo3Program, FreshFolderIsSeededAndNothingIsSavedWithoutMmsi) {
 TEST(Pelvo3Program, ASaveHeldBackForTheMmsiIsLogged) {
     testsupport::TempDir home;
     QProcess process;
-    process.setProcessEnvironment(Pelvo3Environment(home.path(), 200));
+    process.setProcessEnvironment(testsupport::Pelvo3Environment(home.path(), 200));
     process.start(PELVO3_EXE, {"/NOSPLASH"});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString said = QString::fromLocal8Bit(process.readAllStandardError());
@@ -90,7 +79,7 @@ TEST(Pelvo3Program, SettingsSurviveTwoRuns) {
 TEST(Pelvo3Program, SecondInstanceEndsAtOnce) {
     testsupport::TempDir home;
     QProcess first;
-    first.setProcessEnvironment(Pelvo3Environment(home.path(), 60000));
+    first.setProcessEnvironment(testsupport::Pelvo3Environment(home.path(), 60000));
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(PELVO3_EXE, {"/NOSPLASH"});
     ASSERT_TRUE(first.waitForStarted(10000));
@@ -100,7 +89,7 @@ TEST(Pelvo3Program, SecondInstanceEndsAtOnce) {
     ASSERT_TRUE(std::filesystem::exists(home.file("Kestra.socket")));
 
     QProcess second;
-    second.setProcessEnvironment(Pelvo3Environment(home.path(), 60000));
+    second.setProcessEnvironment(testsupport::Pelvo3Environment(home.path(), 60000));
     second.start(PELVO3_EXE, {});
     ASSERT_TRUE(second.waitForFinished(20000)) << "the second instance did not end";
     EXPECT_EQ(second.exitCode(), 0);
@@ -119,7 +108,7 @@ TEST(Pelvo3Program, DamagedBlockStillReachesItsWindow) {
     home.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
     home.write("dta4.res", std::string(300, 'x'));
     QProcess process;
-    process.setProcessEnvironment(Pelvo3Environment(home.path(), 1500));
+    process.setProcessEnvironment(testsupport::Pelvo3Environment(home.path(), 1500));
     process.start(PELVO3_EXE, {});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
@@ -136,7 +125,7 @@ TEST(Pelvo3Program, NoChartDatabaseStillReachesItsWindow) {
     testsupport::TempDir noCharts;
     home.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
     QProcess process;
-    QProcessEnvironment env = Pelvo3Environment(home.path(), 1500);
+    QProcessEnvironment env = testsupport::Pelvo3Environment(home.path(), 1500);
     env.insert("PELVO3_DEMO_ENC_ROOT", QString::fromStdString((noCharts.path() / "ENC_ROOT").string()));
     process.setProcessEnvironment(env);
     process.start(PELVO3_EXE, {});
