@@ -36,7 +36,7 @@
 // - the window's picture (8.3): the bench's, as the window's own buffer in
 //   the program.
 // - heap_free_MB (~23): freed room the allocator's heaps keep for the next
-//   pass's temporaries. heaps: their count, at most four (mallopt where the
+//   pass's temporaries. heaps: their count, at most eight (mallopt where the
 //   paint workers start); a single heap held 9 MB less at the peak, with
 //   every paint helper then taking the one heap's lock.
 // - the rest of heap_MB (~60): the cells as read, which the database keeps

@@ -75,7 +75,7 @@ struct PaintWorkers::State {
 
 namespace {
 
-constexpr int kHeaps = 4;
+constexpr int kHeaps = 8;
 
 }  // namespace
 
@@ -90,7 +90,9 @@ PaintWorkers::PaintWorkers() : state_(new State) {
     // The C library gives a thread that finds its heap busy a heap of its
     // own, up to eight a core, and what one heap frees serves only that
     // heap: the workers' turns over an overview of 2 000 cells left some
-    // 500 MB freed but held across a dozen heaps. All threads share four.
+    // 500 MB freed but held across a dozen heaps. All threads share one a
+    // core at most: with four, the readers of a new scale's cells spent a
+    // third of their time waiting for a heap's lock.
     mallopt(M_ARENA_MAX, kHeaps);
 #endif
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
