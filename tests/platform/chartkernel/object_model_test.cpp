@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/chartkernel/chart_kernel.h"
+#include "platform/chartkernel/gdal_library.h"
 #include "platform/chartkernel/kernel_slots.h"
 #include "platform/chartkernel/s57_catalogue.h"
 
@@ -96,6 +97,16 @@ TEST(HeaderBlock, KeepsTheFieldsAtTheirOffsets) {
     EXPECT_EQ(back.id, info.id);
     b.resize(100);
     EXPECT_FALSE(ParseHeaderBlock(b, &back));
+}
+
+// The object catalogue an object query reads comes from GDAL's tables
+// without loading GDAL: a program that never imports never loads it.
+TEST(GdalClassTable, TheCatalogueIsReadWithoutLoadingGdal) {
+    if (gdal::Tried()) GTEST_SKIP() << "GDAL was loaded by an earlier test of this process";
+    if (FindGdalTable("s57attributes.csv").empty()) GTEST_SKIP() << "GDAL's S-57 tables are not installed";
+    const S57AttributeEntry* valsou = S57Catalogue::Instance().AttributeByCode(attr::VALSOU);
+    ASSERT_NE(valsou, nullptr);
+    EXPECT_FALSE(gdal::Tried());
 }
 
 // GDAL reads its class table with the common classes first: every class of
