@@ -862,11 +862,15 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         if (x.importance != y.importance) return x.importance > y.importance;
         return a < b;
     });
-    // Placed labels, and the marks they keep clear of, in a coarse grid of
-    // the scene for the overlap tests.
-    constexpr double kCell = 64.0;
-    const int columns = std::clamp(static_cast<int>(std::ceil(scene.width() / kCell)), 1, 1024);
-    const int rows = std::clamp(static_cast<int>(std::ceil(scene.height() / kCell)), 1, 1024);
+    // Placed labels, and the marks they keep clear of, in a grid of the
+    // scene for the overlap tests. Its cells are about a label's height: an
+    // overview of hundreds of cells with every sounding shown puts thousands
+    // of marks in each of a coarser grid's cells, which every label then
+    // went through (three fifths of such a redraw). A scene larger than a
+    // screen (a print) takes larger cells: at most 256 a side.
+    const double kCell = std::max(16.0, std::max(scene.width(), scene.height()) / 256.0);
+    const int columns = std::clamp(static_cast<int>(std::ceil(scene.width() / kCell)), 1, 256);
+    const int rows = std::clamp(static_cast<int>(std::ceil(scene.height() / kCell)), 1, 256);
     const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
     auto& grid = grid_;
     grid.resize(cells);
