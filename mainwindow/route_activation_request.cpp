@@ -4,8 +4,12 @@
 
 namespace mainwindow {
 
+bool ActivationWaits(const shell::RouteExchangeState& state) {
+    return state.pendingActivation && state.pendingActivationIndex >= 0;
+}
+
 bool TakePendingActivation(shell::RouteExchangeState& state, bool waypointError, bool activateEnabled) {
-    if (!state.pendingActivation || state.pendingActivationIndex < 0) return false;
+    if (!ActivationWaits(state)) return false;
     if (waypointError) {
         state.pendingActivation = false;
         state.pendingActivationIndex = -1;

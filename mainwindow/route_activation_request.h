@@ -14,6 +14,10 @@
 
 namespace mainwindow {
 
+// Whether a request with an index waits to be taken (the cycle reads the
+// panels only then).
+bool ActivationWaits(const shell::RouteExchangeState& state);
+
 // The 100 ms cycle's part. A request with an index is dropped when the
 // primary route shows a waypoint error; otherwise, once the activate
 // button is enabled, it is taken and true is answered: activate now.

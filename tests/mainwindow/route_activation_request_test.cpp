@@ -8,13 +8,16 @@ using namespace mainwindow;
 
 TEST(RouteActivationRequest, TheActivationStartsOnceAndSteersToAtLeastTheAnnouncedWaypoint) {
     shell::RouteExchangeState s;
+    EXPECT_FALSE(ActivationWaits(s));
     EXPECT_FALSE(TakePendingActivation(s, false, true));  // nothing asked
 
     s.pendingActivation = true;
     s.pendingActivationIndex = 3;
+    EXPECT_TRUE(ActivationWaits(s));
     EXPECT_FALSE(TakePendingActivation(s, false, false));  // the button cannot be pressed yet
     EXPECT_TRUE(s.pendingActivation);
     EXPECT_TRUE(TakePendingActivation(s, false, true));
+    EXPECT_FALSE(ActivationWaits(s));
     EXPECT_FALSE(TakePendingActivation(s, false, true));
 
     s.steeredWaypointIndex = 1;

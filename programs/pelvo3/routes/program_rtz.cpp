@@ -141,8 +141,7 @@ void ProgramRtz::ConnectMainWindow(mainwindow::MainWindow& window, bool transfer
 
 void ProgramRtz::Tick100ms() {
     // The panels are read only while an activation waits.
-    const shell::RouteExchangeState& exchange = context_.records.routeExchange;
-    if (!exchange.pendingActivation || exchange.pendingActivationIndex < 0) return;
+    if (!mainwindow::ActivationWaits(context_.records.routeExchange)) return;
     const bool error = waypointError && waypointError();
     const bool enabled = activateEnabled ? activateEnabled() : PrimaryCanBeActivated();
     if (!mainwindow::TakePendingActivation(context_.records.routeExchange, error, enabled)) return;
