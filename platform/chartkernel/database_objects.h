@@ -158,10 +158,11 @@ private:
     void forgetLoaded(const GUID& id);                  // under mu_
     void forgetAllLoaded();                             // under mu_: the cells read and their forms
     std::map<GUID, LoadedCell> loaded_;
-    // Small-scale forms made, one a cell, bounded by bytes: those of earlier
-    // drawing passes no one holds make way, least recently used first; a
-    // pass larger than the bound keeps its first cells, which the next pass
-    // of the same view finds again.
+    // Small-scale forms made, one a cell, within the room the databases share
+    // (it follows what the passes need): those of earlier drawing passes no
+    // one holds make way, least recently used first; a pass larger than the
+    // room keeps its first cells, which the next pass of the same view finds
+    // again.
     struct SmallForm {
         CellDataPtr cell;
         uint32_t scale = 0;  // serves this display scale and smaller
@@ -170,6 +171,8 @@ private:
         uint64_t pass = 0;
     };
     void keepSmallForm(const GUID& id, SmallForm form);  // under mu_
+    void dropSmallForm(std::map<GUID, SmallForm>::iterator form);  // under mu_
+    void dropSmallForms();                                         // under mu_
     std::map<GUID, SmallForm> smallForms_;
     uint64_t smallFormBytes_ = 0;
     uint64_t loadedBytes_ = 0;

@@ -15,6 +15,7 @@
 #include "platform/chartkernel/folder_lock.h"
 #include "platform/chartkernel/leftover_repair.h"
 #include "platform/chartkernel/manual_updates.h"
+#include "platform/chartkernel/room_for_need.h"
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/s57_cell_reader.h"
@@ -106,7 +107,10 @@ HRESULT DataSetPropertyOf(const DataSetInfo& info, const CellDataPtr& cell, int3
     }
 }
 
-GeoDatabase::~GeoDatabase() = default;
+GeoDatabase::~GeoDatabase() {
+    std::lock_guard<std::mutex> lock(mu_);
+    dropSmallForms();
+}
 
 HRESULT GeoDatabase::Fail(HRESULT hr, std::string text) {
     std::lock_guard<std::mutex> lock(errorMu_);
@@ -212,8 +216,7 @@ HRESULT GeoDatabase::Open(const char* name) {
 void GeoDatabase::forgetAllLoaded() {
     loaded_.clear();
     loadedBytes_ = 0;
-    smallForms_.clear();
-    smallFormBytes_ = 0;
+    dropSmallForms();
     versions_.clear();
 }
 
@@ -336,14 +339,58 @@ namespace {
 // whichever database it is of.
 std::atomic<uint64_t> lastVersion{0};
 
-// The small-scale forms' room. A form serves the passes that portray its
-// cell; an overview's redraws take the cells' kept items instead, so the
-// forms serve a visit to another scale, and as many as the room holds (some
-// thirty harbour cells') are read no more for it. Fixed, so that a view
-// costs the same on every machine of the memory the program needs (README).
-uint64_t SmallFormRoom() { return uint64_t{64} << 20; }
+// The small-scale forms' room, shared by the databases of the process. A
+// form serves the passes that portray its cell; an overview's redraws take
+// the cells' kept items instead, so the forms serve a visit to another
+// scale. A form serves a factor of two of scales, so the room follows what
+// the passes need (twice the largest of the last ones): each step of a zoom
+// at an overview of hundreds of harbour cells draws from their forms,
+// prepared already, instead of reading every cell again. The floor and the
+// ceiling are fixed, so that a view costs the same on every machine of the
+// memory the program needs (README).
+class SmallFormRoom {
+public:
+    static SmallFormRoom& Shared() {
+        static SmallFormRoom room;
+        return room;
+    }
+    void BeginPass() {
+        std::lock_guard<std::mutex> lock(mu_);
+        room_.BeginPass();
+    }
+    // A form the pass under way draws from (once a pass).
+    void Note(uint64_t bytes) {
+        std::lock_guard<std::mutex> lock(mu_);
+        room_.Note(bytes);
+    }
+    bool Fits(uint64_t bytes) {
+        std::lock_guard<std::mutex> lock(mu_);
+        return held_ + bytes <= room_.Room();
+    }
+    void Hold(uint64_t bytes) {
+        std::lock_guard<std::mutex> lock(mu_);
+        held_ += bytes;
+    }
+    void Release(uint64_t bytes) {
+        std::lock_guard<std::mutex> lock(mu_);
+        held_ -= std::min(held_, bytes);
+    }
+    SmallFormStatistics Statistics() {
+        std::lock_guard<std::mutex> lock(mu_);
+        return {held_, room_.Room()};
+    }
+
+private:
+    static constexpr uint64_t kFloor = uint64_t{64} << 20;
+    static constexpr uint64_t kCeiling = uint64_t{1536} << 20;
+    std::mutex mu_;
+    RoomForNeed room_{kFloor, kCeiling};
+    uint64_t held_ = 0;  // by every database
+};
 
 }  // namespace
+
+SmallFormStatistics SmallFormCacheStatistics() { return SmallFormRoom::Shared().Statistics(); }
 
 uint64_t GeoDatabase::stampOf(const GUID& id, uint32_t formScale) {
     uint64_t& version = versions_[id];
@@ -368,6 +415,7 @@ uint64_t GeoDatabase::DrawingStamp(const GUID& id, uint32_t displayScale) {
 void GeoDatabase::BeginDrawingPass() {
     std::lock_guard<std::mutex> lock(mu_);
     ++pass_;
+    SmallFormRoom::Shared().BeginPass();
 }
 
 HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out, uint64_t* stamp) {
@@ -385,6 +433,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
             auto hit = smallForms_.find(id);
             if (hit != smallForms_.end() && hit->second.scale <= displayScale) {
                 hit->second.lastUse = ++useClock_;
+                if (hit->second.pass != pass_) SmallFormRoom::Shared().Note(hit->second.bytes);
                 hit->second.pass = pass_;
                 *out = hit->second.cell;
                 if (stamp) *stamp = stampOf(id, hit->second.scale);
@@ -417,11 +466,22 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     return S_OK;
 }
 
+void GeoDatabase::dropSmallForm(std::map<GUID, SmallForm>::iterator form) {
+    smallFormBytes_ -= form->second.bytes;
+    SmallFormRoom::Shared().Release(form->second.bytes);
+    smallForms_.erase(form);
+}
+
+void GeoDatabase::dropSmallForms() {
+    SmallFormRoom::Shared().Release(smallFormBytes_);
+    smallForms_.clear();
+    smallFormBytes_ = 0;
+}
+
 void GeoDatabase::keepSmallForm(const GUID& id, SmallForm form) {
-    if (auto old = smallForms_.find(id); old != smallForms_.end()) {
-        smallFormBytes_ -= old->second.bytes;
-        smallForms_.erase(old);
-    }
+    if (auto old = smallForms_.find(id); old != smallForms_.end()) dropSmallForm(old);
+    SmallFormRoom& room = SmallFormRoom::Shared();
+    room.Note(form.bytes);
     form.lastUse = ++useClock_;
     form.pass = pass_;
     // Room is made from the forms of earlier passes no one holds, least
@@ -430,17 +490,17 @@ void GeoDatabase::keepSmallForm(const GUID& id, SmallForm form) {
     // cells, which the next pass of the same view finds again (least
     // recently used alone would let each form go just before the next pass
     // asks for it).
-    while (smallFormBytes_ + form.bytes > SmallFormRoom()) {
+    while (!room.Fits(form.bytes)) {
         auto oldest = smallForms_.end();
         for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it)
             if (it->second.pass < pass_ && it->second.cell.use_count() == 1 &&
                 (oldest == smallForms_.end() || it->second.lastUse < oldest->second.lastUse))
                 oldest = it;
         if (oldest == smallForms_.end()) return;
-        smallFormBytes_ -= oldest->second.bytes;
-        smallForms_.erase(oldest);
+        dropSmallForm(oldest);
     }
     smallFormBytes_ += form.bytes;
+    room.Hold(form.bytes);
     smallForms_[id] = std::move(form);
 }
 
@@ -470,10 +530,7 @@ void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell) {
 
 void GeoDatabase::forgetLoaded(const GUID& id) {
     versions_.erase(id);  // what loads next is a new content
-    if (auto form = smallForms_.find(id); form != smallForms_.end()) {
-        smallFormBytes_ -= form->second.bytes;
-        smallForms_.erase(form);
-    }
+    if (auto form = smallForms_.find(id); form != smallForms_.end()) dropSmallForm(form);
     auto it = loaded_.find(id);
     if (it == loaded_.end()) return;
     loadedBytes_ -= it->second.bytes;
@@ -649,8 +706,7 @@ HRESULT GeoDatabase::DatabasesChanged() {
     std::lock_guard<std::mutex> lock(mu_);
     // The stores may have changed under us: every cell loads again (those
     // in use stay with their users), and what loads is a new content.
-    smallForms_.clear();
-    smallFormBytes_ = 0;
+    dropSmallForms();
     loaded_.clear();
     loadedBytes_ = 0;
     versions_.clear();

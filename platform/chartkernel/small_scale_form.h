@@ -37,4 +37,11 @@ CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale);
 // About the bytes a cell holds (for the bounds of what is kept loaded).
 uint64_t CellBytes(const CellData& cell);
 
+// What the databases of the process keep of small forms now, and their room.
+struct SmallFormStatistics {
+    uint64_t bytes = 0;
+    uint64_t room = 0;
+};
+SmallFormStatistics SmallFormCacheStatistics();
+
 }  // namespace chartkernel

@@ -16,7 +16,7 @@
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayal_table.h"
-#include "platform/chartkernel/render/room_for_need.h"
+#include "platform/chartkernel/room_for_need.h"
 #include "platform/chartkernel/render/vertex_table.h"
 
 namespace chartkernel {
@@ -892,13 +892,12 @@ struct CacheEntry {
 
 // Prepared cells beyond the room give way, least recently used first (cells
 // being drawn stay). The room follows what the view needs: the forms the
-// next passes of the view portray from (a harbour's cells; see the drawing
-// pass). The small forms of an overview's cells are kept as items, which
-// serve its redraws; their forms serve only a visit to another scale, and
-// as many as the floor holds stay for it. The ceiling takes a view of the
-// largest cells twice.
+// next passes of the view portray from (see the drawing pass), a harbour's
+// cells or the small forms of an overview's hundreds, which the next step of
+// a zoom portrays again. The ceiling takes a view of the largest cells
+// twice, and the small forms of some five hundred harbour cells.
 constexpr size_t kPreparedFloorBytes = size_t{64} << 20;
-constexpr size_t kPreparedCeilingBytes = size_t{1024} << 20;
+constexpr size_t kPreparedCeilingBytes = size_t{1536} << 20;
 
 std::mutex& cacheLock() {
     static std::mutex m;

@@ -37,7 +37,7 @@
 
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/display_items.h"
-#include "platform/chartkernel/render/room_for_need.h"
+#include "platform/chartkernel/room_for_need.h"
 #include "platform/chartkernel/render/scene_geometry.h"
 
 namespace chartkernel {

@@ -21,7 +21,6 @@
 #include "platform/chartkernel/render/read_ahead.h"
 #include "platform/chartkernel/render/draw_support.h"
 #include "platform/chartkernel/render/viewing_group_filter.h"
-#include "platform/chartkernel/small_scale_form.h"
 
 namespace chartkernel {
 namespace {
@@ -654,16 +653,10 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     // pass's own goes on changing its groups and clip meanwhile.
     std::optional<FeaturePortrayer> readBase;
     if (!toRead.empty()) readBase.emplace(portrayer.Fork());
-    // Whether the next passes of the view want a cell's prepared form: its
-    // items are not kept, or the cell is drawn whole rather than in its
-    // small form (a harbour's few cells, which a step of scale or a move
-    // north portrays again; an overview's hundreds of small forms are kept
-    // as items, and their forms would only fill the room).
-    auto formWanted = [](const QueryCells& q, size_t c, bool itemsKept) {
-        if (!itemsKept || q.drawScale == 0) return true;
-        const CellOutline* outline = q.outlines[c].get();
-        return !outline || SmallFormScale(outline->info.compilationScale, q.drawScale) == 0;
-    };
+    // The next passes of the view want every cell's prepared form: a cell
+    // whose items are kept draws from them at this scale, but the next step
+    // of a zoom portrays it again, and a small form serves a factor of two
+    // of scales (its prepared form keeps the bands made for them).
     auto readCell = [&](size_t r, bool atTurn) {
         const ToRead& one = toRead[r];
         Fetched& f = fetched[one.at];
@@ -686,8 +679,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         // portrayed in runs on the paint workers.
         WholePortrayal made =
             PortrayWhole(own, whole.grown != nullptr, scene, screen, *prepared, one.q->database, atTurn ? 0 : 1);
-        if (formWanted(*one.q, one.c, made.whole && made.ownBand && stamp == one.q->stamps[one.c]))
-            NotePreparedCellNeeded(*prepared);
+        NotePreparedCellNeeded(*prepared);
         f.portrayed = std::move(made.cell);
         f.ownBand = made.ownBand;
         f.whole = made.whole;
@@ -831,7 +823,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 takeKept(made.cell, QPointF(), clip(), q.database);
                 drawn(made.cell->reach);
                 const bool keep = made.whole && made.ownBand && stamp == q.stamps[c];
-                if (formWanted(q, c, keep)) NotePreparedCellNeeded(*prepared);
+                NotePreparedCellNeeded(*prepared);
                 if (keep) keptItems.Keep(key, std::move(made.cell));
                 continue;
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/chartkernel/chart_fixture.h"
@@ -304,6 +305,44 @@ TEST_F(SmallFormQuery, AQueryWhoseDataSetsWereListedStillGivesItsCellsOneAtATime
     uint32_t n = 0;
     EXPECT_EQ(oneAtATime->GetDrawingCellCount(&n), S_OK);
     EXPECT_EQ(n, 1u);
+}
+
+// An overview of many harbour cells whose forms together pass the forms'
+// least room: the room follows what the pass needed, so the next scale
+// (a zoom step) draws every cell from the form kept, reading none again.
+TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
+    constexpr int kCells = 40;
+    uint64_t formBytes = 0;
+    for (int i = 0; i < kCells; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ZZ5F%04d", i);
+        CellData cell = testing::HarbourCell(name, 5, 12000);
+        // Some two megabytes of buoys apiece: every one stays in the form.
+        const Feature buoy = cell.features[5];
+        for (int k = 0; k < 7000; ++k) {
+            Feature more = buoy;
+            more.points = {Geo(58.86 + 1e-5 * (k % 100), 10.56 + 1e-5 * (k / 100))};
+            testing::Bound(&more);
+            cell.features.push_back(std::move(more));
+        }
+        formBytes += CellBytes(*SmallScaleFormOf(cell, 524288));
+        ASSERT_EQ(import_->ImportCellData(cell, nullptr), S_OK);
+    }
+    ASSERT_GT(formBytes, uint64_t{64} << 20) << "the forms fit the least room: the test shows nothing";
+    const auto first = Drawn(1000000);
+    ASSERT_EQ(first.size(), kCells + 1u);
+    const auto next = Drawn(1000000 / 1.25);
+    ASSERT_EQ(next.size(), first.size());
+    int readAgain = 0;
+    for (size_t i = 0; i < first.size(); ++i) readAgain += next[i] != first[i];
+    EXPECT_EQ(readAgain, 0) << "of " << first.size() << " cells, whose forms take " << (formBytes >> 20) << " MiB";
+    const SmallFormStatistics kept = SmallFormCacheStatistics();
+    EXPECT_GE(kept.bytes, formBytes);
+    EXPECT_LE(kept.bytes, kept.room);
+    // Let go with the database.
+    db_ = nullptr;
+    import_ = nullptr;
+    EXPECT_LE(SmallFormCacheStatistics().bytes, kept.bytes - formBytes);
 }
 
 }  // namespace

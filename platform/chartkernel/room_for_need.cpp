@@ -1,4 +1,4 @@
-#include "platform/chartkernel/render/room_for_need.h"
+#include "platform/chartkernel/room_for_need.h"
 
 #include <algorithm>
 

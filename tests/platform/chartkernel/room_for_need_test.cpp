@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/chartkernel/render/room_for_need.h"
+#include "platform/chartkernel/room_for_need.h"
 
 namespace chartkernel {
 namespace {
