@@ -170,9 +170,10 @@ private:
         uint64_t lastUse = 0;
         uint64_t pass = 0;
     };
-    void keepSmallForm(const GUID& id, SmallForm form);  // under mu_
-    void dropSmallForm(std::map<GUID, SmallForm>::iterator form);  // under mu_
-    void dropSmallForms();                                         // under mu_
+    // Under mu_; the forms that make way go into letGo, to be let go after it.
+    void keepSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo);
+    void dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::vector<CellDataPtr>* letGo = nullptr);
+    void dropSmallForms();  // under mu_
     std::map<GUID, SmallForm> smallForms_;
     uint64_t smallFormBytes_ = 0;
     uint64_t loadedBytes_ = 0;

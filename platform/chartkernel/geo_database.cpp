@@ -365,7 +365,7 @@ public:
     }
     bool Fits(uint64_t bytes) {
         std::lock_guard<std::mutex> lock(mu_);
-        return held_ + bytes <= room_.Room();
+        return held_ + bytes <= room();
     }
     void Hold(uint64_t bytes) {
         std::lock_guard<std::mutex> lock(mu_);
@@ -377,10 +377,16 @@ public:
     }
     SmallFormStatistics Statistics() {
         std::lock_guard<std::mutex> lock(mu_);
-        return {held_, room_.Room()};
+        return {held_, room()};
     }
 
 private:
+    // A view whose forms pass the ceiling keeps no more than the floor:
+    // kept in part, its forms would only go round the room, each made on
+    // one reader and freed on another (every heap's lock taken in turn),
+    // which costs a pass more than reading the cells again.
+    uint64_t room() const { return room_.LargestNeed() > kCeiling ? kFloor : room_.Room(); }
+
     static constexpr uint64_t kFloor = uint64_t{64} << 20;
     static constexpr uint64_t kCeiling = uint64_t{1536} << 20;
     std::mutex mu_;
@@ -458,17 +464,21 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     form.scale = formScale;
     form.bytes = CellBytes(*form.cell);
     *out = form.cell;
+    // The forms that make way go after the lock: a form is thousands of
+    // blocks to free, and every reader of the pass waits for the lock.
+    std::vector<CellDataPtr> letGo;
     std::lock_guard<std::mutex> lock(mu_);
     // The cell changed meanwhile (a new import or update): this form is of the old one.
     if (stampOf(id, formScale) != before) return S_OK;
     if (stamp) *stamp = before;
-    keepSmallForm(id, std::move(form));
+    keepSmallForm(id, std::move(form), &letGo);
     return S_OK;
 }
 
-void GeoDatabase::dropSmallForm(std::map<GUID, SmallForm>::iterator form) {
+void GeoDatabase::dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::vector<CellDataPtr>* letGo) {
     smallFormBytes_ -= form->second.bytes;
     SmallFormRoom::Shared().Release(form->second.bytes);
+    if (letGo) letGo->push_back(std::move(form->second.cell));
     smallForms_.erase(form);
 }
 
@@ -478,8 +488,8 @@ void GeoDatabase::dropSmallForms() {
     smallFormBytes_ = 0;
 }
 
-void GeoDatabase::keepSmallForm(const GUID& id, SmallForm form) {
-    if (auto old = smallForms_.find(id); old != smallForms_.end()) dropSmallForm(old);
+void GeoDatabase::keepSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo) {
+    if (auto old = smallForms_.find(id); old != smallForms_.end()) dropSmallForm(old, letGo);
     SmallFormRoom& room = SmallFormRoom::Shared();
     room.Note(form.bytes);
     form.lastUse = ++useClock_;
@@ -497,7 +507,7 @@ void GeoDatabase::keepSmallForm(const GUID& id, SmallForm form) {
                 (oldest == smallForms_.end() || it->second.lastUse < oldest->second.lastUse))
                 oldest = it;
         if (oldest == smallForms_.end()) return;
-        dropSmallForm(oldest);
+        dropSmallForm(oldest, letGo);
     }
     smallFormBytes_ += form.bytes;
     room.Hold(form.bytes);

@@ -20,7 +20,8 @@ void RoomForNeed::BeginPass() {
         lastNeedAt_ = (lastNeedAt_ + 1) % lastNeeds_.size();
     }
     passNeed_ = 0;
-    room_ = roomFor(*std::max_element(lastNeeds_.begin(), lastNeeds_.end()));
+    lastLargest_ = *std::max_element(lastNeeds_.begin(), lastNeeds_.end());
+    room_ = roomFor(lastLargest_);
 }
 
 }  // namespace chartkernel

@@ -8,6 +8,7 @@
 // needed nothing (a drawing of overlays alone) says nothing of the view.
 // Not locked: its cache's lock guards it.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -26,6 +27,8 @@ public:
     size_t Room() const { return room_; }
     size_t Ceiling() const { return ceiling_; }
     size_t PassNeed() const { return passNeed_; }
+    // The largest need of the last passes and the one under way.
+    size_t LargestNeed() const { return std::max(passNeed_, lastLargest_); }
 
 private:
     size_t roomFor(size_t need) const;
@@ -35,6 +38,7 @@ private:
     size_t passNeed_ = 0;
     std::array<size_t, kPassesRemembered> lastNeeds_{};
     size_t lastNeedAt_ = 0;
+    size_t lastLargest_ = 0;
 };
 
 }  // namespace chartkernel

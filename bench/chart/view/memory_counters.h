@@ -62,6 +62,7 @@
 #include "platform/chartkernel/render/large_image.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
 #include "platform/chartkernel/render/sprite_cache.h"
+#include "platform/chartkernel/small_scale_form.h"
 
 namespace benchview {
 
@@ -124,6 +125,9 @@ inline void AddMemoryCounters(benchmark::State& state) {
     state.counters["items_cells"] = static_cast<double>(items.cells);
     state.counters["items_room_MB"] = static_cast<double>(items.budget) / 1e6;
     state.counters["sprites_MB"] = static_cast<double>(AllSpriteCacheBytes()) / 1e6;
+    const SmallFormStatistics forms = SmallFormCacheStatistics();
+    state.counters["forms_MB"] = static_cast<double>(forms.bytes) / 1e6;
+    state.counters["forms_room_MB"] = static_cast<double>(forms.room) / 1e6;
 }
 
 }  // namespace benchview

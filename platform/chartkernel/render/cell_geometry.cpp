@@ -814,7 +814,7 @@ private:
 
 }  // namespace
 
-const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* standIn) const {
+const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* standIn, bool atOnce) const {
     if (standIn) *standIn = false;
     const bool drawnBefore = drawn_.exchange(true, std::memory_order_relaxed);
     const int b = bandOf(pixelsPerRadian);
@@ -826,7 +826,7 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* stan
     // A form drawn for the first time makes its band at once: drawing the
     // exact geometry of many cells instead would take far more memory and
     // time than the band (and a form the cache let go is made again).
-    if (!self || !drawnBefore) {
+    if (!self || !drawnBefore || atOnce) {
         keepBand(b, std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30))));
         return *ready_[b].load(std::memory_order_acquire);
     }
@@ -918,13 +918,19 @@ std::unordered_map<const CellData*, CacheEntry>& cache() {
     return c;
 }
 
+// The forms dropped under the lock, let go after it: a form is large
+// arrays and many blocks to free, and every reader of a pass waits for
+// the lock.
+using LetGo = std::vector<std::shared_ptr<const PreparedCell>>;
+
 // Entries of cells nobody holds any more are dropped now and then, and the
 // least recently used ones while the cache is over its budget.
-void sweep() {
+void sweep(LetGo& letGo) {
     auto& c = cache();
     size_t total = 0;
     for (auto it = c.begin(); it != c.end();) {
         if (it->second.cell.expired()) {
+            letGo.push_back(std::move(it->second.prepared));
             it = c.erase(it);
         } else {
             total += it->second.prepared->Bytes();
@@ -939,6 +945,7 @@ void sweep() {
                 oldest = it;
         if (oldest == c.end()) break;
         total -= oldest->second.prepared->Bytes();
+        letGo.push_back(std::move(oldest->second.prepared));
         c.erase(oldest);
     }
 }
@@ -948,9 +955,10 @@ void sweep() {
 std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell) {
     if (!cell) return nullptr;
     static uint64_t calls = 0;
+    LetGo letGo;
     {
         std::lock_guard lock(cacheLock());
-        if (++calls % 256 == 0) sweep();
+        if (++calls % 256 == 0) sweep(letGo);
         auto it = cache().find(cell.get());
         if (it != cache().end() && !it->second.cell.expired()) {
             it->second.lastUse = calls;
@@ -962,7 +970,11 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell) {
     std::lock_guard lock(cacheLock());
     // The forms of cells let go go with them at once: a pass streaming many
     // cells would otherwise hold hundreds until the next sweep.
-    std::erase_if(cache(), [](const auto& e) { return e.second.cell.expired(); });
+    std::erase_if(cache(), [&](auto& e) {
+        if (!e.second.cell.expired()) return false;
+        letGo.push_back(std::move(e.second.prepared));
+        return true;
+    });
     auto& entry = cache()[cell.get()];
     if (entry.prepared && !entry.cell.expired()) return entry.prepared;
     entry = {cell, made, calls};
@@ -970,10 +982,11 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell) {
 }
 
 void BeginPreparedCellPass() {
+    LetGo letGo;
     std::lock_guard lock(cacheLock());
     preparedRoom().BeginPass();
     notedThisPass().clear();
-    sweep();
+    sweep(letGo);
 }
 
 void NotePreparedCellNeeded(const PreparedCell& form) {
@@ -1038,10 +1051,10 @@ void KeepCellOutline(uint64_t stamp, std::shared_ptr<const CellOutline> outline)
 }
 
 PreparedCellStatistics PreparedCellCacheStatistics() {
-    std::vector<std::shared_ptr<const PreparedCell>> held;
+    LetGo held, letGo;
     {
         std::lock_guard lock(cacheLock());
-        sweep();
+        sweep(letGo);
         for (const auto& [key, entry] : cache()) held.push_back(entry.prepared);
     }
     PreparedCellStatistics s;

@@ -91,10 +91,10 @@ public:
     // A form made by Of() and drawn before makes a band the first time it
     // is asked for on a worker thread and answers meanwhile with the nearest
     // finer band made so far, or the exact geometry: a step to a smaller
-    // scale never waits for the simplification. Other forms, and a form's
-    // first drawing, make the band at once. `standIn` tells whether the
-    // answer stands in for a band not made yet.
-    const BandGeometry& GeometryFor(double pixelsPerRadian, bool* standIn = nullptr) const;
+    // scale never waits for the simplification. Other forms, a form's first
+    // drawing and one asked `atOnce` make the band at once. `standIn` tells
+    // whether the answer stands in for a band not made yet.
+    const BandGeometry& GeometryFor(double pixelsPerRadian, bool* standIn = nullptr, bool atOnce = false) const;
     // The band of a scale (-1 the exact geometry): forms drawn at scales of
     // one band are drawn from the same geometry.
     static int BandOf(double pixelsPerRadian) { return bandOf(pixelsPerRadian); }

@@ -8,6 +8,7 @@
 
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/paint_workers.h"
+#include "platform/chartkernel/small_scale_form.h"
 
 namespace chartkernel {
 
@@ -548,8 +549,15 @@ bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
     const CellToPixel toPixel = scene_.CellTransform(cell.referenceLon());
     const NBox view = scene_.CellBox(toPixel, kClipMargin);
     if (!view.meets(cell.Bounds())) return true;
+    // A cell shown far beyond its scale (where it draws from its small form)
+    // is one of an overview's many, which the pass's readers portray side by
+    // side: each makes its band at once, where the one band worker would make
+    // them one after another while the pass drew every cell's finer geometry
+    // and kept none of its items.
+    const uint32_t compilation = cell.cell().info.compilationScale;
+    const bool overview = compilation != 0 && SmallFormScale(compilation, scene_.scale()) != 0;
     bool standIn = false;
-    const BandGeometry& geometry = cell.GeometryFor(scene_.pixelsPerRadian(), &standIn);
+    const BandGeometry& geometry = cell.GeometryFor(scene_.pixelsPerRadian(), &standIn, overview);
     found_.clear();
     cell.Query(view, &found_);
     const size_t joinFrom = smallLast(cell, toPixel, found_);

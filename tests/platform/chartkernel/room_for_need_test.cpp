@@ -20,15 +20,18 @@ TEST(RoomForNeed, FollowsTheLargestNeedOfTheLastPassesWithinItsBounds) {
     EXPECT_EQ(room.Room(), 300u);
     room.Note(400);
     EXPECT_EQ(room.Room(), 1000u);
+    EXPECT_EQ(room.LargestNeed(), 550u) << "what the view needs, past the ceiling";
     // A smaller view next: the room stays for the large one while it is
     // among the last passes; passes of no need do not push it out.
     for (size_t p = 0; p < RoomForNeed::kPassesRemembered; ++p) {
         room.BeginPass();
         room.Note(80);
         EXPECT_EQ(room.Room(), 1000u);
+        EXPECT_EQ(room.LargestNeed(), 550u);
         room.BeginPass();
     }
     EXPECT_EQ(room.Room(), 160u);
+    EXPECT_EQ(room.LargestNeed(), 80u);
     // Then nothing needed at all: the floor.
     for (size_t p = 0; p < RoomForNeed::kPassesRemembered; ++p) {
         room.BeginPass();
