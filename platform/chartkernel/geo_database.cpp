@@ -358,10 +358,14 @@ public:
         std::lock_guard<std::mutex> lock(mu_);
         room_.BeginPass();
     }
-    // A form the pass under way draws from (once a pass).
+    // A form the pass under way draws from (once a pass). The room grows
+    // with the next pass: a first drawing keeps no more than the floor, so
+    // that a fresh start does not wait for the heaps to grow by the forms
+    // of its whole view (on a virtual machine some 12 ms of processor a
+    // megabyte), which the first step of scale pays instead.
     void Note(uint64_t bytes) {
         std::lock_guard<std::mutex> lock(mu_);
-        room_.Note(bytes);
+        room_.NoteForNextPass(bytes);
     }
     bool Fits(uint64_t bytes) {
         std::lock_guard<std::mutex> lock(mu_);

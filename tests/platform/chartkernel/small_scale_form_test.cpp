@@ -308,8 +308,10 @@ TEST_F(SmallFormQuery, AQueryWhoseDataSetsWereListedStillGivesItsCellsOneAtATime
 }
 
 // An overview of many harbour cells whose forms together pass the forms'
-// least room: the room follows what the pass needed, so the next scale
-// (a zoom step) draws every cell from the form kept, reading none again.
+// least room: the room follows what the passes needed, so that once the
+// view was drawn, the next scales (zoom steps) draw every cell from the
+// form kept, reading none again. The first drawing keeps the least room's
+// worth (a fresh start does not wait for the room to grow).
 TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
     constexpr int kCells = 40;
     uint64_t formBytes = 0;
@@ -329,9 +331,12 @@ TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
         ASSERT_EQ(import_->ImportCellData(cell, nullptr), S_OK);
     }
     ASSERT_GT(formBytes, uint64_t{64} << 20) << "the forms fit the least room: the test shows nothing";
-    const auto first = Drawn(1000000);
-    ASSERT_EQ(first.size(), kCells + 1u);
-    const auto next = Drawn(1000000 / 1.25);
+    const auto drawing = Drawn(1000000);
+    ASSERT_EQ(drawing.size(), kCells + 1u);
+    EXPECT_LE(SmallFormCacheStatistics().bytes, uint64_t{64} << 20);
+    const auto first = Drawn(1000000 / 1.25);
+    ASSERT_EQ(first.size(), drawing.size());
+    const auto next = Drawn(1000000 / 1.5625);
     ASSERT_EQ(next.size(), first.size());
     int readAgain = 0;
     for (size_t i = 0; i < first.size(); ++i) readAgain += next[i] != first[i];
