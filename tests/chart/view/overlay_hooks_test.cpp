@@ -36,13 +36,21 @@ private:
     bool throws_;
 };
 
-TEST(OverlayHooks, SeveralLayersInOrderAndARemovedOneIsNeverCalledAgain) {
+// A main view over the demo database, not yet attached.
+class OverlayHooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!demo.Open(&why)) GTEST_SKIP() << why;
+        ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
+    }
+
     DemoDatabase demo;
-    std::string why;
-    if (!demo.Open(&why)) GTEST_SKIP() << why;
-    FakeWindow window(320, 240);
+    FakeWindow window{320, 240};
     chart::view::MapView view;
-    ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
+};
+
+TEST_F(OverlayHooks, SeveralLayersInOrderAndARemovedOneIsNeverCalledAgain) {
     std::mutex lock;
     std::vector<int> calls;
     auto upper = std::make_shared<Recording>(2, &calls, &lock);
@@ -86,13 +94,7 @@ TEST(OverlayHooks, SeveralLayersInOrderAndARemovedOneIsNeverCalledAgain) {
 
 // What a layer lays on a new scene as it is swapped in is there when the
 // window first copies it: the window's query lock is held meanwhile.
-TEST(OverlayHooks, TheWindowCannotCopyANewSceneBeforeTheLayersHadIt) {
-    DemoDatabase demo;
-    std::string why;
-    if (!demo.Open(&why)) GTEST_SKIP() << why;
-    FakeWindow window(320, 240);
-    chart::view::MapView view;
-    ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
+TEST_F(OverlayHooks, TheWindowCannotCopyANewSceneBeforeTheLayersHadIt) {
     class Laying final : public chart::view::MapViewOverlayHooks {
     public:
         void OnSceneSwapped(chart::view::MapView& view, const QImage&) override {
