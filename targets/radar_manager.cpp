@@ -24,6 +24,7 @@ RadarManager3::~RadarManager3() { Stop(); }
 
 void RadarManager3::SetAdjustment(int slot, double headingAlignDeg, double rangeOffset) {
     if (slot < 0 || slot >= kSlots) return;
+    std::lock_guard<std::mutex> guard(lock_);
     if (std::isfinite(headingAlignDeg)) slots_[static_cast<size_t>(slot)].alignDeg = headingAlignDeg;
     if (std::isfinite(rangeOffset)) slots_[static_cast<size_t>(slot)].rangeOffset = rangeOffset;
 }
@@ -77,7 +78,10 @@ void RadarManager3::Connect() {
 
 void RadarManager3::StartOverlay(int slot, const std::string& /*text*/) {
     if (slot < 0 || slot >= kSlots) slot = 0;
-    running_ = slot;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        running_ = slot;
+    }
     shown_ = true;
     pictures_ = 0;
     Connect();
@@ -87,8 +91,8 @@ void RadarManager3::Stop() {
     if (source_) source_->Disconnect();
     source_.reset();
     shown_ = false;
-    running_ = -1;
     std::lock_guard<std::mutex> guard(lock_);
+    running_ = -1;
     picture_ = {};
     echo_ = QImage();
     underlay_ = QImage();
@@ -98,7 +102,9 @@ void RadarManager3::Stop() {
 bool RadarManager3::Connected() const { return source_ && source_->Connected(); }
 
 void RadarManager3::SetHeading(double radians) {
-    if (std::isfinite(radians)) heading_ = radians;
+    if (!std::isfinite(radians)) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    heading_ = radians;
 }
 
 void RadarManager3::Turn() {

@@ -8,7 +8,9 @@
 // the owner through the event callback.
 //
 // Threads: the owner's thread calls everything but the chart view's side,
-// which the view's drawing thread calls; the lock guards the pictures.
+// which the view's drawing thread calls as well; the lock guards the
+// pictures and what laying the echo reads (running slot, its adjustment,
+// the heading).
 
 #include <QColor>
 #include <QImage>
@@ -132,12 +134,12 @@ private:
     void RenderEchoLocked(QPainter& painter, const ToScreen& toScreen) const;
 
     SourceFactory makeSource_;
-    std::array<Slot, kSlots> slots_{};
+    std::array<Slot, kSlots> slots_{};  // adjustments written under lock_
     std::unique_ptr<radar::RadarSource> source_;
-    int running_ = -1;
+    int running_ = -1;  // written under lock_
     std::atomic<bool> shown_{false};  // read by the drawing thread
     double referenceAngle_ = 0;
-    double heading_ = 0;
+    double heading_ = 0;  // written under lock_
     double requestedRange_ = 6;
     QColor normal_{0, 200, 0};
     QColor highlight_colour_{255, 255, 0};

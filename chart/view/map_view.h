@@ -17,7 +17,7 @@
 //
 // Threads: the drawing thread draws; the main thread calls everything else.
 // BeginUpdate/EndUpdate may be called from any thread. Lock order where two
-// are held together: scene swap lock, the radar manager's lock, query lock,
+// are held together: scene swap lock, query lock, the radar manager's lock,
 // state lock, shared danger lock.
 
 #include <QImage>
@@ -261,8 +261,10 @@ public:
     // The radar overlay manager (null: none); set on the main thread while no radar hooks run.
     void SetRadarManager(MapViewRadar* radar) { radar_.store(radar); }
     // The radar hooks: the underlay in a draw stage (drawing thread), the
-    // echo painted onto the front scene (under the scene swap lock). Both
-    // do nothing without the overlay flag or a radar manager.
+    // echo painted onto the front scene (under the scene swap and query
+    // locks; by the drawing thread on a new scene, by the main thread after
+    // an antenna turn). Both do nothing without the overlay flag or a radar
+    // manager.
     int32_t DrawRadarUnderlay(QPainter& dc, int32_t stage);
     void PaintRadarOnScene();
     // The weather manager (null: none), for the main view's weather layer.

@@ -47,7 +47,9 @@ public:
     // After the kernel's play, with the stages' painter state: a layer whose
     // stage was not reported (no play, a failed one) draws here.
     virtual void OnPassEnd(MapView& /*view*/, QPainter& /*dc*/) {}
-    // The front scene changed (the radar takes it as its background).
+    // The front scene changed (the radar takes it as its background), the
+    // scene swap and query locks held: what a hook lays on the scene here is
+    // there when the window first shows it.
     virtual void OnSceneSwapped(MapView& /*view*/, const QImage& /*front*/) {}
     // Radar overlay shown: no code-1 notification after a swap.
     virtual bool RadarShowing() const { return false; }

@@ -411,13 +411,13 @@ int32_t MapViewRenderer::BK_Execute() {
 void MapViewRenderer::SwapScenes(bool swap, uint64_t changesDrawn) {
     ordan::util::cLock swapLock(sceneSwapLock_.get());
     const ClientRect client = view_.WindowClient();
+    // The window copies the front scene under the query lock: held until the
+    // overlay hooks have laid their echo on the new scene, the window never
+    // shows it without.
+    ordan::util::cLock queryLock(view_.queryLock_.get());
     if (swap && !SceneMatchesState(front_, client, view_.state_.Snapshot())) {
-        {
-            // The window may be copying the front scene right now.
-            ordan::util::cLock queryLock(view_.queryLock_.get());
-            front_.Swap(back_);
-            view_.canvas_.displayList = front_.displayList.Get();
-        }
+        front_.Swap(back_);
+        view_.canvas_.displayList = front_.displayList.Get();
         if (view_.canvasProjection_) {
             TGeoProjectionInit init;
             view_.canvasProjection_->GetInit(&init);
@@ -441,6 +441,7 @@ void MapViewRenderer::SwapScenes(bool swap, uint64_t changesDrawn) {
         radarShowing = radarShowing || (view_.radarOverlay_ && hooks.RadarShowing());
         if (front_.image) hooks.OnSceneSwapped(view_, *front_.image);
     });
+    queryLock.Unlock();
     if (view_.notify_ && !radarShowing && sceneChanged_.load()) {
         try {
             view_.notify_(kMapNotifySceneShown, 1, nullptr, 0, std::string());

@@ -4,9 +4,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPainter>
-#include <QPointer>
 #include <QPointF>
 #include <QSlider>
 #include <QSpinBox>
@@ -80,8 +78,7 @@ bool InRadarRect(const GeoPoint& p, const GeoRect& r) {
 // be a full repaint.
 class RadarViewHooks final : public chart::view::MapViewOverlayHooks, public chart::view::MapViewRadar {
 public:
-    RadarViewHooks(targets::RadarManager3& manager, chart::view::MapView& view, QObject* mainThread)
-        : manager_(manager), view_(view), mainThread_(mainThread) {}
+    RadarViewHooks(targets::RadarManager3& manager, chart::view::MapView& view) : manager_(manager), view_(view) {}
 
     // Drawing thread: the underlay once a pass, at its first stage.
     void OnDrawStage(chart::view::MapView& view, QPainter& dc, int32_t stage) override {
@@ -90,17 +87,13 @@ public:
         lastPass_ = pass;
         view.DrawRadarUnderlay(dc, stage);
     }
-    // Drawing thread: the new scene is the clean background; the echo is
-    // laid on it on the main thread, where the view's projection is read.
-    void OnSceneSwapped(chart::view::MapView& /*view*/, const QImage& front) override {
+    // Drawing thread, the scene swap lock held: the new scene is the clean
+    // background, and the echo is laid on it before the window can show it
+    // (laid later on the main thread, a paint in between showed the chart
+    // without the radar, the longer the busier the machine).
+    void OnSceneSwapped(chart::view::MapView& view, const QImage& front) override {
         manager_.GrabChartBackground(front);
-        if (!mainThread_) return;
-        chart::view::MapView* view = &view_;
-        QMetaObject::invokeMethod(mainThread_, [view, guard = QPointer<QObject>(mainThread_)] {
-            if (!guard) return;
-            view->PaintRadarOnScene();
-            view->Repaint();
-        }, Qt::QueuedConnection);
+        view.PaintRadarOnScene();
     }
     bool RadarShowing() const override { return manager_.Shown(); }
 
@@ -120,7 +113,6 @@ private:
 
     targets::RadarManager3& manager_;
     chart::view::MapView& view_;
-    QPointer<QObject> mainThread_;
     uint64_t lastPass_ = 0;
 };
 
@@ -263,7 +255,7 @@ void ProgramRadar::Start() {
     manager_->UpdateColours(QColor(0, 200, 0), QColor(255, 255, 0));
 
     if (context_.mainView) {
-        hooks_ = std::make_shared<RadarViewHooks>(*manager_, *context_.mainView, &window_);
+        hooks_ = std::make_shared<RadarViewHooks>(*manager_, *context_.mainView);
         context_.mainView->SetRadarManager(hooks_.get());
     }
     BuildPanel();

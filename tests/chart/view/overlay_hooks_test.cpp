@@ -1,6 +1,7 @@
 // Several overlays on one view: each is called in its order at every draw
 // stage, one that throws does not keep the others from drawing, and one
-// that was removed is never called again, even with a pass under way.
+// that was removed is never called again, even with a pass under way; a
+// new scene reaches the window only after the layers had it.
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,21 @@ private:
     bool throws_;
 };
 
-TEST(OverlayHooks, SeveralLayersInOrderAndARemovedOneIsNeverCalledAgain) {
+// A main view over the demo database, not yet attached.
+class OverlayHooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!demo.Open(&why)) GTEST_SKIP() << why;
+        ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
+    }
+
     DemoDatabase demo;
-    std::string why;
-    if (!demo.Open(&why)) GTEST_SKIP() << why;
-    FakeWindow window(320, 240);
+    FakeWindow window{320, 240};
     chart::view::MapView view;
-    ASSERT_EQ(view.Init(&window, chart::view::kMapViewMain), 1);
+};
+
+TEST_F(OverlayHooks, SeveralLayersInOrderAndARemovedOneIsNeverCalledAgain) {
     std::mutex lock;
     std::vector<int> calls;
     auto upper = std::make_shared<Recording>(2, &calls, &lock);
@@ -81,6 +90,32 @@ TEST(OverlayHooks, SeveralLayersInOrderAndARemovedOneIsNeverCalledAgain) {
     EXPECT_TRUE(view.Renderer().HasOverlayHooks());
     view.Renderer().RemoveOverlayHooks(upper.get());
     EXPECT_FALSE(view.Renderer().HasOverlayHooks());
+}
+
+// What a layer lays on a new scene as it is swapped in is there when the
+// window first copies it: the window's query lock is held meanwhile.
+TEST_F(OverlayHooks, TheWindowCannotCopyANewSceneBeforeTheLayersHadIt) {
+    class Laying final : public chart::view::MapViewOverlayHooks {
+    public:
+        void OnSceneSwapped(chart::view::MapView& view, const QImage&) override {
+            // The window's thread tries meanwhile.
+            std::thread window([&] {
+                if (!view.QueryLock()->TryEnter()) return;
+                view.QueryLock()->Leave();
+                ++copiedBefore;
+            });
+            window.join();
+            ++swaps;
+        }
+        std::atomic<int> swaps{0}, copiedBefore{0};
+    };
+    auto laying = std::make_shared<Laying>();
+    view.Renderer().AddOverlayHooks(laying, 0);
+    AttachView(view, demo.db.Get(), DemoValues());
+    ASSERT_TRUE(WaitUntilSettled(view));
+    ASSERT_GT(laying->swaps.load(), 0);
+    EXPECT_EQ(laying->copiedBefore.load(), 0);
+    view.Renderer().RemoveOverlayHooks(laying.get());
 }
 
 }  // namespace

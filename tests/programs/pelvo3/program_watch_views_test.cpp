@@ -428,6 +428,8 @@ TEST_F(ViewsWatch, ScriptedWatchTheRadarOverlay) {
         if (autoButton && autoButton->isChecked()) autoButton->click();
         ASSERT_TRUE(Until([&] { return testsupport::WaitForChartIdle(view); }, 20));
         Wait(500);
+        const double turned = DrawnRotation(view);
+        const GeoPoint centre = view.Centre();
         const QImage without = p.window.ChartArea().grab().toImage();
         overlay->click();
         EXPECT_TRUE(overlay->isChecked());
@@ -436,6 +438,9 @@ TEST_F(ViewsWatch, ScriptedWatchTheRadarOverlay) {
         EXPECT_TRUE(Until([&] { return panel->isVisible(); }, 5)) << "no radar panel";
         Wait(3000);
         const QImage with = p.window.ChartArea().grab().toImage();
+        EXPECT_EQ(DrawnRotation(view), turned) << "the chart turned between the pictures";
+        EXPECT_TRUE(view.Centre().lon == centre.lon && view.Centre().lat == centre.lat)
+            << "the chart moved between the pictures";
         // The echo: pixels the overlay turned green; most of them over the chart's land (buff).
         int echo = 0, onLand = 0;
         for (int y = 0; y < std::min(with.height(), without.height()); ++y)

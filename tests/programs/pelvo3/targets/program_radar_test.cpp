@@ -171,8 +171,8 @@ TEST_F(RadarRun, TheViewsRadarHooksPaintTheSceneAndAreThereOnlyWhileTheOverlayIs
     EXPECT_TRUE(radar->HooksRegistered());
     EXPECT_TRUE(renderer.HasOverlayHooks());
     EXPECT_EQ(weatherOffs, 1);  // the weather overlay goes off as the radar starts
+    // The new scene with the echo laid on it.
     ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
-    QCoreApplication::processEvents();  // the echo is laid on the new scene on the main thread
     targets::RadarManager3* m = radar->Manager();
     EXPECT_GT(m->Underlays(), 0u);  // the draw stage of a pass
     EXPECT_GT(m->Backgrounds(), 0u);  // the swapped scene
@@ -189,6 +189,28 @@ TEST_F(RadarRun, TheViewsRadarHooksPaintTheSceneAndAreThereOnlyWhileTheOverlayIs
     EXPECT_FALSE(renderer.HasOverlayHooks());
     ASSERT_TRUE(testsupport::WaitForChartIdle(*context.mainView));
     EXPECT_LT(EchoPixels(renderer.FrontSceneImage(), before), echoes / 10);
+}
+
+// A new scene of the chart carries the echo when the window first shows it,
+// however late the main thread comes back to its events: a busy machine
+// showed the chart without the radar until then.
+TEST_F(RadarRun, EachNewSceneIsShownWithTheEcho) {
+    chart::view::MapView& view = *context.mainView;
+    ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+    const QImage before = Chart();
+    PressOverlay();
+    ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+    QCoreApplication::processEvents();
+    const int echoes = EchoPixels(Chart(), before);
+    ASSERT_GT(echoes, 500);
+    for (int pass = 0; pass < 3; ++pass) {
+        const uint64_t swaps = view.Renderer().SwapCount();
+        view.Redraw();
+        // No events handled from here to the picture.
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view, [] {}));
+        ASSERT_GT(view.Renderer().SwapCount(), swaps);
+        EXPECT_GT(EchoPixels(Chart(), before), echoes * 9 / 10) << "new scene " << pass;
+    }
 }
 
 // The radar panel shows with the overlay; its sliders set the echo colours
