@@ -350,9 +350,10 @@ std::atomic<uint64_t> lastVersion{0};
 // memory the program needs (README).
 class SmallFormRoom {
 public:
+    // Never destroyed: a database a static holds lets its forms go at exit.
     static SmallFormRoom& Shared() {
-        static SmallFormRoom room;
-        return room;
+        static auto* room = new SmallFormRoom;
+        return *room;
     }
     void BeginPass() {
         std::lock_guard<std::mutex> lock(mu_);
