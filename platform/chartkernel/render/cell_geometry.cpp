@@ -281,6 +281,7 @@ PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
             ShallowestDepthAt(anchors_[i], &depth))
             dangerDepths_.emplace_back(i, depth);
     }
+    fixedBytes_ = fixedBytes();
 }
 
 bool PreparedCell::DepthAround(uint32_t feature, double* depth) const {
@@ -866,7 +867,9 @@ size_t PreparedCell::BandBytes() const {
     return bytes;
 }
 
-size_t PreparedCell::Bytes() const {
+size_t PreparedCell::Bytes() const { return fixedBytes_ + BandBytes(); }
+
+size_t PreparedCell::fixedBytes() const {
     size_t bytes = sizeof(*this) + GeometryBytes(exact_) + boxes_.capacity() * sizeof(NBox) +
                    anchors_.capacity() * sizeof(NPoint) + nodes_.capacity() * sizeof(Node) +
                    order_.capacity() * sizeof(uint32_t) + depthValues_.capacity() * sizeof(double) +
@@ -877,7 +880,7 @@ size_t PreparedCell::Bytes() const {
     for (const EdgeBands& e : depthAreaEdges_)
         bytes += sizeof(e) + e.start.capacity() * sizeof(uint32_t) + e.edges.capacity() * sizeof(e.edges[0]);
     for (const auto& r : coverage_) bytes += r.capacity() * sizeof(NPoint);
-    return bytes + BandBytes();
+    return bytes;
 }
 
 // ---- The process-wide cache -------------------------------------------------

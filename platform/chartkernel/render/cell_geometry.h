@@ -171,6 +171,9 @@ private:
         std::vector<uint32_t> start;                       // per band, and one past the last
         std::vector<std::pair<uint32_t, uint32_t>> edges;  // point indexes into exact_.points
     };
+    // The bytes of all but the bands, which do not change once made (a
+    // pass's sweep of the kept forms asks every form's bytes).
+    size_t fixedBytes() const;
     void buildIndex();
     void buildTexts();
     void buildDepthAreaEdges();
@@ -183,6 +186,7 @@ private:
     void makeBand(int band) const;
 
     const CellData* cell_;
+    size_t fixedBytes_ = 0;
     int32_t refLon_ = 0;
     BandGeometry exact_;
     LargeVector<NBox> boxes_;
