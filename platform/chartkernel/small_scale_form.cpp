@@ -124,4 +124,43 @@ uint64_t CellBytes(const CellData& cell) {
     return bytes;
 }
 
+SmallFormRoom& SmallFormRoom::Shared() {
+    static auto* room = new SmallFormRoom;
+    return *room;
+}
+
+void SmallFormRoom::BeginPass() {
+    std::lock_guard<std::mutex> lock(mu_);
+    room_.BeginPass();
+}
+
+void SmallFormRoom::Note(uint64_t bytes) {
+    std::lock_guard<std::mutex> lock(mu_);
+    room_.NoteForNextPass(bytes);
+}
+
+bool SmallFormRoom::Fits(uint64_t bytes) {
+    std::lock_guard<std::mutex> lock(mu_);
+    return held_ + bytes <= room();
+}
+
+void SmallFormRoom::Hold(uint64_t bytes) {
+    std::lock_guard<std::mutex> lock(mu_);
+    held_ += bytes;
+}
+
+void SmallFormRoom::Release(uint64_t bytes) {
+    std::lock_guard<std::mutex> lock(mu_);
+    held_ -= std::min(held_, bytes);
+}
+
+SmallFormStatistics SmallFormRoom::Statistics() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return {held_, room()};
+}
+
+uint64_t SmallFormRoom::room() const { return room_.LargestNeed() > kCeiling ? kFloor : room_.Room(); }
+
+SmallFormStatistics SmallFormCacheStatistics() { return SmallFormRoom::Shared().Statistics(); }
+
 }  // namespace chartkernel

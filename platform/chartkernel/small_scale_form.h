@@ -12,8 +12,10 @@
 // without reading the cells again.
 
 #include <cstdint>
+#include <mutex>
 
 #include "platform/chartkernel/chart_feature.h"
+#include "platform/chartkernel/room_for_need.h"
 
 namespace chartkernel {
 
@@ -43,5 +45,45 @@ struct SmallFormStatistics {
     uint64_t room = 0;
 };
 SmallFormStatistics SmallFormCacheStatistics();
+
+// The small-scale forms' room, shared by the databases of the process. A
+// form serves the passes that portray its cell; an overview's redraws take
+// the cells' kept items instead, so the forms serve a visit to another
+// scale. A form serves a factor of two of scales, so the room follows what
+// the passes need (twice the largest of the last ones): each step of a zoom
+// at an overview of hundreds of harbour cells draws from their forms,
+// prepared already, instead of reading every cell again. The floor and the
+// ceiling are fixed, so that a view costs the same on every machine of the
+// memory the program needs (README).
+class SmallFormRoom {
+public:
+    // Never destroyed: a database a static holds lets its forms go at exit.
+    static SmallFormRoom& Shared();
+    void BeginPass();
+    // A form the pass under way draws from (once a pass). The room grows
+    // with the next pass: a first drawing keeps no more than the floor, so
+    // that a fresh start does not wait for the heaps to grow by the forms
+    // of its whole view (on a virtual machine some 12 ms of processor a
+    // megabyte), which the first step of scale pays instead.
+    void Note(uint64_t bytes);
+    bool Fits(uint64_t bytes);
+    // The bytes of the forms a database keeps, and lets go.
+    void Hold(uint64_t bytes);
+    void Release(uint64_t bytes);
+    SmallFormStatistics Statistics();
+
+private:
+    // A view whose forms pass the ceiling keeps no more than the floor:
+    // kept in part, its forms would only go round the room, each made on
+    // one reader and freed on another (every heap's lock taken in turn),
+    // which costs a pass more than reading the cells again.
+    uint64_t room() const;
+
+    static constexpr uint64_t kFloor = uint64_t{64} << 20;
+    static constexpr uint64_t kCeiling = uint64_t{1536} << 20;
+    std::mutex mu_;
+    RoomForNeed room_{kFloor, kCeiling};
+    uint64_t held_ = 0;  // by every database
+};
 
 }  // namespace chartkernel
