@@ -37,6 +37,20 @@ QRect WindowKeeper::ClearPlace(const QRect& frame, const QRect& area, const std:
     return QRect(left, top, width, height);
 }
 
+QSize WindowKeeper::CutSize(const QRect& to, const QRect& frame, const QSize& client) {
+    if (to.size() == frame.size()) return {};
+    // The frame's edges (title bar, borders) stay as the window manager drew
+    // them. While it is still taking the window in, the frame the window
+    // system reports can be the window itself or something far larger: a
+    // window cut by such edges would shrink to a pixel.
+    const QSize edges = frame.size() - client;
+    if (edges.width() < 0 || edges.height() < 0 || edges.width() > kMostFrameEdge || edges.height() > kMostFrameEdge)
+        return {};
+    const QSize cut = (to.size() - edges).boundedTo(client);
+    if (cut.width() < 1 || cut.height() < 1 || cut == client) return {};
+    return cut;
+}
+
 bool WindowKeeper::Keeps(const QWidget& window) const {
     if (&window == &main_ || !window.isWindow() || qobject_cast<const QMenu*>(&window)) return false;
     const Qt::WindowType type = window.windowType();
@@ -55,9 +69,7 @@ void WindowKeeper::Place(QWidget& window) const {
     const QRect frame = window.frameGeometry();
     const QRect to = ClearPlace(frame, area, bars, screen ? screen->availableGeometry() : QRect());
     if (to == frame) return;
-    // The frame's edges (title bar, borders) stay as the window manager drew them.
-    const QSize edges = frame.size() - window.size();
-    if (to.size() != frame.size()) window.resize(to.size() - edges);
+    if (const QSize cut = CutSize(to, frame, window.size()); cut.isValid()) window.resize(cut);
     window.move(to.topLeft());
 }
 

@@ -30,6 +30,13 @@ public:
     // on the screen) and inside `screen`, within `area` where it fits.
     static QRect ClearPlace(const QRect& frame, const QRect& area, const std::vector<QRect>& bars, const QRect& screen);
 
+    // The size a window of size `client` in that frame takes to fit `to`;
+    // invalid where it keeps its own (it fits, or the frame's edges are not
+    // yet settled). A window is cut, never grown.
+    static QSize CutSize(const QRect& to, const QRect& frame, const QSize& client);
+    // Title bar and borders together are no wider or taller than this.
+    static constexpr int kMostFrameEdge = 128;
+
     // Puts the window where ClearPlace says, now.
     void Place(QWidget& window) const;
     // Whether the rule applies to the window (Escape aside).

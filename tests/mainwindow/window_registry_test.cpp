@@ -103,3 +103,23 @@ TEST(WindowKeeper, AWindowOverTheBarsOrOffTheScreenMovesIntoTheRoom) {
 }
 
 }  // namespace
+
+// A window too large for the room is cut by what its frame overhangs; a
+// frame the window manager has not settled (no edges, or edges of half the
+// screen) cuts nothing, or the window would shrink to a pixel.
+TEST(WindowKeeper, AWindowIsCutOnlyBySettledFrameEdges) {
+    const QSize client(400, 1175);
+    struct Case {
+        QRect to, frame;
+        QSize expected;
+        const char* what;
+    } cases[] = {
+        {QRect(60, 80, 402, 1000), QRect(0, 0, 402, 1200), QSize(400, 975), "taller than the room: cut"},
+        {QRect(60, 80, 402, 1200), QRect(0, 0, 402, 1200), QSize(), "fits: kept"},
+        {QRect(60, 80, 400, 1000), QRect(0, 0, 400, 1175), QSize(400, 1000), "no frame yet, no edges: cut as it is"},
+        {QRect(60, 80, 1500, 1000), QRect(-900, -600, 2400, 1900), QSize(), "edges not settled: kept"},
+        {QRect(60, 80, 300, 1000), QRect(0, 0, 300, 1000), QSize(), "a frame smaller than the window: kept"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mainwindow::WindowKeeper::CutSize(c.to, c.frame, client), c.expected) << c.what;
+}

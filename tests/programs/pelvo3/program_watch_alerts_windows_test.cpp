@@ -101,8 +101,18 @@ protected:
     // The window's frame lies on the screen and over no tool bar (a window
     // manager's one-pixel border aside; its title bar counts).
     static void ExpectClearOfTheBars(RunningProgram& p, QWidget& window, const char* what) {
-        const QRect frame = window.frameGeometry().adjusted(2, 2, -2, -2);
         const QRect screen = p.window.screen()->availableGeometry();
+        auto clear = [&] {
+            const QRect frame = window.frameGeometry().adjusted(2, 2, -2, -2);
+            if (!frame.isValid() || !screen.contains(frame)) return false;
+            for (QToolBar* bar : VisibleBars(p))
+                if (QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).intersects(frame)) return false;
+            return true;
+        };
+        // A window manager still taking the window in may move it once more.
+        Until(clear, 5);
+        const QRect frame = window.frameGeometry().adjusted(2, 2, -2, -2);
+        EXPECT_TRUE(frame.isValid()) << what << " has no size";
         auto text = [](const QRect& r) {
             return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
                    std::to_string(r.height());
