@@ -84,12 +84,14 @@ public:
     // far smaller than its compilation scale (kept, so that an overview of
     // many cells does not read them again at every pass), else the cell.
     // With `stamp`, the stamp of what it gives (DrawingStamp; 0 when the
-    // cell changed while it loaded).
-    HRESULT LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out, uint64_t* stamp = nullptr);
+    // cell changed while it loaded). `everyFeature`: the form keeps what
+    // SCAMIN hides (a display showing every object).
+    HRESULT LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out, uint64_t* stamp = nullptr,
+                               bool everyFeature = false);
     // What LoadCellForDrawing would give now, told without loading it: the
     // same stamp, the same content and form; a stamp is never given to
     // another content in the process. 0 for a cell not in the database.
-    uint64_t DrawingStamp(const GUID& id, uint32_t displayScale);
+    uint64_t DrawingStamp(const GUID& id, uint32_t displayScale, bool everyFeature = false);
     // A pass over cells begins (a drawing, a query loading its selection):
     // the cells kept by the passes before give way first.
     void BeginDrawingPass();
@@ -166,6 +168,7 @@ private:
     struct SmallForm {
         CellDataPtr cell;
         uint32_t scale = 0;  // serves this display scale and smaller
+        bool everyFeature = false;
         uint64_t bytes = 0;
         uint64_t lastUse = 0;
         uint64_t pass = 0;
@@ -181,7 +184,7 @@ private:
     uint64_t pass_ = 0;
     // Per cell, the version of its content (new when it changes); under mu_.
     std::map<GUID, uint64_t> versions_;
-    uint64_t stampOf(const GUID& id, uint32_t formScale);  // under mu_
+    uint64_t stampOf(const GUID& id, uint32_t formScale, bool everyFeature = false);  // under mu_
     PropertyMap properties_;
     std::mutex errorMu_;
     std::string lastError_;

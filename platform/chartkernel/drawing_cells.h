@@ -18,10 +18,13 @@ public:
     virtual HRESULT GetDrawingCellCount(uint32_t* count) = 0;
     // The index-th cell's stamp and, when `cell` is given, the cell as drawn
     // at `displayScale` (as GetCellsForDrawing gives it; 0: the whole cell,
-    // as GetSelectedCells). A stamp stands for one content and form: the
-    // same stamp, the same cell; 0 when none is known. A cell that cannot
-    // be read fails. A drawing reads cells on several threads at once.
-    virtual HRESULT GetDrawingCell(uint32_t index, uint32_t displayScale, uint64_t* stamp, CellDataPtr* cell) = 0;
+    // as GetSelectedCells). `everyFeature`: the display shows every object
+    // whatever its SCAMIN, so a cell far beyond its scale comes with all of
+    // them. A stamp stands for one content and form: the same stamp, the
+    // same cell; 0 when none is known. A cell that cannot be read fails. A
+    // drawing reads cells on several threads at once.
+    virtual HRESULT GetDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature, uint64_t* stamp,
+                                   CellDataPtr* cell) = 0;
 
 protected:
     ~IDrawingCells() = default;

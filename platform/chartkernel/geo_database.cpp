@@ -340,24 +340,26 @@ std::atomic<uint64_t> lastVersion{0};
 
 }  // namespace
 
-uint64_t GeoDatabase::stampOf(const GUID& id, uint32_t formScale) {
+uint64_t GeoDatabase::stampOf(const GUID& id, uint32_t formScale, bool everyFeature) {
     uint64_t& version = versions_[id];
     if (version == 0) version = ++lastVersion;
-    uint64_t form = 0;  // the whole cell; 1 + log2 of a small form's scale
+    uint64_t form = 0;  // the whole cell; 1 + log2 of a small form's scale, 33 more with every feature
     for (uint32_t s = formScale; s != 0; s >>= 1) ++form;
-    return version * 64 + form;
+    if (formScale != 0 && everyFeature) form += 33;
+    return version * 128 + form;
 }
 
-uint64_t GeoDatabase::DrawingStamp(const GUID& id, uint32_t displayScale) {
+uint64_t GeoDatabase::DrawingStamp(const GUID& id, uint32_t displayScale, bool everyFeature) {
     std::lock_guard<std::mutex> lock(mu_);
     if (!open_) return 0;
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
     if (it == entries_.end()) return 0;
     uint32_t formScale = SmallFormScale(it->info.compilationScale, displayScale);
     if (formScale != 0)
-        if (auto hit = smallForms_.find(id); hit != smallForms_.end() && hit->second.scale <= displayScale)
+        if (auto hit = smallForms_.find(id);
+            hit != smallForms_.end() && hit->second.scale <= displayScale && hit->second.everyFeature == everyFeature)
             formScale = hit->second.scale;
-    return stampOf(id, formScale);
+    return stampOf(id, formScale, everyFeature);
 }
 
 void GeoDatabase::BeginDrawingPass() {
@@ -366,7 +368,8 @@ void GeoDatabase::BeginDrawingPass() {
     SmallFormRoom::Shared().BeginPass();
 }
 
-HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out, uint64_t* stamp) {
+HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out, uint64_t* stamp,
+                                        bool everyFeature) {
     if (!out) return E_POINTER;
     if (stamp) *stamp = 0;
     uint32_t formScale = 0;
@@ -379,16 +382,17 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
         if (it != entries_.end()) formScale = SmallFormScale(it->info.compilationScale, displayScale);
         if (formScale != 0) {
             auto hit = smallForms_.find(id);
-            if (hit != smallForms_.end() && hit->second.scale <= displayScale) {
+            if (hit != smallForms_.end() && hit->second.scale <= displayScale &&
+                hit->second.everyFeature == everyFeature) {
                 hit->second.lastUse = ++useClock_;
                 if (hit->second.pass != pass_) SmallFormRoom::Shared().Note(hit->second.bytes);
                 hit->second.pass = pass_;
                 *out = hit->second.cell;
-                if (stamp) *stamp = stampOf(id, hit->second.scale);
+                if (stamp) *stamp = stampOf(id, hit->second.scale, everyFeature);
                 return S_OK;
             }
         }
-        if (it != entries_.end()) before = stampOf(id, formScale);
+        if (it != entries_.end()) before = stampOf(id, formScale, everyFeature);
     }
     CellDataPtr cell;
     const HRESULT hr = LoadCell(id, &cell, formScale == 0);
@@ -402,8 +406,9 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
         return hr;
     }
     SmallForm form;
-    form.cell = SmallScaleFormOf(std::move(cell), formScale);
+    form.cell = SmallScaleFormOf(std::move(cell), formScale, everyFeature);
     form.scale = formScale;
+    form.everyFeature = everyFeature;
     form.bytes = CellBytes(*form.cell);
     *out = form.cell;
     // The forms that make way go after the lock: a form is thousands of
@@ -411,7 +416,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     std::vector<CellDataPtr> letGo;
     std::lock_guard<std::mutex> lock(mu_);
     // The cell changed meanwhile (a new import or update): this form is of the old one.
-    if (stampOf(id, formScale) != before) return S_OK;
+    if (stampOf(id, formScale, everyFeature) != before) return S_OK;
     if (stamp) *stamp = before;
     keepSmallForm(id, std::move(form), &letGo);
     return S_OK;

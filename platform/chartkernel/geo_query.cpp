@@ -203,17 +203,18 @@ public:
         *count = static_cast<uint32_t>(chosen_.size());
         return S_OK;
     }
-    HRESULT GetDrawingCell(uint32_t index, uint32_t displayScale, uint64_t* stamp, CellDataPtr* cell) override {
+    HRESULT GetDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature, uint64_t* stamp,
+                           CellDataPtr* cell) override {
         if (!stamp) return E_POINTER;
         *stamp = 0;
         if (closed_ || !executed_ || cellsLoaded_) return E_UNEXPECTED;
         if (index >= chosen_.size()) return E_INVALIDARG;
         if (!cell) {
-            *stamp = db_->DrawingStamp(chosen_[index].id, displayScale);
+            *stamp = db_->DrawingStamp(chosen_[index].id, displayScale, everyFeature);
             return S_OK;
         }
         cell->reset();
-        return db_->LoadCellForDrawing(chosen_[index].id, displayScale, cell, stamp);
+        return db_->LoadCellForDrawing(chosen_[index].id, displayScale, cell, stamp, everyFeature);
     }
     HRESULT GetKeptFeatures(std::vector<std::pair<uint32_t, uint32_t>>* out) override {
         if (!out) return E_POINTER;

@@ -85,14 +85,14 @@ void SnapShapes(Feature& f, uint32_t formScale) {
 // The form's features from the cell's, copied or moved; counted first, so
 // that each goes over once, not again as the list grows.
 template <typename Cell>
-CellDataPtr FormOf(Cell& cell, uint32_t formScale) {
+CellDataPtr FormOf(Cell& cell, uint32_t formScale, bool everyFeature) {
     auto form = std::make_shared<CellData>();
     form->info = cell.info;
     form->coverage = cell.coverage;
-    form->features.reserve(static_cast<size_t>(std::count_if(
-        cell.features.begin(), cell.features.end(), [&](const Feature& f) { return !HiddenInForm(f, formScale); })));
+    auto kept = [&](const Feature& f) { return everyFeature || !HiddenInForm(f, formScale); };
+    form->features.reserve(static_cast<size_t>(std::count_if(cell.features.begin(), cell.features.end(), kept)));
     for (auto& f : cell.features)
-        if (!HiddenInForm(f, formScale)) {
+        if (kept(f)) {
             form->features.push_back(std::move(f));
             SnapShapes(form->features.back(), formScale);
         }
@@ -101,14 +101,16 @@ CellDataPtr FormOf(Cell& cell, uint32_t formScale) {
 
 }  // namespace
 
-CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale) { return FormOf(cell, formScale); }
+CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale, bool everyFeature) {
+    return FormOf(cell, formScale, everyFeature);
+}
 
-CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale) {
+CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale, bool everyFeature) {
     if (!cell) return nullptr;
-    if (cell.use_count() != 1) return FormOf(*cell, formScale);
+    if (cell.use_count() != 1) return FormOf(*cell, formScale, everyFeature);
     // The only holder of a cell made as any other (never a const object):
     // it goes with this call, so what it has is the form's to take.
-    return FormOf(const_cast<CellData&>(*cell), formScale);
+    return FormOf(const_cast<CellData&>(*cell), formScale, everyFeature);
 }
 
 uint64_t CellBytes(const CellData& cell) {

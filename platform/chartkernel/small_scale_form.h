@@ -30,11 +30,12 @@ uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale);
 
 // The form of `cell` for drawing at `formScale` and smaller. The features
 // keep their order, identifiers and attributes; the cell's updates are not
-// carried.
-CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale);
+// carried. `everyFeature`: for a display that shows every object whatever
+// its SCAMIN, the form keeps them all and is only snapped.
+CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale, bool everyFeature = false);
 // The same from a cell read for the form alone: when nothing else holds it,
 // its features move to the form instead of being copied.
-CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale);
+CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale, bool everyFeature = false);
 
 // About the bytes a cell holds (for the bounds of what is kept loaded).
 uint64_t CellBytes(const CellData& cell);

@@ -358,7 +358,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     // cells then holds one cell's forms and what the caches keep.
     struct QueryCells {
         ComPtr<IDrawingCells> streamed;  // null: not streamed
-        uint32_t drawScale = 0;  // streamed: the scale cells are loaded for, 0 whole
+        uint32_t drawScale = 0;          // streamed: the scale cells are loaded for, 0 whole
+        bool everyFeature = false;       // streamed: the display shows what SCAMIN hides
         // Not streamed: held while drawing (the prepared forms do not hold them).
         std::vector<CellDataPtr> cells;
         std::vector<std::shared_ptr<const PreparedCell>> prepared;
@@ -398,8 +399,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             q.database = reinterpret_cast<uintptr_t>(db.Get());
             canvas->draw->PendingItems().AddDatabase(db.Get());
         }
-        // With every feature kept and SCAMIN applied, cells shown far beyond
-        // their scale come without what SCAMIN hides (read once, then kept).
+        // With every feature kept, cells shown far beyond their scale come
+        // in their small forms (read once, then kept): without what SCAMIN
+        // hides where it is applied, else with every feature.
         const HRESULT keptAll = queries[i]->GetKeptFeatures(&kept);
         const bool smallForms = keptAll == S_FALSE && settings.applyScamin;
         uint32_t cellCount = 0;
@@ -408,14 +410,16 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             SUCCEEDED(queries[i]->QueryInterface(IDrawingCells::kIID, reinterpret_cast<void**>(oneAtATime.Put()))) &&
             oneAtATime && oneAtATime->GetDrawingCellCount(&cellCount) == S_OK) {
             q.streamed = oneAtATime;
-            q.drawScale = smallForms ? scene.scale() : 0;
+            q.drawScale = scene.scale();
+            q.everyFeature = !settings.applyScamin;
             // Reads a cell whose outline is not kept: the outline is kept,
             // its depth values noted by `by`, and the cell portrayed by `by`
             // when it meets the scene (its items wait for its turn).
             auto readAnew = [&scene, &q](FeaturePortrayer& by, uint32_t c, uint64_t* stamp,
                                          ReadEarly* read) -> std::shared_ptr<const CellOutline> {
                 CellDataPtr cell;
-                if (FAILED(q.streamed->GetDrawingCell(c, q.drawScale, stamp, &cell)) || !cell) return nullptr;
+                if (FAILED(q.streamed->GetDrawingCell(c, q.drawScale, q.everyFeature, stamp, &cell)) || !cell)
+                    return nullptr;
                 const auto prepared = PreparedCell::Of(cell);
                 auto outline = std::make_shared<const CellOutline>(prepared->Outline());
                 KeepCellOutline(*stamp, outline);
@@ -437,7 +441,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             std::vector<ReadEarly> reads(cellCount);
             std::vector<uint32_t> unknown;
             for (uint32_t c = 0; c < cellCount; ++c) {
-                if (SUCCEEDED(q.streamed->GetDrawingCell(c, q.drawScale, &stamps[c], nullptr)))
+                if (SUCCEEDED(q.streamed->GetDrawingCell(c, q.drawScale, q.everyFeature, &stamps[c], nullptr)))
                     outlines[c] = KeptCellOutline(stamps[c]);
                 if (!outlines[c]) unknown.push_back(c);
             }
@@ -671,7 +675,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         own.SetClip(-1);
         CellDataPtr cell;
         uint64_t stamp = 0;
-        if (FAILED(one.q->streamed->GetDrawingCell(one.c, one.q->drawScale, &stamp, &cell)) || !cell) return;
+        if (FAILED(one.q->streamed->GetDrawingCell(one.c, one.q->drawScale, one.q->everyFeature, &stamp, &cell)) ||
+            !cell)
+            return;
         const auto prepared = PreparedCell::Of(cell);
         if (!prepared) return;
         // Each cell read ahead in one run on its thread; one read at its
@@ -807,7 +813,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                         keptItems.Keep(key, std::move(ready.portrayed));
                     continue;
                 }
-                if (FAILED(q.streamed->GetDrawingCell(static_cast<uint32_t>(c), q.drawScale, &stamp, &cell)) || !cell)
+                if (FAILED(q.streamed->GetDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature, &stamp,
+                                                      &cell)) ||
+                    !cell)
                     continue;
                 prepared = PreparedCell::Of(cell);
             } else {

@@ -70,6 +70,12 @@ TEST(SmallScaleForm, LeavesOutWhatItsMinimumScaleHidesThere) {
     EXPECT_EQ(far->info.id, cell.info.id);
     EXPECT_EQ(far->coverage, cell.coverage);
     EXPECT_EQ(far->features.front().guid, cell.features.front().guid);
+    // For a display showing every object, every feature stays, the lines
+    // still snapped.
+    const CellDataPtr every = SmallScaleFormOf(cell, 524288, true);
+    ASSERT_EQ(every->features.size(), cell.features.size());
+    for (size_t i = 0; i < cell.features.size(); ++i) EXPECT_EQ(every->features[i].guid, cell.features[i].guid);
+    EXPECT_EQ(every->features.back().points, far->features.back().points);
 }
 
 // A point's distance in units, along either axis.
@@ -240,7 +246,7 @@ TEST_F(SmallFormQuery, OneCellAtATimeCarriesTheStampOfItsContentAndForm) {
         uint64_t told = 0, loaded = 0;
         CellDataPtr cell;
     };
-    auto draw = [&](uint32_t displayScale) {
+    auto draw = [&](uint32_t displayScale, bool everyFeature = false) {
         Drawing d;
         ComPtr<IDrawingCells> q;
         EXPECT_EQ(Query(displayScale == 0 ? 20000 : displayScale).As(&q), S_OK);
@@ -248,10 +254,10 @@ TEST_F(SmallFormQuery, OneCellAtATimeCarriesTheStampOfItsContentAndForm) {
         uint32_t n = 0;
         EXPECT_EQ(q->GetDrawingCellCount(&n), S_OK);
         EXPECT_EQ(n, 1u);
-        EXPECT_EQ(q->GetDrawingCell(0, displayScale, &d.told, nullptr), S_OK);
-        EXPECT_EQ(q->GetDrawingCell(0, displayScale, &d.loaded, &d.cell), S_OK);
+        EXPECT_EQ(q->GetDrawingCell(0, displayScale, everyFeature, &d.told, nullptr), S_OK);
+        EXPECT_EQ(q->GetDrawingCell(0, displayScale, everyFeature, &d.loaded, &d.cell), S_OK);
         uint64_t none = 7;
-        EXPECT_EQ(q->GetDrawingCell(1, displayScale, &none, nullptr), E_INVALIDARG);
+        EXPECT_EQ(q->GetDrawingCell(1, displayScale, false, &none, nullptr), E_INVALIDARG);
         EXPECT_EQ(none, 0u);
         return d;
     };
@@ -268,6 +274,20 @@ TEST_F(SmallFormQuery, OneCellAtATimeCarriesTheStampOfItsContentAndForm) {
     EXPECT_EQ(whole.cell->features.size(), 9u);
     EXPECT_EQ(whole.loaded, whole.told);
     EXPECT_NE(whole.told, far.told);
+
+    // A display showing every object draws the far cell with all of its
+    // features, a form and a stamp of its own: neither form serves the other.
+    const Drawing every = draw(1000000, true);
+    ASSERT_TRUE(every.cell);
+    EXPECT_EQ(every.cell->features.size(), 9u);
+    EXPECT_EQ(every.loaded, every.told);
+    EXPECT_NE(every.told, far.told);
+    EXPECT_NE(every.told, whole.told);
+    EXPECT_EQ(draw(1000000, true).cell, every.cell) << "the form kept";
+    const Drawing farAgain = draw(1000000);
+    ASSERT_TRUE(farAgain.cell);
+    EXPECT_EQ(farAgain.cell->features.size(), 6u);
+    EXPECT_EQ(farAgain.told, far.told) << "the same content and form, the same stamp";
 
     CellData changed = CellWithMinimumScales();
     changed.info.edition = 2;

@@ -108,11 +108,13 @@ Pass DrawDatabase(IGeoDatabase* db, GeoPoint centre, uint32_t scale, const PassS
     canvas.viewport = viewport.Get();
     canvas.displayList = pass.list.Get();
     int32_t ids[] = {dispprop::kShallowContour, dispprop::kSafetyContour, dispprop::kDeepContour,
-                     dispprop::kSafetyDepth,    dispprop::kPalette,       dispprop::kTextFlags};
+                     dispprop::kSafetyDepth,    dispprop::kPalette,       dispprop::kTextFlags,
+                     dispprop::kApplyScamin};
     Variant values[] = {Variant::R4(2.0f),     Variant::R4(static_cast<float>(s.safetyContour)),
                         Variant::R4(20.0f),    Variant::R4(static_cast<float>(s.safetyDepth)),
-                        Variant::I4(s.scheme), Variant::I4(static_cast<int32_t>(s.textFlags))};
-    CMDispParams params{values, ids, 6, 6};
+                        Variant::I4(s.scheme), Variant::I4(static_cast<int32_t>(s.textFlags)),
+                        Variant::I4(s.applyScamin ? 1 : 0)};
+    CMDispParams params{values, ids, 7, 7};
     const ComPtr<IGeoDatabaseQuery> drawn = s.drawnQuery ? s.drawnQuery(query) : query;
     IGeoDatabaseQuery* queries[] = {drawn.Get()};
     catalogue->DrawQueries(queries, 1, &canvas, &params);

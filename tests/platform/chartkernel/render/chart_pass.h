@@ -26,6 +26,7 @@ struct PassSettings {
     double safetyContour = 10.0;
     double safetyDepth = 10.0;
     uint32_t textFlags = 0xFFF;
+    bool applyScamin = true;  // false: every object shown, as "scale min" off
     double rotation = 0.0;
     // Viewing groups switched off (with the groups numbered under them).
     std::vector<int32_t> groupsOff;

@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <string>
 
 #include "chart_pass.h"
@@ -109,6 +110,44 @@ TEST_F(KeptItems, APannedPassFromKeptItemsGivesTheItemsAndPictureOfAFreshOne) {
         EXPECT_EQ(testing::FirstDifference(kept.items(), fresh.items(), 1e-9), "");
         EXPECT_EQ(PixelsApart(kept.image, fresh.image), 0);
     }
+}
+
+// At an overview the cells come in their small forms. With every object
+// shown ("scale min" off) they keep what SCAMIN hides there: the buoys
+// hidden beyond 1:25 000 show at 1:400 000 and go with SCAMIN on, through
+// both modes and back, whichever form was kept before.
+TEST(OverviewForms, EveryObjectShownKeepsWhatScaminHides) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(testsupport::OpenNewDatabase(dir.path(), "Overview", &db, &import), "");
+    CellData cell = MovedHarbour("NO5HARB1", 0.0);
+    int buoys = 0;
+    for (Feature& f : cell.features)
+        if (f.classCode == objclass::BOYLAT) {
+            f.scamin = 25000;
+            ++buoys;
+        }
+    ASSERT_GT(buoys, 0);
+    ASSERT_EQ(import->ImportCellData(cell, nullptr), S_OK);
+    PortrayedCells::Shared().Clear();
+    testing::PassSettings settings;
+    settings.readCells = false;
+    const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.06), deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
+    auto buoysDrawn = [&](bool applyScamin) {
+        settings.applyScamin = applyScamin;
+        const testing::Pass pass = testing::DrawDatabase(db.Get(), centre, 400000, settings);
+        std::set<GUID> drawn;
+        for (const DrawnObject& o : pass.items().objects())
+            if (o.classCode == objclass::BOYLAT) drawn.insert(o.object);
+        return static_cast<int>(drawn.size());
+    };
+    for (const bool applyScamin : {false, true, false, true}) {
+        SCOPED_TRACE(applyScamin ? "SCAMIN applied" : "every object");
+        EXPECT_EQ(buoysDrawn(applyScamin), applyScamin ? 0 : buoys);
+    }
+    PortrayedCells::Shared().Clear();
+    SetChartArea("");
 }
 
 // Cells a pass reads again are read and portrayed beside it on the paint
@@ -310,9 +349,10 @@ public:
         return query_->GetCellsForDrawing(scale, out);
     }
     HRESULT GetDrawingCellCount(uint32_t* count) override { return cells_->GetDrawingCellCount(count); }
-    HRESULT GetDrawingCell(uint32_t index, uint32_t scale, uint64_t* stamp, CellDataPtr* cell) override {
+    HRESULT GetDrawingCell(uint32_t index, uint32_t scale, bool everyFeature, uint64_t* stamp,
+                           CellDataPtr* cell) override {
         if (cell) ++reads;
-        return cells_->GetDrawingCell(index, scale, stamp, cell);
+        return cells_->GetDrawingCell(index, scale, everyFeature, stamp, cell);
     }
 
 private:
