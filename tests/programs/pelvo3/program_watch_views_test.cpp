@@ -500,10 +500,15 @@ TEST_F(ViewsWatch, ScriptedWatchTheCurvedEbl) {
         // digits neither open the palette list nor the conning display).
         auto* typed = panel->findChild<QLineEdit*>("edCEBLdist");
         ASSERT_NE(typed, nullptr);
-        // The route check's window, shown by the demo voyage, has the keyboard: the box is clicked into.
-        typed->window()->activateWindow();
-        typed->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(Until([&] { return QApplication::focusWidget() == typed; }, 3))
+        // The route check's window, shown by the demo voyage, has the keyboard: the box is clicked into,
+        // again where a window the voyage showed meanwhile took it.
+        auto clickInto = [&] {
+            if (QApplication::focusWidget() == typed) return true;
+            typed->window()->activateWindow();
+            typed->setFocus(Qt::MouseFocusReason);
+            return false;
+        };
+        ASSERT_TRUE(Until(clickInto, 3))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-");
         typed->selectAll();
         for (const char c : std::string("1.5")) {
