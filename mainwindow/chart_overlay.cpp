@@ -82,13 +82,17 @@ std::vector<std::string> ChartOverlay::PointerNames() const {
     return names;
 }
 
-bool ChartOverlay::RepaintIfChanged() {
+uint64_t ChartOverlay::Fingerprint() const {
     chart::view::FrameFingerprint fingerprint(size(), logicalDpiY());
     {
         QPainter painter(&fingerprint);
         PaintLayers(painter);
     }
-    const uint64_t value = fingerprint.Value();
+    return fingerprint.Value();
+}
+
+bool ChartOverlay::RepaintIfChanged() {
+    const uint64_t value = Fingerprint();
     if (shownKnown_ && value == shown_) return false;
     asked_ = value;
     askedPending_ = true;
@@ -97,11 +101,21 @@ bool ChartOverlay::RepaintIfChanged() {
 }
 
 void ChartOverlay::paintEvent(QPaintEvent* event) {
-    shownKnown_ = askedPending_ && QRegion(rect()).subtracted(event->region()).isEmpty();
-    shown_ = asked_;
+    {
+        QPainter painter(this);
+        PaintLayers(painter);
+    }
+    const bool whole = QRegion(rect()).subtracted(event->region()).isEmpty();
+    // A whole paint nobody here asked for (the chart below was painted)
+    // shows the layers as they stand now: taken once more on a fingerprint,
+    // so that the next cycle does not paint the same picture again.
+    if (whole && !askedPending_) {
+        shown_ = Fingerprint();
+    } else {
+        shown_ = asked_;
+    }
+    shownKnown_ = whole;
     askedPending_ = false;
-    QPainter painter(this);
-    PaintLayers(painter);
 }
 
 bool ChartOverlay::eventFilter(QObject* watched, QEvent* event) {

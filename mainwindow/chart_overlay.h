@@ -66,9 +66,12 @@ private:
     QWidget& chartArea_;
     std::vector<Layer> layers_;
     std::vector<std::pair<std::string, Pointer>> pointers_;
+    // The layers painted on a fingerprint: a value of the picture they draw.
+    uint64_t Fingerprint() const;
+
     // The fingerprint a repaint was asked for with, and the one on the
-    // screen: known only after a whole paint that followed such a request
-    // (a paint for another reason may show another picture).
+    // screen: known only after a whole paint (one for another reason is
+    // taken on a fingerprint of its own).
     uint64_t asked_ = 0;
     bool askedPending_ = false;
     uint64_t shown_ = 0;
