@@ -92,30 +92,31 @@ uint64_t ChartOverlay::Fingerprint() const {
 }
 
 bool ChartOverlay::RepaintIfChanged() {
-    const uint64_t value = Fingerprint();
-    if (shownKnown_ && value == shown_) return false;
-    asked_ = value;
-    askedPending_ = true;
+    if (shownKnown_ && Fingerprint() == shown_) return false;
     update();
     return true;
 }
 
 void ChartOverlay::paintEvent(QPaintEvent* event) {
-    {
-        QPainter painter(this);
+    const uint64_t value = Fingerprint();
+    QPainter painter(this);
+    // A scaled screen paints the layers at its own resolution.
+    if (devicePixelRatioF() != 1) {
+        picture_ = QImage();
         PaintLayers(painter);
+    } else {
+        if (picture_.isNull() || picture_.size() != size() || value != pictureValue_) {
+            if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            picture_.fill(Qt::transparent);
+            QPainter layers(&picture_);
+            PaintLayers(layers);
+            pictureValue_ = value;
+        }
+        painter.drawImage(0, 0, picture_);
     }
     const bool whole = QRegion(rect()).subtracted(event->region()).isEmpty();
-    // A whole paint nobody here asked for (the chart below was painted)
-    // shows the layers as they stand now: taken once more on a fingerprint,
-    // so that the next cycle does not paint the same picture again.
-    if (whole && !askedPending_) {
-        shown_ = Fingerprint();
-    } else {
-        shown_ = asked_;
-    }
-    shownKnown_ = whole;
-    askedPending_ = false;
+    shownKnown_ = whole || (shownKnown_ && value == shown_);
+    shown_ = value;
 }
 
 bool ChartOverlay::eventFilter(QObject* watched, QEvent* event) {

@@ -136,11 +136,40 @@ TEST(ChartOverlay, RepaintsOnlyWhenTheLayersWouldDrawAnotherPicture) {
     ship += QPoint(0, 1);
     EXPECT_TRUE(cycle());
     EXPECT_GT(overlay.paints, before);
-    // A paint of a part leaves the rest unknown: the next cycle paints it all.
+    // A paint of a part that shows another picture leaves the rest unknown:
+    // the next cycle paints it all.
+    label = QStringLiteral("12.2kn");
     overlay.update(QRect(0, 0, 10, 10));
     QApplication::processEvents();
     EXPECT_TRUE(cycle());
     EXPECT_FALSE(cycle());
+}
+
+// A paint for the chart below lays the layers' picture kept from the paint
+// before while it holds, and paints the layers anew when one changed.
+TEST(ChartOverlay, APaintTakesTheKeptPictureOnlyWhileTheLayersWouldDrawIt) {
+    QWidget area;
+    area.resize(120, 80);
+    mainwindow::ChartOverlay overlay(area);
+    QColor colour = Qt::red;
+    int painted = 0;
+    overlay.AddLayer("mark", 100, [&](QPainter& p) {
+        ++painted;
+        p.fillRect(QRect(10, 10, 20, 20), colour);
+    });
+    area.show();
+    QApplication::processEvents();
+    const auto shown = [&] {
+        overlay.repaint();
+        return overlay.grab().toImage().pixelColor(15, 15);
+    };
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    const int before = painted;
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    // The repaint and the grab ran the layer on their fingerprints only.
+    EXPECT_EQ(painted - before, 2);
+    colour = Qt::blue;
+    EXPECT_EQ(shown(), QColor(Qt::blue));
 }
 
 }  // namespace
