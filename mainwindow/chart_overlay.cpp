@@ -82,26 +82,41 @@ std::vector<std::string> ChartOverlay::PointerNames() const {
     return names;
 }
 
-bool ChartOverlay::RepaintIfChanged() {
+uint64_t ChartOverlay::Fingerprint() const {
     chart::view::FrameFingerprint fingerprint(size(), logicalDpiY());
     {
         QPainter painter(&fingerprint);
         PaintLayers(painter);
     }
-    const uint64_t value = fingerprint.Value();
-    if (shownKnown_ && value == shown_) return false;
-    asked_ = value;
-    askedPending_ = true;
+    return fingerprint.Value();
+}
+
+bool ChartOverlay::RepaintIfChanged() {
+    if (shownKnown_ && Fingerprint() == shown_) return false;
     update();
     return true;
 }
 
 void ChartOverlay::paintEvent(QPaintEvent* event) {
-    shownKnown_ = askedPending_ && QRegion(rect()).subtracted(event->region()).isEmpty();
-    shown_ = asked_;
-    askedPending_ = false;
+    const uint64_t value = Fingerprint();
     QPainter painter(this);
-    PaintLayers(painter);
+    // A scaled screen paints the layers at its own resolution.
+    if (devicePixelRatioF() != 1) {
+        picture_ = QImage();
+        PaintLayers(painter);
+    } else {
+        if (picture_.isNull() || picture_.size() != size() || value != pictureValue_) {
+            if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            picture_.fill(Qt::transparent);
+            QPainter layers(&picture_);
+            PaintLayers(layers);
+            pictureValue_ = value;
+        }
+        painter.drawImage(0, 0, picture_);
+    }
+    const bool whole = QRegion(rect()).subtracted(event->region()).isEmpty();
+    shownKnown_ = whole || (shownKnown_ && value == shown_);
+    shown_ = value;
 }
 
 bool ChartOverlay::eventFilter(QObject* watched, QEvent* event) {

@@ -7,8 +7,11 @@
 // clicks in turn (the first that takes a click ends its round). The chart
 // view itself does not grow for them. The main cycle asks for a repaint
 // only where the layers would draw another picture than the one shown: they
-// paint on a fingerprint first, which touches no pixel.
+// paint on a fingerprint first, which touches no pixel. A paint takes the
+// layers' picture kept from the paint before while its fingerprint holds:
+// the chart below is painted more often than the layers change.
 
+#include <QImage>
 #include <QWidget>
 
 #include <cstdint>
@@ -66,13 +69,16 @@ private:
     QWidget& chartArea_;
     std::vector<Layer> layers_;
     std::vector<std::pair<std::string, Pointer>> pointers_;
-    // The fingerprint a repaint was asked for with, and the one on the
-    // screen: known only after a whole paint that followed such a request
-    // (a paint for another reason may show another picture).
-    uint64_t asked_ = 0;
-    bool askedPending_ = false;
+    // The layers painted on a fingerprint: a value of the picture they draw.
+    uint64_t Fingerprint() const;
+
+    // The fingerprint of the picture on the screen: known after a whole
+    // paint, and kept by a paint of a part that showed the same picture.
     uint64_t shown_ = 0;
     bool shownKnown_ = false;
+    // The layers' picture as last painted, and its fingerprint.
+    QImage picture_;
+    uint64_t pictureValue_ = 0;
 };
 
 }  // namespace mainwindow

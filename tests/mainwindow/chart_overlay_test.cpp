@@ -102,7 +102,7 @@ TEST(ChartOverlay, RepaintsOnlyWhenTheLayersWouldDrawAnotherPicture) {
         QApplication::processEvents();
         return asked;
     };
-    EXPECT_TRUE(cycle());  // the first picture is not known to be on the screen
+    // The first paint, when the window showed, is the picture on the screen.
     const int painted = overlay.paints;
     EXPECT_GT(painted, 0);
     EXPECT_FALSE(cycle());
@@ -124,12 +124,52 @@ TEST(ChartOverlay, RepaintsOnlyWhenTheLayersWouldDrawAnotherPicture) {
         EXPECT_GT(overlay.paints, before) << change.what;
         EXPECT_FALSE(cycle()) << change.what;
     }
-    // A paint the cycle did not ask for (the chart below was painted) may
-    // show another picture: the next cycle paints once more.
+    // A whole paint the cycle did not ask for (the chart below was painted)
+    // shows the layers as they stand then, a change made just before it too:
+    // the next cycle does not paint that picture again, but a later change.
+    ship += QPoint(1, 0);
     overlay.update();
+    QApplication::processEvents();
+    int before = overlay.paints;
+    EXPECT_FALSE(cycle());
+    EXPECT_EQ(overlay.paints, before);
+    ship += QPoint(0, 1);
+    EXPECT_TRUE(cycle());
+    EXPECT_GT(overlay.paints, before);
+    // A paint of a part that shows another picture leaves the rest unknown:
+    // the next cycle paints it all.
+    label = QStringLiteral("12.2kn");
+    overlay.update(QRect(0, 0, 10, 10));
     QApplication::processEvents();
     EXPECT_TRUE(cycle());
     EXPECT_FALSE(cycle());
+}
+
+// A paint for the chart below lays the layers' picture kept from the paint
+// before while it holds, and paints the layers anew when one changed.
+TEST(ChartOverlay, APaintTakesTheKeptPictureOnlyWhileTheLayersWouldDrawIt) {
+    QWidget area;
+    area.resize(120, 80);
+    mainwindow::ChartOverlay overlay(area);
+    QColor colour = Qt::red;
+    int painted = 0;
+    overlay.AddLayer("mark", 100, [&](QPainter& p) {
+        ++painted;
+        p.fillRect(QRect(10, 10, 20, 20), colour);
+    });
+    area.show();
+    QApplication::processEvents();
+    const auto shown = [&] {
+        overlay.repaint();
+        return overlay.grab().toImage().pixelColor(15, 15);
+    };
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    const int before = painted;
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    // The repaint and the grab ran the layer on their fingerprints only.
+    EXPECT_EQ(painted - before, 2);
+    colour = Qt::blue;
+    EXPECT_EQ(shown(), QColor(Qt::blue));
 }
 
 }  // namespace

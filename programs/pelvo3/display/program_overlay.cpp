@@ -719,16 +719,20 @@ void ProgramOverlay::Paint(QPainter& widgetPainter) {
     const int scheme = context_.records.settings.colourScheme;
     const overlay::OverlayColours colours = OverlayColoursOf(scheme);
     // On a fingerprint the pass paints straight on it: a picture composed
-    // first would count as new at every pass.
+    // first would count as new at every pass. On a picture (the chart
+    // overlay keeps the layers' one) it paints straight as well: composed
+    // first, it would only be copied over.
+    const QPaintDevice* device = widgetPainter.device();
     const bool fingerprint = chart::view::FrameFingerprint::Records(widgetPainter);
-    if (!fingerprint) {
+    const bool straight = fingerprint || (device && device->devType() == QInternal::Image);
+    if (!straight) {
         if (work_.size() != size) work_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
         work_.fill(Qt::transparent);
     }
     // The pass's edge: a failing layer ends this pass only; the next one runs again.
     try {
         FillInputs();
-        if (fingerprint) {
+        if (straight) {
             widgetPainter.setFont(QFont());
             pass_.Paint(widgetPainter, view, m, colours, state_, cyclic, nullptr, nullptr, nullptr);
             return;

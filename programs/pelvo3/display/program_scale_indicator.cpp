@@ -189,14 +189,20 @@ void ProgramScaleIndicator::Apply(const overlay::ScaleIndicatorView& view) {
             text = chart::view::ColorRefColour(colours.indication[3].text);
             break;
     }
+    const QString label = QString::fromStdString(view.text);
+    const QFrame::Shadow shadow = view.raised ? QFrame::Raised : QFrame::Sunken;
+    // A style sheet: the window's own style would otherwise paint over the palette.
+    const QString sheet = QStringLiteral("QLabel { background-color: %1; color: %2; border: 1px %3 gray; }")
+                              .arg(back.name(), text.name(), view.raised ? "outset" : "inset");
+    const QString tip = QString::fromStdString(shown_.hint);
+    // Each chart drawing updates the panels, mostly to the same: a style
+    // sheet set again polishes the panel anew, so only what differs is set.
     for (QLabel* panel : {panel_.data(), panel2_.data()}) {
         if (!panel) continue;
-        panel->setText(QString::fromStdString(view.text));
-        panel->setFrameShadow(view.raised ? QFrame::Raised : QFrame::Sunken);
-        // A style sheet: the window's own style would otherwise paint over the palette.
-        panel->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; border: 1px %3 gray; }")
-                                 .arg(back.name(), text.name(), view.raised ? "outset" : "inset"));
-        if (!shown_.hint.empty()) panel->setToolTip(QString::fromStdString(shown_.hint));
+        if (panel->text() != label) panel->setText(label);
+        if (panel->frameShadow() != shadow) panel->setFrameShadow(shadow);
+        if (panel->styleSheet() != sheet) panel->setStyleSheet(sheet);
+        if (!tip.isEmpty() && panel->toolTip() != tip) panel->setToolTip(tip);
     }
 }
 
