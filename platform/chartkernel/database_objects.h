@@ -172,6 +172,10 @@ private:
         uint64_t bytes = 0;
         uint64_t lastUse = 0;
         uint64_t pass = 0;
+        // Whether a pass at `displayScale` asking for that content draws from it.
+        bool Serves(uint32_t displayScale, bool withEveryFeature) const {
+            return scale <= displayScale && everyFeature == withEveryFeature;
+        }
     };
     // Under mu_; the forms that make way go into letGo, to be let go after it.
     void keepSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo);

@@ -343,10 +343,13 @@ std::atomic<uint64_t> lastVersion{0};
 uint64_t GeoDatabase::stampOf(const GUID& id, uint32_t formScale, bool everyFeature) {
     uint64_t& version = versions_[id];
     if (version == 0) version = ++lastVersion;
-    uint64_t form = 0;  // the whole cell; 1 + log2 of a small form's scale, 33 more with every feature
+    // The form: 0 the whole cell, 1 + log2 of a small form's scale (up to
+    // 32), and as many again past those for a form with every feature.
+    constexpr uint64_t kForms = 33;
+    uint64_t form = 0;
     for (uint32_t s = formScale; s != 0; s >>= 1) ++form;
-    if (formScale != 0 && everyFeature) form += 33;
-    return version * 128 + form;
+    if (formScale != 0 && everyFeature) form += kForms;
+    return version * (2 * kForms) + form;
 }
 
 uint64_t GeoDatabase::DrawingStamp(const GUID& id, uint32_t displayScale, bool everyFeature) {
@@ -356,8 +359,7 @@ uint64_t GeoDatabase::DrawingStamp(const GUID& id, uint32_t displayScale, bool e
     if (it == entries_.end()) return 0;
     uint32_t formScale = SmallFormScale(it->info.compilationScale, displayScale);
     if (formScale != 0)
-        if (auto hit = smallForms_.find(id);
-            hit != smallForms_.end() && hit->second.scale <= displayScale && hit->second.everyFeature == everyFeature)
+        if (auto hit = smallForms_.find(id); hit != smallForms_.end() && hit->second.Serves(displayScale, everyFeature))
             formScale = hit->second.scale;
     return stampOf(id, formScale, everyFeature);
 }
@@ -382,8 +384,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
         if (it != entries_.end()) formScale = SmallFormScale(it->info.compilationScale, displayScale);
         if (formScale != 0) {
             auto hit = smallForms_.find(id);
-            if (hit != smallForms_.end() && hit->second.scale <= displayScale &&
-                hit->second.everyFeature == everyFeature) {
+            if (hit != smallForms_.end() && hit->second.Serves(displayScale, everyFeature)) {
                 hit->second.lastUse = ++useClock_;
                 if (hit->second.pass != pass_) SmallFormRoom::Shared().Note(hit->second.bytes);
                 hit->second.pass = pass_;
