@@ -669,6 +669,11 @@ void DisplayItems::Room::Add(const DisplayItems& list) {
     texts += list.texts_.size();
 }
 
+DisplayItems::Room DisplayItems::Room::AtLeast(const Room& other) const {
+    return {std::max(items, other.items), std::max(objects, other.objects), std::max(points, other.points),
+            std::max(parts, other.parts), std::max(texts, other.texts)};
+}
+
 void DisplayItems::Reserve(const Room& more) {
     // Only ever grown: the room kept from pass to pass stays. An eighth
     // more takes the pass's own items after them without doubling it all.

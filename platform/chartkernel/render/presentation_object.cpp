@@ -568,6 +568,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             if (std::find(scales.begin(), scales.end(), scale) == scales.end()) scales.push_back(scale);
         }
     }
+    // What this view's last pass held (each view draws on a thread of its own).
+    thread_local DisplayItems::Room lastPassRoom;
     PortrayedCells& keptItems = PortrayedCells::Shared();
     keptItems.BeginPass();
     BeginPreparedCellPass();
@@ -646,7 +648,12 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             }
         }
         portrayer.SetGroups(nullptr);
-        items.Reserve(room);
+        // The cells portrayed in this pass are not counted: at a scale not
+        // drawn before that is every cell, and the list would grow by
+        // doubling, copying what it holds and touching new memory each time.
+        // The last pass of this view is a close guess (room not filled is
+        // never touched).
+        items.Reserve(room.AtLeast(lastPassRoom));
     }
     // Each thread takes the next cell as it finishes one, so none waits
     // for a batch's slowest; a few cells per thread ahead of the turn keep
@@ -848,6 +855,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     portrayer.SetClip(-1);
     portrayer.SetGroups(nullptr);
     portrayer.Finish(items);
+    lastPassRoom = {};
+    lastPassRoom.Add(items);
     items.ThinSymbols();
     items.SetSafetyContour(portrayer.SafetyContourShown());
     return S_OK;
