@@ -14,6 +14,7 @@
 #include "platform/chartkernel/chart_catalogue.h"
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/kernel_services.h"
+#include "platform/chartkernel/small_scale_form.h"
 
 namespace chartkernel {
 
@@ -167,14 +168,15 @@ private:
     // again.
     struct SmallForm {
         CellDataPtr cell;
-        uint32_t scale = 0;  // serves this display scale and smaller
+        uint32_t scale = 0;  // made for this display scale and smaller (SmallFormServes)
+        uint32_t leftOut = 0;  // the largest SCAMIN of the features it left out
         bool everyFeature = false;
         uint64_t bytes = 0;
         uint64_t lastUse = 0;
         uint64_t pass = 0;
         // Whether a pass at `displayScale` asking for that content draws from it.
         bool Serves(uint32_t displayScale, bool withEveryFeature) const {
-            return scale <= displayScale && everyFeature == withEveryFeature;
+            return everyFeature == withEveryFeature && SmallFormServes(scale, leftOut, displayScale);
         }
     };
     // Under mu_; the forms that make way go into letGo, to be let go after it.

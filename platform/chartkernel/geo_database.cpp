@@ -407,7 +407,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
         return hr;
     }
     SmallForm form;
-    form.cell = SmallScaleFormOf(std::move(cell), formScale, everyFeature);
+    form.cell = SmallScaleFormOf(std::move(cell), formScale, everyFeature, &form.leftOut);
     form.scale = formScale;
     form.everyFeature = everyFeature;
     form.bytes = CellBytes(*form.cell);

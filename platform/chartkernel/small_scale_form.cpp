@@ -85,12 +85,21 @@ void SnapShapes(Feature& f, uint32_t formScale) {
 // The form's features from the cell's, copied or moved; counted first, so
 // that each goes over once, not again as the list grows.
 template <typename Cell>
-CellDataPtr FormOf(Cell& cell, uint32_t formScale, bool everyFeature) {
+CellDataPtr FormOf(Cell& cell, uint32_t formScale, bool everyFeature, uint32_t* leftOut) {
     auto form = std::make_shared<CellData>();
     form->info = cell.info;
     form->coverage = cell.coverage;
     auto kept = [&](const Feature& f) { return everyFeature || !HiddenInForm(f, formScale); };
-    form->features.reserve(static_cast<size_t>(std::count_if(cell.features.begin(), cell.features.end(), kept)));
+    size_t keeps = 0;
+    uint32_t largestLeftOut = 0;
+    for (const Feature& f : cell.features) {
+        if (kept(f))
+            ++keeps;
+        else
+            largestLeftOut = std::max(largestLeftOut, static_cast<uint32_t>(f.scamin));
+    }
+    if (leftOut) *leftOut = largestLeftOut;
+    form->features.reserve(keeps);
     for (auto& f : cell.features)
         if (kept(f)) {
             form->features.push_back(std::move(f));
@@ -101,16 +110,22 @@ CellDataPtr FormOf(Cell& cell, uint32_t formScale, bool everyFeature) {
 
 }  // namespace
 
-CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale, bool everyFeature) {
-    return FormOf(cell, formScale, everyFeature);
+CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale, bool everyFeature, uint32_t* leftOut) {
+    return FormOf(cell, formScale, everyFeature, leftOut);
 }
 
-CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale, bool everyFeature) {
+CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale, bool everyFeature, uint32_t* leftOut) {
+    if (leftOut) *leftOut = 0;
     if (!cell) return nullptr;
-    if (cell.use_count() != 1) return FormOf(*cell, formScale, everyFeature);
+    if (cell.use_count() != 1) return FormOf(*cell, formScale, everyFeature, leftOut);
     // The only holder of a cell made as any other (never a const object):
     // it goes with this call, so what it has is the form's to take.
-    return FormOf(const_cast<CellData&>(*cell), formScale, everyFeature);
+    return FormOf(const_cast<CellData&>(*cell), formScale, everyFeature, leftOut);
+}
+
+bool SmallFormServes(uint32_t formScale, uint32_t leftOut, uint32_t displayScale) {
+    if (displayScale >= formScale) return true;
+    return displayScale >= formScale / 2 && displayScale > leftOut;
 }
 
 uint64_t CellBytes(const CellData& cell) {

@@ -23,7 +23,7 @@ namespace chartkernel {
 // from its small-scale form.
 constexpr uint32_t kSmallFormFactor = 8;
 
-// The scale a small form made for drawing at `displayScale` serves from
+// The scale a small form made for drawing at `displayScale` is made for
 // (it serves every smaller scale too): the power of two at or under it; 0
 // when the cell is drawn whole there.
 uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale);
@@ -32,10 +32,23 @@ uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale);
 // keep their order, identifiers and attributes; the cell's updates are not
 // carried. `everyFeature`: for a display that shows every object whatever
 // its SCAMIN, the form keeps them all and is only snapped.
-CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale, bool everyFeature = false);
+// `leftOut`, when given, takes the largest SCAMIN of the features the form
+// leaves out (0 none): at a scale larger than that, none of them shows.
+CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale, bool everyFeature = false,
+                             uint32_t* leftOut = nullptr);
 // The same from a cell read for the form alone: when nothing else holds it,
 // its features move to the form instead of being copied.
-CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale, bool everyFeature = false);
+CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale, bool everyFeature = false,
+                             uint32_t* leftOut = nullptr);
+
+// Whether a form made for `formScale`, which left out features of SCAMIN up
+// to `leftOut`, draws what a form made for `displayScale` would: at its
+// scale and smaller it does; at up to twice its scale it does too when none
+// of what it left out shows there (its lines are snapped a fiftieth of a
+// millimetre at its scale, a twenty-fifth at twice it: far under a pixel).
+// A zoom in from an overview then needs a new form at every fourth step of
+// two, not every second, for cells whose SCAMIN lie under the overview.
+bool SmallFormServes(uint32_t formScale, uint32_t leftOut, uint32_t displayScale);
 
 // About the bytes a cell holds (for the bounds of what is kept loaded).
 uint64_t CellBytes(const CellData& cell);

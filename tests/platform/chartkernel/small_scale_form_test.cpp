@@ -205,9 +205,12 @@ TEST_F(SmallFormQuery, APassFarBeyondTheScaleGetsTheKeptFormOthersTheWholeCell) 
     EXPECT_EQ(far[0]->features.size(), 6u);
     EXPECT_EQ(Drawn(900000)[0], far[0]) << "kept, and it serves every smaller scale";
     EXPECT_EQ(Drawn(2000000)[0], far[0]);
+    // Up to twice the form's scale (524 288) it still serves: nothing it left
+    // out shows there (SCAMIN 45 000 at most).
+    EXPECT_EQ(Drawn(300000)[0], far[0]);
     // Nearer, a form of its own; at under eight times the cell's scale the
     // whole cell.
-    const auto nearer = Drawn(40000 * 8);
+    const auto nearer = Drawn(25000 * 8);
     EXPECT_NE(nearer[0], far[0]);
     EXPECT_EQ(nearer[0]->features.size(), 6u);
     EXPECT_EQ(Drawn(2000000)[0], nearer[0]) << "the nearer form serves the smaller scales too";
@@ -222,6 +225,56 @@ TEST_F(SmallFormQuery, APassFarBeyondTheScaleGetsTheKeptFormOthersTheWholeCell) 
     uint32_t count = 0;
     ASSERT_EQ(Query(1000000)->GetObjectCount(&count), S_OK);
     EXPECT_EQ(count, 9u);
+}
+
+// A form serves a zoom in to twice its scale only while none of what it
+// left out shows there.
+TEST(SmallScaleForm, ServesALargerScaleOnlyWhereNothingItLeftOutShows) {
+    CellData cell = CellWithMinimumScales();
+    for (Feature& f : cell.features)
+        if (f.classCode == objclass::WRECKS) f.scamin = 300000;
+    uint32_t leftOut = 7;
+    const CellDataPtr far = SmallScaleFormOf(cell, 524288, false, &leftOut);
+    EXPECT_EQ(leftOut, 300000u) << "the wreck is the largest SCAMIN left out";
+    uint32_t none = 7;
+    SmallScaleFormOf(cell, 524288, true, &none);
+    EXPECT_EQ(none, 0u) << "a form with every feature leaves none out";
+    const struct {
+        uint32_t display;
+        bool serves;
+    } cases[] = {
+        {524288, true},   // its own scale
+        {2000000, true},  // smaller
+        {400000, true},   // larger, the wreck hidden there
+        {300001, true},
+        {300000, false},  // the wreck shows
+        {262144, false},
+        {200000, false},  // more than twice the form's scale, whatever it left out
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SmallFormServes(524288, leftOut, c.display), c.serves) << "1:" << c.display;
+    EXPECT_FALSE(SmallFormServes(524288, 0, 262143)) << "its lines are snapped for half that scale at most";
+    EXPECT_TRUE(SmallFormServes(524288, 0, 262144));
+}
+
+TEST_F(SmallFormQuery, AZoomInGetsANewFormWhereWhatTheKeptOneLeftOutShows) {
+    CellData cell = CellWithMinimumScales();
+    cell.info.edition = 2;
+    for (Feature& f : cell.features)
+        if (f.classCode == objclass::WRECKS) f.scamin = 300000;
+    ASSERT_EQ(import_->ImportCellData(cell, nullptr), S_OK);
+    auto wrecks = [](const CellData& c) {
+        return std::count_if(c.features.begin(), c.features.end(),
+                             [](const Feature& f) { return f.classCode == objclass::WRECKS; });
+    };
+    const auto far = Drawn(1000000);
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_EQ(wrecks(*far[0]), 0);
+    EXPECT_EQ(Drawn(400000)[0], far[0]) << "the wreck does not show there";
+    const auto nearer = Drawn(290000);
+    ASSERT_EQ(nearer.size(), 1u);
+    EXPECT_NE(nearer[0], far[0]);
+    EXPECT_EQ(wrecks(*nearer[0]), 1) << "it shows at 1:290 000";
 }
 
 TEST_F(SmallFormQuery, ANewImportOfTheCellIsDrawnAsImported) {
