@@ -669,9 +669,17 @@ void DisplayItems::Room::Add(const DisplayItems& list) {
     texts += list.texts_.size();
 }
 
-DisplayItems::Room DisplayItems::Room::AtLeast(const Room& other) const {
-    return {std::max(items, other.items), std::max(objects, other.objects), std::max(points, other.points),
-            std::max(parts, other.parts), std::max(texts, other.texts)};
+void DisplayItems::Room::Add(const Room& other) {
+    items += other.items;
+    objects += other.objects;
+    points += other.points;
+    parts += other.parts;
+    texts += other.texts;
+}
+
+DisplayItems::Room DisplayItems::Room::Times(double share) const {
+    auto times = [share](size_t n) { return static_cast<size_t>(std::ceil(static_cast<double>(n) * share)); };
+    return {times(items), times(objects), times(points), times(parts), times(texts)};
 }
 
 void DisplayItems::Reserve(const Room& more) {

@@ -278,8 +278,9 @@ public:
     struct Room {
         size_t items = 0, objects = 0, points = 0, parts = 0, texts = 0;
         void Add(const DisplayItems& list);
-        // Each count the larger of this and the other's.
-        Room AtLeast(const Room& other) const;
+        void Add(const Room& other);
+        // Each count times `share`, rounded up.
+        Room Times(double share) const;
     };
     void Reserve(const Room& more);
     // The scene pixels the items first..last may paint on the chart layer

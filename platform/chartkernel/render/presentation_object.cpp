@@ -568,8 +568,14 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             if (std::find(scales.begin(), scales.end(), scale) == scales.end()) scales.push_back(scale);
         }
     }
-    // What this view's last pass held (each view draws on a thread of its own).
-    thread_local DisplayItems::Room lastPassRoom;
+    // What this view's last pass held, and of how many cells (each view
+    // draws on a thread of its own).
+    struct PassRoom {
+        DisplayItems::Room room;
+        size_t cells = 0;
+    };
+    thread_local PassRoom lastPass;
+    size_t passCells = 0;
     PortrayedCells& keptItems = PortrayedCells::Shared();
     keptItems.BeginPass();
     BeginPreparedCellPass();
@@ -632,6 +638,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 const CellOutline* outline = q.outlines[c].get();
                 if (!q.streamed || !outline || (visible[at] && visible[at]->isEmpty())) continue;
                 wholes[at] = wholeOf(q, c);
+                ++passCells;
                 if (early[at].cell && early[at].safetyContour == portrayer.SafetyContourShown()) {
                     room.Add(early[at].cell->items);
                     continue;
@@ -648,12 +655,18 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             }
         }
         portrayer.SetGroups(nullptr);
-        // The cells portrayed in this pass are not counted: at a scale not
-        // drawn before that is every cell, and the list would grow by
-        // doubling, copying what it holds and touching new memory each time.
-        // The last pass of this view is a close guess (room not filled is
-        // never touched).
-        items.Reserve(room.AtLeast(lastPassRoom));
+        // The cells to be portrayed take room too: at a scale not drawn
+        // before that is every cell, and the list would grow by doubling,
+        // copying what it holds and touching new memory each time. The
+        // cells of this view's last pass are a close guess of theirs (room
+        // not filled is never touched), up to twice what that pass held: a
+        // step out from a few cells drawn whole to hundreds far beyond their
+        // scale would guess far too much.
+        constexpr double kMostOfLastPass = 2.0;
+        if (lastPass.cells > 0 && !toRead.empty())
+            room.Add(lastPass.room.Times(
+                std::min(kMostOfLastPass, static_cast<double>(toRead.size()) / static_cast<double>(lastPass.cells))));
+        items.Reserve(room);
     }
     // Each thread takes the next cell as it finishes one, so none waits
     // for a batch's slowest; a few cells per thread ahead of the turn keep
@@ -855,8 +868,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     portrayer.SetClip(-1);
     portrayer.SetGroups(nullptr);
     portrayer.Finish(items);
-    lastPassRoom = {};
-    lastPassRoom.Add(items);
+    lastPass = {};
+    lastPass.room.Add(items);
+    lastPass.cells = passCells;
     items.ThinSymbols();
     items.SetSafetyContour(portrayer.SafetyContourShown());
     return S_OK;
