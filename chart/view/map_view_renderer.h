@@ -179,6 +179,12 @@ private:
     std::atomic<bool> sceneChanged_{false};
     // Redrawing changes asked for so far; counted under the scene swap lock.
     std::atomic<uint64_t> changes_{0};
+    // A pass drew cells from bands standing in for their own (the kernel
+    // makes those beside the passes): the view draws again once they are
+    // made. The listener is the kernel's while the drawing thread runs.
+    void RedrawWithOwnBands();
+    uint64_t bandsListener_ = 0;
+    std::atomic<bool> awaitingBands_{false};
     mutable ordan::util::CritSection passTableLock_;
     std::vector<std::pair<int32_t, chartkernel::Variant>> passTable_;
     // Runs BK_Execute; a body that failed while the view still wants

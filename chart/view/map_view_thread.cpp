@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "chart/view/map_view.h"
+#include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 
 namespace chart::view {
@@ -193,6 +194,9 @@ bool MapViewRenderer::StartBackgroundDraw() {
         threadRestarts_.fetch_add(1);
         return true;
     };
+    bandsListener_ = chartkernel::AddBandsMadeListener([this] {
+        if (awaitingBands_.exchange(false)) RedrawWithOwnBands();
+    });
     thread_ = std::make_unique<win::WorkerThread>(options, [this] { BK_Execute(); });
     stopping_.store(false);
     // Set before the thread runs: a stop that comes first must not be undone.
@@ -213,6 +217,9 @@ bool MapViewRenderer::StartBackgroundDraw() {
 
 bool MapViewRenderer::StopBackgroundDraw() {
     if (!thread_) return false;
+    // Before the events go: once removed, the listener is not called again.
+    chartkernel::RemoveBandsMadeListener(bandsListener_);
+    awaitingBands_.store(false);
     run_.store(false);
     if (readyEvent_) readyEvent_->Set();
     if (redrawEvent_) redrawEvent_->Set();
@@ -252,6 +259,16 @@ int32_t MapViewRenderer::EndUpdate(bool noRedraw) {
     view_.dateObjectsShown_.store(0);
     if (redrawEvent_) redrawEvent_->Set();
     return 0;
+}
+
+void MapViewRenderer::RedrawWithOwnBands() {
+    // A redraw as EndUpdate asks for one, with no update open.
+    {
+        ordan::util::cLock lock(sceneSwapLock_.get());
+        changes_.fetch_add(1);
+        front_.MarkStale();
+    }
+    if (redrawEvent_) redrawEvent_->Set();
 }
 
 bool MapViewRenderer::IsIdle() const {
@@ -358,6 +375,8 @@ int32_t MapViewRenderer::BK_Execute() {
                 FillBackground(dc, nullptr);
                 SetupSceneDC(dc, ox, oy);
                 canvas.displayList = back_.displayList.Get();
+                const uint64_t standIns = chartkernel::StandInsDrawn();
+                const uint64_t bandsMade = chartkernel::BandsMadeBeside();
                 try {
                     BackgroundDraw(dc, &logical, &canvas, &back_);
                 } catch (...) {
@@ -374,6 +393,16 @@ int32_t MapViewRenderer::BK_Execute() {
                 if (SceneMatchesState(back_, client, view_.state_.Snapshot())) SwapScenes(true, changesDrawn);
                 const ClientRect again = view_.WindowClient();
                 if (!FrontMatches(again)) redrawEvent_->Set();
+                // Stand-ins drawn (by this view's pass or another's): drawn
+                // again when their bands are made, or at once when they were
+                // made meanwhile. A band that could not be made asks for no
+                // pass: the stand-in stays.
+                if (chartkernel::StandInsDrawn() != standIns) {
+                    awaitingBands_.store(true);
+                    if (chartkernel::BandsPending() == 0 && chartkernel::BandsMadeBeside() != bandsMade &&
+                        awaitingBands_.exchange(false))
+                        RedrawWithOwnBands();
+                }
             }
             if (auto plugin = view_.dangers_.DangerPluginRef()) {
                 try {

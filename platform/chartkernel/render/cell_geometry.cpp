@@ -13,7 +13,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "platform/chartkernel/render/date_window.h"
+#include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 #include "platform/chartkernel/room_for_need.h"
@@ -770,16 +774,27 @@ void PreparedCell::keepBand(int b, std::unique_ptr<BandGeometry> made) const {
     ready_[b].store(bands_[b].get(), std::memory_order_release);
 }
 
+namespace {
+
+std::atomic<uint64_t> standInsDrawn{0};
+std::atomic<uint64_t> bandsMadeBeside{0};
+
+}  // namespace
+
 void PreparedCell::makeBand(int b) const {
     auto made = std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30)));
-    std::lock_guard lock(bandLock_);
-    keepBand(b, std::move(made));
+    {
+        std::lock_guard lock(bandLock_);
+        keepBand(b, std::move(made));
+    }
+    bandsMadeBeside.fetch_add(1, std::memory_order_relaxed);
 }
 
 namespace {
 
-// One thread makes the bands asked for, in turn, for every prepared cell.
-// Never destroyed, so that a job still running at exit finds it.
+// Threads of their own make the bands asked for, for every prepared cell,
+// below the drawing passes' priority. Never destroyed, so that a job still
+// running at exit finds it.
 class BandWorker {
 public:
     static BandWorker& Instance() {
@@ -790,13 +805,35 @@ public:
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
+            ++pending_;
         }
         wake_.notify_one();
     }
+    size_t Pending() {
+        std::lock_guard lock(mutex_);
+        return pending_;
+    }
+    uint64_t Listen(std::function<void()> made) {
+        std::lock_guard lock(listenersMutex_);
+        listeners_.emplace_back(++lastListener_, std::move(made));
+        return lastListener_;
+    }
+    void Unlisten(uint64_t token) {
+        // Waits for a call under way: once this returns, the listener is not called again.
+        std::lock_guard lock(listenersMutex_);
+        std::erase_if(listeners_, [&](const auto& l) { return l.first == token; });
+    }
 
 private:
-    BandWorker() { std::thread([this] { Run(); }).detach(); }
+    BandWorker() {
+        // Two on a machine of eight cores: a pass's own readers make what
+        // they cannot wait for.
+        const unsigned threads = std::max(1u, std::thread::hardware_concurrency() / 4);
+        for (unsigned t = 0; t < threads; ++t) std::thread([this] { Run(); }).detach();
+    }
     void Run() {
+        // Behind the drawing passes and the program's own threads.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
         for (;;) {
             std::function<void()> job;
             {
@@ -805,15 +842,41 @@ private:
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            job();
+            try {
+                job();
+            } catch (...) {
+                // The band is not made: its cell goes on drawing from the
+                // one standing in, and the fault is counted as a drawing call's.
+                SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
+            }
+            bool last = false;
+            {
+                std::lock_guard lock(mutex_);
+                last = --pending_ == 0;
+            }
+            if (last) {
+                std::lock_guard lock(listenersMutex_);
+                for (const auto& l : listeners_) l.second();
+            }
         }
     }
+    static constexpr int kBackgroundNice = 5;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
+    size_t pending_ = 0;  // posted and not finished
+    std::mutex listenersMutex_;
+    std::vector<std::pair<uint64_t, std::function<void()>>> listeners_;
+    uint64_t lastListener_ = 0;
 };
 
 }  // namespace
+
+size_t BandsPending() { return BandWorker::Instance().Pending(); }
+uint64_t StandInsDrawn() { return standInsDrawn.load(std::memory_order_relaxed); }
+uint64_t BandsMadeBeside() { return bandsMadeBeside.load(std::memory_order_relaxed); }
+uint64_t AddBandsMadeListener(std::function<void()> made) { return BandWorker::Instance().Listen(std::move(made)); }
+void RemoveBandsMadeListener(uint64_t token) { BandWorker::Instance().Unlisten(token); }
 
 const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* standIn, bool atOnce) const {
     if (standIn) *standIn = false;
@@ -824,10 +887,24 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* stan
     std::shared_ptr<const PreparedCell> self = weak_from_this().lock();
     std::lock_guard lock(bandLock_);
     if (const BandGeometry* ready = ready_[b].load(std::memory_order_acquire)) return *ready;
-    // A form drawn for the first time makes its band at once: drawing the
-    // exact geometry of many cells instead would take far more memory and
-    // time than the band (and a form the cache let go is made again).
-    if (!self || !drawnBefore || atOnce) {
+    // A band made one step either side (a finer one first): an overview's
+    // hundreds of cells draw from it while their own bands are made, lines
+    // within a pixel of where their own band puts them (a pixel at most for
+    // the coarser one) and no feature larger than a pixel left out. Far
+    // more than that, such as the exact geometry, would take more memory
+    // and time than the band.
+    auto nearBand = [&]() -> const BandGeometry* {
+        for (const int near : {b - 1, b + 1}) {
+            if (near < kFirstSimplifiedBand || near >= kBands) continue;
+            const BandGeometry* made = ready_[near].load(std::memory_order_acquire);
+            if (made && made != &exact_) return made;
+        }
+        return nullptr;
+    };
+    const BandGeometry* near = atOnce ? nearBand() : nullptr;
+    // A form drawn for the first time makes its band at once (a form the
+    // cache let go is made again), as does an overview's with no band near.
+    if (!self || !drawnBefore || (atOnce && !near)) {
         keepBand(b, std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30))));
         return *ready_[b].load(std::memory_order_acquire);
     }
@@ -840,6 +917,8 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* stan
         });
     }
     if (standIn) *standIn = true;
+    standInsDrawn.fetch_add(1, std::memory_order_relaxed);
+    if (near) return *near;
     for (int finer = b - 1; finer >= kFirstSimplifiedBand; --finer)
         if (const BandGeometry* ready = ready_[finer].load(std::memory_order_acquire)) return *ready;
     return exact_;

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -91,9 +92,11 @@ public:
     // A form made by Of() and drawn before makes a band the first time it
     // is asked for on a worker thread and answers meanwhile with the nearest
     // finer band made so far, or the exact geometry: a step to a smaller
-    // scale never waits for the simplification. Other forms, a form's first
-    // drawing and one asked `atOnce` make the band at once. `standIn` tells
-    // whether the answer stands in for a band not made yet.
+    // scale never waits for the simplification. Asked `atOnce` (a cell of
+    // an overview), it answers so only with a band one step finer or
+    // coarser. Other forms, a form's first drawing, and one asked `atOnce`
+    // with no band near, make the band at once. `standIn` tells whether the
+    // answer stands in for a band not made yet.
     const BandGeometry& GeometryFor(double pixelsPerRadian, bool* standIn = nullptr, bool atOnce = false) const;
     // The band of a scale (-1 the exact geometry): forms drawn at scales of
     // one band are drawn from the same geometry.
@@ -214,6 +217,18 @@ private:
     mutable std::atomic<bool> drawn_{false};
     std::vector<uint8_t> shaped_;      // per feature: a line or an area, simplified
 };
+
+// The bands asked for of the worker threads and not made yet.
+size_t BandsPending();
+// How many times, over the process, a band drew standing in for one not
+// made, and how many bands the worker threads made.
+uint64_t StandInsDrawn();
+uint64_t BandsMadeBeside();
+// `made` is called on a worker thread each time the last band asked for is
+// made (a view that drew stand-ins draws again). Once Remove returns it is
+// not called again.
+uint64_t AddBandsMadeListener(std::function<void()> made);
+void RemoveBandsMadeListener(uint64_t token);
 
 // What the prepared cells hold now: cells kept and bytes, and their room.
 struct PreparedCellStatistics {

@@ -761,11 +761,15 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             // where they (and its coverage) paint, and how its decorations
             // lie on it.
             size_t ownItems = firstItem;
-            auto drawn = [&](QRectF reach) {
+            // `ownBand`: portrayed from the scene's own band, not from one
+            // standing in for it (the chart's layer paints the cell again
+            // once its own band is drawn).
+            auto drawn = [&](QRectF reach, bool ownBand) {
                 if (!q.streamed || !KnownStamp(q.stamps[c])) return;
                 Digest key, look;
                 key.Mix(q.database);
                 key.Mix(q.stamps[c]);
+                look.Mix(ownBand ? 1u : 2u);
                 reach |= items.PaintReach(firstItem, ownItems);
                 for (size_t i = firstItem; i < ownItems; ++i) {
                     const DisplayItem& item = items.items()[i];
@@ -804,7 +808,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             const PortrayedCellKey key = keepable ? portrayer.KeyOfCell(q.stamps[c]) : PortrayedCellKey{};
             if (read.cell && read.safetyContour == portrayer.SafetyContourShown()) {
                 takeKept(read.cell, QPointF(), clip(), q.database);
-                drawn(read.cell->reach);
+                drawn(read.cell->reach, read.ownBand);
                 // Read for its outline, it was portrayed for the scene itself.
                 if (keepable && !whole.grown && read.ownBand && read.stamp == q.stamps[c])
                     keptItems.Keep(key, std::move(read.cell));
@@ -815,7 +819,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 if (const auto before = servingKept(keptItems.Find(key), *outline, whole)) {
                     const QPointF shift = ShiftBetween(before->toPixel, toPixel);
                     takeKept(before, shift, clip(), q.database);
-                    drawn(before->reach.translated(shift));
+                    drawn(before->reach.translated(shift), true);
                     continue;
                 }
             }
@@ -828,7 +832,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 Fetched ready = std::move(fetched[at]);
                 if (ready.portrayed) {
                     takeKept(ready.portrayed, QPointF(), clip(), q.database);
-                    drawn(ready.portrayed->reach);
+                    drawn(ready.portrayed->reach, ready.ownBand);
                     if (ready.whole && ready.ownBand && ready.stamp == q.stamps[c])
                         keptItems.Keep(key, std::move(ready.portrayed));
                     continue;
@@ -849,7 +853,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 by.SetClip(-1);
                 WholePortrayal made = PortrayWhole(by, whole.grown != nullptr, scene, screen, *prepared, q.database, 0);
                 takeKept(made.cell, QPointF(), clip(), q.database);
-                drawn(made.cell->reach);
+                drawn(made.cell->reach, made.ownBand);
                 const bool keep = made.whole && made.ownBand && stamp == q.stamps[c];
                 NotePreparedCellNeeded(*prepared);
                 if (keep) keptItems.Keep(key, std::move(made.cell));
@@ -858,9 +862,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             copyKept();
             portrayer.SetClip(clip());
             const std::vector<uint8_t>* keptHere = q.kept.empty() ? nullptr : &q.kept[c];
-            portrayer.PortrayCell(*prepared, q.database, keptHere, items);
+            const bool ownBand = portrayer.PortrayCell(*prepared, q.database, keptHere, items);
             NotePreparedCellNeeded(*prepared);
-            drawn(items.PaintReach(ownItems, items.items().size()));
+            drawn(items.PaintReach(ownItems, items.items().size()), ownBand);
         }
     }
     reading.Stop();

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "tests/chart/view/view_fixture.h"
 
@@ -213,6 +214,34 @@ TEST_F(DrawingThread, KernelDrawingFaultsAreLoggedOnceOfEachKind) {
                   "<MapView->BackgroundDraw> Chart kernel drawing calls failed: error (1); further ones are only "
                   "counted"}));
     view_.SetNotify(nullptr);
+}
+
+// A step in at an overview draws the cells from the band they were drawn
+// from while their own is made; the view then draws again by itself, from
+// their own bands.
+TEST(DrawingThreadBands, AViewDrawnFromStandInBandsDrawsAgainOnceTheirOwnAreMade) {
+    DemoDatabase demo;
+    std::string why;
+    if (!demo.Open(&why)) GTEST_SKIP() << why;
+    FakeWindow window{320, 240};
+    MapView view;
+    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    AttachView(view, demo.db.Get(), DemoValues(4000000));
+    ASSERT_TRUE(WaitUntilSettled(view));
+    const uint64_t standIns = StandInsDrawn();
+    const uint64_t passes = view.Renderer().PassCount();
+    ASSERT_TRUE(view.SetScale(2000000));
+    ASSERT_TRUE(WaitFor([&] { return StandInsDrawn() > standIns; })) << "no cell drew from a band standing in";
+    // The step's pass, and one more that no one asked for.
+    EXPECT_TRUE(WaitFor([&] { return view.Renderer().PassCount() >= passes + 2; }))
+        << "the view did not draw again once the bands were made";
+    ASSERT_TRUE(WaitFor([&] { return BandsPending() == 0; }));
+    ASSERT_TRUE(WaitUntilSettled(view));
+    const uint64_t settled = StandInsDrawn();
+    view.Redraw();
+    ASSERT_TRUE(WaitUntilSettled(view));
+    EXPECT_EQ(StandInsDrawn(), settled) << "the cells draw from their own bands";
+    view.UnInit();
 }
 
 TEST(DrawingThreadStart, NothingIsDrawnBeforeTheInitialValuesAndStopStillReturns) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -116,6 +117,43 @@ TEST(CellGeometry, TheSharedFormAnswersAtOnceWhileItsBandIsMade) {
     EXPECT_TRUE(&coarser == &band || prepared->BandMade(pixelsPerRadian / 4));
 }
 
+// An overview's cell (asked at once) draws from a band one step finer or
+// coarser while its own is made on the worker threads, which tell their
+// listeners when the last band asked for is made; with no band near, its
+// band is made at once.
+TEST(CellGeometry, AnOverviewDrawsFromANeighbouringBandWhileItsOwnIsMade) {
+    std::atomic<int> told{0};
+    const uint64_t listener = AddBandsMadeListener([&] { ++told; });
+    auto cell = std::make_shared<CellData>(NeighbourCell());
+    const std::shared_ptr<const PreparedCell> prepared = PreparedCell::Of(cell);
+    ASSERT_TRUE(prepared);
+    const double ppr = 0.5 * std::ldexp(1.0, 16);
+    bool standIn = true;
+    const BandGeometry& own = prepared->GeometryFor(ppr, &standIn, true);
+    EXPECT_FALSE(standIn) << "its first drawing makes its band at once";
+    ASSERT_TRUE(prepared->BandMade(ppr));
+    ASSERT_NE(&own, &prepared->Exact());
+
+    const uint64_t standIns = StandInsDrawn();
+    const BandGeometry& near = prepared->GeometryFor(ppr * 2, &standIn, true);
+    EXPECT_TRUE(standIn);
+    EXPECT_EQ(&near, &own) << "the coarser band next to it stands in";
+    EXPECT_EQ(StandInsDrawn(), standIns + 1);
+    for (int i = 0; i < 3000 && !(prepared->BandMade(ppr * 2) && BandsPending() == 0 && told > 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(prepared->BandMade(ppr * 2)) << "the band is never made";
+    EXPECT_GT(told.load(), 0) << "the listener is told";
+    const BandGeometry& made = prepared->GeometryFor(ppr * 2, &standIn, true);
+    EXPECT_FALSE(standIn);
+    EXPECT_NE(&made, &own);
+    EXPECT_EQ(made.grid, own.grid / 2);
+
+    // Three steps in, no band near: made at once.
+    prepared->GeometryFor(ppr * 16, &standIn, true);
+    EXPECT_FALSE(standIn);
+    EXPECT_TRUE(prepared->BandMade(ppr * 16));
+    RemoveBandsMadeListener(listener);
+}
 
 // A grid of short lines, 20 by 12, and a feature without a position.
 CellData GridCell() {
