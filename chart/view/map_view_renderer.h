@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -180,11 +181,21 @@ private:
     // Redrawing changes asked for so far; counted under the scene swap lock.
     std::atomic<uint64_t> changes_{0};
     // A pass drew cells from bands standing in for their own (the kernel
-    // makes those beside the passes): the view draws again once they are
-    // made. The listener is the kernel's while the drawing thread runs.
+    // makes those beside the passes): once they are made and the view's
+    // changes pause, the view draws again. The listener is the kernel's
+    // while the drawing thread runs.
     void RedrawWithOwnBands();
+    // The drawing thread, before it waits for the next request: while a pass
+    // of own bands is awaited it looks every kRefreshLookMs whether one is
+    // due (kRefreshPauseMs after the last pass ended), so that steps in
+    // quick succession are never held up by one.
+    void WaitForRequestOrRefresh();
+    static constexpr int kRefreshLookMs = 100;
+    static constexpr int kRefreshPauseMs = 250;
     uint64_t bandsListener_ = 0;
-    std::atomic<bool> awaitingBands_{false};
+    std::atomic<bool> awaitingBands_{false};  // stand-ins drawn, their bands being made
+    std::atomic<bool> refreshWanted_{false};  // their bands made
+    std::chrono::steady_clock::time_point lastPassEnd_;  // drawing thread
     mutable ordan::util::CritSection passTableLock_;
     std::vector<std::pair<int32_t, chartkernel::Variant>> passTable_;
     // Runs BK_Execute; a body that failed while the view still wants

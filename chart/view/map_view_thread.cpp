@@ -195,7 +195,7 @@ bool MapViewRenderer::StartBackgroundDraw() {
         return true;
     };
     bandsListener_ = chartkernel::AddBandsMadeListener([this] {
-        if (awaitingBands_.exchange(false)) RedrawWithOwnBands();
+        if (awaitingBands_.exchange(false)) refreshWanted_.store(true);
     });
     thread_ = std::make_unique<win::WorkerThread>(options, [this] { BK_Execute(); });
     stopping_.store(false);
@@ -220,6 +220,7 @@ bool MapViewRenderer::StopBackgroundDraw() {
     // Before the events go: once removed, the listener is not called again.
     chartkernel::RemoveBandsMadeListener(bandsListener_);
     awaitingBands_.store(false);
+    refreshWanted_.store(false);
     run_.store(false);
     if (readyEvent_) readyEvent_->Set();
     if (redrawEvent_) redrawEvent_->Set();
@@ -269,6 +270,16 @@ void MapViewRenderer::RedrawWithOwnBands() {
         front_.MarkStale();
     }
     if (redrawEvent_) redrawEvent_->Set();
+}
+
+void MapViewRenderer::WaitForRequestOrRefresh() {
+    while ((awaitingBands_.load() || refreshWanted_.load()) && run_.load()) {
+        if (redrawEvent_->WaitFor(kRefreshLookMs)) return;
+        const auto paused = std::chrono::steady_clock::now() - lastPassEnd_;
+        if (paused >= std::chrono::milliseconds(kRefreshPauseMs) && refreshWanted_.exchange(false))
+            RedrawWithOwnBands();
+    }
+    redrawEvent_->Wait();
 }
 
 bool MapViewRenderer::IsIdle() const {
@@ -324,7 +335,7 @@ int32_t MapViewRenderer::BK_Execute() {
         uint32_t cookie = 0;
         while (run_.load()) {
             drawing_.store(false);
-            redrawEvent_->Wait();
+            WaitForRequestOrRefresh();
             if (!run_.load()) break;
             if (!threadDraw_) {
                 ordan::util::cLock lock(view_.queryLock_.get());
@@ -394,14 +405,15 @@ int32_t MapViewRenderer::BK_Execute() {
                 const ClientRect again = view_.WindowClient();
                 if (!FrontMatches(again)) redrawEvent_->Set();
                 // Stand-ins drawn (by this view's pass or another's): drawn
-                // again when their bands are made, or at once when they were
-                // made meanwhile. A band that could not be made asks for no
-                // pass: the stand-in stays.
+                // again once their bands are made (the listener tells), or
+                // were made meanwhile. A band that could not be made asks
+                // for no pass: the stand-in stays.
+                lastPassEnd_ = std::chrono::steady_clock::now();
                 if (chartkernel::StandInsDrawn() != standIns) {
                     awaitingBands_.store(true);
-                    if (chartkernel::BandsPending() == 0 && chartkernel::BandsMadeBeside() != bandsMade &&
-                        awaitingBands_.exchange(false))
-                        RedrawWithOwnBands();
+                    if (chartkernel::BandsPending() == 0 && awaitingBands_.exchange(false) &&
+                        chartkernel::BandsMadeBeside() != bandsMade)
+                        refreshWanted_.store(true);
                 }
             }
             if (auto plugin = view_.dangers_.DangerPluginRef()) {
