@@ -527,15 +527,13 @@ bool PreparedCell::ShallowestDepthAt(const NPoint& p, double* depth) const {
 namespace {
 
 // std::llround without the library call: halves away from zero, exact for
-// the grid numbers of a cell (far below 2^52).
+// the grid numbers of a cell (far below 2^52). Without branches: which way
+// a point's fraction goes is chance, and a mispredicted branch per
+// coordinate cost more than the rest of snapping it.
 inline int64_t RoundHalfAway(double v) {
-    auto i = static_cast<int64_t>(v);  // towards zero
+    const auto i = static_cast<int64_t>(v);  // towards zero
     const double f = v - static_cast<double>(i);
-    if (f >= 0.5)
-        ++i;
-    else if (f <= -0.5)
-        --i;
-    return i;
+    return i + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
 }
 
 // Douglas-Peucker over points[first..last] (both kept), marking the kept
