@@ -178,7 +178,10 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     weatherButton->click();
     EXPECT_FALSE(weather.weatherWindow()->isVisible());
     EXPECT_FALSE(display->IsShown());
-    // Hidden: off the drawing pass.
+    // Hidden: off the drawing pass. A pass begun before the click (the view
+    // draws again by itself once the bands of an earlier one are made) may
+    // still draw the layer: it ends first.
+    ASSERT_TRUE(Within([&] { return !context.mainView->Renderer().IsDrawing(); }));
     const uint64_t passes = weather.layer()->Passes(), viewPasses = context.mainView->Renderer().PassCount();
     context.mainView->BeginUpdate();
     context.mainView->EndUpdate(false);
