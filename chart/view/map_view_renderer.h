@@ -104,6 +104,10 @@ public:
     // that asked for a redraw has been drawn (and swapped in, unless the view
     // changed again meanwhile, which asks for another pass).
     bool IsIdle() const;
+    // A pass drew cells from bands standing in for their own: the view draws
+    // again once they are made and its changes pause (not counted by
+    // IsIdle, which tells the changes asked for). False once it has.
+    bool RefreshDue() const { return awaitingBands_.load() || refreshWanted_.load(); }
     bool IsStopping() const { return stopping_.load(); }
 
     // ---- scenes and the window ---------------------------------------------------

@@ -13,12 +13,15 @@
 namespace testsupport {
 
 // True once the view has shown a scene and no pass is asked for or running,
-// still so after one more `pump` (which runs between the checks: a
-// program's event loop delivers the changes that ask for passes).
+// nor the one the view draws by itself after drawing stand-in bands, still
+// so after one more `pump` (which runs between the checks: a program's
+// event loop delivers the changes that ask for passes).
 template <class Pump>
 bool WaitForChartIdle(chart::view::MapView& view, Pump&& pump, int milliseconds = 20000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    auto idle = [&view] { return view.Renderer().SwapCount() >= 1 && view.Renderer().IsIdle(); };
+    auto idle = [&view] {
+        return view.Renderer().SwapCount() >= 1 && view.Renderer().IsIdle() && !view.Renderer().RefreshDue();
+    };
     while (std::chrono::steady_clock::now() < end) {
         pump();
         if (idle()) {
