@@ -189,6 +189,8 @@ private:
     // changes pause, the view draws again. The listener is the kernel's
     // while the drawing thread runs.
     void RedrawWithOwnBands();
+    // A redrawing change is counted and the front scene outdated (EndUpdate and the above).
+    void noteChange();
     // The drawing thread, before it waits for the next request: while a pass
     // of own bands is awaited it looks every kRefreshLookMs whether one is
     // due (kRefreshPauseMs after the last pass ended), so that steps in

@@ -251,24 +251,22 @@ int32_t MapViewRenderer::EndUpdate(bool noRedraw) {
         if (count <= 0) return 1;
     } while (!updateCount_.compare_exchange_weak(count, count - 1));
     if (noRedraw) return 0;
-    {
-        ordan::util::cLock lock(sceneSwapLock_.get());
-        changes_.fetch_add(1);
-        front_.MarkStale();
-    }
+    noteChange();
     if (count - 1 != 0) return 0;
     view_.dateObjectsShown_.store(0);
     if (redrawEvent_) redrawEvent_->Set();
     return 0;
 }
 
+void MapViewRenderer::noteChange() {
+    ordan::util::cLock lock(sceneSwapLock_.get());
+    changes_.fetch_add(1);
+    front_.MarkStale();
+}
+
 void MapViewRenderer::RedrawWithOwnBands() {
     // A redraw as EndUpdate asks for one, with no update open.
-    {
-        ordan::util::cLock lock(sceneSwapLock_.get());
-        changes_.fetch_add(1);
-        front_.MarkStale();
-    }
+    noteChange();
     if (redrawEvent_) redrawEvent_->Set();
 }
 

@@ -5,6 +5,7 @@
 
 #include "mainwindow/language/language.h"
 #include "mainwindow/main_window.h"
+#include "platform/chartkernel/render/cell_geometry.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_step_order.h"
 #include "programs/pelvo3/frame/program_cycles.h"
@@ -27,6 +28,8 @@ WiringReportWriter::WiringReportWriter(ProgramContext& context, ProgramCycles& c
                      report.AddHooks("LanguageHooks", language.hooks);
                      ReportHookOwners(report);
                      ReportRegistries(window, report);
+                     // The chart views draw again once the bands they drew stand-ins for are made.
+                     report.Add("ChartKernel", "bandsMadeListener", chartkernel::BandsMadeListeners() > 0);
                      report.Write(file.toStdString());
                  });
 }

@@ -816,6 +816,10 @@ public:
         listeners_.emplace_back(++lastListener_, std::move(made));
         return lastListener_;
     }
+    size_t Listeners() {
+        std::lock_guard lock(listenersMutex_);
+        return listeners_.size();
+    }
     void Unlisten(uint64_t token) {
         // Waits for a call under way: once this returns, the listener is not called again.
         std::lock_guard lock(listenersMutex_);
@@ -875,6 +879,7 @@ uint64_t StandInsDrawn() { return standInsDrawn.load(std::memory_order_relaxed);
 uint64_t BandsMadeBeside() { return bandsMadeBeside.load(std::memory_order_relaxed); }
 uint64_t AddBandsMadeListener(std::function<void()> made) { return BandWorker::Instance().Listen(std::move(made)); }
 void RemoveBandsMadeListener(uint64_t token) { BandWorker::Instance().Unlisten(token); }
+size_t BandsMadeListeners() { return BandWorker::Instance().Listeners(); }
 
 const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* standIn, bool atOnce) const {
     if (standIn) *standIn = false;

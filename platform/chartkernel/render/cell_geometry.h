@@ -229,6 +229,8 @@ uint64_t BandsMadeBeside();
 // not called again.
 uint64_t AddBandsMadeListener(std::function<void()> made);
 void RemoveBandsMadeListener(uint64_t token);
+// How many listen now (the program's wiring report: every chart view's drawing thread does).
+size_t BandsMadeListeners();
 
 // What the prepared cells hold now: cells kept and bytes, and their room.
 struct PreparedCellStatistics {
