@@ -415,14 +415,15 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         EXPECT_TRUE(testsupport::WaitForChartIdle(view));
         (void)window.grab();
     };
-    // The wheel-over time is drawn as a clock time: a minute that turns
-    // during the passes draws the layer anew, so they are run again then.
-    auto minute = [] { return std::time(nullptr) / 60; };
+    // The wheel-over time is drawn as a clock time (now and the time to the
+    // line): its minute turning during the passes draws the layer anew, so
+    // they are run again then. It turns apart from the clock's own minute.
+    auto wheelOver = [&] { return overlay.LegSettings().wheelOverTime; };
     std::vector<int> drawn;  // new drawings after the unchanged passes, the change, and one more pass
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::time_t started = minute();
         drawn.clear();
         pass();
+        const int started = wheelOver();
         const int draws = overlay.RouteLayerDraws();
         for (int i = 0; i < 3; ++i) pass();
         drawn.push_back(overlay.RouteLayerDraws() - draws);
@@ -431,7 +432,7 @@ TEST(ProgramOverlayDemo, TheReplayedShipMovesAlongTheMonitoredRoute) {
         drawn.push_back(overlay.RouteLayerDraws() - draws);
         pass();
         drawn.push_back(overlay.RouteLayerDraws() - draws);
-        if (minute() == started) break;
+        if (wheelOver() == started) break;
     }
     EXPECT_EQ(drawn, (std::vector<int>{0, 1, 1}));
 
