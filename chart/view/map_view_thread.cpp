@@ -194,8 +194,12 @@ bool MapViewRenderer::StartBackgroundDraw() {
         threadRestarts_.fetch_add(1);
         return true;
     };
+    // The refresh is wanted before the wait for bands ends, so that
+    // `RefreshDue` holds all along from the pass to the redraw.
     bandsListener_ = chartkernel::AddBandsMadeListener([this] {
-        if (awaitingBands_.exchange(false)) refreshWanted_.store(true);
+        if (!awaitingBands_.load()) return;
+        refreshWanted_.store(true);
+        awaitingBands_.store(false);
     });
     thread_ = std::make_unique<win::WorkerThread>(options, [this] { BK_Execute(); });
     stopping_.store(false);
@@ -274,8 +278,8 @@ void MapViewRenderer::WaitForRequestOrRefresh() {
     while ((awaitingBands_.load() || refreshWanted_.load()) && run_.load()) {
         if (redrawEvent_->WaitFor(kRefreshLookMs)) return;
         const auto paused = std::chrono::steady_clock::now() - lastPassEnd_;
-        if (paused >= std::chrono::milliseconds(kRefreshPauseMs) && refreshWanted_.exchange(false))
-            RedrawWithOwnBands();
+        // The wish stands until the pass starts: the view is never seen idle between.
+        if (paused >= std::chrono::milliseconds(kRefreshPauseMs) && refreshWanted_.load()) RedrawWithOwnBands();
     }
     redrawEvent_->Wait();
 }
@@ -357,6 +361,8 @@ int32_t MapViewRenderer::BK_Execute() {
             }
             drawing_.store(true);
             redrawEvent_->Reset();
+            // Any pass draws with the bands made so far.
+            refreshWanted_.store(false);
             passCount_.fetch_add(1);
             // Before anything of the view is read: a change counted later may
             // not be in this pass.
