@@ -29,6 +29,7 @@
 #include "sensors/sentence_dispatch.h"
 #include "shell/globals.h"
 #include "shell/settings_block.h"
+#include "support/view_wait.h"
 
 using namespace pelvo3;
 using runningprogram::RunningProgramTest;
@@ -141,9 +142,16 @@ TEST_F(ProgramBoundHooks, AZoomStartsTheRedrawWatchAndTheDrawingEndsIt) {
     Run([](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         cycles::SecondCycle& second = *p.cycles.Second();
+        chart::view::MapView& view = *p.context.mainView;
+        // The start's drawing over, and the one the view makes by itself
+        // after it: a drawing that ends the watch below is the zoom's.
+        ASSERT_TRUE(Until([&] { return testsupport::WaitForChartIdle(view) && second.chartUpdateTimer < 0; }, 30));
         ASSERT_TRUE(p.window.RunCommand("ZoomInBtnMouseDown"));
         EXPECT_EQ(second.chartUpdateTimer, 0) << "the zoom did not restart the watch";
         ASSERT_TRUE(Until([&second] { return second.chartUpdateTimer < 0; }, 30)) << "the zoom's drawing never ended it";
+        // The zoomed chart drawn again by the view itself first: that drawing
+        // would take the panel below away in the next zoom's stead.
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
         Settle();
 
         // A drawing that had run for seven seconds put the red panel up; the
@@ -170,7 +178,8 @@ TEST_F(ProgramBoundHooks, ARecentreStartsTheRedrawWatchAndTheDrawingEndsIt) {
         cycles::SecondCycle& second = *p.cycles.Second();
         chart::view::MapView& view = *p.context.mainView;
         QWidget& area = p.window.ChartArea();
-        ASSERT_TRUE(Until([&] { return second.chartUpdateTimer < 0 && view.Renderer().IsIdle(); }, 30));
+        // The view's own second drawing too: the drawing that ends the watch below is the moved chart's.
+        ASSERT_TRUE(Until([&] { return testsupport::WaitForChartIdle(view) && second.chartUpdateTimer < 0; }, 30));
         Settle();
         const GeoPoint before = view.Centre();
         area.setFocus();

@@ -45,6 +45,7 @@
 #include "shell/settingsfile/display_mode_files.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/temp_dir.h"
+#include "support/view_wait.h"
 
 using namespace pelvo3;
 
@@ -53,7 +54,9 @@ using namespace mainwindow;
 namespace {
 
 // Waits for the drawing that the last change asked for, and for any pass
-// queued behind it: the scene is taken once no pass has run for a while.
+// queued behind it: the scene is taken once no pass has run for a while and
+// the view has no drawing of its own to come (a pass drawn from stand-in
+// bands is drawn again once their own are made).
 QImage Drawn(chart::view::MapView& view, uint64_t passesBefore) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     uint64_t seen = 0;
@@ -66,7 +69,9 @@ QImage Drawn(chart::view::MapView& view, uint64_t passesBefore) {
             quietSince = std::chrono::steady_clock::now();
         } else if (passes > passesBefore &&
                    std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(150)) {
-            return view.Renderer().FrontSceneImage().copy();
+            if (!testsupport::WaitForChartIdle(view)) return {};
+            // A pass meanwhile (the view's own): quiet again first.
+            if (view.Renderer().PassCount() == passes) return view.Renderer().FrontSceneImage().copy();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -126,13 +126,15 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     chart::view::MapView& view = *context.mainView;
     const QDir out(PELVO3_PNG_DIR);
     QDir().mkpath(out.path());
-    // A pass of the main view at a scale, drawn to its end.
+    // A pass of the main view at a scale, drawn to its end, and the one the
+    // view draws by itself after it when it drew stand-in bands: no pass of
+    // this scale comes after the counts and pictures taken here.
     const auto drawAt = [&](double scale) {
         const uint64_t passes = renderer.PassCount();
         if (!view.SetScale(scale)) return false;
         view.BeginUpdate();
         view.EndUpdate(false);
-        return Within([&] { return renderer.PassCount() > passes && renderer.IsIdle(); });
+        return Within([&] { return renderer.PassCount() > passes; }) && testsupport::WaitForChartIdle(view);
     };
     // Forecast grids are no chart data at harbour scales: at 1:100 000 the
     // main view's pass leaves the layer out, from 1:500 000 on it draws it.
@@ -148,7 +150,8 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     // The layer draws into the scene being made; the window shows it once
     // that scene has become the front one (a grab taken before that shows
     // the scene before).
-    ASSERT_TRUE(Within([&] { return renderer.SwapCount() > swaps && renderer.IsIdle(); }));
+    ASSERT_TRUE(Within([&] { return renderer.SwapCount() > swaps; }));
+    ASSERT_TRUE(testsupport::WaitForChartIdle(view));
     {
         const QImage front = renderer.FrontSceneImage().convertToFormat(QImage::Format_RGB32);
         const QImage shown = window.ChartArea().grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -180,14 +183,14 @@ TEST(ProgramWeatherWindows, ButtonsLayerAndReadOut) {
     EXPECT_FALSE(display->IsShown());
     // Hidden: off the drawing pass. A pass begun before the click (the view
     // draws again by itself once the bands of an earlier one are made) may
-    // still draw the layer: it ends first.
-    ASSERT_TRUE(Within([&] { return !context.mainView->Renderer().IsDrawing(); }));
-    const uint64_t passes = weather.layer()->Passes(), viewPasses = context.mainView->Renderer().PassCount();
-    context.mainView->BeginUpdate();
-    context.mainView->EndUpdate(false);
-    ASSERT_TRUE(Within([&] {
-        return context.mainView->Renderer().PassCount() > viewPasses && !context.mainView->Renderer().IsDrawing();
-    }));
+    // still draw the layer: it ends first, and every pass counted is one
+    // begun after the click, the view's own second drawing among them.
+    ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+    const uint64_t passes = weather.layer()->Passes(), viewPasses = renderer.PassCount();
+    view.BeginUpdate();
+    view.EndUpdate(false);
+    ASSERT_TRUE(Within([&] { return renderer.PassCount() > viewPasses; }));
+    ASSERT_TRUE(testsupport::WaitForChartIdle(view));
     EXPECT_EQ(weather.layer()->Passes(), passes);
 
     // The NAVTEX window lists the ring, a message's time in the ship's
