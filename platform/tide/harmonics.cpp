@@ -1,8 +1,8 @@
 #include "platform/tide/harmonics.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <tcd.h>
@@ -156,12 +156,12 @@ bool PlausibleTcdFile(const std::string& path, std::string* why) {
 
 bool g_libtcdBroken = false;
 
-// The child below ends by libtcd's exit() or abort() on a damaged file.
-// Neither may run what the parent process installed: its exit handlers
-// (they belong to the parent's state) and its crash handlers (a debugging
-// or testing tool's, which would report a crash of the program); nor may it
-// leave a core file. It dies of the signal or leaves with a code instead.
-void EndChildQuietly() {
+// The reader below ends by libtcd's exit() or abort() on a damaged file.
+// Neither may run the program's exit handlers (they belong to its state)
+// nor a crash handler (a debugging or testing tool's, which would report a
+// crash of the program); nor may it leave a core file. It dies of the
+// signal or leaves with a code instead.
+void EndReaderQuietly() {
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -169,78 +169,74 @@ void EndChildQuietly() {
         sigaction(s, &fallback, nullptr);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    // Exit handlers run last registered first: this one ends the child
-    // before any of the parent's.
+    // Exit handlers run last registered first: this one ends the reader
+    // before any of the program's.
     std::atexit([] { _exit(4); });
-    // A memory checker's report ends the child the same way.
+    // A memory checker's report ends the reader the same way.
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
 }
 
-// A reading child that has sent no sign of progress for this long is stuck
-// (a lock another thread held at the fork) and is stopped.
-constexpr int kChildStallMs = 3000;
-// Records the child reads between two signs of progress.
-constexpr NV_INT32 kRecordsPerSign = 512;
+// The program started again with this option and a path is the reader of
+// that file.
+constexpr char kReaderOption[] = "--pelvo-read-tide-harmonics";
+// The reader's code for a file read to its end: a program that ran on
+// instead (not the reader) gives another.
+constexpr int kReadToTheEnd = 86;
+// A reader that loops in libtcd on a damaged record is stopped by its CPU
+// time, which a loaded machine does not use up; the demo and installed
+// files take well under a second.
+constexpr rlim_t kReaderCpuSeconds = 20;
+
+[[noreturn]] void ReadEveryRecordAndEnd(char* path) {
+    EndReaderQuietly();
+    const rlimit cpu{kReaderCpuSeconds, kReaderCpuSeconds + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    if (devnull >= 0) ::dup2(devnull, STDERR_FILENO);  // libtcd's complaints
+    if (!open_tide_db(path)) _exit(2);
+    const DB_HEADER_PUBLIC h = get_tide_db_header();
+    if (h.number_of_records > 1000000) _exit(3);
+    static TIDE_RECORD record;
+    for (NV_INT32 i = 0; i < static_cast<NV_INT32>(h.number_of_records); ++i) read_tide_record(i, &record);
+    _exit(kReadToTheEnd);
+}
+
+// Before the program's own start-up, so before any thread of it.
+__attribute__((constructor(101))) void StartAsReader(int argc, char** argv, char**) {
+    if (argc == 3 && argv && argv[1] && argv[2] && std::strcmp(argv[1], kReaderOption) == 0)
+        ReadEveryRecordAndEnd(argv[2]);
+}
 
 // libtcd stops the whole process (a failed assertion, exit()) on some
 // damaged station records, and no read of it can be told to fail instead.
-// So a child process reads the file through libtcd first, every record,
-// sending a byte now and then; a file the child does not read to its end is
-// refused, and so is one whose child stalls.
-bool LibtcdReadsTheWholeFile(const std::string& path) {
+// So the program's executable is started again as the file's reader, which
+// reads every record through libtcd; a file it does not read to its end is
+// refused. A fresh process and not a fork: a forked child runs the at-fork
+// handlers of the libraries loaded (the projection library's closes its
+// database) and takes over every lock another thread held at the fork, and
+// waited on one of those for good while the chart drew beside it.
+bool LibtcdReadsTheWholeFile(const std::string& path, std::string* why) {
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
-    int signs[2];
-    if (pipe2(signs, O_CLOEXEC) != 0) return false;
-    const pid_t child = fork();
-    if (child < 0) {
-        close(signs[0]);
-        close(signs[1]);
+    char self[] = "/proc/self/exe";
+    char option[sizeof kReaderOption];
+    std::memcpy(option, kReaderOption, sizeof option);
+    char* argv[] = {self, option, name.data(), nullptr};
+    pid_t reader = -1;
+    if (const int e = posix_spawn(&reader, self, nullptr, nullptr, argv, environ); e != 0) {
+        *why = std::string("cannot be checked (its reader did not start: ") + std::strerror(e) + ")";
         return false;
     }
-    if (child == 0) {
-        // Only libtcd and _exit here: nothing of the parent's state runs on.
-        EndChildQuietly();
-        close(signs[0]);
-        const int devnull = ::open("/dev/null", O_WRONLY);
-        if (devnull >= 0) ::dup2(devnull, STDERR_FILENO);  // libtcd's complaints
-        const auto sign = [&] { return write(signs[1], "+", 1) == 1; };
-        if (!open_tide_db(name.data())) _exit(2);
-        const DB_HEADER_PUBLIC h = get_tide_db_header();
-        if (h.number_of_records > 1000000) _exit(3);
-        static TIDE_RECORD record;
-        for (NV_INT32 i = 0; i < static_cast<NV_INT32>(h.number_of_records); ++i) {
-            if (i % kRecordsPerSign == 0) sign();
-            read_tide_record(i, &record);
-        }
-        _exit(0);
-    }
-    close(signs[1]);
-    // The pipe ends when the child does (or when another child forked
-    // meanwhile lets go of it); a child silent for too long is stopped.
     int status = 0;
-    bool ended = false;
-    for (;;) {
-        pollfd p{signs[0], POLLIN, 0};
-        const int ready = poll(&p, 1, kChildStallMs);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
-            ended = waitpid(child, &status, WNOHANG) == child;
-            if (!ended) kill(child, SIGKILL);
-            break;
+    while (waitpid(reader, &status, 0) < 0) {
+        if (errno != EINTR) {
+            *why = std::string("cannot be checked (its reader was lost: ") + std::strerror(errno) + ")";
+            return false;
         }
-        char got[64];
-        const ssize_t n = read(signs[0], got, sizeof got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
     }
-    close(signs[0]);
-    // A stopped child ends by its signal: refused.
-    if (!ended) {
-        while (waitpid(child, &status, 0) < 0)
-            if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kReadToTheEnd) return true;
+    *why = "is damaged (its stations cannot be read)";
+    return false;
 }
 
 bool OpenInLibtcd(const std::string& path) {
@@ -372,8 +368,8 @@ std::shared_ptr<HarmonicsFile> HarmonicsFile::Open(const std::string& path, std:
     std::shared_ptr<HarmonicsFile> file(new HarmonicsFile());
     file->path_ = path;
     std::lock_guard<std::mutex> lock(LibtcdLock());
-    if (g_openInLibtcd != path && !LibtcdReadsTheWholeFile(path)) {
-        *error = "tide harmonics file \"" + path + "\" is damaged (its stations cannot be read)";
+    if (g_openInLibtcd != path && !LibtcdReadsTheWholeFile(path, &why)) {
+        *error = "tide harmonics file \"" + path + "\" " + why;
         return nullptr;
     }
     if (!OpenInLibtcd(path)) {

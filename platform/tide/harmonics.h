@@ -100,7 +100,10 @@ private:
 // constituent tables are copied out once at opening.
 class HarmonicsFile {
 public:
-    // Null with the reason in *error when the file cannot be read.
+    // Null with the reason in *error when the file cannot be read. A file
+    // libtcd does not hold open yet is first read to its end by the
+    // program's executable started again as its reader (libtcd would stop
+    // the program on a damaged record); any thread may be running meanwhile.
     static std::shared_ptr<HarmonicsFile> Open(const std::string& path, std::string* error);
 
     const std::string& path() const { return path_; }

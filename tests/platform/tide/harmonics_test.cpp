@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <tcd.h>
 #include <unistd.h>
@@ -7,6 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +154,37 @@ TEST(TideFile, TheReadingChildDiesWithoutTheProcessCrashHandler) {
     sigaction(SIGABRT, &previous, nullptr);
     EXPECT_NE(error.find("its stations cannot be read"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+// A library's at-fork handler that waits for a lock another thread holds
+// (the projection library's did, while the chart drew): a forked reader of
+// the file waited for good and the sound file was refused.
+std::mutex g_lockedAtFork;
+extern "C" void WaitForTheLockInTheChild() {
+    g_lockedAtFork.lock();
+    g_lockedAtFork.unlock();
+}
+
+TEST(TideFile, OpensWhileAnotherThreadHoldsALockAForkedChildWouldWaitFor) {
+    static const bool registered = pthread_atfork(nullptr, nullptr, WaitForTheLockInTheChild) == 0;
+    ASSERT_TRUE(registered);
+    // A path of its own: a file libtcd holds open already is not read again.
+    testsupport::TempDir dir;
+    const std::filesystem::path copy = dir.path() / "demo.tcd";
+    ASSERT_TRUE(std::filesystem::copy_file(PELVO_DEMO_TIDE_FILE, copy));
+    std::promise<void> locked, release;
+    std::thread holder([&] {
+        std::lock_guard<std::mutex> hold(g_lockedAtFork);
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    std::string error;
+    const auto file = HarmonicsFile::Open(copy.string(), &error);
+    release.set_value();
+    holder.join();
+    ASSERT_TRUE(file) << error;
+    EXPECT_FALSE(file->stations().empty());
 }
 
 TEST_F(Harmonics, StationsFoundByNameAndByPosition) {

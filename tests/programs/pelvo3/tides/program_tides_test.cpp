@@ -79,7 +79,10 @@ namespace {
 
 std::unique_ptr<tide::TotalTideServer> DemoServer() {
     std::string error;
-    return tide::CreateTotalTideServer(PELVO_DEMO_TIDE_FILE, &error);
+    auto server = tide::CreateTotalTideServer(PELVO_DEMO_TIDE_FILE, &error);
+    // The manager only tells that it is not available.
+    if (!server) ADD_FAILURE() << error;
+    return server;
 }
 
 void Press(QWidget& widget, int x, int y) {
