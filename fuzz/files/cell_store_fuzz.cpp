@@ -2,7 +2,9 @@
 // whole form as the disk or the catalogue holds it; odd, the rest is a
 // payload that gets a sound header of the version byte 1 picks (so the
 // decoding is reached past the checksum). A form that decodes encodes again
-// to one that decodes to the same encoding.
+// to one that decodes to the same encoding. Read for a small-scale form
+// (the scale from byte 1), it is refused exactly where the whole reading
+// refuses it, and else gives the form the whole cell is made into.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "fuzz/files/scratch_file.h"
 #include "platform/chartkernel/cell_store.h"
+#include "platform/chartkernel/small_scale_form.h"
 
 using fuzzfiles::Require;
 namespace ck = chartkernel;
@@ -44,10 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ck::CellData cell;
     std::string error;
     const ck::HRESULT hr = ck::DecodeCell(form.data(), form.size(), &cell, &error);
+    const uint32_t formScale = 1u << (10 + data[1] % 16);
+    const ck::SmallFormSieve sieve(formScale, (data[1] & 0x80) != 0);
+    ck::CellData sieved;
+    std::string sievedError;
+    const ck::HRESULT sievedHr = ck::DecodeCell(form.data(), form.size(), &sieved, &sievedError, &sieve);
+    Require(ck::FAILED(hr) == ck::FAILED(sievedHr));
     if (ck::FAILED(hr)) {
-        Require(!error.empty());
+        Require(!error.empty() && !sievedError.empty());
         return 0;
     }
+    uint32_t leftOut = 0;
+    const ck::CellDataPtr expected = ck::SmallScaleFormOf(cell, formScale, (data[1] & 0x80) != 0, &leftOut);
+    Require(ck::EncodeCell(sieved) == ck::EncodeCell(*expected) && sieve.LeftOut() == leftOut);
     const std::vector<uint8_t> again = ck::EncodeCell(cell);
     ck::CellData back;
     Require(ck::SUCCEEDED(ck::DecodeCell(again.data(), again.size(), &back, &error)));

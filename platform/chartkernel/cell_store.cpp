@@ -274,22 +274,48 @@ void EncodeFeature(Writer& w, const Feature& f) {
     }
 }
 
-bool DecodeFeature(Reader& r, Feature* f, std::string* error) {
-    f->guid = r.Guid("object id");
-    f->classCode = r.U16("object class");
-    f->acronym = r.Str("class acronym");
+// What a sieved decoding reads objects into that it does not keep, and the
+// points of those it keeps before they take their shape: kept per thread,
+// so that their room serves every cell the thread reads.
+struct SieveScratch {
+    Feature skipped;
+    std::vector<GeoPoint> points;
+};
+
+SieveScratch& ThreadSieveScratch() {
+    thread_local SieveScratch scratch;
+    return scratch;
+}
+
+// One object. With a sieve, an object it does not keep is read (and
+// checked) into the scratch instead, and *kept says which; a kept object's
+// points take the shape the sieve gives them.
+bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve* sieve = nullptr,
+                   bool* kept = nullptr) {
+    const GUID guid = r.Guid("object id");
+    const uint16_t classCode = r.U16("object class");
+    std::string acronym = r.Str("class acronym");
     uint8_t kind = r.U8("geometry kind");
     if (r.Ok() && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 6) {
         *error = "unknown geometry kind " + std::to_string(kind);
         return false;
     }
+    const int32_t scamin = r.I32("SCAMIN");
+    const bool keeps = !sieve || sieve->Keeps(classCode, scamin);
+    if (kept) *kept = keeps;
+    if (!keeps) f = &ThreadSieveScratch().skipped;
+    f->guid = guid;
+    f->classCode = classCode;
+    f->acronym = std::move(acronym);
     f->kind = static_cast<GeometryKind>(kind);
-    f->scamin = r.I32("SCAMIN");
+    f->scamin = scamin;
     f->bounds = r.Rect("bounds");
     uint32_t n = 0;
+    // A kept object's points are read beside it and shaped once its parts are known.
+    std::vector<GeoPoint>& points = sieve && keeps ? ThreadSieveScratch().points : f->points;
     if (r.Count(&n, 8, "point count")) {
-        f->points.resize(n);
-        r.Points(f->points.data(), n, "points");
+        points.resize(n);
+        r.Points(points.data(), n, "points");
     }
     if (r.Count(&n, 4, "part count")) {
         f->partSizes.resize(n);
@@ -330,10 +356,32 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error) {
     if (r.Ok()) {
         uint64_t total = 0;
         for (uint32_t s : f->partSizes) total += s;
-        if (!f->partSizes.empty() && total != f->points.size()) {
+        if (!f->partSizes.empty() && total != points.size()) {
             *error = "part sizes do not match the points of an object";
             return false;
         }
+    }
+    if (!r.Ok()) return false;
+    if (sieve && keeps) sieve->Shape(*f, points);
+    return true;
+}
+
+// An update's part read and checked as DecodeUpdatePart does, none of it kept.
+bool SkipUpdatePart(Reader& r, std::string* error) {
+    DataSetInfo info;
+    DecodeInfo(r, &info);
+    uint32_t objects = 0;
+    if (r.Count(&objects, 60, "update object count"))
+        for (uint32_t i = 0; i < objects && r.Ok(); ++i)
+            if (!DecodeFeature(r, &ThreadSieveScratch().skipped, error)) return false;
+    uint32_t flags = 0, earlier = 0;
+    if (r.Count(&flags, 4, "update flags"))
+        for (uint32_t i = 0; i < flags; ++i) (void)r.U32("update flags");
+    if (r.Count(&earlier, 4, "earlier updates"))
+        for (uint32_t i = 0; i < earlier; ++i) (void)r.U32("earlier updates");
+    if (r.Ok() && ((flags != 0 && flags != objects) || (earlier != 0 && earlier != objects))) {
+        *error = "update flags do not match the objects of an update";
+        return false;
     }
     return r.Ok();
 }
@@ -447,7 +495,7 @@ constexpr uint64_t kChecksumBesideDecodingBytes = 256 * 1024;
 
 // The payload after a sound header: the cell, or why it cannot be read.
 HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t version, CellData* out,
-                      std::string* error) {
+                      std::string* error, const FeatureSieve* sieve) {
     Reader r(payload, static_cast<size_t>(payloadSize));
     CellData cell;
     DecodeInfo(r, &cell.info);
@@ -461,21 +509,47 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
             for (auto& p : ring) p = r.Point("coverage ring");
         }
     }
+    // With a sieve: where each stored object went among those kept (kSkipped: not kept).
+    constexpr uint32_t kSkipped = ~0u;
+    std::vector<uint32_t> keptAs;
     if (r.Count(&n, 60, "object count")) {
-        cell.features.resize(n);
-        for (auto& f : cell.features) {
+        if (sieve) {
+            keptAs.assign(n, kSkipped);
+            cell.features.reserve(n);
+        } else {
+            cell.features.resize(n);
+        }
+        for (uint32_t i = 0; i < n; ++i) {
             std::string why;
-            if (!DecodeFeature(r, &f, &why)) {
+            bool kept = true;
+            // Within the room reserved: no object moves.
+            Feature* f = sieve ? &cell.features.emplace_back() : &cell.features[i];
+            if (!DecodeFeature(r, f, &why, sieve, &kept)) {
                 *error = why.empty() ? std::string("stored cell ends inside ") + r.What() : why;
                 return KERNEL_E_CORRUPT;
             }
+            if (!sieve) continue;
+            if (kept)
+                keptAs[i] = static_cast<uint32_t>(cell.features.size() - 1);
+            else
+                cell.features.pop_back();
         }
+        // The room of those not kept goes back now: the cell is kept a long time.
+        if (sieve) cell.features.shrink_to_fit();
     }
-    // Cells stored before version 2 carry no updates.
+    // Cells stored before version 2 carry no updates; a sieved cell none (read and checked only).
     if (version >= 2 && r.Count(&n, 180, "update count")) {
         for (uint32_t i = 0; i < n && r.Ok(); ++i) {
             CellUpdate u;
             u.number = r.I32("update number");
+            if (sieve) {
+                std::string why;
+                if (!SkipUpdatePart(r, &why) || !SkipUpdatePart(r, &why)) {
+                    *error = why.empty() ? std::string("stored cell ends inside ") + r.What() : why;
+                    return KERNEL_E_CORRUPT;
+                }
+                continue;
+            }
             auto changes = std::make_shared<CellData>();
             auto before = std::make_shared<CellData>();
             std::string why;
@@ -493,13 +567,15 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
             const uint32_t index = r.U32("master index");
             uint32_t parts = 0;
             if (!r.Count(&parts, 16, "part count")) break;
-            if (r.Ok() && index >= cell.features.size()) {
+            const size_t stored = sieve ? keptAs.size() : cell.features.size();
+            if (r.Ok() && index >= stored) {
                 *error = "parts of an object the stored cell does not hold";
                 return KERNEL_E_CORRUPT;
             }
             std::vector<GUID> keys(parts);
             for (GUID& g : keys) g = r.Guid("parts");
-            if (r.Ok()) cell.features[index].parts = std::move(keys);
+            const uint32_t at = sieve && r.Ok() ? keptAs[index] : index;
+            if (r.Ok() && at != kSkipped) cell.features[at].parts = std::move(keys);
         }
     }
     if (!r.Ok()) {
@@ -516,7 +592,7 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
 
 }  // namespace
 
-HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error) {
+HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error, const FeatureSieve* sieve) {
     std::string dummy;
     if (!error) error = &dummy;
     if (!data || !out) return E_POINTER;
@@ -557,7 +633,7 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
             *error = kMismatch;
             return KERNEL_E_CORRUPT;
         }
-        return DecodePayload(payload, payloadSize, version, out, error);
+        return DecodePayload(payload, payloadSize, version, out, error, sieve);
     }
     // A large cell's checksum is worked out on another core while it is
     // decoded (the decoding checks every count and length it reads, so a
@@ -566,7 +642,7 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
     BesideResult<uint32_t> sum = Beside(true, checksum);
     CellData cell;
     std::string why;
-    const HRESULT hr = DecodePayload(payload, payloadSize, version, &cell, &why);
+    const HRESULT hr = DecodePayload(payload, payloadSize, version, &cell, &why, sieve);
     if (sum.get() != crc) {
         *error = kMismatch;
         return KERNEL_E_CORRUPT;
@@ -896,19 +972,19 @@ private:
 
 }  // namespace
 
-HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* error) {
+HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* error, const FeatureSieve* sieve) {
     if (!out) return E_POINTER;
     StoredBytes bytes;
     if (HRESULT hr = bytes.Open(path, error); FAILED(hr)) return hr;
-    return DecodeStoredCell(bytes.Data(), bytes.Size(), path, out, error);
+    return DecodeStoredCell(bytes.Data(), bytes.Size(), path, out, error, sieve);
 }
 
 HRESULT DecodeStoredCell(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,
-                         std::string* error) {
+                         std::string* error, const FeatureSieve* sieve) {
     if (!out) return E_POINTER;
     auto cell = std::make_shared<CellData>();
     std::string why;
-    HRESULT hr = DecodeCell(data, size, cell.get(), &why);
+    HRESULT hr = DecodeCell(data, size, cell.get(), &why, sieve);
     if (FAILED(hr)) {
         if (error) *error = where + ": " + why;
         return hr;

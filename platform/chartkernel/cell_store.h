@@ -27,17 +27,35 @@ struct EncodedCell {
     size_t size = 0;
 };
 EncodedCell EncodeCellForm(const CellData& cell);
+// Which of a cell's objects a decoding keeps, and in what shape: a cell read
+// for one use (a small-scale form) leaves the rest unmade instead of making
+// and freeing it. Every object is still read and checked: a sieved cell is
+// refused for exactly what the whole one is.
+class FeatureSieve {
+public:
+    virtual ~FeatureSieve() = default;
+    // Asked of each object before anything else of it is made.
+    virtual bool Keeps(uint16_t classCode, int32_t scamin) const = 0;
+    // A kept object's points from those stored (`stored`, the decoding's
+    // scratch, left to the sieve): `f` has its kind, class and part sizes,
+    // which may change with the points.
+    virtual void Shape(Feature& f, std::vector<GeoPoint>& stored) const = 0;
+};
+
 // S_OK; KERNEL_E_CORRUPT with the reason in error for a bad block.
-HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error);
+// With a sieve, the objects it keeps in their order, and no updates.
+HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error,
+                   const FeatureSieve* sieve = nullptr);
 
 // Writes through a temporary file and renames, so a crash leaves the old file.
 HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error);
 // The same with the cell already encoded (EncodeCell).
 HRESULT WriteCellBytes(const std::string& path, const uint8_t* data, size_t size, std::string* error);
-HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* error);
+HRESULT ReadCellFile(const std::string& path, CellDataPtr* out, std::string* error,
+                     const FeatureSieve* sieve = nullptr);
 // A stored form held elsewhere (the catalogue); `where` names it in the error.
 HRESULT DecodeStoredCell(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,
-                         std::string* error);
+                         std::string* error, const FeatureSieve* sieve = nullptr);
 
 // The source files a database keeps of a cell: copied into the new folder
 // `fresh` and on the disk with its names (false when any is not), then put

@@ -81,6 +81,10 @@ public:
     // keep: the cell joins those kept loaded (a cell read only to make its
     // small form does not: the form is kept instead).
     HRESULT LoadCell(const GUID& id, CellDataPtr* out, bool keep = true);
+    // The cell for its small form alone: read through `sieve` (*sieved true)
+    // where the whole cell is neither loaded nor changed by manual updates,
+    // else whole (*sieved false), to be made into its form. Never kept.
+    HRESULT LoadCellSieved(const GUID& id, const FeatureSieve& sieve, CellDataPtr* out, bool* sieved);
     // The cell as drawn at `displayScale`: its small-scale form when shown
     // far smaller than its compilation scale (kept, so that an overview of
     // many cells does not read them again at every pass), else the cell.
@@ -157,6 +161,7 @@ private:
     };
     static constexpr size_t kLoadedKept = 48;
     static constexpr uint64_t kLoadedBytes = 384ull << 20;
+    HRESULT loadCell(const GUID& id, CellDataPtr* out, bool keep, const FeatureSieve* sieve, bool* sieved);
     void keepLoaded(const GUID& id, CellDataPtr cell);  // under mu_
     void forgetLoaded(const GUID& id);                  // under mu_
     void forgetAllLoaded();                             // under mu_: the cells read and their forms

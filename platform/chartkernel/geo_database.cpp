@@ -253,6 +253,16 @@ std::string GeoDatabase::Name() {
 }
 
 HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out, bool keep) {
+    bool sieved = false;
+    return loadCell(id, out, keep, nullptr, &sieved);
+}
+
+HRESULT GeoDatabase::LoadCellSieved(const GUID& id, const FeatureSieve& sieve, CellDataPtr* out, bool* sieved) {
+    return loadCell(id, out, false, &sieve, sieved);
+}
+
+HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const FeatureSieve* sieve, bool* sieved) {
+    *sieved = false;
     if (!out) return E_POINTER;
     std::string path, folder, storeFile;
     std::vector<uint8_t> form;
@@ -293,9 +303,17 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out, bool keep) {
             listed = SUCCEEDED(ListManualUpdates(catalogue_.Connection(), &id, &updates, &ignored));
     }
     CellDataPtr cell;
+    // A cell the mariner's updates change is read whole: they name its
+    // objects (so is one whose updates are listed only after the read).
+    if (!catalogueOpen || (listed && !updates.empty())) sieve = nullptr;
     if (SUCCEEDED(hr))
-        hr = inCatalogue ? DecodeStoredCell(form.data(), form.size(), path, &cell, &error)
-                         : ReadCellFile(path, &cell, &error);
+        hr = inCatalogue ? DecodeStoredCell(form.data(), form.size(), path, &cell, &error, sieve)
+                         : ReadCellFile(path, &cell, &error, sieve);
+    if (SUCCEEDED(hr) && sieve) {
+        *sieved = true;
+        *out = std::move(cell);
+        return S_OK;
+    }
     if (SUCCEEDED(hr)) {
         // A catalogue this database could not open for writing is read on its own.
         std::string ignored;
@@ -312,7 +330,7 @@ HRESULT GeoDatabase::LoadCell(const GUID& id, CellDataPtr* out, bool keep) {
             std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
         if (it != entries_.end() && it->storeFile != storeFile) {
             lock.unlock();
-            return LoadCell(id, out, keep);
+            return loadCell(id, out, keep, sieve, sieved);
         }
         for (auto& e : entries_)
             if (e.info.id == id) e.info.status = kStatusDamaged;
@@ -396,7 +414,9 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
         if (it != entries_.end()) before = stampOf(id, formScale, everyFeature);
     }
     CellDataPtr cell;
-    const HRESULT hr = LoadCell(id, &cell, formScale == 0);
+    const SmallFormSieve sieve(formScale, everyFeature);
+    bool sieved = false;
+    const HRESULT hr = formScale == 0 ? LoadCell(id, &cell) : LoadCellSieved(id, sieve, &cell, &sieved);
     if (FAILED(hr) || formScale == 0) {
         *out = std::move(cell);
         if (SUCCEEDED(hr) && stamp) {
@@ -407,7 +427,12 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
         return hr;
     }
     SmallForm form;
-    form.cell = SmallScaleFormOf(std::move(cell), formScale, everyFeature, &form.leftOut);
+    if (sieved) {
+        form.cell = std::move(cell);
+        form.leftOut = sieve.LeftOut();
+    } else {
+        form.cell = SmallScaleFormOf(std::move(cell), formScale, everyFeature, &form.leftOut);
+    }
     form.scale = formScale;
     form.everyFeature = everyFeature;
     form.bytes = CellBytes(*form.cell);

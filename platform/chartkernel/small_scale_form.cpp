@@ -25,8 +25,8 @@ uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale) {
 namespace {
 
 // SCAMIN hides it at the form's scale and every smaller one.
-bool HiddenInForm(const Feature& f, uint32_t formScale) {
-    return f.scamin > 0 && static_cast<uint32_t>(f.scamin) < formScale && !KeptWhateverTheScale(f.classCode);
+bool HiddenInForm(uint16_t classCode, int32_t scamin, uint32_t formScale) {
+    return scamin > 0 && static_cast<uint32_t>(scamin) < formScale && !KeptWhateverTheScale(classCode);
 }
 
 // A part's points snapped to the step, repeats dropped; false (and the
@@ -54,32 +54,44 @@ bool SnapPart(const GeoPoint* in, uint32_t n, bool area, uint32_t step, std::vec
 // their points, which every visit of a new scale prepares. Neighbours that
 // share an edge keep sharing it: the same point snaps the same way in both.
 // The coverage is kept exactly (which cell shows where).
-void SnapShapes(Feature& f, uint32_t formScale) {
-    if ((f.kind != GeometryKind::Line && f.kind != GeometryKind::Area) || f.classCode == objclass::M_COVR) return;
+// `in`: the object's points, its own or those a decoding read beside it;
+// f.points takes the result in room of its exact size (the form is kept).
+void ShapeForForm(Feature& f, uint32_t formScale, const std::vector<GeoPoint>& in) {
+    const bool own = &in == &f.points;
+    auto asRead = [&] {
+        if (!own) f.points.assign(in.begin(), in.end());
+    };
+    if ((f.kind != GeometryKind::Line && f.kind != GeometryKind::Area) || f.classCode == objclass::M_COVR)
+        return asRead();
     // The step in units of 2^32 per turn (some 9.3 mm each along a meridian), a power of two.
     const double units = formScale * 2e-5 / 0.0093;
-    if (!(units >= 2.0)) return;
+    if (!(units >= 2.0)) return asRead();
     uint32_t step = 1;
     while (step <= units / 2 && step < (1u << 20)) step *= 2;
     const bool area = f.kind == GeometryKind::Area;
-    std::vector<GeoPoint> points;
-    points.reserve(f.points.size() / 2);
-    std::vector<uint32_t> sizes;
-    const std::vector<uint32_t> whole{static_cast<uint32_t>(f.points.size())};
-    const std::vector<uint32_t>& parts = f.partSizes.empty() ? whole : f.partSizes;
+    // Per thread, so that their room serves every object of every form it makes.
+    thread_local std::vector<GeoPoint> points;
+    thread_local std::vector<uint32_t> sizes;
+    points.clear();
+    sizes.clear();
+    const uint32_t total = static_cast<uint32_t>(in.size());
+    const uint32_t single[] = {total};
+    const uint32_t* parts = f.partSizes.empty() ? single : f.partSizes.data();
+    const size_t partCount = f.partSizes.empty() ? 1 : f.partSizes.size();
     uint32_t at = 0;
-    for (uint32_t n : parts) {
-        n = std::min<uint32_t>(n, static_cast<uint32_t>(f.points.size()) - at);
+    for (size_t i = 0; i < partCount; ++i) {
+        const uint32_t n = std::min<uint32_t>(parts[i], total - at);
         const size_t before = points.size();
-        if (!SnapPart(f.points.data() + at, n, area, step, points))
-            points.insert(points.end(), f.points.begin() + at, f.points.begin() + at + n);
+        if (!SnapPart(in.data() + at, n, area, step, points))
+            points.insert(points.end(), in.begin() + at, in.begin() + at + n);
         sizes.push_back(static_cast<uint32_t>(points.size() - before));
         at += n;
     }
-    if (points.size() == f.points.size()) return;
-    points.shrink_to_fit();
-    f.points = std::move(points);
-    if (!f.partSizes.empty()) f.partSizes = std::move(sizes);
+    // Where no point merged, the points stay as they were.
+    if (points.size() == in.size()) return asRead();
+    f.points = std::vector<GeoPoint>(points.begin(), points.end());
+    // As many parts as before: their sizes go where the old ones were.
+    if (!f.partSizes.empty()) std::copy(sizes.begin(), sizes.end(), f.partSizes.begin());
 }
 
 // The form's features from the cell's, copied or moved; counted first, so
@@ -89,7 +101,7 @@ CellDataPtr FormOf(Cell& cell, uint32_t formScale, bool everyFeature, uint32_t* 
     auto form = std::make_shared<CellData>();
     form->info = cell.info;
     form->coverage = cell.coverage;
-    auto kept = [&](const Feature& f) { return everyFeature || !HiddenInForm(f, formScale); };
+    auto kept = [&](const Feature& f) { return everyFeature || !HiddenInForm(f.classCode, f.scamin, formScale); };
     size_t keeps = 0;
     uint32_t largestLeftOut = 0;
     for (const Feature& f : cell.features) {
@@ -103,7 +115,8 @@ CellDataPtr FormOf(Cell& cell, uint32_t formScale, bool everyFeature, uint32_t* 
     for (auto& f : cell.features)
         if (kept(f)) {
             form->features.push_back(std::move(f));
-            SnapShapes(form->features.back(), formScale);
+            Feature& kept = form->features.back();
+            ShapeForForm(kept, formScale, kept.points);
         }
     return form;
 }
@@ -122,6 +135,17 @@ CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale, bool everyFea
     // it goes with this call, so what it has is the form's to take.
     return FormOf(const_cast<CellData&>(*cell), formScale, everyFeature, leftOut);
 }
+
+SmallFormSieve::SmallFormSieve(uint32_t formScale, bool everyFeature)
+    : formScale_(formScale), everyFeature_(everyFeature) {}
+
+bool SmallFormSieve::Keeps(uint16_t classCode, int32_t scamin) const {
+    if (everyFeature_ || !HiddenInForm(classCode, scamin, formScale_)) return true;
+    leftOut_ = std::max(leftOut_, static_cast<uint32_t>(scamin));
+    return false;
+}
+
+void SmallFormSieve::Shape(Feature& f, std::vector<GeoPoint>& stored) const { ShapeForForm(f, formScale_, stored); }
 
 bool SmallFormServes(uint32_t formScale, uint32_t leftOut, uint32_t displayScale) {
     if (displayScale >= formScale) return true;

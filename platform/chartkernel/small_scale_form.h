@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/chart_feature.h"
 #include "platform/chartkernel/room_for_need.h"
 
@@ -40,6 +41,23 @@ CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale, bool ever
 // its features move to the form instead of being copied.
 CellDataPtr SmallScaleFormOf(CellDataPtr cell, uint32_t formScale, bool everyFeature = false,
                              uint32_t* leftOut = nullptr);
+
+// What SmallScaleFormOf keeps of a cell and how, for a cell read for its
+// form alone (DecodeCell's sieve): the objects left out are never made, and
+// the kept ones' lines are snapped as they are read. Of one reading.
+class SmallFormSieve : public FeatureSieve {
+public:
+    SmallFormSieve(uint32_t formScale, bool everyFeature);
+    bool Keeps(uint16_t classCode, int32_t scamin) const override;
+    void Shape(Feature& f, std::vector<GeoPoint>& stored) const override;
+    // The largest SCAMIN of the objects left out so far (0 none), as SmallScaleFormOf's `leftOut`.
+    uint32_t LeftOut() const { return leftOut_; }
+
+private:
+    uint32_t formScale_;
+    bool everyFeature_;
+    mutable uint32_t leftOut_ = 0;
+};
 
 // Whether a form made for `formScale`, which left out features of SCAMIN up
 // to `leftOut`, draws what a form made for `displayScale` would: at its

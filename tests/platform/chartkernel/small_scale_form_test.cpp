@@ -4,11 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
+#include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/chart_fixture.h"
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/drawing_cells.h"
+#include "platform/chartkernel/manual_updates.h"
+#include "platform/chartkernel/s57_cell_reader.h"
 #include "platform/chartkernel/small_scale_form.h"
+#include "support/real_enc.h"
 #include "support/temp_dir.h"
 
 namespace chartkernel {
@@ -165,6 +170,82 @@ TEST(SmallScaleForm, NeighboursKeepTheirSharedEdgeAndSmallRingsStayWhole) {
     EXPECT_EQ(far->features[2].points, rock);
 }
 
+// A cell read for its form alone makes exactly the form of the whole cell:
+// the same objects, points, parts and bytes, and the same largest SCAMIN
+// left out. The fixture has a structure with parts and an update; the real
+// cells, when the machine has them, thousands of objects.
+CellData FixtureWithPartsAndAnUpdate() {
+    CellData cell = CellWithMinimumScales();
+    Feature& master = cell.features.back();
+    for (const Feature& f : cell.features)
+        if (f.classCode == objclass::BOYLAT || f.classCode == objclass::DEPARE) master.parts.push_back(f.guid);
+    // A master the form leaves out, whose parts go with it.
+    for (Feature& f : cell.features)
+        if (f.classCode == objclass::WRECKS) f.parts.push_back(master.guid);
+    CellUpdate update;
+    update.number = 1;
+    auto changes = std::make_shared<CellData>();
+    changes->features.push_back(cell.features.front());
+    changes->updateFlags = {kObjectChanged};
+    changes->earlierUpdate = {0};
+    update.changes = changes;
+    update.before = changes;
+    cell.updates.push_back(update);
+    return cell;
+}
+
+TEST(SmallFormSieve, ReadsTheFormTheWholeCellWouldBeMadeInto) {
+    std::vector<std::pair<std::string, CellData>> cells;
+    cells.emplace_back("fixture", FixtureWithPartsAndAnUpdate());
+    for (const char* set : {"US5MD1MC", "US4MD81M"}) {
+        const std::filesystem::path path = testsupport::RealEncCell(set);
+        if (path.empty()) continue;
+        CellData real;
+        std::string error;
+        ASSERT_EQ(ReadS57Cell(path.string(), &real, &error), S_OK) << error;
+        cells.emplace_back(set, std::move(real));
+    }
+    for (const auto& [name, cell] : cells) {
+        const std::vector<uint8_t> bytes = EncodeCell(cell);
+        CellData whole;
+        std::string error;
+        ASSERT_EQ(DecodeCell(bytes.data(), bytes.size(), &whole, &error), S_OK) << error;
+        for (uint32_t formScale : {32768u, 131072u, 524288u, 8388608u})
+            for (bool everyFeature : {false, true}) {
+                SCOPED_TRACE(name + " at 1:" + std::to_string(formScale) + (everyFeature ? ", every object" : ""));
+                uint32_t leftOut = 0;
+                const CellDataPtr expected = SmallScaleFormOf(whole, formScale, everyFeature, &leftOut);
+                const SmallFormSieve sieve(formScale, everyFeature);
+                CellData sieved;
+                ASSERT_EQ(DecodeCell(bytes.data(), bytes.size(), &sieved, &error, &sieve), S_OK) << error;
+                EXPECT_EQ(EncodeCell(sieved), EncodeCell(*expected));
+                EXPECT_EQ(CellBytes(sieved), CellBytes(*expected)) << "no room beyond the form's";
+                EXPECT_EQ(sieve.LeftOut(), leftOut);
+                EXPECT_TRUE(sieved.updates.empty());
+            }
+    }
+}
+
+TEST(SmallFormSieve, RefusesEveryDamageTheWholeReadingRefuses) {
+    // Damage in an object the form leaves out, or in the updates it does not
+    // keep, refuses the cell as it does the whole one: no part of a damaged
+    // chart is drawn.
+    const std::vector<uint8_t> bytes = EncodeCell(FixtureWithPartsAndAnUpdate());
+    const SmallFormSieve sieve(524288, false);
+    CellData out;
+    std::string error;
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        error.clear();
+        ASSERT_EQ(DecodeCell(bytes.data(), n, &out, &error, &sieve), KERNEL_E_CORRUPT) << n;
+        ASSERT_FALSE(error.empty());
+    }
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        std::vector<uint8_t> bad = bytes;
+        bad[at] ^= 0x5A;
+        ASSERT_EQ(DecodeCell(bad.data(), bad.size(), &out, &error, &sieve), KERNEL_E_CORRUPT) << at;
+    }
+}
+
 class SmallFormQuery : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -225,6 +306,24 @@ TEST_F(SmallFormQuery, APassFarBeyondTheScaleGetsTheKeptFormOthersTheWholeCell) 
     uint32_t count = 0;
     ASSERT_EQ(Query(1000000)->GetObjectCount(&count), S_OK);
     EXPECT_EQ(count, 9u);
+}
+
+TEST_F(SmallFormQuery, TheFormOfACellTheMarinerUpdatedCarriesHisUpdates) {
+    // Such a cell is read whole for its form: the updates name its objects.
+    const auto before = Drawn(1000000);
+    ASSERT_EQ(before.size(), 1u);
+    auto land = std::find_if(before[0]->features.begin(), before[0]->features.end(),
+                             [](const Feature& f) { return f.classCode == objclass::LNDARE; });
+    ASSERT_NE(land, before[0]->features.end());
+    ComPtr<IManualUpdate> updates;
+    ASSERT_EQ(CreateInstance(CLSID_ManualUpdate, &updates), S_OK);
+    ASSERT_EQ(updates->Attach(db_.Get(), 0), S_OK);
+    ASSERT_EQ(updates->Update(nullptr, land->guid, kMuDelete, nullptr, nullptr), S_OK);
+    ASSERT_EQ(updates->Commit(nullptr), S_OK);
+    const auto after = Drawn(1000000);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0]->features.size(), before[0]->features.size() - 1);
+    for (const Feature& f : after[0]->features) EXPECT_NE(f.classCode, objclass::LNDARE);
 }
 
 // A form serves a zoom in to twice its scale only while none of what it
