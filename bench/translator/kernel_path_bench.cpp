@@ -226,7 +226,7 @@ void BM_KernelPath(benchmark::State& state) {
         static_cast<unsigned long long>(losses.kernel), static_cast<unsigned long long>(losses.ring),
         static_cast<unsigned long long>(losses.refused), counts.out_buffer_overflow,
         static_cast<unsigned long long>(slowCut), p50, p99, minimalClient.Received(), minimalDropped, minimalP50,
-        minimalP99, std::thread::hardware_concurrency(), benchsupport::MemoryGb(), load);
+        minimalP99, benchsupport::Cores(), benchsupport::MemoryGb(), load);
     std::fflush(stdout);
     window.reset();
     engine.reset();

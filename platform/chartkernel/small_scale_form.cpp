@@ -37,12 +37,22 @@ bool SnapPart(const GeoPoint* in, uint32_t n, bool area, uint32_t step, std::vec
     // Rounded to the nearest multiple in unsigned arithmetic: longitudes
     // wrap across 180 degrees as the units do (the step divides 2^32).
     auto snap = [step](int32_t v) { return static_cast<int32_t>((static_cast<uint32_t>(v) + step / 2) & ~(step - 1)); };
-    for (uint32_t k = 0; k < n; ++k) {
+    if (n == 0) return false;
+    // Each point is written at the next place, which it keeps only where it
+    // differs from the last: whether it does is chance, and a branch on it
+    // cost more than the snapping.
+    out.resize(start + n);
+    GeoPoint* o = out.data() + start;
+    o[0] = GeoPoint{snap(in[0].lon), snap(in[0].lat)};
+    size_t m = 1;
+    for (uint32_t k = 1; k < n; ++k) {
         const GeoPoint p{snap(in[k].lon), snap(in[k].lat)};
-        if (out.size() == start || !(out.back() == p)) out.push_back(p);
+        o[m] = p;
+        m += static_cast<size_t>((p.lon != o[m - 1].lon) | (p.lat != o[m - 1].lat));
     }
+    out.resize(start + m);
     // A ring keeps its closing point: three corners and the closing one.
-    if (out.size() - start >= (area ? 4u : 2u)) return true;
+    if (m >= (area ? 4u : 2u)) return true;
     out.resize(start);
     return false;
 }

@@ -34,6 +34,7 @@
 
 #include "bench/chart/view/cell_grid.h"
 #include "bench/support/fresh_process.h"
+#include "bench/support/machine_facts.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "platform/chartkernel/render/render_interfaces.h"
@@ -135,9 +136,8 @@ std::string Machine() {
     std::string one, five, fifteen;
     in >> one >> five >> fifteen;
     char text[160];
-    std::snprintf(text, sizeof text, "cores %u, memory %.1f GB, load %s %s %s", std::thread::hardware_concurrency(),
-                  static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGE_SIZE)) / 1e9,
-                  one.c_str(), five.c_str(), fifteen.c_str());
+    std::snprintf(text, sizeof text, "cores %u, memory %.1f GB, load %s %s %s", benchsupport::Cores(),
+                  benchsupport::MemoryGb(), one.c_str(), five.c_str(), fifteen.c_str());
     return text;
 }
 
