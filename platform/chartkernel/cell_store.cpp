@@ -280,6 +280,7 @@ void EncodeFeature(Writer& w, const Feature& f) {
 struct SieveScratch {
     Feature skipped;
     std::vector<GeoPoint> points;
+    std::vector<FeatureAttribute> attributes;
 };
 
 SieveScratch& ThreadSieveScratch() {
@@ -332,9 +333,11 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
             s.depth = r.F64("soundings");
         }
     }
+    // A kept object's attributes are read beside it too and it takes those the sieve keeps.
+    std::vector<FeatureAttribute>& attributes = sieve && keeps ? ThreadSieveScratch().attributes : f->attributes;
     if (r.Count(&n, 23, "attribute count")) {
-        f->attributes.resize(n);
-        for (auto& a : f->attributes) {
+        attributes.resize(n);
+        for (auto& a : attributes) {
             a.code = r.U16("attribute code");
             uint8_t k = r.U8("attribute kind");
             if (r.Ok() && k > 3) {
@@ -344,11 +347,15 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
             a.value.kind = static_cast<AttributeValue::Kind>(k);
             a.value.integer = r.I32("attribute value");
             a.value.real = r.F64("attribute value");
-            a.value.text = r.Str("attribute text");
+            // Swapped, not assigned: a scratch's text keeps no room of a longer one.
+            std::string text = r.Str("attribute text");
+            a.value.text.swap(text);
             uint32_t m = 0;
             if (r.Count(&m, 4, "attribute list")) {
-                a.value.list.resize(m);
-                for (auto& v : a.value.list) v = r.I32("attribute list");
+                // Room of its own size: a scratch's list may have held a longer one.
+                std::vector<int32_t> list(m);
+                for (auto& v : list) v = r.I32("attribute list");
+                a.value.list = std::move(list);
             }
         }
     }
@@ -362,7 +369,13 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
         }
     }
     if (!r.Ok()) return false;
-    if (sieve && keeps) sieve->Shape(*f, points);
+    if (sieve && keeps) {
+        const auto kept = [sieve](const FeatureAttribute& a) { return sieve->KeepsAttribute(a.code); };
+        f->attributes.reserve(static_cast<size_t>(std::count_if(attributes.begin(), attributes.end(), kept)));
+        for (FeatureAttribute& a : attributes)
+            if (kept(a)) f->attributes.push_back(std::move(a));
+        sieve->Shape(*f, points);
+    }
     return true;
 }
 

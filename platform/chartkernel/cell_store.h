@@ -36,6 +36,8 @@ public:
     virtual ~FeatureSieve() = default;
     // Asked of each object before anything else of it is made.
     virtual bool Keeps(uint16_t classCode, int32_t scamin) const = 0;
+    // Asked of each attribute of a kept object (by its S-57 code).
+    virtual bool KeepsAttribute(uint16_t code) const = 0;
     // A kept object's points from those stored (`stored`, the decoding's
     // scratch, left to the sieve): `f` has its kind, class and part sizes,
     // which may change with the points.

@@ -24,6 +24,26 @@ uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale) {
 
 namespace {
 
+// Attributes no drawing reads: where the data came from, and SCAMIN, which
+// the feature carries as a number.
+constexpr uint16_t kRECDAT = 128, kRECIND = 129, kSORDAT = 147, kSORIND = 148;
+
+bool DrawingReads(uint16_t code) {
+    return code != kSORDAT && code != kSORIND && code != kRECDAT && code != kRECIND && code != attr::SCAMIN;
+}
+
+// A kept feature's attributes as the form keeps them, in room of their exact size.
+void KeepDrawnAttributes(Feature& f) {
+    const auto drawn = [](const FeatureAttribute& a) { return DrawingReads(a.code); };
+    const size_t keeps = static_cast<size_t>(std::count_if(f.attributes.begin(), f.attributes.end(), drawn));
+    if (keeps == f.attributes.size()) return;
+    std::vector<FeatureAttribute> kept;
+    kept.reserve(keeps);
+    for (FeatureAttribute& a : f.attributes)
+        if (drawn(a)) kept.push_back(std::move(a));
+    f.attributes = std::move(kept);
+}
+
 // SCAMIN hides it at the form's scale and every smaller one.
 bool HiddenInForm(uint16_t classCode, int32_t scamin, uint32_t formScale) {
     return scamin > 0 && static_cast<uint32_t>(scamin) < formScale && !KeptWhateverTheScale(classCode);
@@ -126,6 +146,7 @@ CellDataPtr FormOf(Cell& cell, uint32_t formScale, bool everyFeature, uint32_t* 
         if (kept(f)) {
             form->features.push_back(std::move(f));
             Feature& kept = form->features.back();
+            KeepDrawnAttributes(kept);
             ShapeForForm(kept, formScale, kept.points);
         }
     return form;
@@ -154,6 +175,8 @@ bool SmallFormSieve::Keeps(uint16_t classCode, int32_t scamin) const {
     leftOut_ = std::max(leftOut_, static_cast<uint32_t>(scamin));
     return false;
 }
+
+bool SmallFormSieve::KeepsAttribute(uint16_t code) const { return DrawingReads(code); }
 
 void SmallFormSieve::Shape(Feature& f, std::vector<GeoPoint>& stored) const { ShapeForForm(f, formScale_, stored); }
 

@@ -30,8 +30,10 @@ constexpr uint32_t kSmallFormFactor = 8;
 uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale);
 
 // The form of `cell` for drawing at `formScale` and smaller. The features
-// keep their order, identifiers and attributes; the cell's updates are not
-// carried. `everyFeature`: for a display that shows every object whatever
+// keep their order, identifiers and the attributes drawing reads (not those
+// that tell where the data came from, SORDAT, SORIND, RECDAT and RECIND, nor
+// SCAMIN, which each feature carries as a number: a third of a harbour
+// cell's form); the cell's updates are not carried. `everyFeature`: for a display that shows every object whatever
 // its SCAMIN, the form keeps them all and is only snapped.
 // `leftOut`, when given, takes the largest SCAMIN of the features the form
 // leaves out (0 none): at a scale larger than that, none of them shows.
@@ -49,6 +51,7 @@ class SmallFormSieve : public FeatureSieve {
 public:
     SmallFormSieve(uint32_t formScale, bool everyFeature);
     bool Keeps(uint16_t classCode, int32_t scamin) const override;
+    bool KeepsAttribute(uint16_t code) const override;
     void Shape(Feature& f, std::vector<GeoPoint>& stored) const override;
     // The largest SCAMIN of the objects left out so far (0 none), as SmallScaleFormOf's `leftOut`.
     uint32_t LeftOut() const { return leftOut_; }

@@ -77,6 +77,26 @@ TEST(SmallScaleForm, LeavesOutWhatItsMinimumScaleHidesThere) {
     EXPECT_EQ(far->features.front().guid, cell.features.front().guid);
     // For a display showing every object, every feature stays, the lines
     // still snapped.
+    // The attributes that tell where the data came from, and SCAMIN (the
+    // feature's number), are not drawn: the form leaves them out.
+    CellData sourced = cell;
+    const uint16_t objnam = attr::OBJNAM, sordat = 147, sorind = 148, recdat = 128, recind = 129;
+    for (uint16_t code : {recdat, recind, attr::SCAMIN, sordat, sorind, objnam}) {
+        FeatureAttribute a;
+        a.code = code;
+        a.value.text = code == objnam ? "Harbour" : "US,US,graph,Chart 12282";
+        sourced.features.front().attributes.push_back(a);
+    }
+    std::sort(sourced.features.front().attributes.begin(), sourced.features.front().attributes.end(),
+              [](const FeatureAttribute& a, const FeatureAttribute& b) { return a.code < b.code; });
+    const CellDataPtr drawn = SmallScaleFormOf(sourced, 524288);
+    std::vector<uint16_t> kept;
+    for (const FeatureAttribute& a : drawn->features.front().attributes) kept.push_back(a.code);
+    std::vector<uint16_t> expected;
+    for (const FeatureAttribute& a : cell.features.front().attributes) expected.push_back(a.code);
+    expected.push_back(objnam);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
     const CellDataPtr every = SmallScaleFormOf(cell, 524288, true);
     ASSERT_EQ(every->features.size(), cell.features.size());
     for (size_t i = 0; i < cell.features.size(); ++i) EXPECT_EQ(every->features[i].guid, cell.features[i].guid);
