@@ -281,6 +281,12 @@ struct SieveScratch {
     Feature skipped;
     std::vector<GeoPoint> points;
     std::vector<FeatureAttribute> attributes;
+    // After a cell: the room of an object far larger than most goes back.
+    void Trim() {
+        constexpr size_t kPointsKept = size_t{1} << 18;
+        if (points.capacity() > kPointsKept) std::vector<GeoPoint>().swap(points);
+        if (skipped.points.capacity() > kPointsKept) skipped = Feature{};
+    }
 };
 
 SieveScratch& ThreadSieveScratch() {
@@ -549,6 +555,7 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
         }
         // The room of those not kept goes back now: the cell is kept a long time.
         if (sieve) cell.features.shrink_to_fit();
+        ThreadSieveScratch().Trim();
     }
     // Cells stored before version 2 carry no updates; a sieved cell none (read and checked only).
     if (version >= 2 && r.Count(&n, 180, "update count")) {

@@ -118,10 +118,15 @@ void ShapeForForm(Feature& f, uint32_t formScale, const std::vector<GeoPoint>& i
         at += n;
     }
     // Where no point merged, the points stay as they were.
-    if (points.size() == in.size()) return asRead();
-    f.points = std::vector<GeoPoint>(points.begin(), points.end());
-    // As many parts as before: their sizes go where the old ones were.
-    if (!f.partSizes.empty()) std::copy(sizes.begin(), sizes.end(), f.partSizes.begin());
+    if (points.size() == in.size()) {
+        asRead();
+    } else {
+        f.points = std::vector<GeoPoint>(points.begin(), points.end());
+        // As many parts as before: their sizes go where the old ones were.
+        if (!f.partSizes.empty()) std::copy(sizes.begin(), sizes.end(), f.partSizes.begin());
+    }
+    // The room of an object far larger than most goes back.
+    if (points.capacity() > (size_t{1} << 18)) std::vector<GeoPoint>().swap(points);
 }
 
 // The form's features from the cell's, copied or moved; counted first, so
