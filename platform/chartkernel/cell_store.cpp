@@ -281,11 +281,13 @@ struct SieveScratch {
     Feature skipped;
     std::vector<GeoPoint> points;
     std::vector<FeatureAttribute> attributes;
+    CellData update;  // an update's part, read and checked, not kept
     // After a cell: the room of an object far larger than most goes back.
     void Trim() {
         constexpr size_t kPointsKept = size_t{1} << 18;
         if (points.capacity() > kPointsKept) std::vector<GeoPoint>().swap(points);
         if (skipped.points.capacity() > kPointsKept) skipped = Feature{};
+        update = CellData{};
     }
 };
 
@@ -339,7 +341,7 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
             s.depth = r.F64("soundings");
         }
     }
-    // A kept object's attributes are read beside it too and it takes those the sieve keeps.
+    // A kept object's attributes are read beside it too, and shaped with its points.
     std::vector<FeatureAttribute>& attributes = sieve && keeps ? ThreadSieveScratch().attributes : f->attributes;
     if (r.Count(&n, 23, "attribute count")) {
         attributes.resize(n);
@@ -375,35 +377,10 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
         }
     }
     if (!r.Ok()) return false;
-    if (sieve && keeps) {
-        const auto kept = [sieve](const FeatureAttribute& a) { return sieve->KeepsAttribute(a.code); };
-        f->attributes.reserve(static_cast<size_t>(std::count_if(attributes.begin(), attributes.end(), kept)));
-        for (FeatureAttribute& a : attributes)
-            if (kept(a)) f->attributes.push_back(std::move(a));
-        sieve->Shape(*f, points);
-    }
+    if (sieve && keeps) sieve->Shape(*f, points, attributes);
     return true;
 }
 
-// An update's part read and checked as DecodeUpdatePart does, none of it kept.
-bool SkipUpdatePart(Reader& r, std::string* error) {
-    DataSetInfo info;
-    DecodeInfo(r, &info);
-    uint32_t objects = 0;
-    if (r.Count(&objects, 60, "update object count"))
-        for (uint32_t i = 0; i < objects && r.Ok(); ++i)
-            if (!DecodeFeature(r, &ThreadSieveScratch().skipped, error)) return false;
-    uint32_t flags = 0, earlier = 0;
-    if (r.Count(&flags, 4, "update flags"))
-        for (uint32_t i = 0; i < flags; ++i) (void)r.U32("update flags");
-    if (r.Count(&earlier, 4, "earlier updates"))
-        for (uint32_t i = 0; i < earlier; ++i) (void)r.U32("earlier updates");
-    if (r.Ok() && ((flags != 0 && flags != objects) || (earlier != 0 && earlier != objects))) {
-        *error = "update flags do not match the objects of an update";
-        return false;
-    }
-    return r.Ok();
-}
 
 // The objects of an update's change set or previous versions, with the
 // update flags and earlier update numbers (count 0 when absent).
@@ -515,6 +492,13 @@ constexpr uint64_t kChecksumBesideDecodingBytes = 256 * 1024;
 // The payload after a sound header: the cell, or why it cannot be read.
 HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t version, CellData* out,
                       std::string* error, const FeatureSieve* sieve) {
+    // However the reading ends, the scratch of a sieved one is trimmed after it.
+    struct TrimmedAfter {
+        bool sieved;
+        ~TrimmedAfter() {
+            if (sieved) ThreadSieveScratch().Trim();
+        }
+    } trimmed{sieve != nullptr};
     Reader r(payload, static_cast<size_t>(payloadSize));
     CellData cell;
     DecodeInfo(r, &cell.info);
@@ -555,7 +539,6 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
         }
         // The room of those not kept goes back now: the cell is kept a long time.
         if (sieve) cell.features.shrink_to_fit();
-        ThreadSieveScratch().Trim();
     }
     // Cells stored before version 2 carry no updates; a sieved cell none (read and checked only).
     if (version >= 2 && r.Count(&n, 180, "update count")) {
@@ -564,7 +547,8 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
             u.number = r.I32("update number");
             if (sieve) {
                 std::string why;
-                if (!SkipUpdatePart(r, &why) || !SkipUpdatePart(r, &why)) {
+                CellData& part = ThreadSieveScratch().update;
+                if (!DecodeUpdatePart(r, &part, &why) || !DecodeUpdatePart(r, &part, &why)) {
                     *error = why.empty() ? std::string("stored cell ends inside ") + r.What() : why;
                     return KERNEL_E_CORRUPT;
                 }

@@ -36,12 +36,10 @@ public:
     virtual ~FeatureSieve() = default;
     // Asked of each object before anything else of it is made.
     virtual bool Keeps(uint16_t classCode, int32_t scamin) const = 0;
-    // Asked of each attribute of a kept object (by its S-57 code).
-    virtual bool KeepsAttribute(uint16_t code) const = 0;
-    // A kept object's points from those stored (`stored`, the decoding's
-    // scratch, left to the sieve): `f` has its kind, class and part sizes,
-    // which may change with the points.
-    virtual void Shape(Feature& f, std::vector<GeoPoint>& stored) const = 0;
+    // A kept object's points and attributes from those stored (`points`,
+    // `attributes`: the decoding's scratch, left to the sieve to take from):
+    // `f` has the rest, its part sizes changing with the points.
+    virtual void Shape(Feature& f, std::vector<GeoPoint>& points, std::vector<FeatureAttribute>& attributes) const = 0;
 };
 
 // S_OK; KERNEL_E_CORRUPT with the reason in error for a bad block.

@@ -32,14 +32,15 @@ bool DrawingReads(uint16_t code) {
     return code != kSORDAT && code != kSORIND && code != kRECDAT && code != kRECIND && code != attr::SCAMIN;
 }
 
-// A kept feature's attributes as the form keeps them, in room of their exact size.
-void KeepDrawnAttributes(Feature& f) {
+// A kept feature's attributes as the form keeps them, in room of their
+// exact size, taken from `from`: its own or those a decoding read beside it.
+void TakeDrawnAttributes(Feature& f, std::vector<FeatureAttribute>& from) {
     const auto drawn = [](const FeatureAttribute& a) { return DrawingReads(a.code); };
-    const size_t keeps = static_cast<size_t>(std::count_if(f.attributes.begin(), f.attributes.end(), drawn));
-    if (keeps == f.attributes.size()) return;
+    const size_t keeps = static_cast<size_t>(std::count_if(from.begin(), from.end(), drawn));
+    if (&from == &f.attributes && keeps == from.size()) return;
     std::vector<FeatureAttribute> kept;
     kept.reserve(keeps);
-    for (FeatureAttribute& a : f.attributes)
+    for (FeatureAttribute& a : from)
         if (drawn(a)) kept.push_back(std::move(a));
     f.attributes = std::move(kept);
 }
@@ -151,7 +152,7 @@ CellDataPtr FormOf(Cell& cell, uint32_t formScale, bool everyFeature, uint32_t* 
         if (kept(f)) {
             form->features.push_back(std::move(f));
             Feature& kept = form->features.back();
-            KeepDrawnAttributes(kept);
+            TakeDrawnAttributes(kept, kept.attributes);
             ShapeForForm(kept, formScale, kept.points);
         }
     return form;
@@ -181,9 +182,11 @@ bool SmallFormSieve::Keeps(uint16_t classCode, int32_t scamin) const {
     return false;
 }
 
-bool SmallFormSieve::KeepsAttribute(uint16_t code) const { return DrawingReads(code); }
-
-void SmallFormSieve::Shape(Feature& f, std::vector<GeoPoint>& stored) const { ShapeForForm(f, formScale_, stored); }
+void SmallFormSieve::Shape(Feature& f, std::vector<GeoPoint>& points,
+                           std::vector<FeatureAttribute>& attributes) const {
+    TakeDrawnAttributes(f, attributes);
+    ShapeForForm(f, formScale_, points);
+}
 
 bool SmallFormServes(uint32_t formScale, uint32_t leftOut, uint32_t displayScale) {
     if (displayScale >= formScale) return true;

@@ -51,8 +51,7 @@ class SmallFormSieve : public FeatureSieve {
 public:
     SmallFormSieve(uint32_t formScale, bool everyFeature);
     bool Keeps(uint16_t classCode, int32_t scamin) const override;
-    bool KeepsAttribute(uint16_t code) const override;
-    void Shape(Feature& f, std::vector<GeoPoint>& stored) const override;
+    void Shape(Feature& f, std::vector<GeoPoint>& points, std::vector<FeatureAttribute>& attributes) const override;
     // The largest SCAMIN of the objects left out so far (0 none), as SmallScaleFormOf's `leftOut`.
     uint32_t LeftOut() const { return leftOut_; }
 
