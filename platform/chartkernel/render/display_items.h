@@ -23,6 +23,7 @@
 
 #include "platform/chartkernel/kernel_object.h"
 #include "platform/chartkernel/render/s52_colours.h"
+#include "platform/chartkernel/render/plain_list.h"
 
 class QImage;
 class QPainter;
@@ -303,7 +304,7 @@ public:
 
     // Geometry of the items being made: points go in, a part is closed with
     // the number of points added since the last one.
-    using PointList = std::vector<QPointF, FilledRoom<QPointF>>;
+    using PointList = PlainList<QPointF>;
     PointList& points() { return points_; }
     const PointList& points() const { return points_; }
     std::vector<uint32_t>& parts() { return parts_; }
