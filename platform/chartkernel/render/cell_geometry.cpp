@@ -16,6 +16,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QThread>
+
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/mercator.h"
@@ -828,9 +830,9 @@ public:
 
 private:
     BandWorker() {
-        // Two on a machine of eight cores: a pass's own readers make what
-        // they cannot wait for.
-        const unsigned threads = std::max(1u, std::thread::hardware_concurrency() / 4);
+        // Two on a machine of eight cores (those the process may run on): a
+        // pass's own readers make what they cannot wait for.
+        const unsigned threads = static_cast<unsigned>(std::max(1, QThread::idealThreadCount() / 4));
         for (unsigned t = 0; t < threads; ++t) std::thread([this] { Run(); }).detach();
     }
     void Run() {

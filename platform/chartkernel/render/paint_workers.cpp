@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 
 namespace chartkernel {
 
@@ -95,7 +96,10 @@ PaintWorkers::PaintWorkers() : state_(new State) {
     // third of their time waiting for a heap's lock.
     mallopt(M_ARENA_MAX, kHeaps);
 #endif
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // The cores the process may run on (Qt reads its affinity): pinned to
+    // some of a larger machine's, a helper per core of the machine would
+    // only wait for each other's turns.
+    const int cores = QThread::idealThreadCount();
     helpers_ = std::clamp(cores - 1, 0, kMostHelpers);
     for (int i = 0; i < helpers_; ++i) std::thread([this] { helper(); }).detach();
 }

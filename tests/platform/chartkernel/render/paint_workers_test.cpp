@@ -1,9 +1,11 @@
 #include "platform/chartkernel/render/paint_workers.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,27 @@
 
 namespace chartkernel {
 namespace {
+
+// A process pinned to two cores of a larger machine (taskset, a container's
+// cpuset) has one helper beside its own thread, not one per core of the
+// machine: the others would only wait for each other's turns. Run in a
+// process of its own, pinned before the workers start.
+TEST(PaintWorkers, HelpTheCoresTheProcessMayRunOnNotTheMachines) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 3) GTEST_SKIP() << "the process may run on fewer than three cores";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            cpu_set_t two;
+            CPU_ZERO(&two);
+            for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu)
+                if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &two);
+            if (sched_setaffinity(0, sizeof two, &two) != 0) std::_Exit(2);
+            std::_Exit(PaintWorkers::Shared().Helpers() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 // A job that throws, on the caller's thread or a helper's, fails the call
 // once every other job is done; the workers serve the next call as before.
