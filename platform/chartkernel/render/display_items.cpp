@@ -1558,7 +1558,8 @@ struct DisplayItems::LayerStrip {
 };
 
 std::vector<std::vector<std::vector<uint32_t>>> DisplayItems::stripPicks(const LayerItems& items,
-                                                                         const std::vector<QRect>& rows) const {
+                                                                         const std::vector<QRect>& rows,
+                                                                         ColourScheme scheme) const {
     // Sorted out once rather than by each strip going over every item of
     // the region: a full layer of an overview holds hundreds of thousands.
     const size_t runs = items.runs.size();
@@ -1574,6 +1575,32 @@ std::vector<std::vector<std::vector<uint32_t>>> DisplayItems::stripPicks(const L
                 // A shape wholly in other rows is another strip's (the
                 // strips' rows cover the layer, so one of them counts it).
                 if (!item.shape) {
+                    const DisplayItem& drawn = items_[item.index];
+                    if (drawn.kind == ItemKind::Symbol && drawn.symbol != SymbolKind::LightSector) {
+                        // A strip paints a symbol's sprite alone, only where
+                        // it meets the strip's rows: it goes to those strips.
+                        // One thinned out (not placed) or meeting none goes
+                        // to one strip all the same, which counts it painted
+                        // as a single painter would. An overview showing
+                        // every object holds hundreds of thousands, and
+                        // every strip looked up every sprite.
+                        bool taken = false;
+                        if (drawn.placed) {
+                            const Sprite& sprite = SymbolSprite(drawn, scheme);
+                            const QRect reach(wholePixel(drawn.at - sprite.origin), sprite.image.size());
+                            for (size_t s = 0; s < rows.size(); ++s)
+                                if (!rows[s].isEmpty() && reach.intersects(rows[s])) {
+                                    mine[s].push_back(at);
+                                    taken = true;
+                                }
+                        }
+                        for (size_t s = 0; s < rows.size() && !taken; ++s)
+                            if (!rows[s].isEmpty()) {
+                                mine[s].push_back(at);
+                                taken = true;
+                            }
+                        continue;
+                    }
                     // What else may paint anywhere: each strip sees to its own rows.
                     for (auto& pick : mine) pick.push_back(at);
                     continue;
@@ -1650,12 +1677,14 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         std::vector<QRect> stripRows;
         for (int s = 0; s < strips; ++s) {
             const int top = cuts[static_cast<size_t>(s)], bottom = cuts[static_cast<size_t>(s) + 1];
-            stripRows.push_back(bottom <= top ? QRect() : QRect(0, top, width, bottom - top));
+            const QRect rows = bottom <= top ? QRect() : QRect(0, top, width, bottom - top);
+            // Rows the region does not reach are painted by no strip.
+            stripRows.push_back(region.intersects(rows) ? rows : QRect());
         }
-        const auto picks = stripPicks(meeting, stripRows);
+        const auto picks = stripPicks(meeting, stripRows, scheme);
         for (int s = 0; s < strips; ++s) {
             const QRect rows = stripRows[static_cast<size_t>(s)];
-            if (rows.isEmpty() || !region.intersects(rows)) continue;
+            if (rows.isEmpty()) continue;
             const int top = rows.top();
             jobs.push_back([=, this, &marks, &layer, &region, &meeting, &picks] {
                 ClearRows(layer, region, rows);

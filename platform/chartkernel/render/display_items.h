@@ -401,9 +401,11 @@ private:
     // rows, the first the bounds' top, the last its bottom.
     std::vector<int> balancedCuts(const QRect& bounds, int strips, const LayerItems& items) const;
     // Of each strip's rows (null: none) and each run of the items, the
-    // places in the run of those that may paint in the rows.
+    // places in the run of those that may paint in the rows (a symbol's by
+    // its sprite in the scheme).
     std::vector<std::vector<std::vector<uint32_t>>> stripPicks(const LayerItems& items,
-                                                               const std::vector<QRect>& rows) const;
+                                                               const std::vector<QRect>& rows,
+                                                               ColourScheme scheme) const;
     // The chart items within `region` onto the layer, painted only within
     // `rows` when `strip` is set; marks each one painted.
     void paintLayerPart(QPainter& painter, const LayerStrip* strip, const LayerItems& items,

@@ -204,6 +204,30 @@ TEST(StripPainting, ManyItemsAreCountedOnceWhateverTheStrips) {
     }
 }
 
+// Symbols down the whole layer, some across wherever the strips are cut,
+// some reaching over its edges, some thinned out (not placed): each strip
+// paints only the sprites that meet its rows, and every symbol is counted
+// once as a single painter counts it.
+TEST(StripPainting, SymbolsAcrossTheCutsPaintAndCountTheSame) {
+    constexpr int kWidth = 320, kHeight = 512;
+    DisplayItems items;
+    const SymbolKind kinds[] = {SymbolKind::Circle, SymbolKind::Buoy, SymbolKind::Rock, SymbolKind::Beacon};
+    for (int k = 0; k < 600; ++k) {
+        DisplayItem item;
+        item.kind = ItemKind::Symbol;
+        item.layer = 2;
+        item.symbol = kinds[k % 4];
+        item.colour = k % 3 ? Colour::CHBLK : Colour::CHMGD;
+        item.size = 6.0f + static_cast<float>(k % 5) * 3.0f;
+        item.at = QPointF(-6.3 + (k * 37) % 331, -9.7 + k * 0.89);
+        item.placed = k % 7 != 3;
+        item.object = items.AddObject({});
+        item.bounds = QRectF(item.at - QPointF(item.size, item.size), QSizeF(2 * item.size, 2 * item.size));
+        items.Add(item);
+    }
+    ExpectStripsPaintTheSame(items, kWidth, kHeight, "symbols_across_strips");
+}
+
 TEST(StripPainting, TheRealCellsPaintTheSameInStrips) {
     testsupport::TempDir dir;
     ComPtr<IGeoDatabase> db;
