@@ -381,7 +381,6 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
     return true;
 }
 
-
 // The objects of an update's change set or previous versions, with the
 // update flags and earlier update numbers (count 0 when absent).
 void EncodeUpdatePart(Writer& w, const CellData& part) {

@@ -26,10 +26,9 @@ namespace {
 
 // Attributes no drawing reads: where the data came from, and SCAMIN, which
 // the feature carries as a number.
-constexpr uint16_t kRECDAT = 128, kRECIND = 129, kSORDAT = 147, kSORIND = 148;
-
 bool DrawingReads(uint16_t code) {
-    return code != kSORDAT && code != kSORIND && code != kRECDAT && code != kRECIND && code != attr::SCAMIN;
+    return code != attr::SORDAT && code != attr::SORIND && code != attr::RECDAT && code != attr::RECIND &&
+           code != attr::SCAMIN;
 }
 
 // A kept feature's attributes as the form keeps them, in room of their

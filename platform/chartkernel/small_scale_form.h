@@ -33,8 +33,9 @@ uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale);
 // keep their order, identifiers and the attributes drawing reads (not those
 // that tell where the data came from, SORDAT, SORIND, RECDAT and RECIND, nor
 // SCAMIN, which each feature carries as a number: a third of a harbour
-// cell's form); the cell's updates are not carried. `everyFeature`: for a display that shows every object whatever
-// its SCAMIN, the form keeps them all and is only snapped.
+// cell's form); the cell's updates are not carried. `everyFeature`: for a
+// display that shows every object whatever its SCAMIN, the form keeps them
+// all and is only snapped.
 // `leftOut`, when given, takes the largest SCAMIN of the features the form
 // leaves out (0 none): at a scale larger than that, none of them shows.
 CellDataPtr SmallScaleFormOf(const CellData& cell, uint32_t formScale, bool everyFeature = false,

@@ -500,7 +500,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         const auto pathBase = static_cast<uint32_t>(paths_.size());
         const auto textBase = static_cast<uint32_t>(texts_.size());
         objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
-        points_.insert(points_.end(), other.points_.begin(), other.points_.end());
+        points_.append(other.points_.begin(), other.points_.end());
         parts_.insert(parts_.end(), other.parts_.begin(), other.parts_.end());
         for (QPainterPath& p : other.paths_) paths_.push_back(std::move(p));
         for (ItemText& t : other.texts_) texts_.push_back(std::move(t));
@@ -546,7 +546,7 @@ void DisplayItems::TakePortrayed(DisplayItems& part) {
     const auto partBase = static_cast<uint32_t>(parts_.size());
     const auto textBase = static_cast<uint32_t>(texts_.size());
     objects_.insert(objects_.end(), part.objects_.begin(), part.objects_.end());
-    points_.insert(points_.end(), part.points_.begin(), part.points_.end());
+    points_.append(part.points_.begin(), part.points_.end());
     parts_.insert(parts_.end(), part.parts_.begin(), part.parts_.end());
     for (ItemText& t : part.texts_) texts_.push_back(std::move(t));
     for (DisplayItem& item : part.items_) {

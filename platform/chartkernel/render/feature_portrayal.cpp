@@ -347,7 +347,7 @@ bool FeaturePortrayer::emitRings(const Shape& s, DisplayItem& item, DisplayItems
             x1 = std::max(x1, p.x());
             y1 = std::max(y1, p.y());
         }
-        points.insert(points.end(), ring_.begin(), ring_.end());
+        points.append(ring_.begin(), ring_.end());
         parts.push_back(static_cast<uint32_t>(ring_.size()));
     }
     item.count = static_cast<uint32_t>(points.size()) - item.first;

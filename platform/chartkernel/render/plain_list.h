@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -29,12 +28,12 @@ public:
     using const_iterator = const T*;
 
     PlainList() = default;
-    PlainList(const PlainList& other) { assign(other.begin(), other.end()); }
+    PlainList(const PlainList& other) { append(other.begin(), other.end()); }
     PlainList(PlainList&& other) noexcept { swap(other); }
     PlainList& operator=(const PlainList& other) {
         if (this != &other) {
             clear();
-            assign(other.begin(), other.end());
+            append(other.begin(), other.end());
         }
         return *this;
     }
@@ -78,17 +77,13 @@ public:
             data_[size_++] = value;
         }
     }
-    // Only at the end: the values first..last go after the list's own.
-    // They may not be the list's own.
+    // The values first..last after the list's own (they may not be its own).
     template <class It>
-    T* insert(T* at, It first, It last) {
-        const size_t from = static_cast<size_t>(at - data_);
-        const size_t n = static_cast<size_t>(std::distance(first, last));
-        if (from != size_) return insertInside(from, first, n);
+    void append(It first, It last) {
+        const auto n = static_cast<size_t>(std::distance(first, last));
         grow(size_ + n);
         std::copy(first, last, data_ + size_);
         size_ += n;
-        return data_ + from;
     }
     void shrink_to_fit() {
         if (size_ == capacity_) return;
@@ -107,18 +102,6 @@ public:
     }
 
 private:
-    template <class It>
-    void assign(It first, It last) {
-        insert(end(), first, last);
-    }
-    template <class It>
-    T* insertInside(size_t from, It first, size_t n) {
-        grow(size_ + n);
-        std::memmove(static_cast<void*>(data_ + from + n), data_ + from, (size_ - from) * sizeof(T));
-        std::copy_n(first, n, data_ + from);
-        size_ += n;
-        return data_ + from;
-    }
     // Room for at least `need`, doubling so that pushing one by one stays linear.
     void grow(size_t need) {
         if (need > capacity_) setCapacity(std::max({need, capacity_ * 2, size_t{16}}));

@@ -30,7 +30,7 @@ TEST(PlainList, HoldsWhatAVectorWouldThroughEveryChange) {
     std::vector<QPointF> expected;
     auto point = [&] { return QPointF(random() % 1000, random() % 1000); };
     for (int step = 0; step < 20000; ++step) {
-        switch (random() % 9) {
+        switch (random() % 8) {
             case 0:
             case 1:
             case 2: {
@@ -42,19 +42,11 @@ TEST(PlainList, HoldsWhatAVectorWouldThroughEveryChange) {
             case 3: {
                 std::vector<QPointF> more(random() % 300);
                 for (QPointF& p : more) p = point();
-                list.insert(list.end(), more.begin(), more.end());
+                list.append(more.begin(), more.end());
                 expected.insert(expected.end(), more.begin(), more.end());
                 break;
             }
-            case 4: {  // inside, where the display list never inserts
-                std::vector<QPointF> more(random() % 5);
-                for (QPointF& p : more) p = point();
-                const size_t at = expected.empty() ? 0 : random() % expected.size();
-                list.insert(list.begin() + at, more.begin(), more.end());
-                expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), more.begin(), more.end());
-                break;
-            }
-            case 5: {  // room made and filled by whoever resized
+            case 4: {  // room made and filled by whoever resized
                 const size_t from = list.size();
                 const size_t n = from + random() % 500;
                 list.resize(n);
@@ -62,7 +54,7 @@ TEST(PlainList, HoldsWhatAVectorWouldThroughEveryChange) {
                 for (size_t i = from; i < n; ++i) list[i] = expected[i] = point();
                 break;
             }
-            case 6:
+            case 5:
                 if (random() % 50 == 0) {
                     list.clear();
                     expected.clear();
@@ -72,11 +64,11 @@ TEST(PlainList, HoldsWhatAVectorWouldThroughEveryChange) {
                     expected.resize(n);
                 }
                 break;
-            case 7:
+            case 6:
                 list.shrink_to_fit();
                 EXPECT_EQ(list.capacity(), list.size());
                 break;
-            case 8: {
+            case 7: {
                 PlainList<QPointF> copy(list);
                 PlainList<QPointF> other;
                 other = copy;
@@ -109,6 +101,6 @@ TEST(PlainList, GrowsPastItsRoomWithoutCopying) {
     EXPECT_GT(list.capacity(), kPoints);
     EXPECT_LT(faults, 2000) << "the grown list touched " << faults << " pages";
     EXPECT_EQ(list[kPoints - 1], QPointF(kPoints - 1, -static_cast<double>(kPoints - 1)));
-    EXPECT_EQ(list.back(), QPointF(1, 2));
+    EXPECT_EQ(list[kPoints], QPointF(1, 2));
 }
 #endif
