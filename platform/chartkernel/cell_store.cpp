@@ -467,6 +467,8 @@ void Encode(const CellData& cell, Writer& w) {
 
 }  // namespace
 
+size_t EncodedBytesEstimate(const CellData& cell) { return EstimatedBytes(cell); }
+
 EncodedCell EncodeCellForm(const CellData& cell) {
     Writer w;
     Encode(cell, w);

@@ -27,6 +27,8 @@ struct EncodedCell {
     size_t size = 0;
 };
 EncodedCell EncodeCellForm(const CellData& cell);
+// About the bytes of a cell's stored form, a little over most (before it is encoded).
+size_t EncodedBytesEstimate(const CellData& cell);
 // Which of a cell's objects a decoding keeps, and in what shape: a cell read
 // for one use (a small-scale form) leaves the rest unmade instead of making
 // and freeing it. Every object is still read and checked: a sieved cell is

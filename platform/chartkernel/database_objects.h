@@ -173,6 +173,8 @@ private:
     // again.
     struct SmallForm {
         CellDataPtr cell;
+        // The form packed instead, when the room keeps no more made (SmallFormRoom).
+        std::shared_ptr<const EncodedCell> packed;
         uint32_t scale = 0;  // made for this display scale and smaller (SmallFormServes)
         uint32_t leftOut = 0;  // the largest SCAMIN of the features it left out
         bool everyFeature = false;
@@ -184,12 +186,20 @@ private:
             return everyFeature == withEveryFeature && SmallFormServes(scale, leftOut, displayScale);
         }
     };
-    // Under mu_; the forms that make way go into letGo, to be let go after it.
-    void keepSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo);
+    // Under mu_; the forms that make way go into letGo, to be let go after
+    // it. Whether the form was kept: a made one without room is not, and
+    // may be kept packed instead.
+    bool keepSmallForm(const GUID& id, SmallForm& form, std::vector<CellDataPtr>* letGo);
+    // Under mu_: the form kept, whatever the room (made for it already).
+    void holdSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo);
+    // Under mu_: room in the made or the packed room, false when there is none to make.
+    bool makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>* letGo);
+    bool makePackedRoom(uint64_t bytes);
     void dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::vector<CellDataPtr>* letGo = nullptr);
     void dropSmallForms();  // under mu_
     std::map<GUID, SmallForm> smallForms_;
     uint64_t smallFormBytes_ = 0;
+    uint64_t packedFormBytes_ = 0;
     uint64_t loadedBytes_ = 0;
     uint64_t useClock_ = 0;
     uint64_t pass_ = 0;

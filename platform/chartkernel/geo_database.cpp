@@ -394,24 +394,52 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     if (stamp) *stamp = 0;
     uint32_t formScale = 0;
     uint64_t before = 0;  // the stamp of the cell as it is before loading
+    std::string cellName;
     {
-        std::lock_guard<std::mutex> lock(mu_);
-        if (!open_) return KERNEL_E_NOTOPEN;
-        auto it =
-            std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
-        if (it != entries_.end()) formScale = SmallFormScale(it->info.compilationScale, displayScale);
-        if (formScale != 0) {
-            auto hit = smallForms_.find(id);
-            if (hit != smallForms_.end() && hit->second.Serves(displayScale, everyFeature)) {
-                hit->second.lastUse = ++useClock_;
-                if (hit->second.pass != pass_) SmallFormRoom::Shared().Note(hit->second.bytes);
-                hit->second.pass = pass_;
-                *out = hit->second.cell;
-                if (stamp) *stamp = stampOf(id, hit->second.scale, everyFeature);
+        std::shared_ptr<const EncodedCell> packed;
+        uint64_t packedStamp = 0;
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            if (!open_) return KERNEL_E_NOTOPEN;
+            auto it = std::find_if(entries_.begin(), entries_.end(),
+                                   [&](const CatalogueEntry& e) { return e.info.id == id; });
+            if (it != entries_.end()) {
+                formScale = SmallFormScale(it->info.compilationScale, displayScale);
+                cellName = it->info.cellName;
+            }
+            if (formScale != 0) {
+                auto hit = smallForms_.find(id);
+                if (hit != smallForms_.end() && hit->second.Serves(displayScale, everyFeature)) {
+                    SmallForm& form = hit->second;
+                    form.lastUse = ++useClock_;
+                    if (form.pass != pass_) SmallFormRoom::Shared().Note(form.bytes, form.packed != nullptr);
+                    form.pass = pass_;
+                    if (form.cell) {
+                        *out = form.cell;
+                        if (stamp) *stamp = stampOf(id, form.scale, everyFeature);
+                        return S_OK;
+                    }
+                    packed = form.packed;
+                    packedStamp = stampOf(id, form.scale, everyFeature);
+                }
+            }
+            if (it != entries_.end()) before = stampOf(id, formScale, everyFeature);
+        }
+        // A packed form decodes after the lock: the other readers of the pass go on meanwhile.
+        if (packed) {
+            std::string why;
+            CellDataPtr cell;
+            if (SUCCEEDED(DecodeStoredCell(packed->data.get(), packed->size, cellName, &cell, &why))) {
+                *out = std::move(cell);
+                if (stamp) *stamp = packedStamp;
+                SmallFormRoom::Shared().NoteUnpacked();
                 return S_OK;
             }
+            // Never so unless the memory is damaged: the form goes, and the cell is read again.
+            std::lock_guard<std::mutex> lock(mu_);
+            if (auto hit = smallForms_.find(id); hit != smallForms_.end() && hit->second.packed == packed)
+                dropSmallForm(hit);
         }
-        if (it != entries_.end()) before = stampOf(id, formScale, everyFeature);
     }
     CellDataPtr cell;
     const SmallFormSieve sieve(formScale, everyFeature);
@@ -440,50 +468,81 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     // The forms that make way go after the lock: a form is thousands of
     // blocks to free, and every reader of the pass waits for the lock.
     std::vector<CellDataPtr> letGo;
-    std::lock_guard<std::mutex> lock(mu_);
+    std::unique_lock<std::mutex> lock(mu_);
     // The cell changed meanwhile (a new import or update): this form is of the old one.
     if (stampOf(id, formScale, everyFeature) != before) return S_OK;
     if (stamp) *stamp = before;
-    keepSmallForm(id, std::move(form), &letGo);
+    if (keepSmallForm(id, form, &letGo)) return S_OK;
+    // No room to keep it made: packed, if the packed room takes it. It is
+    // packed after the lock, and kept if the cell did not change meanwhile.
+    SmallFormRoom& room = SmallFormRoom::Shared();
+    const uint64_t estimate = EncodedBytesEstimate(*form.cell);
+    room.Note(estimate, true);
+    if (!makePackedRoom(estimate)) return S_OK;
+    lock.unlock();
+    form.packed = PackSmallForm(*form.cell);
+    form.bytes = form.packed->size;
+    form.cell = nullptr;
+    lock.lock();
+    if (stampOf(id, formScale, everyFeature) != before) return S_OK;
+    if (makePackedRoom(form.bytes)) holdSmallForm(id, std::move(form), &letGo);
     return S_OK;
 }
 
 void GeoDatabase::dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::vector<CellDataPtr>* letGo) {
-    smallFormBytes_ -= form->second.bytes;
-    SmallFormRoom::Shared().Release(form->second.bytes);
-    if (letGo) letGo->push_back(std::move(form->second.cell));
+    const bool packed = form->second.packed != nullptr;
+    (packed ? packedFormBytes_ : smallFormBytes_) -= form->second.bytes;
+    SmallFormRoom::Shared().Release(form->second.bytes, packed);
+    if (letGo && form->second.cell) letGo->push_back(std::move(form->second.cell));
     smallForms_.erase(form);
 }
 
 void GeoDatabase::dropSmallForms() {
     SmallFormRoom::Shared().Release(smallFormBytes_);
+    SmallFormRoom::Shared().Release(packedFormBytes_, true);
     smallForms_.clear();
     smallFormBytes_ = 0;
+    packedFormBytes_ = 0;
 }
 
-void GeoDatabase::keepSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo) {
-    if (auto old = smallForms_.find(id); old != smallForms_.end()) dropSmallForm(old, letGo);
+// Room is made from the forms of earlier passes no one holds, least
+// recently used first, of the kind (made or packed) the room is for. Those
+// of the pass under way stay: a pass larger than the bound keeps its first
+// cells, which the next pass of the same view finds again (least recently
+// used alone would let each form go just before the next pass asks for it).
+bool GeoDatabase::makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>* letGo) {
     SmallFormRoom& room = SmallFormRoom::Shared();
-    room.Note(form.bytes);
-    form.lastUse = ++useClock_;
-    form.pass = pass_;
-    // Room is made from the forms of earlier passes no one holds, least
-    // recently used first. Those of the pass under way stay and a form
-    // without room is not kept: a pass larger than the bound keeps its first
-    // cells, which the next pass of the same view finds again (least
-    // recently used alone would let each form go just before the next pass
-    // asks for it).
-    while (!room.Fits(form.bytes)) {
+    while (!room.Fits(bytes, packed)) {
         auto oldest = smallForms_.end();
-        for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it)
-            if (it->second.pass < pass_ && it->second.cell.use_count() == 1 &&
-                (oldest == smallForms_.end() || it->second.lastUse < oldest->second.lastUse))
+        for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it) {
+            const SmallForm& f = it->second;
+            const bool idle = packed ? f.packed && f.packed.use_count() == 1 : f.cell && f.cell.use_count() == 1;
+            if (idle && f.pass < pass_ && (oldest == smallForms_.end() || f.lastUse < oldest->second.lastUse))
                 oldest = it;
-        if (oldest == smallForms_.end()) return;
+        }
+        if (oldest == smallForms_.end()) return false;
         dropSmallForm(oldest, letGo);
     }
-    smallFormBytes_ += form.bytes;
-    room.Hold(form.bytes);
+    return true;
+}
+
+bool GeoDatabase::makePackedRoom(uint64_t bytes) { return makeRoom(bytes, true, nullptr); }
+
+bool GeoDatabase::keepSmallForm(const GUID& id, SmallForm& form, std::vector<CellDataPtr>* letGo) {
+    if (auto old = smallForms_.find(id); old != smallForms_.end()) dropSmallForm(old, letGo);
+    SmallFormRoom::Shared().Note(form.bytes);
+    if (!makeRoom(form.bytes, false, letGo)) return false;
+    holdSmallForm(id, std::move(form), letGo);
+    return true;
+}
+
+void GeoDatabase::holdSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo) {
+    if (auto old = smallForms_.find(id); old != smallForms_.end()) dropSmallForm(old, letGo);
+    const bool packed = form.packed != nullptr;
+    form.lastUse = ++useClock_;
+    form.pass = pass_;
+    (packed ? packedFormBytes_ : smallFormBytes_) += form.bytes;
+    SmallFormRoom::Shared().Hold(form.bytes, packed);
     smallForms_[id] = std::move(form);
 }
 

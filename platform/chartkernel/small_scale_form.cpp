@@ -1,6 +1,7 @@
 #include "platform/chartkernel/small_scale_form.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace chartkernel {
@@ -205,42 +206,76 @@ uint64_t CellBytes(const CellData& cell) {
     return bytes;
 }
 
+std::shared_ptr<const EncodedCell> PackSmallForm(const CellData& form) {
+    const EncodedCell encoded = EncodeCellForm(form);
+    auto packed = std::make_shared<EncodedCell>();
+    packed->data.reset(new uint8_t[encoded.size]);
+    std::memcpy(packed->data.get(), encoded.data.get(), encoded.size);
+    packed->size = encoded.size;
+    return packed;
+}
+
 SmallFormRoom& SmallFormRoom::Shared() {
     static auto* room = new SmallFormRoom;
     return *room;
 }
 
+SmallFormRoom::SmallFormRoom(uint64_t floorBytes, uint64_t ceilingBytes)
+    : floor_(floorBytes),
+      ceiling_(std::max(floorBytes, ceilingBytes)),
+      room_(floor_, ceiling_),
+      packed_(0, ceiling_ - floor_) {}
+
+void SmallFormRoom::SetBounds(uint64_t floorBytes, uint64_t ceilingBytes) {
+    std::lock_guard<std::mutex> lock(mu_);
+    floor_ = floorBytes;
+    ceiling_ = std::max(floorBytes, ceilingBytes);
+    room_ = RoomForNeed(floor_, ceiling_);
+    packed_ = RoomForNeed(0, ceiling_ - floor_);
+}
+
 void SmallFormRoom::BeginPass() {
     std::lock_guard<std::mutex> lock(mu_);
     room_.BeginPass();
+    packed_.BeginPass();
 }
 
-void SmallFormRoom::Note(uint64_t bytes) {
+void SmallFormRoom::Note(uint64_t bytes, bool packed) {
     std::lock_guard<std::mutex> lock(mu_);
-    room_.NoteForNextPass(bytes);
+    (packed ? packed_ : room_).NoteForNextPass(bytes);
 }
 
-bool SmallFormRoom::Fits(uint64_t bytes) {
+bool SmallFormRoom::Fits(uint64_t bytes, bool packed) {
     std::lock_guard<std::mutex> lock(mu_);
-    return held_ + bytes <= room();
+    return packed ? packedHeld_ + bytes <= packedRoom() : held_ + bytes <= room();
 }
 
-void SmallFormRoom::Hold(uint64_t bytes) {
+void SmallFormRoom::Hold(uint64_t bytes, bool packed) {
     std::lock_guard<std::mutex> lock(mu_);
-    held_ += bytes;
+    (packed ? packedHeld_ : held_) += bytes;
 }
 
-void SmallFormRoom::Release(uint64_t bytes) {
+void SmallFormRoom::Release(uint64_t bytes, bool packed) {
     std::lock_guard<std::mutex> lock(mu_);
-    held_ -= std::min(held_, bytes);
+    uint64_t& held = packed ? packedHeld_ : held_;
+    held -= std::min(held, bytes);
+}
+
+void SmallFormRoom::NoteUnpacked() {
+    std::lock_guard<std::mutex> lock(mu_);
+    ++unpacked_;
 }
 
 SmallFormStatistics SmallFormRoom::Statistics() {
     std::lock_guard<std::mutex> lock(mu_);
-    return {held_, room()};
+    return {held_ + packedHeld_, room() + packedRoom(), packedHeld_, unpacked_};
 }
 
-uint64_t SmallFormRoom::room() const { return room_.LargestNeed() > kCeiling ? kFloor : room_.Room(); }
+uint64_t SmallFormRoom::room() const { return room_.LargestNeed() > ceiling_ ? floor_ : room_.Room(); }
+
+// Packed forms only while the made ones keep no more than the floor: a view
+// whose made forms fit keeps them all made.
+uint64_t SmallFormRoom::packedRoom() const { return room_.LargestNeed() > ceiling_ ? packed_.Room() : 0; }
 
 SmallFormStatistics SmallFormCacheStatistics() { return SmallFormRoom::Shared().Statistics(); }
 

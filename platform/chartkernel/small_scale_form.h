@@ -12,6 +12,7 @@
 // without reading the cells again.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "platform/chartkernel/cell_store.h"
@@ -74,10 +75,17 @@ bool SmallFormServes(uint32_t formScale, uint32_t leftOut, uint32_t displayScale
 // About the bytes a cell holds (for the bounds of what is kept loaded).
 uint64_t CellBytes(const CellData& cell);
 
+// A form packed as the cell store's one block, of its exact size: a form
+// of a view too large to keep its forms made (SmallFormRoom). The cell
+// store's decoding gives the form back.
+std::shared_ptr<const EncodedCell> PackSmallForm(const CellData& form);
+
 // What the databases of the process keep of small forms now, and their room.
 struct SmallFormStatistics {
     uint64_t bytes = 0;
     uint64_t room = 0;
+    uint64_t packedBytes = 0;  // of bytes, the forms kept as their stored block (SmallFormRoom)
+    uint64_t unpacked = 0;     // packed forms drawn from, over the process
 };
 SmallFormStatistics SmallFormCacheStatistics();
 
@@ -90,35 +98,57 @@ SmallFormStatistics SmallFormCacheStatistics();
 // prepared already, instead of reading every cell again. The floor and the
 // ceiling are fixed, so that a view costs the same on every machine of the
 // memory the program needs (README).
+//
+// A view whose forms pass the ceiling keeps no more than the floor of them
+// made, and the rest packed: each form as the one block the cell store
+// writes, about half its bytes, which decodes in a quarter of the time a
+// reading of the cell takes (no snapping, nothing left out to skip). The
+// packed room follows the packed forms' need the same way, within what
+// the ceiling leaves over the floor: made and packed together stay under
+// the ceiling.
 class SmallFormRoom {
 public:
     // Never destroyed: a database a static holds lets its forms go at exit.
     static SmallFormRoom& Shared();
+    SmallFormRoom(uint64_t floorBytes = kFloor, uint64_t ceilingBytes = kCeiling);
+    // Tests reach a view of gigabytes with small bounds; the program keeps the fixed ones.
+    void SetBounds(uint64_t floorBytes, uint64_t ceilingBytes);
+
     void BeginPass();
     // A form the pass under way draws from (once a pass). The room grows
     // with the next pass: a first drawing keeps no more than the floor, so
     // that a fresh start does not wait for the heaps to grow by the forms
     // of its whole view (on a virtual machine some 12 ms of processor a
-    // megabyte), which the first step of scale pays instead.
-    void Note(uint64_t bytes);
-    bool Fits(uint64_t bytes);
+    // megabyte), which the first step of scale pays instead. The packed
+    // room starts empty, so a first drawing packs nothing.
+    void Note(uint64_t bytes, bool packed = false);
+    bool Fits(uint64_t bytes, bool packed = false);
     // The bytes of the forms a database keeps, and lets go.
-    void Hold(uint64_t bytes);
-    void Release(uint64_t bytes);
+    void Hold(uint64_t bytes, bool packed = false);
+    void Release(uint64_t bytes, bool packed = false);
+    // A packed form was decoded for a drawing.
+    void NoteUnpacked();
     SmallFormStatistics Statistics();
-
-private:
-    // A view whose forms pass the ceiling keeps no more than the floor:
-    // kept in part, its forms would only go round the room, each made on
-    // one reader and freed on another (every heap's lock taken in turn),
-    // which costs a pass more than reading the cells again.
-    uint64_t room() const;
 
     static constexpr uint64_t kFloor = uint64_t{64} << 20;
     static constexpr uint64_t kCeiling = uint64_t{1536} << 20;
+
+private:
+    // A view whose forms pass the ceiling keeps no more than the floor of
+    // them made: kept in part, its forms would only go round the room, each
+    // made on one reader and freed on another (every heap's lock taken in
+    // turn), which costs a pass more than reading the cells again. A packed
+    // form is one block, which goes round the room at no such cost.
+    uint64_t room() const;
+    uint64_t packedRoom() const;
+
     std::mutex mu_;
-    RoomForNeed room_{kFloor, kCeiling};
-    uint64_t held_ = 0;  // by every database
+    uint64_t floor_, ceiling_;
+    RoomForNeed room_;
+    RoomForNeed packed_;
+    uint64_t held_ = 0;        // by every database, made
+    uint64_t packedHeld_ = 0;  // and packed
+    uint64_t unpacked_ = 0;
 };
 
 }  // namespace chartkernel

@@ -110,9 +110,10 @@ ManyCells& Many() {
     return many;
 }
 
-// Cells a step took from the kept items, and those it portrayed.
+// Cells a step took from the kept items, and those it portrayed; forms it drew from packed.
 struct KeptItemsUse {
     PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
+    uint64_t unpackedBefore = SmallFormCacheStatistics().unpacked;
 };
 
 // The median of a step's times, in ms.
@@ -135,6 +136,7 @@ void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItem
         state.counters["kept_taken"] = perStep(now.hits - use.before.hits);
         state.counters["kept_missed"] = perStep(now.misses - use.before.misses);
         state.counters["kept_refused"] = perStep(now.refused - use.before.refused);
+        state.counters["forms_unpacked"] = perStep(SmallFormCacheStatistics().unpacked - use.unpackedBefore);
     }
     state.counters["cells"] = Many().count;
     benchview::AddMemoryCounters(state);

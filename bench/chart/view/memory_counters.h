@@ -128,6 +128,7 @@ inline void AddMemoryCounters(benchmark::State& state) {
     const SmallFormStatistics forms = SmallFormCacheStatistics();
     state.counters["forms_MB"] = static_cast<double>(forms.bytes) / 1e6;
     state.counters["forms_room_MB"] = static_cast<double>(forms.room) / 1e6;
+    state.counters["forms_packed_MB"] = static_cast<double>(forms.packedBytes) / 1e6;
 }
 
 }  // namespace benchview

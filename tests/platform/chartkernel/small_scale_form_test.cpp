@@ -499,19 +499,17 @@ TEST_F(SmallFormQuery, AQueryWhoseDataSetsWereListedStillGivesItsCellsOneAtATime
     EXPECT_EQ(n, 1u);
 }
 
-// An overview of many harbour cells whose forms together pass the forms'
-// least room: the room follows what the passes needed, so that once the
-// view was drawn, the next scales (zoom steps) draw every cell from the
-// form kept, reading none again. The first drawing keeps the least room's
-// worth (a fresh start does not wait for the room to grow).
-TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
-    constexpr int kCells = 40;
-    uint64_t formBytes = 0;
-    for (int i = 0; i < kCells; ++i) {
+// Harbour cells of some two megabytes of buoys apiece, every one of which
+// stays in the form; the bytes of their forms made and packed.
+struct BuoyCells {
+    uint64_t made = 0, packed = 0;
+};
+BuoyCells ImportBuoyCells(IGeoDatabaseImport* import, int cells) {
+    BuoyCells bytes;
+    for (int i = 0; i < cells; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "ZZ5F%04d", i);
         CellData cell = testing::HarbourCell(name, 5, 12000);
-        // Some two megabytes of buoys apiece: every one stays in the form.
         const Feature buoy = cell.features[5];
         for (int k = 0; k < 7000; ++k) {
             Feature more = buoy;
@@ -519,13 +517,26 @@ TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
             testing::Bound(&more);
             cell.features.push_back(std::move(more));
         }
-        formBytes += CellBytes(*SmallScaleFormOf(cell, 524288));
-        ASSERT_EQ(import_->ImportCellData(cell, nullptr), S_OK);
+        const CellDataPtr form = SmallScaleFormOf(cell, 524288);
+        bytes.made += CellBytes(*form);
+        bytes.packed += PackSmallForm(*form)->size;
+        EXPECT_EQ(import->ImportCellData(cell, nullptr), S_OK);
     }
-    ASSERT_GT(formBytes, uint64_t{64} << 20) << "the forms fit the least room: the test shows nothing";
+    return bytes;
+}
+
+// An overview of many harbour cells whose forms together pass the forms'
+// least room: the room follows what the passes needed, so that once the
+// view was drawn, the next scales (zoom steps) draw every cell from the
+// form kept, reading none again. The first drawing keeps the least room's
+// worth (a fresh start does not wait for the room to grow).
+TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
+    constexpr int kCells = 40;
+    const uint64_t formBytes = ImportBuoyCells(import_.Get(), kCells).made;
+    ASSERT_GT(formBytes, SmallFormRoom::kFloor) << "the forms fit the least room: the test shows nothing";
     const auto drawing = Drawn(1000000);
     ASSERT_EQ(drawing.size(), kCells + 1u);
-    EXPECT_LE(SmallFormCacheStatistics().bytes, uint64_t{64} << 20);
+    EXPECT_LE(SmallFormCacheStatistics().bytes, SmallFormRoom::kFloor);
     const auto first = Drawn(1000000 / 1.25);
     ASSERT_EQ(first.size(), drawing.size());
     const auto next = Drawn(1000000 / 1.5625);
@@ -536,10 +547,82 @@ TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
     const SmallFormStatistics kept = SmallFormCacheStatistics();
     EXPECT_GE(kept.bytes, formBytes);
     EXPECT_LE(kept.bytes, kept.room);
+    EXPECT_EQ(kept.packedBytes, 0u) << "a view whose forms fit keeps them made";
     // Let go with the database.
     db_ = nullptr;
     import_ = nullptr;
     EXPECT_LE(SmallFormCacheStatistics().bytes, kept.bytes - formBytes);
+}
+
+// A view whose forms made pass the ceiling (the program's is 1.5 GiB; here
+// bounds of a few megabytes stand for it): the floor's worth stays made,
+// the rest is kept packed from the second drawing on, and the next scales
+// draw every cell from a form kept, made or packed, none read again, each
+// as made. Made and packed together stay under the ceiling.
+TEST_F(SmallFormQuery, AnOverviewPastTheFormsCeilingDrawsFromPackedFormsAsMade) {
+    constexpr int kCells = 20;
+    const BuoyCells bytes = ImportBuoyCells(import_.Get(), kCells);
+    constexpr uint64_t kFloor = uint64_t{2} << 20;
+    ASSERT_LT(bytes.packed + kFloor, bytes.made) << "no ceiling lies between: the test shows nothing";
+    const uint64_t ceiling = (bytes.packed + kFloor + bytes.made) / 2;
+    SmallFormRoom::Shared().SetBounds(kFloor, ceiling);
+    struct Restore {
+        ~Restore() { SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling); }
+    } restore;
+
+    ASSERT_EQ(Drawn(1000000).size(), kCells + 1u);
+    EXPECT_EQ(SmallFormCacheStatistics().packedBytes, 0u) << "a first drawing packs nothing";
+    const auto first = Drawn(1000000 / 1.25);
+    ASSERT_EQ(first.size(), kCells + 1u);
+    const SmallFormStatistics kept = SmallFormCacheStatistics();
+    EXPECT_GE(kept.packedBytes, bytes.packed * (kCells - 2) / kCells) << "the floor's worth may stay made";
+    EXPECT_LE(kept.bytes, kept.room);
+    EXPECT_LE(kept.room, ceiling);
+
+    const auto next = Drawn(1000000 / 1.5625);
+    ASSERT_EQ(next.size(), first.size());
+    int same = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        same += next[i] == first[i];
+        EXPECT_EQ(EncodeCell(*next[i]), EncodeCell(*first[i])) << first[i]->info.cellName;
+    }
+    const uint64_t unpacked = SmallFormCacheStatistics().unpacked - kept.unpacked;
+    EXPECT_GE(unpacked, kCells - 2u);
+    EXPECT_EQ(same + unpacked, first.size()) << "every cell from a form kept, none read again";
+
+    db_ = nullptr;
+    import_ = nullptr;
+    EXPECT_EQ(SmallFormCacheStatistics().packedBytes, 0u) << "let go with the database";
+}
+
+TEST(SmallFormRoom, AViewPastTheCeilingKeepsTheFloorMadeAndTheRestPacked) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    struct Case {
+        const char* view;
+        uint64_t madeNeed, packedNeed;  // a pass's
+        uint64_t madeRoom, packedRoom;  // from the next pass on
+    };
+    const Case cases[] = {
+        {"forms that fit made keep them made", 20 * kMiB, 10 * kMiB, 40 * kMiB, 0},
+        {"forms past the ceiling keep the floor made, the rest packed", 80 * kMiB, 20 * kMiB, 4 * kMiB, 40 * kMiB},
+        {"packed forms too stay under the ceiling", 200 * kMiB, 100 * kMiB, 4 * kMiB, 60 * kMiB},
+    };
+    for (const Case& c : cases) {
+        SmallFormRoom room(4 * kMiB, 64 * kMiB);
+        room.BeginPass();
+        room.Note(c.madeNeed);
+        room.Note(c.packedNeed, true);
+        EXPECT_TRUE(room.Fits(4 * kMiB)) << c.view;
+        EXPECT_FALSE(room.Fits(4 * kMiB + 1)) << c.view << ": a first drawing keeps the floor";
+        EXPECT_FALSE(room.Fits(1, true)) << c.view << ": and packs nothing";
+        room.BeginPass();
+        EXPECT_TRUE(room.Fits(c.madeRoom)) << c.view;
+        EXPECT_FALSE(room.Fits(c.madeRoom + 1)) << c.view;
+        if (c.packedRoom) EXPECT_TRUE(room.Fits(c.packedRoom, true)) << c.view;
+        EXPECT_FALSE(room.Fits(c.packedRoom + 1, true)) << c.view;
+        EXPECT_EQ(room.Statistics().room, c.madeRoom + c.packedRoom) << c.view;
+        EXPECT_LE(room.Statistics().room, 64 * kMiB) << c.view;
+    }
 }
 
 }  // namespace
