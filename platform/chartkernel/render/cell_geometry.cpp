@@ -21,6 +21,7 @@
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/mercator.h"
+#include "platform/chartkernel/render/plain_list.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 #include "platform/chartkernel/room_for_need.h"
 #include "platform/chartkernel/render/vertex_table.h"
@@ -85,15 +86,21 @@ NPoint AnchorOfShape(GeometryKind kind, const NPoint* points, const uint32_t* pa
     if (partCount == 0) return anchor;
     if (kind == GeometryKind::Point) return points[0];
     if (kind == GeometryKind::Line) {
-        // Halfway along the first part.
+        // Halfway along the first part. The steps are radians, far from
+        // where a plain square root over- or underflows (std::hypot guards
+        // that at many times the cost).
         const uint32_t n = parts[0];
         const NPoint* p = points;
+        auto step = [p](uint32_t k) {
+            const double dx = p[k].x - p[k - 1].x, dy = p[k].y - p[k - 1].y;
+            return std::sqrt(dx * dx + dy * dy);
+        };
         double length = 0;
-        for (uint32_t k = 1; k < n; ++k) length += std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y);
+        for (uint32_t k = 1; k < n; ++k) length += step(k);
         double walked = 0;
         anchor = p[0];
         for (uint32_t k = 1; k < n; ++k) {
-            const double d = std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y);
+            const double d = step(k);
             if (walked + d >= length / 2 && d > 0) {
                 const double t = (length / 2 - walked) / d;
                 return {p[k - 1].x + (p[k].x - p[k - 1].x) * t, p[k - 1].y + (p[k].y - p[k - 1].y) * t};
@@ -601,14 +608,21 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // The grid is a power of two: multiplying by its inverse is exact, and
     // costs a fraction of a division.
     const double perStep = 1.0 / grid;
-    auto snapPart = [perStep](const NPoint* p, uint32_t n, bool area, std::vector<uint64_t>& keys) {
-        keys.clear();
+    // Each key is written and the end moves on past it only when it is new:
+    // at an overview most vertices repeat their neighbour's, in no order a
+    // branch could foretell.
+    auto snapPart = [perStep](const NPoint* p, uint32_t n, bool area, PlainList<uint64_t>& keys) {
+        keys.resize(n);
+        uint64_t* out = keys.data();
+        size_t kept = 0;
         for (uint32_t k = 0; k < n; ++k) {
             const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p[k].x * perStep))) << 32) |
                                static_cast<uint32_t>(RoundHalfAway(p[k].y * perStep));
-            if (keys.empty() || keys.back() != q) keys.push_back(q);
+            out[kept] = q;
+            kept += kept == 0 || out[kept - 1] != q;
         }
-        if (area && keys.size() > 1 && keys.front() == keys.back()) keys.pop_back();  // rings close implicitly
+        keys.resize(kept);
+        if (area && kept > 1 && out[0] == out[kept - 1]) keys.resize(kept - 1);  // rings close implicitly
         return keys.size() >= (area ? 3u : 2u);
     };
     auto pointOf = [grid](uint64_t k) {
@@ -630,7 +644,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
 
     // How many parts use each vertex (vertices repeat about four times).
     VertexTable<uint64_t, uint16_t> uses(exact_.points.size() / 4, 0);
-    std::vector<uint64_t> keys;
+    PlainList<uint64_t> keys;
     for (size_t i = 0; i < exact_.shapes.size(); ++i) {
         if (!simplified(i)) continue;
         eachPart(i, [&](const NPoint* p, uint32_t n, bool area) {
@@ -653,7 +667,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // shapes' first point and part count from there); the table of uses is
     // only read.
     auto thin = [&](size_t from, size_t to, LargeVector<NPoint>& points, LargeVector<uint32_t>& parts) {
-        std::vector<uint64_t> keys;
+        PlainList<uint64_t> keys;
         std::vector<uint8_t> keep;
         std::vector<uint16_t> count;
         std::vector<std::pair<uint32_t, uint32_t>> stack;
