@@ -143,7 +143,7 @@ NPoint PreparedCell::ToUnits(const GeoPoint& p) const {
     return {static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, IsometricLatitude(nrm2rad(lat))};
 }
 
-PreparedCell::PreparedCell(const CellData& cell) : cell_(&cell) {
+PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell), stamp_(stamp) {
     const CellData& c = *cell_;
     // The reference meridian: any point of the cell, so that every other one
     // lies within 180 degrees of it even when the cell crosses 180 degrees.
@@ -778,14 +778,123 @@ int PreparedCell::bandOf(double pixelsPerRadian) {
     return band < kFirstSimplifiedBand ? -1 : std::min(band, kBands - 1);
 }
 
-void PreparedCell::keepBand(int b, std::unique_ptr<BandGeometry> made) const {
+namespace {
+
+size_t GeometryBytes(const BandGeometry& g) {
+    return g.points.capacity() * sizeof(NPoint) + g.parts.capacity() * sizeof(uint32_t) +
+           g.shapes.capacity() * sizeof(NShape);
+}
+
+// The simplified bands of prepared cells by the stamp of the cell's content
+// and the band: a band depends on nothing else. An overview of more cells
+// than their forms' room keeps decodes each cell anew at every step, and its
+// prepared form goes with it; the bands stay here and serve the next form
+// of the same content, at the same band (three steps of a zoom by 1.25).
+// Within the prepared cells' room: those no prepared cell holds count
+// there, and go first when it is full, least recently used first (sweep).
+// Never destroyed: the band makers may still run at exit.
+struct BandKey {
+    uint64_t stamp = 0;
+    int band = 0;
+    bool operator==(const BandKey&) const = default;
+};
+struct BandKeyHash {
+    size_t operator()(const BandKey& k) const {
+        return std::hash<uint64_t>()(k.stamp * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(k.band));
+    }
+};
+struct KeptBand {
+    std::shared_ptr<const BandGeometry> geometry;  // none: the exact geometry serves (it gains little)
+    size_t bytes = 0;
+    uint64_t lastUse = 0;
+};
+struct KeptBands {
+    std::mutex lock;
+    std::unordered_map<BandKey, KeptBand, BandKeyHash> entries;
+    uint64_t clock = 0;
+};
+KeptBands& keptBands() {
+    static auto* kept = new KeptBands;
+    return *kept;
+}
+
+void KeepBandByStamp(uint64_t stamp, int band, std::shared_ptr<const BandGeometry> geometry) {
+    KeptBands& k = keptBands();
+    const size_t bytes = sizeof(KeptBand) + (geometry ? GeometryBytes(*geometry) : 0);
+    std::shared_ptr<const BandGeometry> old;  // let go after the lock
+    std::lock_guard lock(k.lock);
+    KeptBand& entry = k.entries[{stamp, band}];
+    old = std::move(entry.geometry);
+    entry = {std::move(geometry), bytes, ++k.clock};
+}
+
+// The band kept for the content, and whether one is: `exact` when the exact geometry serves.
+bool KeptBandByStamp(uint64_t stamp, int band, std::shared_ptr<const BandGeometry>* geometry, bool* exact) {
+    KeptBands& k = keptBands();
+    std::lock_guard lock(k.lock);
+    auto it = k.entries.find({stamp, band});
+    if (it == k.entries.end()) return false;
+    it->second.lastUse = ++k.clock;
+    *geometry = it->second.geometry;
+    *exact = !it->second.geometry;
+    return true;
+}
+
+// The bytes of the bands kept that no prepared cell holds.
+size_t IdleKeptBandBytes() {
+    KeptBands& k = keptBands();
+    std::lock_guard lock(k.lock);
+    size_t bytes = 0;
+    for (const auto& [key, e] : k.entries)
+        if (!e.geometry || e.geometry.use_count() == 1) bytes += e.bytes;
+    return bytes;
+}
+
+// Lets go of idle kept bands, least recently used first, until `bytes` are
+// gone or none is left; what went, to be freed after the caller's lock.
+size_t DropIdleKeptBands(size_t bytes, std::vector<std::shared_ptr<const void>>& letGo) {
+    KeptBands& k = keptBands();
+    std::lock_guard lock(k.lock);
+    std::vector<std::pair<uint64_t, BandKey>> idle;
+    for (const auto& [key, e] : k.entries)
+        if (!e.geometry || e.geometry.use_count() == 1) idle.emplace_back(e.lastUse, key);
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t dropped = 0;
+    for (const auto& [use, key] : idle) {
+        if (dropped >= bytes) break;
+        auto it = k.entries.find(key);
+        dropped += it->second.bytes;
+        if (it->second.geometry) letGo.push_back(std::move(it->second.geometry));
+        k.entries.erase(it);
+    }
+    return dropped;
+}
+
+}  // namespace
+
+void PreparedCell::keepBand(int b, std::shared_ptr<const BandGeometry> made) const {
     // Little gained: draw the exact geometry instead of keeping a copy.
-    if (made->points.size() * 10 > exact_.points.size() * 6) {
+    const bool exact = made->points.size() * 10 > exact_.points.size() * 6;
+    if (stamp_ != 0) KeepBandByStamp(stamp_, b, exact ? nullptr : made);
+    if (exact) {
         ready_[b].store(&exact_, std::memory_order_release);
         return;
     }
     bands_[b] = std::move(made);
     ready_[b].store(bands_[b].get(), std::memory_order_release);
+}
+
+bool PreparedCell::takeKeptBand(int b) const {
+    std::shared_ptr<const BandGeometry> kept;
+    bool exact = false;
+    if (stamp_ == 0 || !KeptBandByStamp(stamp_, b, &kept, &exact)) return false;
+    if (exact) {
+        ready_[b].store(&exact_, std::memory_order_release);
+    } else {
+        bands_[b] = std::move(kept);
+        ready_[b].store(bands_[b].get(), std::memory_order_release);
+    }
+    return true;
 }
 
 namespace {
@@ -796,7 +905,7 @@ std::atomic<uint64_t> bandsMadeBeside{0};
 }  // namespace
 
 void PreparedCell::makeBand(int b) const {
-    auto made = std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30)));
+    auto made = std::make_shared<const BandGeometry>(simplify(std::ldexp(1.0, b - 30)));
     {
         std::lock_guard lock(bandLock_);
         keepBand(b, std::move(made));
@@ -906,6 +1015,7 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* stan
     std::shared_ptr<const PreparedCell> self = weak_from_this().lock();
     std::lock_guard lock(bandLock_);
     if (const BandGeometry* ready = ready_[b].load(std::memory_order_acquire)) return *ready;
+    if (takeKeptBand(b)) return *ready_[b].load(std::memory_order_acquire);
     // A band made one step either side (a finer one first): an overview's
     // hundreds of cells draw from it while their own bands are made, lines
     // within a pixel of where their own band puts them (a pixel at most for
@@ -924,7 +1034,7 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* stan
     // A form drawn for the first time makes its band at once (a form the
     // cache let go is made again), as does an overview's with no band near.
     if (!self || !drawnBefore || (atOnce && !near)) {
-        keepBand(b, std::make_unique<BandGeometry>(simplify(std::ldexp(1.0, b - 30))));
+        keepBand(b, std::make_shared<const BandGeometry>(simplify(std::ldexp(1.0, b - 30))));
         return *ready_[b].load(std::memory_order_acquire);
     }
     if (!asked_[b]) {
@@ -947,15 +1057,6 @@ bool PreparedCell::BandMade(double pixelsPerRadian) const {
     const int b = bandOf(pixelsPerRadian);
     return b < 0 || ready_[b].load(std::memory_order_acquire) != nullptr;
 }
-
-namespace {
-
-size_t GeometryBytes(const BandGeometry& g) {
-    return g.points.capacity() * sizeof(NPoint) + g.parts.capacity() * sizeof(uint32_t) +
-           g.shapes.capacity() * sizeof(NShape);
-}
-
-}  // namespace
 
 size_t PreparedCell::BandBytes() const {
     size_t bytes = 0;
@@ -1022,7 +1123,7 @@ std::unordered_map<const CellData*, CacheEntry>& cache() {
 // The forms dropped under the lock, let go after it: a form is large
 // arrays and many blocks to free, and every reader of a pass waits for
 // the lock.
-using LetGo = std::vector<std::shared_ptr<const PreparedCell>>;
+using LetGo = std::vector<std::shared_ptr<const void>>;
 
 // Entries of cells nobody holds any more are dropped now and then, and the
 // least recently used ones while the cache is over its budget.
@@ -1038,6 +1139,9 @@ void sweep(LetGo& letGo) {
             ++it;
         }
     }
+    // The bands kept by stamp that no prepared cell holds make way first.
+    total += IdleKeptBandBytes();
+    if (total > BudgetBytes()) total -= std::min(total, DropIdleKeptBands(total - BudgetBytes(), letGo));
     while (total > BudgetBytes()) {
         auto oldest = c.end();
         for (auto it = c.begin(); it != c.end(); ++it)
@@ -1053,7 +1157,7 @@ void sweep(LetGo& letGo) {
 
 }  // namespace
 
-std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell) {
+std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell, uint64_t stamp) {
     if (!cell) return nullptr;
     static uint64_t calls = 0;
     LetGo letGo;
@@ -1067,7 +1171,7 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell) {
         }
     }
     // Made outside the lock: two threads may both make one, the first kept wins.
-    auto made = std::make_shared<const PreparedCell>(*cell);
+    auto made = std::make_shared<const PreparedCell>(*cell, stamp);
     std::lock_guard lock(cacheLock());
     // The forms of cells let go go with them at once: a pass streaming many
     // cells would otherwise hold hundreds until the next sweep.
@@ -1152,12 +1256,14 @@ void KeepCellOutline(uint64_t stamp, std::shared_ptr<const CellOutline> outline)
 }
 
 PreparedCellStatistics PreparedCellCacheStatistics() {
-    LetGo held, letGo;
+    LetGo letGo;
+    std::vector<std::shared_ptr<const PreparedCell>> held;
     {
         std::lock_guard lock(cacheLock());
         sweep(letGo);
         for (const auto& [key, entry] : cache()) held.push_back(entry.prepared);
     }
+    letGo.clear();  // their bands are kept ones no prepared cell holds now
     PreparedCellStatistics s;
     {
         std::lock_guard lock(cacheLock());
@@ -1168,6 +1274,8 @@ PreparedCellStatistics PreparedCellCacheStatistics() {
         s.bytes += p->Bytes();
         s.bandBytes += p->BandBytes();
     }
+    s.keptBandBytes = IdleKeptBandBytes();
+    s.bytes += s.keptBandBytes;
     return s;
 }
 

@@ -74,12 +74,17 @@ struct CellOutline {
 
 class PreparedCell : public std::enable_shared_from_this<PreparedCell> {
 public:
-    explicit PreparedCell(const CellData& cell);
+    // `stamp`: the cell's content and form (IDrawingCells), 0 none known.
+    explicit PreparedCell(const CellData& cell, uint64_t stamp = 0);
 
     // The prepared form of a cell, made on first use and kept while the cell
     // lives (process-wide, thread-safe). The caller keeps the cell alive
-    // while it uses the prepared form; the form does not hold it.
-    static std::shared_ptr<const PreparedCell> Of(const CellDataPtr& cell);
+    // while it uses the prepared form; the form does not hold it. A form
+    // made with the stamp of the cell's content keeps its simplified bands
+    // by that stamp too (KeptBands), so that the same content read again
+    // (a small form decoded anew at each step of an overview too large to
+    // keep its cells) takes them instead of simplifying again.
+    static std::shared_ptr<const PreparedCell> Of(const CellDataPtr& cell, uint64_t stamp = 0);
 
     const CellData& cell() const { return *cell_; }
     int32_t referenceLon() const { return refLon_; }
@@ -185,10 +190,13 @@ private:
     static int bandOf(double pixelsPerRadian);
     // Keeps a made band (under bandLock_): the exact geometry stands in for
     // one that gains little.
-    void keepBand(int band, std::unique_ptr<BandGeometry> made) const;
+    void keepBand(int band, std::shared_ptr<const BandGeometry> made) const;
     void makeBand(int band) const;
+    // Under bandLock_: the band kept by this content's stamp, if any, taken.
+    bool takeKeptBand(int band) const;
 
     const CellData* cell_;
+    uint64_t stamp_ = 0;
     size_t fixedBytes_ = 0;
     int32_t refLon_ = 0;
     BandGeometry exact_;
@@ -211,7 +219,7 @@ private:
 
     static constexpr int kBands = 24;
     mutable std::mutex bandLock_;
-    mutable std::unique_ptr<BandGeometry> bands_[kBands];
+    mutable std::shared_ptr<const BandGeometry> bands_[kBands];
     mutable std::atomic<const BandGeometry*> ready_[kBands] = {};
     mutable bool asked_[kBands] = {};  // under bandLock_: handed to the worker
     mutable std::atomic<bool> drawn_{false};
@@ -237,6 +245,7 @@ struct PreparedCellStatistics {
     size_t cells = 0;
     size_t bytes = 0;
     size_t bandBytes = 0;  // of bytes, the simplified bands'
+    size_t keptBandBytes = 0;  // of bytes, those kept by stamp (KeptBands) that no prepared cell holds
     size_t room = 0;
 };
 PreparedCellStatistics PreparedCellCacheStatistics();

@@ -420,7 +420,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 CellDataPtr cell;
                 if (FAILED(q.streamed->GetDrawingCell(c, q.drawScale, q.everyFeature, stamp, &cell)) || !cell)
                     return nullptr;
-                const auto prepared = PreparedCell::Of(cell);
+                const auto prepared = PreparedCell::Of(cell, *stamp);
                 auto outline = std::make_shared<const CellOutline>(prepared->Outline());
                 KeepCellOutline(*stamp, outline);
                 by.NoteDepthValues(outline->depthValues);
@@ -698,7 +698,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         if (FAILED(one.q->streamed->GetDrawingCell(one.c, one.q->drawScale, one.q->everyFeature, &stamp, &cell)) ||
             !cell)
             return;
-        const auto prepared = PreparedCell::Of(cell);
+        const auto prepared = PreparedCell::Of(cell, stamp);
         if (!prepared) return;
         // Each cell read ahead in one run on its thread; one read at its
         // turn (a cell alone, or one no thread came to) has its features
@@ -841,7 +841,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                                                       &cell)) ||
                     !cell)
                     continue;
-                prepared = PreparedCell::Of(cell);
+                prepared = PreparedCell::Of(cell, stamp);
             } else {
                 prepared = q.prepared[c];
             }

@@ -155,6 +155,33 @@ TEST(CellGeometry, AnOverviewDrawsFromANeighbouringBandWhileItsOwnIsMade) {
     RemoveBandsMadeListener(listener);
 }
 
+// The same content read again (a small form decoded anew at each step of
+// an overview too large to keep its cells) takes the band the last prepared
+// form of it made, by the content's stamp, once that form is gone; other
+// content, or a cell without a stamp, makes its own.
+TEST(CellGeometry, TheSameContentReadAgainTakesTheBandItsLastFormMade) {
+    const double ppr = 0.5 * std::ldexp(1.0, 20);
+    constexpr uint64_t kStamp = 0x5EED0001;
+    const BandGeometry* made = nullptr;
+    {
+        auto cell = std::make_shared<CellData>(NeighbourCell());
+        const auto prepared = PreparedCell::Of(cell, kStamp);
+        made = &prepared->GeometryFor(ppr, nullptr, true);
+        ASSERT_NE(made, &prepared->Exact());
+    }
+    EXPECT_GT(PreparedCellCacheStatistics().keptBandBytes, 0u) << "the band stays when its form goes";
+    auto again = std::make_shared<CellData>(NeighbourCell());
+    const auto prepared = PreparedCell::Of(again, kStamp);
+    bool standIn = true;
+    EXPECT_EQ(&prepared->GeometryFor(ppr, &standIn, true), made) << "taken, not made again";
+    EXPECT_FALSE(standIn);
+
+    auto other = std::make_shared<CellData>(NeighbourCell());
+    EXPECT_NE(&PreparedCell::Of(other, kStamp + 1)->GeometryFor(ppr, nullptr, true), made);
+    auto unstamped = std::make_shared<CellData>(NeighbourCell());
+    EXPECT_NE(&PreparedCell::Of(unstamped)->GeometryFor(ppr, nullptr, true), made);
+}
+
 // A grid of short lines, 20 by 12, and a feature without a position.
 CellData GridCell() {
     CellData cell;
