@@ -35,10 +35,8 @@ constexpr uint32_t kNodeSize = 16;
 // Snapping steps are 2^(band - 30) radians; below band 6 (about 10 cm on the
 // ground) the exact geometry is drawn.
 constexpr int kFirstSimplifiedBand = 6;
-// From this many points on, a cell's anchors are partly found on another
+// From this many points on, a band's shapes are partly thinned on another
 // core (a thread costs less than their work).
-constexpr size_t kAnchorsBesidePoints = 50000;
-// Likewise for thinning a band's shapes.
 constexpr size_t kThinBesidePoints = 50000;
 
 int32_t cellLonDiff(int32_t a, int32_t b) {
@@ -245,27 +243,16 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
             if (f.Number(attr::DRVAL2, &v)) depthValues_.push_back(v);
         }
     }
-    // The anchors (an area's widest span on a few heights) are the longest
-    // work left: those of the later features are found on another core
-    // while the rest is built here.
-    auto anchorsOf = [this, &c](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            const NShape& s = exact_.shapes[i];
-            anchors_[i] = AnchorOfShape(c.features[i].kind, exact_.points.data() + s.first,
-                                        exact_.parts.data() + s.firstPart, s.partCount, boxes_[i]);
-        }
-    };
-    size_t split = 0;
-    for (size_t points = 0; split < c.features.size() && points * 3 < exact_.points.size(); ++split)
-        points += exact_.shapes[split].count;
-    std::future<void> later;
-    if (exact_.points.size() >= kAnchorsBesidePoints) {
-        try {
-            later = std::async(std::launch::async, anchorsOf, split, c.features.size());
-        } catch (const std::system_error&) {  // no thread to be had: all of them here
-        }
+    // The anchors of points and lines now; an area's (its widest span on a
+    // few heights, the longest work of all) when first asked for.
+    anchorState_ = std::make_unique<std::atomic<uint8_t>[]>(c.features.size());
+    for (size_t i = 0; i < c.features.size(); ++i) {
+        if (c.features[i].kind == GeometryKind::Area) continue;
+        const NShape& s = exact_.shapes[i];
+        anchors_[i] = AnchorOfShape(c.features[i].kind, exact_.points.data() + s.first,
+                                    exact_.parts.data() + s.firstPart, s.partCount, boxes_[i]);
+        anchorState_[i].store(kAnchorMade, std::memory_order_relaxed);
     }
-    if (!later.valid()) split = c.features.size();
 
     // Shallowest first: the first area that holds a point is its answer.
     std::stable_sort(depthAreas_.begin(), depthAreas_.end(),
@@ -284,17 +271,30 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
     buildIndex();
     buildTexts();
     buildDepthAreaEdges();
-    anchorsOf(0, split);
-    if (later.valid()) later.get();
     // Isolated dangers look up the water around them at every pass.
     for (uint32_t i = 0; i < c.features.size(); ++i) {
         const uint16_t code = c.features[i].classCode;
         double depth;
         if ((code == objclass::OBSTRN || code == objclass::UWTROC || code == objclass::WRECKS) &&
-            ShallowestDepthAt(anchors_[i], &depth))
+            ShallowestDepthAt(Anchor(i), &depth))
             dangerDepths_.emplace_back(i, depth);
     }
     fixedBytes_ = fixedBytes();
+}
+
+NPoint PreparedCell::Anchor(uint32_t feature) const {
+    if (anchorState_[feature].load(std::memory_order_acquire) == kAnchorMade) return anchors_[feature];
+    // An area's, from the prepared form alone. Threads asking at once each
+    // find the same point; the first to claim the slot keeps it.
+    const NShape& s = exact_.shapes[feature];
+    const NPoint anchor = AnchorOfShape(GeometryKind::Area, exact_.points.data() + s.first,
+                                        exact_.parts.data() + s.firstPart, s.partCount, boxes_[feature]);
+    uint8_t unclaimed = 0;
+    if (anchorState_[feature].compare_exchange_strong(unclaimed, kAnchorClaimed, std::memory_order_acq_rel)) {
+        anchors_[feature] = anchor;
+        anchorState_[feature].store(kAnchorMade, std::memory_order_release);
+    }
+    return anchor;
 }
 
 bool PreparedCell::DepthAround(uint32_t feature, double* depth) const {

@@ -126,8 +126,9 @@ public:
     const Brief& BriefOf(uint32_t feature) const { return briefs_[feature]; }
     // Where a feature's symbol and text go: the point of a point feature, a
     // point inside an area (on its widest span at mid height), the middle
-    // point of a line.
-    const NPoint& Anchor(uint32_t feature) const { return anchors_[feature]; }
+    // point of a line. An area's is found when first asked for (most areas
+    // of an overview show neither), once for every thread.
+    NPoint Anchor(uint32_t feature) const;
 
     // The data coverage rings (outer rings of M_COVR with CATCOV 1) and their bounds.
     const std::vector<std::vector<NPoint>>& Coverage() const { return coverage_; }
@@ -201,7 +202,10 @@ private:
     int32_t refLon_ = 0;
     BandGeometry exact_;
     LargeVector<NBox> boxes_;
-    LargeVector<NPoint> anchors_;
+    mutable LargeVector<NPoint> anchors_;
+    // Per feature: whether anchors_ holds its anchor (an area's is claimed, then made).
+    static constexpr uint8_t kAnchorClaimed = 1, kAnchorMade = 2;
+    std::unique_ptr<std::atomic<uint8_t>[]> anchorState_;
     std::vector<std::vector<NPoint>> coverage_;
     NBox bounds_;
     std::vector<double> depthValues_;

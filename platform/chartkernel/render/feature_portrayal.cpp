@@ -713,7 +713,6 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
         s.parts = geometry.parts.data() + shape.firstPart;
         s.partCount = shape.partCount;
         s.count = shape.count;
-        s.anchor = cell.Anchor(index);
         s.box = cell.FeatureBox(index);
         s.toPixel = toPixel;
         s.view = view;

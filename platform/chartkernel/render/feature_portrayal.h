@@ -140,7 +140,7 @@ private:
         const uint32_t* parts = nullptr;
         uint32_t partCount = 0;
         uint32_t count = 0;
-        NPoint anchor;
+        NPoint anchor;  // a loose feature's; a prepared cell's feature asks the cell (Anchor)
         NBox box;
         CellToPixel toPixel;
         NBox view;                           // the scene (with its margin) in the shape's units
@@ -149,6 +149,7 @@ private:
         const PreparedCell::Text* textsBegin = nullptr;
         const PreparedCell::Text* textsEnd = nullptr;
         const ClassPortrayal* row = nullptr;  // the class's row when known beforehand
+        NPoint Anchor() const { return cell ? cell->Anchor(index) : anchor; }
     };
     // The object of the feature in the list, added with its first item.
     struct ObjectSlot {
@@ -181,7 +182,7 @@ private:
     // Where an area's symbol and text go: its anchor when on the scene, else
     // a point inside the part of it on the scene; false when none.
     bool areaAnchor(const Shape& s, const DisplayItem& rings, const DisplayItems& out, QPointF* at) const;
-    QPointF anchorPixel(const Shape& s) const { return pixel(s, s.anchor); }
+    QPointF anchorPixel(const Shape& s) const { return pixel(s, s.Anchor()); }
     bool onScene(const Shape& s) const;
     // Whether the shape lies wholly inside the cut area (nothing to cut).
     bool wholeOnScene(const Shape& s) const;

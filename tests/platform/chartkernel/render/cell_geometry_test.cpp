@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/geodesy/geodesy.h"
@@ -180,6 +181,31 @@ TEST(CellGeometry, TheSameContentReadAgainTakesTheBandItsLastFormMade) {
     EXPECT_NE(&PreparedCell::Of(other, kStamp + 1)->GeometryFor(ppr, nullptr, true), made);
     auto unstamped = std::make_shared<CellData>(NeighbourCell());
     EXPECT_NE(&PreparedCell::Of(unstamped)->GeometryFor(ppr, nullptr, true), made);
+}
+
+// An area's anchor is found when first asked for: threads asking at once
+// all get the point inside it on its widest span, the same one again later.
+TEST(CellGeometry, AnAreasAnchorAskedOnManyThreadsAtOnceIsOnePoint) {
+    const CellData cell = NeighbourCell();
+    const PreparedCell prepared(cell);
+    const NShape& s = prepared.Exact().shapes[0];
+    const NPoint expected = AnchorOfShape(GeometryKind::Area, prepared.Exact().points.data() + s.first,
+                                          prepared.Exact().parts.data() + s.firstPart, s.partCount,
+                                          prepared.FeatureBox(0));
+    ASSERT_TRUE(RingsHold(prepared.Exact().points.data() + s.first, prepared.Exact().parts.data() + s.firstPart,
+                          s.partCount, expected));
+    std::atomic<bool> go{false};
+    std::vector<NPoint> got(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < got.size(); ++t)
+        threads.emplace_back([&, t] {
+            while (!go) std::this_thread::yield();
+            got[t] = prepared.Anchor(0);
+        });
+    go = true;
+    for (auto& t : threads) t.join();
+    for (const NPoint& p : got) EXPECT_TRUE(Same(p, expected));
+    EXPECT_TRUE(Same(prepared.Anchor(0), expected));
 }
 
 // A grid of short lines, 20 by 12, and a feature without a position.
