@@ -343,22 +343,28 @@ void PreparedCell::buildTexts() {
 // A packed R-tree: features sorted into vertical slices by their centres,
 // each slice by height, then grouped by 16 level by level.
 void PreparedCell::buildIndex() {
-    std::vector<uint32_t> items;
+    // Sorted by the boxes' centres along x, then in slices along y, each
+    // feature with its centre beside it rather than looked up in the boxes
+    // at every comparison.
+    struct Item {
+        double x, y;
+        uint32_t feature;
+    };
+    std::vector<Item> items;
     for (uint32_t i = 0; i < boxes_.size(); ++i)
-        if (!boxes_[i].empty()) items.push_back(i);
+        if (!boxes_[i].empty()) items.push_back({boxes_[i].x0 + boxes_[i].x1, boxes_[i].y0 + boxes_[i].y1, i});
     if (items.empty()) return;
-    auto cx = [&](uint32_t i) { return boxes_[i].x0 + boxes_[i].x1; };
-    auto cy = [&](uint32_t i) { return boxes_[i].y0 + boxes_[i].y1; };
-    std::sort(items.begin(), items.end(), [&](uint32_t a, uint32_t b) { return cx(a) < cx(b); });
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
     const size_t leaves = (items.size() + kNodeSize - 1) / kNodeSize;
     const size_t slices = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(leaves))));
     const size_t perSlice = slices * kNodeSize;
     for (size_t at = 0; at < items.size(); at += perSlice) {
         const auto end = items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), at + perSlice));
         std::sort(items.begin() + static_cast<std::ptrdiff_t>(at), end,
-                  [&](uint32_t a, uint32_t b) { return cy(a) < cy(b); });
+                  [](const Item& a, const Item& b) { return a.y < b.y; });
     }
-    order_ = items;
+    order_.resize(items.size());
+    for (size_t k = 0; k < items.size(); ++k) order_[k] = items[k].feature;
     std::vector<uint32_t> level;
     for (uint32_t at = 0; at < order_.size(); at += kNodeSize) {
         Node n;
