@@ -462,59 +462,80 @@ CellOutline PreparedCell::Outline() const {
     return o;
 }
 
+// A depth area of this many points or more gets its edges by band, at its
+// second point test: most areas of a cell are tested never or once (the
+// dangers in them), where a test over all edges costs a third of the bands.
+constexpr uint32_t kBandedAreaPoints = 64;
+
 void PreparedCell::buildDepthAreaEdges() {
-    constexpr uint32_t kBanded = 64;  // points from which an area gets bands
     depthAreaEdges_.assign(depthAreas_.size(), EdgeBands{});
-    std::vector<uint32_t> vertexBand;
-    for (size_t a = 0; a < depthAreas_.size(); ++a) {
-        const uint32_t feature = depthAreas_[a].feature;
-        const NShape& s = exact_.shapes[feature];
-        if (s.count < kBanded) continue;
-        const NBox& box = boxes_[feature];
-        EdgeBands& bands = depthAreaEdges_[a];
-        const uint32_t count = std::max<uint32_t>(8, s.count / 16);
-        bands.y0 = box.y0;
-        bands.step = (box.y1 - box.y0) / count;
-        if (!(bands.step > 0)) {
-            depthAreaEdges_[a] = EdgeBands{};
-            continue;
-        }
-        auto bandOf = [&](double y) {
-            const double b = std::floor((y - bands.y0) / bands.step);
-            return static_cast<uint32_t>(std::clamp(b, 0.0, static_cast<double>(count - 1)));
-        };
-        // Each vertex's band once (the band only grows with the height, so
-        // an edge spans its two ends' bands); then two passes: count the
-        // edges of each band, then place them.
-        vertexBand.resize(s.count);
-        for (uint32_t k = 0; k < s.count; ++k) vertexBand[k] = bandOf(exact_.points[s.first + k].y);
-        std::vector<uint32_t> fill(count + 1, 0);
-        auto eachEdge = [&](auto&& f) {
-            uint32_t at = 0;
-            for (uint32_t r = 0; r < s.partCount; ++r) {
-                const uint32_t n = exact_.parts[s.firstPart + r];
-                for (uint32_t i = 0, j = n ? n - 1 : 0; i < n; j = i++) {
-                    const uint32_t bi = vertexBand[at + i], bj = vertexBand[at + j];
-                    const uint32_t from = std::min(bi, bj), to = std::max(bi, bj);
-                    for (uint32_t b = from; b <= to; ++b) f(b, s.first + at + i, s.first + at + j);
-                }
-                at += n;
-            }
-        };
-        eachEdge([&](uint32_t b, uint32_t, uint32_t) { ++fill[b + 1]; });
-        for (uint32_t b = 0; b < count; ++b) fill[b + 1] += fill[b];
-        bands.start = fill;
-        bands.edges.resize(fill[count]);
-        eachEdge([&](uint32_t b, uint32_t i, uint32_t j) { bands.edges[fill[b]++] = {i, j}; });
+    edgeState_ = std::make_unique<std::atomic<uint8_t>[]>(depthAreas_.size());
+}
+
+void PreparedCell::bandDepthAreaEdges(size_t a) const {
+    const uint32_t feature = depthAreas_[a].feature;
+    const NShape& s = exact_.shapes[feature];
+    const NBox& box = boxes_[feature];
+    EdgeBands& bands = depthAreaEdges_[a];
+    const uint32_t count = std::max<uint32_t>(8, s.count / 16);
+    bands.y0 = box.y0;
+    bands.step = (box.y1 - box.y0) / count;
+    if (!(bands.step > 0)) {
+        bands = EdgeBands{};
+        return;
     }
+    auto bandOf = [&](double y) {
+        const double b = std::floor((y - bands.y0) / bands.step);
+        return static_cast<uint32_t>(std::clamp(b, 0.0, static_cast<double>(count - 1)));
+    };
+    // Each vertex's band once (the band only grows with the height, so
+    // an edge spans its two ends' bands); then two passes: count the
+    // edges of each band, then place them.
+    std::vector<uint32_t> vertexBand(s.count);
+    for (uint32_t k = 0; k < s.count; ++k) vertexBand[k] = bandOf(exact_.points[s.first + k].y);
+    std::vector<uint32_t> fill(count + 1, 0);
+    auto eachEdge = [&](auto&& f) {
+        uint32_t at = 0;
+        for (uint32_t r = 0; r < s.partCount; ++r) {
+            const uint32_t n = exact_.parts[s.firstPart + r];
+            for (uint32_t i = 0, j = n ? n - 1 : 0; i < n; j = i++) {
+                const uint32_t bi = vertexBand[at + i], bj = vertexBand[at + j];
+                const uint32_t from = std::min(bi, bj), to = std::max(bi, bj);
+                for (uint32_t b = from; b <= to; ++b) f(b, s.first + at + i, s.first + at + j);
+            }
+            at += n;
+        }
+    };
+    eachEdge([&](uint32_t b, uint32_t, uint32_t) { ++fill[b + 1]; });
+    for (uint32_t b = 0; b < count; ++b) fill[b + 1] += fill[b];
+    bands.start = fill;
+    bands.edges.resize(fill[count]);
+    eachEdge([&](uint32_t b, uint32_t i, uint32_t j) { bands.edges[fill[b]++] = {i, j}; });
+    edgeBytes_.fetch_add(bands.start.capacity() * sizeof(uint32_t) + bands.edges.capacity() * sizeof(bands.edges[0]),
+                         std::memory_order_relaxed);
 }
 
 bool PreparedCell::depthAreaHolds(size_t area, const NPoint& p) const {
-    const EdgeBands& bands = depthAreaEdges_[area];
-    if (bands.start.empty()) {
-        const NShape& s = exact_.shapes[depthAreas_[area].feature];
-        return RingsHold(&exact_.points[s.first], &exact_.parts[s.firstPart], s.partCount, p);
+    const NShape& s = exact_.shapes[depthAreas_[area].feature];
+    auto overAllEdges = [&] { return RingsHold(&exact_.points[s.first], &exact_.parts[s.firstPart], s.partCount, p); };
+    if (s.count < kBandedAreaPoints) return overAllEdges();
+    // Asked once: over all edges. Asked again: banded by the first thread to
+    // claim it, the others over all edges meanwhile.
+    std::atomic<uint8_t>& state = edgeState_[area];
+    uint8_t was = state.load(std::memory_order_acquire);
+    if (was == kEdgesNotAsked) {
+        state.compare_exchange_strong(was, kEdgesAskedOnce, std::memory_order_acq_rel);
+        return overAllEdges();
     }
+    if (was == kEdgesAskedOnce) {
+        if (!state.compare_exchange_strong(was, kEdgesBanding, std::memory_order_acq_rel)) return overAllEdges();
+        bandDepthAreaEdges(area);
+        state.store(kEdgesBanded, std::memory_order_release);
+    } else if (was != kEdgesBanded) {
+        return overAllEdges();
+    }
+    const EdgeBands& bands = depthAreaEdges_[area];
+    if (bands.start.empty()) return overAllEdges();
     // The same crossing rule as RingsHold, over the edges of p's band only.
     const auto count = static_cast<uint32_t>(bands.start.size() - 1);
     const double b = std::floor((p.y - bands.y0) / bands.step);
@@ -1072,7 +1093,9 @@ size_t PreparedCell::BandBytes() const {
     return bytes;
 }
 
-size_t PreparedCell::Bytes() const { return fixedBytes_ + BandBytes(); }
+size_t PreparedCell::Bytes() const {
+    return fixedBytes_ + edgeBytes_.load(std::memory_order_relaxed) + BandBytes();
+}
 
 size_t PreparedCell::fixedBytes() const {
     size_t bytes = sizeof(*this) + GeometryBytes(exact_) + boxes_.capacity() * sizeof(NBox) +
@@ -1082,8 +1105,8 @@ size_t PreparedCell::fixedBytes() const {
                    dangerDepths_.capacity() * sizeof(dangerDepths_[0]) + textStart_.capacity() * sizeof(uint32_t) +
                    shaped_.capacity() + indexed_.capacity() * sizeof(uint32_t) + briefs_.capacity() * sizeof(Brief);
     for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
-    for (const EdgeBands& e : depthAreaEdges_)
-        bytes += sizeof(e) + e.start.capacity() * sizeof(uint32_t) + e.edges.capacity() * sizeof(e.edges[0]);
+    // The banded edges count in edgeBytes_, as they are made.
+    bytes += depthAreaEdges_.capacity() * sizeof(EdgeBands) + depthAreas_.size();
     for (const auto& r : coverage_) bytes += r.capacity() * sizeof(NPoint);
     return bytes;
 }

@@ -186,6 +186,7 @@ private:
     void buildIndex();
     void buildTexts();
     void buildDepthAreaEdges();
+    void bandDepthAreaEdges(size_t area) const;  // by the thread that claimed it
     bool depthAreaHolds(size_t area, const NPoint& p) const;
     BandGeometry simplify(double grid) const;
     static int bandOf(double pixelsPerRadian);
@@ -210,7 +211,11 @@ private:
     NBox bounds_;
     std::vector<double> depthValues_;
     std::vector<DepthArea> depthAreas_;
-    std::vector<EdgeBands> depthAreaEdges_;                  // per depth area; empty for small ones
+    mutable std::vector<EdgeBands> depthAreaEdges_;  // per depth area; empty for small ones and until banded
+    // Per depth area, how far its edges are banded (depthAreaHolds).
+    static constexpr uint8_t kEdgesNotAsked = 0, kEdgesAskedOnce = 1, kEdgesBanding = 2, kEdgesBanded = 3;
+    std::unique_ptr<std::atomic<uint8_t>[]> edgeState_;
+    mutable std::atomic<size_t> edgeBytes_{0};  // of the edges banded since the form was made
     std::vector<std::pair<uint32_t, double>> dangerDepths_;  // by feature
     std::vector<Text> texts_;
     std::vector<uint32_t> textStart_;  // per feature, and one past the last

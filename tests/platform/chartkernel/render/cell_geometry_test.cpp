@@ -208,6 +208,56 @@ TEST(CellGeometry, AnAreasAnchorAskedOnManyThreadsAtOnceIsOnePoint) {
     EXPECT_TRUE(Same(prepared.Anchor(0), expected));
 }
 
+// The shallowest depth area at a point: the same answer whether the area's
+// edges are tested all (its first tests) or by band (from its second on),
+// on one thread or on many at once.
+TEST(CellGeometry, TheShallowestDepthAtAPointIsTheSameHoweverItsAreaIsTested) {
+    CellData cell = NeighbourCell();
+    auto depth = [](double metres) {
+        FeatureAttribute a;
+        a.code = attr::DRVAL1;
+        a.value.kind = AttributeValue::Kind::Real;
+        a.value.real = metres;
+        return a;
+    };
+    cell.features[0].attributes = {depth(5.0)};   // east
+    cell.features[1].attributes = {depth(10.0)};  // west
+    const PreparedCell prepared(cell);
+    ASSERT_GE(prepared.Exact().shapes[0].count, 64u) << "too small an area to be banded: the test shows nothing";
+    struct Probe {
+        double lon, lat;
+        double expected;  // -1 none
+    };
+    const Probe probes[] = {
+        {10.01, 58.012, 5.0},   {9.99, 58.012, 10.0},  {10.019, 58.001, 5.0},
+        {9.981, 58.023, 10.0},  {10.03, 58.012, -1.0}, {10.0, 58.03, -1.0},
+        // Either side of the east area's bump across 10 E, where its edge runs at 10.0008.
+        {10.0009, 58.00302, 5.0},
+        {10.0007, 58.00302, 10.0},
+    };
+    auto answer = [&](const Probe& p) {
+        double d = -1.0;
+        if (!prepared.ShallowestDepthAt(prepared.ToUnits({deg2nrm(p.lon), deg2nrm(p.lat)}), &d)) d = -1.0;
+        return d;
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Probe& p : probes) EXPECT_EQ(answer(p), p.expected) << p.lon << " " << p.lat << " round " << round;
+    const PreparedCell fresh(cell);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int round = 0; round < 20; ++round)
+                for (const Probe& p : probes) {
+                    double d = -1.0;
+                    if (!fresh.ShallowestDepthAt(fresh.ToUnits({deg2nrm(p.lon), deg2nrm(p.lat)}), &d)) d = -1.0;
+                    wrong += d != p.expected;
+                }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
 // A grid of short lines, 20 by 12, and a feature without a position.
 CellData GridCell() {
     CellData cell;
