@@ -101,7 +101,7 @@ SmallFormStatistics SmallFormCacheStatistics();
 //
 // A view whose forms pass the ceiling keeps no more than the floor of them
 // made, and the rest packed: each form as the one block the cell store
-// writes, about half its bytes, which decodes in a quarter of the time a
+// writes, about half its bytes, which decodes in under half the time a
 // reading of the cell takes (no snapping, nothing left out to skip). The
 // packed room follows the packed forms' need the same way, within what
 // the ceiling leaves over the floor: made and packed together stay under
