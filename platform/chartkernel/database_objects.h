@@ -194,7 +194,6 @@ private:
     void holdSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo);
     // Under mu_: room in the made or the packed room, false when there is none to make.
     bool makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>* letGo);
-    bool makePackedRoom(uint64_t bytes);
     void dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::vector<CellDataPtr>* letGo = nullptr);
     void dropSmallForms();  // under mu_
     std::map<GUID, SmallForm> smallForms_;

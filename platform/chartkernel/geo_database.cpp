@@ -478,14 +478,14 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     SmallFormRoom& room = SmallFormRoom::Shared();
     const uint64_t estimate = EncodedBytesEstimate(*form.cell);
     room.Note(estimate, true);
-    if (!makePackedRoom(estimate)) return S_OK;
+    if (!makeRoom(estimate, true, nullptr)) return S_OK;
     lock.unlock();
     form.packed = PackSmallForm(*form.cell);
     form.bytes = form.packed->size;
     form.cell = nullptr;
     lock.lock();
     if (stampOf(id, formScale, everyFeature) != before) return S_OK;
-    if (makePackedRoom(form.bytes)) holdSmallForm(id, std::move(form), &letGo);
+    if (makeRoom(form.bytes, true, nullptr)) holdSmallForm(id, std::move(form), &letGo);
     return S_OK;
 }
 
@@ -525,8 +525,6 @@ bool GeoDatabase::makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>
     }
     return true;
 }
-
-bool GeoDatabase::makePackedRoom(uint64_t bytes) { return makeRoom(bytes, true, nullptr); }
 
 bool GeoDatabase::keepSmallForm(const GUID& id, SmallForm& form, std::vector<CellDataPtr>* letGo) {
     if (auto old = smallForms_.find(id); old != smallForms_.end()) dropSmallForm(old, letGo);

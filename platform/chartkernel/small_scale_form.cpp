@@ -220,11 +220,7 @@ SmallFormRoom& SmallFormRoom::Shared() {
     return *room;
 }
 
-SmallFormRoom::SmallFormRoom(uint64_t floorBytes, uint64_t ceilingBytes)
-    : floor_(floorBytes),
-      ceiling_(std::max(floorBytes, ceilingBytes)),
-      room_(floor_, ceiling_),
-      packed_(0, ceiling_ - floor_) {}
+SmallFormRoom::SmallFormRoom(uint64_t floorBytes, uint64_t ceilingBytes) { SetBounds(floorBytes, ceilingBytes); }
 
 void SmallFormRoom::SetBounds(uint64_t floorBytes, uint64_t ceilingBytes) {
     std::lock_guard<std::mutex> lock(mu_);

@@ -143,9 +143,9 @@ private:
     uint64_t packedRoom() const;
 
     std::mutex mu_;
-    uint64_t floor_, ceiling_;
-    RoomForNeed room_;
-    RoomForNeed packed_;
+    uint64_t floor_ = 0, ceiling_ = 0;
+    RoomForNeed room_{0, 0};
+    RoomForNeed packed_{0, 0};
     uint64_t held_ = 0;        // by every database, made
     uint64_t packedHeld_ = 0;  // and packed
     uint64_t unpacked_ = 0;

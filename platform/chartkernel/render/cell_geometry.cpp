@@ -1106,7 +1106,7 @@ size_t PreparedCell::fixedBytes() const {
                    shaped_.capacity() + indexed_.capacity() * sizeof(uint32_t) + briefs_.capacity() * sizeof(Brief);
     for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
     // The banded edges count in edgeBytes_, as they are made.
-    bytes += depthAreaEdges_.capacity() * sizeof(EdgeBands) + depthAreas_.size();
+    bytes += depthAreaEdges_.capacity() * sizeof(EdgeBands) + depthAreas_.size() + exact_.shapes.size();  // and the states
     for (const auto& r : coverage_) bytes += r.capacity() * sizeof(NPoint);
     return bytes;
 }

@@ -3,9 +3,12 @@
 // decoded from the packed block the database keeps, prepared, its band
 // simplified or taken from those kept by the content's stamp, and the cell
 // let go after the step. US5MD1MC at 1:1 048 576, on one core (skipped
-// without the real cells). The many-cells bench times the steps themselves;
-// this one tells which part of a cell's work a change moved, free of the
-// noise of eight threads.
+// without the real cells). The first time at a band is BM_OverviewCellBandMade
+// (after the decoding and preparation, which cost the same every step); the
+// warm step, the band taken by stamp, is BM_OverviewCellStep. The many-cells
+// bench times the mariner's steps themselves (a fresh process, new scales,
+// the run repeated); this one tells which part of a cell's work a change
+// moved, free of the noise of eight threads.
 
 #include <benchmark/benchmark.h>
 
