@@ -158,10 +158,12 @@ public:
         std::memcpy(&v, &u, 8);
         return v;
     }
-    std::string Str(const char* what) {
+    std::string Str(const char* what) { return std::string(View(what)); }
+    // The text in place, valid while the bytes read are.
+    std::string_view View(const char* what) {
         uint32_t n = 0;
         if (!Count(&n, 1, what)) return {};
-        std::string s(reinterpret_cast<const char*>(p_ + pos_), n);
+        const std::string_view s(reinterpret_cast<const char*>(p_ + pos_), n);
         pos_ += n;
         return s;
     }
@@ -313,6 +315,9 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
     const bool keeps = !sieve || sieve->Keeps(classCode, scamin);
     if (kept) *kept = keeps;
     if (!keeps) f = &ThreadSieveScratch().skipped;
+    // An object decoded into the room of one read before (RecycledCells)
+    // has every field written: its parts come with the cell's masters.
+    f->parts.clear();
     f->guid = guid;
     f->classCode = classCode;
     f->acronym = std::move(acronym);
@@ -355,16 +360,22 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
             a.value.kind = static_cast<AttributeValue::Kind>(k);
             a.value.integer = r.I32("attribute value");
             a.value.real = r.F64("attribute value");
-            // Swapped, not assigned: a scratch's text keeps no room of a longer one.
-            std::string text = r.Str("attribute text");
-            a.value.text.swap(text);
+            // A scratch's text and list take room of their own size: the
+            // scratch may have held longer ones. An object's own take the
+            // room they have (that of an object decoded before, when recycled).
+            const std::string_view text = r.View("attribute text");
             uint32_t m = 0;
-            if (r.Count(&m, 4, "attribute list")) {
-                // Room of its own size: a scratch's list may have held a longer one.
-                std::vector<int32_t> list(m);
-                for (auto& v : list) v = r.I32("attribute list");
-                a.value.list = std::move(list);
+            const bool listed = r.Count(&m, 4, "attribute list");
+            if (sieve) {
+                std::string own(text);
+                a.value.text.swap(own);
+                if (listed) a.value.list = std::vector<int32_t>(m);
+            } else {
+                a.value.text.assign(text);
+                if (listed) a.value.list.resize(m);
             }
+            if (!listed) a.value.list.clear();
+            for (auto& v : a.value.list) v = r.I32("attribute list");
         }
     }
     // Parts must account for exactly the points they share out.
@@ -490,8 +501,20 @@ namespace {
 // starting a thread costs far less than summing such a payload.
 constexpr uint64_t kChecksumBesideDecodingBytes = 256 * 1024;
 
-// The payload after a sound header: the cell, or why it cannot be read.
-HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t version, CellData* out,
+// A cell to decode into again: its objects keep their room (their vectors'
+// capacity), everything else starts anew.
+void ResetKeepingRoom(CellData& cell, bool sieved) {
+    cell.info = DataSetInfo{};
+    cell.updateFlags.clear();
+    cell.earlierUpdate.clear();
+    cell.updates.clear();
+    // A sieved decoding places the objects it keeps one after the other.
+    if (sieved) cell.features.clear();
+}
+
+// The payload after a sound header decoded into `cell` (a fresh one, or one
+// whose room is taken again), or why it cannot be read.
+HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t version, CellData& cell,
                       std::string* error, const FeatureSieve* sieve) {
     // However the reading ends, the scratch of a sieved one is trimmed after it.
     struct TrimmedAfter {
@@ -501,7 +524,7 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
         }
     } trimmed{sieve != nullptr};
     Reader r(payload, static_cast<size_t>(payloadSize));
-    CellData cell;
+    ResetKeepingRoom(cell, sieve != nullptr);
     DecodeInfo(r, &cell.info);
     uint32_t n = 0;
     if (r.Count(&n, 4, "coverage count")) {
@@ -591,16 +614,13 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
         *error = "stored cell has trailing bytes";
         return KERNEL_E_CORRUPT;
     }
-    *out = std::move(cell);
     return S_OK;
 }
 
-}  // namespace
-
-HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error, const FeatureSieve* sieve) {
-    std::string dummy;
-    if (!error) error = &dummy;
-    if (!data || !out) return E_POINTER;
+// A stored cell checked and decoded into `cell`; on a failure `cell` holds
+// no cell worth reading.
+HRESULT DecodeCheckedCell(const uint8_t* data, size_t size, CellData& cell, std::string* error,
+                          const FeatureSieve* sieve) {
     if (size < kCellStoreHeaderSize) {
         *error = "stored cell shorter than its header";
         return KERNEL_E_CORRUPT;
@@ -638,26 +658,41 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
             *error = kMismatch;
             return KERNEL_E_CORRUPT;
         }
-        return DecodePayload(payload, payloadSize, version, out, error, sieve);
+        return DecodePayload(payload, payloadSize, version, cell, error, sieve);
     }
     // A large cell's checksum is worked out on another core while it is
     // decoded (the decoding checks every count and length it reads, so a
     // damaged payload cannot mislead it); a mismatch refuses the cell
     // whatever the decoding made of it.
     BesideResult<uint32_t> sum = Beside(true, checksum);
-    CellData cell;
     std::string why;
-    const HRESULT hr = DecodePayload(payload, payloadSize, version, &cell, &why, sieve);
+    const HRESULT hr = DecodePayload(payload, payloadSize, version, cell, &why, sieve);
     if (sum.get() != crc) {
         *error = kMismatch;
         return KERNEL_E_CORRUPT;
     }
-    if (FAILED(hr)) {
-        *error = why;
-        return hr;
-    }
-    *out = std::move(cell);
-    return S_OK;
+    if (FAILED(hr)) *error = why;
+    return hr;
+}
+
+}  // namespace
+
+HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error, const FeatureSieve* sieve) {
+    std::string dummy;
+    if (!error) error = &dummy;
+    if (!data || !out) return E_POINTER;
+    // *out is left as it was unless the whole cell decodes.
+    CellData cell;
+    const HRESULT hr = DecodeCheckedCell(data, size, cell, error, sieve);
+    if (SUCCEEDED(hr)) *out = std::move(cell);
+    return hr;
+}
+
+HRESULT DecodeCellInto(const uint8_t* data, size_t size, CellData* room, std::string* error) {
+    std::string dummy;
+    if (!error) error = &dummy;
+    if (!data || !room) return E_POINTER;
+    return DecodeCheckedCell(data, size, *room, error, nullptr);
 }
 
 namespace {

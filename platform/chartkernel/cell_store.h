@@ -48,6 +48,10 @@ public:
 // With a sieve, the objects it keeps in their order, and no updates.
 HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string* error,
                    const FeatureSieve* sieve = nullptr);
+// The same into `room`, a cell decoded before: its objects' vectors keep
+// their room and every field is written anew, so that a cell decoded again
+// and again allocates little. On a failure *room holds no cell worth reading.
+HRESULT DecodeCellInto(const uint8_t* data, size_t size, CellData* room, std::string* error);
 
 // Writes through a temporary file and renames, so a crash leaves the old file.
 HRESULT WriteCellFile(const std::string& path, const CellData& cell, std::string* error);

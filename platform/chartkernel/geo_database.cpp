@@ -18,6 +18,7 @@
 #include "platform/chartkernel/geometry_tests.h"
 #include "platform/chartkernel/kernel_factory.h"
 #include "platform/chartkernel/s57_cell_reader.h"
+#include "platform/chartkernel/recycled_cells.h"
 #include "platform/chartkernel/small_scale_form.h"
 #include "platform/chartkernel/tide_calculators.h"
 
@@ -425,11 +426,12 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
             }
             if (it != entries_.end()) before = stampOf(id, formScale, everyFeature);
         }
-        // A packed form decodes after the lock: the other readers of the pass go on meanwhile.
+        // A packed form decodes after the lock: the other readers of the pass
+        // go on meanwhile. Into a cell's room let go after an earlier drawing.
         if (packed) {
             std::string why;
             CellDataPtr cell;
-            if (SUCCEEDED(DecodeStoredCell(packed->data.get(), packed->size, cellName, &cell, &why))) {
+            if (SUCCEEDED(RecycledCells::Shared().Decode(packed->data.get(), packed->size, cellName, &cell, &why))) {
                 *out = std::move(cell);
                 if (stamp) *stamp = packedStamp;
                 SmallFormRoom::Shared().NoteUnpacked();

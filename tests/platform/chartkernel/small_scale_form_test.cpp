@@ -12,6 +12,7 @@
 #include "platform/chartkernel/drawing_cells.h"
 #include "platform/chartkernel/manual_updates.h"
 #include "platform/chartkernel/s57_cell_reader.h"
+#include "platform/chartkernel/recycled_cells.h"
 #include "platform/chartkernel/small_scale_form.h"
 #include "support/real_enc.h"
 #include "support/temp_dir.h"
@@ -539,6 +540,7 @@ TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
     EXPECT_LE(SmallFormCacheStatistics().bytes, SmallFormRoom::kFloor);
     const auto first = Drawn(1000000 / 1.25);
     ASSERT_EQ(first.size(), drawing.size());
+    const uint64_t recycled = RecycledCells::Shared().Stats().decoded;
     const auto next = Drawn(1000000 / 1.5625);
     ASSERT_EQ(next.size(), first.size());
     int readAgain = 0;
@@ -579,6 +581,7 @@ TEST_F(SmallFormQuery, AnOverviewPastTheFormsCeilingDrawsFromPackedFormsAsMade) 
     EXPECT_LE(kept.bytes, kept.room);
     EXPECT_LE(kept.room, ceiling);
 
+    const uint64_t recycled = RecycledCells::Shared().Stats().decoded;
     const auto next = Drawn(1000000 / 1.5625);
     ASSERT_EQ(next.size(), first.size());
     int same = 0;
@@ -589,6 +592,7 @@ TEST_F(SmallFormQuery, AnOverviewPastTheFormsCeilingDrawsFromPackedFormsAsMade) 
     const uint64_t unpacked = SmallFormCacheStatistics().unpacked - kept.unpacked;
     EXPECT_GE(unpacked, kCells - 2u);
     EXPECT_EQ(same + unpacked, first.size()) << "every cell from a form kept, none read again";
+    EXPECT_EQ(RecycledCells::Shared().Stats().decoded - recycled, unpacked) << "decoded into cells' room let go";
 
     db_ = nullptr;
     import_ = nullptr;
@@ -618,7 +622,9 @@ TEST(SmallFormRoom, AViewPastTheCeilingKeepsTheFloorMadeAndTheRestPacked) {
         room.BeginPass();
         EXPECT_TRUE(room.Fits(c.madeRoom)) << c.view;
         EXPECT_FALSE(room.Fits(c.madeRoom + 1)) << c.view;
-        if (c.packedRoom) EXPECT_TRUE(room.Fits(c.packedRoom, true)) << c.view;
+        if (c.packedRoom) {
+            EXPECT_TRUE(room.Fits(c.packedRoom, true)) << c.view;
+        }
         EXPECT_FALSE(room.Fits(c.packedRoom + 1, true)) << c.view;
         EXPECT_EQ(room.Statistics().room, c.madeRoom + c.packedRoom) << c.view;
         EXPECT_LE(room.Statistics().room, 64 * kMiB) << c.view;
