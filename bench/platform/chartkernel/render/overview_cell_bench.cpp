@@ -2,8 +2,11 @@
 // their forms' room keeps made (2 000 harbour cells): its small form
 // decoded from the packed block the database keeps, prepared, its band
 // simplified or taken from those kept by the content's stamp, and the cell
-// let go after the step. US5MD1MC at 1:1 048 576, on one core (skipped
-// without the real cells). The first time at a band is BM_OverviewCellBandMade
+// let go after the step (into the room of the cell let go before, as the
+// database decodes a packed form). US5MD1MC at 1:1 048 576, on one core
+// (skipped without the real cells). BM_OverviewCellRead is what a step
+// pays instead for a cell whose form is not kept: the whole cell's stored
+// block decoded for its form alone. The first time at a band is BM_OverviewCellBandMade
 // (after the decoding and preparation, which cost the same every step); the
 // warm step, the band taken by stamp, is BM_OverviewCellStep. The many-cells
 // bench times the mariner's steps themselves (a fresh process, new scales,
@@ -16,6 +19,7 @@
 
 #include "bench/support/machine.h"
 #include "platform/chartkernel/cell_store.h"
+#include "platform/chartkernel/recycled_cells.h"
 #include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/s57_cell_reader.h"
 #include "platform/chartkernel/small_scale_form.h"
@@ -33,6 +37,7 @@ const double kPixelsPerRadian = 6378137.0 / kDisplayScale / 0.000264;
 struct OverviewCell {
     CellDataPtr form;
     std::shared_ptr<const EncodedCell> packed;
+    std::vector<uint8_t> stored;  // the whole cell, as the database keeps it
     std::string missing;
     OverviewCell() {
         const auto path = testsupport::RealEncCell("US5MD1MC");
@@ -46,6 +51,7 @@ struct OverviewCell {
             missing = error;
             return;
         }
+        stored = EncodeCell(cell);
         form = SmallScaleFormOf(cell, kFormScale);
         packed = PackSmallForm(*form);
         size_t points = 0;
@@ -56,7 +62,7 @@ struct OverviewCell {
     CellDataPtr Decoded() const {
         CellDataPtr cell;
         std::string error;
-        DecodeStoredCell(packed->data.get(), packed->size, "US5MD1MC", &cell, &error);
+        RecycledCells::Shared().Decode(packed->data.get(), packed->size, "US5MD1MC", &cell, &error);
         return cell;
     }
 };
@@ -75,6 +81,19 @@ void BM_OverviewCellDecode(benchmark::State& state) {
     benchsupport::AddMachineCounters(state);
 }
 BENCHMARK(BM_OverviewCellDecode)->Unit(benchmark::kMicrosecond);
+
+void BM_OverviewCellRead(benchmark::State& state) {
+    SKIP_WITHOUT_CELL(state);
+    for (auto _ : state) {
+        const SmallFormSieve sieve(kFormScale, false);
+        CellDataPtr cell;
+        std::string error;
+        DecodeStoredCell(Cell().stored.data(), Cell().stored.size(), "US5MD1MC", &cell, &error, &sieve);
+        benchmark::DoNotOptimize(cell);
+    }
+    benchsupport::AddMachineCounters(state);
+}
+BENCHMARK(BM_OverviewCellRead)->Unit(benchmark::kMicrosecond);
 
 void BM_OverviewCellPrepare(benchmark::State& state) {
     SKIP_WITHOUT_CELL(state);
