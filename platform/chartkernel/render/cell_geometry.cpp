@@ -268,17 +268,20 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
         for (const NPoint& p : r) bounds_.add(p);
         coverage_.push_back(std::move(r));
     }
-    buildIndex();
+    indexed_.reserve(boxes_.size());
+    for (uint32_t i = 0; i < boxes_.size(); ++i)
+        if (!boxes_[i].empty()) {
+            indexed_.push_back(i);
+            indexedBox_.add(boxes_[i]);
+        }
     buildTexts();
     buildDepthAreaEdges();
-    // Isolated dangers look up the water around them at every pass.
     for (uint32_t i = 0; i < c.features.size(); ++i) {
         const uint16_t code = c.features[i].classCode;
-        double depth;
-        if ((code == objclass::OBSTRN || code == objclass::UWTROC || code == objclass::WRECKS) &&
-            ShallowestDepthAt(Anchor(i), &depth))
-            dangerDepths_.emplace_back(i, depth);
+        if (code == objclass::OBSTRN || code == objclass::UWTROC || code == objclass::WRECKS) dangers_.push_back(i);
     }
+    dangerState_ = std::make_unique<std::atomic<uint8_t>[]>(dangers_.size());
+    dangerDepths_ = std::make_unique<double[]>(dangers_.size());
     fixedBytes_ = fixedBytes();
 }
 
@@ -298,11 +301,25 @@ NPoint PreparedCell::Anchor(uint32_t feature) const {
 }
 
 bool PreparedCell::DepthAround(uint32_t feature, double* depth) const {
-    auto it = std::lower_bound(dangerDepths_.begin(), dangerDepths_.end(), feature,
-                               [](const auto& e, uint32_t f) { return e.first < f; });
-    if (it == dangerDepths_.end() || it->first != feature) return false;
-    *depth = it->second;
-    return true;
+    const auto it = std::lower_bound(dangers_.begin(), dangers_.end(), feature);
+    if (it == dangers_.end() || *it != feature) return false;
+    const size_t at = static_cast<size_t>(it - dangers_.begin());
+    const uint8_t state = dangerState_[at].load(std::memory_order_acquire);
+    if (state == kDepthNone) return false;
+    if (state == kDepthFound) {
+        *depth = dangerDepths_[at];
+        return true;
+    }
+    // Threads asking at once each find the same depth; the first to claim the slot keeps it.
+    double found = 0;
+    const bool known = ShallowestDepthAt(Anchor(feature), &found);
+    uint8_t unclaimed = 0;
+    if (dangerState_[at].compare_exchange_strong(unclaimed, kDepthClaimed, std::memory_order_acq_rel)) {
+        dangerDepths_[at] = found;
+        dangerState_[at].store(known ? kDepthFound : kDepthNone, std::memory_order_release);
+    }
+    if (known) *depth = found;
+    return known;
 }
 
 void PreparedCell::buildTexts() {
@@ -342,7 +359,7 @@ void PreparedCell::buildTexts() {
 
 // A packed R-tree: features sorted into vertical slices by their centres,
 // each slice by height, then grouped by 16 level by level.
-void PreparedCell::buildIndex() {
+void PreparedCell::buildIndex() const {
     // Sorted by the boxes' centres along x, then in slices along y, each
     // feature with its centre beside it rather than looked up in the boxes
     // at every comparison.
@@ -388,18 +405,16 @@ void PreparedCell::buildIndex() {
         }
         level.swap(up);
     }
-    const NBox& all = nodes_.back().box;
-    for (uint32_t i = 0; i < boxes_.size(); ++i)
-        if (boxes_[i].meets(all)) indexed_.push_back(i);
 }
 
 void PreparedCell::Query(const NBox& box, std::vector<uint32_t>* out) const {
-    if (nodes_.empty() || !out) return;
-    const NBox& all = nodes_.back().box;
+    if (indexed_.empty() || !out) return;
+    const NBox& all = indexedBox_;
     if (box.x0 <= all.x0 && box.y0 <= all.y0 && box.x1 >= all.x1 && box.y1 >= all.y1) {
         out->insert(out->end(), indexed_.begin(), indexed_.end());
         return;
     }
+    std::call_once(indexBuilt_, [this] { buildIndex(); });
     const size_t before = out->size();
     // Depth of a packed tree of 16 per node stays small: a fixed stack.
     uint32_t stack[64];
@@ -1099,15 +1114,19 @@ size_t PreparedCell::Bytes() const {
 
 size_t PreparedCell::fixedBytes() const {
     size_t bytes = sizeof(*this) + GeometryBytes(exact_) + boxes_.capacity() * sizeof(NBox) +
-                   anchors_.capacity() * sizeof(NPoint) + nodes_.capacity() * sizeof(Node) +
-                   order_.capacity() * sizeof(uint32_t) + depthValues_.capacity() * sizeof(double) +
+                   anchors_.capacity() * sizeof(NPoint) + depthValues_.capacity() * sizeof(double) +
                    depthAreas_.capacity() * sizeof(DepthArea) + texts_.capacity() * sizeof(Text) +
-                   dangerDepths_.capacity() * sizeof(dangerDepths_[0]) + textStart_.capacity() * sizeof(uint32_t) +
+                   dangers_.capacity() * (sizeof(uint32_t) + sizeof(double) + 1) +
+                   textStart_.capacity() * sizeof(uint32_t) +
                    shaped_.capacity() + indexed_.capacity() * sizeof(uint32_t) + briefs_.capacity() * sizeof(Brief);
     for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
     // The banded edges count in edgeBytes_, as they are made.
     bytes += depthAreaEdges_.capacity() * sizeof(EdgeBands) + depthAreas_.size() + exact_.shapes.size();  // and the states
     for (const auto& r : coverage_) bytes += r.capacity() * sizeof(NPoint);
+    // The tree, counted whether or not a query made it yet: its features and
+    // a node for every sixteen of them, and for every sixteen nodes above.
+    const size_t leaves = (indexed_.size() + kNodeSize - 1) / kNodeSize;
+    bytes += indexed_.size() * sizeof(uint32_t) + (leaves + leaves / (kNodeSize - 1) + 1) * sizeof(Node);
     return bytes;
 }
 

@@ -183,7 +183,9 @@ private:
     // The bytes of all but the bands, which do not change once made (a
     // pass's sweep of the kept forms asks every form's bytes).
     size_t fixedBytes() const;
-    void buildIndex();
+    // The tree, when a box first holds less than every feature (a cell on
+    // the scene's edge): one wholly on the scene, as at an overview, needs none.
+    void buildIndex() const;
     void buildTexts();
     void buildDepthAreaEdges();
     void bandDepthAreaEdges(size_t area) const;  // by the thread that claimed it
@@ -216,14 +218,21 @@ private:
     static constexpr uint8_t kEdgesNotAsked = 0, kEdgesAskedOnce = 1, kEdgesBanding = 2, kEdgesBanded = 3;
     std::unique_ptr<std::atomic<uint8_t>[]> edgeState_;
     mutable std::atomic<size_t> edgeBytes_{0};  // of the edges banded since the form was made
-    std::vector<std::pair<uint32_t, double>> dangerDepths_;  // by feature
+    // The isolated dangers (features, ascending) and the depth around each,
+    // found when first asked for (most of an overview's are not drawn).
+    static constexpr uint8_t kDepthClaimed = 1, kDepthFound = 2, kDepthNone = 3;
+    std::vector<uint32_t> dangers_;
+    std::unique_ptr<std::atomic<uint8_t>[]> dangerState_;
+    std::unique_ptr<double[]> dangerDepths_;
     std::vector<Text> texts_;
     std::vector<uint32_t> textStart_;  // per feature, and one past the last
-    std::vector<Node> nodes_;          // packed R-tree, root last
-    std::vector<uint32_t> order_;
-    // The features in the tree, ascending: the answer to a box that holds
-    // the root's (a cell wholly on the scene, as at an overview).
+    mutable std::once_flag indexBuilt_;
+    mutable std::vector<Node> nodes_;  // packed R-tree, root last
+    mutable std::vector<uint32_t> order_;
+    // The features with a box, ascending, and the box of them all: the
+    // answer to a box that holds it.
     std::vector<uint32_t> indexed_;
+    NBox indexedBox_;
     LargeVector<Brief> briefs_;
 
     static constexpr int kBands = 24;

@@ -258,6 +258,57 @@ TEST(CellGeometry, TheShallowestDepthAtAPointIsTheSameHoweverItsAreaIsTested) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// An isolated danger's depth around is that of the shallowest area it lies
+// in, found once whichever of the threads asking at once finds it first; a
+// danger in no area and a feature that is no danger have none.
+TEST(CellGeometry, ADangersDepthAroundIsTheAreasItLiesInAskedOnManyThreadsAtOnce) {
+    CellData cell = NeighbourCell();
+    auto depth = [](double metres) {
+        FeatureAttribute a;
+        a.code = attr::DRVAL1;
+        a.value.kind = AttributeValue::Kind::Real;
+        a.value.real = metres;
+        return a;
+    };
+    cell.features[0].attributes = {depth(5.0)};   // east
+    cell.features[1].attributes = {depth(10.0)};  // west
+    const struct {
+        uint16_t classCode;
+        double lon, lat;
+        double expected;  // -1 none
+    } cases[] = {
+        {objclass::WRECKS, 10.01, 58.012, 5.0},  {objclass::UWTROC, 9.99, 58.012, 10.0},
+        {objclass::OBSTRN, 10.03, 58.012, -1.0}, {objclass::BOYLAT, 10.01, 58.012, -1.0},
+    };
+    const uint32_t first = static_cast<uint32_t>(cell.features.size());
+    for (const auto& c : cases) {
+        Feature f = Shape(GeometryKind::Point, {{deg2nrm(c.lon), deg2nrm(c.lat)}});
+        f.classCode = c.classCode;
+        f.partSizes.clear();
+        cell.features.push_back(f);
+    }
+    const PreparedCell prepared(cell);
+    std::vector<std::vector<double>> got(8, std::vector<double>(std::size(cases)));
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < got.size(); ++t)
+        threads.emplace_back([&, t] {
+            while (!go) std::this_thread::yield();
+            for (size_t k = 0; k < std::size(cases); ++k) {
+                double d = -1.0;
+                if (!prepared.DepthAround(first + static_cast<uint32_t>(k), &d)) d = -1.0;
+                got[t][k] = d;
+            }
+        });
+    go = true;
+    for (auto& t : threads) t.join();
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        for (const auto& answers : got) EXPECT_EQ(answers[k], cases[k].expected) << k;
+        double d = -1.0;
+        EXPECT_EQ(prepared.DepthAround(first + static_cast<uint32_t>(k), &d), cases[k].expected >= 0) << k;
+    }
+}
+
 // A grid of short lines, 20 by 12, and a feature without a position.
 CellData GridCell() {
     CellData cell;
