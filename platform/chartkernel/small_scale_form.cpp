@@ -60,16 +60,20 @@ bool SnapPart(const GeoPoint* in, uint32_t n, bool area, uint32_t step, std::vec
     auto snap = [step](int32_t v) { return static_cast<int32_t>((static_cast<uint32_t>(v) + step / 2) & ~(step - 1)); };
     if (n == 0) return false;
     // Each point is written at the next place, which it keeps only where it
-    // differs from the last: whether it does is chance, and a branch on it
-    // cost more than the snapping.
+    // differs from the one before (the last kept or its like): whether it
+    // does is chance, and a branch on it cost more than the snapping. The
+    // one before is compared as snapped, not read back from where it went.
     out.resize(start + n);
     GeoPoint* o = out.data() + start;
-    o[0] = GeoPoint{snap(in[0].lon), snap(in[0].lat)};
+    int32_t lon = snap(in[0].lon), lat = snap(in[0].lat);
+    o[0] = GeoPoint{lon, lat};
     size_t m = 1;
     for (uint32_t k = 1; k < n; ++k) {
-        const GeoPoint p{snap(in[k].lon), snap(in[k].lat)};
-        o[m] = p;
-        m += static_cast<size_t>((p.lon != o[m - 1].lon) | (p.lat != o[m - 1].lat));
+        const int32_t x = snap(in[k].lon), y = snap(in[k].lat);
+        o[m] = GeoPoint{x, y};
+        m += static_cast<size_t>((x != lon) | (y != lat));
+        lon = x;
+        lat = y;
     }
     out.resize(start + m);
     // A ring keeps its closing point: three corners and the closing one.
