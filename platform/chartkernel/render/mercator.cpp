@@ -28,7 +28,12 @@ int32_t lonDiff(int32_t a, int32_t b) {
 
 }  // namespace
 
-double IsometricLatitude(double phi) { return std::asinh(std::tan(phi)) - kE * std::atanh(kE * std::sin(phi)); }
+// asinh(tan phi) is atanh(sin phi): one sine serves both terms, and the
+// tangent and the square root go (a cell's preparation works out thousands).
+double IsometricLatitude(double phi) {
+    const double s = std::sin(phi);
+    return std::atanh(s) - kE * std::atanh(kE * s);
+}
 
 double LatitudeFromIsometric(double psi) {
     double phi = std::atan(std::sinh(psi));
