@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -176,14 +177,29 @@ void paintSector(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
     p.setPen(leg);
     p.drawLine(c, onCircle(c, r * 1.25, a1));
     p.drawLine(c, onCircle(c, r * 1.25, a2));
-    QPolygonF arc;
+    // The arc as the band it covers, outlined in black: filled as a
+    // polygon, not stroked (the stroker's joins cost more than the fill).
     const int steps = std::max(4, static_cast<int>((a2 - a1) / 3.0));
-    for (int i = 0; i <= steps; ++i) arc << onCircle(c, r, a1 + (a2 - a1) * i / steps);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ChartColour(scheme, Colour::CHBLK), item.width + 2.0, Qt::SolidLine, Qt::FlatCap));
-    p.drawPolyline(arc);
-    p.setPen(QPen(ChartColour(scheme, item.colour), item.width, Qt::SolidLine, Qt::FlatCap));
-    p.drawPolyline(arc);
+    std::array<double, 2 * 121> sines;  // sine and cosine of each step's bearing
+    const int n = std::min(steps, 120);
+    for (int i = 0; i <= n; ++i) {
+        const double a = (a1 + (a2 - a1) * i / n) * std::numbers::pi / 180.0;
+        sines[2 * i] = std::sin(a);
+        sines[2 * i + 1] = std::cos(a);
+    }
+    auto band = [&](double width) {
+        QPolygonF ring;
+        ring.reserve(2 * (n + 1));
+        const double outer = r + width / 2, inner = r - width / 2;
+        for (int i = 0; i <= n; ++i) ring << QPointF(c.x() + outer * sines[2 * i], c.y() - outer * sines[2 * i + 1]);
+        for (int i = n; i >= 0; --i) ring << QPointF(c.x() + inner * sines[2 * i], c.y() - inner * sines[2 * i + 1]);
+        return ring;
+    };
+    p.setPen(Qt::NoPen);
+    p.setBrush(ChartColour(scheme, Colour::CHBLK));
+    p.drawPolygon(band(item.width + 2.0));
+    p.setBrush(ChartColour(scheme, item.colour));
+    p.drawPolygon(band(item.width));
 }
 
 void paintIsolatedDanger(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
