@@ -1643,8 +1643,15 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
     // pan's strips go over these alone, not over every cell of an overview.
     const bool split = strips > 1 || (strips <= 0 && area >= kSplitPixels);
     const LayerItems meeting = layerItems(bounds, split);
-    if (strips <= 0)
-        strips = area >= kSplitPixels || meeting.size >= kSplitItems ? PaintWorkers::Shared().Helpers() + 1 : 1;
+    // The labels are placed beside the strips, from the start on a thread
+    // of their own: an overview with every object shown has a hundred
+    // thousand to place, as long as a strip takes to paint.
+    const QRectF labelScene = scene_.isEmpty() ? QRectF(layer.rect()) : scene_;
+    const bool placing = !placed_ || placedFor_ != labelScene;
+    if (strips <= 0) {
+        const int threads = PaintWorkers::Shared().Helpers() + 1;
+        strips = area >= kSplitPixels || meeting.size >= kSplitItems ? std::max(1, threads - (placing ? 1 : 0)) : 1;
+    }
     strips = std::clamp(strips, 1, std::max(1, bounds.height() / kStripRows));
     if (strips == 1) {
         std::vector<uint8_t> painted(items_.size(), 0);
@@ -1673,6 +1680,7 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
         const QImage::Format format = layer.format();
         std::vector<std::vector<uint8_t>> marks(static_cast<size_t>(strips), std::vector<uint8_t>(items_.size(), 0));
         std::vector<std::function<void()>> jobs;
+        if (placing) jobs.push_back([this, labelScene] { PlaceLabels(labelScene); });
         const std::vector<int> cuts = balancedCuts(bounds, strips, meeting);
         std::vector<QRect> stripRows;
         for (int s = 0; s < strips; ++s) {
@@ -1699,11 +1707,8 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
                 paintLayerPart(painter, &strip, meeting, scheme, region, patternOrigin, &marks[static_cast<size_t>(s)]);
             });
         }
-        // The labels go over the scene after the layer: they are placed
-        // meanwhile, by the first thread done with its strip (the strips
-        // pass texts over, and placement changes only the texts).
-        const QRectF labelScene = scene_.isEmpty() ? QRectF(layer.rect()) : scene_;
-        if (!placed_ || placedFor_ != labelScene) jobs.push_back([this, labelScene] { PlaceLabels(labelScene); });
+        // The labels go over the scene after the layer (the strips pass
+        // texts over, and placement changes only the texts).
         PaintWorkers::Shared().Run(jobs);
         return MarkedInAny(marks, items_.size());
     }
