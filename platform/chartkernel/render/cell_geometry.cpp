@@ -243,11 +243,12 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
             if (f.Number(attr::DRVAL2, &v)) depthValues_.push_back(v);
         }
     }
-    // The anchors of points and lines now; an area's (its widest span on a
-    // few heights, the longest work of all) when first asked for.
+    // The anchors of points now; a line's (halfway along it) and an area's
+    // (its widest span on a few heights) when first asked for: most of an
+    // overview's lines and areas carry neither symbol nor text.
     anchorState_ = std::make_unique<std::atomic<uint8_t>[]>(c.features.size());
     for (size_t i = 0; i < c.features.size(); ++i) {
-        if (c.features[i].kind == GeometryKind::Area) continue;
+        if (c.features[i].kind == GeometryKind::Area || c.features[i].kind == GeometryKind::Line) continue;
         const NShape& s = exact_.shapes[i];
         anchors_[i] = AnchorOfShape(c.features[i].kind, exact_.points.data() + s.first,
                                     exact_.parts.data() + s.firstPart, s.partCount, boxes_[i]);
@@ -287,10 +288,10 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
 
 NPoint PreparedCell::Anchor(uint32_t feature) const {
     if (anchorState_[feature].load(std::memory_order_acquire) == kAnchorMade) return anchors_[feature];
-    // An area's, from the prepared form alone. Threads asking at once each
-    // find the same point; the first to claim the slot keeps it.
+    // A line's or an area's, from the prepared form alone. Threads asking at
+    // once each find the same point; the first to claim the slot keeps it.
     const NShape& s = exact_.shapes[feature];
-    const NPoint anchor = AnchorOfShape(GeometryKind::Area, exact_.points.data() + s.first,
+    const NPoint anchor = AnchorOfShape(cell_->features[feature].kind, exact_.points.data() + s.first,
                                         exact_.parts.data() + s.firstPart, s.partCount, boxes_[feature]);
     uint8_t unclaimed = 0;
     if (anchorState_[feature].compare_exchange_strong(unclaimed, kAnchorClaimed, std::memory_order_acq_rel)) {

@@ -126,8 +126,8 @@ public:
     const Brief& BriefOf(uint32_t feature) const { return briefs_[feature]; }
     // Where a feature's symbol and text go: the point of a point feature, a
     // point inside an area (on its widest span at mid height), the middle
-    // point of a line. An area's is found when first asked for (most areas
-    // of an overview show neither), once for every thread.
+    // point of a line. A line's and an area's are found when first asked
+    // for (most of an overview's show neither), once for every thread.
     NPoint Anchor(uint32_t feature) const;
 
     // The data coverage rings (outer rings of M_COVR with CATCOV 1) and their bounds.

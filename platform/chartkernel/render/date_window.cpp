@@ -60,8 +60,13 @@ const std::string* TextOf(const Feature& f, uint16_t code) {
 }  // namespace
 
 bool HasDateAttributes(const Feature& f) {
-    for (uint16_t code : {attr::DATEND, attr::DATSTA, attr::PEREND, attr::PERSTA})
-        if (f.Find(code)) return true;
+    // One pass over the attributes (ordered by code) up to the last of the four.
+    static_assert(attr::DATEND < attr::PERSTA && attr::DATSTA < attr::PERSTA && attr::PEREND < attr::PERSTA);
+    for (const FeatureAttribute& a : f.attributes) {
+        if (a.code > attr::PERSTA) break;
+        if (a.code == attr::DATEND || a.code == attr::DATSTA || a.code == attr::PEREND || a.code == attr::PERSTA)
+            return true;
+    }
     return false;
 }
 
