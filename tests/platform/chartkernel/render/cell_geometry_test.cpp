@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -185,9 +186,15 @@ TEST(CellGeometry, TheSameContentReadAgainTakesTheBandItsLastFormMade) {
 
 // An area's anchor is found when first asked for: threads asking at once
 // all get the point inside it on its widest span, the same one again later.
-TEST(CellGeometry, AnAreasAnchorAskedOnManyThreadsAtOnceIsOnePoint) {
-    const CellData cell = NeighbourCell();
+TEST(CellGeometry, AnAreasAndALinesAnchorAskedOnManyThreadsAtOnceIsOnePoint) {
+    CellData cell = NeighbourCell();
+    // A line along 58 N: its anchor is halfway along it.
+    cell.features.push_back(Shape(GeometryKind::Line, {{deg2nrm(10.0), deg2nrm(58.0)},
+                                                       {deg2nrm(10.004), deg2nrm(58.0)},
+                                                       {deg2nrm(10.02), deg2nrm(58.0)}}));
+    const uint32_t line = static_cast<uint32_t>(cell.features.size() - 1);
     const PreparedCell prepared(cell);
+    const NPoint halfway = prepared.ToUnits({deg2nrm(10.01), deg2nrm(58.0)});
     const NShape& s = prepared.Exact().shapes[0];
     const NPoint expected = AnchorOfShape(GeometryKind::Area, prepared.Exact().points.data() + s.first,
                                           prepared.Exact().parts.data() + s.firstPart, s.partCount,
@@ -195,17 +202,25 @@ TEST(CellGeometry, AnAreasAnchorAskedOnManyThreadsAtOnceIsOnePoint) {
     ASSERT_TRUE(RingsHold(prepared.Exact().points.data() + s.first, prepared.Exact().parts.data() + s.firstPart,
                           s.partCount, expected));
     std::atomic<bool> go{false};
-    std::vector<NPoint> got(8);
+    std::vector<NPoint> got(8), gotLine(8);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < got.size(); ++t)
         threads.emplace_back([&, t] {
             while (!go) std::this_thread::yield();
+            if (t % 2) gotLine[t] = prepared.Anchor(line);
             got[t] = prepared.Anchor(0);
+            if (t % 2 == 0) gotLine[t] = prepared.Anchor(line);
         });
     go = true;
     for (auto& t : threads) t.join();
     for (const NPoint& p : got) EXPECT_TRUE(Same(p, expected));
     EXPECT_TRUE(Same(prepared.Anchor(0), expected));
+    // Within a unit of the cell's (10.01 E is no whole number of them).
+    const double unit = 2 * std::numbers::pi / 4294967296.0;
+    for (const NPoint& p : gotLine) {
+        EXPECT_NEAR(p.x, halfway.x, unit);
+        EXPECT_NEAR(p.y, halfway.y, unit);
+    }
 }
 
 // The shallowest depth area at a point: the same answer whether the area's
