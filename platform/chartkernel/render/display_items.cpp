@@ -1643,14 +1643,19 @@ size_t DisplayItems::PaintChartLayer(QImage& layer, ColourScheme scheme, const Q
     // pan's strips go over these alone, not over every cell of an overview.
     const bool split = strips > 1 || (strips <= 0 && area >= kSplitPixels);
     const LayerItems meeting = layerItems(bounds, split);
-    // The labels are placed beside the strips, from the start on a thread
-    // of their own: an overview with every object shown has a hundred
-    // thousand to place, as long as a strip takes to paint.
+    // The labels are placed beside the strips, from the start. Many labels
+    // take a thread of their own: an overview with every object shown has
+    // a hundred thousand, as long to place as a strip takes to paint (about
+    // a microsecond each), and a thread given to them pays once they take a
+    // seventh of a strip's time. Few go first, and their thread takes a
+    // strip after them.
+    constexpr size_t kLabelsForAThread = 10000;
     const QRectF labelScene = scene_.isEmpty() ? QRectF(layer.rect()) : scene_;
     const bool placing = !placed_ || placedFor_ != labelScene;
     if (strips <= 0) {
         const int threads = PaintWorkers::Shared().Helpers() + 1;
-        strips = area >= kSplitPixels || meeting.size >= kSplitItems ? std::max(1, threads - (placing ? 1 : 0)) : 1;
+        const bool ownThread = placing && texts_.size() >= kLabelsForAThread;
+        strips = area >= kSplitPixels || meeting.size >= kSplitItems ? std::max(1, threads - (ownThread ? 1 : 0)) : 1;
     }
     strips = std::clamp(strips, 1, std::max(1, bounds.height() / kStripRows));
     if (strips == 1) {
