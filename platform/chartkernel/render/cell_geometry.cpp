@@ -653,16 +653,19 @@ BandGeometry PreparedCell::simplify(double grid) const {
     const double perStep = 1.0 / grid;
     // Each key is written and the end moves on past it only when it is new:
     // at an overview most vertices repeat their neighbour's, in no order a
-    // branch could foretell.
+    // branch could foretell. The key before is compared as made, not read
+    // back from where it went (the last kept, or one like it).
     auto snapPart = [perStep](const NPoint* p, uint32_t n, bool area, PlainList<uint64_t>& keys) {
         keys.resize(n);
         uint64_t* out = keys.data();
         size_t kept = 0;
+        uint64_t before = 0;
         for (uint32_t k = 0; k < n; ++k) {
             const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p[k].x * perStep))) << 32) |
                                static_cast<uint32_t>(RoundHalfAway(p[k].y * perStep));
             out[kept] = q;
-            kept += kept == 0 || out[kept - 1] != q;
+            kept += static_cast<size_t>((k == 0) | (q != before));
+            before = q;
         }
         keys.resize(kept);
         if (area && kept > 1 && out[0] == out[kept - 1]) keys.resize(kept - 1);  // rings close implicitly
