@@ -11,7 +11,7 @@ RecycledCells& RecycledCells::Shared() {
     return *cells;
 }
 
-RecycledCells::RecycledCells(uint64_t mostBytes) : mostBytes_(mostBytes) {}
+RecycledCells::RecycledCells(uint64_t mostBytes) : mostBytes_(mostBytes) { kept_.reserve(kMostCells); }
 
 HRESULT RecycledCells::Decode(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,
                               std::string* error) {
@@ -48,13 +48,9 @@ void RecycledCells::giveBack(CellData* cell) noexcept {
     const uint64_t bytes = CellBytes(*cell);
     if (bytes <= mostBytes_ / 8) {
         std::lock_guard<std::mutex> lock(mu_);
-        if (bytes_ + bytes <= mostBytes_) {
-            try {
-                kept_.push_back({std::move(owned), bytes});
-                bytes_ += bytes;
-            } catch (...) {
-                // No room to note it: the cell is freed, as one not kept.
-            }
+        if (bytes_ + bytes <= mostBytes_ && kept_.size() < kept_.capacity()) {
+            kept_.push_back({std::move(owned), bytes});  // within the room reserved: no allocation
+            bytes_ += bytes;
         }
     }
     // One not kept is freed here, after the lock.

@@ -21,6 +21,9 @@ public:
     // The cells kept for their room: at most this many bytes (CellBytes,
     // the room as allocated), none larger than an eighth of it (README).
     static constexpr uint64_t kMostBytes = uint64_t{96} << 20;
+    // And at most this many (their list's room is made at the start, so
+    // that a cell let go never needs memory to come back).
+    static constexpr size_t kMostCells = 256;
 
     static RecycledCells& Shared();
     explicit RecycledCells(uint64_t mostBytes = kMostBytes);

@@ -540,7 +540,6 @@ TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
     EXPECT_LE(SmallFormCacheStatistics().bytes, SmallFormRoom::kFloor);
     const auto first = Drawn(1000000 / 1.25);
     ASSERT_EQ(first.size(), drawing.size());
-    const uint64_t recycled = RecycledCells::Shared().Stats().decoded;
     const auto next = Drawn(1000000 / 1.5625);
     ASSERT_EQ(next.size(), first.size());
     int readAgain = 0;
