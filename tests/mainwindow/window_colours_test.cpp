@@ -65,7 +65,9 @@ TEST(WindowColours, DerivedEntriesFollowTheirSources) {
                 EXPECT_EQ(c.drawing[21], c.drawing[19]);
                 EXPECT_EQ(c.drawing[22], c.drawing[19]);
             }
-            if (mode == 0) EXPECT_EQ(c.drawing[15], Token(scheme == 0 ? 0 : scheme == 1 ? 3 : 4, chartkernel::Colour::OUTLW));
+            if (mode == 0) {
+                EXPECT_EQ(c.drawing[15], Token(scheme == 0 ? 0 : scheme == 1 ? 3 : 4, chartkernel::Colour::OUTLW));
+            }
         }
     // At dusk the tide window gets the dusk greys.
     const WindowColours dusk = MakeWindowColours(1, 0);

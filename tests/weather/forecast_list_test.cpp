@@ -38,7 +38,7 @@ TEST(ForecastList, DetailsAndImports) {
     f.south = -10.5;
     f.west = -177;
     f.east = 9.999999;
-    f.objects = {{.name = "Pressure"}, {.name = "Wind"}};
+    f.objects = {{.name = "Pressure", .description = {}}, {.name = "Wind", .description = {}}};
     weatherdl::WeatherFileInfo c = Forecast(45001, 2);
     c.timeStep = 1;
 
@@ -83,10 +83,12 @@ TEST(ForecastList, AgeColoursDimWithTheScheme) {
         EXPECT_NE(a.background, b.background);
         EXPECT_NE(b.background, c.background);
         EXPECT_NE(a.background, a.text);
-        if (scheme > 0)
-            for (ForecastAge age : {ForecastAge::Current, ForecastAge::Older, ForecastAge::Expired})
+        if (scheme > 0) {
+            for (ForecastAge age : {ForecastAge::Current, ForecastAge::Older, ForecastAge::Expired}) {
                 EXPECT_LT(brightness(AgeColoursFor(age, scheme).background),
                           brightness(AgeColoursFor(age, scheme - 1).background));
+            }
+        }
     }
     EXPECT_EQ(AgeColoursFor(ForecastAge::Older, 7).background, AgeColoursFor(ForecastAge::Older, 0).background);
 }

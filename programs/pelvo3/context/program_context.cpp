@@ -17,6 +17,8 @@ ProgramContext MakeProgramContext() {
                        sensors::ownShip, sensors::inputFlags, shell::primarySource, shell::secondaryRoute, shell::activeRoute,
                        shell::routeExchange, std::span<shell::navtexmsgtyp>(shell::navtexRing, shell::kNavtexRingSlots)},
         ProgramSensors{sensors::ComPorts(), sensors::Hooks(), targets::ProgramTargetRouter(), panels::ProgramPanels()},
+        ProgramServices{},
+        ProgramSteps{},
     };
 }
 
