@@ -10,6 +10,7 @@
 #include <numbers>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -589,16 +590,22 @@ inline int64_t RoundHalfAway(double v) {
 }
 
 // Douglas-Peucker over points[first..last] (both kept), marking the kept
-// ones; iterative, so long coastlines do not deepen the stack.
+// ones; iterative, so long coastlines do not deepen the stack. The span at
+// hand is carried in registers and only the other half waits on the stack:
+// a span pushed and at once read back as a whole waited for its two halves
+// to be written, and most spans between shared vertices are one step.
 void douglasPeucker(const NPoint* points, uint32_t first, uint32_t last, double tolerance, std::vector<uint8_t>& keep,
                     std::vector<std::pair<uint32_t, uint32_t>>& stack) {
     stack.clear();
-    stack.emplace_back(first, last);
     const double t2 = tolerance * tolerance;
-    while (!stack.empty()) {
-        const auto [a, b] = stack.back();
-        stack.pop_back();
-        if (b <= a + 1) continue;
+    uint32_t a = first, b = last;
+    for (;;) {
+        if (b <= a + 1) {
+            if (stack.empty()) return;
+            std::tie(a, b) = stack.back();
+            stack.pop_back();
+            continue;
+        }
         const double dx = points[b].x - points[a].x, dy = points[b].y - points[a].y;
         const double len2 = dx * dx + dy * dy;
         double worst = -1;
@@ -626,8 +633,10 @@ void douglasPeucker(const NPoint* points, uint32_t first, uint32_t last, double 
         }
         if (worst > t2) {
             keep[at] = 1;
-            stack.emplace_back(a, at);
             stack.emplace_back(at, b);
+            b = at;
+        } else {
+            b = a;  // done: the next span from the stack
         }
     }
 }
