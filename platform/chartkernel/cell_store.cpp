@@ -105,7 +105,9 @@ public:
     size_t Left() const { return ok_ ? n_ - pos_ : 0; }
     const char* What() const { return what_; }
 
-    bool Need(size_t bytes, const char* what) {
+    // The readers of single values are inlined where they are used: a
+    // cell's objects and attributes call them hundreds of thousands of times.
+    [[gnu::always_inline]] bool Need(size_t bytes, const char* what) {
         if (!ok_) return false;
         if (bytes > n_ - pos_) {
             ok_ = false;
@@ -115,7 +117,7 @@ public:
         return true;
     }
     // A count of elements of at least minSize bytes each.
-    bool Count(uint32_t* count, size_t minSize, const char* what) {
+    [[gnu::always_inline]] bool Count(uint32_t* count, size_t minSize, const char* what) {
         *count = U32(what);
         if (!ok_) return false;
         if (minSize > 0 && *count > Left() / minSize) {
@@ -125,17 +127,17 @@ public:
         }
         return true;
     }
-    uint8_t U8(const char* what) {
+    [[gnu::always_inline]] uint8_t U8(const char* what) {
         if (!Need(1, what)) return 0;
         return p_[pos_++];
     }
-    uint16_t U16(const char* what) {
+    [[gnu::always_inline]] uint16_t U16(const char* what) {
         if (!Need(2, what)) return 0;
         uint16_t v = static_cast<uint16_t>(p_[pos_] | (p_[pos_ + 1] << 8));
         pos_ += 2;
         return v;
     }
-    uint32_t U32(const char* what) {
+    [[gnu::always_inline]] uint32_t U32(const char* what) {
         if (!Need(4, what)) return 0;
         const uint32_t v = LittleU32(p_ + pos_);
         pos_ += 4;
@@ -144,15 +146,15 @@ public:
     static uint32_t LittleU32(const uint8_t* p) {
         return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
     }
-    int32_t I32(const char* what) { return static_cast<int32_t>(U32(what)); }
-    uint64_t U64(const char* what) {
+    [[gnu::always_inline]] int32_t I32(const char* what) { return static_cast<int32_t>(U32(what)); }
+    [[gnu::always_inline]] uint64_t U64(const char* what) {
         if (!Need(8, what)) return 0;
         uint64_t v = 0;
         for (int i = 0; i < 8; ++i) v |= uint64_t(p_[pos_ + i]) << (8 * i);
         pos_ += 8;
         return v;
     }
-    double F64(const char* what) {
+    [[gnu::always_inline]] double F64(const char* what) {
         uint64_t u = U64(what);
         double v;
         std::memcpy(&v, &u, 8);
