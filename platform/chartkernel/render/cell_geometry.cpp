@@ -359,6 +359,41 @@ void PreparedCell::buildTexts() {
     textStart_.push_back(static_cast<uint32_t>(texts_.size()));
 }
 
+const std::vector<uint32_t>& PreparedCell::JoinOrder() const {
+    std::call_once(joinOrdered_, [this] {
+        struct Key {
+            uint16_t classCode;
+            double drval1, drval2;
+            uint32_t index;
+            bool operator<(const Key& o) const {
+                return std::tie(classCode, drval1, drval2, index) < std::tie(o.classCode, o.drval1, o.drval2, o.index);
+            }
+        };
+        const auto& features = cell_->features;
+        std::vector<Key> keys;
+        for (uint32_t i = 0; i < features.size(); ++i) {
+            const Feature& f = features[i];
+            if (TextsBegin(i) != TextsEnd(i)) continue;
+            const DrawRule rule = briefs_[i].row->rule;
+            if (f.kind != GeometryKind::Line &&
+                (f.kind != GeometryKind::Area || (rule != DrawRule::DepthArea && rule != DrawRule::Land)))
+                continue;
+            Key k{f.classCode, 0.0, 0.0, i};
+            if (rule == DrawRule::DepthArea) {
+                // Unknown depths first.
+                constexpr double kUnknown = -1e9;
+                if (!f.Number(attr::DRVAL1, &k.drval1) || std::isnan(k.drval1)) k.drval1 = kUnknown;
+                if (!f.Number(attr::DRVAL2, &k.drval2) || std::isnan(k.drval2)) k.drval2 = kUnknown;
+            }
+            keys.push_back(k);
+        }
+        std::sort(keys.begin(), keys.end());
+        joinOrder_.reserve(keys.size());
+        for (const Key& k : keys) joinOrder_.push_back(k.index);
+    });
+    return joinOrder_;
+}
+
 // A packed R-tree: features sorted into vertical slices by their centres,
 // each slice by height, then grouped by 16 level by level.
 void PreparedCell::buildIndex() const {
@@ -1133,6 +1168,7 @@ size_t PreparedCell::fixedBytes() const {
                    textStart_.capacity() * sizeof(uint32_t) +
                    shaped_.capacity() + indexed_.capacity() * sizeof(uint32_t) + briefs_.capacity() * sizeof(Brief);
     for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
+    bytes += briefs_.size() * sizeof(uint32_t);  // the join order, at most a feature each, once asked for
     // The banded edges count in edgeBytes_, as they are made.
     bytes += depthAreaEdges_.capacity() * sizeof(EdgeBands) + depthAreas_.size() + exact_.shapes.size();  // and the states
     for (const auto& r : coverage_) bytes += r.capacity() * sizeof(NPoint);

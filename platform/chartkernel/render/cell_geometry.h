@@ -160,6 +160,13 @@ public:
     const Text* TextsBegin(uint32_t feature) const { return texts_.data() + textStart_[feature]; }
     const Text* TextsEnd(uint32_t feature) const { return texts_.data() + textStart_[feature + 1]; }
 
+    // The lines, and the land and depth areas, that carry no text, in the
+    // order a portrayal joins those of them smaller than a pixel: by class,
+    // depth areas by their depths (unknown ones first), then as they come.
+    // It depends on no scale: made when first asked for, once for every
+    // thread, and kept with the form.
+    const std::vector<uint32_t>& JoinOrder() const;
+
     // Bytes held, the simplified bands included.
     size_t Bytes() const;
     // Those of the simplified bands alone.
@@ -226,6 +233,8 @@ private:
     std::unique_ptr<double[]> dangerDepths_;
     std::vector<Text> texts_;
     std::vector<uint32_t> textStart_;  // per feature, and one past the last
+    mutable std::once_flag joinOrdered_;
+    mutable std::vector<uint32_t> joinOrder_;
     mutable std::once_flag indexBuilt_;
     mutable std::vector<Node> nodes_;  // packed R-tree, root last
     mutable std::vector<uint32_t> order_;

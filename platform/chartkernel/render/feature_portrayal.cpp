@@ -631,32 +631,16 @@ size_t FeaturePortrayer::smallLast(const PreparedCell& cell, const CellToPixel& 
     };
     const auto at = std::stable_partition(found.begin(), found.end(), [&](uint32_t i) { return !small(i); });
     // By class, and depth areas by depth, so that more of them follow one of
-    // the same look.
-    struct Key {
-        uint16_t classCode;
-        double drval1, drval2;
-        uint32_t index;
-        bool operator<(const Key& o) const {
-            return std::tie(classCode, drval1, drval2, index) < std::tie(o.classCode, o.drval1, o.drval2, o.index);
-        }
-    };
-    std::vector<Key> keys;
-    keys.reserve(static_cast<size_t>(found.end() - at));
-    for (auto it = at; it != found.end(); ++it) {
-        const Feature& f = features[*it];
-        Key k{f.classCode, 0.0, 0.0, *it};
-        if (cell.BriefOf(*it).row->rule == DrawRule::DepthArea) {
-            // Unknown depths first.
-            constexpr double kUnknown = -1e9;
-            k.drval1 = number(f, attr::DRVAL1, kUnknown);
-            k.drval2 = number(f, attr::DRVAL2, kUnknown);
-            if (std::isnan(k.drval1)) k.drval1 = kUnknown;
-            if (std::isnan(k.drval2)) k.drval2 = kUnknown;
-        }
-        keys.push_back(k);
+    // the same look: in the order the prepared form keeps for its joinable
+    // features, those found small taken from it.
+    if (at != found.end()) {
+        thread_local std::vector<uint8_t> isSmall;
+        isSmall.assign(features.size(), 0);
+        for (auto it = at; it != found.end(); ++it) isSmall[*it] = 1;
+        auto to = at;
+        for (uint32_t index : cell.JoinOrder())
+            if (isSmall[index]) *to++ = index;
     }
-    std::sort(keys.begin(), keys.end());
-    for (size_t k = 0; k < keys.size(); ++k) at[static_cast<std::ptrdiff_t>(k)] = keys[k].index;
     return static_cast<size_t>(at - found.begin());
 }
 

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -325,6 +327,40 @@ TEST(CellGeometry, ADangersDepthAroundIsTheAreasItLiesInAskedOnManyThreadsAtOnce
 }
 
 // A grid of short lines, 20 by 12, and a feature without a position.
+// The order small features join in depends on no scale: the prepared form
+// keeps it for every portrayal, lines and land and depth areas by class,
+// depth areas by their depths with unknown ones first, nothing else.
+TEST(CellGeometry, TheJoinOrderIsByClassAndDepthWithUnknownDepthsFirst) {
+    const std::vector<GeoPoint> square = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
+    auto depths = [&](std::optional<double> drval1, std::optional<double> drval2) {
+        Feature f = Shape(GeometryKind::Area, square);
+        for (const auto& [code, value] : {std::pair{attr::DRVAL1, drval1}, std::pair{attr::DRVAL2, drval2}}) {
+            if (!value) continue;
+            FeatureAttribute a;
+            a.code = code;
+            a.value.kind = AttributeValue::Kind::Real;
+            a.value.real = *value;
+            f.attributes.push_back(a);
+        }
+        return f;
+    };
+    auto area = [&](uint16_t classCode) {
+        Feature f = Shape(GeometryKind::Area, square);
+        f.classCode = classCode;
+        return f;
+    };
+    CellData cell;
+    cell.features = {depths(10.0, 20.0),                       // 0
+                     Shape(GeometryKind::Line, {{0, 0}, {500, 500}}),  // 1: a coastline
+                     depths(std::nullopt, std::nullopt),        // 2
+                     depths(5.0, 10.0),                         // 3
+                     area(objclass::LNDARE),                    // 4
+                     area(objclass::BRIDGE),                    // 5: neither land nor depth
+                     depths(5.0, std::numeric_limits<double>::quiet_NaN())};  // 6
+    const PreparedCell prepared(cell);
+    EXPECT_EQ(prepared.JoinOrder(), (std::vector<uint32_t>{1, 2, 6, 3, 0, 4}));
+}
+
 CellData GridCell() {
     CellData cell;
     for (int row = 0; row < 12; ++row)
