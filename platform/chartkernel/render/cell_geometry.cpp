@@ -193,7 +193,7 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
     for (size_t i = 0; i < c.features.size(); ++i)
         shaped_[i] = c.features[i].kind == GeometryKind::Area ? 2 : c.features[i].kind == GeometryKind::Line ? 1 : 0;
     boxes_.resize(c.features.size());
-    anchors_.resize(c.features.size());
+    anchors_.Resize(c.features.size());
     briefs_.resize(c.features.size());
     for (size_t i = 0; i < c.features.size(); ++i) {
         const Feature& f = c.features[i];
@@ -247,13 +247,11 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
     // The anchors of points now; a line's (halfway along it) and an area's
     // (its widest span on a few heights) when first asked for: most of an
     // overview's lines and areas carry neither symbol nor text.
-    anchorState_ = std::make_unique<std::atomic<uint8_t>[]>(c.features.size());
     for (size_t i = 0; i < c.features.size(); ++i) {
         if (c.features[i].kind == GeometryKind::Area || c.features[i].kind == GeometryKind::Line) continue;
         const NShape& s = exact_.shapes[i];
-        anchors_[i] = AnchorOfShape(c.features[i].kind, exact_.points.data() + s.first,
-                                    exact_.parts.data() + s.firstPart, s.partCount, boxes_[i]);
-        anchorState_[i].store(kAnchorMade, std::memory_order_relaxed);
+        anchors_.Set(i, AnchorOfShape(c.features[i].kind, exact_.points.data() + s.first,
+                                      exact_.parts.data() + s.firstPart, s.partCount, boxes_[i]));
     }
 
     // Shallowest first: the first area that holds a point is its answer.
@@ -282,46 +280,28 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
         const uint16_t code = c.features[i].classCode;
         if (code == objclass::OBSTRN || code == objclass::UWTROC || code == objclass::WRECKS) dangers_.push_back(i);
     }
-    dangerState_ = std::make_unique<std::atomic<uint8_t>[]>(dangers_.size());
-    dangerDepths_ = std::make_unique<double[]>(dangers_.size());
+    dangerDepths_.Resize(dangers_.size());
     fixedBytes_ = fixedBytes();
 }
 
 NPoint PreparedCell::Anchor(uint32_t feature) const {
-    if (anchorState_[feature].load(std::memory_order_acquire) == kAnchorMade) return anchors_[feature];
-    // A line's or an area's, from the prepared form alone. Threads asking at
-    // once each find the same point; the first to claim the slot keeps it.
-    const NShape& s = exact_.shapes[feature];
-    const NPoint anchor = AnchorOfShape(cell_->features[feature].kind, exact_.points.data() + s.first,
-                                        exact_.parts.data() + s.firstPart, s.partCount, boxes_[feature]);
-    uint8_t unclaimed = 0;
-    if (anchorState_[feature].compare_exchange_strong(unclaimed, kAnchorClaimed, std::memory_order_acq_rel)) {
-        anchors_[feature] = anchor;
-        anchorState_[feature].store(kAnchorMade, std::memory_order_release);
-    }
-    return anchor;
+    // A line's or an area's, from the prepared form alone.
+    return anchors_.Get(feature, [&] {
+        const NShape& s = exact_.shapes[feature];
+        return AnchorOfShape(cell_->features[feature].kind, exact_.points.data() + s.first,
+                             exact_.parts.data() + s.firstPart, s.partCount, boxes_[feature]);
+    });
 }
 
 bool PreparedCell::DepthAround(uint32_t feature, double* depth) const {
     const auto it = std::lower_bound(dangers_.begin(), dangers_.end(), feature);
     if (it == dangers_.end() || *it != feature) return false;
-    const size_t at = static_cast<size_t>(it - dangers_.begin());
-    const uint8_t state = dangerState_[at].load(std::memory_order_acquire);
-    if (state == kDepthNone) return false;
-    if (state == kDepthFound) {
-        *depth = dangerDepths_[at];
-        return true;
-    }
-    // Threads asking at once each find the same depth; the first to claim the slot keeps it.
-    double found = 0;
-    const bool known = ShallowestDepthAt(Anchor(feature), &found);
-    uint8_t unclaimed = 0;
-    if (dangerState_[at].compare_exchange_strong(unclaimed, kDepthClaimed, std::memory_order_acq_rel)) {
-        dangerDepths_[at] = found;
-        dangerState_[at].store(known ? kDepthFound : kDepthNone, std::memory_order_release);
-    }
-    if (known) *depth = found;
-    return known;
+    const std::optional<double> around = dangerDepths_.Get(static_cast<size_t>(it - dangers_.begin()), [&] {
+        double found = 0;
+        return ShallowestDepthAt(Anchor(feature), &found) ? std::optional<double>(found) : std::nullopt;
+    });
+    if (around) *depth = *around;
+    return around.has_value();
 }
 
 void PreparedCell::buildTexts() {
@@ -1162,15 +1142,15 @@ size_t PreparedCell::Bytes() const {
 
 size_t PreparedCell::fixedBytes() const {
     size_t bytes = sizeof(*this) + GeometryBytes(exact_) + boxes_.capacity() * sizeof(NBox) +
-                   anchors_.capacity() * sizeof(NPoint) + depthValues_.capacity() * sizeof(double) +
+                   anchors_.Bytes() + depthValues_.capacity() * sizeof(double) +
                    depthAreas_.capacity() * sizeof(DepthArea) + texts_.capacity() * sizeof(Text) +
-                   dangers_.capacity() * (sizeof(uint32_t) + sizeof(double) + 1) +
+                   dangers_.capacity() * sizeof(uint32_t) + dangerDepths_.Bytes() +
                    textStart_.capacity() * sizeof(uint32_t) +
                    shaped_.capacity() + indexed_.capacity() * sizeof(uint32_t) + briefs_.capacity() * sizeof(Brief);
     for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
     bytes += briefs_.size() * sizeof(uint32_t);  // the join order, at most a feature each, once asked for
     // The banded edges count in edgeBytes_, as they are made.
-    bytes += depthAreaEdges_.capacity() * sizeof(EdgeBands) + depthAreas_.size() + exact_.shapes.size();  // and the states
+    bytes += depthAreaEdges_.capacity() * sizeof(EdgeBands) + depthAreas_.size();  // and their states
     for (const auto& r : coverage_) bytes += r.capacity() * sizeof(NPoint);
     // The tree, counted whether or not a query made it yet: its features and
     // a node for every sixteen of them, and for every sixteen nodes above.

@@ -12,11 +12,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/chartkernel/chart_feature.h"
 #include "platform/chartkernel/large_block.h"
 #include "platform/chartkernel/render/feature_texts.h"
+#include "platform/chartkernel/render/found_once.h"
 
 namespace chartkernel {
 
@@ -212,10 +214,7 @@ private:
     int32_t refLon_ = 0;
     BandGeometry exact_;
     LargeVector<NBox> boxes_;
-    mutable LargeVector<NPoint> anchors_;
-    // Per feature: whether anchors_ holds its anchor (an area's is claimed, then made).
-    static constexpr uint8_t kAnchorClaimed = 1, kAnchorMade = 2;
-    std::unique_ptr<std::atomic<uint8_t>[]> anchorState_;
+    FoundOnce<NPoint> anchors_;  // per feature
     std::vector<std::vector<NPoint>> coverage_;
     NBox bounds_;
     std::vector<double> depthValues_;
@@ -227,10 +226,8 @@ private:
     mutable std::atomic<size_t> edgeBytes_{0};  // of the edges banded since the form was made
     // The isolated dangers (features, ascending) and the depth around each,
     // found when first asked for (most of an overview's are not drawn).
-    static constexpr uint8_t kDepthClaimed = 1, kDepthFound = 2, kDepthNone = 3;
     std::vector<uint32_t> dangers_;
-    std::unique_ptr<std::atomic<uint8_t>[]> dangerState_;
-    std::unique_ptr<double[]> dangerDepths_;
+    FoundOnce<std::optional<double>> dangerDepths_;  // per danger; none where no depth area holds it
     std::vector<Text> texts_;
     std::vector<uint32_t> textStart_;  // per feature, and one past the last
     mutable std::once_flag joinOrdered_;

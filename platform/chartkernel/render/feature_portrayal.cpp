@@ -617,30 +617,26 @@ size_t FeaturePortrayer::smallLast(const PreparedCell& cell, const CellToPixel& 
     const uint32_t compilation = cell.cell().info.compilationScale;
     if (!settings_.joinSmall || !compilation || scene_.scale() <= compilation || toPixel.b != 0 || toPixel.c != 0)
         return found.size();
-    const auto& features = cell.cell().features;
     const double ax = std::abs(toPixel.a), dy = std::abs(toPixel.d);
-    // Lines, and land and depth areas, that draw a stroke or a fill alone.
-    auto small = [&](uint32_t index) {
+    // The lines, and land and depth areas, that draw a stroke or a fill
+    // alone (the cell's join order holds them) and lie within a pixel.
+    // They go last, in that order, so that more of them follow one of the
+    // same look; the others keep theirs.
+    thread_local std::vector<uint8_t> small;
+    small.assign(cell.cell().features.size(), 0);
+    constexpr uint8_t kFound = 1, kSmall = 2;
+    for (uint32_t index : found) small[index] = kFound;
+    std::vector<uint32_t> last;
+    for (uint32_t index : cell.JoinOrder()) {
+        if (small[index] != kFound) continue;
         const NBox& box = cell.FeatureBox(index);
-        if ((box.x1 - box.x0) * ax >= 1.0 || (box.y1 - box.y0) * dy >= 1.0) return false;
-        if (cell.TextsBegin(index) != cell.TextsEnd(index)) return false;
-        const GeometryKind kind = features[index].kind;
-        const DrawRule rule = cell.BriefOf(index).row->rule;
-        return kind == GeometryKind::Line ||
-               (kind == GeometryKind::Area && (rule == DrawRule::DepthArea || rule == DrawRule::Land));
-    };
-    const auto at = std::stable_partition(found.begin(), found.end(), [&](uint32_t i) { return !small(i); });
-    // By class, and depth areas by depth, so that more of them follow one of
-    // the same look: in the order the prepared form keeps for its joinable
-    // features, those found small taken from it.
-    if (at != found.end()) {
-        thread_local std::vector<uint8_t> isSmall;
-        isSmall.assign(features.size(), 0);
-        for (auto it = at; it != found.end(); ++it) isSmall[*it] = 1;
-        auto to = at;
-        for (uint32_t index : cell.JoinOrder())
-            if (isSmall[index]) *to++ = index;
+        if ((box.x1 - box.x0) * ax >= 1.0 || (box.y1 - box.y0) * dy >= 1.0) continue;
+        small[index] = kSmall;
+        last.push_back(index);
     }
+    if (last.empty()) return found.size();
+    const auto at = std::stable_partition(found.begin(), found.end(), [&](uint32_t i) { return small[i] != kSmall; });
+    std::copy(last.begin(), last.end(), at);
     return static_cast<size_t>(at - found.begin());
 }
 
