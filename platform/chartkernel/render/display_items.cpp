@@ -86,35 +86,16 @@ std::vector<QPointF>& scratchPoints() {
 // How far beyond a strip's rows a plain fill's points are all kept.
 constexpr double kFillRoom = 2.0;
 
-// The points of an area a plain fill of `rows` needs, in `*out` (points
-// of the painting thread): a run of three or more points all above the
-// rows (with room), or all below, keeps only its ends. The edges between
-// them lie beyond the rows and so does the one that joins the ends, while
-// every edge that reaches the rows stays as it is: each row crosses the
-// same edges and fills the same pixels, and the filler takes a strip's
-// share of an area that spans the layer instead of all of it.
-int WithinRows(const QPointF* points, int count, const QRect& rows, const QPointF** out) {
-    const double above = rows.top() - kFillRoom, below = rows.bottom() + 1 + kFillRoom;
-    auto side = [&](const QPointF& p) { return p.y() < above ? -1 : p.y() > below ? 1 : 0; };
-    thread_local std::vector<QPointF> kept;
-    kept.clear();
-    for (int i = 0; i < count;) {
-        const int s = side(points[i]);
-        int j = i;
-        if (s != 0)
-            while (j + 1 < count && side(points[j + 1]) == s) ++j;
-        kept.push_back(points[i]);
-        if (j > i) kept.push_back(points[j]);
-        i = j + 1;
-    }
-    *out = kept.data();
-    return static_cast<int>(kept.size());
-}
-
 // Where a sprite goes, on the pixel the painter rounds a point to. The
 // painter cuts a sprite at a point between pixels by the point itself, so a
 // clip across it would drop a row or column it otherwise draws.
 QPoint wholePixel(const QPointF& at) { return QPoint(qRound(at.x()), qRound(at.y())); }
+
+// All a light sector paints round its light: the legs, the arc and its outline.
+QRectF sectorReach(const DisplayItem& item) {
+    const double half = item.size * 1.3 + item.width + 2.0;
+    return QRectF(item.at.x() - half, item.at.y() - half, 2 * half, 2 * half);
+}
 
 // Turns smoothing on or off only where it changes: each change makes the
 // painter set its clip up again (a region of many rectangles, item after
@@ -352,6 +333,31 @@ std::vector<uint32_t> InOrderWhere(const std::vector<uint32_t>& order, const Dis
 }
 
 }  // namespace
+
+// The points of an area a fill of `rows` needs, in `*out` (points of the
+// painting thread): a run of three or more points all above the
+// rows (with room), or all below, keeps only its ends. The edges between
+// them lie beyond the rows and so does the one that joins the ends, while
+// every edge that reaches the rows stays as it is: each row crosses the
+// same edges and fills the same pixels, and the filler takes a strip's
+// share of an area that spans the layer instead of all of it.
+int WithinRows(const QPointF* points, int count, const QRect& rows, const QPointF** out) {
+    const double above = rows.top() - kFillRoom, below = rows.bottom() + 1 + kFillRoom;
+    auto side = [&](const QPointF& p) { return p.y() < above ? -1 : p.y() > below ? 1 : 0; };
+    thread_local std::vector<QPointF> kept;
+    kept.clear();
+    for (int i = 0; i < count;) {
+        const int s = side(points[i]);
+        int j = i;
+        if (s != 0)
+            while (j + 1 < count && side(points[j + 1]) == s) ++j;
+        kept.push_back(points[i]);
+        if (j > i) kept.push_back(points[j]);
+        i = j + 1;
+    }
+    *out = kept.data();
+    return static_cast<int>(kept.size());
+}
 
 QColor ChartColour(ColourScheme scheme, Colour token) {
     const Rgb c = SchemeColour(scheme, token);
@@ -730,7 +736,7 @@ QRectF DisplayItems::PaintReach(size_t first, size_t last) const {
             }
             case ItemKind::Symbol:
                 if (item.symbol == SymbolKind::LightSector) {
-                    box = around(item.at, item.size * 1.3 + item.width + 2.0);
+                    box = sectorReach(item);
                 } else {
                     // A sprite is cut from a canvas of this half size round its point.
                     const double size = std::round(item.size * 2.0) / 2.0;
@@ -1339,7 +1345,7 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
             if (!item.placed) return;  // thinned out
             Smooth(p, true);
             if (item.symbol == SymbolKind::LightSector) {
-                PaintSymbol(p, item, scheme);
+                PaintSymbol(p, item, scheme, rows);
             } else {
                 const Sprite& s = SymbolSprite(item, scheme);
                 p.drawImage(wholePixel(item.at - s.origin), s.image);
@@ -1576,18 +1582,24 @@ std::vector<std::vector<std::vector<uint32_t>>> DisplayItems::stripPicks(const L
                 // strips' rows cover the layer, so one of them counts it).
                 if (!item.shape) {
                     const DisplayItem& drawn = items_[item.index];
-                    if (drawn.kind == ItemKind::Symbol && drawn.symbol != SymbolKind::LightSector) {
-                        // A strip paints a symbol's sprite alone, only where
-                        // it meets the strip's rows: it goes to those strips.
-                        // One thinned out (not placed) or meeting none goes
-                        // to one strip all the same, which counts it painted
-                        // as a single painter would. An overview showing
-                        // every object holds hundreds of thousands, and
-                        // every strip looked up every sprite.
+                    if (drawn.kind == ItemKind::Symbol) {
+                        // A strip paints a symbol's sprite alone, or a light
+                        // sector's share, only where it meets the strip's
+                        // rows: it goes to those strips. One thinned out (not
+                        // placed) or meeting none goes to one strip all the
+                        // same, which counts it painted as a single painter
+                        // would. An overview showing every object holds
+                        // hundreds of thousands, and every strip looked up
+                        // every sprite and filled every sector's arc.
                         bool taken = false;
                         if (drawn.placed) {
-                            const Sprite& sprite = SymbolSprite(drawn, scheme);
-                            const QRect reach(wholePixel(drawn.at - sprite.origin), sprite.image.size());
+                            QRect reach;
+                            if (drawn.symbol == SymbolKind::LightSector) {
+                                reach = AlignedWithinReach(sectorReach(drawn));
+                            } else {
+                                const Sprite& sprite = SymbolSprite(drawn, scheme);
+                                reach = QRect(wholePixel(drawn.at - sprite.origin), sprite.image.size());
+                            }
                             for (size_t s = 0; s < rows.size(); ++s)
                                 if (!rows[s].isEmpty() && reach.intersects(rows[s])) {
                                     mine[s].push_back(at);

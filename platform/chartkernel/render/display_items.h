@@ -455,7 +455,15 @@ private:
 // A colour token of a scheme as a Qt colour.
 QColor ChartColour(ColourScheme scheme, Colour token);
 
-// Draws one symbol item (legends and sprites use it).
-void PaintSymbol(QPainter& painter, const DisplayItem& item, ColourScheme scheme);
+// Draws one symbol item (legends and sprites use it). A painter clipped to
+// `rows` (a strip of a layer) fills only the share of a light sector's arc
+// that reaches them.
+void PaintSymbol(QPainter& painter, const DisplayItem& item, ColourScheme scheme, const QRect* rows = nullptr);
+
+// The points of an area that a fill clipped to `rows` needs, in `*out`
+// (points of the calling thread, good until its next call): a run of
+// points beyond the rows, above or below, keeps only its ends, and the
+// pixels in the rows stay the same.
+int WithinRows(const QPointF* points, int count, const QRect& rows, const QPointF** out);
 
 }  // namespace chartkernel

@@ -166,7 +166,7 @@ void paintFlare(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
     p.restore();
 }
 
-void paintSector(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
+void paintSector(QPainter& p, const DisplayItem& item, ColourScheme scheme, const QRect* rows) {
     const QPointF c = item.at;
     const double r = item.size;
     double a1 = item.angle1;
@@ -195,11 +195,19 @@ void paintSector(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
         for (int i = n; i >= 0; --i) ring << QPointF(c.x() + inner * sines[2 * i], c.y() - inner * sines[2 * i + 1]);
         return ring;
     };
+    // A strip fills only its rows' share of the band: the filler sweeps
+    // every row a polygon spans, whatever the clip.
+    auto fill = [&](const QPolygonF& ring) {
+        if (!rows) return p.drawPolygon(ring);
+        const QPointF* points = nullptr;
+        const int n = WithinRows(ring.constData(), static_cast<int>(ring.size()), *rows, &points);
+        p.drawPolygon(points, n);
+    };
     p.setPen(Qt::NoPen);
     p.setBrush(ChartColour(scheme, Colour::CHBLK));
-    p.drawPolygon(band(item.width + 2.0));
+    fill(band(item.width + 2.0));
     p.setBrush(ChartColour(scheme, item.colour));
-    p.drawPolygon(band(item.width));
+    fill(band(item.width));
 }
 
 void paintIsolatedDanger(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
@@ -287,12 +295,12 @@ void paintQuestion(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
 
 }  // namespace
 
-void PaintSymbol(QPainter& p, const DisplayItem& item, ColourScheme scheme) {
+void PaintSymbol(QPainter& p, const DisplayItem& item, ColourScheme scheme, const QRect* rows) {
     switch (item.symbol) {
         case SymbolKind::Buoy: paintBuoy(p, item, scheme); break;
         case SymbolKind::Beacon: paintBeacon(p, item, scheme); break;
         case SymbolKind::LightFlare: paintFlare(p, item, scheme); break;
-        case SymbolKind::LightSector: paintSector(p, item, scheme); break;
+        case SymbolKind::LightSector: paintSector(p, item, scheme, rows); break;
         case SymbolKind::IsolatedDanger: paintIsolatedDanger(p, item, scheme); break;
         case SymbolKind::Wreck: paintWreck(p, item, scheme); break;
         case SymbolKind::WreckHull: paintWreckHull(p, item, scheme); break;

@@ -206,19 +206,30 @@ TEST(StripPainting, ManyItemsAreCountedOnceWhateverTheStrips) {
 
 // Symbols down the whole layer, some across wherever the strips are cut,
 // some reaching over its edges, some thinned out (not placed): each strip
-// paints only the sprites that meet its rows, and every symbol is counted
-// once as a single painter counts it.
+// paints only the sprites, and the shares of the light sectors' arcs, that
+// meet its rows, and every symbol is counted once as a single painter
+// counts it.
 TEST(StripPainting, SymbolsAcrossTheCutsPaintAndCountTheSame) {
     constexpr int kWidth = 320, kHeight = 512;
     DisplayItems items;
-    const SymbolKind kinds[] = {SymbolKind::Circle, SymbolKind::Buoy, SymbolKind::Rock, SymbolKind::Beacon};
+    const SymbolKind kinds[] = {SymbolKind::Circle, SymbolKind::Buoy, SymbolKind::Rock, SymbolKind::Beacon,
+                                SymbolKind::LightSector};
     for (int k = 0; k < 600; ++k) {
         DisplayItem item;
         item.kind = ItemKind::Symbol;
         item.layer = 2;
-        item.symbol = kinds[k % 4];
+        item.symbol = kinds[k % 5];
         item.colour = k % 3 ? Colour::CHBLK : Colour::CHMGD;
         item.size = 6.0f + static_cast<float>(k % 5) * 3.0f;
+        if (item.symbol == SymbolKind::LightSector) {
+            // Arcs a strip's height across and more, some through north
+            // and one all round.
+            item.colour = k % 2 ? Colour::LITRD : Colour::LITGN;
+            item.size = 30.0f + static_cast<float>(k % 7) * 9.0f;
+            item.width = 3.0f + static_cast<float>(k % 3);
+            item.angle1 = static_cast<float>((k * 53) % 360);
+            item.angle2 = k % 45 == 4 ? item.angle1 : static_cast<float>((k * 53 + 20 + (k * 7) % 200) % 360);
+        }
         item.at = QPointF(-6.3 + (k * 37) % 331, -9.7 + k * 0.89);
         item.placed = k % 7 != 3;
         item.object = items.AddObject({});
