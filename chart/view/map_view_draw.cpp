@@ -97,7 +97,11 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
         // 5. Display list.
         if (canvas->displayList) {
             try {
-                canvas->displayList->Clear();
+                // The pass's items grow in the room of the list they go to.
+                if (canvas->draw)
+                    canvas->displayList->ClearInto(canvas->draw->PendingItems());
+                else
+                    canvas->displayList->Clear();
             } catch (const std::exception&) { view_.Log(0, "<MapView->BackgroundDraw> IGeoInfo::Clear exception"); }
         }
         // 6. Pass table.

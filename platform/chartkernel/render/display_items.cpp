@@ -481,6 +481,11 @@ const ItemText& DisplayItems::TextOf(const DisplayItem& item) const {
     return item.text < texts_.size() ? texts_[item.text] : none;
 }
 
+bool DisplayItems::holdsNothing() const {
+    return items_.empty() && objects_.empty() && points_.empty() && parts_.empty() && paths_.empty() &&
+           clips_.empty() && texts_.empty() && databases_.empty() && dataSets_.empty() && content_ == 0;
+}
+
 void DisplayItems::TakeFrom(DisplayItems& other) {
     if (items_.empty() && objects_.empty() && points_.empty() && parts_.empty() && paths_.empty() && clips_.empty() &&
         texts_.empty()) {
@@ -544,6 +549,13 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
     placedFor_ = other.placedFor_;
     if (!other.scene_.isEmpty()) scene_ = other.scene_;
     other.Clear();
+}
+
+void DisplayItems::TakeRoomFrom(DisplayItems& other) {
+    other.Clear();
+    if (this == &other || !holdsNothing()) return;
+    *this = std::move(other);
+    other = DisplayItems();
 }
 
 void DisplayItems::TakePortrayed(DisplayItems& part) {

@@ -257,6 +257,10 @@ public:
     const ItemText& TextOf(const DisplayItem& item) const;
     // Moves every item of another list here (objects, geometry and clips follow).
     void TakeFrom(DisplayItems& other);
+    // Empties the other list and, when this one holds nothing, takes its
+    // room (buffers grown in earlier passes) in place of this one's, which
+    // is freed.
+    void TakeRoomFrom(DisplayItems& other);
     // The same for a list a portrayal made beside this one, whose items'
     // clips are this list's already (it has only items, objects and points).
     void TakePortrayed(DisplayItems& part);
@@ -412,6 +416,8 @@ private:
                         ColourScheme scheme, const QRegion& region,
                         const QPoint& patternOrigin, std::vector<uint8_t>* painted) const;
     const QRegion& clipRegion(int16_t clip) const;
+    // No items, objects, databases or content noted (a list cleared, or made).
+    bool holdsNothing() const;
     // A pass over the scene: the painter saved and set up, the labels placed.
     void beginScenePass(QPainter& painter) const;
     // Paints an item within its clip; `clip` is the one the painter has.

@@ -139,6 +139,10 @@ public:
         return S_OK;
     }
     DisplayItems& Items() override { return items_; }
+    void ClearInto(DisplayItems& pending) override {
+        std::lock_guard lock(mutex_);
+        pending.TakeRoomFrom(items_);
+    }
 
 private:
     // The tag the drawn objects carry for a database the caller names by any

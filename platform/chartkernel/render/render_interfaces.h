@@ -198,6 +198,12 @@ public:
 
     // Direct access for the drawing object (same thread as the pass).
     virtual DisplayItems& Items() = 0;
+    // Empties the list as Clear does and hands its room to `pending`, the
+    // items of the pass that will move here, when that holds none yet (its
+    // own room is freed): the pass's items grow in this list's room, and a
+    // view keeps the room of the list shown and the list drawn, not of a
+    // third besides.
+    virtual void ClearInto(DisplayItems& pending) = 0;
 
 protected:
     ~IDisplayList() = default;

@@ -200,6 +200,39 @@ TEST_F(KernelObjects, DisplayListFindsTheBuoyAndTheDrawObjectKeepsTheRecord) {
     EXPECT_EQ(count, 0u);
 }
 
+// The view's pass clears the list it draws into before it portrays: the
+// list's room goes to the pass's items, so a view holds the room of the list
+// shown and the list drawn, not of a third besides. Items the pass already
+// holds stay, in their own room.
+TEST_F(KernelObjects, AListClearedIntoThePassLendsItsRoomToThePassItems) {
+    const HarbourPass pass = drawPass(library.Get(), query.Get(), 0);
+    const size_t room = pass.items().items().capacity();
+    const QPointF* points = pass.items().points().data();
+    ASSERT_GT(room, 15u);
+    DisplayItems& pending = pass.draw->PendingItems();
+    ASSERT_TRUE(pending.empty());
+    pass.list->ClearInto(pending);
+    uint32_t count = 1;
+    pass.list->GetCount(&count);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(pass.items().items().capacity(), 0u);
+    EXPECT_EQ(pass.items().points().capacity(), 0u);
+    EXPECT_EQ(pending.items().capacity(), room);
+    EXPECT_EQ(pending.points().data(), points);
+    EXPECT_TRUE(pending.empty());
+
+    const HarbourPass other = drawPass(library.Get(), query.Get(), 0);
+    DisplayItem kept;
+    kept.kind = ItemKind::Symbol;
+    pending.Add(kept);
+    other.list->ClearInto(pending);
+    other.list->GetCount(&count);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(pending.items().size(), 1u);
+    EXPECT_EQ(pending.items().capacity(), room);
+    pass.draw->Finish();
+}
+
 TEST_F(KernelObjects, ViewingGroupFilterAttachedToTheQueryHidesItsGroups) {
     ComPtr<IViewingGroupFilter> filter;
     ASSERT_EQ(CreateViewingGroupFilter(filter.Put()), S_OK);
