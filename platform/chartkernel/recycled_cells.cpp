@@ -24,7 +24,11 @@ HRESULT RecycledCells::Decode(const uint8_t* data, size_t size, const std::strin
         if (error) *error = where + ": " + why;
         return hr;
     }
-    *out = CellDataPtr(room.release(), [this](const CellData* cell) { giveBack(const_cast<CellData*>(cell)); });
+    // Its room counted now, while the cell is in the caches: when it comes
+    // back, long after, a walk over its features would wait on memory.
+    const uint64_t bytes = CellBytes(*room);
+    *out = CellDataPtr(room.release(),
+                       [this, bytes](const CellData* cell) { giveBack(const_cast<CellData*>(cell), bytes); });
     return S_OK;
 }
 
@@ -43,9 +47,8 @@ std::unique_ptr<CellData> RecycledCells::take() {
     return std::make_unique<CellData>();
 }
 
-void RecycledCells::giveBack(CellData* cell) noexcept {
+void RecycledCells::giveBack(CellData* cell, uint64_t bytes) noexcept {
     std::unique_ptr<CellData> owned(cell);
-    const uint64_t bytes = CellBytes(*cell);
     if (bytes <= mostBytes_ / 8) {
         std::lock_guard<std::mutex> lock(mu_);
         if (bytes_ + bytes <= mostBytes_ && kept_.size() < kept_.capacity()) {

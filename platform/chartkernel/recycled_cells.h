@@ -44,7 +44,8 @@ public:
 
 private:
     std::unique_ptr<CellData> take();
-    void giveBack(CellData* cell) noexcept;
+    // `bytes`: its room as decoded (CellBytes); a decoded cell is not changed.
+    void giveBack(CellData* cell, uint64_t bytes) noexcept;
 
     struct Kept {
         std::unique_ptr<CellData> cell;
