@@ -165,8 +165,15 @@ TEST_F(ProgramRun, IdleTheChartIsPaintedAgainOnlyWhenItsPictureChanges) {
                   overlay.AddLayer("test mark", 100000, [&markX](QPainter& painter) {
                       if (markX >= 0) painter.fillRect(markX, 100, 12, 12, Qt::magenta);
                   });
-                  runningprogram::Wait(2000);
                   PaintCounter overlayPaints(overlay), chartPaints(p.window.ChartArea());
+                  // What the start left to draw is drawn first (bands made
+                  // late, the mini view): a loaded machine takes seconds.
+                  for (int i = 0; i < 20; ++i) {
+                      overlayPaints.paints = chartPaints.paints = 0;
+                      runningprogram::Wait(1000);
+                      if (overlayPaints.paints + chartPaints.paints == 0) break;
+                  }
+                  overlayPaints.paints = chartPaints.paints = 0;
                   runningprogram::Wait(1500);
                   idlePaints = overlayPaints.paints + chartPaints.paints;
                   markX = 200;
