@@ -83,7 +83,8 @@ std::vector<QPointF>& scratchPoints() {
     return points;
 }
 
-// How far beyond a strip's rows a plain fill's points are all kept.
+// How far beyond a strip's rows a fill's points are all kept (smoothing
+// reaches a pixel or so past an edge).
 constexpr double kFillRoom = 2.0;
 
 // Where a sprite goes, on the pixel the painter rounds a point to. The
