@@ -482,14 +482,13 @@ const ItemText& DisplayItems::TextOf(const DisplayItem& item) const {
     return item.text < texts_.size() ? texts_[item.text] : none;
 }
 
-bool DisplayItems::holdsNothing() const {
+bool DisplayItems::holdsNoItems() const {
     return items_.empty() && objects_.empty() && points_.empty() && parts_.empty() && paths_.empty() &&
-           clips_.empty() && texts_.empty() && databases_.empty() && dataSets_.empty() && content_ == 0;
+           clips_.empty() && texts_.empty();
 }
 
 void DisplayItems::TakeFrom(DisplayItems& other) {
-    if (items_.empty() && objects_.empty() && points_.empty() && parts_.empty() && paths_.empty() && clips_.empty() &&
-        texts_.empty()) {
+    if (holdsNoItems()) {
         // Nothing here to follow (a pass's fresh list): the other's buffers
         // come whole, in their order, and this one's empty room goes back.
         items_.swap(other.items_);
@@ -554,7 +553,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
 
 void DisplayItems::TakeRoomFrom(DisplayItems& other) {
     other.Clear();
-    if (this == &other || !holdsNothing()) return;
+    if (this == &other || !holdsNoItems() || !databases_.empty() || !dataSets_.empty() || content_ != 0) return;
     *this = std::move(other);
     other = DisplayItems();
 }

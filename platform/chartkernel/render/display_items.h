@@ -416,8 +416,8 @@ private:
                         ColourScheme scheme, const QRegion& region,
                         const QPoint& patternOrigin, std::vector<uint8_t>* painted) const;
     const QRegion& clipRegion(int16_t clip) const;
-    // No items, objects, databases or content noted (a list cleared, or made).
-    bool holdsNothing() const;
+    // No items, nor their objects, geometry, clips or texts.
+    bool holdsNoItems() const;
     // A pass over the scene: the painter saved and set up, the labels placed.
     void beginScenePass(QPainter& painter) const;
     // Paints an item within its clip; `clip` is the one the painter has.
