@@ -4,6 +4,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -62,6 +63,13 @@ int groupRank(uint8_t group) {
         case textgroup::kGeographicName: return 10;
         default: return 11;
     }
+}
+
+// A float's bits as an unsigned number in the float's order (noughts of
+// either sign alike), so that keys of several parts sort as integers.
+uint32_t OrderedBits(float value) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value == 0.0f ? 0.0f : value);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 
 // Whether every point of a path lies where a painter can take it: finite
@@ -554,7 +562,10 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
 void DisplayItems::TakeRoomFrom(DisplayItems& other) {
     other.Clear();
     if (this == &other || !holdsNoItems() || !databases_.empty() || !dataSets_.empty() || content_ != 0) return;
+    // The label placement's room stays: it is this list's, not the items'.
+    Placement placement = std::move(placement_);
     *this = std::move(other);
+    placement_ = std::move(placement);
     other = DisplayItems();
 }
 
@@ -872,43 +883,16 @@ bool DisplayItems::countingSort() const {
 
 void DisplayItems::PlaceLabels(const QRectF& scene) const {
     if (placed_ && placedFor_ == scene) return;
-    std::vector<uint32_t>& labels = labels_;
-    labels.clear();
     auto& self = const_cast<DisplayItems&>(*this);
-    for (uint32_t i = 0; i < items_.size(); ++i) {
-        DisplayItem& t = self.items_[i];
-        if (t.kind != ItemKind::Text) continue;
-        // Every text gets its scene rectangle from its sprite's measures.
-        const TextBox& box = TextSpriteBox(t, TextOf(t));
-        t.bounds = QRectF(t.at - box.origin, QSizeF(box.size)).adjusted(1.5, 1.5, -1.5, -1.5);
-        t.shift = QPointF();
-        t.placed = true;
-        if (t.textGroup != textgroup::kNone) labels.push_back(i);
-    }
-    std::sort(labels.begin(), labels.end(), [this](uint32_t a, uint32_t b) {
-        const DisplayItem& x = items_[a];
-        const DisplayItem& y = items_[b];
-        const int rx = groupRank(x.textGroup), ry = groupRank(y.textGroup);
-        if (rx != ry) return rx < ry;
-        if (x.importance != y.importance) return x.importance > y.importance;
-        return a < b;
-    });
-    // Placed labels, and the marks they keep clear of, in a grid of the
-    // scene for the overlap tests. Its cells are about a label's height: an
-    // overview of hundreds of cells with every sounding shown puts thousands
-    // of marks in each of a coarser grid's cells, which every label then
-    // went through (three fifths of such a redraw). A scene larger than a
-    // screen (a print) takes larger cells: at most 256 a side.
+    // The grid of the scene for the overlap tests. Its cells are about a
+    // label's height: an overview of hundreds of cells with every sounding
+    // shown puts thousands of marks in each of a coarser grid's cells, which
+    // every label then went through (three fifths of such a redraw). A scene
+    // larger than a screen (a print) takes larger cells: at most 256 a side.
     const double kCell = std::max(16.0, std::max(scene.width(), scene.height()) / 256.0);
     const int columns = std::clamp(static_cast<int>(std::ceil(scene.width() / kCell)), 1, 256);
     const int rows = std::clamp(static_cast<int>(std::ceil(scene.height() / kCell)), 1, 256);
     const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
-    auto& grid = grid_;
-    grid.resize(cells);
-    for (auto& cell : grid) cell.clear();
-    auto& marks = marks_;
-    marks.resize(cells);
-    for (auto& cell : marks) cell.clear();
     auto cellRange = [&](const QRectF& r, int* c0, int* r0, int* c1, int* r1) {
         *c0 = std::clamp(static_cast<int>((r.left() - scene.left()) / kCell), 0, columns - 1);
         *c1 = std::clamp(static_cast<int>((r.right() - scene.left()) / kCell), 0, columns - 1);
@@ -919,45 +903,100 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     // a better one is cut away there. It keeps nothing clear, and a label
     // goes only wholly where its cell shows, or its text would be cut.
     ClipCovers covers(clips_.size(), [this](int16_t clip) -> const QRegion& { return clipRegion(clip); });
-    // Point symbols (as drawn, not their pick area) and soundings: a label
-    // over them would hide a depth or a mark. The light sectors reach far
-    // and are drawn thin; texts go over them.
-    for (const DisplayItem& m : items_) {
+
+    // One walk over the items, in memory's order: every text gets its scene
+    // rectangle from its sprite's measures, and the labels and the marks
+    // they keep clear of are noted apart. An overview's list holds half a
+    // million items; placing from them in the labels' order went after each
+    // one's bounds all over the memory. The marks are the point symbols (as
+    // drawn, not their pick area) and the soundings: a label over them would
+    // hide a depth or a mark. The light sectors reach far and are drawn thin;
+    // texts go over them.
+    auto& labels = placement_.labels;
+    labels.clear();
+    auto& found = placement_.found;
+    found.clear();
+    for (uint32_t i = 0; i < items_.size(); ++i) {
+        DisplayItem& t = self.items_[i];
         QRectF box;
-        if (m.kind == ItemKind::Symbol && m.symbol != SymbolKind::LightSector && m.placed && !m.overlay)
-            box = SpriteRect(SymbolSprite(m, ColourScheme::DayBright), m.at).adjusted(1.5, 1.5, -1.5, -1.5);
-        else if (m.kind == ItemKind::Text && m.textGroup == textgroup::kNone && !m.overlay)
-            box = m.bounds;
-        if (box.isEmpty() || !box.intersects(scene) || !covers.Meets(m.clip, box)) continue;
-        int c0, r0, c1, r1;
-        cellRange(box, &c0, &r0, &c1, &r1);
-        for (int y = r0; y <= r1; ++y)
-            for (int x = c0; x <= c1; ++x) marks[static_cast<size_t>(y * columns + x)].push_back({box, m.at, m.object});
+        if (t.kind == ItemKind::Text) {
+            const TextBox& sprite = TextSpriteBox(t, TextOf(t));
+            t.bounds = QRectF(t.at - sprite.origin, QSizeF(sprite.size)).adjusted(1.5, 1.5, -1.5, -1.5);
+            t.shift = QPointF();
+            t.placed = true;
+            if (t.textGroup != textgroup::kNone) {
+                labels.push_back({t.bounds, t.anchor, QPointF(), t.object, i, t.clip, t.shiftable, true});
+                continue;
+            }
+            if (!t.overlay) box = t.bounds;
+        } else if (t.kind == ItemKind::Symbol && t.symbol != SymbolKind::LightSector && t.placed && !t.overlay) {
+            box = SpriteRect(SymbolSprite(t, ColourScheme::DayBright), t.at).adjusted(1.5, 1.5, -1.5, -1.5);
+        }
+        if (box.isEmpty() || !box.intersects(scene) || !covers.Meets(t.clip, box)) continue;
+        found.push_back({box, t.at, t.object});
     }
-    auto isFree = [&](const DisplayItem& t, const QRectF& r) {
+    // What a mariner needs first; within a group the more important, then
+    // as they come.
+    auto& order = placement_.order;
+    order.clear();
+    order.reserve(labels.size());
+    for (uint32_t k = 0; k < labels.size(); ++k) {
+        const DisplayItem& t = items_[labels[k].index];
+        order.emplace_back(static_cast<uint64_t>(groupRank(t.textGroup)) << 32 | ~OrderedBits(t.importance), k);
+    }
+    std::sort(order.begin(), order.end());
+
+    // The marks by grid cell, each cell's side by side.
+    auto& markStart = placement_.markStart;
+    markStart.assign(cells + 1, 0);
+    for (const Placement::Mark& m : found) {
+        int c0, r0, c1, r1;
+        cellRange(m.box, &c0, &r0, &c1, &r1);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) ++markStart[static_cast<size_t>(y * columns + x) + 1];
+    }
+    for (size_t c = 0; c < cells; ++c) markStart[c + 1] += markStart[c];
+    auto& marks = placement_.marks;
+    marks.resize(markStart[cells]);
+    {
+        std::vector<uint32_t> next(markStart.begin(), markStart.end() - 1);
+        for (const Placement::Mark& m : found) {
+            int c0, r0, c1, r1;
+            cellRange(m.box, &c0, &r0, &c1, &r1);
+            for (int y = r0; y <= r1; ++y)
+                for (int x = c0; x <= c1; ++x) marks[next[static_cast<size_t>(y * columns + x)]++] = m;
+        }
+    }
+    // The placed labels' rectangles, in the same grid.
+    auto& grid = placement_.grid;
+    grid.resize(cells);
+    for (auto& cell : grid) cell.clear();
+    auto isFree = [&](const Placement::Label& t, const QRectF& r) {
         int c0, r0, c1, r1;
         cellRange(r, &c0, &r0, &c1, &r1);
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x) {
                 const size_t cell = static_cast<size_t>(y * columns + x);
-                for (uint32_t other : grid[cell])
-                    if (items_[other].bounds.intersects(r)) return false;
+                for (const QRectF& other : grid[cell])
+                    if (other.intersects(r)) return false;
                 // The symbols at the label's own position (its buoy, topmark,
                 // light) are what it describes: it is set beside them.
-                for (const Mark& m : marks[cell])
+                for (uint32_t k = markStart[cell]; k < markStart[cell + 1]; ++k) {
+                    const Placement::Mark& m = marks[k];
                     if (m.object != t.object && m.box.intersects(r) &&
                         std::abs(m.at.x() - t.anchor.x()) + std::abs(m.at.y() - t.anchor.y()) > 3.0)
                         return false;
+                }
             }
         return true;
     };
-    auto fits = [&](const DisplayItem& t, const QRectF& r) {
+    auto fits = [&](const Placement::Label& t, const QRectF& r) {
         if (!scene.contains(r)) return false;
         const ClipCover* cover = covers.Of(t.clip);
         return !cover || cover->Holds(r.toAlignedRect());
     };
-    for (uint32_t index : labels) {
-        DisplayItem& t = self.items_[index];
+    for (const auto& [key, k] : order) {
+        Placement::Label& t = labels[k];
         QRectF r = t.bounds;
         bool free = fits(t, r) && isFree(t, r);
         if (!free && t.shiftable) {
@@ -978,7 +1017,14 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         int c0, r0, c1, r1;
         cellRange(r, &c0, &r0, &c1, &r1);
         for (int y = r0; y <= r1; ++y)
-            for (int x = c0; x <= c1; ++x) grid[static_cast<size_t>(y * columns + x)].push_back(index);
+            for (int x = c0; x <= c1; ++x) grid[static_cast<size_t>(y * columns + x)].push_back(r);
+    }
+    // Back into the items, in memory's order.
+    for (const Placement::Label& t : labels) {
+        DisplayItem& item = self.items_[t.index];
+        item.placed = t.placed;
+        item.shift = t.shift;
+        item.bounds = t.bounds;
     }
     placed_ = true;
     placedFor_ = scene;

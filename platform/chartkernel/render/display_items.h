@@ -437,15 +437,45 @@ private:
     mutable bool sorted_ = true;
     mutable bool placed_ = true;
     mutable QRectF placedFor_;
-    mutable std::vector<uint32_t> labels_;  // placement order
-    mutable std::vector<std::vector<uint32_t>> grid_;
-    // Symbols and soundings the labels keep clear of, in the same grid.
-    struct Mark {
-        QRectF box;
-        QPointF at;
-        uint32_t object = 0;
+    // What label placement works in: kept from pass to pass with the list
+    // (an overview's takes tens of megabytes, which made afresh for every
+    // placement were as many page faults).
+    struct Placement {
+        // A label being placed: what placement reads of it, side by side.
+        struct Label {
+            QRectF bounds;
+            QPointF anchor;
+            QPointF shift;
+            uint32_t object = 0;
+            uint32_t index = 0;  // into items_
+            int16_t clip = -1;
+            bool shiftable = false;
+            bool placed = true;
+        };
+        // A symbol or sounding the labels keep clear of. Made only by
+        // filling it in: the marks by grid cell grow by hundreds of
+        // thousands at once.
+        struct Mark {
+            QRectF box;
+            QPointF at;
+            uint32_t object;
+        };
+        Placement() = default;
+        // Work room alone: a copy of the list starts without it.
+        Placement(const Placement&) {}
+        Placement& operator=(const Placement&) { return *this; }
+        Placement(Placement&&) = default;
+        Placement& operator=(Placement&&) = default;
+
+        std::vector<Label> labels;
+        std::vector<std::pair<uint64_t, uint32_t>> order;  // placement order: key, label
+        std::vector<std::vector<QRectF>> grid;              // the placed labels by grid cell
+        std::vector<Mark> found;
+        // The marks of grid cell c are marks[markStart[c] .. markStart[c + 1]).
+        std::vector<Mark, FilledRoom<Mark>> marks;
+        std::vector<uint32_t> markStart;
     };
-    mutable std::vector<std::vector<Mark>> marks_;
+    mutable Placement placement_;
     QRectF scene_;
     std::vector<DrawnObject> objects_;
     std::vector<QPainterPath> clips_;

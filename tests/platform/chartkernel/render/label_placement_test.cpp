@@ -158,6 +158,46 @@ TEST(LabelPlacement, ALabelGivesWayToWhatShowsUnderIt) {
     }
 }
 
+// Of two labels on one another the one a mariner needs first is placed:
+// the earlier text group, then within a group the more important, then
+// the one portrayed first. The order they come in decides nothing else.
+TEST(LabelPlacement, OfTwoLabelsOnEachOtherTheOneThatMattersMoreIsPlaced) {
+    struct Side {
+        uint8_t group;
+        float importance;
+    };
+    struct Case {
+        const char* name;
+        Side first, second;  // in the order portrayed
+        bool firstPlaced;
+    };
+    const Case cases[] = {
+        {"an earlier group, portrayed first", {textgroup::kLightDescription, 0}, {textgroup::kGeographicName, 9}, true},
+        {"an earlier group, portrayed last", {textgroup::kGeographicName, 9}, {textgroup::kLightDescription, 0}, false},
+        {"more important, portrayed last", {textgroup::kPositionNames, 1}, {textgroup::kPositionNames, 2}, false},
+        {"more important, portrayed first", {textgroup::kPositionNames, 2}, {textgroup::kPositionNames, -3}, true},
+        {"of negative importance", {textgroup::kPositionNames, -2}, {textgroup::kPositionNames, -1}, false},
+        {"as important", {textgroup::kPositionNames, 5}, {textgroup::kPositionNames, 5}, true},
+        {"noughts of either sign", {textgroup::kPositionNames, -0.0f}, {textgroup::kPositionNames, 0.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayItems items;
+        DisplayItem first = Label(QPointF(200, 150), 1);
+        first.textGroup = c.first.group;
+        first.importance = c.first.importance;
+        DisplayItem second = Label(QPointF(204, 152), 2);
+        second.textGroup = c.second.group;
+        second.importance = c.second.importance;
+        ASSERT_TRUE(LabelBox(first).intersects(LabelBox(second))) << "the case sets up what it says";
+        AddTo(items, first);
+        AddTo(items, second);
+        items.PlaceLabels(kScene);
+        EXPECT_EQ(items.items()[0].placed, c.firstPlaced);
+        EXPECT_EQ(items.items()[1].placed, !c.firstPlaced);
+    }
+}
+
 // Minor symbols piled at small scales are thinned, but one its cell's clip
 // hides (under a better cell) is not seen and leaves out none that is.
 TEST(LabelPlacement, AHiddenSymbolThinsNoneThatShows) {
