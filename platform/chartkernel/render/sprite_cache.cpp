@@ -5,9 +5,10 @@
 #include <QPainter>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
-#include "platform/chartkernel/render/digest.h"
 
 namespace chartkernel {
 
@@ -27,16 +28,20 @@ struct SymbolKey {
     int16_t angle;   // whole degrees
     bool operator==(const SymbolKey&) const = default;
 };
+static_assert(sizeof(SymbolKey) == 18 && std::has_unique_object_representations_v<SymbolKey>,
+              "the key's bytes are its members, with no padding");
 struct SymbolKeyHash {
     size_t operator()(const SymbolKey& k) const {
-        Digest d;
-        for (uint8_t v : {k.symbol, k.shape, k.colourCount, k.topmark, k.colour, k.scheme, k.vertical, k.penStyle})
-            d.Mix(v);
-        for (uint8_t c : k.colours) d.Mix(c);
-        d.Mix(static_cast<uint16_t>(k.size2));
-        d.Mix(static_cast<uint16_t>(k.width4));
-        d.Mix(static_cast<uint16_t>(k.angle));
-        return static_cast<size_t>(d.Value());
+        // Its bytes as three words, mixed: a pass looks up hundreds of
+        // thousands of symbols several times each.
+        uint64_t a, b;
+        uint16_t c;
+        std::memcpy(&a, &k, 8);
+        std::memcpy(&b, reinterpret_cast<const char*>(&k) + 8, 8);
+        std::memcpy(&c, reinterpret_cast<const char*>(&k) + 16, 2);
+        uint64_t h = (a ^ 0x9e3779b97f4a7c15ull) * 0xbf58476d1ce4e5b9ull;
+        h ^= (b + (uint64_t{c} << 48)) * 0x94d049bb133111ebull;
+        return static_cast<size_t>(h ^ (h >> 31));
     }
 };
 
@@ -60,10 +65,15 @@ struct Sprites {
     std::unordered_map<SymbolKey, Sprite, SymbolKeyHash> symbols;
     std::unordered_map<TextKey, Sprite, TextKeyHash> texts;
     std::unordered_map<TextKey, TextBox, TextKeyHash> boxes;  // colour and scheme 0
+    // The symbol found last: items in paint order come in runs of one
+    // symbol (a cell's buoys of a kind, its rocks).
+    SymbolKey lastKey{};
+    const Sprite* last = nullptr;
     size_t bytes = 0;
     uint16_t magnification = 1000;
 
     void clear() {
+        last = nullptr;
         symbols.clear();
         texts.clear();
         boxes.clear();
@@ -78,7 +88,7 @@ struct Sprites {
 // stay behind.
 struct Cache {
     Sprites current;
-    Sprites previous{{}, {}, {}, 0, 0};
+    Sprites previous{{}, {}, {}, {}, nullptr, 0, 0};
     ~Cache() { allBytes -= current.bytes + previous.bytes; }
 
     Sprites& of(uint16_t magnification) {
@@ -104,6 +114,20 @@ struct Cache {
 Cache& cache() {
     thread_local Cache c;
     return c;
+}
+
+// A turn in whole degrees, 0..359. Turns already within a circle (nearly
+// all) skip the remainders, with the same result: for 0 <= a < 360 the
+// outer remainder of a + 360 is that sum less 360, exactly.
+int16_t WholeDegrees(float a) {
+    float within;
+    if (a >= 0.0f && a < 360.0f) {
+        const float sum = a + 360.0f;
+        within = sum >= 720.0f ? sum - 720.0f : sum - 360.0f;
+    } else {
+        within = std::fmod(std::fmod(a, 360.0f) + 360.0f, 360.0f);
+    }
+    return static_cast<int16_t>(std::lround(within) % 360);
 }
 
 // The drawn pixels of a canvas, cut out, with the origin kept on the point.
@@ -148,9 +172,14 @@ const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme) {
     for (size_t i = 0; i < 4; ++i) key.colours[i] = i < item.colourCount ? static_cast<uint8_t>(item.colours[i]) : 0;
     key.size2 = static_cast<int16_t>(std::clamp(std::lround(item.size * 2.0f), 0l, 4000l));
     key.width4 = static_cast<int16_t>(std::clamp(std::lround(item.width * 4.0f), 0l, 4000l));
-    key.angle = static_cast<int16_t>(std::lround(std::fmod(std::fmod(item.angle1, 360.0f) + 360.0f, 360.0f)) % 360);
+    key.angle = WholeDegrees(item.angle1);
+    if (c.last && c.lastKey == key) return *c.last;
     auto it = c.symbols.find(key);
-    if (it != c.symbols.end()) return it->second;
+    if (it != c.symbols.end()) {
+        c.lastKey = key;
+        c.last = &it->second;
+        return it->second;
+    }
 
     DisplayItem local = item;
     local.size = key.size2 / 2.0f;
@@ -167,7 +196,7 @@ const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme) {
         PaintSymbol(p, local, scheme);
     }
     Sprite s = cropped(canvas, local.at);
-    cached.account(s);
+    cached.account(s);  // may start the cache afresh, the last found with it
     return c.symbols.emplace(key, std::move(s)).first->second;
 }
 
