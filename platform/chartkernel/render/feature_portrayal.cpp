@@ -673,9 +673,16 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
             continue;
         shown.push_back(index);
     }
+    // Only the lines a portrayal reads: the identity, class and kind at the
+    // start, the soundings and attributes further on. Asking for all four
+    // lines of every feature filled the core's line buffers, and the asking
+    // itself waited.
     auto prefetchFeature = [&](size_t at) {
-        const char* f = reinterpret_cast<const char*>(&data.features[shown[at]]);
-        for (size_t line = 0; line < sizeof(Feature); line += 64) __builtin_prefetch(f + line);
+        const Feature& f = data.features[shown[at]];
+        __builtin_prefetch(&f.guid);
+        __builtin_prefetch(&f.kind);
+        __builtin_prefetch(&f.soundings);
+        __builtin_prefetch(&f.attributes);
     };
     size_t firstJoined = SIZE_MAX;  // the first item of the joined features
     const size_t count = shown.size();
