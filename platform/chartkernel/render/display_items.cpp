@@ -881,6 +881,23 @@ bool DisplayItems::countingSort() const {
     return true;
 }
 
+void DisplayItems::Placement::LetGoOfSpareRoom() {
+    // The room follows what a placement needs: an overview's tens of
+    // megabytes go once the view is of a harbour.
+    auto trim = [](auto& list) {
+        constexpr size_t kSmallBytes = size_t{1} << 20;
+        using Element = typename std::decay_t<decltype(list)>::value_type;
+        if (list.capacity() * sizeof(Element) > kSmallBytes && list.size() * 4 < list.capacity()) {
+            std::decay_t<decltype(list)> kept(list.begin(), list.end());
+            list.swap(kept);
+        }
+    };
+    trim(labels);
+    trim(order);
+    trim(found);
+    trim(marks);
+}
+
 void DisplayItems::PlaceLabels(const QRectF& scene) const {
     if (placed_ && placedFor_ == scene) return;
     auto& self = const_cast<DisplayItems&>(*this);
@@ -1026,6 +1043,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         item.shift = t.shift;
         item.bounds = t.bounds;
     }
+    placement_.LetGoOfSpareRoom();
     placed_ = true;
     placedFor_ = scene;
 }

@@ -467,6 +467,9 @@ private:
         Placement(Placement&&) = default;
         Placement& operator=(Placement&&) = default;
 
+        // Lets go of room far beyond what the last placement used.
+        void LetGoOfSpareRoom();
+
         std::vector<Label> labels;
         std::vector<std::pair<uint64_t, uint32_t>> order;  // placement order: key, label
         std::vector<std::vector<QRectF>> grid;              // the placed labels by grid cell
