@@ -931,6 +931,10 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     // texts go over them.
     auto& labels = placement_.labels;
     labels.clear();
+    // The placement order's keys: what a mariner needs first; within a
+    // group the more important, then as they come.
+    auto& order = placement_.order;
+    order.clear();
     auto& found = placement_.found;
     found.clear();
     for (uint32_t i = 0; i < items_.size(); ++i) {
@@ -942,6 +946,8 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
             t.shift = QPointF();
             t.placed = true;
             if (t.textGroup != textgroup::kNone) {
+                order.emplace_back(static_cast<uint64_t>(groupRank(t.textGroup)) << 32 | ~OrderedBits(t.importance),
+                                   static_cast<uint32_t>(labels.size()));
                 labels.push_back({t.bounds, t.anchor, QPointF(), t.object, i, t.clip, t.shiftable, true});
                 continue;
             }
@@ -951,15 +957,6 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         }
         if (box.isEmpty() || !box.intersects(scene) || !covers.Meets(t.clip, box)) continue;
         found.push_back({box, t.at, t.object});
-    }
-    // What a mariner needs first; within a group the more important, then
-    // as they come.
-    auto& order = placement_.order;
-    order.clear();
-    order.reserve(labels.size());
-    for (uint32_t k = 0; k < labels.size(); ++k) {
-        const DisplayItem& t = items_[labels[k].index];
-        order.emplace_back(static_cast<uint64_t>(groupRank(t.textGroup)) << 32 | ~OrderedBits(t.importance), k);
     }
     std::sort(order.begin(), order.end());
 

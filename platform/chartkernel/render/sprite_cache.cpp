@@ -9,7 +9,6 @@
 #include <type_traits>
 #include <unordered_map>
 
-
 namespace chartkernel {
 
 namespace {
@@ -196,7 +195,7 @@ const Sprite& SymbolSprite(const DisplayItem& item, ColourScheme scheme) {
         PaintSymbol(p, local, scheme);
     }
     Sprite s = cropped(canvas, local.at);
-    cached.account(s);  // may start the cache afresh, the last found with it
+    cached.account(s);  // may start the cache afresh (the last found goes too)
     return c.symbols.emplace(key, std::move(s)).first->second;
 }
 
