@@ -1,6 +1,7 @@
 #include "platform/chartkernel/render/cell_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -341,13 +342,15 @@ void PreparedCell::buildTexts() {
 
 const std::vector<uint32_t>& PreparedCell::JoinOrder() const {
     std::call_once(joinOrdered_, [this] {
+        // The order of a sort by class, then depths, then index, made
+        // without comparing every feature: the features by class in two
+        // stable passes over the class code's bytes, then each depth class's
+        // run by its depths. A prepared form is made again at every step of
+        // an overview too large to keep its cells, and this was a sort of
+        // all its lines and areas each time.
         struct Key {
             uint16_t classCode;
-            double drval1, drval2;
             uint32_t index;
-            bool operator<(const Key& o) const {
-                return std::tie(classCode, drval1, drval2, index) < std::tie(o.classCode, o.drval1, o.drval2, o.index);
-            }
         };
         const auto& features = cell_->features;
         std::vector<Key> keys;
@@ -358,16 +361,43 @@ const std::vector<uint32_t>& PreparedCell::JoinOrder() const {
             if (f.kind != GeometryKind::Line &&
                 (f.kind != GeometryKind::Area || (rule != DrawRule::DepthArea && rule != DrawRule::Land)))
                 continue;
-            Key k{f.classCode, 0.0, 0.0, i};
-            if (rule == DrawRule::DepthArea) {
-                // Unknown depths first.
-                constexpr double kUnknown = -1e9;
-                if (!f.Number(attr::DRVAL1, &k.drval1) || std::isnan(k.drval1)) k.drval1 = kUnknown;
-                if (!f.Number(attr::DRVAL2, &k.drval2) || std::isnan(k.drval2)) k.drval2 = kUnknown;
-            }
-            keys.push_back(k);
+            keys.push_back({f.classCode, i});
         }
-        std::sort(keys.begin(), keys.end());
+        std::vector<Key> other(keys.size());
+        for (int shift : {0, 8}) {
+            std::array<size_t, 257> start{};
+            for (const Key& k : keys) ++start[((k.classCode >> shift) & 0xff) + 1];
+            for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+            for (const Key& k : keys) other[start[(k.classCode >> shift) & 0xff]++] = k;
+            keys.swap(other);
+        }
+        // The depth areas of a class by their depths, unknown ones first.
+        struct Depths {
+            double drval1, drval2;
+            uint32_t index;
+            bool operator<(const Depths& o) const {
+                return std::tie(drval1, drval2, index) < std::tie(o.drval1, o.drval2, o.index);
+            }
+        };
+        std::vector<Depths> run;
+        for (size_t from = 0; from < keys.size();) {
+            size_t to = from + 1;
+            while (to < keys.size() && keys[to].classCode == keys[from].classCode) ++to;
+            if (briefs_[keys[from].index].row->rule == DrawRule::DepthArea && to - from > 1) {
+                constexpr double kUnknown = -1e9;
+                run.clear();
+                for (size_t k = from; k < to; ++k) {
+                    const Feature& f = features[keys[k].index];
+                    Depths d{0.0, 0.0, keys[k].index};
+                    if (!f.Number(attr::DRVAL1, &d.drval1) || std::isnan(d.drval1)) d.drval1 = kUnknown;
+                    if (!f.Number(attr::DRVAL2, &d.drval2) || std::isnan(d.drval2)) d.drval2 = kUnknown;
+                    run.push_back(d);
+                }
+                std::sort(run.begin(), run.end());
+                for (size_t k = from; k < to; ++k) keys[k].index = run[k - from].index;
+            }
+            from = to;
+        }
         joinOrder_.reserve(keys.size());
         for (const Key& k : keys) joinOrder_.push_back(k.index);
     });
