@@ -356,9 +356,13 @@ TEST(CellGeometry, TheJoinOrderIsByClassAndDepthWithUnknownDepthsFirst) {
                      depths(5.0, 10.0),                         // 3
                      area(objclass::LNDARE),                    // 4
                      area(objclass::BRIDGE),                    // 5: neither land nor depth
-                     depths(5.0, std::numeric_limits<double>::quiet_NaN())};  // 6
+                     depths(5.0, std::numeric_limits<double>::quiet_NaN()),  // 6
+                     Shape(GeometryKind::Line, {{0, 0}, {500, 500}})};       // 7: of class 300, below
+    // A class past its code's first byte (300 = 0x12C): by the low byte alone
+    // it would come between DEPARE (42) and LNDARE (71).
+    cell.features[7].classCode = 300;
     const PreparedCell prepared(cell);
-    EXPECT_EQ(prepared.JoinOrder(), (std::vector<uint32_t>{1, 2, 6, 3, 0, 4}));
+    EXPECT_EQ(prepared.JoinOrder(), (std::vector<uint32_t>{1, 2, 6, 3, 0, 4, 7}));
 }
 
 CellData GridCell() {
