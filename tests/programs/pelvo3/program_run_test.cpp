@@ -29,6 +29,7 @@
 
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
+#include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/geodesy/geodesy.h"
 #include "support/view_wait.h"
 #include "mainwindow/chart_overlay.h"
@@ -167,11 +168,13 @@ TEST_F(ProgramRun, IdleTheChartIsPaintedAgainOnlyWhenItsPictureChanges) {
                   });
                   PaintCounter overlayPaints(overlay), chartPaints(p.window.ChartArea());
                   // What the start left to draw is drawn first (bands made
-                  // late, the mini view): a loaded machine takes seconds.
+                  // late, the mini view): a loaded machine takes seconds. A
+                  // band made after a quiet second draws its cells again, as
+                  // it should: the bands asked for are waited for too.
                   for (int i = 0; i < 20; ++i) {
                       overlayPaints.paints = chartPaints.paints = 0;
                       runningprogram::Wait(1000);
-                      if (overlayPaints.paints + chartPaints.paints == 0) break;
+                      if (overlayPaints.paints + chartPaints.paints == 0 && chartkernel::BandsPending() == 0) break;
                   }
                   overlayPaints.paints = chartPaints.paints = 0;
                   runningprogram::Wait(1500);
