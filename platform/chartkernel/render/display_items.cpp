@@ -886,11 +886,7 @@ void DisplayItems::Placement::LetGoOfSpareRoom() {
     // megabytes go once the view is of a harbour.
     auto trim = [](auto& list) {
         constexpr size_t kSmallBytes = size_t{1} << 20;
-        using Element = typename std::decay_t<decltype(list)>::value_type;
-        if (list.capacity() * sizeof(Element) > kSmallBytes && list.size() * 4 < list.capacity()) {
-            std::decay_t<decltype(list)> kept(list.begin(), list.end());
-            list.swap(kept);
-        }
+        if (list.capacity() * sizeof(list[0]) > kSmallBytes && list.size() * 4 < list.capacity()) list.shrink_to_fit();
     };
     trim(labels);
     trim(order);
