@@ -138,9 +138,7 @@ NPoint AnchorOfShape(GeometryKind kind, const NPoint* points, const uint32_t* pa
 }
 
 NPoint PreparedCell::ToUnits(const GeoPoint& p) const {
-    static const int32_t limit = MercatorProjection::latitudeLimit();
-    const int32_t lat = std::clamp(p.lat, -limit, limit);
-    return {static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, IsometricLatitude(nrm2rad(lat))};
+    return {static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, IsometricLatitudes::Shared()(p.lat)};
 }
 
 PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell), stamp_(stamp) {
@@ -171,20 +169,9 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
         totalParts += std::max<size_t>(f.partSizes.size(), 1);
     }
 
-    // Latitudes repeat about four times (the edges are shared), so each is
-    // worked out once. Isometric latitudes are finite: infinity marks a free slot.
-    VertexTable<uint32_t, double> psi(total / 4, std::numeric_limits<double>::infinity());
+    const IsometricLatitudes& psi = IsometricLatitudes::Shared();
     auto units = [&](const GeoPoint& p) {
-        const auto key = static_cast<uint32_t>(p.lat);
-        const double* known = psi.find(key);
-        double y;
-        if (known) {
-            y = *known;
-        } else {
-            y = ToUnits(p).y;
-            psi.add(key, y);
-        }
-        return NPoint{static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, y};
+        return NPoint{static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, psi(p.lat)};
     };
 
     exact_.points.reserve(total);
@@ -198,6 +185,14 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
     briefs_.resize(c.features.size());
     for (size_t i = 0; i < c.features.size(); ++i) {
         const Feature& f = c.features[i];
+        // Each object's points and attributes lie apart from the others': ask
+        // ahead for those of one a few on.
+        if (i + 4 < c.features.size()) {
+            const Feature& ahead = c.features[i + 4];
+            __builtin_prefetch(ahead.points.data());
+            __builtin_prefetch(ahead.soundings.data());
+            __builtin_prefetch(ahead.attributes.data());
+        }
         briefs_[i] = {&PortrayalOf(f.classCode), f.scamin, HasDateAttributes(f)};
         NShape& s = exact_.shapes[i];
         s.first = static_cast<uint32_t>(exact_.points.size());

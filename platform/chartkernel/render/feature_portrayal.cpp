@@ -475,10 +475,10 @@ FeaturePortrayer::Shape FeaturePortrayer::looseShape(const Feature& f) {
     loosePoints_.clear();
     looseParts_.clear();
     constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * 3.14159265358979323846);
-    const int32_t limit = MercatorProjection::latitudeLimit();
+    const IsometricLatitudes& psi = IsometricLatitudes::Shared();
     auto units = [&](const GeoPoint& p) {
         const auto d = static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(ref));
-        return NPoint{d / kUnitsPerRadian, IsometricLatitude(nrm2rad(std::clamp(p.lat, -limit, limit)))};
+        return NPoint{d / kUnitsPerRadian, psi(p.lat)};
     };
     if (f.kind == GeometryKind::Sounding) {
         for (const SoundingPoint& sp : f.soundings) loosePoints_.push_back(units(sp.position));

@@ -35,6 +35,34 @@ double IsometricLatitude(double phi) {
     return std::atanh(s) - kE * std::atanh(kE * s);
 }
 
+namespace {
+
+// d psi / d phi on the ellipsoid.
+double IsometricSlope(double phi) {
+    const double s = std::sin(phi);
+    return (1 - kE2) / (std::cos(phi) * (1 - kE2 * s * s));
+}
+
+}  // namespace
+
+IsometricLatitudes::IsometricLatitudes() : limit_(MercatorProjection::latitudeLimit()) {
+    first_ = -(limit_ >> kShift) - 1;
+    const int32_t last = (limit_ >> kShift) + 1;
+    const double h = nrm2rad(1 << kShift);
+    pieces_.resize(static_cast<size_t>(last - first_));
+    for (int32_t k = first_; k < last; ++k) {
+        const double phi0 = nrm2rad(k * (1 << kShift)), phi1 = nrm2rad((k + 1) * (1 << kShift));
+        const double p0 = IsometricLatitude(phi0), p1 = IsometricLatitude(phi1);
+        const double m0 = h * IsometricSlope(phi0), m1 = h * IsometricSlope(phi1);
+        pieces_[static_cast<size_t>(k - first_)] = {p0, m0, 3 * (p1 - p0) - 2 * m0 - m1, 2 * (p0 - p1) + m0 + m1};
+    }
+}
+
+const IsometricLatitudes& IsometricLatitudes::Shared() {
+    static const IsometricLatitudes table;
+    return table;
+}
+
 double LatitudeFromIsometric(double psi) {
     double phi = std::atan(std::sinh(psi));
     for (int i = 0; i < 8; ++i) {

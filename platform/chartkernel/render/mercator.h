@@ -9,7 +9,9 @@
 #include "platform/chartkernel/geo_database.h"
 #include "platform/geodesy/geodesy.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // The projection set-up record the view hands the kernel (seven 32-bit fields).
 struct TGeoProjectionInit {
@@ -69,5 +71,35 @@ private:
 // Isometric latitude of a geodetic latitude (radians) on WGS-84, and back.
 double IsometricLatitude(double phi);
 double LatitudeFromIsometric(double psi);
+
+// The isometric latitude of a latitude in chart units, brought within the
+// projection's limit, from a table made once: a cell's preparation asks it of
+// every vertex. Cubic pieces between knots 2^16 units apart (about 600 m),
+// each matching the function and its slope at both ends, are within 5e-14 of
+// IsometricLatitude (a third of a micrometre of ground).
+class IsometricLatitudes {
+public:
+    static const IsometricLatitudes& Shared();
+
+    double operator()(int32_t lat) const {
+        lat = std::clamp(lat, -limit_, limit_);
+        const Piece& c = pieces_[static_cast<size_t>((lat >> kShift) - first_)];
+        const double t = static_cast<double>(lat & ((1 << kShift) - 1)) * (1.0 / (1 << kShift));
+        return c.c0 + t * (c.c1 + t * (c.c2 + t * c.c3));
+    }
+
+private:
+    static constexpr int kShift = 16;
+    // The piece's polynomial in the fraction of the way across it.
+    struct Piece {
+        double c0, c1, c2, c3;
+    };
+
+    IsometricLatitudes();
+
+    int32_t limit_;
+    int32_t first_;  // the first piece's knot, in steps of 2^kShift units
+    std::vector<Piece> pieces_;
+};
 
 }  // namespace chartkernel

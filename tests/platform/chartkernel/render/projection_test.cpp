@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/viewport_rotation.h"
@@ -89,6 +91,36 @@ TEST(ProjectionAndViewport, RotationPutsTheRotationBearingUp) {
     EXPECT_DOUBLE_EQ(v.degrees(), 270.0);
     v.setDegrees(720.5);
     EXPECT_DOUBLE_EQ(v.degrees(), 0.5);
+}
+
+TEST(IsometricLatitudes, TheTableGivesTheFunctionWithinAMicrometre) {
+    const IsometricLatitudes& table = IsometricLatitudes::Shared();
+    const int32_t limit = MercatorProjection::latitudeLimit();
+    const double exactAtLimit = IsometricLatitude(nrm2rad(limit));
+    struct Case {
+        int32_t lat;
+        double expected;
+    };
+    std::vector<Case> cases = {
+        {0, 0.0},
+        {limit, exactAtLimit},
+        {-limit, -exactAtLimit},
+        // Beyond the projection's limit, its edge.
+        {limit + 1, exactAtLimit},
+        {std::numeric_limits<int32_t>::max(), exactAtLimit},
+        {std::numeric_limits<int32_t>::min(), -exactAtLimit},
+    };
+    // On the knots, a unit on either side of them, and between, far north
+    // and south too, where the function bends most.
+    for (double deg : {0.0, 1e-6, 12.3456789, -33.9, 45.0, 58.9, -60.0, 72.5, 80.0, -84.9, 85.05})
+        for (int32_t step : {0, 1, -1, 65535, 32768}) {
+            const int32_t lat = deg2nrm(deg) / 65536 * 65536 + step;
+            cases.push_back({lat, IsometricLatitude(nrm2rad(lat))});
+        }
+    for (const Case& c : cases) EXPECT_NEAR(table(c.lat), c.expected, 5e-14) << c.lat;
+    // Strictly rising with latitude, unit by unit, across a knot.
+    const int32_t knot = deg2nrm(70.0) / 65536 * 65536;
+    for (int32_t lat = knot - 2000; lat < knot + 2000; ++lat) ASSERT_LT(table(lat), table(lat + 1)) << lat;
 }
 
 TEST(MercatorProjection, RectanglesCrossingTheAntimeridianStayOnePiece) {
