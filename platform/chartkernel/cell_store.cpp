@@ -553,6 +553,14 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
             bool kept = true;
             // Within the room reserved: no object moves.
             Feature* f = sieve ? &cell.features.emplace_back() : &cell.features[i];
+            if (!sieve && i + 4 < n) {
+                // Decoded into the room of objects read before, long ago: ask
+                // ahead for that of one a few on, which the decoding writes.
+                const Feature& ahead = cell.features[i + 4];
+                __builtin_prefetch(ahead.points.data(), 1);
+                __builtin_prefetch(ahead.attributes.data(), 1);
+                __builtin_prefetch(ahead.partSizes.data(), 1);
+            }
             if (!DecodeFeature(r, f, &why, sieve, &kept)) {
                 *error = why.empty() ? std::string("stored cell ends inside ") + r.What() : why;
                 return KERNEL_E_CORRUPT;

@@ -185,11 +185,12 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
     briefs_.resize(c.features.size());
     for (size_t i = 0; i < c.features.size(); ++i) {
         const Feature& f = c.features[i];
-        // Each object's points and attributes lie apart from the others': ask
-        // ahead for those of one a few on.
+        // Each object's points, parts and attributes lie apart from the
+        // others': ask ahead for those of one a few on.
         if (i + 4 < c.features.size()) {
             const Feature& ahead = c.features[i + 4];
             __builtin_prefetch(ahead.points.data());
+            __builtin_prefetch(ahead.partSizes.data());
             __builtin_prefetch(ahead.soundings.data());
             __builtin_prefetch(ahead.attributes.data());
         }
