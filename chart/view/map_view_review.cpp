@@ -9,12 +9,14 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "chart/manager/map_helpers.h"
 #include "chart/manager/map_manager.h"
 #include "chart/manager/update_list_cache.h"
 #include "chart/view/map_view.h"
 #include "chart/view/view_properties.h"
+#include "platform/chartkernel/render/date_window.h"
 
 namespace chart::view {
 
@@ -154,10 +156,17 @@ void MapView::SetUpdateReview(uint8_t on, const double* startDate, uint8_t openE
 }
 
 void MapView::SetDisplayTimes(double first, double second) {
+    // The kernel shows what is in force on the whole days from the one time
+    // to the other: the minute's new times draw again only on another day.
+    const auto window = [](double a, double b) {
+        return std::pair(a != 0 || b != 0, chartkernel::DayWindowOf(a, b));
+    };
+    const auto before = window(displayTime1_, displayTime2_);
     displayTime1_ = WholeSecondDate(first);
     displayTime2_ = WholeSecondDate(second);
     SetKernelProperty(viewprop::kDisplayTimeFirst, Variant::Date(displayTime1_));
     SetKernelProperty(viewprop::kDisplayTimeSecond, Variant::Date(displayTime2_));
+    if (window(displayTime1_, displayTime2_) == before) return;
     BeginUpdate();
     EndUpdate(false);
 }

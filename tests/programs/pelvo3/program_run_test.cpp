@@ -153,9 +153,9 @@ TEST_F(ProgramRun, TheStartTakesTheScreenTheToolBarTheAlarmStepTheZoneAndTheTrac
     tzset();
 }
 
-// Idle, the main cycle paints neither the chart nor its overlay again; a
-// layer whose picture changes without asking for a paint (as a ship or a
-// target moves) is painted within the next cycles.
+// Idle, the main cycle paints neither the chart nor its overlay again, nor
+// does the minute's work; a layer whose picture changes without asking for
+// a paint (as a ship or a target moves) is painted within the next cycles.
 TEST_F(ProgramRun, IdleTheChartIsPaintedAgainOnlyWhenItsPictureChanges) {
     int idlePaints = -1, paintsAfterChange = 0;
     QRgb shown = 0;
@@ -170,13 +170,20 @@ TEST_F(ProgramRun, IdleTheChartIsPaintedAgainOnlyWhenItsPictureChanges) {
                   // What the start left to draw is drawn first (bands made
                   // late, the mini view): a loaded machine takes seconds. A
                   // band made after a quiet second draws its cells again, as
-                  // it should: the bands asked for are waited for too.
+                  // it should: the bands asked for are waited for too. So are
+                  // the views' first display times, which the minute's work
+                  // gives from its second run on (asked for again here).
                   for (int i = 0; i < 20; ++i) {
                       overlayPaints.paints = chartPaints.paints = 0;
+                      p.cycles.RedoMinuteWork();
                       runningprogram::Wait(1000);
                       if (overlayPaints.paints + chartPaints.paints == 0 && chartkernel::BandsPending() == 0) break;
                   }
                   overlayPaints.paints = chartPaints.paints = 0;
+                  // The clock's minute turns in the window: its work (new
+                  // display times on the same day among it) leaves the
+                  // picture as it is.
+                  p.cycles.RedoMinuteWork();
                   runningprogram::Wait(1500);
                   idlePaints = overlayPaints.paints + chartPaints.paints;
                   markX = 200;
