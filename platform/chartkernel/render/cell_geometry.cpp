@@ -137,9 +137,7 @@ NPoint AnchorOfShape(GeometryKind kind, const NPoint* points, const uint32_t* pa
     return anchor;
 }
 
-NPoint PreparedCell::ToUnits(const GeoPoint& p) const {
-    return {static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, IsometricLatitudes::Shared()(p.lat)};
-}
+NPoint PreparedCell::ToUnits(const GeoPoint& p) const { return ToCellUnits(p, refLon_); }
 
 PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell), stamp_(stamp) {
     const CellData& c = *cell_;
@@ -170,9 +168,7 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
     }
 
     const IsometricLatitudes& psi = IsometricLatitudes::Shared();
-    auto units = [&](const GeoPoint& p) {
-        return NPoint{static_cast<double>(cellLonDiff(p.lon, refLon_)) / kCellUnitsPerRadian, psi(p.lat)};
-    };
+    auto units = [&](const GeoPoint& p) { return ToCellUnits(p, refLon_, psi); };
 
     exact_.points.reserve(total);
     exact_.parts.reserve(totalParts);

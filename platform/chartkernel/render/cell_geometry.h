@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/chartkernel/large_block.h"
 #include "platform/chartkernel/render/feature_texts.h"
 #include "platform/chartkernel/render/found_once.h"
+#include "platform/chartkernel/render/mercator.h"
 
 namespace chartkernel {
 
@@ -29,6 +31,16 @@ struct NPoint {
     double x = 0.0;  // radians of longitude east of the cell's reference meridian
     double y = 0.0;  // isometric latitude
 };
+
+// A position in those units, east of the meridian `refLon` the short way.
+// A loop over vertices passes the table it took once: asked for at each
+// vertex, its first-use check keeps the loop from holding the table at hand.
+inline NPoint ToCellUnits(const GeoPoint& p, int32_t refLon,
+                          const IsometricLatitudes& psi = IsometricLatitudes::Shared()) {
+    constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
+    const auto east = static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(refLon));
+    return {static_cast<double>(east) / kUnitsPerRadian, psi(p.lat)};
+}
 
 struct NBox {
     double x0 = 0.0, y0 = 0.0, x1 = -1.0, y1 = -1.0;  // empty when x1 < x0

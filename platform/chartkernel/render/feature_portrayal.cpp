@@ -474,12 +474,8 @@ FeaturePortrayer::Shape FeaturePortrayer::looseShape(const Feature& f) {
     const int32_t ref = scene_.projection().init().centreLon;
     loosePoints_.clear();
     looseParts_.clear();
-    constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * 3.14159265358979323846);
     const IsometricLatitudes& psi = IsometricLatitudes::Shared();
-    auto units = [&](const GeoPoint& p) {
-        const auto d = static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(ref));
-        return NPoint{d / kUnitsPerRadian, psi(p.lat)};
-    };
+    auto units = [&](const GeoPoint& p) { return ToCellUnits(p, ref, psi); };
     if (f.kind == GeometryKind::Sounding) {
         for (const SoundingPoint& sp : f.soundings) loosePoints_.push_back(units(sp.position));
         looseParts_.push_back(static_cast<uint32_t>(loosePoints_.size()));

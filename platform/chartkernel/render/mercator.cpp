@@ -58,11 +58,6 @@ IsometricLatitudes::IsometricLatitudes() : limit_(MercatorProjection::latitudeLi
     }
 }
 
-const IsometricLatitudes& IsometricLatitudes::Shared() {
-    static const IsometricLatitudes table;
-    return table;
-}
-
 double LatitudeFromIsometric(double psi) {
     double phi = std::atan(std::sinh(psi));
     for (int i = 0; i < 8; ++i) {

@@ -79,7 +79,10 @@ double LatitudeFromIsometric(double psi);
 // IsometricLatitude (a third of a micrometre of ground).
 class IsometricLatitudes {
 public:
-    static const IsometricLatitudes& Shared();
+    static const IsometricLatitudes& Shared() {
+        static const IsometricLatitudes table;
+        return table;
+    }
 
     double operator()(int32_t lat) const {
         lat = std::clamp(lat, -limit_, limit_);
