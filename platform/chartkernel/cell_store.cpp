@@ -628,9 +628,10 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
 }
 
 // A stored cell checked and decoded into `cell`; on a failure `cell` holds
-// no cell worth reading.
+// no cell worth reading. Unless `summed`, the checksum is not worked out: the
+// block never left the process's memory.
 HRESULT DecodeCheckedCell(const uint8_t* data, size_t size, CellData& cell, std::string* error,
-                          const FeatureSieve* sieve) {
+                          const FeatureSieve* sieve, bool summed = true) {
     if (size < kCellStoreHeaderSize) {
         *error = "stored cell shorter than its header";
         return KERNEL_E_CORRUPT;
@@ -663,6 +664,7 @@ HRESULT DecodeCheckedCell(const uint8_t* data, size_t size, CellData& cell, std:
     // zlib's CRC-32, worked out several times faster by libdeflate.
     auto checksum = [payload, payloadSize] { return libdeflate_crc32(0, payload, static_cast<size_t>(payloadSize)); };
     const char* const kMismatch = "stored cell damaged (checksum mismatch)";
+    if (!summed) return DecodePayload(payload, payloadSize, version, cell, error, sieve);
     if (payloadSize < kChecksumBesideDecodingBytes) {
         if (checksum() != crc) {
             *error = kMismatch;
@@ -702,7 +704,7 @@ HRESULT DecodeCellInto(const uint8_t* data, size_t size, CellData* room, std::st
     std::string dummy;
     if (!error) error = &dummy;
     if (!data || !room) return E_POINTER;
-    return DecodeCheckedCell(data, size, *room, error, nullptr);
+    return DecodeCheckedCell(data, size, *room, error, nullptr, false);
 }
 
 namespace {

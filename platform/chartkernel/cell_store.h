@@ -51,6 +51,9 @@ HRESULT DecodeCell(const uint8_t* data, size_t size, CellData* out, std::string*
 // The same into `room`, a cell decoded before: its objects' vectors keep
 // their room and every field is written anew, so that a cell decoded again
 // and again allocates little. On a failure *room holds no cell worth reading.
+// For a block the process encoded and kept in its own memory (a packed small
+// form): its checksum, there for damage on disk, is not worked out again at
+// every decoding; the header and every count and length are still checked.
 HRESULT DecodeCellInto(const uint8_t* data, size_t size, CellData* room, std::string* error);
 
 // Writes through a temporary file and renames, so a crash leaves the old file.

@@ -74,8 +74,12 @@ TEST(RecycledCells, KeepsNoMoreThanItsBoundAndADamagedFormIsRefusedByName) {
         EXPECT_EQ(cells.Stats().cells, 8u) << "the two past the bound are freed";
         EXPECT_LE(cells.Stats().bytes, most);
 
-        std::vector<uint8_t> bad = bytes;
-        bad[bad.size() / 2] ^= 0x5A;
+        // A packed form is not summed again (it never left the process's
+        // memory): the decoding's own checks refuse one cut short, its
+        // header made to agree.
+        std::vector<uint8_t> bad(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+        const uint64_t payload = bad.size() - kCellStoreHeaderSize;
+        for (int i = 0; i < 8; ++i) bad[16 + i] = static_cast<uint8_t>(payload >> (8 * i));
         std::string error;
         CellDataPtr cell;
         EXPECT_EQ(cells.Decode(bad.data(), bad.size(), "NO5RICH1 form", &cell, &error), KERNEL_E_CORRUPT);
