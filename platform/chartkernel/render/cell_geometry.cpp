@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -1051,8 +1052,14 @@ private:
         for (unsigned t = 0; t < threads; ++t) std::thread([this] { Run(); }).detach();
     }
     void Run() {
-        // Behind the drawing passes and the program's own threads.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+        // Behind the drawing passes and the program's own threads, on the
+        // cores they leave: at nice 5 the two took a tenth of the cores from
+        // the strips of the pass that posted them, and its slowest steps
+        // came a tenth later. An idle thread still gets a share on a machine
+        // kept busy (a weight of 3 against a drawing thread's 1024).
+        const sched_param none{};
+        if (sched_setscheduler(0, SCHED_IDLE, &none) != 0)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
         for (;;) {
             std::function<void()> job;
             {
@@ -1079,7 +1086,8 @@ private:
             }
         }
     }
-    static constexpr int kBackgroundNice = 5;
+    // Where idle scheduling is refused (a container's policy): the lowest nice level.
+    static constexpr int kBackgroundNice = 19;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
