@@ -661,10 +661,10 @@ HRESULT DecodeCheckedCell(const uint8_t* data, size_t size, CellData& cell, std:
         return KERNEL_E_CORRUPT;
     }
     const uint8_t* payload = data + kCellStoreHeaderSize;
+    if (!summed) return DecodePayload(payload, payloadSize, version, cell, error, sieve);
     // zlib's CRC-32, worked out several times faster by libdeflate.
     auto checksum = [payload, payloadSize] { return libdeflate_crc32(0, payload, static_cast<size_t>(payloadSize)); };
     const char* const kMismatch = "stored cell damaged (checksum mismatch)";
-    if (!summed) return DecodePayload(payload, payloadSize, version, cell, error, sieve);
     if (payloadSize < kChecksumBesideDecodingBytes) {
         if (checksum() != crc) {
             *error = kMismatch;

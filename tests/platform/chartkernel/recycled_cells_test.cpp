@@ -78,8 +78,9 @@ TEST(RecycledCells, KeepsNoMoreThanItsBoundAndADamagedFormIsRefusedByName) {
         // memory): the decoding's own checks refuse one cut short, its
         // header made to agree.
         std::vector<uint8_t> bad(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+        constexpr size_t kPayloadSizeAt = 16;  // after the signature, the version and the header's size
         const uint64_t payload = bad.size() - kCellStoreHeaderSize;
-        for (int i = 0; i < 8; ++i) bad[16 + i] = static_cast<uint8_t>(payload >> (8 * i));
+        for (size_t i = 0; i < 8; ++i) bad[kPayloadSizeAt + i] = static_cast<uint8_t>(payload >> (8 * i));
         std::string error;
         CellDataPtr cell;
         EXPECT_EQ(cells.Decode(bad.data(), bad.size(), "NO5RICH1 form", &cell, &error), KERNEL_E_CORRUPT);
