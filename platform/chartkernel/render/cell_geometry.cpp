@@ -8,7 +8,6 @@
 #include <functional>
 #include <future>
 #include <limits>
-#include <numbers>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -33,7 +32,6 @@ namespace chartkernel {
 
 namespace {
 
-constexpr double kCellUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
 constexpr uint32_t kNodeSize = 16;
 // Snapping steps are 2^(band - 30) radians; below band 6 (about 10 cm on the
 // ground) the exact geometry is drawn.
@@ -41,10 +39,6 @@ constexpr int kFirstSimplifiedBand = 6;
 // From this many points on, a band's shapes are partly thinned on another
 // core (a thread costs less than their work).
 constexpr size_t kThinBesidePoints = 50000;
-
-int32_t cellLonDiff(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 }  // namespace
 
@@ -479,7 +473,7 @@ namespace {
 
 NBox shiftedBounds(NBox b, int32_t from, int32_t to) {
     if (b.empty()) return b;
-    const double shift = static_cast<double>(cellLonDiff(from, to)) / kCellUnitsPerRadian;
+    const double shift = static_cast<double>(LonDiff(from, to)) / kChartUnitsPerRadian;
     b.x0 += shift;
     b.x1 += shift;
     return b;

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -37,9 +36,7 @@ struct NPoint {
 // vertex, its first-use check keeps the loop from holding the table at hand.
 inline NPoint ToCellUnits(const GeoPoint& p, int32_t refLon,
                           const IsometricLatitudes& psi = IsometricLatitudes::Shared()) {
-    constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
-    const auto east = static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(refLon));
-    return {static_cast<double>(east) / kUnitsPerRadian, psi(p.lat)};
+    return {static_cast<double>(LonDiff(p.lon, refLon)) / kChartUnitsPerRadian, psi(p.lat)};
 }
 
 struct NBox {

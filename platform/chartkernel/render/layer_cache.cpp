@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <QPainter>
-#include <numbers>
 
 #include "platform/chartkernel/render/large_image.h"
 #include "platform/chartkernel/render/paint_workers.h"
@@ -131,10 +130,7 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init,
     rotation.setDegrees(key.rotation);
     const QTransform toPixel = CentredDeviceTransform(key.width, key.height);
     const QTransform toDevice = toPixel.inverted();
-    constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
-    const double shift = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(s.init.centreLon) -
-                                                                  static_cast<uint32_t>(init.centreLon))) /
-                         kUnitsPerRadian;
+    const double shift = static_cast<double>(LonDiff(s.init.centreLon, init.centreLon)) / kChartUnitsPerRadian;
     auto moved = [&](const QPointF& pixel) {
         const QPointF d = toDevice.map(pixel);
         const PlanePoint p = rotation.deviceToPlane({d.x(), d.y()});

@@ -12,7 +12,6 @@ constexpr double kWgs84A = 6378137.0;
 constexpr double kWgs84F = 1.0 / 298.257223563;
 constexpr double kE2 = kWgs84F * (2.0 - kWgs84F);
 const double kE = std::sqrt(kE2);
-constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
 constexpr double kMaxLatDeg = 85.0511287798;      // square world
 constexpr int32_t kDefaultPixelsPerMetre = 3780;  // 96 dpi
 
@@ -20,10 +19,6 @@ int32_t wrapLon(double units) {
     // Wrap into the int32 range the same way chart units wrap.
     const int64_t whole = std::llround(std::fmod(units, 4294967296.0));
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole) & 0xFFFFFFFFu));
-}
-
-int32_t lonDiff(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
 }  // namespace
@@ -100,12 +95,12 @@ void MercatorProjection::update() {
 PlanePoint MercatorProjection::geoToPlane(const GeoPoint& p) const {
     const int32_t limit = latitudeLimit();
     const int32_t lat = std::clamp(p.lat, -limit, limit);
-    const double dLon = static_cast<double>(lonDiff(p.lon, init_.centreLon)) / kUnitsPerRadian;
+    const double dLon = static_cast<double>(LonDiff(p.lon, init_.centreLon)) / kChartUnitsPerRadian;
     return {dLon * k_, (IsometricLatitude(nrm2rad(lat)) - psi0_) * k_};
 }
 
 GeoPoint MercatorProjection::planeToGeo(const PlanePoint& p) const {
-    const double lonUnits = static_cast<double>(init_.centreLon) + p.x / k_ * kUnitsPerRadian;
+    const double lonUnits = static_cast<double>(init_.centreLon) + p.x / k_ * kChartUnitsPerRadian;
     // Beyond the Mercator limit latitudes run on towards the pole, so that a
     // window reaching past it reports how far (the view limits rely on it).
     const double phi = LatitudeFromIsometric(psi0_ + p.y / k_);
@@ -118,7 +113,7 @@ PlaneRect MercatorProjection::geoRectToPlane(const GeoRect& r) const {
     // West-to-east width taken eastwards from west, so an antimeridian
     // rectangle stays one piece.
     const double width =
-        static_cast<double>(static_cast<uint32_t>(r.east) - static_cast<uint32_t>(r.west)) / kUnitsPerRadian * k_;
+        static_cast<double>(static_cast<uint32_t>(r.east) - static_cast<uint32_t>(r.west)) / kChartUnitsPerRadian * k_;
     PlaneRect out;
     out.left = sw.x;
     out.right = sw.x + width;

@@ -2,7 +2,6 @@
 
 #include <QPolygonF>
 #include <algorithm>
-#include <numbers>
 
 #include "platform/chartkernel/geometry_tests.h"
 
@@ -42,11 +41,8 @@ NPoint CellToPixel::unmap(const QPointF& p) const {
 }
 
 CellToPixel SceneGeometry::CellTransform(int32_t referenceLon) const {
-    constexpr double kUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
     const double k = projection_.pixelsPerRadian();
-    const auto offset =
-        static_cast<int32_t>(static_cast<uint32_t>(referenceLon) - static_cast<uint32_t>(projection_.init().centreLon));
-    const double x0 = static_cast<double>(offset) / kUnitsPerRadian;
+    const double x0 = static_cast<double>(LonDiff(referenceLon, projection_.init().centreLon)) / kChartUnitsPerRadian;
     const PlanePoint u = rotation_.planeToDevice({k, 0});
     const PlanePoint v = rotation_.planeToDevice({0, k});
     const PlanePoint o = rotation_.planeToDevice({k * x0, -k * projection_.centreIsometricLatitude()});
