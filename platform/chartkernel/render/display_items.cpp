@@ -883,10 +883,12 @@ bool DisplayItems::countingSort() const {
 
 void DisplayItems::Placement::LetGoOfSpareRoom() {
     // The room follows what a placement needs: an overview's tens of
-    // megabytes go once the view is of a harbour.
+    // megabytes go once the view is of a harbour. Not before: a few wheel
+    // steps in at an overview need a quarter of the room, and the step out
+    // again made it afresh, page by page (half of that step's placement).
     auto trim = [](auto& list) {
         constexpr size_t kSmallBytes = size_t{1} << 20;
-        if (list.capacity() * sizeof(list[0]) > kSmallBytes && list.size() * 4 < list.capacity()) list.shrink_to_fit();
+        if (list.capacity() * sizeof(list[0]) > kSmallBytes && list.size() * 16 < list.capacity()) list.shrink_to_fit();
     };
     trim(labels);
     trim(order);
@@ -933,6 +935,9 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     order.clear();
     auto& found = placement_.found;
     found.clear();
+    // Every label is a text: room for all of them at once, not grown by halves.
+    labels.reserve(texts_.size());
+    order.reserve(texts_.size());
     for (uint32_t i = 0; i < items_.size(); ++i) {
         DisplayItem& t = self.items_[i];
         QRectF box;
@@ -967,6 +972,9 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     }
     for (size_t c = 0; c < cells; ++c) markStart[c + 1] += markStart[c];
     auto& marks = placement_.marks;
+    // Room to spare: a step out needs a few more marks than the last, and
+    // room grown for them is made afresh (a page fault every few dozen).
+    if (markStart[cells] > marks.capacity()) marks.reserve(markStart[cells] + markStart[cells] / 4);
     marks.resize(markStart[cells]);
     {
         std::vector<uint32_t> next(markStart.begin(), markStart.end() - 1);
