@@ -462,8 +462,8 @@ TEST(SoundingPoints, DepthsAndScreenPositions) {
             ADD_FAILURE() << "no exception";
         } catch (const KernelResultError& e) { EXPECT_EQ(e.Code(), o ? ck::E_INVALIDARG : ck::E_POINTER); }
     }
-    std::vector<uint8_t> cut = s.bytes;
-    cut.resize(cut.size() - 12);
+    ASSERT_GT(s.bytes.size(), 12u);
+    const std::vector<uint8_t> cut(s.bytes.begin(), s.bytes.end() - 12);
     C3DObjectHelper damaged(BlockObject::Create(6, cut).Get());
     EXPECT_EQ(damaged.Count(), 0u);
     EXPECT_EQ(damaged.GetDepth(0, &depth), ck::E_INVALIDARG);

@@ -11,11 +11,13 @@ namespace {
 
 using chartkernel::PlainList;
 
+#if !defined(__SANITIZE_ADDRESS__)
 long MinorFaults() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
 }
+#endif
 
 std::vector<QPointF> Values(const PlainList<QPointF>& list) { return {list.begin(), list.end()}; }
 
