@@ -76,10 +76,6 @@ double deg2rad(double deg) { return deg * (std::numbers::pi / 180.0); }
 
 double rad2deg(double rad) { return rad * (180.0 / std::numbers::pi); }
 
-int32_t lonDelta(int32_t from, int32_t to) {
-    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
-}
-
 // ---- Great circle ---------------------------------------------------------
 
 void InvPosComputation(const GeoPoint& a, const GeoPoint& b, double* distance, double* bearing, int) {

@@ -16,6 +16,7 @@
 // Every function is pure and thread-safe.
 
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 // A chart position, longitude first.
@@ -62,7 +63,12 @@ double deg2rad(double deg);
 double rad2deg(double rad);
 // Signed longitude difference from `from` to `to` the shorter way round
 // (east positive), so that arithmetic near 180 degrees stays continuous.
-int32_t lonDelta(int32_t from, int32_t to);
+// Inline: the chart kernel takes it for every vertex it projects.
+constexpr int32_t lonDelta(int32_t from, int32_t to) {
+    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
+// Chart units of longitude (2^32 a turn) in a radian.
+constexpr double kChartUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
 
 // ---- Great circle (WGS-84 geodesic) ---------------------------------------
 

@@ -473,7 +473,7 @@ namespace {
 
 NBox shiftedBounds(NBox b, int32_t from, int32_t to) {
     if (b.empty()) return b;
-    const double shift = static_cast<double>(LonDiff(from, to)) / kChartUnitsPerRadian;
+    const double shift = static_cast<double>(lonDelta(to, from)) / kChartUnitsPerRadian;
     b.x0 += shift;
     b.x1 += shift;
     return b;

@@ -36,7 +36,7 @@ struct NPoint {
 // vertex, its first-use check keeps the loop from holding the table at hand.
 inline NPoint ToCellUnits(const GeoPoint& p, int32_t refLon,
                           const IsometricLatitudes& psi = IsometricLatitudes::Shared()) {
-    return {static_cast<double>(LonDiff(p.lon, refLon)) / kChartUnitsPerRadian, psi(p.lat)};
+    return {static_cast<double>(lonDelta(refLon, p.lon)) / kChartUnitsPerRadian, psi(p.lat)};
 }
 
 struct NBox {

@@ -130,7 +130,7 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init,
     rotation.setDegrees(key.rotation);
     const QTransform toPixel = CentredDeviceTransform(key.width, key.height);
     const QTransform toDevice = toPixel.inverted();
-    const double shift = static_cast<double>(LonDiff(s.init.centreLon, init.centreLon)) / kChartUnitsPerRadian;
+    const double shift = static_cast<double>(lonDelta(init.centreLon, s.init.centreLon)) / kChartUnitsPerRadian;
     auto moved = [&](const QPointF& pixel) {
         const QPointF d = toDevice.map(pixel);
         const PlanePoint p = rotation.deviceToPlane({d.x(), d.y()});

@@ -95,7 +95,7 @@ void MercatorProjection::update() {
 PlanePoint MercatorProjection::geoToPlane(const GeoPoint& p) const {
     const int32_t limit = latitudeLimit();
     const int32_t lat = std::clamp(p.lat, -limit, limit);
-    const double dLon = static_cast<double>(LonDiff(p.lon, init_.centreLon)) / kChartUnitsPerRadian;
+    const double dLon = static_cast<double>(lonDelta(init_.centreLon, p.lon)) / kChartUnitsPerRadian;
     return {dLon * k_, (IsometricLatitude(nrm2rad(lat)) - psi0_) * k_};
 }
 

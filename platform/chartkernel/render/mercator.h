@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
 // The projection set-up record the view hands the kernel (seven 32-bit fields).
@@ -28,15 +27,6 @@ struct TGeoProjectionInit {
 static_assert(sizeof(TGeoProjectionInit) == 28);
 
 namespace chartkernel {
-
-// Chart units of longitude (2^32 a turn) in a radian.
-constexpr double kChartUnitsPerRadian = 4294967296.0 / (2.0 * std::numbers::pi);
-
-// How far longitude `a` lies east of `b`, in chart units, the short way
-// round (the units wrap at 180 degrees).
-constexpr int32_t LonDiff(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 class MercatorProjection {
 public:

@@ -42,7 +42,7 @@ NPoint CellToPixel::unmap(const QPointF& p) const {
 
 CellToPixel SceneGeometry::CellTransform(int32_t referenceLon) const {
     const double k = projection_.pixelsPerRadian();
-    const double x0 = static_cast<double>(LonDiff(referenceLon, projection_.init().centreLon)) / kChartUnitsPerRadian;
+    const double x0 = static_cast<double>(lonDelta(projection_.init().centreLon, referenceLon)) / kChartUnitsPerRadian;
     const PlanePoint u = rotation_.planeToDevice({k, 0});
     const PlanePoint v = rotation_.planeToDevice({0, k});
     const PlanePoint o = rotation_.planeToDevice({k * x0, -k * projection_.centreIsometricLatitude()});
