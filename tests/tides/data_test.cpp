@@ -129,7 +129,7 @@ TEST_F(TideData, SafeWindowTextsKeepExactMinutes) {
         w.start = day + m / 1440.0;
         w.end = w.start + (5 * 60 + 7) / 1440.0;
         w.GetStrings(utc, &from, &to, &duration, 0, 0);
-        char expected[16];
+        char expected[32];
         std::snprintf(expected, sizeof expected, "05.03  %02d:%02d", m / 60, m % 60);
         if (duration != "5:07" || from != expected) {
             if (++wrong <= 3) ADD_FAILURE() << m << ": " << from << " " << duration;
