@@ -109,8 +109,9 @@ protected:
                 if (QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).intersects(frame)) return false;
             return true;
         };
-        // A window manager still taking the window in may move it once more.
-        Until(clear, 5);
+        // A window manager still taking the window in may move it once more;
+        // on a loaded machine it took over five seconds to give it a frame.
+        Until(clear, 20);
         const QRect frame = window.frameGeometry().adjusted(2, 2, -2, -2);
         EXPECT_TRUE(frame.isValid()) << what << " has no size";
         auto text = [](const QRect& r) {
