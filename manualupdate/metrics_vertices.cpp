@@ -231,7 +231,7 @@ void MetricsVertices::OrientArea() {
         const GeoPoint& a = vertices_[(k + n - 1) % n];
         const GeoPoint& b = vertices_[k];
         // Across the antimeridian the short way round.
-        const double dx = nrm2deg(static_cast<int32_t>(static_cast<uint32_t>(b.lon) - static_cast<uint32_t>(a.lon)));
+        const double dx = nrm2deg(lonDelta(a.lon, b.lon));
         sum += dx * (nrm2deg(b.lat) + nrm2deg(a.lat));
     }
     // Counter-clockwise with north up: stored clockwise.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/geodesy/geodesy.h"
+
 namespace overlay {
 
 namespace {
@@ -179,7 +181,7 @@ QImage DefaultSymbolSheet(const OverlayColours& colours) {
 }
 
 GeoPoint LimitAreaSize(const GeoPoint& anchor, const GeoPoint& corner, double maximum) {
-    const int32_t dLon = static_cast<int32_t>(static_cast<uint32_t>(corner.lon) - static_cast<uint32_t>(anchor.lon));
+    const int32_t dLon = lonDelta(anchor.lon, corner.lon);
     const double w = std::abs(nrm2deg(dLon));
     const double h = std::abs(nrm2deg(corner.lat) - nrm2deg(anchor.lat));
     if (w == 0 || h == 0 || w * h < maximum) return corner;

@@ -4,6 +4,7 @@
 
 #include "chart/manager/packed_geometry.h"
 #include "chart/manager/polygon_tests.h"
+#include "platform/geodesy/geodesy.h"
 #include "shell/geometry/segment_geometry.h"
 
 namespace chart::manager {
@@ -30,10 +31,10 @@ void AddSegmentCrossings(const std::vector<shell::ChartPoint>& line, const std::
 
 shell::ChartPoint MeanChartPosition(const std::vector<shell::ChartPoint>& points) {
     if (points.empty()) return {};
-    const int64_t base = points[0].lon;
+    const int32_t base = points[0].lon;
     int64_t sumLon = 0, sumLat = 0;
     for (const shell::ChartPoint& p : points) {
-        sumLon += static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(base));
+        sumLon += lonDelta(base, p.lon);
         sumLat += p.lat;
     }
     const int64_t n = static_cast<int64_t>(points.size());

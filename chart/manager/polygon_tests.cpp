@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/geodesy/geodesy.h"
+
 namespace chart::manager {
 
 bool ArrayVertexSource(void* state, int32_t* x, int32_t* y) {
@@ -24,7 +26,7 @@ bool RingVertexSource(void* state, int32_t* x, int32_t* y) {
         p = &s->points[0];
     }
     ++s->next;
-    *x = static_cast<int32_t>(static_cast<uint32_t>(p->lon) - static_cast<uint32_t>(s->x0));
+    *x = lonDelta(s->x0, p->lon);
     *y = p->lat;
     return true;
 }
@@ -129,7 +131,7 @@ bool IsPointInFace(const shell::ChartPoint& point, const std::vector<std::vector
         const bool closed = ring.front() == ring.back();
         sizes.push_back(static_cast<int32_t>(ring.size() + (closed ? 0 : 1)));
         auto add = [&](const shell::ChartPoint& p) {
-            points.push_back(static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(point.lon)));
+            points.push_back(lonDelta(point.lon, p.lon));
             points.push_back(p.lat);
         };
         for (const shell::ChartPoint& p : ring) add(p);

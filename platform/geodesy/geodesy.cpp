@@ -184,9 +184,7 @@ bool TGeoPolygone__calcCover_GeoRect(const TGeoPolygone& polygon, GeoRect* out) 
     int32_t south = polygon.points.front().lat, north = south;
     for (size_t i = 1; i < polygon.points.size(); ++i) {
         const GeoPoint& p = polygon.points[i];
-        const auto step =
-            static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(polygon.points[i - 1].lon));
-        lon += step;
+        lon += lonDelta(polygon.points[i - 1].lon, p.lon);
         minLon = std::min(minLon, lon);
         maxLon = std::max(maxLon, lon);
         south = std::min(south, p.lat);
