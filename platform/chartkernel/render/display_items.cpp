@@ -562,10 +562,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
 void DisplayItems::TakeRoomFrom(DisplayItems& other) {
     other.Clear();
     if (this == &other || !holdsNoItems() || !databases_.empty() || !dataSets_.empty() || content_ != 0) return;
-    // The label placement's room stays: it is this list's, not the items'.
-    Placement placement = std::move(placement_);
     *this = std::move(other);
-    placement_ = std::move(placement);
     other = DisplayItems();
 }
 
@@ -881,6 +878,11 @@ bool DisplayItems::countingSort() const {
     return true;
 }
 
+DisplayItems::Placement& DisplayItems::placementRoom() {
+    thread_local Placement room;
+    return room;
+}
+
 void DisplayItems::Placement::LetGoOfSpareRoom() {
     // The room follows what a placement needs: an overview's tens of
     // megabytes go once the view is of a harbour. Not before: a few wheel
@@ -899,6 +901,7 @@ void DisplayItems::Placement::LetGoOfSpareRoom() {
 void DisplayItems::PlaceLabels(const QRectF& scene) const {
     if (placed_ && placedFor_ == scene) return;
     auto& self = const_cast<DisplayItems&>(*this);
+    Placement& placement = placementRoom();
     // The grid of the scene for the overlap tests. Its cells are about a
     // label's height: an overview of hundreds of cells with every sounding
     // shown puts thousands of marks in each of a coarser grid's cells, which
@@ -927,13 +930,13 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     // drawn, not their pick area) and the soundings: a label over them would
     // hide a depth or a mark. The light sectors reach far and are drawn thin;
     // texts go over them.
-    auto& labels = placement_.labels;
+    auto& labels = placement.labels;
     labels.clear();
     // The placement order's keys: what a mariner needs first; within a
     // group the more important, then as they come.
-    auto& order = placement_.order;
+    auto& order = placement.order;
     order.clear();
-    auto& found = placement_.found;
+    auto& found = placement.found;
     found.clear();
     // Every label is a text: room for all of them at once, not grown by halves.
     labels.reserve(texts_.size());
@@ -962,7 +965,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     std::sort(order.begin(), order.end());
 
     // The marks by grid cell, each cell's side by side.
-    auto& markStart = placement_.markStart;
+    auto& markStart = placement.markStart;
     markStart.assign(cells + 1, 0);
     for (const Placement::Mark& m : found) {
         int c0, r0, c1, r1;
@@ -971,7 +974,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
             for (int x = c0; x <= c1; ++x) ++markStart[static_cast<size_t>(y * columns + x) + 1];
     }
     for (size_t c = 0; c < cells; ++c) markStart[c + 1] += markStart[c];
-    auto& marks = placement_.marks;
+    auto& marks = placement.marks;
     // Room to spare: a step out needs a few more marks than the last, and
     // room grown for them is made afresh (a page fault every few dozen).
     if (markStart[cells] > marks.capacity()) marks.reserve(markStart[cells] + markStart[cells] / 4);
@@ -986,7 +989,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         }
     }
     // The placed labels' rectangles, in the same grid.
-    auto& grid = placement_.grid;
+    auto& grid = placement.grid;
     grid.resize(cells);
     for (auto& cell : grid) cell.clear();
     auto isFree = [&](const Placement::Label& t, const QRectF& r) {
@@ -1044,7 +1047,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         item.shift = t.shift;
         item.bounds = t.bounds;
     }
-    placement_.LetGoOfSpareRoom();
+    placement.LetGoOfSpareRoom();
     placed_ = true;
     placedFor_ = scene;
 }

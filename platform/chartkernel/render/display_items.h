@@ -437,9 +437,12 @@ private:
     mutable bool sorted_ = true;
     mutable bool placed_ = true;
     mutable QRectF placedFor_;
-    // What label placement works in: kept from pass to pass with the list
-    // (an overview's takes tens of megabytes, which made afresh for every
-    // placement were as many page faults).
+    // What label placement works in: kept from pass to pass by the thread
+    // that places (an overview's takes tens of megabytes, which made afresh
+    // for every placement were as many page faults). One for all the lists
+    // a thread places: a view draws into its two lists in turn, each list
+    // held a room of its own as large, and the other list's first placement
+    // made it afresh (21 000 faults at an overview with every object shown).
     struct Placement {
         // A label being placed: what placement reads of it, side by side.
         struct Label {
@@ -460,13 +463,6 @@ private:
             QPointF at;
             uint32_t object;
         };
-        Placement() = default;
-        // Work room alone: a copy of the list starts without it.
-        Placement(const Placement&) {}
-        Placement& operator=(const Placement&) { return *this; }
-        Placement(Placement&&) = default;
-        Placement& operator=(Placement&&) = default;
-
         // Lets go of room far beyond what the last placement used.
         void LetGoOfSpareRoom();
 
@@ -478,7 +474,8 @@ private:
         std::vector<Mark, FilledRoom<Mark>> marks;
         std::vector<uint32_t> markStart;
     };
-    mutable Placement placement_;
+    // This thread's (PlaceLabels runs on the thread that asks for it).
+    static Placement& placementRoom();
     QRectF scene_;
     std::vector<DrawnObject> objects_;
     std::vector<QPainterPath> clips_;
