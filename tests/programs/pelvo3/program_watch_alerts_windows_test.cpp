@@ -113,11 +113,15 @@ protected:
         // on a loaded machine it took over five seconds to give it a frame.
         Until(clear, 20);
         const QRect frame = window.frameGeometry().adjusted(2, 2, -2, -2);
-        EXPECT_TRUE(frame.isValid()) << what << " has no size";
         auto text = [](const QRect& r) {
             return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
                    std::to_string(r.height());
         };
+        // What the window itself holds, should the manager never give it a frame.
+        EXPECT_TRUE(frame.isValid()) << what << " has no size: frame " << text(window.frameGeometry()) << ", window "
+                                     << text(window.geometry()) << ", visible " << window.isVisible() << ", state "
+                                     << static_cast<int>(window.windowState()) << ", size hint "
+                                     << window.sizeHint().width() << "x" << window.sizeHint().height();
         EXPECT_TRUE(screen.contains(frame)) << what << " at " << text(frame) << " reaches off the screen " << text(screen);
         for (QToolBar* bar : VisibleBars(p)) {
             const QRect onScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
