@@ -102,8 +102,16 @@ protected:
     // manager's one-pixel border aside; its title bar counts).
     static void ExpectClearOfTheBars(RunningProgram& p, QWidget& window, const char* what) {
         const QRect screen = p.window.screen()->availableGeometry();
+        // The frame as Qt has it, or the window's own rectangle where that
+        // frame does not hold the window: Qt took the frame's measures while
+        // the manager was still making it (1 x 1 at the window's corner) and
+        // kept them, the window itself placed and shown.
+        auto frameOf = [&window] {
+            const QRect frame = window.frameGeometry();
+            return (frame.contains(window.geometry()) ? frame : window.geometry()).adjusted(2, 2, -2, -2);
+        };
         auto clear = [&] {
-            const QRect frame = window.frameGeometry().adjusted(2, 2, -2, -2);
+            const QRect frame = frameOf();
             if (!frame.isValid() || !screen.contains(frame)) return false;
             for (QToolBar* bar : VisibleBars(p))
                 if (QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).intersects(frame)) return false;
@@ -112,7 +120,7 @@ protected:
         // A window manager still taking the window in may move it once more;
         // on a loaded machine it took over five seconds to give it a frame.
         Until(clear, 20);
-        const QRect frame = window.frameGeometry().adjusted(2, 2, -2, -2);
+        const QRect frame = frameOf();
         auto text = [](const QRect& r) {
             return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
                    std::to_string(r.height());
