@@ -9,11 +9,12 @@
 
 namespace benchsupport {
 
-// Cores, memory and load as counters of the figure.
+// Cores, memory, load and one core's speed now as counters of the figure.
 inline void AddMachineCounters(benchmark::State& state) {
     state.counters["cores"] = static_cast<double>(Cores());
     state.counters["mem_GB"] = MemoryGb();
     state.counters["load"] = LoadAverage();
+    state.counters["probe_ms"] = CoreProbeMs();
 }
 
 }  // namespace benchsupport

@@ -135,9 +135,10 @@ std::string Machine() {
     std::ifstream in("/proc/loadavg");
     std::string one, five, fifteen;
     in >> one >> five >> fifteen;
-    char text[160];
-    std::snprintf(text, sizeof text, "cores %u, memory %.1f GB, load %s %s %s", benchsupport::Cores(),
-                  benchsupport::MemoryGb(), one.c_str(), five.c_str(), fifteen.c_str());
+    char text[200];
+    std::snprintf(text, sizeof text, "cores %u, memory %.1f GB, load %s %s %s, one core's probe %.0f ms",
+                  benchsupport::Cores(), benchsupport::MemoryGb(), one.c_str(), five.c_str(), fifteen.c_str(),
+                  benchsupport::CoreProbeMs());
     return text;
 }
 
