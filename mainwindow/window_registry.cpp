@@ -6,6 +6,11 @@
 
 namespace mainwindow {
 
+QRect WindowFrame(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    return frame.contains(window.geometry()) ? frame : window.geometry();
+}
+
 WindowRegistry::WindowRegistry() = default;
 
 WindowRegistry::~WindowRegistry() {

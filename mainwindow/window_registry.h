@@ -20,6 +20,12 @@ namespace mainwindow {
 
 class WindowKeeper;
 
+// A shown window's frame on the screen, its title bar with it; or the
+// window's own rectangle where the frame Qt has does not hold the window: Qt
+// can take a window manager's frame while the manager is still making it
+// (1 x 1 at the window's corner) and keep it.
+QRect WindowFrame(const QWidget& window);
+
 class WindowRegistry : public shell::HookOwner {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>()>;

@@ -24,6 +24,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/splash_window.h"
 #include "mainwindow/window_names.h"
+#include "mainwindow/window_registry.h"
 #include "platform/panels/panel_libraries.h"
 #include "platform/win/switch_off.h"
 #include "routemonitor/follow_own_ship.h"
@@ -651,7 +652,7 @@ void ProgramCycles::KeepWindowInChartArea(QWidget& w) {
     const QWidget* panel = window_.findChild<QWidget*>("MainPanel");
     const bool panelShown = panel && panel->isVisible();
     const int panelLeft = panelShown ? panel->mapToGlobal(QPoint(0, 0)).x() : 0;
-    const QRect frame = w.frameGeometry();
+    const QRect frame = mainwindow::WindowFrame(w);
     const routemonitor::FormRect kept = routemonitor::ClampFormToMapPanel(
         {frame.left(), frame.top(), frame.width(), frame.height()}, map, panelShown, panelLeft);
     if (kept.width != frame.width()) w.resize(std::max(1, w.width() - (frame.width() - kept.width)), w.height());

@@ -102,14 +102,8 @@ protected:
     // manager's one-pixel border aside; its title bar counts).
     static void ExpectClearOfTheBars(RunningProgram& p, QWidget& window, const char* what) {
         const QRect screen = p.window.screen()->availableGeometry();
-        // The frame as Qt has it, or the window's own rectangle where that
-        // frame does not hold the window: Qt took the frame's measures while
-        // the manager was still making it (1 x 1 at the window's corner) and
-        // kept them, the window itself placed and shown.
-        auto frameOf = [&window] {
-            const QRect frame = window.frameGeometry();
-            return (frame.contains(window.geometry()) ? frame : window.geometry()).adjusted(2, 2, -2, -2);
-        };
+        // The frame as the program keeps windows in the chart area by.
+        auto frameOf = [&window] { return mainwindow::WindowFrame(window).adjusted(2, 2, -2, -2); };
         auto clear = [&] {
             const QRect frame = frameOf();
             if (!frame.isValid() || !screen.contains(frame)) return false;
