@@ -97,6 +97,10 @@ public:
     // same stamp, the same content and form; a stamp is never given to
     // another content in the process. 0 for a cell not in the database.
     uint64_t DrawingStamp(const GUID& id, uint32_t displayScale, bool everyFeature = false);
+    // The pass under way draws the cell from items it kept of an earlier
+    // one: the small form it would load stays as needed by this pass, so
+    // that the next scale, which portrays the cell again, finds it.
+    void KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature = false);
     // A pass over cells begins (a drawing, a query loading its selection):
     // the cells kept by the passes before give way first.
     void BeginDrawingPass();
@@ -192,6 +196,8 @@ private:
     bool keepSmallForm(const GUID& id, SmallForm& form, std::vector<CellDataPtr>* letGo);
     // Under mu_: the form kept, whatever the room (made for it already).
     void holdSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo);
+    // Under mu_: the pass under way draws from the form (once a pass it counts towards the room).
+    void touchSmallForm(SmallForm& form);
     // Under mu_: room in the made or the packed room, false when there is none to make.
     bool makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>* letGo);
     void dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::vector<CellDataPtr>* letGo = nullptr);

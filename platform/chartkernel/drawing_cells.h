@@ -25,6 +25,11 @@ public:
     // drawing reads cells on several threads at once.
     virtual HRESULT GetDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature, uint64_t* stamp,
                                    CellDataPtr* cell) = 0;
+    // The drawing shows the index-th cell from items it kept of an earlier
+    // pass: what the query's database holds of the cell as drawn at
+    // `displayScale` stays as needed by this pass (the next scale portrays
+    // the cell again). Does nothing where nothing is held.
+    virtual HRESULT KeepDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature) = 0;
 
 protected:
     ~IDrawingCells() = default;

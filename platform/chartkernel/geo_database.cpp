@@ -389,6 +389,19 @@ void GeoDatabase::BeginDrawingPass() {
     SmallFormRoom::Shared().BeginPass();
 }
 
+void GeoDatabase::KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature) {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto hit = smallForms_.find(id);
+    if (hit == smallForms_.end() || !hit->second.Serves(displayScale, everyFeature)) return;
+    touchSmallForm(hit->second);
+}
+
+void GeoDatabase::touchSmallForm(SmallForm& form) {
+    form.lastUse = ++useClock_;
+    if (form.pass != pass_) SmallFormRoom::Shared().Note(form.bytes, form.packed != nullptr);
+    form.pass = pass_;
+}
+
 HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, CellDataPtr* out, uint64_t* stamp,
                                         bool everyFeature) {
     if (!out) return E_POINTER;
@@ -412,9 +425,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
                 auto hit = smallForms_.find(id);
                 if (hit != smallForms_.end() && hit->second.Serves(displayScale, everyFeature)) {
                     SmallForm& form = hit->second;
-                    form.lastUse = ++useClock_;
-                    if (form.pass != pass_) SmallFormRoom::Shared().Note(form.bytes, form.packed != nullptr);
-                    form.pass = pass_;
+                    touchSmallForm(form);
                     if (form.cell) {
                         *out = form.cell;
                         if (stamp) *stamp = stampOf(id, form.scale, everyFeature);

@@ -216,6 +216,12 @@ public:
         cell->reset();
         return db_->LoadCellForDrawing(chosen_[index].id, displayScale, cell, stamp, everyFeature);
     }
+    HRESULT KeepDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature) override {
+        if (closed_ || !executed_ || cellsLoaded_) return E_UNEXPECTED;
+        if (index >= chosen_.size()) return E_INVALIDARG;
+        db_->KeepForDrawing(chosen_[index].id, displayScale, everyFeature);
+        return S_OK;
+    }
     HRESULT GetKeptFeatures(std::vector<std::pair<uint32_t, uint32_t>>* out) override {
         if (!out) return E_POINTER;
         out->clear();

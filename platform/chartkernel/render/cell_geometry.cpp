@@ -269,6 +269,11 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
         if (code == objclass::OBSTRN || code == objclass::UWTROC || code == objclass::WRECKS) dangers_.push_back(i);
     }
     dangerDepths_.Resize(dangers_.size());
+    for (const Brief& b : briefs_)
+        if (b.scamin > 0) scamins_.push_back(static_cast<uint32_t>(b.scamin));
+    std::sort(scamins_.begin(), scamins_.end());
+    scamins_.erase(std::unique(scamins_.begin(), scamins_.end()), scamins_.end());
+    scamins_.shrink_to_fit();
     fixedBytes_ = fixedBytes();
 }
 
@@ -1170,7 +1175,8 @@ size_t PreparedCell::fixedBytes() const {
                    depthAreas_.capacity() * sizeof(DepthArea) + texts_.capacity() * sizeof(Text) +
                    dangers_.capacity() * sizeof(uint32_t) + dangerDepths_.Bytes() +
                    textStart_.capacity() * sizeof(uint32_t) +
-                   shaped_.capacity() + indexed_.capacity() * sizeof(uint32_t) + briefs_.capacity() * sizeof(Brief);
+                   shaped_.capacity() + indexed_.capacity() * sizeof(uint32_t) + briefs_.capacity() * sizeof(Brief) +
+                   scamins_.capacity() * sizeof(uint32_t);
     for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
     bytes += briefs_.size() * sizeof(uint32_t);  // the join order, at most a feature each, once asked for
     // The banded edges count in edgeBytes_, as they are made.

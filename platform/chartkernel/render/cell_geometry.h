@@ -135,6 +135,9 @@ public:
         bool dated = false;  // has dates: the date-dependent display may leave it out
     };
     const Brief& BriefOf(uint32_t feature) const { return briefs_[feature]; }
+    // The SCAMIN values of the features, ascending and each once: between
+    // two of them every scale shows the same features.
+    const std::vector<uint32_t>& ScaminValues() const { return scamins_; }
     // Where a feature's symbol and text go: the point of a point feature, a
     // point inside an area (on its widest span at mid height), the middle
     // point of a line. A line's and an area's are found when first asked
@@ -249,6 +252,7 @@ private:
     std::vector<uint32_t> indexed_;
     NBox indexedBox_;
     LargeVector<Brief> briefs_;
+    std::vector<uint32_t> scamins_;
 
     static constexpr int kBands = 24;
     mutable std::mutex bandLock_;

@@ -628,9 +628,15 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                     object = kept.objects_[o];
                     object.database = part.database;
                 }
-                const bool moved = !part.shift.isNull();
+                const bool scaled = part.scale != 1.0;
+                const bool moved = scaled || !part.shift.isNull();
                 QPointF* points = points_.data() + base.point;
-                for (size_t p = 0; p < kept.points_.size(); ++p) points[p] = moved ? kept.points_[p] + part.shift : kept.points_[p];
+                if (scaled) {
+                    for (size_t p = 0; p < kept.points_.size(); ++p) points[p] = kept.points_[p] * part.scale + part.shift;
+                } else {
+                    for (size_t p = 0; p < kept.points_.size(); ++p)
+                        points[p] = moved ? kept.points_[p] + part.shift : kept.points_[p];
+                }
                 std::copy(kept.parts_.begin(), kept.parts_.end(), parts_.begin() + static_cast<std::ptrdiff_t>(base.part));
                 std::copy(kept.texts_.begin(), kept.texts_.end(), texts_.begin() + static_cast<std::ptrdiff_t>(base.text));
                 const auto objectBase = static_cast<uint32_t>(base.object);
@@ -653,10 +659,35 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                     item.firstPart += partBase;
                     if (item.text != DisplayItem::kNoText) item.text += textBase;
                     item.clip = part.clip;
-                    if (moved) {
+                    if (scaled) {
+                        if (was.kind == ItemKind::Symbol || was.kind == ItemKind::Text) {
+                            // A mark keeps its size and where it stands off its position.
+                            const QPointF by = was.anchor * (part.scale - 1.0) + part.shift;
+                            item.at += by;
+                            item.anchor += by;
+                            item.bounds.translate(by);
+                        } else if (item.count > 0) {
+                            // The points stretch; the bounds' room for the width does not.
+                            double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+                            for (uint32_t k = was.first; k < was.first + was.count; ++k) {
+                                const QPointF& p = kept.points_[k];
+                                x0 = std::min(x0, p.x());
+                                y0 = std::min(y0, p.y());
+                                x1 = std::max(x1, p.x());
+                                y1 = std::max(y1, p.y());
+                            }
+                            const QRectF b = was.bounds;
+                            const QPointF from = QPointF(x0, y0) * part.scale + part.shift;
+                            const QPointF to = QPointF(x1, y1) * part.scale + part.shift;
+                            item.bounds = QRectF(QPointF(from.x() - (x0 - b.left()), from.y() - (y0 - b.top())),
+                                                 QPointF(to.x() + (b.right() - x1), to.y() + (b.bottom() - y1)));
+                        }
+                    } else if (moved) {
                         // Lines and areas are their points alone; labels belong to a position.
-                        if (was.kind == ItemKind::Symbol || was.kind == ItemKind::Text) item.at += part.shift;
-                        if (was.kind == ItemKind::Text) item.anchor += part.shift;
+                        if (was.kind == ItemKind::Symbol || was.kind == ItemKind::Text) {
+                            item.at += part.shift;
+                            item.anchor += part.shift;
+                        }
                         item.bounds.translate(part.shift);
                     }
                     order_[orderBase + (base.item - bases[0].item) + i] = static_cast<uint32_t>(base.item + i);
@@ -723,8 +754,7 @@ void DisplayItems::Reserve(const Room& more) {
     grow(texts_, more.texts);
 }
 
-QRectF DisplayItems::PaintReach(size_t first, size_t last) const {
-    QRectF reach;
+QRectF DisplayItems::reachOf(const DisplayItem& item) const {
     auto around = [](const QPointF& at, double half) { return QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half); };
     auto pointsOf = [this](const DisplayItem& item) {
         QRectF box;
@@ -732,13 +762,11 @@ QRectF DisplayItems::PaintReach(size_t first, size_t last) const {
             box |= QRectF(points_[i], QSizeF(0, 0)).adjusted(-0.5, -0.5, 0.5, 0.5);
         return box;
     };
-    for (size_t i = first; i < last && i < items_.size(); ++i) {
-        const DisplayItem& item = items_[i];
-        if (item.overlay) continue;
-        QRectF box;
+    QRectF box;
+    if (item.overlay) return box;
         switch (item.kind) {
             case ItemKind::Text:
-                continue;
+                return box;
             case ItemKind::Fill:
             case ItemKind::Stroke: {
                 // As far as the layer painting looks for them (marks along a
@@ -765,9 +793,43 @@ QRectF DisplayItems::PaintReach(size_t first, size_t last) const {
                 box |= item.bounds;
                 break;
         }
-        reach |= box;
-    }
+    return box;
+}
+
+QRectF DisplayItems::PaintReach(size_t first, size_t last) const {
+    QRectF reach;
+    for (size_t i = first; i < last && i < items_.size(); ++i) reach |= reachOf(items_[i]);
     return reach;
+}
+
+DisplayItems::ScalableReach DisplayItems::ReachAtScale() const {
+    ScalableReach out;
+    // A mark's position is a box of no size, which QRectF's union leaves out.
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const DisplayItem& item : items_) {
+        const QRectF box = reachOf(item);
+        if (box.isNull()) continue;
+        const bool mark = item.kind == ItemKind::Symbol;
+        const QRectF at = mark ? QRectF(item.at, QSizeF(0, 0)) : item.bounds.normalized();
+        x0 = std::min(x0, at.left());
+        y0 = std::min(y0, at.top());
+        x1 = std::max(x1, at.right());
+        y1 = std::max(y1, at.bottom());
+        // A line's or area's bounds hold its width besides its points:
+        // that part does not stretch either.
+        const double own = mark ? 0.0 : item.width + 1.0;
+        out.margin = std::max({out.margin, at.left() - box.left() + own, box.right() - at.right() + own,
+                               at.top() - box.top() + own, box.bottom() - at.bottom() + own});
+    }
+    if (x0 <= x1) out.core = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    else out.margin = -1.0;
+    return out;
+}
+
+QRectF DisplayItems::ScalableReach::At(double scale, const QPointF& shift) const {
+    if (margin < 0) return {};
+    const QRectF moved(core.topLeft() * scale + shift, core.bottomRight() * scale + shift);
+    return moved.normalized().adjusted(-margin, -margin, margin, margin);
 }
 
 void DisplayItems::SealDrawnCells() {

@@ -197,7 +197,9 @@ struct DisplayItem {
     float angle2 = 0.0f;
     float importance = 0.0f;
     QPointF at;      // Symbol and Text
-    QPointF anchor;  // labels: the position they belong to (symbols there do not push them out)
+    // Symbols and labels: the position they belong to (symbols there do not
+    // push a label out; at another scale the mark stands off it as before).
+    QPointF anchor;
     QPointF shift;   // labels: where placement moved a shiftable one
     // Text: its words, in DisplayItems::TextOf; none otherwise. Kept out of
     // the item, so that lists of hundreds of thousands of items copy and
@@ -265,13 +267,16 @@ public:
     // clips are this list's already (it has only items, objects and points).
     void TakePortrayed(DisplayItems& part);
     // A list made as a portrayal's part (kept for later passes) to copy
-    // here: its items moved by `shift` pixels, each limited to `clip` and
-    // of the database tagged `database`.
+    // here: its pixels p put at p * scale + shift, each item limited to
+    // `clip` and of the database tagged `database`. At another scale the
+    // lines and areas stretch with the chart; symbols and labels keep their
+    // size and where they stand off their position (DisplayItem::anchor).
     struct KeptPart {
         const DisplayItems* items = nullptr;
         QPointF shift;
         int16_t clip = -1;
         uintptr_t database = 0;
+        double scale = 1.0;
     };
     // Copies of such lists, in turn. A pass over an overview copies
     // hundreds of thousands of items: the room for all is made first and
@@ -291,6 +296,17 @@ public:
     // The scene pixels the items first..last may paint on the chart layer
     // (labels and overlays are not on it); null when none.
     QRectF PaintReach(size_t first, size_t last) const;
+    // The same for all the items, split into what follows the chart at
+    // another scale and what does not: the box of the lines' and areas'
+    // bounds and the marks' positions, and how far beyond it any item may
+    // paint at most. The items drawn at scale s and shift t paint within
+    // that box mapped so, grown by the margin.
+    struct ScalableReach {
+        QRectF core;
+        double margin = -1.0;  // < 0: nothing paints
+        QRectF At(double scale, const QPointF& shift) const;
+    };
+    ScalableReach ReachAtScale() const;
     // The streamed cells of the pass; SealDrawnCells mixes which of each
     // one's symbols are thinned into its look (after the thinning).
     void AddDrawnCell(const DrawnCell& cell) { drawnCells_.push_back(cell); }
@@ -372,6 +388,8 @@ public:
     size_t QuestionMarks() const;
 
 private:
+    // The pixels one item may paint on the chart layer (PaintReach).
+    QRectF reachOf(const DisplayItem& item) const;
     void sortIfNeeded() const;
     // `rows`: the rows of a strip the painter is limited to (lines and
     // areas may then draw only what reaches them); null for the whole device.

@@ -311,7 +311,7 @@ void FeaturePortrayer::add(DisplayItems& out, DisplayItem item, uint32_t objectI
     item.clip = clip_;
     item.magnification = magnification_;
     if (item.kind == ItemKind::Symbol) item.thinnable = thinnable_;
-    if (item.kind == ItemKind::Text && item.anchor.isNull()) item.anchor = item.at;
+    if ((item.kind == ItemKind::Text || item.kind == ItemKind::Symbol) && item.anchor.isNull()) item.anchor = item.at;
     if (item.bounds.isNull() && (item.kind == ItemKind::Symbol || item.kind == ItemKind::Text))
         item.bounds = around(item.at, std::max(4.0f, item.size));
     if (item.kind == ItemKind::Text)
@@ -538,6 +538,28 @@ PortrayedCellKey FeaturePortrayer::KeyOfCell(uint64_t stamp) const {
     if (!groupsDigest_) groupsDigest_ = settings_.groups ? settings_.groups->Digest() : 0;
     key.groups = *groupsDigest_;
     return key;
+}
+
+ScaleRange FeaturePortrayer::ScalesAlike(const PreparedCell& cell) const {
+    // Each choice is whether the scale is at most some value: SCAMIN shows
+    // an object up to its value, and a cell is shown smaller than its
+    // compilation scale beyond it.
+    const uint32_t scale = scene_.scale();
+    ScaleRange range{0, UINT32_MAX};
+    auto bound = [&](uint32_t value) {
+        if (value >= scale)
+            range.high = std::min(range.high, value);
+        else
+            range.low = std::max(range.low, value);
+    };
+    if (const uint32_t compilation = cell.cell().info.compilationScale) bound(compilation);
+    if (settings_.applyScamin) {
+        const std::vector<uint32_t>& values = cell.ScaminValues();
+        const auto above = std::lower_bound(values.begin(), values.end(), scale);
+        if (above != values.end()) bound(*above);
+        if (above != values.begin()) bound(*std::prev(above));
+    }
+    return range;
 }
 
 bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database, const std::vector<uint8_t>* kept,
@@ -887,6 +909,7 @@ bool FeaturePortrayer::drawRule(const Shape& s, const ClassPortrayal& row, int32
             const QPointF at = anchorPixel(s);
             const double height = sym(std::max(14.0, 5.0 * mm_));
             item.at = QPointF(at.x(), at.y() - height * 0.8);
+            item.anchor = at;
             item.size = static_cast<float>(height / 5.0);
             item.bounds = around(item.at, height * 0.3);
             add(out, std::move(item), obj.get(out));

@@ -101,6 +101,10 @@ public:
     // What the items of the cell with this stamp depend on, apart from its
     // place on the scene, when portrayed now (with every feature kept).
     PortrayedCellKey KeyOfCell(uint64_t stamp) const;
+    // The scales at which a portrayal of the cell makes the choices it
+    // makes at the scene's: what SCAMIN shows, if applied, and whether the
+    // cell is shown smaller than its compilation scale.
+    ScaleRange ScalesAlike(const PreparedCell& cell) const;
     // A portrayer for another thread with what this one noted (the depths,
     // the safety contour shown, worked out here first), its groups and clip,
     // and scratch of its own.

@@ -1,5 +1,6 @@
 #include "platform/chartkernel/render/portrayed_cells.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/chartkernel/render/digest.h"
@@ -89,6 +90,10 @@ void NoteAnchoredMarks(PortrayedCell& cell) {
 void ReadyToKeep(PortrayedCell& cell) {
     cell.items.ShrinkToFit();
     NoteAnchoredMarks(cell);
+    cell.stretches = std::none_of(cell.items.items().begin(), cell.items.items().end(), [](const DisplayItem& item) {
+        return item.kind == ItemKind::PathFill || item.kind == ItemKind::PathStroke;
+    });
+    if (cell.stretches) cell.scalableReach = cell.items.ReachAtScale();
     cell.bytes = sizeof(PortrayedCell) + cell.items.Bytes() + cell.anchored.capacity() * sizeof(PortrayedCell::AnchoredMark);
 }
 
@@ -103,29 +108,78 @@ bool ServesScene(const PortrayedCell& cell, const QPointF& shift, const QRectF& 
 
 QPointF ShiftBetween(const CellToPixel& from, const CellToPixel& to) { return {to.e - from.e, to.f - from.f}; }
 
+PixelStretch StretchBetween(const CellToPixel& from, const CellToPixel& to) {
+    const double scale = to.a / from.a;
+    return {scale, {to.e - scale * from.e, to.f - scale * from.f}};
+}
+
 PortrayedCells& PortrayedCells::Shared() {
     static PortrayedCells shared(kSharedFloorBytes, kSharedCeilingBytes);
     return shared;
 }
 
-std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey& key) {
+PortrayedCells::Entry* PortrayedCells::entryFor(const PortrayedCellKey& key, bool orStretched, bool* stretched) {
+    if (auto it = entries_.find(key); it != entries_.end()) return &it->second;
+    if (!orStretched) return nullptr;
+    Entry* best = nullptr;
+    double nearest = 0.0;
+    const auto [from, to] = byCell_.equal_range(key.AtAnyScale());
+    for (auto k = from; k != to; ++k) {
+        const PortrayedCellKey& kept = k->second;
+        auto it = entries_.find(kept);
+        if (it == entries_.end()) continue;
+        const PortrayedCell& cell = *it->second.cell;
+        // Only while the cell's prepared form lives: then the database holds
+        // the cell for drawing too, and the pass keeps both as portraying
+        // it would (a view drawn from stretched items alone would otherwise
+        // let them go, and the next scale read every cell anew).
+        if (!cell.stretches || !cell.scales.Holds(key.scale) || !(kept.pixelsPerUnitX != 0.0) || cell.form.expired())
+            continue;
+        // One scale for both axes: the chart is stretched, not distorted.
+        const double sx = key.pixelsPerUnitX / kept.pixelsPerUnitX, sy = key.pixelsPerUnitY / kept.pixelsPerUnitY;
+        if (!(sx > 0) || std::abs(sx - sy) > 1e-9 * sx) continue;
+        const double distance = std::abs(std::log(sx));
+        if (!best || distance < nearest) {
+            best = &it->second;
+            nearest = distance;
+        }
+    }
+    if (best && stretched) *stretched = true;
+    return best;
+}
+
+std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey& key, bool orStretched) {
     std::lock_guard lock(lock_);
-    auto it = entries_.find(key);
-    if (it == entries_.end()) {
+    bool stretched = false;
+    Entry* entry = entryFor(key, orStretched, &stretched);
+    if (!entry) {
         ++misses_;
         return nullptr;
     }
     ++hits_;
-    touch(it->second);
-    return it->second.cell;
+    if (stretched) ++stretchedHits_;
+    touch(*entry);
+    return entry->cell;
 }
 
-std::shared_ptr<const PortrayedCell> PortrayedCells::Held(const PortrayedCellKey& key) {
+std::shared_ptr<const PortrayedCell> PortrayedCells::Held(const PortrayedCellKey& key, bool orStretched) {
     std::lock_guard lock(lock_);
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return nullptr;
-    touch(it->second);
-    return it->second.cell;
+    Entry* entry = entryFor(key, orStretched);
+    if (!entry) return nullptr;
+    touch(*entry);
+    return entry->cell;
+}
+
+void PortrayedCells::erase(std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash>::iterator it) {
+    const auto [from, to] = byCell_.equal_range(it->first.AtAnyScale());
+    for (auto k = from; k != to; ++k)
+        if (k->second == it->first) {
+            byCell_.erase(k);
+            break;
+        }
+    bytes_ -= it->second.cell->bytes;
+    order_.erase(it->second.at);
+    entries_.erase(it);
 }
 
 void PortrayedCells::touch(Entry& entry) {
@@ -140,9 +194,7 @@ bool PortrayedCells::MakeRoom(size_t bytes) {
         // Touching an entry makes it the most recent: when the least recent
         // served this pass or the last, all did.
         if (oldest->second.pass + 1 >= pass_) return false;
-        bytes_ -= oldest->second.cell->bytes;
-        entries_.erase(oldest);
-        order_.pop_back();
+        erase(oldest);
     }
     return bytes_ + bytes <= room_.Room();
 }
@@ -155,11 +207,7 @@ void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<Portrayed
     // One the pass held or found was counted then.
     if (old == entries_.end() || old->second.pass != pass_) room_.Note(cell->bytes);
     if (cell->bytes > room_.Ceiling()) return;
-    if (old != entries_.end()) {
-        bytes_ -= old->second.cell->bytes;
-        order_.erase(old->second.at);
-        entries_.erase(old);
-    }
+    if (old != entries_.end()) erase(old);
     if (!MakeRoom(cell->bytes)) {
         ++refused_;
         return;
@@ -167,6 +215,7 @@ void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<Portrayed
     bytes_ += cell->bytes;
     order_.push_front(key);
     entries_[key] = {std::move(cell), order_.begin(), pass_};
+    byCell_.emplace(key.AtAnyScale(), key);
 }
 
 void PortrayedCells::BeginPass() {
@@ -180,13 +229,14 @@ void PortrayedCells::BeginPass() {
 void PortrayedCells::Clear() {
     std::lock_guard lock(lock_);
     entries_.clear();
+    byCell_.clear();
     order_.clear();
     bytes_ = 0;
 }
 
 PortrayedCells::Statistics PortrayedCells::Stats() const {
     std::lock_guard lock(lock_);
-    return {entries_.size(), bytes_, hits_, misses_, room_.Room(), refused_};
+    return {entries_.size(), bytes_, hits_, misses_, room_.Room(), refused_, stretchedHits_};
 }
 
 }  // namespace chartkernel

@@ -61,10 +61,28 @@ struct PortrayedCellKey {
     DayWindow days;          // the date-dependent display's days (0, 0 none)
 
     bool operator==(const PortrayedCellKey&) const = default;
+    // The key with the scale and the map's pixels per unit left out: the
+    // same cell and settings at any scale of the band.
+    PortrayedCellKey AtAnyScale() const {
+        PortrayedCellKey k = *this;
+        k.scale = 0;
+        k.pixelsPerUnitX = k.pixelsPerUnitY = 0.0;
+        return k;
+    }
 };
 
 struct PortrayedCellKeyHash {
     size_t operator()(const PortrayedCellKey& key) const;
+};
+
+// The scales above `low` and up to `high` (1:low excluded, 1:high
+// included) at which a portrayal makes the same choices as at the one it
+// was made for: which objects SCAMIN shows, and whether the cell is shown
+// smaller than its compilation scale (minor symbols thinned, the smallest
+// lines and areas drawn together).
+struct ScaleRange {
+    uint32_t low = 0, high = 0;
+    bool Holds(uint32_t scale) const { return scale > low && scale <= high; }
 };
 
 // One cell's items as portrayed (a list with items, objects and points of
@@ -73,6 +91,15 @@ struct PortrayedCell {
     DisplayItems items;
     CellToPixel toPixel;
     QRectF reach;  // the pixels the items may paint (DisplayItems::PaintReach)
+    // Where a cell wholly on a scene of another scale of the same band,
+    // within `scales`, draws from these items stretched to it: none of its
+    // items is a path (which would not stretch as its points do).
+    ScaleRange scales;
+    bool stretches = false;
+    DisplayItems::ScalableReach scalableReach;
+    // The prepared form portrayed: a pass drawing from these items still
+    // wants it for the next scale (NotePreparedCellNeeded), while it lives.
+    std::weak_ptr<const PreparedCell> form;
     size_t bytes = 0;  // 0 until ready to be kept
     // The symbols and labels of lines and areas: where each stands and
     // where its object reaches (NoteAnchoredMarks).
@@ -111,6 +138,13 @@ std::optional<QRectF> GrownSceneForCell(const SceneGeometry& scene, const CellOu
 // How far a cell's pixels move from one of its maps to another of the same
 // scale and turn.
 QPointF ShiftBetween(const CellToPixel& from, const CellToPixel& to);
+// The same between maps of any scale, neither turned: pixels p of `from`
+// lie at p * scale + shift on `to`.
+struct PixelStretch {
+    double scale = 1.0;
+    QPointF shift;
+};
+PixelStretch StretchBetween(const CellToPixel& from, const CellToPixel& to);
 
 class PortrayedCells {
 public:
@@ -121,14 +155,18 @@ public:
     // The one all drawing passes share.
     static PortrayedCells& Shared();
 
-    std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key);
+    // `orStretched`: where none is kept for the key itself, the items kept
+    // for the same cell and settings at another scale of the key's band
+    // that serve the key's scale stretched (PortrayedCell::scales and
+    // stretches) while their prepared form lives, the nearest scale first.
+    std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key, bool orStretched = false);
     // The items kept for the key, not counted as found; those it finds stay
     // for the pass under way, which will ask for them at the cell's turn,
     // and the room grows for them at once: a pass that holds its cells
     // before it portrays the others keeps those beside them (a view come
     // back after a smaller one let the room fall). Each cell counts once a
     // pass towards the room, however often the pass asks for it.
-    std::shared_ptr<const PortrayedCell> Held(const PortrayedCellKey& key);
+    std::shared_ptr<const PortrayedCell> Held(const PortrayedCellKey& key, bool orStretched = false);
     // Keeps a cell's items (its bytes counted here), making room from the
     // least recently used of the passes before the last; items larger than
     // the ceiling, or with no room left, are not kept.
@@ -145,6 +183,7 @@ public:
         uint64_t misses = 0;
         size_t budget = 0;   // the room now
         uint64_t refused = 0;  // cells not kept for lack of room
+        uint64_t stretched = 0;  // of hits, those found at another scale
     };
     Statistics Stats() const;
 
@@ -161,14 +200,19 @@ private:
     // The pass under way uses the entry: the first time, its bytes are
     // needed too.
     void touch(Entry& entry);
+    // Under lock_: the entry for the key, or one stretched to it.
+    Entry* entryFor(const PortrayedCellKey& key, bool orStretched, bool* stretched = nullptr);
+    void erase(std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash>::iterator it);
 
     mutable std::mutex lock_;
     RoomForNeed room_;
     size_t bytes_ = 0;
-    uint64_t hits_ = 0, misses_ = 0, refused_ = 0;
+    uint64_t hits_ = 0, misses_ = 0, refused_ = 0, stretchedHits_ = 0;
     uint64_t pass_ = 0;
     Order order_;
     std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash> entries_;
+    // The keys kept by their key of no scale (AtAnyScale).
+    std::unordered_multimap<PortrayedCellKey, PortrayedCellKey, PortrayedCellKeyHash> byCell_;
 };
 
 }  // namespace chartkernel

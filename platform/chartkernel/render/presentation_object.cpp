@@ -255,6 +255,8 @@ WholePortrayal PortrayWhole(FeaturePortrayer& by, bool grown, const SceneGeometr
         out.cell->reach = out.cell->items.PaintReach(0, out.cell->items.items().size());
     };
     portray(by);
+    out.cell->scales = by.ScalesAlike(prepared);
+    out.cell->form = prepared.weak_from_this();
     out.whole = true;
     // Made ready to be kept here: on a worker when the cell is read ahead.
     ReadyToKeep(*out.cell);
@@ -432,6 +434,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     by.SetGroups(q.groups ? &*q.groups : nullptr);
                     by.SetClip(-1);
                     read->ownBand = by.PortrayCell(*prepared, q.database, nullptr, read->cell->items);
+                    read->cell->scales = by.ScalesAlike(*prepared);
+                    read->cell->form = prepared->weak_from_this();
                     read->cell->reach = read->cell->items.PaintReach(0, read->cell->items.items().size());
                 }
                 return outline;
@@ -644,8 +648,10 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     continue;
                 }
                 if (const Whole& whole = wholes[at]; whole.keepable) {
-                    if (const auto kept =
-                            servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c])), *outline, whole)) {
+                    // A cell wholly on the scene may draw from its items of
+                    // another scale, stretched.
+                    if (const auto kept = servingKept(
+                            keptItems.Held(portrayer.KeyOfCell(q.stamps[c]), !whole.grown), *outline, whole)) {
                         room.Add(kept->items);
                         continue;
                     }
@@ -728,9 +734,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         keptWaiting = 0;
     };
     auto takeKept = [&](std::shared_ptr<const PortrayedCell> cell, const QPointF& shift, int16_t clip,
-                        uintptr_t database) {
+                        uintptr_t database, double scale = 1.0) {
         keptWaiting += cell->items.items().size();
-        keptParts.push_back({&cell->items, shift, clip, database});
+        keptParts.push_back({&cell->items, shift, clip, database, scale});
         keptHeld.push_back(std::move(cell));
         if (keptWaiting >= kKeptItemsAtOnce) copyKept();
     };
@@ -807,6 +813,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             const bool keepable = whole.keepable;
             const PortrayedCellKey key = keepable ? portrayer.KeyOfCell(q.stamps[c]) : PortrayedCellKey{};
             if (read.cell && read.safetyContour == portrayer.SafetyContourShown()) {
+                if (const auto form = read.cell->form.lock()) NotePreparedCellNeeded(*form);
                 takeKept(read.cell, QPointF(), clip(), q.database);
                 drawn(read.cell->reach, read.ownBand);
                 // Read for its outline, it was portrayed for the scene itself.
@@ -816,10 +823,20 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             }
             read.cell.reset();
             if (keepable) {
-                if (const auto before = servingKept(keptItems.Find(key), *outline, whole)) {
-                    const QPointF shift = ShiftBetween(before->toPixel, toPixel);
-                    takeKept(before, shift, clip(), q.database);
-                    drawn(before->reach.translated(shift), true);
+                if (const auto before = servingKept(keptItems.Find(key, !whole.grown), *outline, whole)) {
+                    // The next step of a zoom portrays the cell again: its
+                    // small form and prepared form stay.
+                    q.streamed->KeepDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature);
+                    if (const auto form = before->form.lock()) NotePreparedCellNeeded(*form);
+                    if (before->toPixel.a == toPixel.a) {
+                        const QPointF shift = ShiftBetween(before->toPixel, toPixel);
+                        takeKept(before, shift, clip(), q.database);
+                        drawn(before->reach.translated(shift), true);
+                    } else {
+                        const PixelStretch stretch = StretchBetween(before->toPixel, toPixel);
+                        takeKept(before, stretch.shift, clip(), q.database, stretch.scale);
+                        drawn(before->scalableReach.At(stretch.scale, stretch.shift), true);
+                    }
                     continue;
                 }
             }

@@ -88,13 +88,13 @@ int PixelsApart(const QImage& a, const QImage& b) {
 
 // Panned east or west the cells' maps shift and their kept items serve;
 // panned north or south the scale along the chart changes with the
-// centre's latitude, and the cells are portrayed again.
+// centre's latitude, and they serve stretched to it.
 TEST_F(KeptItems, APannedPassFromKeptItemsGivesTheItemsAndPictureOfAFreshOne) {
     struct Case {
         const char* name;
         double east, north;  // degrees
         uint64_t kept;       // cells whose kept items serve
-    } cases[] = {{"east", 0.0137, 0.0, 2}, {"west", -0.0211, 0.0, 2}, {"north-east", -0.0081, 0.0063, 0}};
+    } cases[] = {{"east", 0.0137, 0.0, 2}, {"west", -0.0211, 0.0, 2}, {"north-east", -0.0081, 0.0063, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PortrayedCells::Shared().Clear();
@@ -109,6 +109,110 @@ TEST_F(KeptItems, APannedPassFromKeptItemsGivesTheItemsAndPictureOfAFreshOne) {
         const testing::Pass fresh = Draw(panned);
         EXPECT_EQ(testing::FirstDifference(kept.items(), fresh.items(), 1e-9), "");
         EXPECT_EQ(PixelsApart(kept.image, fresh.image), 0);
+    }
+}
+
+// A zoom step within a band draws from the items kept at the scale before,
+// stretched: the lines and areas with the chart, the symbols and labels at
+// their size where they stand off their positions, as a fresh portrayal of
+// the new scale makes them. A step past a SCAMIN between the two scales,
+// or with the scale's own items kept, takes none stretched.
+TEST_F(KeptItems, AZoomStepWithinABandStretchesTheKeptItemsAsAFreshPortrayalMakesThem) {
+    struct Case {
+        const char* name;
+        uint32_t from, to;
+        uint64_t stretched;  // cells drawn from items of the other scale
+    } cases[] = {{"in", 80000, 71000, 2}, {"out", 71000, 79000, 2}, {"in and back", 80000, 80000, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortrayedCells::Shared().Clear();
+        const testing::Pass first = testing::DrawDatabase(db_.Get(), middle_, c.from, settings_);
+        ASSERT_GT(first.items().items().size(), 100u);
+        const uint64_t before = PortrayedCells::Shared().Stats().stretched;
+        const testing::Pass stretched = testing::DrawDatabase(db_.Get(), middle_, c.to, settings_);
+        EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, before + c.stretched);
+        PortrayedCells::Shared().Clear();
+        const testing::Pass fresh = testing::DrawDatabase(db_.Get(), middle_, c.to, settings_);
+        EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), 1e-6), "");
+        EXPECT_LE(PixelsApart(stretched.image, fresh.image), 0);
+    }
+}
+
+TEST(StretchedItems, AStepPastAScaminBetweenTheScalesPortraysTheCellsAgain) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(testsupport::OpenNewDatabase(dir.path(), "Scamin", &db, &import), "");
+    CellData cell = MovedHarbour("NO5HARB1", 0.0);
+    int buoys = 0;
+    for (Feature& f : cell.features)
+        if (f.classCode == objclass::BOYLAT) {
+            f.scamin = 75000;
+            ++buoys;
+        }
+    ASSERT_GT(buoys, 0);
+    ASSERT_EQ(import->ImportCellData(cell, nullptr), S_OK);
+    testing::PassSettings settings;
+    settings.readCells = false;
+    const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.06), deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
+    auto buoysDrawn = [&](const testing::Pass& pass) {
+        int drawn = 0;
+        for (const DisplayItem& item : pass.items().items())
+            drawn += item.kind == ItemKind::Symbol && item.symbol == SymbolKind::Buoy;
+        return drawn;
+    };
+    for (const bool applyScamin : {true, false}) {
+        SCOPED_TRACE(applyScamin ? "SCAMIN applied" : "every object shown");
+        settings.applyScamin = applyScamin;
+        PortrayedCells::Shared().Clear();
+        const testing::Pass far = testing::DrawDatabase(db.Get(), centre, 80000, settings);
+        const uint64_t before = PortrayedCells::Shared().Stats().stretched;
+        const testing::Pass near = testing::DrawDatabase(db.Get(), centre, 72000, settings);
+        EXPECT_EQ(buoysDrawn(near) - buoysDrawn(far), applyScamin ? buoys : 0);
+        // Every object shown, no SCAMIN stands between the scales.
+        EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, before + (applyScamin ? 0 : 1));
+        const testing::Pass back = testing::DrawDatabase(db.Get(), centre, 79000, settings);
+        EXPECT_EQ(buoysDrawn(back), buoysDrawn(far));
+    }
+    PortrayedCells::Shared().Clear();
+}
+
+// The scales a portrayal serves stretched lie between the SCAMIN values
+// (applied) and the compilation scale next to its own, those above it
+// included and those below left out.
+TEST(StretchedItems, APortrayalServesTheScalesBetweenTheChoicesEitherSideOfItsOwn) {
+    CellData cell = harbour::BuildHarbourCell();  // compiled for 1:22 000
+    const uint32_t values[] = {12000, 45000, 90000};
+    size_t next = 0;
+    for (Feature& f : cell.features)
+        if (f.classCode == objclass::BOYLAT) f.scamin = static_cast<int32_t>(values[next++ % 3]);
+    ASSERT_GE(next, 2u);
+    const auto prepared = std::make_shared<const PreparedCell>(cell);
+    struct Case {
+        uint32_t scale;
+        bool applyScamin;
+        ScaleRange serves;
+    } cases[] = {
+        {30000, true, {22000, 45000}},
+        {30000, false, {22000, UINT32_MAX}},
+        {45000, true, {22000, 45000}},
+        {20000, true, {12000, 22000}},
+        {20000, false, {0, 22000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + (c.applyScamin ? " SCAMIN applied" : " every object"));
+        TGeoProjectionInit init;
+        init.scale = c.scale;
+        init.centreLon = deg2nrm(harbour::kWestLon + 0.06);
+        init.centreLat = deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2);
+        init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
+        const SceneGeometry scene(init, 0.0, CentredDeviceTransform(900, 700), QRectF(0, 0, 900, 700));
+        PortrayalSettings settings;
+        settings.applyScamin = c.applyScamin;
+        const ScaleRange range = FeaturePortrayer(scene, settings).ScalesAlike(*prepared);
+        EXPECT_EQ(range.low, c.serves.low);
+        EXPECT_EQ(range.high, c.serves.high);
+        EXPECT_TRUE(range.Holds(c.scale));
     }
 }
 
@@ -353,6 +457,9 @@ public:
                            CellDataPtr* cell) override {
         if (cell) ++reads;
         return cells_->GetDrawingCell(index, scale, everyFeature, stamp, cell);
+    }
+    HRESULT KeepDrawingCell(uint32_t index, uint32_t scale, bool everyFeature) override {
+        return cells_->KeepDrawingCell(index, scale, everyFeature);
     }
 
 private:
