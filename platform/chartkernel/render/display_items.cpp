@@ -809,8 +809,10 @@ DisplayItems::ScalableReach DisplayItems::ReachAtScale() const {
     for (const DisplayItem& item : items_) {
         const QRectF box = reachOf(item);
         if (box.isNull()) continue;
+        // A symbol's sprite stands where it stood off its position (the
+        // anchor), which stretches with the chart.
         const bool mark = item.kind == ItemKind::Symbol;
-        const QRectF at = mark ? QRectF(item.at, QSizeF(0, 0)) : item.bounds.normalized();
+        const QRectF at = mark ? QRectF(item.anchor, QSizeF(0, 0)) : item.bounds.normalized();
         x0 = std::min(x0, at.left());
         y0 = std::min(y0, at.top());
         x1 = std::max(x1, at.right());

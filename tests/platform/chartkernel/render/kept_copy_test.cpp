@@ -161,5 +161,51 @@ TEST(KeptCopy, TheRoomCountedBeforeTheCopiesIsMadeOnce) {
     EXPECT_EQ(reserved.items().capacity(), capacity);
 }
 
+// A kept list copied at another scale: the line's points and bounds
+// stretch, a symbol raised off its position (a topmark over its buoy)
+// keeps its size and its offset, and everything paints within the reach
+// the list tells for that stretch.
+TEST(KeptCopy, AListCopiedStretchedPaintsWithinTheReachItTellsForIt) {
+    DisplayItems kept;
+    DisplayItem line;
+    line.kind = ItemKind::Stroke;
+    line.layer = 1;
+    line.width = 2.0f;
+    line.first = 0;
+    for (QPointF p : {QPointF(100, 100), QPointF(140, 100), QPointF(140, 160)}) kept.points().push_back(p);
+    line.count = 3;
+    kept.parts().push_back(3);
+    line.partCount = 1;
+    line.bounds = QRectF(QPointF(98, 98), QPointF(142, 162));
+    kept.Add(line);
+    DisplayItem topmark;
+    topmark.kind = ItemKind::Symbol;
+    topmark.symbol = SymbolKind::Glyph;
+    topmark.layer = 2;
+    topmark.size = 4.0f;
+    topmark.anchor = QPointF(100, 100);
+    topmark.at = QPointF(100, 85);  // raised above the buoy
+    topmark.bounds = QRectF(QPointF(94, 79), QSizeF(12, 12));
+    kept.Add(topmark);
+    const DisplayItems::ScalableReach reach = kept.ReachAtScale();
+    for (const double scale : {0.55, 1.8}) {
+        SCOPED_TRACE(scale);
+        const QPointF shift(-30.0, 12.5);
+        DisplayItems pass;
+        pass.AddKept({DisplayItems::KeptPart{&kept, shift, -1, 1, scale}});
+        ASSERT_EQ(pass.items().size(), 2u);
+        const DisplayItem& stretchedLine = pass.items()[0];
+        EXPECT_EQ(pass.points()[stretchedLine.first + 2], QPointF(140, 160) * scale + shift);
+        // The width's room round the points stays as it was.
+        EXPECT_DOUBLE_EQ(stretchedLine.bounds.left(), 100 * scale + shift.x() - 2);
+        EXPECT_DOUBLE_EQ(stretchedLine.bounds.bottom(), 160 * scale + shift.y() + 2);
+        const DisplayItem& stretchedMark = pass.items()[1];
+        EXPECT_EQ(stretchedMark.anchor, QPointF(100, 100) * scale + shift);
+        EXPECT_EQ(stretchedMark.at, stretchedMark.anchor + QPointF(0, -15));
+        EXPECT_EQ(stretchedMark.bounds.size(), QSizeF(12, 12));
+        EXPECT_TRUE(reach.At(scale, shift).contains(pass.PaintReach(0, 2)));
+    }
+}
+
 }  // namespace
 }  // namespace chartkernel
