@@ -138,20 +138,26 @@ TEST_F(KeptItems, AZoomStepWithinABandStretchesTheKeptItemsAsAFreshPortrayalMake
     }
 }
 
-TEST(StretchedItems, AStepPastAScaminBetweenTheScalesPortraysTheCellsAgain) {
-    testsupport::TempDir dir;
-    ComPtr<IGeoDatabase> db;
+// A database in `dir` of the harbour cell with its lateral buoys given this
+// SCAMIN; how many there are.
+int HarbourWithBuoysScamin(const testsupport::TempDir& dir, int32_t scamin, ComPtr<IGeoDatabase>* db) {
     ComPtr<IGeoDatabaseImport> import;
-    ASSERT_EQ(testsupport::OpenNewDatabase(dir.path(), "Scamin", &db, &import), "");
+    if (testsupport::OpenNewDatabase(dir.path(), "Scamin", db, &import) != "") return 0;
     CellData cell = MovedHarbour("NO5HARB1", 0.0);
     int buoys = 0;
     for (Feature& f : cell.features)
         if (f.classCode == objclass::BOYLAT) {
-            f.scamin = 75000;
+            f.scamin = scamin;
             ++buoys;
         }
+    return import->ImportCellData(cell, nullptr) == S_OK ? buoys : 0;
+}
+
+TEST(StretchedItems, AStepPastAScaminBetweenTheScalesPortraysTheCellsAgain) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    const int buoys = HarbourWithBuoysScamin(dir, 75000, &db);
     ASSERT_GT(buoys, 0);
-    ASSERT_EQ(import->ImportCellData(cell, nullptr), S_OK);
     testing::PassSettings settings;
     settings.readCells = false;
     const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.06), deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
@@ -175,6 +181,7 @@ TEST(StretchedItems, AStepPastAScaminBetweenTheScalesPortraysTheCellsAgain) {
         EXPECT_EQ(buoysDrawn(back), buoysDrawn(far));
     }
     PortrayedCells::Shared().Clear();
+    SetChartArea("");
 }
 
 // The scales a portrayal serves stretched lie between the SCAMIN values
@@ -223,17 +230,8 @@ TEST(StretchedItems, APortrayalServesTheScalesBetweenTheChoicesEitherSideOfItsOw
 TEST(OverviewForms, EveryObjectShownKeepsWhatScaminHides) {
     testsupport::TempDir dir;
     ComPtr<IGeoDatabase> db;
-    ComPtr<IGeoDatabaseImport> import;
-    ASSERT_EQ(testsupport::OpenNewDatabase(dir.path(), "Overview", &db, &import), "");
-    CellData cell = MovedHarbour("NO5HARB1", 0.0);
-    int buoys = 0;
-    for (Feature& f : cell.features)
-        if (f.classCode == objclass::BOYLAT) {
-            f.scamin = 25000;
-            ++buoys;
-        }
+    const int buoys = HarbourWithBuoysScamin(dir, 25000, &db);
     ASSERT_GT(buoys, 0);
-    ASSERT_EQ(import->ImportCellData(cell, nullptr), S_OK);
     PortrayedCells::Shared().Clear();
     testing::PassSettings settings;
     settings.readCells = false;
