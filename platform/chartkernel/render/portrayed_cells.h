@@ -12,9 +12,13 @@
 // They serve a scene that cuts the cell only where that scene would have
 // placed nothing otherwise: no symbol or label of a line or area stands off
 // it while its object reaches onto it (such a scene moves them into the part
-// on show). A pan east or west finds them; one that moves the centre's
-// latitude portrays the cells again, since symbols and texts stand off their
-// positions by sizes that do not stretch with the chart. Bounded in bytes,
+// on show). A pan east or west finds them. A scene of other pixels per unit
+// (a pan that moves the centre's latitude, a zoom step) within the same
+// simplification band takes those of a cell wholly on it stretched, each
+// point put at p * scale + shift: lines and areas stretch with the chart,
+// symbols and texts keep their sizes and where they stand off their
+// positions, as a portrayal at that scale makes them, while no SCAMIN and not
+// the compilation scale lie between the two scales (ScaleRange). Bounded in bytes,
 // least recently used first out; but the items the pass under way or the
 // one before it found or kept stay, and a cell with no room left is not
 // kept: a view that changes between two sets of more cells than the room
