@@ -1121,15 +1121,8 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* stan
     // the coarser one) and no feature larger than a pixel left out. Far
     // more than that, such as the exact geometry, would take more memory
     // and time than the band.
-    auto nearBand = [&]() -> const BandGeometry* {
-        for (const int near : {b - 1, b + 1}) {
-            if (near < kFirstSimplifiedBand || near >= kBands) continue;
-            const BandGeometry* made = ready_[near].load(std::memory_order_acquire);
-            if (made && made != &exact_) return made;
-        }
-        return nullptr;
-    };
-    const BandGeometry* near = atOnce ? nearBand() : nullptr;
+    const int nearBand = atOnce ? nearBandOf(b) : -2;
+    const BandGeometry* near = nearBand >= 0 ? ready_[nearBand].load(std::memory_order_acquire) : nullptr;
     // A form drawn for the first time makes its band at once (a form the
     // cache let go is made again), as does an overview's with no band near.
     if (!self || !drawnBefore || (atOnce && !near)) {
@@ -1150,6 +1143,20 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* stan
     for (int finer = b - 1; finer >= kFirstSimplifiedBand; --finer)
         if (const BandGeometry* ready = ready_[finer].load(std::memory_order_acquire)) return *ready;
     return exact_;
+}
+
+int PreparedCell::nearBandOf(int b) const {
+    for (const int near : {b - 1, b + 1}) {
+        if (near < kFirstSimplifiedBand || near >= kBands) continue;
+        const BandGeometry* made = ready_[near].load(std::memory_order_acquire);
+        if (made && made != &exact_) return near;
+    }
+    return -2;
+}
+
+int PreparedCell::StandInFor(int band) const {
+    if (band < 0 || band >= kBands || ready_[band].load(std::memory_order_acquire)) return -2;
+    return nearBandOf(band);
 }
 
 bool PreparedCell::BandMade(double pixelsPerRadian) const {

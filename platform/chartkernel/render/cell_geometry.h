@@ -119,6 +119,10 @@ public:
     static int BandOf(double pixelsPerRadian) { return bandOf(pixelsPerRadian); }
     // Whether the band for `pixelsPerRadian` is made (GeometryFor answers it).
     bool BandMade(double pixelsPerRadian) const;
+    // The band an overview's drawing in `band` stands in with while that is
+    // made (GeometryFor asked `atOnce` by a form drawn before); -2 none (the
+    // band is made, or none is near).
+    int StandInFor(int band) const;
     const BandGeometry& Exact() const { return exact_; }
 
     // Features whose bounds meet the box (indexes into cell().features,
@@ -213,6 +217,9 @@ private:
     bool depthAreaHolds(size_t area, const NPoint& p) const;
     BandGeometry simplify(double grid) const;
     static int bandOf(double pixelsPerRadian);
+    // The band one step finer, else coarser, made (not the exact geometry
+    // standing in); -2 none.
+    int nearBandOf(int band) const;
     // Keeps a made band (under bandLock_): the exact geometry stands in for
     // one that gains little.
     void keepBand(int band, std::shared_ptr<const BandGeometry> made) const;

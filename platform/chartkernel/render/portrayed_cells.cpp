@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/chartkernel/render/digest.h"
+#include "platform/chartkernel/small_scale_form.h"
 
 namespace chartkernel {
 
@@ -121,19 +122,38 @@ PortrayedCells& PortrayedCells::Shared() {
 PortrayedCells::Entry* PortrayedCells::entryFor(const PortrayedCellKey& key, bool orStretched, bool* stretched) {
     if (auto it = entries_.find(key); it != entries_.end()) return &it->second;
     if (!orStretched) return nullptr;
+    Entry* best = stretchedFrom(key, key.band);
+    // The cell's own band not made yet: a portrayal now would draw from the
+    // band standing in for it, and so do that band's items stretched.
+    for (const int near : {key.band - 1, key.band + 1})
+        if (!best) best = stretchedFrom(key, near);
+    if (best && stretched) *stretched = true;
+    return best;
+}
+
+PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key, int band) {
+    PortrayedCellKey cell = key.AtAnyScale();
+    cell.band = band;
     Entry* best = nullptr;
     double nearest = 0.0;
-    const auto [from, to] = byCell_.equal_range(key.AtAnyScale());
+    const auto [from, to] = byCell_.equal_range(cell);
     for (auto k = from; k != to; ++k) {
         const PortrayedCellKey& kept = k->second;
         auto it = entries_.find(kept);
         if (it == entries_.end()) continue;
-        const PortrayedCell& cell = *it->second.cell;
+        const PortrayedCell& items = *it->second.cell;
+        if (!items.stretches || !items.scales.Holds(key.scale) || !(kept.pixelsPerUnitX != 0.0)) continue;
         // Only while the cell's prepared form lives: then the database holds
         // the cell for drawing too, and the pass keeps both as portraying
         // it would (a view drawn from stretched items alone would otherwise
         // let them go, and the next scale read every cell anew).
-        if (!cell.stretches || !cell.scales.Holds(key.scale) || !(kept.pixelsPerUnitX != 0.0) || cell.form.expired())
+        const auto form = items.form.lock();
+        if (!form) continue;
+        // Another band stands in only for a cell of an overview (drawn from
+        // its small form), as GeometryFor answers one asked `atOnce`.
+        if (band != key.band &&
+            (form->cell().info.compilationScale == 0 ||
+             SmallFormScale(form->cell().info.compilationScale, key.scale) == 0 || form->StandInFor(key.band) != band))
             continue;
         // One scale for both axes: the chart is stretched, not distorted.
         const double sx = key.pixelsPerUnitX / kept.pixelsPerUnitX, sy = key.pixelsPerUnitY / kept.pixelsPerUnitY;
@@ -144,7 +164,6 @@ PortrayedCells::Entry* PortrayedCells::entryFor(const PortrayedCellKey& key, boo
             nearest = distance;
         }
     }
-    if (best && stretched) *stretched = true;
     return best;
 }
 
@@ -212,6 +231,7 @@ void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<Portrayed
         ++refused_;
         return;
     }
+    cell->band = key.band;
     bytes_ += cell->bytes;
     order_.push_front(key);
     entries_[key] = {std::move(cell), order_.begin(), pass_};

@@ -104,6 +104,7 @@ struct PortrayedCell {
     // The prepared form portrayed: a pass drawing from these items still
     // wants it for the next scale (NotePreparedCellNeeded), while it lives.
     std::weak_ptr<const PreparedCell> form;
+    int32_t band = 0;  // the simplification band it was kept for (PortrayedCellKey::band)
     size_t bytes = 0;  // 0 until ready to be kept
     // The symbols and labels of lines and areas: where each stands and
     // where its object reaches (NoteAnchoredMarks).
@@ -162,7 +163,10 @@ public:
     // `orStretched`: where none is kept for the key itself, the items kept
     // for the same cell and settings at another scale of the key's band
     // that serve the key's scale stretched (PortrayedCell::scales and
-    // stretches) while their prepared form lives, the nearest scale first.
+    // stretches) while their prepared form lives, the nearest scale first;
+    // failing those, the same of the band that stands in for the key's while
+    // the cell's own is made (PreparedCell::StandInFor), as a portrayal now
+    // would draw from it.
     std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key, bool orStretched = false);
     // The items kept for the key, not counted as found; those it finds stay
     // for the pass under way, which will ask for them at the cell's turn,
@@ -206,6 +210,10 @@ private:
     void touch(Entry& entry);
     // Under lock_: the entry for the key, or one stretched to it.
     Entry* entryFor(const PortrayedCellKey& key, bool orStretched, bool* stretched = nullptr);
+    // Under lock_: the nearest kept for the key's cell and settings in
+    // `band` that serves the key stretched: the key's own band, or the one
+    // standing in for it while it is made.
+    Entry* stretchedFrom(const PortrayedCellKey& key, int band);
     void erase(std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash>::iterator it);
 
     mutable std::mutex lock_;

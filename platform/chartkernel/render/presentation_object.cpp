@@ -827,15 +827,22 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     // The next step of a zoom portrays the cell again: its
                     // small form and prepared form stay.
                     q.streamed->KeepDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature);
-                    if (const auto form = before->form.lock()) NotePreparedCellNeeded(*form);
+                    // Items of the band standing in for the scene's: that is
+                    // asked for as a portrayal would, and the cell is drawn
+                    // again once it is made.
+                    const bool ownBand = before->band == key.band;
+                    if (const auto form = before->form.lock()) {
+                        NotePreparedCellNeeded(*form);
+                        if (!ownBand) form->GeometryFor(scene.pixelsPerRadian(), nullptr, true);
+                    }
                     if (before->toPixel.a == toPixel.a) {
                         const QPointF shift = ShiftBetween(before->toPixel, toPixel);
                         takeKept(before, shift, clip(), q.database);
-                        drawn(before->reach.translated(shift), true);
+                        drawn(before->reach.translated(shift), ownBand);
                     } else {
                         const PixelStretch stretch = StretchBetween(before->toPixel, toPixel);
                         takeKept(before, stretch.shift, clip(), q.database, stretch.scale);
-                        drawn(before->scalableReach.At(stretch.scale, stretch.shift), true);
+                        drawn(before->scalableReach.At(stretch.scale, stretch.shift), ownBand);
                     }
                     continue;
                 }

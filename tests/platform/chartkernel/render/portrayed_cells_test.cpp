@@ -10,16 +10,21 @@
 #include <QTransform>
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "chart_pass.h"
 #include "harbour_fixture.h"
 #include "platform/chartkernel/drawing_cells.h"
+#include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/feature_portrayal.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
 #include "support/demo_database.h"
+#include "support/real_enc_database.h"
 #include "support/temp_dir.h"
 
 namespace chartkernel {
@@ -136,6 +141,54 @@ TEST_F(KeptItems, AZoomStepWithinABandStretchesTheKeptItemsAsAFreshPortrayalMake
         EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), 1e-6), "");
         EXPECT_LE(PixelsApart(stretched.image, fresh.image), 0);
     }
+}
+
+// At an overview a step into a band the cell has not made yet draws from
+// the items of the band standing in for it, stretched, as a portrayal then
+// draws from that band; it asks for the band, and once that is made the
+// cell is portrayed from it (the harbour fixture is too small to stand in:
+// its coarser bands are its exact geometry).
+TEST(StretchedItems, AStepIntoABandNotMadeYetDrawsFromTheItemsOfTheBandStandingIn) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    std::map<std::string, DataSetInfo> infos;
+    if (std::string why = testsupport::ImportRealEncSets(dir.path(), "Bands", {"US5MD1MC"}, &db, &infos); !why.empty())
+        GTEST_SKIP() << why;
+    const DataSetInfo& info = infos["US5MD1MC"];
+    ASSERT_GT(info.compilationScale, 0u);
+    PortrayedCells::Shared().Clear();
+    testing::PassSettings settings;
+    settings.readCells = false;
+    const GeoPoint centre = testsupport::RealEncCentre(info);
+    const uint32_t far = 20 * info.compilationScale;  // drawn from its small form
+    const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
+    ASSERT_GT(first.items().items().size(), 10u);
+    auto bandAt = [&](uint32_t scale) {
+        TGeoProjectionInit init = first.init;
+        init.scale = scale;
+        const SceneGeometry scene(init, 0.0, CentredDeviceTransform(first.width, first.height),
+                                  QRectF(0, 0, first.width, first.height));
+        return PreparedCell::BandOf(scene.pixelsPerRadian());
+    };
+    uint32_t near = 0;  // the first scale of the next finer band
+    for (uint32_t s = far; s > far / 2 && !near; s -= far / 200)
+        if (bandAt(s) == bandAt(far) - 1) near = s;
+    ASSERT_NE(near, 0u);
+    const PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
+    testing::DrawDatabase(db.Get(), centre, near, settings);
+    const PortrayedCells::Statistics after = PortrayedCells::Shared().Stats();
+    EXPECT_EQ(after.stretched, before.stretched + 1);
+    EXPECT_EQ(after.misses, before.misses);
+    for (int i = 0; i < 2000 && BandsPending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(BandsPending(), 0u);
+    const testing::Pass own = testing::DrawDatabase(db.Get(), centre, near, settings);
+    EXPECT_EQ(PortrayedCells::Shared().Stats().misses, after.misses + 1);
+    EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, after.stretched);
+    PortrayedCells::Shared().Clear();
+    const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, near, settings);
+    EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), 1e-6), "");
+    PortrayedCells::Shared().Clear();
+    SetChartArea("");
 }
 
 // A database in `dir` of the harbour cell with its lateral buoys given this
