@@ -1177,12 +1177,11 @@ size_t PreparedCell::Bytes() const {
 }
 
 size_t PreparedCell::fixedBytes() const {
-    size_t bytes = sizeof(*this) + GeometryBytes(exact_) + boxes_.capacity() * sizeof(NBox) +
-                   anchors_.Bytes() + depthValues_.capacity() * sizeof(double) +
-                   depthAreas_.capacity() * sizeof(DepthArea) + texts_.capacity() * sizeof(Text) +
-                   dangers_.capacity() * sizeof(uint32_t) + dangerDepths_.Bytes() +
-                   textStart_.capacity() * sizeof(uint32_t) +
-                   shaped_.capacity() + indexed_.capacity() * sizeof(uint32_t) + briefs_.capacity() * sizeof(Brief) +
+    size_t bytes = sizeof(*this) + GeometryBytes(exact_) + boxes_.capacity() * sizeof(NBox) + anchors_.Bytes() +
+                   depthValues_.capacity() * sizeof(double) + depthAreas_.capacity() * sizeof(DepthArea) +
+                   texts_.capacity() * sizeof(Text) + dangers_.capacity() * sizeof(uint32_t) + dangerDepths_.Bytes() +
+                   textStart_.capacity() * sizeof(uint32_t) + shaped_.capacity() +
+                   indexed_.capacity() * sizeof(uint32_t) + briefs_.capacity() * sizeof(Brief) +
                    scamins_.capacity() * sizeof(uint32_t);
     for (const Text& t : texts_) bytes += static_cast<size_t>(t.text.text.capacity()) * 2;
     bytes += briefs_.size() * sizeof(uint32_t);  // the join order, at most a feature each, once asked for

@@ -632,7 +632,8 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                 const bool moved = scaled || !part.shift.isNull();
                 QPointF* points = points_.data() + base.point;
                 if (scaled) {
-                    for (size_t p = 0; p < kept.points_.size(); ++p) points[p] = kept.points_[p] * part.scale + part.shift;
+                    for (size_t p = 0; p < kept.points_.size(); ++p)
+                        points[p] = kept.points_[p] * part.scale + part.shift;
                 } else {
                     for (size_t p = 0; p < kept.points_.size(); ++p)
                         points[p] = moved ? kept.points_[p] + part.shift : kept.points_[p];
@@ -764,36 +765,35 @@ QRectF DisplayItems::reachOf(const DisplayItem& item) const {
     };
     QRectF box;
     if (item.overlay) return box;
-        switch (item.kind) {
-            case ItemKind::Text:
-                return box;
-            case ItemKind::Fill:
-            case ItemKind::Stroke: {
-                // As far as the layer painting looks for them (marks along a
-                // line, its width), with room.
-                const double margin = item.kind == ItemKind::Fill ? 2.0 : 16.0 + item.width + item.size;
-                box = (item.bounds.isNull() ? pointsOf(item) : item.bounds).adjusted(-margin, -margin, margin, margin);
-                break;
-            }
-            case ItemKind::PathFill:
-            case ItemKind::PathStroke: {
-                const double margin = item.width + 2.0;
-                if (item.first < paths_.size())
-                    box = paths_[item.first].controlPointRect().adjusted(-margin, -margin, margin, margin);
-                break;
-            }
-            case ItemKind::Symbol:
-                if (item.symbol == SymbolKind::LightSector) {
-                    box = sectorReach(item);
-                } else {
-                    // A sprite is cut from a canvas of this half size round its point.
-                    const double size = std::round(item.size * 2.0) / 2.0;
-                    box = around(item.at, std::ceil(std::max(size, 4.0) * 2.0) + 9.0);
-                }
-                box |= item.bounds;
-                break;
+    switch (item.kind) {
+        case ItemKind::Text: return box;
+        case ItemKind::Fill:
+        case ItemKind::Stroke: {
+            // As far as the layer painting looks for them (marks along a
+            // line, its width), with room.
+            const double margin = item.kind == ItemKind::Fill ? 2.0 : 16.0 + item.width + item.size;
+            box = (item.bounds.isNull() ? pointsOf(item) : item.bounds).adjusted(-margin, -margin, margin, margin);
+            break;
         }
-    return box;
+        case ItemKind::PathFill:
+        case ItemKind::PathStroke: {
+            const double margin = item.width + 2.0;
+            if (item.first < paths_.size())
+                box = paths_[item.first].controlPointRect().adjusted(-margin, -margin, margin, margin);
+            break;
+        }
+        case ItemKind::Symbol:
+            if (item.symbol == SymbolKind::LightSector) {
+                box = sectorReach(item);
+            } else {
+                // A sprite is cut from a canvas of this half size round its point.
+                const double size = std::round(item.size * 2.0) / 2.0;
+                box = around(item.at, std::ceil(std::max(size, 4.0) * 2.0) + 9.0);
+            }
+            box |= item.bounds;
+            break;
+        }
+        return box;
 }
 
 QRectF DisplayItems::PaintReach(size_t first, size_t last) const {
@@ -823,8 +823,10 @@ DisplayItems::ScalableReach DisplayItems::ReachAtScale() const {
         out.margin = std::max({out.margin, at.left() - box.left() + own, box.right() - at.right() + own,
                                at.top() - box.top() + own, box.bottom() - at.bottom() + own});
     }
-    if (x0 <= x1) out.core = QRectF(QPointF(x0, y0), QPointF(x1, y1));
-    else out.margin = -1.0;
+    if (x0 <= x1)
+        out.core = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    else
+        out.margin = -1.0;
     return out;
 }
 

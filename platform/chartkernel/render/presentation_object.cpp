@@ -650,8 +650,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 if (const Whole& whole = wholes[at]; whole.keepable) {
                     // A cell wholly on the scene may draw from its items of
                     // another scale, stretched.
-                    if (const auto kept = servingKept(
-                            keptItems.Held(portrayer.KeyOfCell(q.stamps[c]), !whole.grown), *outline, whole)) {
+                    if (const auto kept = servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c]), !whole.grown),
+                                                      *outline, whole)) {
                         room.Add(kept->items);
                         continue;
                     }

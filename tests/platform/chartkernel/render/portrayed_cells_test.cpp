@@ -253,11 +253,8 @@ TEST(StretchedItems, APortrayalServesTheScalesBetweenTheChoicesEitherSideOfItsOw
         bool applyScamin;
         ScaleRange serves;
     } cases[] = {
-        {30000, true, {22000, 45000}},
-        {30000, false, {22000, UINT32_MAX}},
-        {45000, true, {22000, 45000}},
-        {20000, true, {12000, 22000}},
-        {20000, false, {0, 22000}},
+        {30000, true, {22000, 45000}}, {30000, false, {22000, UINT32_MAX}}, {45000, true, {22000, 45000}},
+        {20000, true, {12000, 22000}}, {20000, false, {0, 22000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scale) + (c.applyScamin ? " SCAMIN applied" : " every object"));
