@@ -266,16 +266,23 @@ void SmallFormRoom::NoteUnpacked() {
     ++unpacked_;
 }
 
+bool SmallFormRoom::Packing() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return packing();
+}
+
 SmallFormStatistics SmallFormRoom::Statistics() {
     std::lock_guard<std::mutex> lock(mu_);
     return {held_ + packedHeld_, room() + packedRoom(), packedHeld_, unpacked_};
 }
 
-uint64_t SmallFormRoom::room() const { return room_.LargestNeed() > ceiling_ ? floor_ : room_.Room(); }
+bool SmallFormRoom::packing() const { return room_.LargestNeed() > ceiling_; }
+
+uint64_t SmallFormRoom::room() const { return packing() ? floor_ : room_.Room(); }
 
 // Packed forms only while the made ones keep no more than the floor: a view
 // whose made forms fit keeps them all made.
-uint64_t SmallFormRoom::packedRoom() const { return room_.LargestNeed() > ceiling_ ? packed_.Room() : 0; }
+uint64_t SmallFormRoom::packedRoom() const { return packing() ? packed_.Room() : 0; }
 
 SmallFormStatistics SmallFormCacheStatistics() { return SmallFormRoom::Shared().Statistics(); }
 

@@ -128,6 +128,10 @@ public:
     void Release(uint64_t bytes, bool packed = false);
     // A packed form was decoded for a drawing.
     void NoteUnpacked();
+    // Whether the view's forms pass the ceiling: kept packed beyond the
+    // floor, a form is decoded for each pass, and its prepared form goes
+    // with the pass.
+    bool Packing();
     SmallFormStatistics Statistics();
 
     static constexpr uint64_t kFloor = uint64_t{64} << 20;
@@ -139,6 +143,7 @@ private:
     // made on one reader and freed on another (every heap's lock taken in
     // turn), which costs a pass more than reading the cells again. A packed
     // form is one block, which goes round the room at no such cost.
+    bool packing() const;
     uint64_t room() const;
     uint64_t packedRoom() const;
 

@@ -134,6 +134,11 @@ PortrayedCells::Entry* PortrayedCells::entryFor(const PortrayedCellKey& key, boo
 PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key, int band) {
     PortrayedCellKey cell = key.AtAnyScale();
     cell.band = band;
+    std::optional<bool> packed;  // asked of the forms' room once, when a form is gone
+    auto formsPacked = [&] {
+        if (!packed) packed = SmallFormRoom::Shared().Packing();
+        return *packed;
+    };
     Entry* best = nullptr;
     double nearest = 0.0;
     const auto [from, to] = byCell_.equal_range(cell);
@@ -143,16 +148,19 @@ PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key
         if (it == entries_.end()) continue;
         const PortrayedCell& items = *it->second.cell;
         if (!items.stretches || !items.scales.Holds(key.scale) || !(kept.pixelsPerUnitX != 0.0)) continue;
-        // Only while the cell's prepared form lives: then the database holds
-        // the cell for drawing too, and the pass keeps both as portraying
-        // it would (a view drawn from stretched items alone would otherwise
-        // let them go, and the next scale read every cell anew).
+        // While the cell's prepared form lives the database holds the cell
+        // for drawing too, and the pass keeps both as portraying it would.
+        // A form let go is prepared again at the next portrayal: served
+        // stretched instead, a view whose forms fit would let the rest go
+        // too and read every cell anew at the next band. Only a view whose
+        // small forms pass their ceiling (kept packed, each decoded for one
+        // pass) keeps none, and its items serve without them.
         const auto form = items.form.lock();
-        if (!form) continue;
+        if (!form && !formsPacked()) continue;
         // Another band stands in only for a cell of an overview (drawn from
         // its small form), as GeometryFor answers one asked `atOnce`.
         if (band != key.band &&
-            (form->cell().info.compilationScale == 0 ||
+            (!form || form->cell().info.compilationScale == 0 ||
              SmallFormScale(form->cell().info.compilationScale, key.scale) == 0 || form->StandInFor(key.band) != band))
             continue;
         // One scale for both axes: the chart is stretched, not distorted.

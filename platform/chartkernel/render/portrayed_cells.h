@@ -163,7 +163,9 @@ public:
     // `orStretched`: where none is kept for the key itself, the items kept
     // for the same cell and settings at another scale of the key's band
     // that serve the key's scale stretched (PortrayedCell::scales and
-    // stretches) while their prepared form lives, the nearest scale first;
+    // stretches) while their prepared form lives, or while the view's small
+    // forms are packed (SmallFormRoom::Packing: no prepared form outlives
+    // its pass), the nearest scale first;
     // failing those, the same of the band that stands in for the key's while
     // the cell's own is made (PreparedCell::StandInFor), as a portrayal now
     // would draw from it.

@@ -23,6 +23,7 @@
 #include "platform/chartkernel/render/feature_portrayal.h"
 #include "platform/chartkernel/render/mercator.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
+#include "platform/chartkernel/small_scale_form.h"
 #include "support/demo_database.h"
 #include "support/real_enc_database.h"
 #include "support/temp_dir.h"
@@ -235,6 +236,55 @@ TEST(StretchedItems, AStepPastAScaminBetweenTheScalesPortraysTheCellsAgain) {
     }
     PortrayedCells::Shared().Clear();
     SetChartArea("");
+}
+
+// A view whose small forms pass their ceiling keeps them packed, decoded
+// for each pass, and lets a cell's prepared form go with the pass: a zoom
+// step within the band still draws the cell from its items stretched, as a
+// fresh portrayal makes them, and neither reads nor portrays it again.
+TEST(StretchedItems, AViewWhoseFormsArePackedStretchesTheItemsOfCellsWhoseFormsAreGone) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(testsupport::OpenNewDatabase(dir.path(), "Packed", &db, &import), "");
+    const CellData harbour = MovedHarbour("NO5HARB1", 0.0);
+    ASSERT_EQ(import->ImportCellData(harbour, nullptr), S_OK);
+    SmallFormRoom::Shared().SetBounds(0, 1);  // no form fits, made or packed
+    struct Restore {
+        ~Restore() {
+            SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling);
+            PortrayedCells::Shared().Clear();
+            SetChartArea("");
+        }
+    } restore;
+    PortrayedCells::Shared().Clear();
+    testing::PassSettings settings;
+    settings.readCells = false;
+    const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.06), deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
+    const uint32_t compilation = harbour.info.compilationScale, far = 20 * compilation;
+    const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
+    ASSERT_GT(first.items().items().size(), 10u);
+    ASSERT_TRUE(SmallFormRoom::Shared().Packing());
+    auto bandAt = [&](uint32_t scale) {
+        TGeoProjectionInit init = first.init;
+        init.scale = scale;
+        const SceneGeometry scene(init, 0.0, CentredDeviceTransform(first.width, first.height),
+                                  QRectF(0, 0, first.width, first.height));
+        return PreparedCell::BandOf(scene.pixelsPerRadian());
+    };
+    uint32_t near = 0;  // the largest scale of the band drawn from the same form
+    for (uint32_t s = far; s > far / 2; s -= far / 100)
+        if (bandAt(s) == bandAt(far) && SmallFormScale(compilation, s) == SmallFormScale(compilation, far)) near = s;
+    ASSERT_LT(near, far * 0.9);
+    const PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
+    const testing::Pass stretched = testing::DrawDatabase(db.Get(), centre, near, settings);
+    const PortrayedCells::Statistics after = PortrayedCells::Shared().Stats();
+    EXPECT_EQ(after.stretched, before.stretched + 1);
+    EXPECT_EQ(after.misses, before.misses);
+    PortrayedCells::Shared().Clear();
+    const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, near, settings);
+    EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), 1e-6), "");
+    EXPECT_EQ(PixelsApart(stretched.image, fresh.image), 0);
 }
 
 // The scales a portrayal serves stretched lie between the SCAMIN values
@@ -696,6 +746,39 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
     EXPECT_EQ(cache.Stats().cells, 2u);
     cache.Keep(key(0), cellOf(1));  // no stamp: nothing known to tell it by
     EXPECT_EQ(cache.Stats().cells, 2u);
+}
+
+// Items whose prepared form is gone serve another scale of their band only
+// while the view's small forms are packed: a view whose forms fit portrays
+// the cell again and keeps its form for the next band. Another band stands
+// in only through a living form, which tells what it has made.
+TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneServeStretchedOnlyWhileTheFormsArePacked) {
+    PortrayedCells cache(OneCellBytes() * 4);
+    PortrayedCellKey kept = KeyOf(7);
+    kept.scale = 100000;
+    kept.pixelsPerUnitX = kept.pixelsPerUnitY = 1000.0;
+    kept.band = 12;
+    auto cell = CellOfSymbols(100);
+    cell->stretches = true;
+    cell->scales = {50000, 200000};
+    cell->band = kept.band;
+    cache.BeginPass();
+    cache.Keep(kept, cell);
+    PortrayedCellKey asked = kept;
+    asked.scale = 90000;
+    asked.pixelsPerUnitX = asked.pixelsPerUnitY = 1111.0;
+    EXPECT_FALSE(cache.Find(asked, true)) << "the forms fit";
+
+    struct Restore {
+        ~Restore() { SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling); }
+    } restore;
+    SmallFormRoom::Shared().SetBounds(0, 1);
+    SmallFormRoom::Shared().Note(2);
+    ASSERT_TRUE(SmallFormRoom::Shared().Packing());
+    EXPECT_EQ(cache.Find(asked, true), cell);
+    EXPECT_EQ(cache.Stats().stretched, 1u);
+    asked.band = kept.band - 1;
+    EXPECT_FALSE(cache.Find(asked, true)) << "another band, no form to stand in";
 }
 
 // A view that changes back and forth between two sets of cells (two scales,
