@@ -84,7 +84,8 @@ void NoteAnchoredMarks(PortrayedCell& cell) {
         if ((item.kind != ItemKind::Symbol && item.kind != ItemKind::Text) || item.object >= reach.size() ||
             reach[item.object].isNull())
             continue;
-        cell.anchored.push_back({item.kind == ItemKind::Text ? item.anchor : item.at, reach[item.object]});
+        // Where it belongs (the portrayal gives every symbol and label one).
+        cell.anchored.push_back({item.anchor.isNull() ? item.at : item.anchor, reach[item.object]});
     }
 }
 
@@ -98,12 +99,18 @@ void ReadyToKeep(PortrayedCell& cell) {
     cell.bytes = sizeof(PortrayedCell) + cell.items.Bytes() + cell.anchored.capacity() * sizeof(PortrayedCell::AnchoredMark);
 }
 
-bool ServesScene(const PortrayedCell& cell, const QPointF& shift, const QRectF& pixelArea, const QRectF& screen) {
+bool ServesScene(const PortrayedCell& cell, const PixelStretch& stretch, const QRectF& pixelArea,
+                 const QRectF& screen) {
     // The scene's own test for where a mark stands, and a pixel to spare
-    // for where an object reaches.
-    const QRectF near = screen.adjusted(-1, -1, 1, 1);
-    for (const PortrayedCell::AnchoredMark& mark : cell.anchored)
-        if (!pixelArea.contains(mark.at + shift) && mark.reach.translated(shift).intersects(near)) return false;
+    // for where an object reaches (stretched, as much again for each pixel
+    // of line width its bounds keep).
+    const double s = stretch.scale;
+    const double spare = s == 1.0 ? 1.0 : 3.0;
+    const QRectF near = screen.adjusted(-spare, -spare, spare, spare);
+    for (const PortrayedCell::AnchoredMark& mark : cell.anchored) {
+        const QRectF reach(mark.reach.topLeft() * s + stretch.shift, mark.reach.size() * s);
+        if (!pixelArea.contains(mark.at * s + stretch.shift) && reach.intersects(near)) return false;
+    }
     return true;
 }
 

@@ -14,12 +14,12 @@
 // it while its object reaches onto it (such a scene moves them into the part
 // on show). A pan east or west finds them. A scene of other pixels per unit
 // (a pan that moves the centre's latitude, a zoom step) within the same
-// simplification band takes those of a cell wholly on it stretched, each
-// point put at p * scale + shift: lines and areas stretch with the chart,
-// symbols and texts keep their sizes and where they stand off their
-// positions, as a portrayal at that scale makes them, while no SCAMIN and not
-// the compilation scale lie between the two scales (ScaleRange). Bounded in bytes,
-// least recently used first out; but the items the pass under way or the
+// simplification band takes them stretched (for a cell it cuts, where they
+// serve it as above), each point put at p * scale + shift: lines and areas
+// stretch with the chart, symbols and texts keep their sizes and where they
+// stand off their positions, as a portrayal at that scale makes them, while
+// no SCAMIN and not the compilation scale lie between the two scales
+// (ScaleRange). Bounded in bytes, least recently used first out; but the items the pass under way or the
 // one before it found or kept stay, and a cell with no room left is not
 // kept: a view that changes between two sets of more cells than the room
 // holds (two scales, a pan back and forth) keeps the first ones of each
@@ -106,8 +106,8 @@ struct PortrayedCell {
     std::weak_ptr<const PreparedCell> form;
     int32_t band = 0;  // the simplification band it was kept for (PortrayedCellKey::band)
     size_t bytes = 0;  // 0 until ready to be kept
-    // The symbols and labels of lines and areas: where each stands and
-    // where its object reaches (NoteAnchoredMarks).
+    // The symbols and labels of lines and areas: the position each stands
+    // at and where its object reaches (NoteAnchoredMarks).
     struct AnchoredMark {
         QPointF at;
         QRectF reach;
@@ -122,12 +122,20 @@ void NoteAnchoredMarks(PortrayedCell& cell);
 // done before; the thread that portrayed the cell does it beside the pass.
 void ReadyToKeep(PortrayedCell& cell);
 
-// Whether a whole cell's items, moved by `shift`, are what a portrayal for
-// a scene of these pixels that cuts the cell makes (bar what lies off it):
-// none of its anchored marks stands off the scene while its object reaches
-// onto the screen, the part of the scene the view shows (a mark moved into
-// the rim the scene has round it would show no more than its edge).
-bool ServesScene(const PortrayedCell& cell, const QPointF& shift, const QRectF& pixelArea, const QRectF& screen);
+// Pixels p of one map of a cell lie at p * scale + shift on another.
+struct PixelStretch {
+    double scale = 1.0;
+    QPointF shift;
+};
+
+// Whether a whole cell's items, moved by `stretch`, are what a portrayal
+// for a scene of these pixels that cuts the cell makes (bar what lies off
+// it): none of its anchored marks stands off the scene while its object
+// reaches onto the screen, the part of the scene the view shows (a mark
+// moved into the rim the scene has round it would show no more than its
+// edge). Stretched, an object's reach is taken a little wider: the room
+// its bounds keep for the lines' width does not stretch.
+bool ServesScene(const PortrayedCell& cell, const PixelStretch& stretch, const QRectF& pixelArea, const QRectF& screen);
 
 // Whether a cell's items can be kept for, or taken from, a scene: the cell
 // lies wholly inside the scene's pixels (a pixel to spare) and the scene is
@@ -145,10 +153,6 @@ std::optional<QRectF> GrownSceneForCell(const SceneGeometry& scene, const CellOu
 QPointF ShiftBetween(const CellToPixel& from, const CellToPixel& to);
 // The same between maps of any scale, neither turned: pixels p of `from`
 // lie at p * scale + shift on `to`.
-struct PixelStretch {
-    double scale = 1.0;
-    QPointF shift;
-};
 PixelStretch StretchBetween(const CellToPixel& from, const CellToPixel& to);
 
 class PortrayedCells {

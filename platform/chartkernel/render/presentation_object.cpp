@@ -261,7 +261,7 @@ WholePortrayal PortrayWhole(FeaturePortrayer& by, bool grown, const SceneGeometr
     // Made ready to be kept here: on a worker when the cell is read ahead.
     ReadyToKeep(*out.cell);
     if (grown) {
-        if (!ServesScene(*out.cell, QPointF(), scene.pixelArea(), screen)) {
+        if (!ServesScene(*out.cell, PixelStretch{}, scene.pixelArea(), screen)) {
             FeaturePortrayer onScene = by.Fork(scene);
             portray(onScene);
             out.whole = false;
@@ -621,8 +621,8 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                            const Whole& whole) -> std::shared_ptr<const PortrayedCell> {
         if (!kept) return nullptr;
         if (!whole.grown) return kept;
-        const QPointF shift = ShiftBetween(kept->toPixel, scene.CellTransform(outline.referenceLon));
-        return ServesScene(*kept, shift, scene.pixelArea(), screen) ? kept : nullptr;
+        const PixelStretch stretch = StretchBetween(kept->toPixel, scene.CellTransform(outline.referenceLon));
+        return ServesScene(*kept, stretch, scene.pixelArea(), screen) ? kept : nullptr;
     };
     std::vector<Fetched> fetched(order.size());
     struct ToRead {
@@ -648,10 +648,10 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     continue;
                 }
                 if (const Whole& whole = wholes[at]; whole.keepable) {
-                    // A cell wholly on the scene may draw from its items of
-                    // another scale, stretched.
-                    if (const auto kept = servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c]), !whole.grown),
-                                                      *outline, whole)) {
+                    // A cell may draw from its items of another scale,
+                    // stretched, where they serve the scene.
+                    if (const auto kept =
+                            servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c]), true), *outline, whole)) {
                         room.Add(kept->items);
                         continue;
                     }
@@ -823,7 +823,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             }
             read.cell.reset();
             if (keepable) {
-                if (const auto before = servingKept(keptItems.Find(key, !whole.grown), *outline, whole)) {
+                if (const auto before = servingKept(keptItems.Find(key, true), *outline, whole)) {
                     // The next step of a zoom portrays the cell again: its
                     // small form and prepared form stay.
                     q.streamed->KeepDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature);

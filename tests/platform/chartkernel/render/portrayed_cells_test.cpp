@@ -397,6 +397,26 @@ TEST_F(KeptItems, CellsAtTheEdgeArePortrayedWholeAndTheirKeptItemsServeAPan) {
     EXPECT_EQ(PortrayedCells::Shared().Stats().hits, hits + 2);
     const testing::Pass fresh = testing::DrawDatabase(db_.Get(), further, kEdge, inTurn);
     EXPECT_EQ(PixelsApart(kept.image, fresh.image), 0);
+
+    // A zoom step within the band stretches them, their marks where a
+    // fresh portrayal puts them.
+    constexpr uint32_t kZoomed = 27000;
+    auto bandAt = [&](uint32_t scale) {
+        TGeoProjectionInit init = fresh.init;
+        init.scale = scale;
+        const SceneGeometry scene(init, 0.0, CentredDeviceTransform(fresh.width, fresh.height),
+                                  QRectF(0, 0, fresh.width, fresh.height));
+        return PreparedCell::BandOf(scene.pixelsPerRadian());
+    };
+    ASSERT_EQ(bandAt(kZoomed), bandAt(kEdge));
+    const uint64_t stretched = PortrayedCells::Shared().Stats().stretched;
+    const testing::Pass zoomed = testing::DrawDatabase(db_.Get(), further, kZoomed, settings_);
+    ASSERT_EQ(zoomed.items().dataSets().size(), 2u);
+    EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, stretched + 2);
+    PortrayedCells::Shared().Clear();
+    const testing::Pass freshZoomed = testing::DrawDatabase(db_.Get(), further, kZoomed, settings_);
+    EXPECT_EQ(testing::FirstDifference(zoomed.items(), freshZoomed.items(), 1e-6), "");
+    EXPECT_EQ(PixelsApart(zoomed.image, freshZoomed.image), 0);
 }
 
 // A first pass over more cells never drawn than there are threads reads
@@ -880,6 +900,7 @@ TEST(AnchoredMarks, AMarkOffTheSceneServesOnlyWhereItsObjectStaysOffTheScreen) {
         QPointF at;   // where its symbol stands
         QPointF shift;
         bool serves;
+        double scale = 1.0;  // stretched about the scene's origin
     } cases[] = {
         {"symbol on the scene", QRectF(-50, 100, 80, 40), QPointF(5, 120), {}, true},
         {"symbol off, area onto the screen", QRectF(-50, 100, 80, 40), QPointF(-15, 120), {}, false},
@@ -888,6 +909,10 @@ TEST(AnchoredMarks, AMarkOffTheSceneServesOnlyWhereItsObjectStaysOffTheScreen) {
         {"a point's symbol off", QRectF(), QPointF(-12, 120), {}, true},
         {"moved onto the scene", QRectF(-50, 100, 80, 40), QPointF(-15, 120), QPointF(20, 0), true},
         {"moved off the scene", QRectF(-20, 100, 80, 40), QPointF(5, 120), QPointF(-30, 0), false},
+        {"stretched onto the scene", QRectF(-50, 100, 80, 40), QPointF(-15, 120), {}, true, 0.5},
+        {"stretched off the scene", QRectF(-20, 100, 80, 40), QPointF(-5, 120), {}, false, 2.5},
+        {"stretched, area only into the rim", QRectF(-50, 100, 45, 40), QPointF(-15, 120), {}, true, 1.01},
+        {"stretched, area within the width's room", QRectF(-50, 100, 48, 40), QPointF(-15, 120), {}, false, 1.01},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -907,7 +932,7 @@ TEST(AnchoredMarks, AMarkOffTheSceneServesOnlyWhereItsObjectStaysOffTheScreen) {
         symbol.object = object;
         cell.items.Add(symbol);
         NoteAnchoredMarks(cell);
-        EXPECT_EQ(ServesScene(cell, c.shift, scene, screen), c.serves);
+        EXPECT_EQ(ServesScene(cell, PixelStretch{c.scale, c.shift}, scene, screen), c.serves);
     }
 }
 
