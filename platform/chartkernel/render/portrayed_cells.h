@@ -19,15 +19,16 @@
 // stretch with the chart, symbols and texts keep their sizes and where they
 // stand off their positions, as a portrayal at that scale makes them, while
 // no SCAMIN and not the compilation scale lie between the two scales
-// (ScaleRange). Bounded in bytes, least recently used first out; but the items the pass under way or the
-// one before it found or kept stay, and a cell with no room left is not
-// kept: a view that changes between two sets of more cells than the room
-// holds (two scales, a pan back and forth) keeps the first ones of each
-// pass, which the passes after it find again, so that what fits serves and
-// a redraw slows in proportion to what does not (least recently used alone
-// would let each cell's items go just before the next pass asks for them,
-// and keep none). The room follows what the view needs (RoomForNeed): the
-// bytes of the cells the passes found or portrayed whole.
+// (ScaleRange). Bounded in bytes, least recently used first out; but the
+// items the pass under way or the one before it found or kept stay, and a
+// cell with no room left is not kept: a view that changes between two sets
+// of more cells than the room holds (two scales, a pan back and forth)
+// keeps the first ones of each pass, which the passes after it find again,
+// so that what fits serves and a redraw slows in proportion to what does
+// not (least recently used alone would let each cell's items go just before
+// the next pass asks for them, and keep none). The room follows what the
+// view needs (RoomForNeed): the bytes of the cells the passes found or
+// portrayed whole.
 
 #include <algorithm>
 #include <array>
