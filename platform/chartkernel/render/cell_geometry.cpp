@@ -864,6 +864,8 @@ BandGeometry PreparedCell::simplify(double grid) const {
     return out;
 }
 
+double PreparedCell::GridOfBand(int band) { return band < 0 ? 0.0 : std::ldexp(1.0, band - 30); }
+
 int PreparedCell::bandOf(double pixelsPerRadian) {
     if (!(pixelsPerRadian > 0)) return -1;
     const int band = static_cast<int>(std::floor(std::log2(0.5 / pixelsPerRadian))) + 30;
@@ -997,7 +999,7 @@ std::atomic<uint64_t> bandsMadeBeside{0};
 }  // namespace
 
 void PreparedCell::makeBand(int b) const {
-    auto made = std::make_shared<const BandGeometry>(simplify(std::ldexp(1.0, b - 30)));
+    auto made = std::make_shared<const BandGeometry>(simplify(GridOfBand(b)));
     {
         std::lock_guard lock(bandLock_);
         keepBand(b, std::move(made));
@@ -1126,7 +1128,7 @@ const BandGeometry& PreparedCell::GeometryFor(double pixelsPerRadian, bool* stan
     // A form drawn for the first time makes its band at once (a form the
     // cache let go is made again), as does an overview's with no band near.
     if (!self || !drawnBefore || (atOnce && !near)) {
-        keepBand(b, std::make_shared<const BandGeometry>(simplify(std::ldexp(1.0, b - 30))));
+        keepBand(b, std::make_shared<const BandGeometry>(simplify(GridOfBand(b))));
         return *ready_[b].load(std::memory_order_acquire);
     }
     if (!asked_[b]) {

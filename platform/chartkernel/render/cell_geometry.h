@@ -117,6 +117,9 @@ public:
     // The band of a scale (-1 the exact geometry): forms drawn at scales of
     // one band are drawn from the same geometry.
     static int BandOf(double pixelsPerRadian) { return bandOf(pixelsPerRadian); }
+    // A band's snapping step in radians (half a pixel at its largest
+    // scale); 0 for the exact geometry (-1).
+    static double GridOfBand(int band);
     // Whether the band for `pixelsPerRadian` is made (GeometryFor answers it).
     bool BandMade(double pixelsPerRadian) const;
     // The band an overview's drawing in `band` stands in with while that is

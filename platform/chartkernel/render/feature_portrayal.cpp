@@ -630,12 +630,54 @@ bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
     return !standIn;
 }
 
+namespace {
+
+// Whether smallLast puts a cell's smallest lines and areas last on the scene.
+bool JoinsSmall(const PortrayalSettings& settings, const SceneGeometry& scene, uint32_t compilation,
+                const CellToPixel& toPixel) {
+    return settings.joinSmall && compilation && scene.scale() > compilation && toPixel.b == 0 && toPixel.c == 0;
+}
+
+}  // namespace
+
+double FeaturePortrayer::smallSize() const {
+    return 2.0 * PreparedCell::GridOfBand(PreparedCell::BandOf(scene_.pixelsPerRadian()));
+}
+
+StretchRange FeaturePortrayer::StretchesAlike(const PreparedCell& cell) const {
+    StretchRange range;
+    const CellToPixel toPixel = scene_.CellTransform(cell.referenceLon());
+    // Within a simplified band every scale joins the same.
+    if (!JoinsSmall(settings_, scene_, cell.cell().info.compilationScale, toPixel) || smallSize() > 0) return range;
+    // A feature lies within a pixel while both its sides do: stretched by s,
+    // while s times the longer is under one. Every one the cell may join is
+    // counted, on the scene or not (a whole cell has them all on it).
+    const double ax = std::abs(toPixel.a), dy = std::abs(toPixel.d);
+    for (uint32_t index : cell.JoinOrder()) {
+        const NBox& box = cell.FeatureBox(index);
+        const double longer = std::max((box.x1 - box.x0) * ax, (box.y1 - box.y0) * dy);
+        if (!(longer > 0)) continue;  // a point: within a pixel at every stretch
+        if (longer < 1.0)
+            range.high = std::min(range.high, 1.0 / longer);
+        else
+            range.low = std::max(range.low, 1.0 / longer);
+    }
+    // Within a hair of a bound the new scene's own sums may fall either way.
+    constexpr double kHair = 1e-9;
+    range.low *= 1.0 + kHair;
+    range.high *= 1.0 - kHair;
+    return range;
+}
+
 size_t FeaturePortrayer::smallLast(const PreparedCell& cell, const CellToPixel& toPixel,
                                    std::vector<uint32_t>& found) const {
-    const uint32_t compilation = cell.cell().info.compilationScale;
-    if (!settings_.joinSmall || !compilation || scene_.scale() <= compilation || toPixel.b != 0 || toPixel.c != 0)
-        return found.size();
+    if (!JoinsSmall(settings_, scene_, cell.cell().info.compilationScale, toPixel)) return found.size();
     const double ax = std::abs(toPixel.a), dy = std::abs(toPixel.d);
+    const double size = smallSize();
+    auto withinPixel = [&](const NBox& box) {
+        if (size > 0) return box.x1 - box.x0 < size && box.y1 - box.y0 < size;
+        return (box.x1 - box.x0) * ax < 1.0 && (box.y1 - box.y0) * dy < 1.0;
+    };
     // The lines, and land and depth areas, that draw a stroke or a fill
     // alone (the cell's join order holds them) and lie within a pixel.
     // They go last, in that order, so that more of them follow one of the
@@ -648,7 +690,7 @@ size_t FeaturePortrayer::smallLast(const PreparedCell& cell, const CellToPixel& 
     for (uint32_t index : cell.JoinOrder()) {
         if (small[index] != kFound) continue;
         const NBox& box = cell.FeatureBox(index);
-        if ((box.x1 - box.x0) * ax >= 1.0 || (box.y1 - box.y0) * dy >= 1.0) continue;
+        if (!withinPixel(box)) continue;
         small[index] = kSmall;
         last.push_back(index);
     }

@@ -105,6 +105,9 @@ public:
     // makes at the scene's: what SCAMIN shows, if applied, and whether the
     // cell is shown smaller than its compilation scale.
     ScaleRange ScalesAlike(const PreparedCell& cell) const;
+    // The stretches of the scene at which a portrayal of the whole cell puts
+    // the same of its lines and areas last as smaller than a pixel.
+    StretchRange StretchesAlike(const PreparedCell& cell) const;
     // A portrayer for another thread with what this one noted (the depths,
     // the safety contour shown, worked out here first), its groups and clip,
     // and scratch of its own.
@@ -172,6 +175,10 @@ private:
     // joinSmall), puts the lines and land and depth areas smaller than a
     // pixel last, by class (the paint order does not then follow how the
     // features are split into runs); where they begin (found.size(): none).
+    // Within a simplified band a pixel is one at the band's largest scale
+    // (smallSize), so that every scale of the band puts the same ones last
+    // and a portrayal stretched within it is the one made there.
+    double smallSize() const;
     size_t smallLast(const PreparedCell& cell, const CellToPixel& toPixel, std::vector<uint32_t>& found) const;
     bool drawRule(const Shape& s, const ClassPortrayal& row, int32_t group, ObjectSlot& obj, DisplayItems& out);
     void portrayTexts(const Shape& s, ObjectSlot& obj, DisplayItems& out);

@@ -172,7 +172,7 @@ PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key
             continue;
         // One scale for both axes: the chart is stretched, not distorted.
         const double sx = key.pixelsPerUnitX / kept.pixelsPerUnitX, sy = key.pixelsPerUnitY / kept.pixelsPerUnitY;
-        if (!(sx > 0) || std::abs(sx - sy) > 1e-9 * sx) continue;
+        if (!(sx > 0) || std::abs(sx - sy) > 1e-9 * sx || !items.stretchesAlike.Holds(sx)) continue;
         const double distance = std::abs(std::log(sx));
         if (!best || distance < nearest) {
             best = &it->second;

@@ -19,7 +19,8 @@
 // stretch with the chart, symbols and texts keep their sizes and where they
 // stand off their positions, as a portrayal at that scale makes them, while
 // no SCAMIN and not the compilation scale lie between the two scales
-// (ScaleRange). Bounded in bytes, least recently used first out; but the
+// (ScaleRange) and, drawn from the exact geometry, no line or area passes
+// the size of a pixel (StretchRange). Bounded in bytes, least recently used first out; but the
 // items the pass under way or the one before it found or kept stay, and a
 // cell with no room left is not kept: a view that changes between two sets
 // of more cells than the room holds (two scales, a pan back and forth)
@@ -34,6 +35,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -90,6 +92,14 @@ struct ScaleRange {
     bool Holds(uint32_t scale) const { return scale > low && scale <= high; }
 };
 
+// The stretches of a portrayal's pixels (new pixels per unit over its own)
+// at which the same of its lines and areas lie within a pixel: a cell shown
+// smaller than its scale joins those and paints them last.
+struct StretchRange {
+    double low = 0.0, high = std::numeric_limits<double>::infinity();  // low included, high not
+    bool Holds(double stretch) const { return stretch >= low && stretch < high; }
+};
+
 // One cell's items as portrayed (a list with items, objects and points of
 // its own; clips none) and the cell's map to the pixels they are in.
 struct PortrayedCell {
@@ -100,6 +110,7 @@ struct PortrayedCell {
     // within `scales`, draws from these items stretched to it: none of its
     // items is a path (which would not stretch as its points do).
     ScaleRange scales;
+    StretchRange stretchesAlike;
     bool stretches = false;
     DisplayItems::ScalableReach scalableReach;
     // The prepared form portrayed: a pass drawing from these items still

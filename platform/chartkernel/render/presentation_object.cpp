@@ -256,6 +256,7 @@ WholePortrayal PortrayWhole(FeaturePortrayer& by, bool grown, const SceneGeometr
     };
     portray(by);
     out.cell->scales = by.ScalesAlike(prepared);
+    out.cell->stretchesAlike = by.StretchesAlike(prepared);
     out.cell->form = prepared.weak_from_this();
     out.whole = true;
     // Made ready to be kept here: on a worker when the cell is read ahead.

@@ -192,6 +192,52 @@ TEST(StretchedItems, AStepIntoABandNotMadeYetDrawsFromTheItemsOfTheBandStandingI
     SetChartArea("");
 }
 
+// A real harbour cell at an overview has lines and areas smaller than a
+// pixel, which a portrayal joins and paints last: a zoom step within the
+// band, in or out, draws it from the items stretched with the items a fresh
+// portrayal at the new scale makes.
+TEST(StretchedItems, AnOverviewCellsSmallestLinesAndAreasStretchAsAFreshPortrayalJoinsThem) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    std::map<std::string, DataSetInfo> infos;
+    if (std::string why = testsupport::ImportRealEncSets(dir.path(), "Joined", {"US5MD1MC"}, &db, &infos); !why.empty())
+        GTEST_SKIP() << why;
+    const DataSetInfo& info = infos["US5MD1MC"];
+    ASSERT_GT(info.compilationScale, 0u);
+    testing::PassSettings settings;
+    settings.readCells = false;
+    const GeoPoint centre = testsupport::RealEncCentre(info);
+    const uint32_t far = 20 * info.compilationScale;
+    PortrayedCells::Shared().Clear();
+    const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
+    auto bandAt = [&](uint32_t scale) {
+        TGeoProjectionInit init = first.init;
+        init.scale = scale;
+        const SceneGeometry scene(init, 0.0, CentredDeviceTransform(first.width, first.height),
+                                  QRectF(0, 0, first.width, first.height));
+        return PreparedCell::BandOf(scene.pixelsPerRadian());
+    };
+    // The band's two ends about the first scale, each drawn from the first's items.
+    uint32_t larger = far, smaller = far;
+    while (bandAt(larger - far / 100) == bandAt(far) && larger > far / 2) larger -= far / 100;
+    while (bandAt(smaller + far / 100) == bandAt(far) && smaller < far * 2) smaller += far / 100;
+    ASSERT_LT(smaller / static_cast<double>(larger), 2.0);
+    ASSERT_GT(smaller / static_cast<double>(larger), 1.2);
+    for (const uint32_t scale : {larger, smaller}) {
+        SCOPED_TRACE(scale);
+        PortrayedCells::Shared().Clear();
+        testing::DrawDatabase(db.Get(), centre, far, settings);
+        const uint64_t before = PortrayedCells::Shared().Stats().stretched;
+        const testing::Pass stretched = testing::DrawDatabase(db.Get(), centre, scale, settings);
+        EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, before + 1);
+        PortrayedCells::Shared().Clear();
+        const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, scale, settings);
+        EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), 1e-6), "");
+    }
+    PortrayedCells::Shared().Clear();
+    SetChartArea("");
+}
+
 // A database in `dir` of the harbour cell with its lateral buoys given this
 // SCAMIN; how many there are.
 int HarbourWithBuoysScamin(const testsupport::TempDir& dir, int32_t scamin, ComPtr<IGeoDatabase>* db) {
@@ -320,6 +366,55 @@ TEST(StretchedItems, APortrayalServesTheScalesBetweenTheChoicesEitherSideOfItsOw
         EXPECT_EQ(range.low, c.serves.low);
         EXPECT_EQ(range.high, c.serves.high);
         EXPECT_TRUE(range.Holds(c.scale));
+    }
+}
+
+// Where a cell shown smaller than its scale draws its exact geometry (a
+// berthing cell just beyond its scale), the scene's own pixels decide which
+// lines and areas lie within one: its items serve only the stretches that
+// keep each on its side of a pixel. Within a simplified band they all do.
+TEST(StretchedItems, ItemsOfTheExactGeometryServeTheStretchesThatKeepTheSubPixelOnesSo) {
+    CellData cell = harbour::BuildHarbourCell();
+    cell.info.compilationScale = 500;
+    const auto land = std::find_if(cell.features.begin(), cell.features.end(),
+                                   [](const Feature& f) { return f.classCode == objclass::LNDARE; });
+    ASSERT_NE(land, cell.features.end());
+    // An islet of about 13 cm: half a pixel at 1:1 000.
+    Feature islet = *land;
+    islet.guid.Data1 ^= 0x5A5A5A5A;
+    const double lon = harbour::kWestLon + 0.05, lat = (harbour::kSouthLat + harbour::kNorthLat) / 2;
+    const double east = 2.25e-6, north = 1.15e-6;
+    islet.points = {{deg2nrm(lon), deg2nrm(lat)},
+                    {deg2nrm(lon + east), deg2nrm(lat)},
+                    {deg2nrm(lon + east), deg2nrm(lat + north)},
+                    {deg2nrm(lon), deg2nrm(lat + north)},
+                    {deg2nrm(lon), deg2nrm(lat)}};
+    islet.partSizes = {5};
+    islet.ringFlags = {1};
+    islet.bounds = {deg2nrm(lon), deg2nrm(lat), deg2nrm(lon + east), deg2nrm(lat + north)};
+    cell.features.push_back(islet);
+    const auto prepared = std::make_shared<const PreparedCell>(cell);
+    struct Case {
+        uint32_t scale;
+        bool join;
+        double stretch;
+        bool serves;
+    } cases[] = {
+        {1000, true, 1.0, true},  {1000, true, 1.5, true},   {1000, true, 2.5, false},
+        {1000, false, 2.5, true}, {400000, true, 2.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + (c.join ? " joined" : "") + " x" + std::to_string(c.stretch));
+        TGeoProjectionInit init;
+        init.scale = c.scale;
+        init.centreLon = deg2nrm(lon);
+        init.centreLat = deg2nrm(lat);
+        init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
+        const SceneGeometry scene(init, 0.0, CentredDeviceTransform(900, 700), QRectF(0, 0, 900, 700));
+        ASSERT_EQ(PreparedCell::BandOf(scene.pixelsPerRadian()) < 0, c.scale == 1000);
+        PortrayalSettings settings;
+        settings.joinSmall = c.join;
+        EXPECT_EQ(FeaturePortrayer(scene, settings).StretchesAlike(*prepared).Holds(c.stretch), c.serves);
     }
 }
 
