@@ -85,6 +85,15 @@ protected:
     testing::PassSettings settings_;
 };
 
+// The simplification band of a pass's view drawn at another scale.
+int BandAt(const testing::Pass& pass, uint32_t scale) {
+    TGeoProjectionInit init = pass.init;
+    init.scale = scale;
+    const SceneGeometry scene(init, 0.0, CentredDeviceTransform(pass.width, pass.height),
+                              QRectF(0, 0, pass.width, pass.height));
+    return PreparedCell::BandOf(scene.pixelsPerRadian());
+}
+
 int PixelsApart(const QImage& a, const QImage& b) {
     int differing = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -164,13 +173,7 @@ TEST(StretchedItems, AStepIntoABandNotMadeYetDrawsFromTheItemsOfTheBandStandingI
     const uint32_t far = 20 * info.compilationScale;  // drawn from its small form
     const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
     ASSERT_GT(first.items().items().size(), 10u);
-    auto bandAt = [&](uint32_t scale) {
-        TGeoProjectionInit init = first.init;
-        init.scale = scale;
-        const SceneGeometry scene(init, 0.0, CentredDeviceTransform(first.width, first.height),
-                                  QRectF(0, 0, first.width, first.height));
-        return PreparedCell::BandOf(scene.pixelsPerRadian());
-    };
+    auto bandAt = [&](uint32_t scale) { return BandAt(first, scale); };
     uint32_t near = 0;  // the first scale of the next finer band
     for (uint32_t s = far; s > far / 2 && !near; s -= far / 200)
         if (bandAt(s) == bandAt(far) - 1) near = s;
@@ -210,13 +213,7 @@ TEST(StretchedItems, AnOverviewCellsSmallestLinesAndAreasStretchAsAFreshPortraya
     const uint32_t far = 20 * info.compilationScale;
     PortrayedCells::Shared().Clear();
     const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
-    auto bandAt = [&](uint32_t scale) {
-        TGeoProjectionInit init = first.init;
-        init.scale = scale;
-        const SceneGeometry scene(init, 0.0, CentredDeviceTransform(first.width, first.height),
-                                  QRectF(0, 0, first.width, first.height));
-        return PreparedCell::BandOf(scene.pixelsPerRadian());
-    };
+    auto bandAt = [&](uint32_t scale) { return BandAt(first, scale); };
     // The band's two ends about the first scale, each drawn from the first's items.
     uint32_t larger = far, smaller = far;
     while (bandAt(larger - far / 100) == bandAt(far) && larger > far / 2) larger -= far / 100;
@@ -311,13 +308,7 @@ TEST(StretchedItems, AViewWhoseFormsArePackedStretchesTheItemsOfCellsWhoseFormsA
     const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
     ASSERT_GT(first.items().items().size(), 10u);
     ASSERT_TRUE(SmallFormRoom::Shared().Packing());
-    auto bandAt = [&](uint32_t scale) {
-        TGeoProjectionInit init = first.init;
-        init.scale = scale;
-        const SceneGeometry scene(init, 0.0, CentredDeviceTransform(first.width, first.height),
-                                  QRectF(0, 0, first.width, first.height));
-        return PreparedCell::BandOf(scene.pixelsPerRadian());
-    };
+    auto bandAt = [&](uint32_t scale) { return BandAt(first, scale); };
     uint32_t near = 0;  // the largest scale of the band drawn from the same form
     for (uint32_t s = far; s > far / 2; s -= far / 100)
         if (bandAt(s) == bandAt(far) && SmallFormScale(compilation, s) == SmallFormScale(compilation, far)) near = s;
@@ -496,13 +487,7 @@ TEST_F(KeptItems, CellsAtTheEdgeArePortrayedWholeAndTheirKeptItemsServeAPan) {
     // A zoom step within the band stretches them, their marks where a
     // fresh portrayal puts them.
     constexpr uint32_t kZoomed = 27000;
-    auto bandAt = [&](uint32_t scale) {
-        TGeoProjectionInit init = fresh.init;
-        init.scale = scale;
-        const SceneGeometry scene(init, 0.0, CentredDeviceTransform(fresh.width, fresh.height),
-                                  QRectF(0, 0, fresh.width, fresh.height));
-        return PreparedCell::BandOf(scene.pixelsPerRadian());
-    };
+    auto bandAt = [&](uint32_t scale) { return BandAt(fresh, scale); };
     ASSERT_EQ(bandAt(kZoomed), bandAt(kEdge));
     const uint64_t stretched = PortrayedCells::Shared().Stats().stretched;
     const testing::Pass zoomed = testing::DrawDatabase(db_.Get(), further, kZoomed, settings_);
