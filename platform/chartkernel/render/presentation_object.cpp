@@ -226,6 +226,15 @@ void AddScaleIndication(const SceneGeometry& scene, const std::vector<const Cell
 // A stamp the database gave (not one made up for a cell without).
 bool KnownStamp(uint64_t stamp) { return (stamp >> 63) == 0; }
 
+// What a cell's items portrayed by `by` serve beyond their own scene: the
+// scales and stretches at which a portrayal makes the same choices, while
+// the prepared form lives (PortrayedCells::Find).
+void NoteWhatItServes(PortrayedCell& cell, const FeaturePortrayer& by, const PreparedCell& prepared) {
+    cell.scales = by.ScalesAlike(prepared);
+    cell.stretchesAlike = by.StretchesAlike(prepared);
+    cell.form = prepared.weak_from_this();
+}
+
 // A streamed cell portrayed whole by `by`, on the scene or on one grown to
 // take it in; where that scene would move a symbol or label of it into the
 // part on show (ServesScene), portrayed again for the scene itself, and then
@@ -255,9 +264,7 @@ WholePortrayal PortrayWhole(FeaturePortrayer& by, bool grown, const SceneGeometr
         out.cell->reach = out.cell->items.PaintReach(0, out.cell->items.items().size());
     };
     portray(by);
-    out.cell->scales = by.ScalesAlike(prepared);
-    out.cell->stretchesAlike = by.StretchesAlike(prepared);
-    out.cell->form = prepared.weak_from_this();
+    NoteWhatItServes(*out.cell, by, prepared);
     out.whole = true;
     // Made ready to be kept here: on a worker when the cell is read ahead.
     ReadyToKeep(*out.cell);
@@ -435,8 +442,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     by.SetGroups(q.groups ? &*q.groups : nullptr);
                     by.SetClip(-1);
                     read->ownBand = by.PortrayCell(*prepared, q.database, nullptr, read->cell->items);
-                    read->cell->scales = by.ScalesAlike(*prepared);
-                    read->cell->form = prepared->weak_from_this();
+                    NoteWhatItServes(*read->cell, by, *prepared);
                     read->cell->reach = read->cell->items.PaintReach(0, read->cell->items.items().size());
                 }
                 return outline;
