@@ -792,8 +792,8 @@ QRectF DisplayItems::reachOf(const DisplayItem& item) const {
             }
             box |= item.bounds;
             break;
-        }
-        return box;
+    }
+    return box;
 }
 
 QRectF DisplayItems::PaintReach(size_t first, size_t last) const {

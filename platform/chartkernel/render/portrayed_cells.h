@@ -106,9 +106,10 @@ struct PortrayedCell {
     DisplayItems items;
     CellToPixel toPixel;
     QRectF reach;  // the pixels the items may paint (DisplayItems::PaintReach)
-    // Where a cell wholly on a scene of another scale of the same band,
-    // within `scales`, draws from these items stretched to it: none of its
-    // items is a path (which would not stretch as its points do).
+    // Where a scene of another scale of the same band, within `scales` and
+    // `stretchesAlike`, draws the cell from these items stretched to it:
+    // none of its items is a path (which would not stretch as its points
+    // do).
     ScaleRange scales;
     StretchRange stretchesAlike;
     bool stretches = false;
@@ -178,8 +179,8 @@ public:
 
     // `orStretched`: where none is kept for the key itself, the items kept
     // for the same cell and settings at another scale of the key's band
-    // that serve the key's scale stretched (PortrayedCell::scales and
-    // stretches) while their prepared form lives, or while the view's small
+    // that serve the key's scale stretched (PortrayedCell::scales,
+    // stretchesAlike and stretches) while their prepared form lives, or while the view's small
     // forms are packed (SmallFormRoom::Packing: no prepared form outlives
     // its pass), the nearest scale first;
     // failing those, the same of the band that stands in for the key's while
