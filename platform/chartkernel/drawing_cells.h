@@ -5,10 +5,17 @@
 // it, other queries are drawn through IGeoDatabaseQuery alone).
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/chartkernel/geo_database.h"
 
 namespace chartkernel {
+
+// A cell of a query read after the pass that asked for it, on any thread,
+// whatever the query selects by then (it holds the cell's database, not the
+// query): the cell as GetDrawingCell gives it, with its stamp.
+using DrawingCellReader =
+    std::function<HRESULT(uint32_t displayScale, bool everyFeature, uint64_t* stamp, CellDataPtr* cell)>;
 
 class IDrawingCells : public IUnknown {
 public:
@@ -30,6 +37,8 @@ public:
     // `displayScale` stays as needed by this pass (the next scale portrays
     // the cell again). Does nothing where nothing is held.
     virtual HRESULT KeepDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature) = 0;
+    // The index-th cell for reading later (work done beside the passes).
+    virtual HRESULT GetDrawingCellReader(uint32_t index, DrawingCellReader* reader) = 0;
 
 protected:
     ~IDrawingCells() = default;

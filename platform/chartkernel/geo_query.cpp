@@ -222,6 +222,19 @@ public:
         db_->KeepForDrawing(chosen_[index].id, displayScale, everyFeature);
         return S_OK;
     }
+    HRESULT GetDrawingCellReader(uint32_t index, DrawingCellReader* reader) override {
+        if (!reader) return E_POINTER;
+        if (closed_ || !executed_ || cellsLoaded_) return E_UNEXPECTED;
+        if (index >= chosen_.size()) return E_INVALIDARG;
+        *reader = [db = db_, id = chosen_[index].id](uint32_t displayScale, bool everyFeature, uint64_t* stamp,
+                                                    CellDataPtr* cell) -> HRESULT {
+            if (!stamp || !cell) return E_POINTER;
+            *stamp = 0;
+            cell->reset();
+            return db->LoadCellForDrawing(id, displayScale, cell, stamp, everyFeature);
+        };
+        return S_OK;
+    }
     HRESULT GetKeptFeatures(std::vector<std::pair<uint32_t, uint32_t>>* out) override {
         if (!out) return E_POINTER;
         out->clear();

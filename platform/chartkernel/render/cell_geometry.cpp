@@ -1018,10 +1018,11 @@ public:
         static BandWorker* worker = new BandWorker;
         return *worker;
     }
-    void Post(std::function<void()> job) {
+    // `beside`: work beside the passes for a view (DrawnWhileMadeBeside).
+    void Post(std::function<void()> job, bool beside = false) {
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
+            jobs_.push_back({std::move(job), beside});
             ++pending_;
         }
         wake_.notify_one();
@@ -1040,9 +1041,14 @@ public:
         return listeners_.size();
     }
     void Unlisten(uint64_t token) {
-        // Waits for a call under way: once this returns, the listener is not called again.
-        std::lock_guard lock(listenersMutex_);
-        std::erase_if(listeners_, [&](const auto& l) { return l.first == token; });
+        bool none = false;
+        {
+            // Waits for a call under way: once this returns, the listener is not called again.
+            std::lock_guard lock(listenersMutex_);
+            std::erase_if(listeners_, [&](const auto& l) { return l.first == token; });
+            none = listeners_.empty();
+        }
+        if (none) dropBeside();
     }
 
 private:
@@ -1062,37 +1068,69 @@ private:
         if (sched_setscheduler(0, SCHED_IDLE, &none) != 0)
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
         for (;;) {
-            std::function<void()> job;
+            Job job;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return !jobs_.empty(); });
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
+                if (job.beside) ++besideRunning_;
             }
             try {
-                job();
+                job.run();
             } catch (...) {
                 // The band is not made: its cell goes on drawing from the
                 // one standing in, and the fault is counted as a drawing call's.
                 SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
             }
+            job.run = nullptr;  // what it holds goes before it counts as done
             bool last = false;
             {
                 std::lock_guard lock(mutex_);
                 last = --pending_ == 0;
+                if (job.beside) --besideRunning_;
             }
+            if (job.beside) besideEnded_.notify_all();
             if (last) {
                 std::lock_guard lock(listenersMutex_);
                 for (const auto& l : listeners_) l.second();
             }
         }
     }
+    // The work beside the passes ends with the last view that draws (whose
+    // drawing thread listens): what waits goes (each job tells its cell
+    // done as it goes) and the one under way is waited for, so that nothing
+    // is portrayed once the program's windows are gone.
+    void dropBeside() {
+        std::vector<Job> dropped;
+        {
+            std::unique_lock lock(mutex_);
+            for (auto it = jobs_.begin(); it != jobs_.end();) {
+                if (!it->beside) {
+                    ++it;
+                    continue;
+                }
+                dropped.push_back(std::move(*it));
+                it = jobs_.erase(it);
+                --pending_;
+            }
+            besideEnded_.wait(lock, [&] { return besideRunning_ == 0; });
+        }
+        dropped.clear();  // outside the lock: a job tells its cell done as it goes
+    }
+
+    struct Job {
+        std::function<void()> run;
+        bool beside = false;
+    };
     // Where idle scheduling is refused (a container's policy): the lowest nice level.
     static constexpr int kBackgroundNice = 19;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<Job> jobs_;
     size_t pending_ = 0;  // posted and not finished
+    size_t besideRunning_ = 0;
+    std::condition_variable besideEnded_;
     std::mutex listenersMutex_;
     std::vector<std::pair<uint64_t, std::function<void()>>> listeners_;
     uint64_t lastListener_ = 0;
@@ -1101,6 +1139,15 @@ private:
 }  // namespace
 
 size_t BandsPending() { return BandWorker::Instance().Pending(); }
+void DrawnWhileMadeBeside(std::function<bool()> make) {
+    standInsDrawn.fetch_add(1, std::memory_order_relaxed);
+    if (!make) return;
+    BandWorker::Instance().Post(
+        [make = std::move(make)] {
+            if (make()) bandsMadeBeside.fetch_add(1, std::memory_order_relaxed);
+        },
+        true);
+}
 uint64_t StandInsDrawn() { return standInsDrawn.load(std::memory_order_relaxed); }
 uint64_t BandsMadeBeside() { return bandsMadeBeside.load(std::memory_order_relaxed); }
 uint64_t AddBandsMadeListener(std::function<void()> made) { return BandWorker::Instance().Listen(std::move(made)); }

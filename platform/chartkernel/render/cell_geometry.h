@@ -273,12 +273,21 @@ private:
     std::vector<uint8_t> shaped_;      // per feature: a line or an area, simplified
 };
 
-// The bands asked for of the worker threads and not made yet.
+// The bands asked for of the worker threads and not made yet (and the
+// other work of DrawnWhileMadeBeside).
 size_t BandsPending();
 // How many times, over the process, a band drew standing in for one not
 // made, and how many bands the worker threads made.
 uint64_t StandInsDrawn();
 uint64_t BandsMadeBeside();
+// A pass drew something standing in for what the worker threads make
+// beside the passes: counted as a stand-in drawn, and `make` (none when
+// asked for already) runs on a worker thread, below the passes' priority,
+// counted as made when it answers true. A view that drew it draws again
+// once the work asked for is done, as for bands. Such work ends with the
+// last view that listens (RemoveBandsMadeListener): what waits is let go
+// unrun, and the one under way is waited for.
+void DrawnWhileMadeBeside(std::function<bool()> make);
 // `made` is called on a worker thread each time the last band asked for is
 // made (a view that drew stand-ins draws again). Once Remove returns it is
 // not called again.

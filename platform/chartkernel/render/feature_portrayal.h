@@ -108,6 +108,9 @@ public:
     // The stretches of the scene at which a portrayal of the whole cell puts
     // the same of its lines and areas last as smaller than a pixel.
     StretchRange StretchesAlike(const PreparedCell& cell) const;
+    // Whether it noted no loose feature or prepared cell (NoteDepths,
+    // NoteCell), which its forks would point to: a fork may outlive them.
+    bool NotedNoFeatures() const { return depthAreas_.empty() && cells_.empty(); }
     // A portrayer for another thread with what this one noted (the depths,
     // the safety contour shown, worked out here first), its groups and clip,
     // and scratch of its own.

@@ -17,6 +17,9 @@ namespace {
 // short of what a machine of the least memory the program needs can spare.
 constexpr size_t kSharedFloorBytes = size_t{16} << 20;
 constexpr size_t kSharedCeilingBytes = size_t{640} << 20;
+// The cells asked to be portrayed beside the passes that are kept in mind:
+// more than a view holds (a few thousand); past it, those done are forgotten.
+constexpr size_t kMostBeside = size_t{1} << 16;
 
 }  // namespace
 
@@ -122,16 +125,28 @@ PixelStretch StretchBetween(const CellToPixel& from, const CellToPixel& to) {
 }
 
 PortrayedCells& PortrayedCells::Shared() {
-    static PortrayedCells shared(kSharedFloorBytes, kSharedCeilingBytes);
-    return shared;
+    // Never destroyed: the work beside the passes may still tell it at exit.
+    static auto* shared = new PortrayedCells(kSharedFloorBytes, kSharedCeilingBytes);
+    return *shared;
 }
 
 PortrayedCells::Entry* PortrayedCells::entryFor(const PortrayedCellKey& key, bool orStretched, bool* stretched) {
-    if (auto it = entries_.find(key); it != entries_.end()) return &it->second;
+    Entry* own = nullptr;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        own = &it->second;
+    } else if (orStretched) {
+        own = stretchedFrom(key, key.band);
+        if (own && stretched) *stretched = true;
+    }
+    if (own) {
+        // The cell's own band serves: another may stand in for it again.
+        if (!beside_.empty()) beside_.erase(key.AtAnyScale());
+        return own;
+    }
     if (!orStretched) return nullptr;
-    Entry* best = stretchedFrom(key, key.band);
     // The cell's own band not made yet: a portrayal now would draw from the
     // band standing in for it, and so do that band's items stretched.
+    Entry* best = nullptr;
     for (const int near : {key.band - 1, key.band + 1})
         if (!best) best = stretchedFrom(key, near);
     if (best && stretched) *stretched = true;
@@ -165,11 +180,14 @@ PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key
         const auto form = items.form.lock();
         if (!form && !formsPacked()) continue;
         // Another band stands in only for a cell of an overview (drawn from
-        // its small form), as GeometryFor answers one asked `atOnce`.
-        if (band != key.band &&
-            (!form || form->cell().info.compilationScale == 0 ||
-             SmallFormScale(form->cell().info.compilationScale, key.scale) == 0 || form->StandInFor(key.band) != band))
-            continue;
+        // its small form): while the cell's own is made, as GeometryFor
+        // answers one asked `atOnce`, or, its form gone, while the cell is
+        // portrayed beside the passes.
+        if (band != key.band) {
+            const uint32_t compilation = form ? form->cell().info.compilationScale : items.compilationScale;
+            if (compilation == 0 || SmallFormScale(compilation, key.scale) == 0) continue;
+            if (form ? form->StandInFor(key.band) != band : !standsInBeside(key)) continue;
+        }
         // One scale for both axes: the chart is stretched, not distorted.
         const double sx = key.pixelsPerUnitX / kept.pixelsPerUnitX, sy = key.pixelsPerUnitY / kept.pixelsPerUnitY;
         if (!(sx > 0) || std::abs(sx - sy) > 1e-9 * sx || !items.stretchesAlike.Holds(sx)) continue;
@@ -237,20 +255,51 @@ void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<Portrayed
     if (!cell || key.stamp == 0) return;
     if (cell->bytes == 0) ReadyToKeep(*cell);
     std::lock_guard lock(lock_);
+    keep(key, std::move(cell), true);
+}
+
+bool PortrayedCells::keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell, bool needed) {
     auto old = entries_.find(key);
     // One the pass held or found was counted then.
-    if (old == entries_.end() || old->second.pass != pass_) room_.Note(cell->bytes);
-    if (cell->bytes > room_.Ceiling()) return;
+    if (needed && (old == entries_.end() || old->second.pass != pass_)) room_.Note(cell->bytes);
+    if (cell->bytes > room_.Ceiling()) return false;
     if (old != entries_.end()) erase(old);
     if (!MakeRoom(cell->bytes)) {
         ++refused_;
-        return;
+        return false;
     }
     cell->band = key.band;
     bytes_ += cell->bytes;
     order_.push_front(key);
     entries_[key] = {std::move(cell), order_.begin(), pass_};
     byCell_.emplace(key.AtAnyScale(), key);
+    return true;
+}
+
+bool PortrayedCells::standsInBeside(const PortrayedCellKey& key) const {
+    const auto it = beside_.find(key.AtAnyScale());
+    return it == beside_.end() || it->second == Beside::Asked;
+}
+
+bool PortrayedCells::AskPortrayedBeside(const PortrayedCellKey& key) {
+    if (key.stamp == 0) return false;
+    std::lock_guard lock(lock_);
+    if (beside_.size() >= kMostBeside) std::erase_if(beside_, [](const auto& b) { return b.second == Beside::Done; });
+    return beside_.try_emplace(key.AtAnyScale(), Beside::Asked).second;
+}
+
+bool PortrayedCells::PortrayedBesideWanted(const PortrayedCellKey& key) const {
+    std::lock_guard lock(lock_);
+    const auto it = beside_.find(key.AtAnyScale());
+    return it != beside_.end() && it->second == Beside::Asked;
+}
+
+bool PortrayedCells::PortrayedBeside(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell) {
+    if (cell && cell->bytes == 0) ReadyToKeep(*cell);
+    std::lock_guard lock(lock_);
+    const auto it = beside_.find(key.AtAnyScale());
+    if (it != beside_.end()) it->second = Beside::Done;
+    return cell && key.stamp != 0 && keep(key, std::move(cell), false);
 }
 
 void PortrayedCells::BeginPass() {
@@ -266,6 +315,7 @@ void PortrayedCells::Clear() {
     entries_.clear();
     byCell_.clear();
     order_.clear();
+    beside_.clear();
     bytes_ = 0;
 }
 

@@ -117,6 +117,10 @@ struct PortrayedCell {
     // The prepared form portrayed: a pass drawing from these items still
     // wants it for the next scale (NotePreparedCellNeeded), while it lives.
     std::weak_ptr<const PreparedCell> form;
+    // The cell's compilation scale (0 none): once its form is gone, its
+    // items stand in for another band only where the cell is drawn from its
+    // small form, as its form would tell.
+    uint32_t compilationScale = 0;
     int32_t band = 0;  // the simplification band it was kept for (PortrayedCellKey::band)
     size_t bytes = 0;  // 0 until ready to be kept
     // The symbols and labels of lines and areas: the position each stands
@@ -185,7 +189,8 @@ public:
     // its pass), the nearest scale first;
     // failing those, the same of the band that stands in for the key's while
     // the cell's own is made (PreparedCell::StandInFor), as a portrayal now
-    // would draw from it.
+    // would draw from it; or, its form gone, while the cell is portrayed
+    // beside the passes (AskPortrayedBeside).
     std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key, bool orStretched = false);
     // The items kept for the key, not counted as found; those it finds stay
     // for the pass under way, which will ask for them at the cell's turn,
@@ -198,6 +203,24 @@ public:
     // least recently used of the passes before the last; items larger than
     // the ceiling, or with no room left, are not kept.
     void Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell);
+
+    // A pass drew the key's cell from the items of the band standing in for
+    // its own, its prepared form gone (a view whose forms are packed, where
+    // a cell's form and band would go with the pass that made them): the
+    // cell is portrayed for the key beside the passes, and those items stand
+    // in for it meanwhile. True the first time: the caller has it done and
+    // tells PortrayedBeside. Once done, they stand in no more until the
+    // cell's own band has served a pass (so that a view whose room lets the
+    // items go does not ask again and again): the cell is portrayed at its
+    // turn instead.
+    bool AskPortrayedBeside(const PortrayedCellKey& key);
+    // Whether the cell asked for is still to be portrayed (a pass may have
+    // portrayed it at its turn meanwhile).
+    bool PortrayedBesideWanted(const PortrayedCellKey& key) const;
+    // The cell asked for, portrayed beside the passes (null: it could not
+    // be): kept as Keep keeps, not counted as what the pass under way
+    // needs. Whether it was kept.
+    bool PortrayedBeside(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell);
     // A drawing pass starts: what passes before the last found or kept may
     // make room, and the room follows what the last pass needed.
     void BeginPass();
@@ -233,6 +256,11 @@ private:
     // `band` that serves the key stretched: the key's own band, or the one
     // standing in for it while it is made.
     Entry* stretchedFrom(const PortrayedCellKey& key, int band);
+    // Under lock_: whether the items of another band stand in for the key's
+    // cell, its form gone (AskPortrayedBeside).
+    bool standsInBeside(const PortrayedCellKey& key) const;
+    // Under lock_: Keep's work; `needed`: the pass under way needs the items.
+    bool keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell, bool needed);
     void erase(std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash>::iterator it);
 
     mutable std::mutex lock_;
@@ -244,6 +272,10 @@ private:
     std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash> entries_;
     // The keys kept by their key of no scale (AtAnyScale).
     std::unordered_multimap<PortrayedCellKey, PortrayedCellKey, PortrayedCellKeyHash> byCell_;
+    // The cells asked to be portrayed beside the passes, by their key of no
+    // scale, until their own band serves a pass.
+    enum class Beside { Asked, Done };
+    std::unordered_map<PortrayedCellKey, Beside, PortrayedCellKeyHash> beside_;
 };
 
 }  // namespace chartkernel

@@ -233,6 +233,7 @@ void NoteWhatItServes(PortrayedCell& cell, const FeaturePortrayer& by, const Pre
     cell.scales = by.ScalesAlike(prepared);
     cell.stretchesAlike = by.StretchesAlike(prepared);
     cell.form = prepared.weak_from_this();
+    cell.compilationScale = prepared.cell().info.compilationScale;
 }
 
 // A streamed cell portrayed whole by `by`, on the scene or on one grown to
@@ -276,6 +277,53 @@ WholePortrayal PortrayWhole(FeaturePortrayer& by, bool grown, const SceneGeometr
         }
     }
     return out;
+}
+
+// What a pass that drew a streamed cell from another band's items, its form
+// gone, hands to the band workers: the cell read again and portrayed whole
+// for the pass's scene (`grown`, when given, taking it in) as the pass's
+// readers portray it, and kept for `key` (PortrayedCells::
+// AskPortrayedBeside). It owns what it portrays with, the pass being over
+// when it runs; null where the pass's portrayer points to features of the
+// pass or the cell cannot be read later.
+std::function<bool()> PortrayBeside(const FeaturePortrayer& by, std::shared_ptr<const SceneGeometry> scene,
+                                    std::shared_ptr<const SceneGeometry> grown, const QRectF& screen,
+                                    std::shared_ptr<const ViewingGroupSet> groups, IDrawingCells& cells, uint32_t c,
+                                    uint32_t drawScale, bool everyFeature, uintptr_t database,
+                                    const PortrayedCellKey& key) {
+    DrawingCellReader reader;
+    if (!by.NotedNoFeatures() || FAILED(cells.GetDrawingCellReader(c, &reader)) || !reader) return nullptr;
+    auto own = std::make_shared<FeaturePortrayer>(by.Fork(grown ? *grown : *scene));
+    own->SetGroups(groups.get());
+    own->SetClip(-1);
+    // Told done whatever comes of it (let go unrun as well), so that its
+    // stand-in ends.
+    struct Done {
+        explicit Done(const PortrayedCellKey& k) : key(k) {}
+        ~Done() {
+            if (!told) PortrayedCells::Shared().PortrayedBeside(key, nullptr);
+        }
+        bool Tell(std::shared_ptr<PortrayedCell> made) {
+            told = true;
+            return PortrayedCells::Shared().PortrayedBeside(key, std::move(made));
+        }
+        PortrayedCellKey key;
+        bool told = false;
+    };
+    auto done = std::make_shared<Done>(key);
+    return [own, scene, grown, groups, screen, reader = std::move(reader), drawScale, everyFeature, database,
+            done] {
+        // Portrayed at its turn meanwhile.
+        if (!PortrayedCells::Shared().PortrayedBesideWanted(done->key)) return done->Tell(nullptr);
+        CellDataPtr cell;
+        uint64_t stamp = 0;
+        if (FAILED(reader(drawScale, everyFeature, &stamp, &cell)) || !cell || stamp != done->key.stamp)
+            return done->Tell(nullptr);
+        const auto prepared = PreparedCell::Of(cell, stamp);
+        if (!prepared) return done->Tell(nullptr);
+        WholePortrayal made = PortrayWhole(*own, grown != nullptr, *scene, screen, *prepared, database, 1);
+        return done->Tell(made.whole && made.ownBand ? std::move(made.cell) : nullptr);
+    };
 }
 
 // What the portrayal of queries shows apart from where: the cells (a cell
@@ -759,9 +807,12 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         if (!reading.Ready(r)) copyKept();
         reading.Await(r);
     };
+    // Made once for the cells portrayed beside the pass (PortrayBeside).
+    std::shared_ptr<const SceneGeometry> sceneBeside;
     size_t index = 0;
     for (const QueryCells& q : work) {
         portrayer.SetGroups(q.groups ? &*q.groups : nullptr);
+        std::shared_ptr<const ViewingGroupSet> groupsBeside;
         for (size_t c = 0; c < q.outlines.size(); ++c) {
             const size_t at = index++;
             ReadEarly read = std::move(early[at]);
@@ -841,6 +892,20 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     if (const auto form = before->form.lock()) {
                         NotePreparedCellNeeded(*form);
                         if (!ownBand) form->GeometryFor(scene.pixelsPerRadian(), nullptr, true);
+                    } else if (!ownBand) {
+                        // Its form gone, the cell is portrayed for this scene
+                        // beside the passes, and drawn again once it is.
+                        std::function<bool()> portray;
+                        if (keptItems.AskPortrayedBeside(key)) {
+                            if (!sceneBeside) sceneBeside = std::make_shared<const SceneGeometry>(scene);
+                            if (!groupsBeside && q.groups)
+                                groupsBeside = std::make_shared<const ViewingGroupSet>(*q.groups);
+                            portray = PortrayBeside(portrayer, sceneBeside, whole.grown, screen, groupsBeside,
+                                                    *q.streamed, static_cast<uint32_t>(c), q.drawScale,
+                                                    q.everyFeature, q.database, key);
+                            if (!portray) keptItems.PortrayedBeside(key, nullptr);
+                        }
+                        DrawnWhileMadeBeside(std::move(portray));
                     }
                     if (before->toPixel.a == toPixel.a) {
                         const QPointF shift = ShiftBetween(before->toPixel, toPixel);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/drawing_faults.h"
+#include "platform/chartkernel/render/portrayed_cells.h"
+#include "platform/chartkernel/small_scale_form.h"
 #include "tests/chart/view/view_fixture.h"
 
 using namespace chart::view;
@@ -241,6 +244,62 @@ TEST(DrawingThreadBands, AViewDrawnFromStandInBandsDrawsAgainOnceTheirOwnAreMade
     view.Redraw();
     ASSERT_TRUE(WaitUntilSettled(view));
     EXPECT_EQ(StandInsDrawn(), settled) << "the cells draw from their own bands";
+    view.UnInit();
+}
+
+// The same where the view's small forms are packed (more cells than their
+// room: a cell's form goes with the pass that decoded it): the cells are
+// portrayed for the step's scene beside the view, which then draws them
+// again by itself, as a fresh portrayal draws them; in, back out to the
+// scale first drawn and in again (each after a fresh portrayal), every
+// time.
+TEST(DrawingThreadBands, AViewWhoseFormsArePackedDrawsAgainOnceItsCellsArePortrayedBeside) {
+    DemoDatabase demo;
+    std::string why;
+    if (!demo.Open(&why)) GTEST_SKIP() << why;
+    SmallFormRoom::Shared().SetBounds(0, 1);  // no form fits, made or packed
+    struct Restore {
+        ~Restore() {
+            SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling);
+            PortrayedCells::Shared().Clear();
+        }
+    } restore;
+    PortrayedCells::Shared().Clear();
+    FakeWindow window{320, 240};
+    MapView view;
+    ASSERT_EQ(view.Init(&window, kMapViewMain), 1);
+    AttachView(view, demo.db.Get(), DemoValues(4000000));
+    ASSERT_TRUE(WaitUntilSettled(view));
+    ASSERT_TRUE(WaitFor([&] { return BandsPending() == 0; }));
+    ASSERT_TRUE(SmallFormRoom::Shared().Packing());
+    auto picture = [&] {
+        QImage image(window.width, window.height, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        view.Renderer().Paint(&painter);
+        return image;
+    };
+    for (const double scale : {3200000.0, 4000000.0, 3200000.0}) {
+        SCOPED_TRACE(scale);
+        const uint64_t standIns = StandInsDrawn(), made = BandsMadeBeside();
+        const uint64_t passes = view.Renderer().PassCount();
+        ASSERT_TRUE(view.SetScale(scale));
+        ASSERT_TRUE(WaitFor([&] { return view.Renderer().PassCount() > passes; }));
+        ASSERT_TRUE(WaitFor([&] { return BandsPending() == 0; }));
+        ASSERT_TRUE(WaitUntilSettled(view));
+        EXPECT_GT(StandInsDrawn(), standIns) << "no cell drew from the items of another band";
+        EXPECT_GT(BandsMadeBeside(), made) << "no cell was portrayed beside the view";
+        EXPECT_GE(view.Renderer().PassCount(), passes + 2) << "the view did not draw again by itself";
+        const uint64_t settled = StandInsDrawn();
+        view.Redraw();
+        ASSERT_TRUE(WaitUntilSettled(view));
+        EXPECT_EQ(StandInsDrawn(), settled) << "the cells draw from their own items";
+        const QImage own = picture();
+        PortrayedCells::Shared().Clear();
+        view.Redraw();
+        ASSERT_TRUE(WaitUntilSettled(view));
+        EXPECT_TRUE(own == picture()) << "drawn otherwise than a fresh portrayal";
+    }
     view.UnInit();
 }
 

@@ -159,6 +159,45 @@ TEST(CellGeometry, AnOverviewDrawsFromANeighbouringBandWhileItsOwnIsMade) {
     RemoveBandsMadeListener(listener);
 }
 
+// Work beside the passes counts as a stand-in drawn, and as made when it
+// says so; it ends with the last view that listens: the work under way is
+// waited for, the rest let go unrun (what each holds goes), so that nothing
+// is portrayed once the windows are gone.
+TEST(CellGeometry, WorkBesideThePassesEndsWithTheLastViewThatListens) {
+    const uint64_t listener = AddBandsMadeListener([] {});
+    const uint64_t standIns = StandInsDrawn(), made = BandsMadeBeside();
+    std::atomic<int> started{0}, ran{0}, letGo{0};
+    std::atomic<bool> release{false};
+    struct Held {
+        std::atomic<int>& letGo;
+        ~Held() { ++letGo; }
+    };
+    constexpr int kJobs = 40;
+    for (int i = 0; i < kJobs; ++i)
+        DrawnWhileMadeBeside([&, held = std::make_shared<Held>(letGo)] {
+            ++started;
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++ran;
+            return true;
+        });
+    DrawnWhileMadeBeside(nullptr);  // asked for already: counted, nothing to run
+    EXPECT_EQ(StandInsDrawn(), standIns + kJobs + 1);
+    for (int i = 0; i < 3000 && started == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(started.load(), 0);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        release = true;
+    });
+    RemoveBandsMadeListener(listener);
+    EXPECT_TRUE(release.load()) << "the work under way was not waited for";
+    releaser.join();
+    EXPECT_EQ(ran.load(), started.load());
+    EXPECT_LT(ran.load(), kJobs);
+    EXPECT_EQ(letGo.load(), kJobs);
+    EXPECT_EQ(BandsPending(), 0u);
+    EXPECT_EQ(BandsMadeBeside(), made + static_cast<uint64_t>(ran.load()));
+}
+
 // The same content read again (a small form decoded anew at each step of
 // an overview too large to keep its cells) takes the band the last prepared
 // form of it made, by the content's stamp, once that form is gone; other

@@ -324,6 +324,62 @@ TEST(StretchedItems, AViewWhoseFormsArePackedStretchesTheItemsOfCellsWhoseFormsA
     EXPECT_EQ(PixelsApart(stretched.image, fresh.image), 0);
 }
 
+// A view whose forms are packed steps into a band the cell has not drawn:
+// the items of the band beside it stand in, stretched, while the cell is
+// portrayed beside the pass for the step's scene, and the pass after it
+// draws the cell from those, neither read nor portrayed again: the items a
+// fresh portrayal makes.
+TEST(StretchedItems, AViewWhoseFormsArePackedStepsIntoANewBandFromTheItemsBesideItWhileItsOwnAreMade) {
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(testsupport::OpenNewDatabase(dir.path(), "PackedBands", &db, &import), "");
+    const CellData harbour = MovedHarbour("NO5HARB1", 0.0);
+    ASSERT_EQ(import->ImportCellData(harbour, nullptr), S_OK);
+    SmallFormRoom::Shared().SetBounds(0, 1);
+    struct Restore {
+        ~Restore() {
+            SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling);
+            PortrayedCells::Shared().Clear();
+            SetChartArea("");
+        }
+    } restore;
+    PortrayedCells::Shared().Clear();
+    testing::PassSettings settings;
+    settings.readCells = false;
+    const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.06), deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
+    const uint32_t compilation = harbour.info.compilationScale, far = 20 * compilation;
+    const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
+    ASSERT_GT(first.items().items().size(), 10u);
+    ASSERT_TRUE(SmallFormRoom::Shared().Packing());
+    uint32_t near = 0;  // the first scale of the next finer band drawn from the same form
+    for (uint32_t s = far; s > far / 2 && !near; s -= far / 200)
+        if (BandAt(first, s) == BandAt(first, far) - 1 &&
+            SmallFormScale(compilation, s) == SmallFormScale(compilation, far))
+            near = s;
+    ASSERT_NE(near, 0u);
+    const PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
+    const uint64_t standIns = StandInsDrawn(), made = BandsMadeBeside();
+    testing::DrawDatabase(db.Get(), centre, near, settings);
+    const PortrayedCells::Statistics stood = PortrayedCells::Shared().Stats();
+    EXPECT_EQ(stood.stretched, before.stretched + 1);
+    EXPECT_EQ(stood.misses, before.misses);
+    EXPECT_EQ(StandInsDrawn(), standIns + 1);
+    for (int i = 0; i < 2000 && BandsPending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(BandsPending(), 0u);
+    EXPECT_EQ(BandsMadeBeside(), made + 1);
+    const testing::Pass own = testing::DrawDatabase(db.Get(), centre, near, settings);
+    const PortrayedCells::Statistics after = PortrayedCells::Shared().Stats();
+    EXPECT_EQ(after.hits, stood.hits + 1);
+    EXPECT_EQ(after.stretched, stood.stretched) << "its own items, for the scene";
+    EXPECT_EQ(after.misses, stood.misses);
+    EXPECT_EQ(StandInsDrawn(), standIns + 1);
+    PortrayedCells::Shared().Clear();
+    const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, near, settings);
+    EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), 1e-6), "");
+    EXPECT_EQ(PixelsApart(own.image, fresh.image), 0);
+}
+
 // The scales a portrayal serves stretched lie between the SCAMIN values
 // (applied) and the compilation scale next to its own, those above it
 // included and those below left out.
@@ -659,6 +715,9 @@ public:
     HRESULT KeepDrawingCell(uint32_t index, uint32_t scale, bool everyFeature) override {
         return cells_->KeepDrawingCell(index, scale, everyFeature);
     }
+    HRESULT GetDrawingCellReader(uint32_t index, DrawingCellReader* reader) override {
+        return cells_->GetDrawingCellReader(index, reader);
+    }
 
 private:
     ComPtr<IGeoDatabaseQuery> query_;
@@ -878,7 +937,61 @@ TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneServeStretchedOnlyWhileTheFormsArePa
     EXPECT_EQ(cache.Find(asked, true), cell);
     EXPECT_EQ(cache.Stats().stretched, 1u);
     asked.band = kept.band - 1;
-    EXPECT_FALSE(cache.Find(asked, true)) << "another band, no form to stand in";
+    EXPECT_FALSE(cache.Find(asked, true)) << "another band, the cell's scale not known";
+}
+
+// Without its form, a cell's items of the band next to the one asked for
+// stand in for it while it is portrayed beside the passes, asked for once;
+// once that is done they stand in no more, until the cell's own band has
+// served a pass.
+TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneStandInForAnotherBandWhileTheCellIsPortrayedBeside) {
+    struct Restore {
+        ~Restore() { SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling); }
+    } restore;
+    SmallFormRoom::Shared().SetBounds(0, 1);
+    SmallFormRoom::Shared().Note(2);
+    ASSERT_TRUE(SmallFormRoom::Shared().Packing());
+    PortrayedCells cache(OneCellBytes() * 8);
+    PortrayedCellKey kept = KeyOf(7);
+    kept.scale = 1000000;
+    kept.pixelsPerUnitX = kept.pixelsPerUnitY = 1000.0;
+    kept.band = 12;
+    auto items = CellOfSymbols(100);
+    items->stretches = true;
+    items->scales = {500000, 2000000};
+    items->compilationScale = 12000;  // far beyond it: drawn from its small form
+    cache.BeginPass();
+    cache.Keep(kept, items);
+    PortrayedCellKey asked = kept;
+    asked.scale = 900000;
+    asked.pixelsPerUnitX = asked.pixelsPerUnitY = 1111.0;
+    asked.band = kept.band - 1;
+
+    EXPECT_EQ(cache.Find(asked, true), items) << "stands in before it is asked for";
+    EXPECT_TRUE(cache.AskPortrayedBeside(asked));
+    EXPECT_FALSE(cache.AskPortrayedBeside(asked)) << "asked for once";
+    EXPECT_TRUE(cache.PortrayedBesideWanted(asked));
+    EXPECT_EQ(cache.Find(asked, true), items) << "stands in while it is portrayed";
+    EXPECT_FALSE(cache.PortrayedBeside(asked, nullptr)) << "it could not be";
+    EXPECT_FALSE(cache.PortrayedBesideWanted(asked));
+    EXPECT_FALSE(cache.Find(asked, true)) << "done: portrayed at its turn instead";
+    EXPECT_FALSE(cache.AskPortrayedBeside(asked));
+
+    // Its own band served once, another stands in again; what is portrayed
+    // beside is kept for the key.
+    auto own = CellOfSymbols(100);
+    cache.Keep(asked, own);
+    EXPECT_EQ(cache.Find(asked, true), own);
+    EXPECT_TRUE(cache.AskPortrayedBeside(asked)) << "its own band served";
+    auto portrayed = CellOfSymbols(100);
+    EXPECT_TRUE(cache.PortrayedBeside(asked, portrayed));
+    EXPECT_EQ(cache.Find(asked), portrayed);
+
+    // A cell drawn whole at the scale asked for (no small form) has no band standing in.
+    cache.Clear();
+    items->compilationScale = 500000;
+    cache.Keep(kept, items);
+    EXPECT_FALSE(cache.Find(asked, true));
 }
 
 // A view that changes back and forth between two sets of cells (two scales,
