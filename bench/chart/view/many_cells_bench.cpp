@@ -38,6 +38,7 @@
 #include "bench/chart/view/cell_grid.h"
 #include "bench/chart/view/memory_counters.h"
 #include "bench/chart/view/real_view.h"
+#include "platform/chartkernel/render/cell_geometry.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ ManyCells& Many() {
 struct KeptItemsUse {
     PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
     uint64_t unpackedBefore = SmallFormCacheStatistics().unpacked;
+    uint64_t standInsBefore = StandInsDrawn();
 };
 
 // The median of a step's times, in ms.
@@ -137,6 +139,7 @@ void Report(benchmark::State& state, const OtherThreadsTime& cpu, const KeptItem
         state.counters["kept_missed"] = perStep(now.misses - use.before.misses);
         state.counters["kept_refused"] = perStep(now.refused - use.before.refused);
         state.counters["forms_unpacked"] = perStep(SmallFormCacheStatistics().unpacked - use.unpackedBefore);
+        state.counters["stand_ins"] = perStep(StandInsDrawn() - use.standInsBefore);
     }
     state.counters["cells"] = Many().count;
     benchview::AddMemoryCounters(state);
@@ -178,8 +181,11 @@ void BM_ManyCellsFullRedraw(benchmark::State& state) {
 // painted. Each iteration runs the sequence again at scales 2 % further in
 // than the last, none drawn before either. Reports the first visit (the
 // first step of the first run), the median and maximum of all steps, and
-// the median of each run's steps (run_<n>_ms); the back-and-forth figures
-// of BM_ManyCellsFullRedraw are the warm ones.
+// the median of each run's steps (run_<n>_ms), the cells drawn from a band
+// standing in for their own per run (stand_ins) and, once the steps stop,
+// how long until the view drew the last one from the cells' own bands
+// (own_bands_ms); the back-and-forth figures of BM_ManyCellsFullRedraw are
+// the warm ones.
 void BM_ManyCellsZoomSequence(benchmark::State& state) {
     ManyCells& many = Many();
     if (!many.missing.empty()) return state.SkipWithError(many.missing.c_str());
@@ -205,6 +211,11 @@ void BM_ManyCellsZoomSequence(benchmark::State& state) {
     }
     Report(state, cpu, use, all);
     state.counters["max_ms"] = all.empty() ? -1 : 1e3 * *std::max_element(all.begin(), all.end());
+    // Once the steps stop, how long until the view has drawn every cell of
+    // the last one from its own band (what stood in shows until then).
+    const auto stopped = std::chrono::steady_clock::now();
+    many.window.WaitUntil([&] { return !many.view.Renderer().RefreshDue() && many.view.Renderer().IsIdle(); });
+    state.counters["own_bands_ms"] = 1e3 * std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
     state.SetLabel("8 new scales from 1:" + std::to_string(static_cast<long>(many.fitScale)));
     if (const char* dir = std::getenv("GRAB_DIR")) {
         // Three of the new scales as the last run drew them.
