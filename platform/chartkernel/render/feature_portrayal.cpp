@@ -593,16 +593,22 @@ bool FeaturePortrayer::PortrayCell(const PreparedCell& cell, uintptr_t database,
         return !standIn;
     }
     // Runs of about equal work: a feature costs its points and a little more.
+    // The features put last to be joined go in a run of their own, whole: a
+    // feature joins the item before it in its run, so that one cut among them
+    // would leave two items where one run makes one.
     std::vector<uint32_t> found;
     found.swap(found_);
+    const size_t joined = std::min(joinFrom, found.size());
+    const int shared = joined < found.size() ? std::max(1, runs - 1) : runs;
     std::vector<size_t> cuts{0};
     double total = 0.0;
-    for (uint32_t index : found) total += geometry.shapes[index].count + 16.0;
+    for (size_t k = 0; k < joined; ++k) total += geometry.shapes[found[k]].count + 16.0;
     double sum = 0.0;
-    for (size_t k = 0; k < found.size() && static_cast<int>(cuts.size()) < runs; ++k) {
+    for (size_t k = 0; k < joined && static_cast<int>(cuts.size()) < shared; ++k) {
         sum += geometry.shapes[found[k]].count + 16.0;
-        if (sum >= total * static_cast<double>(cuts.size()) / runs) cuts.push_back(k + 1);
+        if (sum >= total * static_cast<double>(cuts.size()) / shared) cuts.push_back(k + 1);
     }
+    cuts.push_back(joined);
     cuts.push_back(found.size());
     // Worked out once here: the runs only read it.
     SafetyContourShown();

@@ -1,7 +1,8 @@
 // Lines and land and depth areas smaller than a pixel, on a cell shown far
 // smaller than its own scale, joined into few items: the picture stays, the
 // items and their bytes shrink; at the cell's own scale, or for an object
-// search, every object keeps its own items.
+// search, every object keeps its own items. Portrayed in runs, the same
+// items as in one.
 
 #include <gtest/gtest.h>
 
@@ -109,14 +110,16 @@ TEST(SmallFeatures, AnOverviewCellPaintsTheSamePictureFromFewerItems) {
             for (int wait = 0; wait < 1000 && !form->BandMade(scene.pixelsPerRadian()); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        auto portray = [&](bool join) {
+        // `runs`: PortrayCell's (0 as many as suit the paint workers).
+        auto portray = [&](bool join, int runs = 0) {
             PortrayalSettings settings;
             settings.safetyContour = 10.0;
             settings.joinSmall = join;
             DisplayItems items;
             FeaturePortrayer portrayer(scene, settings);
             for (const CellDataPtr& cell : pass.cells) portrayer.NoteCell(*PreparedCell::Of(cell));
-            for (const CellDataPtr& cell : pass.cells) portrayer.PortrayCell(*PreparedCell::Of(cell), 7, nullptr, items);
+            for (const CellDataPtr& cell : pass.cells)
+                portrayer.PortrayCell(*PreparedCell::Of(cell), 7, nullptr, items, runs);
             return items;
         };
         const DisplayItems own = portray(false);
@@ -125,6 +128,8 @@ TEST(SmallFeatures, AnOverviewCellPaintsTheSamePictureFromFewerItems) {
             EXPECT_EQ(testing::FirstDifference(own, joined), "") << "at the cell's own scale";
             continue;
         }
+        // Portrayed in runs on the paint workers, the same items as in one.
+        EXPECT_EQ(testing::FirstDifference(joined, portray(true, 1)), "");
         EXPECT_LT(joined.items().size() * 2, own.items().size());
         EXPECT_LT(joined.objects().size() * 2, own.objects().size());
         const QRect whole(0, 0, pass.width, pass.height);
