@@ -1203,9 +1203,12 @@ int PreparedCell::nearBandOf(int b) const {
     return -2;
 }
 
-int PreparedCell::StandInFor(int band) const {
-    if (band < 0 || band >= kBands || ready_[band].load(std::memory_order_acquire)) return -2;
-    return nearBandOf(band);
+void PreparedCell::MakeBandFor(double pixelsPerRadian) const {
+    const int b = bandOf(pixelsPerRadian);
+    if (b < 0 || ready_[b].load(std::memory_order_acquire)) return;
+    std::lock_guard lock(bandLock_);
+    if (ready_[b].load(std::memory_order_acquire) || takeKeptBand(b)) return;
+    keepBand(b, std::make_shared<const BandGeometry>(simplify(GridOfBand(b))));
 }
 
 bool PreparedCell::BandMade(double pixelsPerRadian) const {

@@ -122,10 +122,9 @@ public:
     static double GridOfBand(int band);
     // Whether the band for `pixelsPerRadian` is made (GeometryFor answers it).
     bool BandMade(double pixelsPerRadian) const;
-    // The band an overview's drawing in `band` stands in with while that is
-    // made (GeometryFor asked `atOnce` by a form drawn before); -2 none (the
-    // band is made, or none is near).
-    int StandInFor(int band) const;
+    // Makes the band for `pixelsPerRadian` at once where it is not made (a
+    // cell portrayed beside the passes, on a worker thread).
+    void MakeBandFor(double pixelsPerRadian) const;
     const BandGeometry& Exact() const { return exact_; }
 
     // Features whose bounds meet the box (indexes into cell().features,

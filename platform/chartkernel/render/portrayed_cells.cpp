@@ -180,13 +180,11 @@ PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key
         const auto form = items.form.lock();
         if (!form && !formsPacked()) continue;
         // Another band stands in only for a cell of an overview (drawn from
-        // its small form): while the cell's own is made, as GeometryFor
-        // answers one asked `atOnce`, or, its form gone, while the cell is
-        // portrayed beside the passes.
+        // its small form), as GeometryFor answers one asked `atOnce`, and
+        // only while the cell is portrayed beside the passes.
         if (band != key.band) {
             const uint32_t compilation = form ? form->cell().info.compilationScale : items.compilationScale;
-            if (compilation == 0 || SmallFormScale(compilation, key.scale) == 0) continue;
-            if (form ? form->StandInFor(key.band) != band : !standsInBeside(key)) continue;
+            if (compilation == 0 || SmallFormScale(compilation, key.scale) == 0 || !standsInBeside(key)) continue;
         }
         // One scale for both axes: the chart is stretched, not distorted.
         const double sx = key.pixelsPerUnitX / kept.pixelsPerUnitX, sy = key.pixelsPerUnitY / kept.pixelsPerUnitY;

@@ -184,13 +184,12 @@ public:
     // `orStretched`: where none is kept for the key itself, the items kept
     // for the same cell and settings at another scale of the key's band
     // that serve the key's scale stretched (PortrayedCell::scales,
-    // stretchesAlike and stretches) while their prepared form lives, or while the view's small
-    // forms are packed (SmallFormRoom::Packing: no prepared form outlives
-    // its pass), the nearest scale first;
-    // failing those, the same of the band that stands in for the key's while
-    // the cell's own is made (PreparedCell::StandInFor), as a portrayal now
-    // would draw from it; or, its form gone, while the cell is portrayed
-    // beside the passes (AskPortrayedBeside).
+    // stretchesAlike and stretches) while their prepared form lives, or
+    // while the view's small forms are packed (SmallFormRoom::Packing: no
+    // prepared form outlives its pass), the nearest scale first; failing
+    // those, the same of a band one step finer or coarser, standing in for
+    // the key's while the cell is portrayed beside the passes
+    // (AskPortrayedBeside).
     std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key, bool orStretched = false);
     // The items kept for the key, not counted as found; those it finds stay
     // for the pass under way, which will ask for them at the cell's turn,
@@ -204,15 +203,14 @@ public:
     // the ceiling, or with no room left, are not kept.
     void Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell);
 
-    // A pass drew the key's cell from the items of the band standing in for
-    // its own, its prepared form gone (a view whose forms are packed, where
-    // a cell's form and band would go with the pass that made them): the
-    // cell is portrayed for the key beside the passes, and those items stand
-    // in for it meanwhile. True the first time: the caller has it done and
-    // tells PortrayedBeside. Once done, they stand in no more until the
-    // cell's own band has served a pass (so that a view whose room lets the
-    // items go does not ask again and again): the cell is portrayed at its
-    // turn instead.
+    // A pass drew the key's cell from the items of a band standing in for
+    // its own: the cell is portrayed for the key beside the passes (its band
+    // made there too), and those items stand in for it meanwhile, so that a
+    // step to a band not drawn yet costs what a step within one does. True
+    // the first time: the caller has it done and tells PortrayedBeside.
+    // Once done, they stand in no more until the cell's own band has served
+    // a pass (so that a view whose room lets the items go does not ask again
+    // and again): the cell is portrayed at its turn instead.
     bool AskPortrayedBeside(const PortrayedCellKey& key);
     // Whether the cell asked for is still to be portrayed (a pass may have
     // portrayed it at its turn meanwhile).

@@ -279,13 +279,14 @@ WholePortrayal PortrayWhole(FeaturePortrayer& by, bool grown, const SceneGeometr
     return out;
 }
 
-// What a pass that drew a streamed cell from another band's items, its form
-// gone, hands to the band workers: the cell read again and portrayed whole
-// for the pass's scene (`grown`, when given, taking it in) as the pass's
-// readers portray it, and kept for `key` (PortrayedCells::
-// AskPortrayedBeside). It owns what it portrays with, the pass being over
-// when it runs; null where the pass's portrayer points to features of the
-// pass or the cell cannot be read later.
+// What a pass that drew a streamed cell from another band's items hands to
+// the band workers: the cell read again (its form, where that lives), its
+// band for the pass's scene made, and portrayed whole for that scene
+// (`grown`, when given, taking it in) as the pass's readers portray it, and
+// kept for `key` (PortrayedCells::AskPortrayedBeside). It owns what it
+// portrays with, the pass being over when it runs; null where the pass's
+// portrayer points to features of the pass or the cell cannot be read
+// later.
 std::function<bool()> PortrayBeside(const FeaturePortrayer& by, std::shared_ptr<const SceneGeometry> scene,
                                     std::shared_ptr<const SceneGeometry> grown, const QRectF& screen,
                                     std::shared_ptr<const ViewingGroupSet> groups, IDrawingCells& cells, uint32_t c,
@@ -321,6 +322,7 @@ std::function<bool()> PortrayBeside(const FeaturePortrayer& by, std::shared_ptr<
             return done->Tell(nullptr);
         const auto prepared = PreparedCell::Of(cell, stamp);
         if (!prepared) return done->Tell(nullptr);
+        prepared->MakeBandFor(scene->pixelsPerRadian());
         WholePortrayal made = PortrayWhole(*own, grown != nullptr, *scene, screen, *prepared, database, 1);
         return done->Tell(made.whole && made.ownBand ? std::move(made.cell) : nullptr);
     };
@@ -885,16 +887,13 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     // The next step of a zoom portrays the cell again: its
                     // small form and prepared form stay.
                     q.streamed->KeepDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature);
-                    // Items of the band standing in for the scene's: that is
-                    // asked for as a portrayal would, and the cell is drawn
-                    // again once it is made.
+                    // Items of the band standing in for the scene's: the
+                    // cell is portrayed for this scene beside the passes
+                    // (its band made, and read again where its form is
+                    // gone), and drawn again once it is.
                     const bool ownBand = before->band == key.band;
-                    if (const auto form = before->form.lock()) {
-                        NotePreparedCellNeeded(*form);
-                        if (!ownBand) form->GeometryFor(scene.pixelsPerRadian(), nullptr, true);
-                    } else if (!ownBand) {
-                        // Its form gone, the cell is portrayed for this scene
-                        // beside the passes, and drawn again once it is.
+                    if (const auto form = before->form.lock()) NotePreparedCellNeeded(*form);
+                    if (!ownBand) {
                         std::function<bool()> portray;
                         if (keptItems.AskPortrayedBeside(key)) {
                             if (!sceneBeside) sceneBeside = std::make_shared<const SceneGeometry>(scene);

@@ -153,11 +153,10 @@ TEST_F(KeptItems, AZoomStepWithinABandStretchesTheKeptItemsAsAFreshPortrayalMake
     }
 }
 
-// At an overview a step into a band the cell has not made yet draws from
-// the items of the band standing in for it, stretched, as a portrayal then
-// draws from that band; it asks for the band, and once that is made the
-// cell is portrayed from it (the harbour fixture is too small to stand in:
-// its coarser bands are its exact geometry).
+// At an overview a step of a real harbour cell into a band it has not made
+// yet draws from the items of the band beside it, stretched, while the cell
+// is portrayed beside the pass (its band made there); the pass after it
+// takes those, as a fresh portrayal makes them.
 TEST(StretchedItems, AStepIntoABandNotMadeYetDrawsFromTheItemsOfTheBandStandingIn) {
     testsupport::TempDir dir;
     ComPtr<IGeoDatabase> db;
@@ -186,8 +185,8 @@ TEST(StretchedItems, AStepIntoABandNotMadeYetDrawsFromTheItemsOfTheBandStandingI
     for (int i = 0; i < 2000 && BandsPending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(BandsPending(), 0u);
     const testing::Pass own = testing::DrawDatabase(db.Get(), centre, near, settings);
-    EXPECT_EQ(PortrayedCells::Shared().Stats().misses, after.misses + 1);
-    EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, after.stretched);
+    EXPECT_EQ(PortrayedCells::Shared().Stats().misses, after.misses);
+    EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, after.stretched) << "its own items, for the scene";
     PortrayedCells::Shared().Clear();
     const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, near, settings);
     EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), 1e-6), "");
@@ -324,60 +323,67 @@ TEST(StretchedItems, AViewWhoseFormsArePackedStretchesTheItemsOfCellsWhoseFormsA
     EXPECT_EQ(PixelsApart(stretched.image, fresh.image), 0);
 }
 
-// A view whose forms are packed steps into a band the cell has not drawn:
-// the items of the band beside it stand in, stretched, while the cell is
-// portrayed beside the pass for the step's scene, and the pass after it
-// draws the cell from those, neither read nor portrayed again: the items a
-// fresh portrayal makes.
-TEST(StretchedItems, AViewWhoseFormsArePackedStepsIntoANewBandFromTheItemsBesideItWhileItsOwnAreMade) {
-    testsupport::TempDir dir;
-    ComPtr<IGeoDatabase> db;
-    ComPtr<IGeoDatabaseImport> import;
-    ASSERT_EQ(testsupport::OpenNewDatabase(dir.path(), "PackedBands", &db, &import), "");
-    const CellData harbour = MovedHarbour("NO5HARB1", 0.0);
-    ASSERT_EQ(import->ImportCellData(harbour, nullptr), S_OK);
-    SmallFormRoom::Shared().SetBounds(0, 1);
-    struct Restore {
-        ~Restore() {
-            SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling);
-            PortrayedCells::Shared().Clear();
-            SetChartArea("");
-        }
-    } restore;
-    PortrayedCells::Shared().Clear();
-    testing::PassSettings settings;
-    settings.readCells = false;
-    const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.06), deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
-    const uint32_t compilation = harbour.info.compilationScale, far = 20 * compilation;
-    const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
-    ASSERT_GT(first.items().items().size(), 10u);
-    ASSERT_TRUE(SmallFormRoom::Shared().Packing());
-    uint32_t near = 0;  // the first scale of the next finer band drawn from the same form
-    for (uint32_t s = far; s > far / 2 && !near; s -= far / 200)
-        if (BandAt(first, s) == BandAt(first, far) - 1 &&
-            SmallFormScale(compilation, s) == SmallFormScale(compilation, far))
-            near = s;
-    ASSERT_NE(near, 0u);
-    const PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
-    const uint64_t standIns = StandInsDrawn(), made = BandsMadeBeside();
-    testing::DrawDatabase(db.Get(), centre, near, settings);
-    const PortrayedCells::Statistics stood = PortrayedCells::Shared().Stats();
-    EXPECT_EQ(stood.stretched, before.stretched + 1);
-    EXPECT_EQ(stood.misses, before.misses);
-    EXPECT_EQ(StandInsDrawn(), standIns + 1);
-    for (int i = 0; i < 2000 && BandsPending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(BandsPending(), 0u);
-    EXPECT_EQ(BandsMadeBeside(), made + 1);
-    const testing::Pass own = testing::DrawDatabase(db.Get(), centre, near, settings);
-    const PortrayedCells::Statistics after = PortrayedCells::Shared().Stats();
-    EXPECT_EQ(after.hits, stood.hits + 1);
-    EXPECT_EQ(after.stretched, stood.stretched) << "its own items, for the scene";
-    EXPECT_EQ(after.misses, stood.misses);
-    EXPECT_EQ(StandInsDrawn(), standIns + 1);
-    PortrayedCells::Shared().Clear();
-    const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, near, settings);
-    EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), 1e-6), "");
-    EXPECT_EQ(PixelsApart(own.image, fresh.image), 0);
+// A step into a band the cell has not drawn draws from the items of the
+// band beside it, stretched, while the cell is portrayed beside the pass
+// for the step's scene, and the pass after it draws the cell from those,
+// neither read nor portrayed again: the items a fresh portrayal makes.
+// Whether the view's forms fit their room (the cell's form lives on) or are
+// packed (it goes with the pass that decoded it, and the work reads the
+// cell again).
+TEST(StretchedItems, AStepIntoANewBandDrawsFromTheItemsBesideItWhileTheCellIsPortrayedForIt) {
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "forms packed" : "forms fit");
+        testsupport::TempDir dir;
+        ComPtr<IGeoDatabase> db;
+        ComPtr<IGeoDatabaseImport> import;
+        ASSERT_EQ(testsupport::OpenNewDatabase(dir.path(), "NewBand", &db, &import), "");
+        const CellData harbour = MovedHarbour("NO5HARB1", 0.0);
+        ASSERT_EQ(import->ImportCellData(harbour, nullptr), S_OK);
+        if (packed) SmallFormRoom::Shared().SetBounds(0, 1);  // no form fits, made or packed
+        struct Restore {
+            ~Restore() {
+                SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling);
+                PortrayedCells::Shared().Clear();
+                SetChartArea("");
+            }
+        } restore;
+        PortrayedCells::Shared().Clear();
+        testing::PassSettings settings;
+        settings.readCells = false;
+        const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.06),
+                              deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
+        const uint32_t compilation = harbour.info.compilationScale, far = 20 * compilation;
+        const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
+        ASSERT_GT(first.items().items().size(), 10u);
+        ASSERT_EQ(SmallFormRoom::Shared().Packing(), packed);
+        uint32_t near = 0;  // the first scale of the next finer band drawn from the same form
+        for (uint32_t s = far; s > far / 2 && !near; s -= far / 200)
+            if (BandAt(first, s) == BandAt(first, far) - 1 &&
+                SmallFormScale(compilation, s) == SmallFormScale(compilation, far))
+                near = s;
+        ASSERT_NE(near, 0u);
+        const PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
+        const uint64_t standIns = StandInsDrawn(), made = BandsMadeBeside();
+        testing::DrawDatabase(db.Get(), centre, near, settings);
+        const PortrayedCells::Statistics stood = PortrayedCells::Shared().Stats();
+        EXPECT_EQ(stood.stretched, before.stretched + 1);
+        EXPECT_EQ(stood.misses, before.misses);
+        EXPECT_EQ(StandInsDrawn(), standIns + 1);
+        for (int i = 0; i < 2000 && BandsPending() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(BandsPending(), 0u);
+        EXPECT_EQ(BandsMadeBeside(), made + 1);
+        const testing::Pass own = testing::DrawDatabase(db.Get(), centre, near, settings);
+        const PortrayedCells::Statistics after = PortrayedCells::Shared().Stats();
+        EXPECT_EQ(after.hits, stood.hits + 1);
+        EXPECT_EQ(after.stretched, stood.stretched) << "its own items, for the scene";
+        EXPECT_EQ(after.misses, stood.misses);
+        EXPECT_EQ(StandInsDrawn(), standIns + 1);
+        PortrayedCells::Shared().Clear();
+        const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, near, settings);
+        EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), 1e-6), "");
+        EXPECT_EQ(PixelsApart(own.image, fresh.image), 0);
+    }
 }
 
 // The scales a portrayal serves stretched lie between the SCAMIN values
