@@ -221,16 +221,24 @@ bool FeaturePortrayer::GroupShown(int32_t group) const {
     return !settings_.groups || settings_.groups->IsOn(group);
 }
 
+void FeaturePortrayer::noteContour(double value) {
+    // Each depth once: an overview notes the same few of every cell, and
+    // every portrayer forked for a cell copies them.
+    if (!std::isfinite(value)) return;  // never a contour shown
+    const auto at = std::lower_bound(contours_.begin(), contours_.end(), value);
+    if (at == contours_.end() || *at != value) contours_.insert(at, value);
+}
+
 void FeaturePortrayer::NoteDepths(const Feature& f) {
     double v;
     if (f.classCode == objclass::DEPCNT) {
-        if (f.Number(attr::VALDCO, &v)) contours_.push_back(v);
+        if (f.Number(attr::VALDCO, &v)) noteContour(v);
     } else if (f.classCode == objclass::DEPARE || f.classCode == objclass::DRGARE) {
         if (f.Number(attr::DRVAL1, &v)) {
-            contours_.push_back(v);
+            noteContour(v);
             if (f.kind == GeometryKind::Area) depthAreas_.emplace_back(&f, v);
         }
-        if (f.Number(attr::DRVAL2, &v)) contours_.push_back(v);
+        if (f.Number(attr::DRVAL2, &v)) noteContour(v);
     }
     safetyKnown_ = false;
 }
@@ -241,7 +249,7 @@ void FeaturePortrayer::NoteCell(const PreparedCell& cell) {
 }
 
 void FeaturePortrayer::NoteDepthValues(const std::vector<double>& values) {
-    contours_.insert(contours_.end(), values.begin(), values.end());
+    for (const double v : values) noteContour(v);
     safetyKnown_ = false;
 }
 

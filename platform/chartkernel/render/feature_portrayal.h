@@ -214,6 +214,7 @@ private:
     bool isDanger(const Shape& s, const ClassPortrayal& row, bool* dry) const;
 
     Shape looseShape(const Feature& f);
+    void noteContour(double value);
 
     // A size of the symbolisation (symbols, figures, line marks, patterns)
     // at the magnification.
@@ -224,7 +225,7 @@ private:
     double mm_ = 3.78;               // pixels per millimetre
     uint16_t magnification_ = 1000;  // settings_.symbolScale in thousandths, for the items
     QRectF clipArea_;                // the scene with a margin
-    std::vector<double> contours_;
+    std::vector<double> contours_;  // the depths noted, ascending, each once (noteContour)
     std::vector<std::pair<const Feature*, double>> depthAreas_;
     std::vector<const PreparedCell*> cells_;
     double safetyShown_ = -1.0;
