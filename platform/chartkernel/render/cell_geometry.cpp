@@ -1079,8 +1079,9 @@ private:
             try {
                 job.run();
             } catch (...) {
-                // The band is not made: its cell goes on drawing from the
-                // one standing in, and the fault is counted as a drawing call's.
+                // The band (or the cell's items) not made: the cell goes on
+                // drawing from what stands in, and the fault is counted as a
+                // drawing call's.
                 SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
             }
             job.run = nullptr;  // what it holds goes before it counts as done

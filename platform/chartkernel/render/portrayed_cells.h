@@ -251,11 +251,12 @@ private:
     // Under lock_: the entry for the key, or one stretched to it.
     Entry* entryFor(const PortrayedCellKey& key, bool orStretched, bool* stretched = nullptr);
     // Under lock_: the nearest kept for the key's cell and settings in
-    // `band` that serves the key stretched: the key's own band, or the one
-    // standing in for it while it is made.
+    // `band` that serves the key stretched: the key's own band, or one
+    // standing in for it (AskPortrayedBeside).
     Entry* stretchedFrom(const PortrayedCellKey& key, int band);
-    // Under lock_: whether the items of another band stand in for the key's
-    // cell, its form gone (AskPortrayedBeside).
+    // Under lock_: whether the items of another band may stand in for the
+    // key's cell: not once it was portrayed beside the passes, until its own
+    // band serves (AskPortrayedBeside).
     bool standsInBeside(const PortrayedCellKey& key) const;
     // Under lock_: Keep's work; `needed`: the pass under way needs the items.
     bool keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell, bool needed);

@@ -280,45 +280,63 @@ TEST(StretchedItems, AStepPastAScaminBetweenTheScalesPortraysTheCellsAgain) {
     SetChartArea("");
 }
 
+// The harbour cell alone in a database, viewed far beyond its scale (drawn
+// from its small form) with its forms packed or fitting their room; the
+// room's bounds and the kept items are as they were afterwards.
+class FarHarbour {
+public:
+    // "" once open; what failed otherwise.
+    std::string Open(bool packed) {
+        if (std::string why = testsupport::OpenNewDatabase(dir_.path(), "Far", &db_, &import_); !why.empty())
+            return why;
+        if (import_->ImportCellData(harbour, nullptr) != S_OK) return "the cell was not imported";
+        if (packed) SmallFormRoom::Shared().SetBounds(0, 1);  // no form fits, made or packed
+        PortrayedCells::Shared().Clear();
+        settings_.readCells = false;
+        return "";
+    }
+    ~FarHarbour() {
+        SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling);
+        PortrayedCells::Shared().Clear();
+        SetChartArea("");
+    }
+    testing::Pass Draw(uint32_t scale) const { return testing::DrawDatabase(db_.Get(), centre, scale, settings_); }
+
+    const CellData harbour = MovedHarbour("NO5HARB1", 0.0);
+    const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.06), deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
+    const uint32_t compilation = harbour.info.compilationScale, far = 20 * compilation;
+
+private:
+    testsupport::TempDir dir_;
+    ComPtr<IGeoDatabase> db_;
+    ComPtr<IGeoDatabaseImport> import_;
+    testing::PassSettings settings_;
+};
+
 // A view whose small forms pass their ceiling keeps them packed, decoded
 // for each pass, and lets a cell's prepared form go with the pass: a zoom
 // step within the band still draws the cell from its items stretched, as a
 // fresh portrayal makes them, and neither reads nor portrays it again.
 TEST(StretchedItems, AViewWhoseFormsArePackedStretchesTheItemsOfCellsWhoseFormsAreGone) {
-    testsupport::TempDir dir;
-    ComPtr<IGeoDatabase> db;
-    ComPtr<IGeoDatabaseImport> import;
-    ASSERT_EQ(testsupport::OpenNewDatabase(dir.path(), "Packed", &db, &import), "");
-    const CellData harbour = MovedHarbour("NO5HARB1", 0.0);
-    ASSERT_EQ(import->ImportCellData(harbour, nullptr), S_OK);
-    SmallFormRoom::Shared().SetBounds(0, 1);  // no form fits, made or packed
-    struct Restore {
-        ~Restore() {
-            SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling);
-            PortrayedCells::Shared().Clear();
-            SetChartArea("");
-        }
-    } restore;
-    PortrayedCells::Shared().Clear();
-    testing::PassSettings settings;
-    settings.readCells = false;
-    const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.06), deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
-    const uint32_t compilation = harbour.info.compilationScale, far = 20 * compilation;
-    const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
+    FarHarbour view;
+    ASSERT_EQ(view.Open(true), "");
+    const testing::Pass first = view.Draw(view.far);
     ASSERT_GT(first.items().items().size(), 10u);
     ASSERT_TRUE(SmallFormRoom::Shared().Packing());
     auto bandAt = [&](uint32_t scale) { return BandAt(first, scale); };
     uint32_t near = 0;  // the largest scale of the band drawn from the same form
-    for (uint32_t s = far; s > far / 2; s -= far / 100)
-        if (bandAt(s) == bandAt(far) && SmallFormScale(compilation, s) == SmallFormScale(compilation, far)) near = s;
-    ASSERT_LT(near, far * 0.9);
+    for (uint32_t s = view.far; s > view.far / 2; s -= view.far / 100)
+        if (bandAt(s) == bandAt(view.far) &&
+            SmallFormScale(view.compilation, s) == SmallFormScale(view.compilation, view.far))
+            near = s;
+    ASSERT_LT(near, view.far * 0.9);
     const PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
-    const testing::Pass stretched = testing::DrawDatabase(db.Get(), centre, near, settings);
+    const testing::Pass stretched = view.Draw(near);
     const PortrayedCells::Statistics after = PortrayedCells::Shared().Stats();
     EXPECT_EQ(after.stretched, before.stretched + 1);
     EXPECT_EQ(after.misses, before.misses);
     PortrayedCells::Shared().Clear();
-    const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, near, settings);
+    const testing::Pass fresh = view.Draw(near);
     EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), 1e-6), "");
     EXPECT_EQ(PixelsApart(stretched.image, fresh.image), 0);
 }
@@ -333,38 +351,20 @@ TEST(StretchedItems, AViewWhoseFormsArePackedStretchesTheItemsOfCellsWhoseFormsA
 TEST(StretchedItems, AStepIntoANewBandDrawsFromTheItemsBesideItWhileTheCellIsPortrayedForIt) {
     for (const bool packed : {false, true}) {
         SCOPED_TRACE(packed ? "forms packed" : "forms fit");
-        testsupport::TempDir dir;
-        ComPtr<IGeoDatabase> db;
-        ComPtr<IGeoDatabaseImport> import;
-        ASSERT_EQ(testsupport::OpenNewDatabase(dir.path(), "NewBand", &db, &import), "");
-        const CellData harbour = MovedHarbour("NO5HARB1", 0.0);
-        ASSERT_EQ(import->ImportCellData(harbour, nullptr), S_OK);
-        if (packed) SmallFormRoom::Shared().SetBounds(0, 1);  // no form fits, made or packed
-        struct Restore {
-            ~Restore() {
-                SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling);
-                PortrayedCells::Shared().Clear();
-                SetChartArea("");
-            }
-        } restore;
-        PortrayedCells::Shared().Clear();
-        testing::PassSettings settings;
-        settings.readCells = false;
-        const GeoPoint centre{deg2nrm(harbour::kWestLon + 0.06),
-                              deg2nrm((harbour::kSouthLat + harbour::kNorthLat) / 2)};
-        const uint32_t compilation = harbour.info.compilationScale, far = 20 * compilation;
-        const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
+        FarHarbour view;
+        ASSERT_EQ(view.Open(packed), "");
+        const testing::Pass first = view.Draw(view.far);
         ASSERT_GT(first.items().items().size(), 10u);
         ASSERT_EQ(SmallFormRoom::Shared().Packing(), packed);
         uint32_t near = 0;  // the first scale of the next finer band drawn from the same form
-        for (uint32_t s = far; s > far / 2 && !near; s -= far / 200)
-            if (BandAt(first, s) == BandAt(first, far) - 1 &&
-                SmallFormScale(compilation, s) == SmallFormScale(compilation, far))
+        for (uint32_t s = view.far; s > view.far / 2 && !near; s -= view.far / 200)
+            if (BandAt(first, s) == BandAt(first, view.far) - 1 &&
+                SmallFormScale(view.compilation, s) == SmallFormScale(view.compilation, view.far))
                 near = s;
         ASSERT_NE(near, 0u);
         const PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
         const uint64_t standIns = StandInsDrawn(), made = BandsMadeBeside();
-        testing::DrawDatabase(db.Get(), centre, near, settings);
+        view.Draw(near);
         const PortrayedCells::Statistics stood = PortrayedCells::Shared().Stats();
         EXPECT_EQ(stood.stretched, before.stretched + 1);
         EXPECT_EQ(stood.misses, before.misses);
@@ -373,14 +373,14 @@ TEST(StretchedItems, AStepIntoANewBandDrawsFromTheItemsBesideItWhileTheCellIsPor
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_EQ(BandsPending(), 0u);
         EXPECT_EQ(BandsMadeBeside(), made + 1);
-        const testing::Pass own = testing::DrawDatabase(db.Get(), centre, near, settings);
+        const testing::Pass own = view.Draw(near);
         const PortrayedCells::Statistics after = PortrayedCells::Shared().Stats();
         EXPECT_EQ(after.hits, stood.hits + 1);
         EXPECT_EQ(after.stretched, stood.stretched) << "its own items, for the scene";
         EXPECT_EQ(after.misses, stood.misses);
         EXPECT_EQ(StandInsDrawn(), standIns + 1);
         PortrayedCells::Shared().Clear();
-        const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, near, settings);
+        const testing::Pass fresh = view.Draw(near);
         EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), 1e-6), "");
         EXPECT_EQ(PixelsApart(own.image, fresh.image), 0);
     }
