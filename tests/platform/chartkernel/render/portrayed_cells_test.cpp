@@ -913,16 +913,31 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
     EXPECT_EQ(cache.Stats().cells, 2u);
 }
 
+// The view's small forms packed (none fits its room) while it lives.
+struct FormsPacked {
+    FormsPacked() {
+        SmallFormRoom::Shared().SetBounds(0, 1);
+        SmallFormRoom::Shared().Note(2);
+    }
+    ~FormsPacked() { SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling); }
+};
+
+// The key of cell 7's items kept at 1:`scale`, 1 000 pixels per unit, band 12.
+PortrayedCellKey KeptAt(uint32_t scale) {
+    PortrayedCellKey kept = KeyOf(7);
+    kept.scale = scale;
+    kept.pixelsPerUnitX = kept.pixelsPerUnitY = 1000.0;
+    kept.band = 12;
+    return kept;
+}
+
 // Items whose prepared form is gone serve another scale of their band only
 // while the view's small forms are packed: a view whose forms fit portrays
 // the cell again and keeps its form for the next band. Another band stands
-// in only through a living form, which tells what it has made.
+// in only where the cell's compilation scale is known (below).
 TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneServeStretchedOnlyWhileTheFormsArePacked) {
     PortrayedCells cache(OneCellBytes() * 4);
-    PortrayedCellKey kept = KeyOf(7);
-    kept.scale = 100000;
-    kept.pixelsPerUnitX = kept.pixelsPerUnitY = 1000.0;
-    kept.band = 12;
+    const PortrayedCellKey kept = KeptAt(100000);
     auto cell = CellOfSymbols(100);
     cell->stretches = true;
     cell->scales = {50000, 200000};
@@ -934,11 +949,7 @@ TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneServeStretchedOnlyWhileTheFormsArePa
     asked.pixelsPerUnitX = asked.pixelsPerUnitY = 1111.0;
     EXPECT_FALSE(cache.Find(asked, true)) << "the forms fit";
 
-    struct Restore {
-        ~Restore() { SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling); }
-    } restore;
-    SmallFormRoom::Shared().SetBounds(0, 1);
-    SmallFormRoom::Shared().Note(2);
+    const FormsPacked packed;
     ASSERT_TRUE(SmallFormRoom::Shared().Packing());
     EXPECT_EQ(cache.Find(asked, true), cell);
     EXPECT_EQ(cache.Stats().stretched, 1u);
@@ -951,17 +962,10 @@ TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneServeStretchedOnlyWhileTheFormsArePa
 // once that is done they stand in no more, until the cell's own band has
 // served a pass.
 TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneStandInForAnotherBandWhileTheCellIsPortrayedBeside) {
-    struct Restore {
-        ~Restore() { SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling); }
-    } restore;
-    SmallFormRoom::Shared().SetBounds(0, 1);
-    SmallFormRoom::Shared().Note(2);
+    const FormsPacked packed;
     ASSERT_TRUE(SmallFormRoom::Shared().Packing());
     PortrayedCells cache(OneCellBytes() * 8);
-    PortrayedCellKey kept = KeyOf(7);
-    kept.scale = 1000000;
-    kept.pixelsPerUnitX = kept.pixelsPerUnitY = 1000.0;
-    kept.band = 12;
+    const PortrayedCellKey kept = KeptAt(1000000);
     auto items = CellOfSymbols(100);
     items->stretches = true;
     items->scales = {500000, 2000000};
