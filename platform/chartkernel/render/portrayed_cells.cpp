@@ -182,8 +182,11 @@ PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key
         // Another band stands in only for a cell of an overview (drawn from
         // its small form), as GeometryFor answers one asked `atOnce`, and
         // only while the cell is portrayed beside the passes.
+        // The cell's scale as the items noted it: a form found living may
+        // be one whose cell went (the prepared cells let it go at their
+        // next call), and the cell is not read through it.
         if (band != key.band) {
-            const uint32_t compilation = form ? form->cell().info.compilationScale : items.compilationScale;
+            const uint32_t compilation = items.compilationScale;
             if (compilation == 0 || SmallFormScale(compilation, key.scale) == 0 || !standsInBeside(key)) continue;
         }
         // One scale for both axes: the chart is stretched, not distorted.

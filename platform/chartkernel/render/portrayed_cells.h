@@ -117,9 +117,8 @@ struct PortrayedCell {
     // The prepared form portrayed: a pass drawing from these items still
     // wants it for the next scale (NotePreparedCellNeeded), while it lives.
     std::weak_ptr<const PreparedCell> form;
-    // The cell's compilation scale (0 none): once its form is gone, its
-    // items stand in for another band only where the cell is drawn from its
-    // small form, as its form would tell.
+    // The cell's compilation scale (0 none): its items stand in for another
+    // band only where the cell is drawn from its small form.
     uint32_t compilationScale = 0;
     int32_t band = 0;  // the simplification band it was kept for (PortrayedCellKey::band)
     size_t bytes = 0;  // 0 until ready to be kept

@@ -1004,6 +1004,33 @@ TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneStandInForAnotherBandWhileTheCellIsP
     EXPECT_FALSE(cache.Find(asked, true));
 }
 
+// A form found living may be one whose cell went (the prepared cells let
+// it go at their next call): whether another band stands in is told by the
+// items' own note of the cell's scale, never read through the form.
+TEST(PortrayedCellKeys, AnotherBandStandsInByTheItemsNoteOfTheCellsScaleNotThroughItsForm) {
+    PortrayedCells cache(OneCellBytes() * 8);
+    const PortrayedCellKey kept = KeptAt(1000000);
+    auto items = CellOfSymbols(100);
+    items->stretches = true;
+    items->scales = {500000, 2000000};
+    items->compilationScale = 12000;
+    auto cell = std::make_shared<CellData>(harbour::BuildHarbourCell());
+    cell->info.compilationScale = 0;  // what a read through the form would find
+    std::shared_ptr<const PreparedCell> form = PreparedCell::Of(cell);
+    ASSERT_TRUE(form);
+    items->form = form;
+    cache.BeginPass();
+    cache.Keep(kept, items);
+    form.reset();
+    cell.reset();  // its form lives on in the prepared cells until their next call
+    ASSERT_FALSE(items->form.expired());
+    PortrayedCellKey asked = kept;
+    asked.scale = 900000;
+    asked.pixelsPerUnitX = asked.pixelsPerUnitY = 1111.0;
+    asked.band = kept.band - 1;
+    EXPECT_EQ(cache.Find(asked, true), items);
+}
+
 // A view that changes back and forth between two sets of cells (two scales,
 // a pan and back) takes from the kept items what the room holds, however
 // much more the sets come to: no cliff from all to nothing. The room grows
