@@ -967,6 +967,8 @@ size_t DropIdleKeptBands(size_t bytes, std::vector<std::shared_ptr<const void>>&
 }  // namespace
 
 void PreparedCell::keepBand(int b, std::shared_ptr<const BandGeometry> made) const {
+    // Called for a band not made yet (each caller looks under the lock):
+    // once made, a band is never put back, a portrayal holds it by reference.
     // Little gained: draw the exact geometry instead of keeping a copy.
     const bool exact = made->points.size() * 10 > exact_.points.size() * 6;
     if (stamp_ != 0) KeepBandByStamp(stamp_, b, exact ? nullptr : made);
@@ -999,9 +1001,13 @@ std::atomic<uint64_t> bandsMadeBeside{0};
 }  // namespace
 
 void PreparedCell::makeBand(int b) const {
+    // Made at once meanwhile (a pass, the work beside the passes): the band
+    // drawn stays, a portrayal may be reading it.
+    if (ready_[b].load(std::memory_order_acquire)) return;
     auto made = std::make_shared<const BandGeometry>(simplify(GridOfBand(b)));
     {
         std::lock_guard lock(bandLock_);
+        if (ready_[b].load(std::memory_order_acquire)) return;
         keepBand(b, std::move(made));
     }
     bandsMadeBeside.fetch_add(1, std::memory_order_relaxed);

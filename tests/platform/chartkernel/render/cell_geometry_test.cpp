@@ -159,6 +159,30 @@ TEST(CellGeometry, AnOverviewDrawsFromANeighbouringBandWhileItsOwnIsMade) {
     RemoveBandsMadeListener(listener);
 }
 
+// A band asked of the workers and meanwhile made at once (as the work beside
+// the passes makes it) stays the one drawn: the workers' own making of it,
+// done later, is let go, not put in its place while a portrayal reads it.
+TEST(CellGeometry, ABandMadeAtOnceWhileTheWorkersMakeItIsKept) {
+    const double ppr = 0.5 * std::ldexp(1.0, 16);
+    int replaced = 0, raced = 0;
+    for (int round = 0; round < 20; ++round) {
+        auto cell = std::make_shared<CellData>(NeighbourCell());
+        const std::shared_ptr<const PreparedCell> prepared = PreparedCell::Of(cell);
+        ASSERT_TRUE(prepared);
+        prepared->GeometryFor(ppr, nullptr, true);
+        bool standIn = false;
+        prepared->GeometryFor(ppr * 2, &standIn, true);  // asks the workers
+        prepared->MakeBandFor(ppr * 2);
+        const BandGeometry& drawn = prepared->GeometryFor(ppr * 2);
+        raced += standIn;
+        for (int i = 0; i < 3000 && BandsPending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(BandsPending(), 0u);
+        replaced += &prepared->GeometryFor(ppr * 2) != &drawn;
+    }
+    EXPECT_GT(raced, 0);
+    EXPECT_EQ(replaced, 0);
+}
+
 // Work beside the passes counts as a stand-in drawn, and as made when it
 // says so; it ends with the last view that listens: the work under way is
 // waited for, the rest let go unrun (what each holds goes), so that nothing
