@@ -626,6 +626,43 @@ inline int64_t RoundHalfAway(double v) {
     return i + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
 }
 
+// An edge between two grid vertices, either way round, as one key: the two
+// mixed. Two edges of a cell on one key (a chance of about one in a billion)
+// could at worst leave a gap of a grid step between two areas.
+uint64_t EdgeKey(uint64_t a, uint64_t b) {
+    if (a > b) std::swap(a, b);
+    uint64_t k = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
+    k ^= k >> 31;
+    k *= 0xBF58476D1CE4E5B9ull;
+    return k ^ (k >> 29);
+}
+
+// A ring of `n` distinct grid points thinned to two (all of it within the
+// grid step of a line) keeps the one farthest from that line as well: the
+// area stays, a sliver, and with it its symbols and texts.
+void KeepAnArea(const NPoint* ring, uint32_t n, std::vector<uint8_t>& keep) {
+    uint32_t kept[2], count = 0;
+    for (uint32_t k = 0; k < n && count <= 2; ++k)
+        if (keep[k]) {
+            if (count < 2) kept[count] = k;
+            ++count;
+        }
+    if (count != 2) return;
+    const NPoint a = ring[kept[0]], b = ring[kept[1]];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double worst = -1;
+    uint32_t at = kept[0];
+    for (uint32_t k = 0; k < n; ++k) {
+        if (keep[k]) continue;
+        const double d = std::abs((ring[k].x - a.x) * dy - (ring[k].y - a.y) * dx);
+        if (d > worst) {
+            worst = d;
+            at = k;
+        }
+    }
+    keep[at] = 1;
+}
+
 // Douglas-Peucker over points[first..last] (both kept), marking the kept
 // ones; iterative, so long coastlines do not deepen the stack. The span at
 // hand is carried in registers and only the other half waits on the stack:
@@ -734,19 +771,31 @@ BandGeometry PreparedCell::simplify(double grid) const {
         }
     };
 
-    // How many parts use each vertex (vertices repeat about four times).
+    // How many parts use each vertex and each edge between two (vertices
+    // repeat about four times). Sharing is told by the edges: at an
+    // overview the grid puts the vertices of features that merely lie close
+    // on the same points, and a vertex met by chance would break the line
+    // there and keep most of what the grid leaves.
     VertexTable<uint64_t, uint16_t> uses(exact_.points.size() / 4, 0);
+    VertexTable<uint64_t, uint16_t> edgeUses(exact_.points.size() / 4, 0);
+    auto countIn = [](VertexTable<uint64_t, uint16_t>& table, uint64_t key) {
+        uint16_t* count = table.find(key);
+        if (!count)
+            table.add(key, 1);
+        else if (*count < 0xFFFF)
+            ++*count;
+    };
     PlainList<uint64_t> keys;
     for (size_t i = 0; i < exact_.shapes.size(); ++i) {
         if (!simplified(i)) continue;
         eachPart(i, [&](const NPoint* p, uint32_t n, bool area) {
             if (!snapPart(p, n, area, keys)) return;
-            for (uint64_t k : keys) {
-                uint16_t* count = uses.find(k);
-                if (!count)
-                    uses.add(k, 1);
-                else if (*count < 0xFFFF)
-                    ++*count;
+            for (size_t k = 0; k < keys.size(); ++k) {
+                countIn(uses, keys[k]);
+                if (k + 1 < keys.size())
+                    countIn(edgeUses, EdgeKey(keys[k], keys[k + 1]));
+                else if (area)
+                    countIn(edgeUses, EdgeKey(keys[k], keys[0]));
             }
         });
     }
@@ -761,7 +810,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
     auto thin = [&](size_t from, size_t to, LargeVector<NPoint>& points, LargeVector<uint32_t>& parts) {
         PlainList<uint64_t> keys;
         std::vector<uint8_t> keep;
-        std::vector<uint16_t> count;
+        std::vector<uint16_t> count, edgeCount;
         std::vector<std::pair<uint32_t, uint32_t>> stack;
         std::vector<NPoint> ring;
         for (size_t i = from; i < to; ++i) {
@@ -783,9 +832,11 @@ BandGeometry PreparedCell::simplify(double grid) const {
                     const uint32_t m = area ? n + 1 : n;
                     ring.resize(m);
                     count.resize(m);
+                    edgeCount.resize(m - 1);  // of the edge from each point to the next
                     for (uint32_t k = 0; k < n; ++k) {
                         ring[k] = pointOf(keys[k]);
                         count[k] = *uses.find(keys[k]);
+                        if (k + 1 < m) edgeCount[k] = *edgeUses.find(EdgeKey(keys[k], keys[(k + 1) % n]));
                     }
                     if (area) {
                         ring[n] = ring[0];
@@ -794,9 +845,13 @@ BandGeometry PreparedCell::simplify(double grid) const {
                     keep.assign(m, 0);
                     keep[0] = keep[m - 1] = 1;
                     for (uint32_t k = 1; k + 1 < m; ++k) {
-                        const uint16_t prev = count[k - 1], next = count[k + 1];
-                        // Where sharing begins, ends or changes hands.
-                        if (count[k] > 1 && (prev != count[k] || next != count[k])) keep[k] = 1;
+                        const uint16_t before = edgeCount[k - 1], after = edgeCount[k];
+                        // Where sharing begins, ends or changes hands: along
+                        // shared edges a vertex that more parts meet than
+                        // the edges' (a third area's corner, a line's end).
+                        // Every part that shares the edges sees the same
+                        // counts, so all break there.
+                        if (before != after || (before > 1 && count[k] != before)) keep[k] = 1;
                     }
                     if (area) {
                         // A ring shared nowhere is cut at its far side as well.
@@ -810,6 +865,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
                             douglasPeucker(ring.data(), at, k, grid, keep, stack);
                             at = k;
                         }
+                    if (area) KeepAnArea(ring.data(), n, keep);
                     const size_t start = points.size();
                     for (uint32_t k = 0; k < m; ++k)
                         if (keep[k]) points.push_back(ring[k]);
