@@ -1,6 +1,7 @@
 #include "platform/chartkernel/render/cell_geometry.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cmath>
 #include <condition_variable>
@@ -626,15 +627,24 @@ inline int64_t RoundHalfAway(double v) {
     return i + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
 }
 
-// An edge between two grid vertices, either way round, as one key: the two
-// mixed. Two edges of a cell on one key (a chance of about one in a billion)
-// could at worst leave a gap of a grid step between two areas.
-uint64_t EdgeKey(uint64_t a, uint64_t b) {
-    if (a > b) std::swap(a, b);
-    uint64_t k = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
+uint64_t Mix(uint64_t k) {
     k ^= k >> 31;
     k *= 0xBF58476D1CE4E5B9ull;
     return k ^ (k >> 29);
+}
+
+// An exact vertex as a key: its coordinates' bits, mixed. Two vertices of a
+// cell on one key, or two edges (either way round), a chance of about one in
+// a billion, could at worst leave a gap of a grid step between two areas.
+uint64_t VertexKey(const NPoint& p) {
+    uint64_t x, y;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    return Mix(x * 0x9E3779B97F4A7C15ull ^ Mix(y + 0x632BE59BD9B4E019ull));
+}
+uint64_t EdgeKey(uint64_t a, uint64_t b) {
+    if (a > b) std::swap(a, b);
+    return Mix(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2)));
 }
 
 // A ring of `n` distinct grid points thinned to two (all of it within the
@@ -717,6 +727,83 @@ void douglasPeucker(const NPoint* points, uint32_t first, uint32_t last, double 
 
 }  // namespace
 
+const std::vector<uint64_t>& PreparedCell::sharingBreaks() const {
+    std::call_once(breaksFound_, [this] {
+        // By the exact vertices: the parts of an edge two features share
+        // have the same points. Told at the grid's points instead, the
+        // vertices of features that merely lie close at an overview would
+        // meet by chance, and each would break the line there and keep most
+        // of what the grid leaves.
+        VertexTable<uint64_t, uint16_t> vertices(exact_.points.size() / 2, 0), edges(exact_.points.size() / 2, 0);
+        auto countIn = [](VertexTable<uint64_t, uint16_t>& table, uint64_t key) {
+            uint16_t* count = table.find(key);
+            if (!count)
+                table.add(key, 1);
+            else if (*count < 0xFFFF)
+                ++*count;
+        };
+        // A part's vertices, each once in a row, a ring's closing point left
+        // out: their keys and where they are.
+        std::vector<uint64_t> keys;
+        std::vector<uint32_t> at;
+        auto eachPart = [&](auto&& f) {
+            for (size_t i = 0; i < exact_.shapes.size(); ++i) {
+                if (shaped_[i] == 0) continue;
+                const NShape& in = exact_.shapes[i];
+                uint32_t first = in.first;
+                for (uint32_t r = 0; r < in.partCount; ++r) {
+                    const uint32_t n = exact_.parts[in.firstPart + r];
+                    keys.clear();
+                    at.clear();
+                    for (uint32_t k = first; k < first + n; ++k) {
+                        const uint64_t key = VertexKey(exact_.points[k]);
+                        if (!keys.empty() && keys.back() == key) continue;
+                        keys.push_back(key);
+                        at.push_back(k);
+                    }
+                    const bool area = shaped_[i] == 2;
+                    if (area && keys.size() > 1 && keys.front() == keys.back()) {
+                        keys.pop_back();
+                        at.pop_back();
+                    }
+                    if (keys.size() >= (area ? 3u : 2u)) f(area);
+                    first += n;
+                }
+            }
+        };
+        eachPart([&](bool area) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                countIn(vertices, keys[k]);
+                if (k + 1 < keys.size())
+                    countIn(edges, EdgeKey(keys[k], keys[k + 1]));
+                else if (area)
+                    countIn(edges, EdgeKey(keys[k], keys[0]));
+            }
+        });
+        breaks_.assign((exact_.points.size() + 63) / 64, 0);
+        eachPart([&](bool area) {
+            const size_t n = keys.size();
+            for (size_t k = 0; k < n; ++k) {
+                bool breaks = !area && (k == 0 || k + 1 == n);
+                if (!breaks) {
+                    const size_t before = k == 0 ? n - 1 : k - 1, after = k + 1 == n ? 0 : k + 1;
+                    const uint16_t into = *edges.find(EdgeKey(keys[before], keys[k]));
+                    const uint16_t on = *edges.find(EdgeKey(keys[k], keys[after]));
+                    // Where sharing begins, ends or changes hands: along
+                    // shared edges, a vertex more parts meet than the edges'
+                    // (a third area's corner, a line's end). Every part that
+                    // shares the edges sees the same counts, so all break
+                    // there.
+                    breaks = into != on || (into > 1 && *vertices.find(keys[k]) != into);
+                }
+                if (breaks) breaks_[at[k] >> 6] |= uint64_t{1} << (at[k] & 63);
+            }
+        });
+        breakBytes_.store(breaks_.capacity() * sizeof(uint64_t), std::memory_order_relaxed);
+    });
+    return breaks_;
+}
+
 BandGeometry PreparedCell::simplify(double grid) const {
     // Lines and rings are snapped to the grid and thinned by Douglas-Peucker
     // within the grid step. Edges shared by neighbouring areas (and by the
@@ -727,19 +814,20 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // the cell is gone.
     auto simplified = [&](size_t i) { return shaped_[i] != 0; };
     // A part snapped to the grid, repeats dropped, as the keys of its
-    // vertices (their two grid numbers, which also find a vertex among those
-    // of other parts); false when too little of it is left. Made once to
-    // count the vertices' uses and again to thin it, which costs less than
-    // keeping every snapped vertex of the cell in between.
-    // The grid is a power of two: multiplying by its inverse is exact, and
-    // costs a fraction of a division.
+    // vertices (their two grid numbers), with whether sharing breaks at each
+    // (at one of the exact vertices snapped there); false when too little of
+    // it is left. The grid is a power of two: multiplying by its inverse is
+    // exact, and costs a fraction of a division.
     const double perStep = 1.0 / grid;
+    const std::vector<uint64_t>& breaks = sharingBreaks();
     // Each key is written and the end moves on past it only when it is new:
     // at an overview most vertices repeat their neighbour's, in no order a
     // branch could foretell. The key before is compared as made, not read
     // back from where it went (the last kept, or one like it).
-    auto snapPart = [perStep](const NPoint* p, uint32_t n, bool area, PlainList<uint64_t>& keys) {
+    auto snapPart = [perStep, &breaks](const NPoint* p, uint32_t first, uint32_t n, bool area,
+                                       PlainList<uint64_t>& keys, std::vector<uint8_t>& breaking) {
         keys.resize(n);
+        breaking.assign(n, 0);
         uint64_t* out = keys.data();
         size_t kept = 0;
         uint64_t before = 0;
@@ -748,6 +836,8 @@ BandGeometry PreparedCell::simplify(double grid) const {
                                static_cast<uint32_t>(RoundHalfAway(p[k].y * perStep));
             out[kept] = q;
             kept += static_cast<size_t>((k == 0) | (q != before));
+            const uint32_t at = first + k;
+            breaking[kept - 1] |= static_cast<uint8_t>((breaks[at >> 6] >> (at & 63)) & 1);
             before = q;
         }
         keys.resize(kept);
@@ -758,59 +848,29 @@ BandGeometry PreparedCell::simplify(double grid) const {
         return NPoint{static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(k >> 32))) * grid,
                       static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(k))) * grid};
     };
-    // Calls f(feature, part's first exact point, its size, area) for every
-    // part of the lines and areas.
+    // Calls f(part's first exact point and its index, its size, area) for
+    // every part of feature i.
     auto eachPart = [&](size_t i, auto&& f) {
         const NShape& in = exact_.shapes[i];
         const bool area = shaped_[i] == 2;
         uint32_t at = in.first;
         for (uint32_t r = 0; r < in.partCount; ++r) {
             const uint32_t n = exact_.parts[in.firstPart + r];
-            f(&exact_.points[at], n, area);
+            f(&exact_.points[at], at, n, area);
             at += n;
         }
     };
-
-    // How many parts use each vertex and each edge between two (vertices
-    // repeat about four times). Sharing is told by the edges: at an
-    // overview the grid puts the vertices of features that merely lie close
-    // on the same points, and a vertex met by chance would break the line
-    // there and keep most of what the grid leaves.
-    VertexTable<uint64_t, uint16_t> uses(exact_.points.size() / 4, 0);
-    VertexTable<uint64_t, uint16_t> edgeUses(exact_.points.size() / 4, 0);
-    auto countIn = [](VertexTable<uint64_t, uint16_t>& table, uint64_t key) {
-        uint16_t* count = table.find(key);
-        if (!count)
-            table.add(key, 1);
-        else if (*count < 0xFFFF)
-            ++*count;
-    };
-    PlainList<uint64_t> keys;
-    for (size_t i = 0; i < exact_.shapes.size(); ++i) {
-        if (!simplified(i)) continue;
-        eachPart(i, [&](const NPoint* p, uint32_t n, bool area) {
-            if (!snapPart(p, n, area, keys)) return;
-            for (size_t k = 0; k < keys.size(); ++k) {
-                countIn(uses, keys[k]);
-                if (k + 1 < keys.size())
-                    countIn(edgeUses, EdgeKey(keys[k], keys[k + 1]));
-                else if (area)
-                    countIn(edgeUses, EdgeKey(keys[k], keys[0]));
-            }
-        });
-    }
 
     BandGeometry out;
     out.grid = grid;
     out.shapes.resize(exact_.shapes.size());
     out.points.reserve(exact_.points.size() / 2);
     // Thins shapes [from, to) into points and parts of their own (the
-    // shapes' first point and part count from there); the table of uses is
-    // only read.
+    // shapes' first point and part count from there); the breaks are only
+    // read.
     auto thin = [&](size_t from, size_t to, LargeVector<NPoint>& points, LargeVector<uint32_t>& parts) {
         PlainList<uint64_t> keys;
-        std::vector<uint8_t> keep;
-        std::vector<uint16_t> count, edgeCount;
+        std::vector<uint8_t> keep, breaking;
         std::vector<std::pair<uint32_t, uint32_t>> stack;
         std::vector<NPoint> ring;
         for (size_t i = from; i < to; ++i) {
@@ -825,34 +885,17 @@ BandGeometry PreparedCell::simplify(double grid) const {
                 parts.insert(parts.end(), exact_.parts.begin() + in.firstPart,
                              exact_.parts.begin() + in.firstPart + in.partCount);
             } else {
-                eachPart(i, [&](const NPoint* p, uint32_t size, bool area) {
-                    if (!snapPart(p, size, area, keys)) return;
+                eachPart(i, [&](const NPoint* p, uint32_t first, uint32_t size, bool area) {
+                    if (!snapPart(p, first, size, area, keys, breaking)) return;
                     const auto n = static_cast<uint32_t>(keys.size());
                     // A ring is walked once round and back to its start.
                     const uint32_t m = area ? n + 1 : n;
                     ring.resize(m);
-                    count.resize(m);
-                    edgeCount.resize(m - 1);  // of the edge from each point to the next
-                    for (uint32_t k = 0; k < n; ++k) {
-                        ring[k] = pointOf(keys[k]);
-                        count[k] = *uses.find(keys[k]);
-                        if (k + 1 < m) edgeCount[k] = *edgeUses.find(EdgeKey(keys[k], keys[(k + 1) % n]));
-                    }
-                    if (area) {
-                        ring[n] = ring[0];
-                        count[n] = count[0];
-                    }
+                    for (uint32_t k = 0; k < n; ++k) ring[k] = pointOf(keys[k]);
+                    if (area) ring[n] = ring[0];
                     keep.assign(m, 0);
                     keep[0] = keep[m - 1] = 1;
-                    for (uint32_t k = 1; k + 1 < m; ++k) {
-                        const uint16_t before = edgeCount[k - 1], after = edgeCount[k];
-                        // Where sharing begins, ends or changes hands: along
-                        // shared edges a vertex that more parts meet than
-                        // the edges' (a third area's corner, a line's end).
-                        // Every part that shares the edges sees the same
-                        // counts, so all break there.
-                        if (before != after || (before > 1 && count[k] != before)) keep[k] = 1;
-                    }
+                    for (uint32_t k = 1; k + 1 < m; ++k) keep[k] = breaking[k];
                     if (area) {
                         // A ring shared nowhere is cut at its far side as well.
                         bool fixed = false;
@@ -1288,7 +1331,8 @@ size_t PreparedCell::BandBytes() const {
 }
 
 size_t PreparedCell::Bytes() const {
-    return fixedBytes_ + edgeBytes_.load(std::memory_order_relaxed) + BandBytes();
+    return fixedBytes_ + edgeBytes_.load(std::memory_order_relaxed) + breakBytes_.load(std::memory_order_relaxed) +
+           BandBytes();
 }
 
 size_t PreparedCell::fixedBytes() const {

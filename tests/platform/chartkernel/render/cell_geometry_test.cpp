@@ -100,18 +100,30 @@ TEST(CellGeometry, SimplifiedNeighboursAndTheirCoastlineKeepOneEdge) {
 TEST(CellGeometry, ALineWhoseVerticesAnotherMeetsOnlyHereAndThereIsThinnedAsIfAlone) {
     const CellData neighbours = NeighbourCell();
     const std::vector<GeoPoint>& edge = neighbours.features[2].points;
-    std::vector<GeoPoint> everyOther;
+    // One through every other vertex of it, and lines a little north of it
+    // (a third and a half of the grid step of about six metres), whose
+    // vertices the grid puts on the line's here and there.
+    std::vector<GeoPoint> everyOther, third, half;
     for (size_t i = 0; i < edge.size(); i += 2) everyOther.push_back(edge[i]);
-    CellData alone, met;
+    const double step = std::ldexp(1.0, -20) * std::cos(58.0 * std::numbers::pi / 180) * 180 / std::numbers::pi;
+    for (const GeoPoint& p : edge) {
+        third.push_back({p.lon, p.lat + deg2nrm(step / 3)});
+        half.push_back({p.lon, p.lat + deg2nrm(step / 2)});
+    }
+    CellData alone;
     alone.features = {Shape(GeometryKind::Line, edge)};
-    met.features = {Shape(GeometryKind::Line, edge), Shape(GeometryKind::Line, everyOther)};
     const double ppr = 0.5 * std::ldexp(1.0, 20);
-    const PreparedCell first(alone), second(met);
+    const PreparedCell first(alone);
     const std::vector<NPoint> thinned = PointsOf(first.GeometryFor(ppr), 0);
-    const std::vector<NPoint> beside = PointsOf(second.GeometryFor(ppr), 0);
     EXPECT_LT(thinned.size(), 30u);
-    ASSERT_EQ(beside.size(), thinned.size()) << "the vertices the other line meets are thinned out too";
-    for (size_t i = 0; i < thinned.size(); ++i) EXPECT_TRUE(Same(beside[i], thinned[i])) << i;
+    for (const auto& other : {everyOther, third, half}) {
+        CellData met;
+        met.features = {Shape(GeometryKind::Line, edge), Shape(GeometryKind::Line, other)};
+        const PreparedCell second(met);
+        const std::vector<NPoint> beside = PointsOf(second.GeometryFor(ppr), 0);
+        ASSERT_EQ(beside.size(), thinned.size()) << "the vertices the other line meets are thinned out too";
+        for (size_t i = 0; i < thinned.size(); ++i) EXPECT_TRUE(Same(beside[i], thinned[i])) << i;
+    }
 }
 
 // An area within a grid step of a line keeps three of its points (a sliver):
