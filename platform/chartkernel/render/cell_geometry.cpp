@@ -1,10 +1,10 @@
 #include "platform/chartkernel/render/cell_geometry.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <future>
@@ -727,14 +727,26 @@ void douglasPeucker(const NPoint* points, uint32_t first, uint32_t last, double 
 
 }  // namespace
 
+namespace {
+void KeepBreaksByStamp(uint64_t stamp, std::shared_ptr<const std::vector<uint64_t>> breaks);
+std::shared_ptr<const std::vector<uint64_t>> KeptBreaksByStamp(uint64_t stamp);
+}  // namespace
+
 const std::vector<uint64_t>& PreparedCell::sharingBreaks() const {
     std::call_once(breaksFound_, [this] {
+        // Kept by the content's stamp, as its bands are: a view whose forms
+        // are packed prepares each cell anew at every pass.
+        if (stamp_ != 0) breaks_ = KeptBreaksByStamp(stamp_);
+        if (breaks_) {
+            breakBytes_.store(breaks_->capacity() * sizeof(uint64_t), std::memory_order_relaxed);
+            return;
+        }
         // By the exact vertices: the parts of an edge two features share
         // have the same points. Told at the grid's points instead, the
         // vertices of features that merely lie close at an overview would
         // meet by chance, and each would break the line there and keep most
         // of what the grid leaves.
-        VertexTable<uint64_t, uint16_t> vertices(exact_.points.size() / 2, 0), edges(exact_.points.size() / 2, 0);
+        VertexTable<uint64_t, uint16_t> vertices(exact_.points.size() / 4, 0), edges(exact_.points.size() / 4, 0);
         auto countIn = [](VertexTable<uint64_t, uint16_t>& table, uint64_t key) {
             uint16_t* count = table.find(key);
             if (!count)
@@ -780,7 +792,8 @@ const std::vector<uint64_t>& PreparedCell::sharingBreaks() const {
                     countIn(edges, EdgeKey(keys[k], keys[0]));
             }
         });
-        breaks_.assign((exact_.points.size() + 63) / 64, 0);
+        auto found = std::make_shared<std::vector<uint64_t>>((exact_.points.size() + 63) / 64, 0);
+        std::vector<uint64_t>& bits = *found;
         eachPart([&](bool area) {
             const size_t n = keys.size();
             for (size_t k = 0; k < n; ++k) {
@@ -796,12 +809,14 @@ const std::vector<uint64_t>& PreparedCell::sharingBreaks() const {
                     // there.
                     breaks = into != on || (into > 1 && *vertices.find(keys[k]) != into);
                 }
-                if (breaks) breaks_[at[k] >> 6] |= uint64_t{1} << (at[k] & 63);
+                if (breaks) bits[at[k] >> 6] |= uint64_t{1} << (at[k] & 63);
             }
         });
-        breakBytes_.store(breaks_.capacity() * sizeof(uint64_t), std::memory_order_relaxed);
+        breakBytes_.store(bits.capacity() * sizeof(uint64_t), std::memory_order_relaxed);
+        breaks_ = std::move(found);
+        if (stamp_ != 0) KeepBreaksByStamp(stamp_, breaks_);
     });
-    return breaks_;
+    return *breaks_;
 }
 
 BandGeometry PreparedCell::simplify(double grid) const {
@@ -998,9 +1013,13 @@ struct BandKeyHash {
 };
 struct KeptBand {
     std::shared_ptr<const BandGeometry> geometry;  // none: the exact geometry serves (it gains little)
+    std::shared_ptr<const std::vector<uint64_t>> breaks;  // the entry kBreaksEntry's instead
     size_t bytes = 0;
     uint64_t lastUse = 0;
+    bool Idle() const { return geometry ? geometry.use_count() == 1 : !breaks || breaks.use_count() == 1; }
 };
+// Beside the bands, by the same stamp: where the cell's sharing breaks.
+constexpr int kBreaksEntry = -1;
 struct KeptBands {
     std::mutex lock;
     std::unordered_map<BandKey, KeptBand, BandKeyHash> entries;
@@ -1018,7 +1037,7 @@ void KeepBandByStamp(uint64_t stamp, int band, std::shared_ptr<const BandGeometr
     std::lock_guard lock(k.lock);
     KeptBand& entry = k.entries[{stamp, band}];
     old = std::move(entry.geometry);
-    entry = {std::move(geometry), bytes, ++k.clock};
+    entry = {std::move(geometry), nullptr, bytes, ++k.clock};
 }
 
 // The band kept for the content, and whether one is: `exact` when the exact geometry serves.
@@ -1033,13 +1052,32 @@ bool KeptBandByStamp(uint64_t stamp, int band, std::shared_ptr<const BandGeometr
     return true;
 }
 
+void KeepBreaksByStamp(uint64_t stamp, std::shared_ptr<const std::vector<uint64_t>> breaks) {
+    KeptBands& k = keptBands();
+    const size_t bytes = sizeof(KeptBand) + breaks->capacity() * sizeof(uint64_t);
+    KeptBand old;  // let go after the lock
+    std::lock_guard lock(k.lock);
+    KeptBand& entry = k.entries[{stamp, kBreaksEntry}];
+    old = std::move(entry);
+    entry = {nullptr, std::move(breaks), bytes, ++k.clock};
+}
+
+std::shared_ptr<const std::vector<uint64_t>> KeptBreaksByStamp(uint64_t stamp) {
+    KeptBands& k = keptBands();
+    std::lock_guard lock(k.lock);
+    auto it = k.entries.find({stamp, kBreaksEntry});
+    if (it == k.entries.end()) return nullptr;
+    it->second.lastUse = ++k.clock;
+    return it->second.breaks;
+}
+
 // The bytes of the bands kept that no prepared cell holds.
 size_t IdleKeptBandBytes() {
     KeptBands& k = keptBands();
     std::lock_guard lock(k.lock);
     size_t bytes = 0;
     for (const auto& [key, e] : k.entries)
-        if (!e.geometry || e.geometry.use_count() == 1) bytes += e.bytes;
+        if (e.Idle()) bytes += e.bytes;
     return bytes;
 }
 
@@ -1050,7 +1088,7 @@ size_t DropIdleKeptBands(size_t bytes, std::vector<std::shared_ptr<const void>>&
     std::lock_guard lock(k.lock);
     std::vector<std::pair<uint64_t, BandKey>> idle;
     for (const auto& [key, e] : k.entries)
-        if (!e.geometry || e.geometry.use_count() == 1) idle.emplace_back(e.lastUse, key);
+        if (e.Idle()) idle.emplace_back(e.lastUse, key);
     std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     size_t dropped = 0;
     for (const auto& [use, key] : idle) {
@@ -1058,6 +1096,7 @@ size_t DropIdleKeptBands(size_t bytes, std::vector<std::shared_ptr<const void>>&
         auto it = k.entries.find(key);
         dropped += it->second.bytes;
         if (it->second.geometry) letGo.push_back(std::move(it->second.geometry));
+        if (it->second.breaks) letGo.push_back(std::move(it->second.breaks));
         k.entries.erase(it);
     }
     return dropped;

@@ -250,7 +250,7 @@ private:
     std::unique_ptr<std::atomic<uint8_t>[]> edgeState_;
     mutable std::atomic<size_t> edgeBytes_{0};  // of the edges banded since the form was made
     mutable std::once_flag breaksFound_;
-    mutable std::vector<uint64_t> breaks_;
+    mutable std::shared_ptr<const std::vector<uint64_t>> breaks_;
     mutable std::atomic<size_t> breakBytes_{0};
     // The isolated dangers (features, ascending) and the depth around each,
     // found when first asked for (most of an overview's are not drawn).
