@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <future>
@@ -627,52 +626,6 @@ inline int64_t RoundHalfAway(double v) {
     return i + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
 }
 
-uint64_t Mix(uint64_t k) {
-    k ^= k >> 31;
-    k *= 0xBF58476D1CE4E5B9ull;
-    return k ^ (k >> 29);
-}
-
-// An exact vertex as a key: its coordinates' bits, mixed. Two vertices of a
-// cell on one key, or two edges (either way round), a chance of about one in
-// a billion, could at worst leave a gap of a grid step between two areas.
-uint64_t VertexKey(const NPoint& p) {
-    uint64_t x, y;
-    std::memcpy(&x, &p.x, sizeof x);
-    std::memcpy(&y, &p.y, sizeof y);
-    return Mix(x * 0x9E3779B97F4A7C15ull ^ Mix(y + 0x632BE59BD9B4E019ull));
-}
-uint64_t EdgeKey(uint64_t a, uint64_t b) {
-    if (a > b) std::swap(a, b);
-    return Mix(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2)));
-}
-
-// A ring of `n` distinct grid points thinned to two (all of it within the
-// grid step of a line) keeps the one farthest from that line as well: the
-// area stays, a sliver, and with it its symbols and texts.
-void KeepAnArea(const NPoint* ring, uint32_t n, std::vector<uint8_t>& keep) {
-    uint32_t kept[2], count = 0;
-    for (uint32_t k = 0; k < n && count <= 2; ++k)
-        if (keep[k]) {
-            if (count < 2) kept[count] = k;
-            ++count;
-        }
-    if (count != 2) return;
-    const NPoint a = ring[kept[0]], b = ring[kept[1]];
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    double worst = -1;
-    uint32_t at = kept[0];
-    for (uint32_t k = 0; k < n; ++k) {
-        if (keep[k]) continue;
-        const double d = std::abs((ring[k].x - a.x) * dy - (ring[k].y - a.y) * dx);
-        if (d > worst) {
-            worst = d;
-            at = k;
-        }
-    }
-    keep[at] = 1;
-}
-
 // Douglas-Peucker over points[first..last] (both kept), marking the kept
 // ones; iterative, so long coastlines do not deepen the stack. The span at
 // hand is carried in registers and only the other half waits on the stack:
@@ -727,98 +680,6 @@ void douglasPeucker(const NPoint* points, uint32_t first, uint32_t last, double 
 
 }  // namespace
 
-namespace {
-void KeepBreaksByStamp(uint64_t stamp, std::shared_ptr<const std::vector<uint64_t>> breaks);
-std::shared_ptr<const std::vector<uint64_t>> KeptBreaksByStamp(uint64_t stamp);
-}  // namespace
-
-const std::vector<uint64_t>& PreparedCell::sharingBreaks() const {
-    std::call_once(breaksFound_, [this] {
-        // Kept by the content's stamp, as its bands are: a view whose forms
-        // are packed prepares each cell anew at every pass.
-        if (stamp_ != 0) breaks_ = KeptBreaksByStamp(stamp_);
-        if (breaks_) {
-            breakBytes_.store(breaks_->capacity() * sizeof(uint64_t), std::memory_order_relaxed);
-            return;
-        }
-        // By the exact vertices: the parts of an edge two features share
-        // have the same points. Told at the grid's points instead, the
-        // vertices of features that merely lie close at an overview would
-        // meet by chance, and each would break the line there and keep most
-        // of what the grid leaves.
-        VertexTable<uint64_t, uint16_t> vertices(exact_.points.size() / 4, 0), edges(exact_.points.size() / 4, 0);
-        auto countIn = [](VertexTable<uint64_t, uint16_t>& table, uint64_t key) {
-            uint16_t* count = table.find(key);
-            if (!count)
-                table.add(key, 1);
-            else if (*count < 0xFFFF)
-                ++*count;
-        };
-        // A part's vertices, each once in a row, a ring's closing point left
-        // out: their keys and where they are.
-        std::vector<uint64_t> keys;
-        std::vector<uint32_t> at;
-        auto eachPart = [&](auto&& f) {
-            for (size_t i = 0; i < exact_.shapes.size(); ++i) {
-                if (shaped_[i] == 0) continue;
-                const NShape& in = exact_.shapes[i];
-                uint32_t first = in.first;
-                for (uint32_t r = 0; r < in.partCount; ++r) {
-                    const uint32_t n = exact_.parts[in.firstPart + r];
-                    keys.clear();
-                    at.clear();
-                    for (uint32_t k = first; k < first + n; ++k) {
-                        const uint64_t key = VertexKey(exact_.points[k]);
-                        if (!keys.empty() && keys.back() == key) continue;
-                        keys.push_back(key);
-                        at.push_back(k);
-                    }
-                    const bool area = shaped_[i] == 2;
-                    if (area && keys.size() > 1 && keys.front() == keys.back()) {
-                        keys.pop_back();
-                        at.pop_back();
-                    }
-                    if (keys.size() >= (area ? 3u : 2u)) f(area);
-                    first += n;
-                }
-            }
-        };
-        eachPart([&](bool area) {
-            for (size_t k = 0; k < keys.size(); ++k) {
-                countIn(vertices, keys[k]);
-                if (k + 1 < keys.size())
-                    countIn(edges, EdgeKey(keys[k], keys[k + 1]));
-                else if (area)
-                    countIn(edges, EdgeKey(keys[k], keys[0]));
-            }
-        });
-        auto found = std::make_shared<std::vector<uint64_t>>((exact_.points.size() + 63) / 64, 0);
-        std::vector<uint64_t>& bits = *found;
-        eachPart([&](bool area) {
-            const size_t n = keys.size();
-            for (size_t k = 0; k < n; ++k) {
-                bool breaks = !area && (k == 0 || k + 1 == n);
-                if (!breaks) {
-                    const size_t before = k == 0 ? n - 1 : k - 1, after = k + 1 == n ? 0 : k + 1;
-                    const uint16_t into = *edges.find(EdgeKey(keys[before], keys[k]));
-                    const uint16_t on = *edges.find(EdgeKey(keys[k], keys[after]));
-                    // Where sharing begins, ends or changes hands: along
-                    // shared edges, a vertex more parts meet than the edges'
-                    // (a third area's corner, a line's end). Every part that
-                    // shares the edges sees the same counts, so all break
-                    // there.
-                    breaks = into != on || (into > 1 && *vertices.find(keys[k]) != into);
-                }
-                if (breaks) bits[at[k] >> 6] |= uint64_t{1} << (at[k] & 63);
-            }
-        });
-        breakBytes_.store(bits.capacity() * sizeof(uint64_t), std::memory_order_relaxed);
-        breaks_ = std::move(found);
-        if (stamp_ != 0) KeepBreaksByStamp(stamp_, breaks_);
-    });
-    return *breaks_;
-}
-
 BandGeometry PreparedCell::simplify(double grid) const {
     // Lines and rings are snapped to the grid and thinned by Douglas-Peucker
     // within the grid step. Edges shared by neighbouring areas (and by the
@@ -829,20 +690,19 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // the cell is gone.
     auto simplified = [&](size_t i) { return shaped_[i] != 0; };
     // A part snapped to the grid, repeats dropped, as the keys of its
-    // vertices (their two grid numbers), with whether sharing breaks at each
-    // (at one of the exact vertices snapped there); false when too little of
-    // it is left. The grid is a power of two: multiplying by its inverse is
-    // exact, and costs a fraction of a division.
+    // vertices (their two grid numbers, which also find a vertex among those
+    // of other parts); false when too little of it is left. Made once to
+    // count the vertices' uses and again to thin it, which costs less than
+    // keeping every snapped vertex of the cell in between.
+    // The grid is a power of two: multiplying by its inverse is exact, and
+    // costs a fraction of a division.
     const double perStep = 1.0 / grid;
-    const std::vector<uint64_t>& breaks = sharingBreaks();
     // Each key is written and the end moves on past it only when it is new:
     // at an overview most vertices repeat their neighbour's, in no order a
     // branch could foretell. The key before is compared as made, not read
     // back from where it went (the last kept, or one like it).
-    auto snapPart = [perStep, &breaks](const NPoint* p, uint32_t first, uint32_t n, bool area,
-                                       PlainList<uint64_t>& keys, std::vector<uint8_t>& breaking) {
+    auto snapPart = [perStep](const NPoint* p, uint32_t n, bool area, PlainList<uint64_t>& keys) {
         keys.resize(n);
-        breaking.assign(n, 0);
         uint64_t* out = keys.data();
         size_t kept = 0;
         uint64_t before = 0;
@@ -851,8 +711,6 @@ BandGeometry PreparedCell::simplify(double grid) const {
                                static_cast<uint32_t>(RoundHalfAway(p[k].y * perStep));
             out[kept] = q;
             kept += static_cast<size_t>((k == 0) | (q != before));
-            const uint32_t at = first + k;
-            breaking[kept - 1] |= static_cast<uint8_t>((breaks[at >> 6] >> (at & 63)) & 1);
             before = q;
         }
         keys.resize(kept);
@@ -863,29 +721,47 @@ BandGeometry PreparedCell::simplify(double grid) const {
         return NPoint{static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(k >> 32))) * grid,
                       static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(k))) * grid};
     };
-    // Calls f(part's first exact point and its index, its size, area) for
-    // every part of feature i.
+    // Calls f(feature, part's first exact point, its size, area) for every
+    // part of the lines and areas.
     auto eachPart = [&](size_t i, auto&& f) {
         const NShape& in = exact_.shapes[i];
         const bool area = shaped_[i] == 2;
         uint32_t at = in.first;
         for (uint32_t r = 0; r < in.partCount; ++r) {
             const uint32_t n = exact_.parts[in.firstPart + r];
-            f(&exact_.points[at], at, n, area);
+            f(&exact_.points[at], n, area);
             at += n;
         }
     };
+
+    // How many parts use each vertex (vertices repeat about four times).
+    VertexTable<uint64_t, uint16_t> uses(exact_.points.size() / 4, 0);
+    PlainList<uint64_t> keys;
+    for (size_t i = 0; i < exact_.shapes.size(); ++i) {
+        if (!simplified(i)) continue;
+        eachPart(i, [&](const NPoint* p, uint32_t n, bool area) {
+            if (!snapPart(p, n, area, keys)) return;
+            for (uint64_t k : keys) {
+                uint16_t* count = uses.find(k);
+                if (!count)
+                    uses.add(k, 1);
+                else if (*count < 0xFFFF)
+                    ++*count;
+            }
+        });
+    }
 
     BandGeometry out;
     out.grid = grid;
     out.shapes.resize(exact_.shapes.size());
     out.points.reserve(exact_.points.size() / 2);
     // Thins shapes [from, to) into points and parts of their own (the
-    // shapes' first point and part count from there); the breaks are only
-    // read.
+    // shapes' first point and part count from there); the table of uses is
+    // only read.
     auto thin = [&](size_t from, size_t to, LargeVector<NPoint>& points, LargeVector<uint32_t>& parts) {
         PlainList<uint64_t> keys;
-        std::vector<uint8_t> keep, breaking;
+        std::vector<uint8_t> keep;
+        std::vector<uint16_t> count;
         std::vector<std::pair<uint32_t, uint32_t>> stack;
         std::vector<NPoint> ring;
         for (size_t i = from; i < to; ++i) {
@@ -900,17 +776,28 @@ BandGeometry PreparedCell::simplify(double grid) const {
                 parts.insert(parts.end(), exact_.parts.begin() + in.firstPart,
                              exact_.parts.begin() + in.firstPart + in.partCount);
             } else {
-                eachPart(i, [&](const NPoint* p, uint32_t first, uint32_t size, bool area) {
-                    if (!snapPart(p, first, size, area, keys, breaking)) return;
+                eachPart(i, [&](const NPoint* p, uint32_t size, bool area) {
+                    if (!snapPart(p, size, area, keys)) return;
                     const auto n = static_cast<uint32_t>(keys.size());
                     // A ring is walked once round and back to its start.
                     const uint32_t m = area ? n + 1 : n;
                     ring.resize(m);
-                    for (uint32_t k = 0; k < n; ++k) ring[k] = pointOf(keys[k]);
-                    if (area) ring[n] = ring[0];
+                    count.resize(m);
+                    for (uint32_t k = 0; k < n; ++k) {
+                        ring[k] = pointOf(keys[k]);
+                        count[k] = *uses.find(keys[k]);
+                    }
+                    if (area) {
+                        ring[n] = ring[0];
+                        count[n] = count[0];
+                    }
                     keep.assign(m, 0);
                     keep[0] = keep[m - 1] = 1;
-                    for (uint32_t k = 1; k + 1 < m; ++k) keep[k] = breaking[k];
+                    for (uint32_t k = 1; k + 1 < m; ++k) {
+                        const uint16_t prev = count[k - 1], next = count[k + 1];
+                        // Where sharing begins, ends or changes hands.
+                        if (count[k] > 1 && (prev != count[k] || next != count[k])) keep[k] = 1;
+                    }
                     if (area) {
                         // A ring shared nowhere is cut at its far side as well.
                         bool fixed = false;
@@ -923,7 +810,6 @@ BandGeometry PreparedCell::simplify(double grid) const {
                             douglasPeucker(ring.data(), at, k, grid, keep, stack);
                             at = k;
                         }
-                    if (area) KeepAnArea(ring.data(), n, keep);
                     const size_t start = points.size();
                     for (uint32_t k = 0; k < m; ++k)
                         if (keep[k]) points.push_back(ring[k]);
@@ -1013,13 +899,9 @@ struct BandKeyHash {
 };
 struct KeptBand {
     std::shared_ptr<const BandGeometry> geometry;  // none: the exact geometry serves (it gains little)
-    std::shared_ptr<const std::vector<uint64_t>> breaks;  // the entry kBreaksEntry's instead
     size_t bytes = 0;
     uint64_t lastUse = 0;
-    bool Idle() const { return geometry ? geometry.use_count() == 1 : !breaks || breaks.use_count() == 1; }
 };
-// Beside the bands, by the same stamp: where the cell's sharing breaks.
-constexpr int kBreaksEntry = -1;
 struct KeptBands {
     std::mutex lock;
     std::unordered_map<BandKey, KeptBand, BandKeyHash> entries;
@@ -1037,7 +919,7 @@ void KeepBandByStamp(uint64_t stamp, int band, std::shared_ptr<const BandGeometr
     std::lock_guard lock(k.lock);
     KeptBand& entry = k.entries[{stamp, band}];
     old = std::move(entry.geometry);
-    entry = {std::move(geometry), nullptr, bytes, ++k.clock};
+    entry = {std::move(geometry), bytes, ++k.clock};
 }
 
 // The band kept for the content, and whether one is: `exact` when the exact geometry serves.
@@ -1052,32 +934,13 @@ bool KeptBandByStamp(uint64_t stamp, int band, std::shared_ptr<const BandGeometr
     return true;
 }
 
-void KeepBreaksByStamp(uint64_t stamp, std::shared_ptr<const std::vector<uint64_t>> breaks) {
-    KeptBands& k = keptBands();
-    const size_t bytes = sizeof(KeptBand) + breaks->capacity() * sizeof(uint64_t);
-    KeptBand old;  // let go after the lock
-    std::lock_guard lock(k.lock);
-    KeptBand& entry = k.entries[{stamp, kBreaksEntry}];
-    old = std::move(entry);
-    entry = {nullptr, std::move(breaks), bytes, ++k.clock};
-}
-
-std::shared_ptr<const std::vector<uint64_t>> KeptBreaksByStamp(uint64_t stamp) {
-    KeptBands& k = keptBands();
-    std::lock_guard lock(k.lock);
-    auto it = k.entries.find({stamp, kBreaksEntry});
-    if (it == k.entries.end()) return nullptr;
-    it->second.lastUse = ++k.clock;
-    return it->second.breaks;
-}
-
 // The bytes of the bands kept that no prepared cell holds.
 size_t IdleKeptBandBytes() {
     KeptBands& k = keptBands();
     std::lock_guard lock(k.lock);
     size_t bytes = 0;
     for (const auto& [key, e] : k.entries)
-        if (e.Idle()) bytes += e.bytes;
+        if (!e.geometry || e.geometry.use_count() == 1) bytes += e.bytes;
     return bytes;
 }
 
@@ -1088,7 +951,7 @@ size_t DropIdleKeptBands(size_t bytes, std::vector<std::shared_ptr<const void>>&
     std::lock_guard lock(k.lock);
     std::vector<std::pair<uint64_t, BandKey>> idle;
     for (const auto& [key, e] : k.entries)
-        if (e.Idle()) idle.emplace_back(e.lastUse, key);
+        if (!e.geometry || e.geometry.use_count() == 1) idle.emplace_back(e.lastUse, key);
     std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     size_t dropped = 0;
     for (const auto& [use, key] : idle) {
@@ -1096,7 +959,6 @@ size_t DropIdleKeptBands(size_t bytes, std::vector<std::shared_ptr<const void>>&
         auto it = k.entries.find(key);
         dropped += it->second.bytes;
         if (it->second.geometry) letGo.push_back(std::move(it->second.geometry));
-        if (it->second.breaks) letGo.push_back(std::move(it->second.breaks));
         k.entries.erase(it);
     }
     return dropped;
@@ -1370,8 +1232,7 @@ size_t PreparedCell::BandBytes() const {
 }
 
 size_t PreparedCell::Bytes() const {
-    return fixedBytes_ + edgeBytes_.load(std::memory_order_relaxed) + breakBytes_.load(std::memory_order_relaxed) +
-           BandBytes();
+    return fixedBytes_ + edgeBytes_.load(std::memory_order_relaxed) + BandBytes();
 }
 
 size_t PreparedCell::fixedBytes() const {

@@ -226,10 +226,6 @@ private:
     // one that gains little.
     void keepBand(int band, std::shared_ptr<const BandGeometry> made) const;
     void makeBand(int band) const;
-    // A bit per exact point: whether the sharing of edges between the
-    // cell's lines and areas begins, ends or changes hands there (where a
-    // band's thinning must break every part that passes), found once.
-    const std::vector<uint64_t>& sharingBreaks() const;
     // Under bandLock_: the band kept by this content's stamp, if any, taken.
     bool takeKeptBand(int band) const;
 
@@ -249,9 +245,6 @@ private:
     static constexpr uint8_t kEdgesNotAsked = 0, kEdgesAskedOnce = 1, kEdgesBanding = 2, kEdgesBanded = 3;
     std::unique_ptr<std::atomic<uint8_t>[]> edgeState_;
     mutable std::atomic<size_t> edgeBytes_{0};  // of the edges banded since the form was made
-    mutable std::once_flag breaksFound_;
-    mutable std::shared_ptr<const std::vector<uint64_t>> breaks_;
-    mutable std::atomic<size_t> breakBytes_{0};
     // The isolated dangers (features, ascending) and the depth around each,
     // found when first asked for (most of an overview's are not drawn).
     std::vector<uint32_t> dangers_;

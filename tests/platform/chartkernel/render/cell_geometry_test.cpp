@@ -93,58 +93,6 @@ TEST(CellGeometry, SimplifiedNeighboursAndTheirCoastlineKeepOneEdge) {
     EXPECT_EQ(&prepared.GeometryFor(1e9), &prepared.Exact());
 }
 
-// Sharing is by edges: a line whose vertices another feature meets only
-// here and there (as the grid puts the vertices of features that lie close
-// on the same points at an overview) is thinned as if alone, while the
-// coastline that runs along the areas' edge stays on it (above).
-TEST(CellGeometry, ALineWhoseVerticesAnotherMeetsOnlyHereAndThereIsThinnedAsIfAlone) {
-    const CellData neighbours = NeighbourCell();
-    const std::vector<GeoPoint>& edge = neighbours.features[2].points;
-    // One through every other vertex of it, and lines a little north of it
-    // (a third and a half of the grid step of about six metres), whose
-    // vertices the grid puts on the line's here and there.
-    std::vector<GeoPoint> everyOther, third, half;
-    for (size_t i = 0; i < edge.size(); i += 2) everyOther.push_back(edge[i]);
-    const double step = std::ldexp(1.0, -20) * std::cos(58.0 * std::numbers::pi / 180) * 180 / std::numbers::pi;
-    for (const GeoPoint& p : edge) {
-        third.push_back({p.lon, p.lat + deg2nrm(step / 3)});
-        half.push_back({p.lon, p.lat + deg2nrm(step / 2)});
-    }
-    CellData alone;
-    alone.features = {Shape(GeometryKind::Line, edge)};
-    const double ppr = 0.5 * std::ldexp(1.0, 20);
-    const PreparedCell first(alone);
-    const std::vector<NPoint> thinned = PointsOf(first.GeometryFor(ppr), 0);
-    EXPECT_LT(thinned.size(), 30u);
-    for (const auto& other : {everyOther, third, half}) {
-        CellData met;
-        met.features = {Shape(GeometryKind::Line, edge), Shape(GeometryKind::Line, other)};
-        const PreparedCell second(met);
-        const std::vector<NPoint> beside = PointsOf(second.GeometryFor(ppr), 0);
-        ASSERT_EQ(beside.size(), thinned.size()) << "the vertices the other line meets are thinned out too";
-        for (size_t i = 0; i < thinned.size(); ++i) EXPECT_TRUE(Same(beside[i], thinned[i])) << i;
-    }
-}
-
-// An area within a grid step of a line keeps three of its points (a sliver):
-// thinned to two it would go, and its symbols and texts with it.
-TEST(CellGeometry, AnAreaThinnerThanTheGridStepStaysASliver) {
-    const double grid = std::ldexp(1.0, -20);
-    const double degrees = grid * 180.0 / std::numbers::pi;  // near the equator a grid step either way
-    // Along the equator for twenty steps, and back through a point 0.8 of a
-    // step north of its middle.
-    std::vector<GeoPoint> ring;
-    for (int i = 0; i <= 20; ++i) ring.push_back({deg2nrm(10.0 + i * degrees), deg2nrm(0.0)});
-    ring.push_back({deg2nrm(10.0 + 10 * degrees), deg2nrm(0.8 * degrees)});
-    CellData cell;
-    cell.features = {Shape(GeometryKind::Area, ring)};
-    const PreparedCell prepared(cell);
-    const BandGeometry& band = prepared.GeometryFor(0.5 / grid);
-    ASSERT_EQ(band.grid, grid);
-    EXPECT_EQ(band.shapes[0].count, 3u);
-    EXPECT_EQ(band.shapes[0].partCount, 1u);
-}
-
 TEST(CellGeometry, TheSharedFormAnswersAtOnceWhileItsBandIsMade) {
     // The cell's own prepared form, drawn at a large scale first: a band
     // asked for the first time then is made on the worker, and the exact
