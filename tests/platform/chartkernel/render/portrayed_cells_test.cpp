@@ -153,24 +153,35 @@ TEST_F(KeptItems, AZoomStepWithinABandStretchesTheKeptItemsAsAFreshPortrayalMake
     }
 }
 
+// The real harbour cell imported alone into a database of its own; `why`
+// tells why it could not be.
+struct RealHarbourAlone {
+    explicit RealHarbourAlone(const char* name) {
+        why = testsupport::ImportRealEncSets(dir.path(), name, {"US5MD1MC"}, &db, &infos);
+        if (why.empty()) info = infos["US5MD1MC"];
+    }
+    testsupport::TempDir dir;
+    ComPtr<IGeoDatabase> db;
+    std::map<std::string, DataSetInfo> infos;
+    DataSetInfo info;
+    std::string why;
+};
+
 // At an overview a step of a real harbour cell into a band it has not made
 // yet draws from the items of the band beside it, stretched, while the cell
 // is portrayed beside the pass (its band made there); the pass after it
 // takes those, as a fresh portrayal makes them.
 TEST(StretchedItems, AStepIntoABandNotMadeYetDrawsFromTheItemsOfTheBandStandingIn) {
-    testsupport::TempDir dir;
-    ComPtr<IGeoDatabase> db;
-    std::map<std::string, DataSetInfo> infos;
-    if (std::string why = testsupport::ImportRealEncSets(dir.path(), "Bands", {"US5MD1MC"}, &db, &infos); !why.empty())
-        GTEST_SKIP() << why;
-    const DataSetInfo& info = infos["US5MD1MC"];
+    const RealHarbourAlone harbour("Bands");
+    if (!harbour.why.empty()) GTEST_SKIP() << harbour.why;
+    const DataSetInfo& info = harbour.info;
     ASSERT_GT(info.compilationScale, 0u);
     PortrayedCells::Shared().Clear();
     testing::PassSettings settings;
     settings.readCells = false;
     const GeoPoint centre = testsupport::RealEncCentre(info);
     const uint32_t far = 20 * info.compilationScale;  // drawn from its small form
-    const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
+    const testing::Pass first = testing::DrawDatabase(harbour.db.Get(), centre, far, settings);
     ASSERT_GT(first.items().items().size(), 10u);
     auto bandAt = [&](uint32_t scale) { return BandAt(first, scale); };
     uint32_t near = 0;  // the first scale of the next finer band
@@ -178,17 +189,17 @@ TEST(StretchedItems, AStepIntoABandNotMadeYetDrawsFromTheItemsOfTheBandStandingI
         if (bandAt(s) == bandAt(far) - 1) near = s;
     ASSERT_NE(near, 0u);
     const PortrayedCells::Statistics before = PortrayedCells::Shared().Stats();
-    testing::DrawDatabase(db.Get(), centre, near, settings);
+    testing::DrawDatabase(harbour.db.Get(), centre, near, settings);
     const PortrayedCells::Statistics after = PortrayedCells::Shared().Stats();
     EXPECT_EQ(after.stretched, before.stretched + 1);
     EXPECT_EQ(after.misses, before.misses);
     for (int i = 0; i < 2000 && BandsPending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(BandsPending(), 0u);
-    const testing::Pass own = testing::DrawDatabase(db.Get(), centre, near, settings);
+    const testing::Pass own = testing::DrawDatabase(harbour.db.Get(), centre, near, settings);
     EXPECT_EQ(PortrayedCells::Shared().Stats().misses, after.misses);
     EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, after.stretched) << "its own items, for the scene";
     PortrayedCells::Shared().Clear();
-    const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, near, settings);
+    const testing::Pass fresh = testing::DrawDatabase(harbour.db.Get(), centre, near, settings);
     EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), 1e-6), "");
     PortrayedCells::Shared().Clear();
     SetChartArea("");
@@ -199,19 +210,16 @@ TEST(StretchedItems, AStepIntoABandNotMadeYetDrawsFromTheItemsOfTheBandStandingI
 // band, in or out, draws it from the items stretched with the items a fresh
 // portrayal at the new scale makes.
 TEST(StretchedItems, AnOverviewCellsSmallestLinesAndAreasStretchAsAFreshPortrayalJoinsThem) {
-    testsupport::TempDir dir;
-    ComPtr<IGeoDatabase> db;
-    std::map<std::string, DataSetInfo> infos;
-    if (std::string why = testsupport::ImportRealEncSets(dir.path(), "Joined", {"US5MD1MC"}, &db, &infos); !why.empty())
-        GTEST_SKIP() << why;
-    const DataSetInfo& info = infos["US5MD1MC"];
+    const RealHarbourAlone harbour("Joined");
+    if (!harbour.why.empty()) GTEST_SKIP() << harbour.why;
+    const DataSetInfo& info = harbour.info;
     ASSERT_GT(info.compilationScale, 0u);
     testing::PassSettings settings;
     settings.readCells = false;
     const GeoPoint centre = testsupport::RealEncCentre(info);
     const uint32_t far = 20 * info.compilationScale;
     PortrayedCells::Shared().Clear();
-    const testing::Pass first = testing::DrawDatabase(db.Get(), centre, far, settings);
+    const testing::Pass first = testing::DrawDatabase(harbour.db.Get(), centre, far, settings);
     auto bandAt = [&](uint32_t scale) { return BandAt(first, scale); };
     // The band's two ends about the first scale, each drawn from the first's items.
     uint32_t larger = far, smaller = far;
@@ -222,12 +230,12 @@ TEST(StretchedItems, AnOverviewCellsSmallestLinesAndAreasStretchAsAFreshPortraya
     for (const uint32_t scale : {larger, smaller}) {
         SCOPED_TRACE(scale);
         PortrayedCells::Shared().Clear();
-        testing::DrawDatabase(db.Get(), centre, far, settings);
+        testing::DrawDatabase(harbour.db.Get(), centre, far, settings);
         const uint64_t before = PortrayedCells::Shared().Stats().stretched;
-        const testing::Pass stretched = testing::DrawDatabase(db.Get(), centre, scale, settings);
+        const testing::Pass stretched = testing::DrawDatabase(harbour.db.Get(), centre, scale, settings);
         EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, before + 1);
         PortrayedCells::Shared().Clear();
-        const testing::Pass fresh = testing::DrawDatabase(db.Get(), centre, scale, settings);
+        const testing::Pass fresh = testing::DrawDatabase(harbour.db.Get(), centre, scale, settings);
         EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), 1e-6), "");
     }
     PortrayedCells::Shared().Clear();
