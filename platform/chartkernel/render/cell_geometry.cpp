@@ -626,6 +626,23 @@ inline int64_t RoundHalfAway(double v) {
     return i + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
 }
 
+// Whether an area of the class shows a symbol inside besides its boundary and
+// fill (a danger's, a landmark's, a restriction's); a line shows none.
+bool MarksItsPlace(const ClassPortrayal* row, bool area) {
+    if (!row || !area) return false;
+    switch (row->rule) {
+        case DrawRule::Hidden:
+        case DrawRule::DepthArea:
+        case DrawRule::Land:
+        case DrawRule::NoDataArea:
+        case DrawRule::Coastline:
+        case DrawRule::DepthContour:
+        case DrawRule::Soundings: return false;
+        case DrawRule::Generic: return row->look.areaSymbol || (row->look.glyph < kGlyphCount && row->look.fill);
+        default: return true;
+    }
+}
+
 // Douglas-Peucker over points[first..last] (both kept), marking the kept
 // ones; iterative, so long coastlines do not deepen the stack. The span at
 // hand is carried in registers and only the other half waits on the stack:
@@ -751,6 +768,26 @@ BandGeometry PreparedCell::simplify(double grid) const {
         });
     }
 
+    // A line or area smaller than the grid step, all of whose parts went,
+    // keeps a part of a grid step at its first vertex where it shows a symbol
+    // or a text: those (placed by the exact geometry) are portrayed only for
+    // a feature with geometry in the band, and an isolated danger smaller
+    // than a pixel is still one. Those drawn as lines and fills alone go.
+    auto keepAStandIn = [&](size_t i, LargeVector<NPoint>& points, LargeVector<uint32_t>& parts) {
+        const NShape& in = exact_.shapes[i];
+        if (in.count == 0) return;
+        if (TextsBegin(static_cast<uint32_t>(i)) == TextsEnd(static_cast<uint32_t>(i)) &&
+            !MarksItsPlace(briefs_[i].row, shaped_[i] == 2))
+            return;
+        const NPoint& p = exact_.points[in.first];
+        const NPoint at{static_cast<double>(RoundHalfAway(p.x * perStep)) * grid,
+                        static_cast<double>(RoundHalfAway(p.y * perStep)) * grid};
+        points.push_back(at);
+        points.push_back({at.x + grid, at.y});
+        if (shaped_[i] == 2) points.push_back({at.x, at.y + grid});
+        parts.push_back(shaped_[i] == 2 ? 3u : 2u);
+    };
+
     BandGeometry out;
     out.grid = grid;
     out.shapes.resize(exact_.shapes.size());
@@ -821,6 +858,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
                     }
                     parts.push_back(static_cast<uint32_t>(kept));
                 });
+                if (points.size() == s.first) keepAStandIn(i, points, parts);
             }
             s.count = static_cast<uint32_t>(points.size()) - s.first;
             s.partCount = static_cast<uint32_t>(parts.size()) - s.firstPart;

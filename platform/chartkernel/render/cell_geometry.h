@@ -53,7 +53,7 @@ struct NBox {
 // soundings' positions) and its part sizes.
 struct NShape {
     uint32_t first = 0;  // into the band's points
-    uint32_t count = 0;  // 0: nothing left at this band (a feature smaller than a pixel)
+    uint32_t count = 0;  // 0: nothing left at this band (a feature smaller than a pixel, of lines and fills alone)
     uint32_t firstPart = 0;
     uint32_t partCount = 0;
 };

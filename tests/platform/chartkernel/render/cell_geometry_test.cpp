@@ -93,6 +93,57 @@ TEST(CellGeometry, SimplifiedNeighboursAndTheirCoastlineKeepOneEdge) {
     EXPECT_EQ(&prepared.GeometryFor(1e9), &prepared.Exact());
 }
 
+// A danger or a landmark smaller than the grid step, or thinner, keeps a
+// part of a grid step at its first vertex, on the grid, so that its symbol
+// is portrayed at an overview; what is drawn as lines and fills alone goes.
+TEST(CellGeometry, AnAreaSmallerThanTheGridStepKeepsAStandInWhereItShowsASymbol) {
+    const double grid = std::ldexp(1.0, -20);
+    const double step = grid * 180.0 / std::numbers::pi;  // near the equator a grid step either way
+    // Around a grid point: all its points snap to it.
+    const double lon = (std::round(10.0 / step) - 0.1) * step, lat = -0.1 * step;
+    auto at = [](double lonDeg, double latDeg) { return GeoPoint{deg2nrm(lonDeg), deg2nrm(latDeg)}; };
+    const std::vector<GeoPoint> tiny = {at(lon, lat), at(lon + 0.2 * step, lat), at(lon + 0.2 * step, lat + 0.2 * step),
+                                        at(lon, lat + 0.2 * step)};
+    // Twenty steps along the equator and back through a point 0.8 of a step
+    // north of its middle: thinned to two points.
+    std::vector<GeoPoint> sliver;
+    for (int i = 0; i <= 20; ++i) sliver.push_back(at(10.0 + i * step, 0.0));
+    sliver.push_back(at(10.0 + 10 * step, 0.8 * step));
+    const struct {
+        const char* what;
+        uint16_t classCode;
+        GeometryKind kind;
+        const std::vector<GeoPoint>& points;
+        uint32_t kept;
+    } cases[] = {
+        {"a small obstruction", objclass::OBSTRN, GeometryKind::Area, tiny, 3},
+        {"a thin obstruction", objclass::OBSTRN, GeometryKind::Area, sliver, 3},
+        {"a small landmark", 74, GeometryKind::Area, tiny, 3},  // LNDMRK
+        {"a small depth area", objclass::DEPARE, GeometryKind::Area, tiny, 0},
+        {"a short coastline", objclass::COALNE, GeometryKind::Line, tiny, 0},
+    };
+    for (const auto& c : cases) {
+        Feature f = Shape(c.kind, c.points);
+        f.classCode = c.classCode;
+        // Beside features whose thinning makes the band worth its room.
+        CellData cell = NeighbourCell();
+        const auto index = static_cast<uint32_t>(cell.features.size());
+        cell.features.push_back(f);
+        const PreparedCell prepared(cell);
+        const BandGeometry& band = prepared.GeometryFor(0.5 / grid);
+        ASSERT_EQ(band.grid, grid) << c.what;
+        const NShape& s = band.shapes[index];
+        EXPECT_EQ(s.count, c.kept) << c.what;
+        EXPECT_EQ(s.partCount, c.kept ? 1u : 0u) << c.what;
+        const NPoint first = prepared.Exact().points[prepared.Exact().shapes[index].first];
+        for (const NPoint& p : PointsOf(band, index)) {
+            EXPECT_EQ(p.x / grid, std::round(p.x / grid)) << c.what;
+            EXPECT_EQ(p.y / grid, std::round(p.y / grid)) << c.what;
+            EXPECT_LE(std::hypot(p.x - first.x, p.y - first.y), 2 * grid) << c.what;
+        }
+    }
+}
+
 TEST(CellGeometry, TheSharedFormAnswersAtOnceWhileItsBandIsMade) {
     // The cell's own prepared form, drawn at a large scale first: a band
     // asked for the first time then is made on the worker, and the exact

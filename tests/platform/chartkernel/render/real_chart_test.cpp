@@ -186,16 +186,43 @@ TEST_F(RealHarbourCell, AtTheEdgeOfTheScreenItDrawsAsCutToTheScene) {
 
 // Far beyond its scale the harbour cell is drawn from its small-scale form
 // (alone in its database, so that it is drawn at every scale): the same
-// picture and the same marks as the whole cell drawn there.
+// picture and the same marks as the whole cell drawn there. An isolated
+// danger's mark follows the depth area its anchor lies in, and the form's
+// areas and dangers lie up to a fiftieth of a millimetre at its scale from
+// the cell's (some 20 m at 1:1 500 000): a danger on the edge of shallow
+// water may be marked in the form alone (its symbol's pixels aside), never
+// the other way.
 TEST_F(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
     const GeoPoint centre = testsupport::RealEncCentre(infos_["US5MD1MC"]);
     auto marks = [](const testing::Pass& pass) {
         std::vector<std::pair<int, QString>> out;
         for (const DisplayItem& item : pass.items().items())
-            if (item.kind == ItemKind::Symbol || item.kind == ItemKind::Text)
+            if ((item.kind == ItemKind::Symbol && item.symbol != SymbolKind::IsolatedDanger) ||
+                item.kind == ItemKind::Text)
                 out.emplace_back(static_cast<int>(item.kind) * 1000 + static_cast<int>(item.symbol),
                                  pass.items().TextOf(item).text);
         return out;
+    };
+    // The isolated dangers of `pass` that `other` marks nowhere within a pixel.
+    auto dangersOnlyIn = [](const testing::Pass& pass, const testing::Pass& other) {
+        QRegion where;
+        for (const DisplayItem& item : pass.items().items()) {
+            if (item.kind != ItemKind::Symbol || item.symbol != SymbolKind::IsolatedDanger) continue;
+            bool found = false;
+            for (const DisplayItem& o : other.items().items())
+                found |= o.kind == ItemKind::Symbol && o.symbol == SymbolKind::IsolatedDanger &&
+                         QLineF(o.at, item.at).length() <= 1.5;
+            if (!found) where += item.bounds.toAlignedRect();
+        }
+        return where;
+    };
+    auto pixelsOf = [](const testing::Pass& pass, Colour c, const QRegion& besides) {
+        const QRgb wanted = SchemeColour(0, c) & 0xFFFFFF;
+        int n = 0;
+        for (int y = 0; y < pass.image.height(); ++y)
+            for (int x = 0; x < pass.image.width(); ++x)
+                n += (pass.image.pixel(x, y) & 0xFFFFFF) == wanted && !besides.contains(QPoint(x, y));
+        return n;
     };
     testing::PassSettings formSettings;
     formSettings.readCells = false;
@@ -211,9 +238,11 @@ TEST_F(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
         // Both simplify to half a pixel from their own features (which edges
         // are shared differs), so an edge may fall a pixel apart and a dash
         // pattern start elsewhere: no area or line grows or goes.
+        EXPECT_TRUE(dangersOnlyIn(whole, form).isEmpty()) << "at 1:" << scale;
+        const QRegion formAlone = dangersOnlyIn(form, whole);
         for (Colour c : {Colour::LANDA, Colour::DEPIT, Colour::DEPVS, Colour::DEPMS, Colour::DEPMD, Colour::DEPDW,
                          Colour::CSTLN, Colour::DEPSC, Colour::CHBLK}) {
-            const int w = whole.PixelsOf(c), f = form.PixelsOf(c);
+            const int w = pixelsOf(whole, c, formAlone), f = pixelsOf(form, c, formAlone);
             EXPECT_LE(std::abs(w - f), w / 50 + 8) << "colour " << static_cast<int>(c) << " at 1:" << scale;
         }
         EXPECT_GT(marks(whole).size(), 0u) << "at 1:" << scale;
