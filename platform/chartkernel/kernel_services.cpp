@@ -22,13 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Never destroyed: a view or database let go at the program's end (a static
+// one among them) still sets or reads the area.
 std::mutex& AreaMutex() {
-    static std::mutex mu;
-    return mu;
+    static auto* mu = new std::mutex;
+    return *mu;
 }
 std::string& AreaFolder() {
-    static std::string folder;
-    return folder;
+    static auto* folder = new std::string;
+    return *folder;
 }
 
 }  // namespace

@@ -177,6 +177,20 @@ TEST_F(ServicesTest, ObjectShapeInProjectionUnitsAndWhetherItFitsTheRectangle) {
     EXPECT_EQ(wreck->GetShape(notAProjection.Get(), nullptr, &shape), E_NOINTERFACE);
 }
 
+// Made before main, so let go after everything made later, the chart area's
+// own room among them: as a view kept in a static does, it sets the area
+// back at the program's end. A room gone by then is written after it was
+// freed (the sanitizer run reports it at this binary's exit).
+struct SetsTheAreaAtTheEnd {
+    ~SetsTheAreaAtTheEnd() { SetChartArea(""); }
+} setsTheAreaAtTheEnd;
+
+TEST(ChartArea, MayStillBeSetAtTheProgramsEnd) {
+    const std::string longer = "/a/chart/area/named/longer/than/a/short/string/holds";
+    SetChartArea(longer);
+    EXPECT_EQ(ChartArea(), longer);
+}
+
 TEST(KernelFactory, UnknownClassesAndTheTideCalculators) {
     ComPtr<IGeoDatabase> db;
     GUID unknown{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
