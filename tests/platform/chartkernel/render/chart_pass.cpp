@@ -17,12 +17,13 @@ QPointF Pass::PixelOf(const GeoPoint& p) const {
     return scene.ToPixel(p);
 }
 
-int Pass::PixelsOf(Colour token, int scheme) const {
+int Pass::PixelsOf(Colour token, int scheme, const QRegion& besides) const {
     const QRgb wanted = SchemeColour(scheme, token) & 0xFFFFFF;
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) n += (row[x] & 0xFFFFFF) == wanted;
+        for (int x = 0; x < image.width(); ++x)
+            n += (row[x] & 0xFFFFFF) == wanted && (besides.isEmpty() || !besides.contains(QPoint(x, y)));
     }
     return n;
 }

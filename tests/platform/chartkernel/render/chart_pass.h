@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRegion>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,8 +53,9 @@ struct Pass {
     const DisplayItems& items() const { return list->Items(); }
     // Where a position lands in the image.
     QPointF PixelOf(const GeoPoint& p) const;
-    // How many pixels of the image show a colour token of the scheme.
-    int PixelsOf(Colour token, int scheme = 0) const;
+    // How many pixels of the image show a colour token of the scheme
+    // (those in `besides` left out).
+    int PixelsOf(Colour token, int scheme = 0, const QRegion& besides = QRegion()) const;
     // Items of a class drawn as symbols of a kind (any class with code 0).
     int Symbols(SymbolKind kind, uint16_t classCode = 0) const;
 };

@@ -216,14 +216,6 @@ TEST_F(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
         }
         return where;
     };
-    auto pixelsOf = [](const testing::Pass& pass, Colour c, const QRegion& besides) {
-        const QRgb wanted = SchemeColour(0, c) & 0xFFFFFF;
-        int n = 0;
-        for (int y = 0; y < pass.image.height(); ++y)
-            for (int x = 0; x < pass.image.width(); ++x)
-                n += (pass.image.pixel(x, y) & 0xFFFFFF) == wanted && !besides.contains(QPoint(x, y));
-        return n;
-    };
     testing::PassSettings formSettings;
     formSettings.readCells = false;
     ComPtr<IGeoDatabaseCells> cells;
@@ -242,7 +234,7 @@ TEST_F(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
         const QRegion formAlone = dangersOnlyIn(form, whole);
         for (Colour c : {Colour::LANDA, Colour::DEPIT, Colour::DEPVS, Colour::DEPMS, Colour::DEPMD, Colour::DEPDW,
                          Colour::CSTLN, Colour::DEPSC, Colour::CHBLK}) {
-            const int w = pixelsOf(whole, c, formAlone), f = pixelsOf(form, c, formAlone);
+            const int w = whole.PixelsOf(c, 0, formAlone), f = form.PixelsOf(c, 0, formAlone);
             EXPECT_LE(std::abs(w - f), w / 50 + 8) << "colour " << static_cast<int>(c) << " at 1:" << scale;
         }
         EXPECT_GT(marks(whole).size(), 0u) << "at 1:" << scale;
