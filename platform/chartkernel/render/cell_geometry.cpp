@@ -714,18 +714,21 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // The grid is a power of two: multiplying by its inverse is exact, and
     // costs a fraction of a division.
     const double perStep = 1.0 / grid;
+    auto keyOf = [perStep](const NPoint& p) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p.x * perStep))) << 32) |
+               static_cast<uint32_t>(RoundHalfAway(p.y * perStep));
+    };
     // Each key is written and the end moves on past it only when it is new:
     // at an overview most vertices repeat their neighbour's, in no order a
     // branch could foretell. The key before is compared as made, not read
     // back from where it went (the last kept, or one like it).
-    auto snapPart = [perStep](const NPoint* p, uint32_t n, bool area, PlainList<uint64_t>& keys) {
+    auto snapPart = [keyOf](const NPoint* p, uint32_t n, bool area, PlainList<uint64_t>& keys) {
         keys.resize(n);
         uint64_t* out = keys.data();
         size_t kept = 0;
         uint64_t before = 0;
         for (uint32_t k = 0; k < n; ++k) {
-            const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p[k].x * perStep))) << 32) |
-                               static_cast<uint32_t>(RoundHalfAway(p[k].y * perStep));
+            const uint64_t q = keyOf(p[k]);
             out[kept] = q;
             kept += static_cast<size_t>((k == 0) | (q != before));
             before = q;
@@ -779,9 +782,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
         if (TextsBegin(static_cast<uint32_t>(i)) == TextsEnd(static_cast<uint32_t>(i)) &&
             !MarksItsPlace(briefs_[i].row, shaped_[i] == 2))
             return;
-        const NPoint& p = exact_.points[in.first];
-        const NPoint at{static_cast<double>(RoundHalfAway(p.x * perStep)) * grid,
-                        static_cast<double>(RoundHalfAway(p.y * perStep)) * grid};
+        const NPoint at = pointOf(keyOf(exact_.points[in.first]));
         points.push_back(at);
         points.push_back({at.x + grid, at.y});
         if (shaped_[i] == 2) points.push_back({at.x, at.y + grid});
