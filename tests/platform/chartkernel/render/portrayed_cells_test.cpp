@@ -939,6 +939,14 @@ PortrayedCellKey KeptAt(uint32_t scale) {
     return kept;
 }
 
+// Symbols kept for `kept` that serve half and twice its scale stretched.
+std::shared_ptr<PortrayedCell> StretchingAround(const PortrayedCellKey& kept) {
+    auto items = CellOfSymbols(100);
+    items->stretches = true;
+    items->scales = {kept.scale / 2, kept.scale * 2};
+    return items;
+}
+
 // Items whose prepared form is gone serve another scale of their band only
 // while the view's small forms are packed: a view whose forms fit portrays
 // the cell again and keeps its form for the next band. Another band stands
@@ -946,9 +954,7 @@ PortrayedCellKey KeptAt(uint32_t scale) {
 TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneServeStretchedOnlyWhileTheFormsArePacked) {
     PortrayedCells cache(OneCellBytes() * 4);
     const PortrayedCellKey kept = KeptAt(100000);
-    auto cell = CellOfSymbols(100);
-    cell->stretches = true;
-    cell->scales = {50000, 200000};
+    auto cell = StretchingAround(kept);
     cell->band = kept.band;
     cache.BeginPass();
     cache.Keep(kept, cell);
@@ -974,9 +980,7 @@ TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneStandInForAnotherBandWhileTheCellIsP
     ASSERT_TRUE(SmallFormRoom::Shared().Packing());
     PortrayedCells cache(OneCellBytes() * 8);
     const PortrayedCellKey kept = KeptAt(1000000);
-    auto items = CellOfSymbols(100);
-    items->stretches = true;
-    items->scales = {500000, 2000000};
+    auto items = StretchingAround(kept);
     items->compilationScale = 12000;  // far beyond it: drawn from its small form
     cache.BeginPass();
     cache.Keep(kept, items);
@@ -1018,9 +1022,7 @@ TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneStandInForAnotherBandWhileTheCellIsP
 TEST(PortrayedCellKeys, AnotherBandStandsInByTheItemsNoteOfTheCellsScaleNotThroughItsForm) {
     PortrayedCells cache(OneCellBytes() * 8);
     const PortrayedCellKey kept = KeptAt(1000000);
-    auto items = CellOfSymbols(100);
-    items->stretches = true;
-    items->scales = {500000, 2000000};
+    auto items = StretchingAround(kept);
     items->compilationScale = 12000;
     auto cell = std::make_shared<CellData>(harbour::BuildHarbourCell());
     cell->info.compilationScale = 0;  // what a read through the form would find
