@@ -8,10 +8,20 @@ namespace weather {
 
 namespace {
 
+// Into -180 to 180 in one step, however many turns out.
 double Wrap(double lon) {
-    while (lon > 180.0) lon -= 360.0;
-    while (lon < -180.0) lon += 360.0;
+    lon = std::fmod(lon, 360.0);
+    if (lon > 180.0) lon -= 360.0;
+    if (lon < -180.0) lon += 360.0;
     return lon;
+}
+
+// Latitudes of the earth, longitudes within a turn either way of 0 (as
+// -180 to 180 or 0 to 360), none of them NaN.
+bool OnTheEarth(const DegreeRect& r) {
+    const auto lat = [](double v) { return v >= -90.0 && v <= 90.0; };
+    const auto lon = [](double v) { return v >= -360.0 && v <= 360.0; };
+    return lat(r.south) && lat(r.north) && lon(r.west) && lon(r.east);
 }
 
 // The overlap of two longitude spans given by west and width, trying the
@@ -49,6 +59,10 @@ double GeoRectAreaSqDeg(const DegreeRect& r) { return r.Height() * r.Width(); }
 AreaResult DownloadArea(const DegreeRect& requested, const DegreeRect& coverage, double maxAreaSqDeg,
                         const double* centreLat, const double* centreLon, DegreeRect* area) {
     *area = DegreeRect{};
+    // A damaged coverage or view is no area: far outside the earth it would
+    // only be brought round a turn at a time.
+    if (!OnTheEarth(requested)) return AreaResult::Unusable;
+    if (!OnTheEarth(coverage)) return AreaResult::NoData;
     const double south = std::max(requested.south, coverage.south), north = std::min(requested.north, coverage.north);
     double west = 0, width = 0;
     if (north <= south ||

@@ -268,7 +268,7 @@ const DDFSubfieldDefn* DDFFieldDefn::FindSubfieldDefn(std::string_view name) con
 
 int DDFFieldDefn::FindSubfieldIndex(std::string_view name) const {
     for (size_t i = 0; i < subfields_.size(); ++i)
-        if (subfields_[i].GetName() == name) return static_cast<int>(i);
+        if (SameName(subfields_[i].GetName(), name)) return static_cast<int>(i);
     return -1;
 }
 

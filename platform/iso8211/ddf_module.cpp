@@ -178,7 +178,16 @@ bool DDFModule::parseDDR(const std::string& ddr) {
         auto defn = std::make_unique<DDFFieldDefn>();
         if (!defn->Initialize(tag, ddr.data() + base + pos, static_cast<int>(length), fieldControlLength_, &error_))
             return false;
-        if (!FindFieldDefn(tag)) fieldDefns_.push_back(std::move(defn));
+        // Tags that differ in case alone would be one field to GDAL and two
+        // to us; a tag defined twice keeps its first definition, as there.
+        if (const DDFFieldDefn* known = FindFieldDefn(tag)) {
+            if (known->GetName() != tag) {
+                error_ = "field " + tag + " is defined twice (also as " + known->GetName() + ")";
+                return false;
+            }
+            continue;
+        }
+        fieldDefns_.push_back(std::move(defn));
     }
     if (fieldDefns_.empty()) {
         error_ = "descriptive record defines no fields";
@@ -405,8 +414,11 @@ const DDFFieldDefn* DDFModule::GetField(int i) const {
 }
 
 const DDFFieldDefn* DDFModule::FindFieldDefn(std::string_view tag) const {
+    // The exact spelling first, then any case.
     for (const auto& defn : fieldDefns_)
         if (defn->GetName() == tag) return defn.get();
+    for (const auto& defn : fieldDefns_)
+        if (SameName(defn->GetName(), tag)) return defn.get();
     return nullptr;
 }
 

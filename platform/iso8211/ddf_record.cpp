@@ -23,7 +23,7 @@ DDFField* DDFRecord::GetField(int i) const {
 
 DDFField* DDFRecord::FindField(std::string_view tag, int index) const {
     for (const auto& f : fields_) {
-        if (f->GetFieldDefn()->GetName() == tag) {
+        if (SameName(f->GetFieldDefn()->GetName(), tag)) {
             if (index == 0) return f.get();
             --index;
         }

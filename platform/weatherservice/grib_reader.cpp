@@ -86,12 +86,13 @@ double BaseScale(const Mapping& m, const std::string& units) {
 constexpr long kMostFieldPoints = 1L << 24;
 constexpr size_t kMostForecastPoints = size_t{8} << 24;
 
-enum class FieldRead { Read, NotShown, Unreadable, TooLarge };
+enum class FieldRead { Read, NotShown, OffTheEarth, Unreadable, TooLarge };
 
 // One message into a field in north-to-south, west-to-east order. NotShown
-// for grids the display cannot place; Unreadable for values that cannot be
-// unpacked; TooLarge when the field would take more than the points left to
-// the forecast.
+// for grids the display cannot place; OffTheEarth for corners beyond the
+// earth's latitudes or a turn of longitude either way; Unreadable for values
+// that cannot be unpacked; TooLarge when the field would take more than the
+// points left to the forecast.
 FieldRead ReadField(codes_handle* h, size_t pointsLeft, GridField* g) {
     if (GetString(h, "gridType") != "regular_ll") return FieldRead::NotShown;
     const long ni = GetLong(h, "Ni", 0), nj = GetLong(h, "Nj", 0);
@@ -106,12 +107,16 @@ FieldRead ReadField(codes_handle* h, size_t pointsLeft, GridField* g) {
     const double lon2 = GetDouble(h, "longitudeOfLastGridPointInDegrees", NAN);
     if (!std::isfinite(lat1) || !std::isfinite(lon1) || !std::isfinite(lat2) || !std::isfinite(lon2))
         return FieldRead::NotShown;
+    // Longitudes come as -180 to 180 or 0 to 360; a damaged corner of 10^12
+    // degrees would take the span below as many turns to bring round.
+    if (std::fabs(lat1) > 90.0 || std::fabs(lat2) > 90.0 || std::fabs(lon1) > 360.0 || std::fabs(lon2) > 360.0)
+        return FieldRead::OffTheEarth;
     const bool iNegative = GetLong(h, "iScansNegatively", 0) != 0;
     const bool jPositive = GetLong(h, "jScansPositively", 0) != 0;
     if (GetLong(h, "jPointsAreConsecutive", 0) != 0) return FieldRead::NotShown;
     // Increments from the corners: the stated ones are rounded in GRIB 1.
     double spanLon = iNegative ? lon1 - lon2 : lon2 - lon1;
-    while (spanLon < 0) spanLon += 360.0;
+    if (spanLon < 0) spanLon += spanLon < -360.0 ? 720.0 : 360.0;
     const double spanLat = std::fabs(lat1 - lat2);
     g->ni = static_cast<int>(ni);
     g->nj = static_cast<int>(nj);
@@ -154,10 +159,11 @@ struct PassedOver {
     int unknown = 0;   // of parameters the display does not show
     int noTime = 0;    // of a known parameter without a valid time read
     int grid = 0;      // on a grid the display cannot place
+    int corners = 0;   // with grid corners off the earth
     int values = 0;    // whose values cannot be unpacked
     int unpaired = 0;  // a wind or current component without its other one
 
-    int Count() const { return unknown + noTime + grid + values + unpaired; }
+    int Count() const { return unknown + noTime + grid + corners + values + unpaired; }
     std::string Text(const std::string& name) const {
         std::string reasons;
         const auto add = [&reasons](int n, const char* what) {
@@ -168,6 +174,7 @@ struct PassedOver {
         add(unknown, "of parameters the display does not show");
         add(noTime, "without a valid time");
         add(grid, "on a grid the display cannot place");
+        add(corners, "with grid corners off the earth");
         add(values, "whose values cannot be read");
         add(unpaired, "wind or current components without their other component");
         return "Part of " + name + " was not read: " + std::to_string(Count()) + " of " + std::to_string(messages) +
@@ -271,6 +278,8 @@ HRESULT ReadFile(const fs::path& path, Collected* collected, size_t* pointsLeft,
             ++passed->noTime;
         else if (read == FieldRead::NotShown)
             ++passed->grid;
+        else if (read == FieldRead::OffTheEarth)
+            ++passed->corners;
         else if (read == FieldRead::Unreadable)
             ++passed->values;
         if (read == FieldRead::TooLarge) {

@@ -42,3 +42,34 @@ TEST(DownloadArea, ClippedToTheCoverageAndShrunkBelowTheLargestArea) {
     EXPECT_TRUE(area.Empty());
     EXPECT_EQ(weather::AreaSizeText(AreaResult::NoData, 0, 400), "The Model has no data here!!");
 }
+
+// A view or a model coverage beyond the earth (a damaged file's corners of
+// 10^9 degrees) is no area, told at once; one within a turn of it is read.
+TEST(DownloadArea, RectanglesOffTheEarthAreRefused) {
+    const DegreeRect world{-180, -90, 180, 90}, far{3.6e9, 40, 3.6e9 + 30, 60};
+    const double nan = std::nan("");
+    struct Case {
+        DegreeRect requested, coverage;
+        AreaResult expected;
+    } cases[] = {
+        {far, far, AreaResult::Unusable},
+        {far, world, AreaResult::Unusable},
+        {DegreeRect{0, 40, 30, 60}, far, AreaResult::NoData},
+        {DegreeRect{0, 40, 30, 95}, world, AreaResult::Unusable},
+        {DegreeRect{nan, 40, 30, 60}, world, AreaResult::Unusable},
+        {DegreeRect{0, 40, 30, 60}, DegreeRect{-180, -90, INFINITY, 90}, AreaResult::NoData},
+        {DegreeRect{170, 40, 190, 60}, world, AreaResult::Ok},
+    };
+    for (const Case& c : cases) {
+        DegreeRect area;
+        EXPECT_EQ(weather::DownloadArea(c.requested, c.coverage, 1e6, nullptr, nullptr, &area), c.expected)
+            << c.requested.west << " " << c.coverage.west;
+        if (c.expected != AreaResult::Ok) {
+            EXPECT_TRUE(area.Empty());
+        }
+    }
+    DegreeRect area;
+    ASSERT_EQ(weather::DownloadArea(DegreeRect{170, 40, 190, 60}, world, 1e6, nullptr, nullptr, &area), AreaResult::Ok);
+    EXPECT_NEAR(area.west, 170, 1e-9);
+    EXPECT_NEAR(area.east, -170, 1e-9);
+}

@@ -208,5 +208,65 @@ TEST(S57CellChecks, AClassCodeOutOfRangeIsRefusedBeforeGdalReadsTheCell) {
     SetChartArea("");
 }
 
+// OBJL four bytes wide in the file's FRID definition, and the tag of that
+// definition spelt "FRId": GDAL matches tags in any case, so to GDAL the
+// features still have FRID fields with class codes above 65535 (a damaged
+// cell of 2 kB took 5 GB that way). The checks read the file as GDAL does:
+// the base cell is refused, an update is refused and the cell stays at the
+// last good one; both name the file and the record.
+TEST(S57CellChecks, ATagSpeltInAnotherCaseIsCheckedAsGdalReadsIt) {
+    const auto damage = [](const fs::path& file) {
+        std::vector<char> bytes;
+        std::string error;
+        ASSERT_EQ(ReadS57FileBytes(file.string(), &bytes, &error), S_OK) << error;
+        const std::string narrow = "(b11,b14,2b11,2b12,b11)", wide = "(b11,b14,2b11,2b24,b11)", tag = "FRID";
+        const auto format = std::search(bytes.begin(), bytes.end(), narrow.begin(), narrow.end());
+        ASSERT_NE(format, bytes.end());
+        std::copy(wide.begin(), wide.end(), format);
+        // The first FRID is the descriptive record's directory entry.
+        const auto entry = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+        ASSERT_LT(entry, format);
+        entry[3] = 'd';
+        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    for (const bool inUpdate : {false, true}) {
+        SCOPED_TRACE(inUpdate ? "update" : "base cell");
+        testsupport::TempDir dir;
+        const fs::path base = dir.file("AA5CASE1.000"), update = dir.file("AA5CASE1.001");
+        MadeCell(base);
+        s57demo::CellHeader h;
+        h.cellName = "AA5CASE1";
+        h.update = "1";
+        h.issueDate = "20261201";
+        h.agency = 1810;
+        s57demo::S57Update change(h);
+        s57demo::Feature buoy;
+        buoy.objl = s57demo::objl::BOYLAT;
+        buoy.prim = s57demo::Primitive::Point;
+        buoy.fidn = 900;
+        change.insertIsolatedNode(900, {58.95, 10.7});
+        buoy.spatial = {s57demo::nodeRef(900)};
+        change.insertFeature(900, buoy);
+        std::string error;
+        ASSERT_TRUE(change.write(update.string(), &error)) << error;
+        damage(inUpdate ? update : base);
+
+        CellData cell;
+        UpdateOutcome outcome;
+        const std::vector<std::string> updates{update.string()};
+        const HRESULT hr = ReadS57Cell(base.string(), &cell, &error, &outcome, &updates);
+        const std::string& why = inUpdate ? outcome.why : error;
+        const fs::path& named = inUpdate ? update : base;
+        EXPECT_EQ(hr, inUpdate ? S_OK : KERNEL_E_BADCELL);
+        EXPECT_NE(why.find(named.string() + ": record "), std::string::npos) << why;
+        EXPECT_NE(why.find("has the object class code (FRID OBJL)"), std::string::npos) << why;
+        if (inUpdate) {
+            EXPECT_EQ(outcome.refusedFile, update.string());
+            EXPECT_EQ(outcome.applied, 0);
+            EXPECT_EQ(cell.features.size(), 3u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace chartkernel

@@ -255,6 +255,12 @@ TEST(WeatherDatabase, MessagesPassedOverAreTold) {
     });
     // Points in columns, which the display does not place.
     const std::string columns = changed([](codes_handle* h) { return codes_set_long(h, "jPointsAreConsecutive", 1); });
+    // Corners some 10^12 degrees out, as a damaged file gave (its longitude
+    // span took 10^10 turns to bring round).
+    const std::string offEarth = changed([](codes_handle* h) {
+        return codes_set_long(h, "basicAngleOfTheInitialProductionDomain", 1000000) ||
+               codes_set_long(h, "subdivisionsOfBasicAngle", 1);
+    });
     struct Case {
         const char* name;
         std::string bytes;
@@ -271,6 +277,8 @@ TEST(WeatherDatabase, MessagesPassedOverAreTold) {
          "Part of sp.grb was not read: 1 of 4 messages (1 of parameters the display does not show)."},
         {"columns.grb", pressure + columns, ws::S_FALSE, 1,
          "Part of columns.grb was not read: 1 of 4 messages (1 on a grid the display cannot place)."},
+        {"corners.grb", pressure + offEarth, ws::S_FALSE, 1,
+         "Part of corners.grb was not read: 1 of 4 messages (1 with grid corners off the earth)."},
         {"both.grb", unknown + Grib(Plan({gribgen::Field::Temperature, gribgen::Field::WindV})), ws::S_FALSE, 1,
          "Part of both.grb was not read: 4 of 7 messages (1 of parameters the display does not show, 3 wind or "
          "current components without their other component)."},
