@@ -355,11 +355,18 @@ bool translator_engine::OpenInput(int mode, const std::string& fileName, int por
         } else {
             std::string filter;
             bool portError = false;
-            if (BuildInputFilter(portFilter, filter, portError)) {
+            // A recording goes beside the live feed: every selected group is
+            // captured and goes on to the outputs; only the file is of the
+            // group chosen.
+            if (BuildInputFilter(-1, filter, portError)) {
                 waitingForData = true;
                 const std::string& address =
                     useBackupInput && !settings.backup_input_ip.empty() ? settings.backup_input_ip : settings.input_ip;
                 capture_->SetBufferBytes(settings.capture_buffer_mb << 20);
+                std::vector<uint16_t> recorded;
+                if (mode == 1 && portFilter >= 0 && portFilter < 8)
+                    recorded.push_back(static_cast<uint16_t>(settings.input_port[portFilter]));
+                capture_->SetRecordedPorts(std::move(recorded));
                 capture_->Start(address, filter, mode == 1 ? CaptureLogToFile : CaptureLive, fileName);
                 result = true;
             } else if (portError) {

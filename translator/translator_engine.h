@@ -71,6 +71,9 @@ public:
     void Restart();
 
     // Input.
+    // Mode 0 captures live; mode 1 also writes the frames of the input
+    // slot portFilter (-1: of every group) to fileName, while every
+    // selected group goes on to the outputs as in mode 0.
     bool OpenInput(int mode, const std::string& fileName, int portFilter);
     void CloseInput();
     void ProcessCapturedData();
