@@ -539,6 +539,7 @@ bool translator_engine::OpenOutput(int i) {
         SetStatus(text, true);
         return false;
     }
+    if (onListening) onListening(i, out.ListenFd());
     return true;
 }
 
@@ -547,7 +548,9 @@ void translator_engine::CloseOutput(int i) {
         SetStatus("Error TTE-204: Illegal ouput port ID " + std::to_string(i), true);
         return;
     }
-    outputs_[static_cast<size_t>(i)].Close();
+    tcp_output& out = outputs_[static_cast<size_t>(i)];
+    if (out.Listening() && onListening) onListening(i, -1);
+    out.Close();
 }
 
 void translator_engine::CloseOutputs() {
@@ -597,6 +600,19 @@ void translator_engine::PollOutputs() {
         out.Poll();
         for (uint32_t address : out.TakeRefusedPeers()) LogRefusedPeer(static_cast<int>(i), address);
     }
+}
+
+void translator_engine::AcceptOutput(int i) {
+    if (i < 0 || i >= kOutputCount) return;
+    tcp_output& out = outputs_[static_cast<size_t>(i)];
+    out.Accept();
+    for (uint32_t address : out.TakeRefusedPeers()) LogRefusedPeer(i, address);
+}
+
+uint64_t translator_engine::SlowClientsDropped() const {
+    uint64_t total = 0;
+    for (const tcp_output& out : outputs_) total += out.SlowClientsDropped();
+    return total;
 }
 
 void translator_engine::LogRefusedPeer(int output, uint32_t address) {
