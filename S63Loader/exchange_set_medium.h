@@ -118,6 +118,11 @@ private:
     void ScanFolder(const std::string& folder, bool acceptAio);
     void ReadVendorLayout();
     int32_t ReadFolderWithoutCatalogue(const std::string& scanFolder);
+    // A loose cell of a folder picked above an exchange set, that the set's
+    // catalogue places there (outside its ENC_ROOT), takes the warnings the
+    // catalogue gives it: the same as where the set is picked at its own
+    // folder.
+    void TakeWarningsOfSetsBelow(const std::string& folder);
     void Analyse();
 };
 

@@ -1,6 +1,7 @@
 // Reading a chart medium: serial file, files of the root and ENC_ROOT,
 // vendor layout, catalogue or loose cells, and the authenticity rating.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -178,6 +179,33 @@ int32_t S63_CD::ReadFolderWithoutCatalogue(const std::string& scanFolder) {
     return 0;
 }
 
+void S63_CD::TakeWarningsOfSetsBelow(const std::string& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_directory(typeError)) continue;
+        const std::string set = it->path().string();
+        for (const std::string& root : {set + "/ENC_ROOT/", set + "/"}) {
+            if (!FileExists(root + "CATALOG.031")) continue;
+            S63_CD below;
+            below.manager = manager;
+            below.plainS57 = true;
+            below.catalogueFolder = root;
+            if (below.ReadCatalogue(root + "CATALOG.031") < 0) break;
+            for (const auto& [name, listed] : below.cells) {
+                const auto found = cells.find(name);
+                if (found == cells.end() || listed.catalogueWarnings.empty()) continue;
+                const fs::path here = fs::weakly_canonical(found->second.filePath, typeError);
+                if (typeError || here != fs::weakly_canonical(listed.filePath, typeError) || typeError) continue;
+                std::vector<std::string>& warnings = found->second.catalogueWarnings;
+                for (const std::string& w : listed.catalogueWarnings)
+                    if (std::find(warnings.begin(), warnings.end(), w) == warnings.end()) warnings.push_back(w);
+            }
+            break;
+        }
+    }
+}
+
 void S63_CD::Analyse() {
     analysed = true;
     const std::vector<S63_PublicKey> trusted = manager->Certificates();
@@ -277,6 +305,7 @@ int32_t S63_CD::ReadMedium(const std::string& folderArgument, bool allowPlainS57
                 return -35;
             } else {
                 ReadFolderWithoutCatalogue(hasEncRoot ? folder + "/ENC_ROOT/" : folder + "/");
+                if (!hasEncRoot) TakeWarningsOfSetsBelow(folder);
             }
             if (cells.empty() || !(allowPlainS57 || acceptAio || serialRead) || !(allowPlainS57 || contentRead))
                 return -35;

@@ -1,5 +1,6 @@
 #include "net450/capture_thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +197,11 @@ uint32_t TPCapReceiveThread::TakeDropped() {
 void TPCapReceiveThread::SetBufferBytes(int bytes) {
     std::lock_guard<std::mutex> guard(controlLock_);
     settings_.bufferBytes = bytes > 0 ? bytes : kDefaultBufferBytes;
+}
+
+void TPCapReceiveThread::SetRecordedPorts(std::vector<uint16_t> ports) {
+    std::lock_guard<std::mutex> guard(controlLock_);
+    settings_.recordedPorts = std::move(ports);
 }
 
 void TPCapReceiveThread::CountKernelDrops(uint32_t lost) {
@@ -412,8 +418,13 @@ void TPCapReceiveThread::Run(const Settings& s) {
 
     int storedSinceDrops = 0;
     int batchTaken = 0;
+    const auto recorded = [&s](const capture::Packet& packet) {
+        if (s.recordedPorts.empty()) return true;
+        const int port = UdpDestinationPort(packet.data, packet.capturedLength);
+        return std::find(s.recordedPorts.begin(), s.recordedPorts.end(), port) != s.recordedPorts.end();
+    };
     const std::function<void(const capture::Packet&)> take = [&](const capture::Packet& packet) {
-        if (dump) dump->Write(packet);
+        if (dump && recorded(packet)) dump->Write(packet);
         ++storedSinceDrops;
         ++batchTaken;
         // A frame cut to the snap length is never read as a whole one:

@@ -117,6 +117,10 @@ public:
     // Size of the kernel's capture buffer for the next run; 0 or less takes
     // the capture's default.
     virtual void SetBufferBytes(int bytes) { (void)bytes; }
+    // The UDP destination ports whose frames a run logging to a file
+    // writes there, for the next run; empty: every frame. What the run
+    // captures goes on to its reader either way.
+    virtual void SetRecordedPorts(std::vector<uint16_t> ports) { (void)ports; }
     // Where the datagrams lost since the capture was made went.
     struct Losses {
         uint64_t kernel = 0;  // dropped by the kernel or the adapter before the capture read them
@@ -187,6 +191,7 @@ public:
     void DeliverReport() override;
     uint32_t TakeDropped() override;
     void SetBufferBytes(int bytes) override;
+    void SetRecordedPorts(std::vector<uint16_t> ports) override;
     Losses LossTotals() const override;
 
     // Asks the thread to end; WaitFor joins it.
@@ -218,6 +223,7 @@ private:
         std::string fileName;
         CaptureMode mode = CaptureLive;
         int bufferBytes = kDefaultBufferBytes;
+        std::vector<uint16_t> recordedPorts;  // empty: all
     };
 
     void Execute();

@@ -53,6 +53,11 @@ uint32_t CapturedUdpLength(const uint8_t* frame, uint32_t length, uint32_t& udp)
 
 }  // namespace
 
+int UdpDestinationPort(const uint8_t* frame, uint32_t length) {
+    const uint32_t udp = frame ? UdpHeaderOffset(frame, length) : 0;
+    return udp == 0 ? -1 : Be16(frame + udp + 2);
+}
+
 bool UdpChecksumValid(const uint8_t* frame, uint32_t length) {
     if (!frame) return false;
     uint32_t udp = 0;

@@ -16,6 +16,10 @@ struct CaptureRingEntry;
 // false and nothing written for any other frame.
 bool DecodeCapturedFrame(const uint8_t* frame, uint32_t length, CaptureRingEntry* fields);
 
+// The UDP destination port of an IPv4 frame that holds a UDP header (any
+// length, cut or not); -1 for any other frame or a later fragment.
+int UdpDestinationPort(const uint8_t* frame, uint32_t length);
+
 // The IPv4 test of the UDP checksum (RFC 768 over the pseudo-header) of a
 // captured Ethernet frame.
 bool UdpChecksumValid(const uint8_t* frame, uint32_t length);

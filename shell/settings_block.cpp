@@ -25,6 +25,7 @@ constexpr const char* kSettingsTempName = "dta4.res.tmp";
 
 SettingsLoadReport lastLoadReport;
 SettingsSaveHooks saveHooks;
+SettingsSaveFailures lastSaveFailures;
 std::filesystem::path settingsFolder = ".";
 bool saveRunning = false;
 
@@ -192,6 +193,8 @@ bool WriteSettingsFile(SettingsRecord& record, const std::filesystem::path& fold
     return ok;
 }
 
+const SettingsSaveFailures& LastSettingsSaveFailures() { return lastSaveFailures; }
+
 void SetSettingsSaveHooks(SettingsSaveHooks hooks) { saveHooks = std::move(hooks); }
 
 void SetSettingsFolder(const std::filesystem::path& folder) { settingsFolder = folder; }
@@ -214,8 +217,9 @@ SettingsSaveResult SaveSettings(bool restoreSystemColours) {
 
     // A damaged file that could not be set aside at load is not replaced.
     const bool blockWritten = !lastLoadReport.blockSaveHeld && WriteSettingsFile(SettingsBlock, settingsFolder);
+    lastSaveFailures.block = !blockWritten && !lastLoadReport.blockSaveHeld;
 
-    if (saveHooks.writeMainSettings) saveHooks.writeMainSettings();
+    lastSaveFailures.mainFile = saveHooks.writeMainSettings && !saveHooks.writeMainSettings();
     if (saveHooks.saveBearingList) saveHooks.saveBearingList();
     if (saveHooks.saveChartSettings) saveHooks.saveChartSettings();
     if (restoreSystemColours && saveHooks.restoreSystemColours) saveHooks.restoreSystemColours();

@@ -457,6 +457,16 @@ void SetSettingsFolder(const std::filesystem::path& folder);
 // another save runs.
 SettingsSaveResult SaveSettings(bool restoreSystemColours);
 
+// What the last save that ran could not write (a full disk, a folder gone);
+// the files on the disk stay as they were. A block held back (a damaged
+// file that could not be set aside) is no failure.
+struct SettingsSaveFailures {
+    bool block = false;     // dta4.res
+    bool mainFile = false;  // the main settings file
+    bool Any() const { return block || mainFile; }
+};
+const SettingsSaveFailures& LastSettingsSaveFailures();
+
 // ---- layout check ----
 
 #define PELVO_SETTINGS_AT(field, offset) \

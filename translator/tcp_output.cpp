@@ -120,13 +120,14 @@ void tcp_output::Replace(uint32_t peer, bool anyPeer) {
 }
 
 void tcp_output::Accept() {
-    for (;;) {
+    if (listenFd_ < 0) return;
+    for (int taken = 0; taken < kAcceptsPerCall; ++taken) {
         sockaddr_in from{};
         socklen_t length = sizeof from;
         const int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
-            return;
+            return;  // none waits (or no descriptor left: the next call tries again)
         }
         uint32_t peer = 0;
         if (from.sin_family != AF_INET || !PeerOf(from.sin_addr.s_addr, peer)) {
@@ -204,7 +205,7 @@ bool tcp_output::Queue(Client& c, const char* data, size_t length) {
 }
 
 void tcp_output::Poll() {
-    if (listenFd_ >= 0) Accept();
+    Accept();
     // One look at all clients tells which sent something or went away.
     const size_t n = clients_.size();
     for (size_t i = 0; i < n; ++i) polled_[i] = pollfd{clients_[i].fd, POLLIN, 0};

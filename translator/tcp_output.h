@@ -28,7 +28,14 @@ namespace translator {
 class tcp_output {
 public:
     static constexpr const char* kBanner = "OrdanTranslator\r\n";
-    static constexpr int kListenBacklog = 5;
+    // Room for a connect storm of a stranger: while the queue is full the
+    // kernel drops every new handshake, the allowed clients' as well, and
+    // they wait seconds for their retries. The kernel caps it at
+    // net.core.somaxconn.
+    static constexpr int kListenBacklog = 4096;
+    // Connections taken per call; the rest wait for the next, so that a
+    // storm cannot hold the thread.
+    static constexpr int kAcceptsPerCall = 512;
     static constexpr size_t kMaxClientsPerPeer = 8;
     static constexpr size_t kMaxClients = 16;
     // Room for about two seconds of a busy output at 100,000 sentences/s is
@@ -62,6 +69,8 @@ public:
     // Accepts waiting clients, throws away what clients send, pushes pending
     // data and forgets clients that went away.
     void Poll();
+    // Accepts waiting clients only (the listening socket is readable).
+    void Accept();
     // Queues one block for every connected client.
     void Send(const char* data, size_t length);
 
@@ -89,7 +98,6 @@ private:
         size_t tail = 0;                 // end of pending data
     };
 
-    void Accept();
     // The peer an address counts as; false when it may not connect.
     bool PeerOf(uint32_t address, uint32_t& peer) const;
     // Closes the client of `peer` (any peer when all) that is furthest

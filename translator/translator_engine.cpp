@@ -355,11 +355,18 @@ bool translator_engine::OpenInput(int mode, const std::string& fileName, int por
         } else {
             std::string filter;
             bool portError = false;
-            if (BuildInputFilter(portFilter, filter, portError)) {
+            // A recording goes beside the live feed: every selected group is
+            // captured and goes on to the outputs; only the file is of the
+            // group chosen.
+            if (BuildInputFilter(-1, filter, portError)) {
                 waitingForData = true;
                 const std::string& address =
                     useBackupInput && !settings.backup_input_ip.empty() ? settings.backup_input_ip : settings.input_ip;
                 capture_->SetBufferBytes(settings.capture_buffer_mb << 20);
+                std::vector<uint16_t> recorded;
+                if (mode == 1 && portFilter >= 0 && portFilter < 8)
+                    recorded.push_back(static_cast<uint16_t>(settings.input_port[portFilter]));
+                capture_->SetRecordedPorts(std::move(recorded));
                 capture_->Start(address, filter, mode == 1 ? CaptureLogToFile : CaptureLive, fileName);
                 result = true;
             } else if (portError) {
@@ -532,6 +539,7 @@ bool translator_engine::OpenOutput(int i) {
         SetStatus(text, true);
         return false;
     }
+    if (onListening) onListening(i, out.ListenFd());
     return true;
 }
 
@@ -540,7 +548,9 @@ void translator_engine::CloseOutput(int i) {
         SetStatus("Error TTE-204: Illegal ouput port ID " + std::to_string(i), true);
         return;
     }
-    outputs_[static_cast<size_t>(i)].Close();
+    tcp_output& out = outputs_[static_cast<size_t>(i)];
+    if (out.Listening() && onListening) onListening(i, -1);
+    out.Close();
 }
 
 void translator_engine::CloseOutputs() {
@@ -590,6 +600,19 @@ void translator_engine::PollOutputs() {
         out.Poll();
         for (uint32_t address : out.TakeRefusedPeers()) LogRefusedPeer(static_cast<int>(i), address);
     }
+}
+
+void translator_engine::AcceptOutput(int i) {
+    if (i < 0 || i >= kOutputCount) return;
+    tcp_output& out = outputs_[static_cast<size_t>(i)];
+    out.Accept();
+    for (uint32_t address : out.TakeRefusedPeers()) LogRefusedPeer(i, address);
+}
+
+uint64_t translator_engine::SlowClientsDropped() const {
+    uint64_t total = 0;
+    for (const tcp_output& out : outputs_) total += out.SlowClientsDropped();
+    return total;
 }
 
 void translator_engine::LogRefusedPeer(int output, uint32_t address) {

@@ -71,6 +71,9 @@ public:
     void Restart();
 
     // Input.
+    // Mode 0 captures live; mode 1 also writes the frames of the input
+    // slot portFilter (-1: of every group) to fileName, while every
+    // selected group goes on to the outputs as in mode 0.
     bool OpenInput(int mode, const std::string& fileName, int portFilter);
     void CloseInput();
     void ProcessCapturedData();
@@ -108,6 +111,14 @@ public:
     // Accepts clients and pushes pending data; the window calls it often.
     // Refused clients are logged.
     void PollOutputs();
+    // Accepts the clients waiting at output i (its listening socket is
+    // readable); refused ones are logged.
+    void AcceptOutput(int i);
+    // An output began listening on fd, or (fd -1) is about to close it: the
+    // window watches the socket to accept as soon as a client knocks.
+    std::function<void(int output, int fd)> onListening;
+    // Clients of every output cut off for not reading.
+    uint64_t SlowClientsDropped() const;
     // The addresses the outputs accept besides loopback: the ECDIS addresses
     // of the network configuration (output, input and backup input).
     std::vector<uint32_t> NetworkPeers() const;

@@ -361,6 +361,42 @@ TEST(ChartLoadThread, AFileSkippedForItsWarningsIsNotInstalled) {
     EXPECT_TRUE(Contains(b.LogText(), "(Import of file was skipped)"));
 }
 
+// An exchange set whose catalogue places a cell in the folder above the set
+// (..\..\), picked at its own folder or at that folder above: the cell is
+// told as outside ENC_ROOT either way, and the mariner's Skip keeps it out.
+TEST(ChartLoadThread, ASetPickedOneFolderTooHighIsWarnedAsAtItsOwnFolder) {
+    for (const char* picked : {"top/set", "top"}) {
+        SCOPED_TRACE(picked);
+        LoaderBench b;
+        const fs::path root = b.dir.file("top/set/ENC_ROOT");
+        std::vector<s57demo::CatalogEntry> entries{{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}};
+        const auto list = [&](const std::string& file, const fs::path& path) {
+            s57demo::CatalogEntry entry;
+            entry.file = file;
+            entry.implementation = "BIN";
+            entry.crc = s57demo::fileCrc(path.string());
+            entry.comment = "VERSION=1.0,EDTN=1,UPDN=0,UADT=20261101,ISDT=20261101";
+            entries.push_back(entry);
+        };
+        WriteBuoyCell(root / "AA400020" / "AA400020.000", "AA400020");
+        list("AA400020\\AA400020.000", root / "AA400020" / "AA400020.000");
+        WriteBuoyCell(b.dir.file("top/AA500017.000"), "AA500017");
+        list("..\\..\\AA500017.000", b.dir.file("top/AA500017.000"));
+        std::string error;
+        ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
+
+        ASSERT_EQ(b.manager.medium.ReadMedium(b.dir.file(picked).string(), true, false, false), 0);
+        b.manager.selectedDatabase = "(S57 HIGH)";
+        b.window.importErrorAnswer = 2;
+        ChartLoadThread load(b.Services(), b.LogPath(), "");
+        RunJob(load);
+        const std::string log = b.LogText();
+        EXPECT_TRUE(Contains(log, "The catalogue places AA500017.000 outside ENC_ROOT (..\\..\\AA500017.000)")) << log;
+        EXPECT_TRUE(Has(load.NotLoadedFiles(), "AA500017.000"));
+        EXPECT_TRUE(Has(load.SummaryLines(), "Cell: AA500017 (Not present in SENC) Cell files NOT LOADED: 000"));
+    }
+}
+
 // Skip goes on to the next faulty file, which is asked about in its turn;
 // Stop ends the run at the file it was answered for, and the run's totals
 // say it was stopped.

@@ -735,6 +735,41 @@ TEST(CaptureThread, LogToFileWritesEveryCapturedPacket) {
     EXPECT_EQ(packets, 2);
 }
 
+// A recording of one group is beside the live feed: the reader gets every
+// group's datagrams, the file only those of the recorded port.
+TEST(CaptureThread, ARecordingOfOneGroupKeepsEveryGroupLive) {
+    testsupport::TempDir dir;
+    const std::string in = dir.file("in.pcap").string(), out = dir.file("out.pcap").string();
+    capture::CaptureFileWriter writer;
+    ASSERT_TRUE(writer.Open(in));
+    for (int i = 0; i < 6; ++i) {
+        FrameOptions o;
+        o.dstPort = static_cast<uint16_t>(i % 2 == 0 ? 60001 : 60002);
+        const std::vector<uint8_t> f = UdpFrame(Datagram({Line("s:GP0001,n:" + std::to_string(i + 1), kGga)}), o);
+        writer.Write(f.data(), static_cast<uint32_t>(f.size()), timeval{i + 1, 0});
+    }
+    writer.Close();
+
+    auto lib = std::make_shared<ScriptedLibrary>();
+    lib->adapters = {FileAdapter(in)};
+    BoundLibrary bound(lib);
+    PumpOwner owner;
+    T450Receiver rx;
+    TPCapReceiveThread thread(&owner, OwnerNetworkWindow);
+    thread.SetRecordedPorts({60002});
+    thread.Start("127.0.0.1", "ip and udp", CaptureLogToFile, out);
+    ASSERT_TRUE(owner.PumpUntil(thread, WM_CAPTURE_STOPPED, &rx));
+    EXPECT_EQ(owner.drained, 6);
+
+    std::string error;
+    auto source = lib->pcap->Open(capture::kFileSourcePrefix + out, 65536, false, 100, 0, error);
+    ASSERT_TRUE(source) << error;
+    capture::Packet p;
+    std::vector<int> ports;
+    while (source->Next(p) == capture::kNextPacket) ports.push_back(UdpDestinationPort(p.data, p.capturedLength));
+    EXPECT_EQ(ports, (std::vector<int>{60002, 60002, 60002}));
+}
+
 TEST(CaptureThread, LiveCaptureOnLoopback) {
     BoundLibrary bound(capture::MakePcapLibrary());
     auto lib = capture::BoundCaptureLibrary();

@@ -356,6 +356,27 @@ TEST_F(SaveSettingsTest, BlockFileFailureLetsTheRestOfTheSaveRun) {
     EXPECT_EQ(calls, (std::vector<std::string>{"refresh", "ini", "bearings", "chart"}));
 }
 
+// What a save could not write is kept for the one who tells the mariner;
+// the next save that writes everything clears it.
+TEST_F(SaveSettingsTest, FilesThatCouldNotBeWrittenAreKeptForTheNotice) {
+    struct Case {
+        const char* name;
+        bool folderGone, mainFails;
+        bool block, mainFile;
+    };
+    for (const Case& c : {Case{"both written", false, false, false, false}, Case{"block", true, false, true, false},
+                          Case{"main file", false, true, false, true}, Case{"both", true, true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        shell::SettingsSaveHooks hooks;
+        hooks.writeMainSettings = [&] { return !c.mainFails; };
+        shell::SetSettingsSaveHooks(hooks);
+        shell::SetSettingsFolder(c.folderGone ? dir.file("no-such-folder") : dir.path());
+        shell::SaveSettings(false);
+        EXPECT_EQ(shell::LastSettingsSaveFailures().block, c.block);
+        EXPECT_EQ(shell::LastSettingsSaveFailures().mainFile, c.mainFile);
+    }
+}
+
 TEST_F(SaveSettingsTest, DamagedFileThatCannotBeSetAsideIsNeverReplaced) {
     dir.write("dta4.res", "damaged");
     for (int n = 1; n <= 999; ++n) {

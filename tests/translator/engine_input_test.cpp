@@ -47,11 +47,13 @@ public:
     void DeliverReport() override {}
     uint32_t TakeDropped() override { return std::exchange(droppedAlone, 0); }
     void SetBufferBytes(int bytes) override { bufferBytes = bytes; }
+    void SetRecordedPorts(std::vector<uint16_t> ports) override { recordedPorts = std::move(ports); }
     std::vector<struct Start> starts;
     int stops = 0;
     std::deque<std::pair<CapturedDatagram, uint32_t>> stored;  // datagram, loss it carries
     uint32_t droppedAlone = 0;
     int bufferBytes = -1;
+    std::vector<uint16_t> recordedPorts{1};
 };
 
 struct Engine : ::testing::Test {
@@ -132,6 +134,25 @@ TEST_F(Engine, SilentInputSwitchesToTheBackupAfterSixtyTicks) {
     engine->PumpCaptureMessages();
     engine->Tick1s();
     EXPECT_EQ(engine->StatusText(), " Idle");
+}
+
+// Recording one group's raw input (the data monitor's "Log to file") goes
+// beside the live feed: the capture keeps every selected group, only the
+// file is of the group chosen, and the live run after it records nothing.
+TEST_F(Engine, RecordingOneGroupKeepsEveryGroupGoingToTheOutputs) {
+    for (bool& s : engine->settings.input_selected) s = false;
+    engine->settings.input_selected[0] = engine->settings.input_selected[1] = true;
+    std::string live;
+    bool portError = false;
+    ASSERT_TRUE(engine->BuildInputFilter(-1, live, portError));
+    ASSERT_TRUE(engine->OpenInput(1, dir.file("raw.pcap").string(), 1));
+    ASSERT_EQ(capture->starts.size(), 1u);
+    EXPECT_EQ(capture->starts[0].mode, net450::CaptureLogToFile);
+    EXPECT_EQ(capture->starts[0].filter, live);
+    EXPECT_EQ(capture->recordedPorts, (std::vector<uint16_t>{60002}));
+    ASSERT_TRUE(engine->OpenInput(0, "", -1));
+    EXPECT_EQ(capture->starts[1].filter, live);
+    EXPECT_TRUE(capture->recordedPorts.empty());
 }
 
 TEST_F(Engine, LogTrimKeepsTheNewestHalf) {

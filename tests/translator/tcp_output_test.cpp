@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <memory>
@@ -125,6 +128,56 @@ TEST_F(Output, NoPeerLocksAClientOut) {
     out.Close();
     EXPECT_FALSE(out.Listening());
     EXPECT_EQ(out.ClientCount(), 0u);
+}
+
+// A socket connecting from `from` without waiting; -1 when it cannot start.
+int ConnectWithoutWaiting(int port, const char* from) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = inet_addr(from);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = inet_addr("127.0.0.1");
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A stranger's connect storm, not yet accepted, leaves room in the queue:
+// the allowed clients' handshakes complete at once, and each of them is
+// taken in with the strangers refused.
+TEST_F(Output, AConnectStormOfAStrangerLeavesRoomForTheAllowedClients) {
+    ASSERT_TRUE(listening);
+    out.SetAllowedPeers({inet_addr("127.0.0.2")}, false);
+    std::vector<int> strangers, known;
+    for (int i = 0; i < 100; ++i) strangers.push_back(ConnectWithoutWaiting(out.BoundPort(), "127.0.0.3"));
+    for (int i = 0; i < 15; ++i) known.push_back(ConnectWithoutWaiting(out.BoundPort(), "127.0.0.2"));
+    ASSERT_EQ(std::count(known.begin(), known.end(), -1), 0);
+    // The handshakes, with nothing accepted yet (a full queue drops them and
+    // the client tries again a second later).
+    std::vector<pollfd> waits;
+    for (int fd : known) waits.push_back(pollfd{fd, POLLOUT, 0});
+    size_t done = 0;
+    for (int i = 0; i < 300 && done < waits.size(); ++i) {
+        poll(waits.data(), waits.size(), 10);
+        done = static_cast<size_t>(std::count_if(waits.begin(), waits.end(), [](const pollfd& p) { return p.revents != 0; }));
+    }
+    EXPECT_EQ(done, known.size()) << "handshakes completed before the first accept";
+    for (int i = 0; i < 50 && out.ClientsAccepted() < known.size(); ++i) {
+        out.Accept();
+        usleep(2000);
+    }
+    EXPECT_EQ(out.ClientsAccepted(), known.size());
+    EXPECT_EQ(out.ClientCount(), tcp_output::kMaxClientsPerPeer) << "a peer's newest clients kept";
+    EXPECT_EQ(out.ClientsRefused(), strangers.size());
+    for (int fd : strangers)
+        if (fd >= 0) close(fd);
+    for (int fd : known) close(fd);
 }
 
 TEST(OutputListen, PortInUseFails) {

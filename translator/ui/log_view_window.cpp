@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -72,6 +73,9 @@ TLogViewWin::TLogViewWin(TMainWin& main) : main_(main) {
     for (const CounterRow& r : kRows) counters_[r.counter] = addRow(row++, r.caption, r.hint);
     captureDrops_ = addRow(row++, "Frames dropped by the capture",
                            "Frames lost in the kernel's capture buffer or the capture ring since the start");
+    slowClients_ = addRow(row++, "TCP clients cut off (not reading)",
+                          "Clients of the TCP outputs disconnected since the start because they fell too far behind: "
+                          "what was sent to them meanwhile did not reach them");
     grid->setRowStretch(row, 1);
     pages_->addTab(counts, "Counts");
 
@@ -176,6 +180,16 @@ void TLogViewWin::UpdateCounts(bool rates) {
     captureDrops_->setText(QString::number(lost.kernel + lost.ring));
     captureDrops_->setToolTip(
         QString("Lost in the kernel's capture buffer: %1, in the capture ring: %2").arg(lost.kernel).arg(lost.ring));
+    // Of every output, whichever group was chosen: a client cut off lost
+    // what the output sent until it connected again.
+    translator_engine& engine = main_.Engine();
+    QStringList outputs;
+    for (int i = 0; i < kOutputCount; ++i)
+        if (const uint64_t cut = engine.Output(i).SlowClientsDropped(); cut > 0)
+            outputs << QString("port %1: %2").arg(engine.settings.output_port[i]).arg(cut);
+    slowClients_->setText(QString::number(engine.SlowClientsDropped()));
+    slowClients_->setToolTip(outputs.isEmpty() ? QString("No client was cut off")
+                                               : "Cut off for not reading, by output: " + outputs.join(", "));
 }
 
 void TLogViewWin::ResetRates() {
@@ -188,6 +202,7 @@ QString TLogViewWin::CounterText(int counter) const {
     return counter >= 0 && counter < 11 ? counters_[counter]->text() : QString();
 }
 QString TLogViewWin::CaptureDropsText() const { return captureDrops_->text(); }
+QString TLogViewWin::SlowClientsText() const { return slowClients_->text(); }
 QString TLogViewWin::IgnoredRate() const { return ignored_->text(); }
 QString TLogViewWin::ProcessedRate() const { return processed_->text(); }
 

@@ -33,6 +33,8 @@ public:
     QString ProcessedRate() const;
     // Frames the capture lost before the translator read them.
     QString CaptureDropsText() const;
+    // Clients of the TCP outputs cut off for not reading.
+    QString SlowClientsText() const;
     QComboBox* PortList() { return cbPort_; }
     QPushButton* SelfTestsButton() { return selfTests_; }
     QPlainTextEdit* LogMemo() { return memoLog_; }
@@ -49,6 +51,7 @@ private:
     QLabel* ignored_;
     QLabel* processed_;
     QLabel* captureDrops_;
+    QLabel* slowClients_;
     QPlainTextEdit* memoLog_;
     QPushButton* selfTests_;
     counts_rates rates_;

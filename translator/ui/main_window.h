@@ -11,6 +11,7 @@
 
 #include "translator/translator_engine.h"
 #include "translator/ui/deadline_timer.h"
+#include "translator/ui/listen_watch.h"
 
 class QMenu;
 
@@ -73,6 +74,7 @@ private:
     QTimer timer100ms_;
     QTimer socketTimer_;
     DeadlineTimer flushTimer_;  // when queued sentences are due
+    ListenWatch listenWatch_{engine_};  // accepts as a client knocks
     std::atomic<bool> pumpPosted_{false};
 
     TLogViewWin* logView_ = nullptr;

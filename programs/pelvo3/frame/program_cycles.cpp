@@ -232,7 +232,7 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
     placesInSteps_.Join(context_.steps.stop, StopOrder::kStartupGate, "start-up gate", [] { shell::startupGate = false; });
     // Settings that failed while being applied are not written back.
     placesInSteps_.Join(context_.steps.stop, StopOrder::kSettings, "settings", [this] {
-        if (!StartFailed()) SaveProgramStateTold();
+        if (!StartFailed()) SaveProgramStateTold(true);
     });
 }
 

@@ -3,12 +3,16 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include <syslog.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include "chart/view/colorref.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_colours.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_notice.h"
 #include "programs/pelvo3/context/program_step_order.h"
 #include "programs/pelvo3/frame/program_state.h"
 #include "shell/settings_block.h"
@@ -28,13 +32,40 @@ std::string DraughtNotSetText() {
     return "The ship's draught is not set: enter it as \"Ship draught\" on the Setup page of the settings.";
 }
 
-bool SaveProgramStateTold() {
+std::string SettingsNotWrittenText(const shell::SettingsSaveFailures& failed, const std::filesystem::path& folder,
+                                   bool lastSave) {
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    std::string files = failed.block ? "dta4.res" : "";
+    if (failed.mainFile) files += std::string(files.empty() ? "" : " and ") + settingsfile::kMainSettingsFileName;
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "The settings could not be saved: %s could not be written in %s (%llu bytes free; the disk may "
+                  "be full).\nThe settings saved before stay whole and are read at the next start; %s",
+                  files.c_str(), folder.string().c_str(), ec ? 0ULL : static_cast<unsigned long long>(space.available),
+                  lastSave ? "the changes made since are lost." : "the changes are saved again once there is room.");
+    return text;
+}
+
+bool SaveProgramStateTold(bool lastSave) {
     if (SettingsHeldForTheDemo()) return false;  // the demo's ship is not the mariner's
     const shell::SettingsSaveResult result = SaveProgramState();
     if (result == shell::SettingsSaveResult::NewBlockMmsi)
         std::fprintf(stderr, "pelvo3: settings not saved: the MMSI is still %d of a new settings block. %s\n",
                      shell::kNewBlockMmsi, SettingsNotKeptText().c_str());
-    return result == shell::SettingsSaveResult::Saved;
+    const bool ran = result == shell::SettingsSaveResult::Saved || result == shell::SettingsSaveResult::BlockNotWritten;
+    // As the user objects do: a failed save is told once until a save
+    // reaches the disk again, and the program's last save always.
+    static bool failureTold = false;
+    const shell::SettingsSaveFailures& failed = shell::LastSettingsSaveFailures();
+    if (ran && !failed.Any()) failureTold = false;
+    if (ran && failed.Any() && (!failureTold || lastSave)) {
+        failureTold = true;
+        const std::string text = SettingsNotWrittenText(failed, LoadedProgramFolder(), lastSave);
+        syslog(LOG_ERR, "pelvo3 settings: %s", text.c_str());
+        ShowNotice("Settings: not saved", text);
+    }
+    return result == shell::SettingsSaveResult::Saved && !failed.Any();
 }
 
 ProgramSettingsNotice::ProgramSettingsNotice(ProgramContext& context) : context_(context) {

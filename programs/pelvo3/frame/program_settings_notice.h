@@ -7,9 +7,11 @@
 // asked for the same way: the safety contour and the depth below the keel
 // stand on it. Main thread only.
 
+#include <filesystem>
 #include <string>
 
 #include "programs/pelvo3/context/program_steps.h"
+#include "shell/settings_block.h"
 
 class QLabel;
 
@@ -27,8 +29,14 @@ std::string SettingsNotKeptText();
 std::string DraughtNotSetText();
 
 // Writes the settings as SaveProgramState does; a save held back by the
-// new block's MMSI is logged. True when the settings were written.
-bool SaveProgramStateTold();
+// new block's MMSI is logged. A file that could not be written (a full
+// disk) is told to the mariner and the log, once until a save reaches the
+// disk again, and at the program's last save (lastSave) always. True when
+// the settings were written.
+bool SaveProgramStateTold(bool lastSave = false);
+// The notice of settings files that could not be written in `folder`.
+std::string SettingsNotWrittenText(const shell::SettingsSaveFailures& failed, const std::filesystem::path& folder,
+                                   bool lastSave);
 
 class ProgramSettingsNotice {
 public:

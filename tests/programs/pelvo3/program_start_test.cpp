@@ -6,6 +6,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "shell/settings_block.h"
 #include "programs/pelvo3/pelvo3_process.h"
 #include "support/temp_dir.h"
@@ -59,6 +63,43 @@ TEST(Pelvo3Program, DamagedBlockIsSetAsideAndASoundOneWritten) {
     EXPECT_EQ(record.mmsi, 257123450);
     const auto ini = testsupport::TempDir::read(home.file("DIDidazo.ini"));
     EXPECT_NE(ini.find("mmsi=257123450"), std::string::npos);
+}
+
+// The exit on a full disk: no settings file can be written. The files of
+// the run before stay whole, and the mariner and the log are told.
+TEST(Pelvo3Program, TheExitOnAFullDiskTellsThatTheSettingsWereNotSaved) {
+    testsupport::TempDir home;
+    home.write("DIDidazo.ini", "[ShipData]\nmmsi=257123450\n");
+    ASSERT_EQ(RunPelvo3(home.path()), 0);
+    const std::string block = testsupport::TempDir::read(home.file("dta4.res"));
+    const std::string ini = testsupport::TempDir::read(home.file("DIDidazo.ini"));
+    ASSERT_GT(block.size(), 2048u);
+    ASSERT_GT(ini.size(), 2048u);
+
+    // No file of the run may grow past 2 kB (a write beyond fails, as on a
+    // full disk); SIGXFSZ ignored, so the write returns an error.
+    QProcess process;
+    process.setProcessEnvironment(testsupport::Pelvo3Environment(home.path(), 200));
+    process.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 2048;
+        setrlimit(RLIMIT_FSIZE, &small);
+    });
+    process.start(PELVO3_EXE, {"/NOSPLASH"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    // The block is written at every save; the main settings file only when
+    // it changed (here it did not).
+    EXPECT_TRUE(said.contains("pelvo3 notice: Settings: not saved: The settings could not be saved: dta4.res could "
+                              "not be written in " +
+                              QString::fromStdString(home.path().string())))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("the changes made since are lost")) << said.toStdString();
+    EXPECT_EQ(said.count("Settings: not saved"), 1) << "told once";
+    EXPECT_EQ(testsupport::TempDir::read(home.file("dta4.res")), block);
+    EXPECT_EQ(testsupport::TempDir::read(home.file("DIDidazo.ini")), ini);
 }
 
 TEST(Pelvo3Program, SettingsSurviveTwoRuns) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,12 +19,14 @@
 #include "support/temp_dir.h"
 #include "translator/ui/config_window.h"
 #include "translator/ui/data_monitor_window.h"
+#include "translator/ui/listen_watch.h"
 #include "translator/ui/log_view_window.h"
 #include "translator/ui/main_window.h"
 #include "translator/ui/net_config_window.h"
 #include "translator/ui/rule_config_window.h"
 #include "translator/ui/test_window.h"
 #include "scripted_capture.h"
+#include "translator/tcp_client.h"
 
 using namespace translator;
 using namespace translator::ui;
@@ -317,6 +320,51 @@ TEST(CaptureDrops, TheLogWindowCountsWhatTheCaptureLost) {
     log->PortList()->setCurrentIndex(2);
     log->UpdateCounts(false);
     EXPECT_EQ(log->CaptureDropsText(), "1203");
+}
+
+// A client that stops reading is cut off from its output, and the log
+// window counts it, whichever group is chosen.
+TEST_F(Windows, TheLogWindowCountsTheClientsCutOffForNotReading) {
+    engine.settings.output_ip = "127.0.0.1";
+    engine.settings.output_port[0] = 0;
+    ASSERT_TRUE(engine.OpenOutput(0));
+    main.MenuShowLogClick();
+    TLogViewWin* log = main.LogView();
+    EXPECT_EQ(log->SlowClientsText(), "0");
+    trtest::TcpClient stalled(engine.Output(0).BoundPort(), 4096);
+    for (int i = 0; i < 500 && engine.Output(0).ClientCount() == 0; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        engine.PollOutputs();
+    }
+    ASSERT_EQ(engine.Output(0).ClientCount(), 1u);
+    const std::string block(4700, 'x');
+    for (int i = 0; i < 20000 && engine.SlowClientsDropped() == 0; ++i) engine.Output(0).Send(block.data(), block.size());
+    ASSERT_EQ(engine.SlowClientsDropped(), 1u);
+    log->UpdateCounts(true);
+    EXPECT_EQ(log->SlowClientsText(), "1");
+    log->PortList()->setCurrentIndex(1);
+    log->UpdateCounts(false);
+    EXPECT_EQ(log->SlowClientsText(), "1");
+    log->hide();
+}
+
+// A client is taken in as it knocks: the listening socket's readiness, not
+// a tick, calls the accept.
+TEST(ListenWatchTest, AClientIsAcceptedWhenItsOutputIsReadable) {
+    testsupport::TempDir dir;
+    translator_engine engine(dir.path());
+    engine.settings.output_ip = "127.0.0.1";
+    engine.settings.output_port[2] = 0;
+    ListenWatch watch(engine);
+    ASSERT_TRUE(engine.OpenOutput(2));
+    EXPECT_TRUE(watch.Watching(2));
+    trtest::TcpClient client(engine.Output(2).BoundPort());
+    ASSERT_TRUE(client.connected());
+    for (int i = 0; i < 500 && engine.Output(2).ClientCount() == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_EQ(engine.Output(2).ClientCount(), 1u);
+    engine.CloseOutput(2);
+    EXPECT_FALSE(watch.Watching(2));
 }
 
 }  // namespace
