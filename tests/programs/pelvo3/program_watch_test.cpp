@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTimeEdit>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QApplication>
 #include <QKeyEvent>
@@ -1028,6 +1029,24 @@ TEST_F(ProgramWatch, ScriptedWatchRestoresTheColourSchemeAtStart) {
         EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 100);
         QDir().mkpath(PELVO3_PNG_DIR);
         EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_night_restored.png"));
+        // The mini map darkens with it, from its first pictures on, with no
+        // turn of the chart to draw it again (a low screen leaves it no room).
+        chart::view::MapView* mini = p.context.display ? p.context.display->MiniView() : nullptr;
+        auto* box = p.window.findChild<chart::view::MapViewWidget*>("MiniBox");
+        ASSERT_NE(box, nullptr);
+        if (!box->isVisible() || box->height() < 11) return;
+        ASSERT_NE(mini, nullptr);
+        double grey = -1;
+        EXPECT_TRUE(Until([&] {
+            const QImage picture = box->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+            double sum = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) sum += picture.constScanLine(y)[x];
+            grey = picture.isNull() ? -1 : sum / (static_cast<double>(picture.width()) * picture.height());
+            return mini->State().KernelPalette() > 2 && grey >= 0 && grey < 80;
+        }, 10)) << "the mini map is drawn in the day palette (palette " << mini->State().KernelPalette()
+                << ", mean grey " << grey << ")";
+        EXPECT_TRUE(box->grab().save(PELVO3_PNG_DIR "/watch_mini_map_night_restored.png"));
     });
 }
 
