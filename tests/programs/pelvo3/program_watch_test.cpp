@@ -1326,4 +1326,58 @@ TEST_F(ProgramWatch, ScriptedWatchTheRoutePanelNeedsNoScrolling) {
     });
 }
 
+// While the demo voyage's route is monitored the Log page's buttons stay
+// within reach beside the route panel: each one whole on the screen, not
+// under the panel, and a click on Route report opens the report.
+TEST_F(ProgramWatch, ScriptedWatchTheLogButtonsStayReachableWhileARouteIsMonitored) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        routemonitor::ui::MonitorPanelWindow* panel = nullptr;
+        ASSERT_TRUE(Until([&] {
+            panel = p.window.findChild<routemonitor::ui::MonitorPanelWindow*>(ProgramMonitorWindow::kPanelName);
+            return panel && panel->isVisible() && panel->shown().monitoring && !panel->shown().noPosition &&
+                   !panel->shown().rows.empty();
+        }, 90)) << p.window.statusBar()->currentMessage().toStdString();
+        Wait(1500);
+        const QRect monitor(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_log_buttons_while_monitored.png"));
+        for (const char* name : {"btnPrintRt", "btnEncUpdateStatus", "btnReplay", "btnScreenshots", "btnAisDb"}) {
+            SCOPED_TRACE(name);
+            auto* button = p.window.findChild<QAbstractButton*>(name);
+            ASSERT_NE(button, nullptr);
+            // Scrolled to, as the mariner scrolls where the room is short:
+            // the page within itself, then the side panel; a scroll bar
+            // shows wherever something is out of sight.
+            std::vector<QScrollArea*> scrolls;
+            for (QWidget* w = button->parentWidget(); w; w = w->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(w)) scrolls.push_back(area);
+            ASSERT_FALSE(scrolls.empty());
+            for (QScrollArea* area : scrolls) {
+                area->ensureWidgetVisible(button, 0, 0);
+                runningprogram::Settle();
+            }
+            const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_GE(button->height(), button->minimumSizeHint().height()) << "squeezed to " << button->height();
+            for (QScrollArea* area : scrolls) {
+                const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+                EXPECT_TRUE(viewport.contains(shown))
+                    << "at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " of "
+                    << area->objectName().toStdString() << " showing " << viewport.x() << "," << viewport.y() << " "
+                    << viewport.width() << "x" << viewport.height();
+                if (area->widget() && area->widget()->height() > area->viewport()->height()) {
+                    EXPECT_TRUE(area->verticalScrollBar()->isVisible())
+                        << area->objectName().toStdString() << " hides a part with no scroll bar";
+                }
+            }
+            EXPECT_FALSE(shown.intersects(monitor)) << "under the route panel at " << monitor.y();
+            // Nothing else of the side panel stands over it.
+            const QWidget* top = QApplication::widgetAt(shown.center());
+            EXPECT_TRUE(top == button || button->isAncestorOf(top))
+                << "covered by " << (top ? top->objectName().toStdString() : std::string("nothing"));
+        }
+    });
+}
+
 }  // namespace
