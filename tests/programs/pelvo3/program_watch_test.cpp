@@ -1380,4 +1380,44 @@ TEST_F(ProgramWatch, ScriptedWatchTheLogButtonsStayReachableWhileARouteIsMonitor
     });
 }
 
+// A heading sensor that sends a compass's magnetic heading (HDG, with its
+// variation) gives the ship no heading: the Sensors window opened from the
+// tool bar says why its heading row has no data, and HDG keeps "---".
+TEST_F(ProgramWatch, ScriptedWatchAMagneticHeadingIsToldInTheSensorsWindow) {
+    LoopbackSensor gps;
+    ASSERT_GT(gps.port(), 0);
+    // Position, course and speed and heading 1 (taken as HDT) on TCP input 1.
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR,
+                                 {{"NmeaPort", "sensor_port_1=13\nsensor_id_1=1\nsensor_port_3=13\nsensor_id_3=10\n"
+                                               "sensor_port_5=13\nsensor_id_5=20\ntcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                                                   std::to_string(gps.port()) + "\n"}}));
+    Run(false, [&gps](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] { return gps.TryAccept(0); }, 30)) << "the input never connected";
+        const GeoPoint here{deg2nrm(-76.40), deg2nrm(38.90)};
+        const std::string fixes = GpsFix(here, 228, 5.5) + Sentence("$SDHDG,231.5,,,10.9,W");
+        ClickButton(p, "btnSensorStatus");
+        auto* window = p.window.Windows().Find(mainwindow::windowname::kSensorStatus);
+        ASSERT_TRUE(window && window->isVisible());
+        auto* grid = window->findChild<QTableWidget*>();
+        ASSERT_NE(grid, nullptr);
+        constexpr int kHeading1 = 4;
+        const auto status = [grid] {
+            const QTableWidgetItem* item = grid->item(kHeading1, 4);
+            return item ? item->text().toStdString() : std::string();
+        };
+        EXPECT_TRUE(Until([&] {
+            gps.Send(fixes);
+            Wait(300);
+            return status() == "HDG only";
+        }, 20)) << "heading 1: " << status();
+        EXPECT_NE(grid->item(kHeading1, 4)->toolTip().indexOf("magnetic"), -1);
+        EXPECT_TRUE(p.context.records.ownShip.ownPositionValid);
+        EXPECT_EQ(p.window.WindowControls().Text("txHDT").find_first_of("0123456789"), std::string::npos)
+            << p.window.WindowControls().Text("txHDT");
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(window->grab().save(PELVO3_PNG_DIR "/watch_sensors_magnetic_heading.png"));
+    });
+}
+
 }  // namespace
