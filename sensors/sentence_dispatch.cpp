@@ -1,6 +1,7 @@
 #include "sensors/sentence_dispatch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <locale.h>
@@ -35,6 +36,8 @@ struct SentenceAssembler {
 SentenceAssembler assemblers[kInputSlots];
 char readBuffers[kInputSlots][kReadBufferSize];
 InputCounters counters[kInputSlots];
+// When the last HDG came in on each slot.
+std::chrono::steady_clock::time_point lastMagneticHeading[kInputSlots];
 std::vector<SentenceHandler> handlers[kMaxSentenceCode + 1];
 
 }  // namespace
@@ -148,6 +151,10 @@ unsigned EndSentence(SentenceAssembler& a, int slot, int queueIndex) {
     }
     if (code == 0) {
         ++count.unknown;
+        if (a.lineLength >= 6 && a.line[0] == '$' && std::strncmp(a.line + 3, "HDG", 3) == 0) {
+            ++count.magneticHeadings;
+            lastMagneticHeading[slot] = std::chrono::steady_clock::now();
+        }
         return 0;
     }
     // Live input is assembled but not used during a replay.
@@ -190,6 +197,11 @@ const InputCounters& SlotCounters(int slot) {
     static const InputCounters none{};
     if (slot < 0 || slot >= kInputSlots) return none;
     return counters[slot];
+}
+
+bool MagneticHeadingArriving(int slot, int seconds) {
+    if (slot < 0 || slot >= kInputSlots || counters[slot].magneticHeadings == 0) return false;
+    return std::chrono::steady_clock::now() - lastMagneticHeading[slot] <= std::chrono::seconds(seconds);
 }
 
 void CountRejectedValues(int slot) {

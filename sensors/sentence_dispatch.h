@@ -64,9 +64,15 @@ struct InputCounters {
     uint32_t interrupted = 0;      // a new sentence began before the end of the last
     uint32_t rejectedValues = 0;   // taken by a handler but refused for its values
     uint32_t noise = 0;            // bytes outside any sentence (CR and LF not counted)
+    // HDG: a magnetic heading, which the own ship does not take (its heading
+    // is true: HDT, THS, OSD, VHW). Counted among `unknown` too.
+    uint32_t magneticHeadings = 0;
 };
 
 const InputCounters& SlotCounters(int slot);
+// A magnetic heading (HDG) came in on the slot in the last `seconds`: what
+// the sensor window tells of a heading sensor that sends no true heading.
+bool MagneticHeadingArriving(int slot, int seconds = 10);
 // Handlers call this when they refuse a sentence for its values.
 void CountRejectedValues(int slot);
 void ResetInputCounters();

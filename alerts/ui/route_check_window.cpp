@@ -2,18 +2,64 @@
 
 #include "alerts/ui/alert_window_font.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace alerts::ui {
 
 namespace {
+
+// The text in a pair whose text colour is black (0) is the pair's background.
+QColor TextOn(const QColor& text, const QColor& background) { return text == QColor(0, 0, 0) ? background : text; }
+
 }  // namespace
+
+RowColours RouteCheckRowColours(const RouteCheckResults& results, int row, bool current,
+                                const RouteCheckColours& c) {
+    const bool listed = row >= 1 && row <= static_cast<int>(results.rows.size());
+    if (listed && results.IsDangerRow(row))
+        return current ? RowColours{c.selectionBackground, TextOn(c.dangerText, c.dangerBackground)}
+                       : RowColours{c.dangerBackground, c.dangerText};
+    if (!listed || results.IsPlainRow(row))
+        return current ? RowColours{c.selectionBackground, c.selectionText} : RowColours{c.plainBackground, c.plainText};
+    return current ? RowColours{c.selectionBackground, TextOn(c.cautionText, c.cautionBackground)}
+                   : RowColours{c.cautionBackground, c.cautionText};
+}
+
+// Every cell in the colours of its row as they stand at the paint, chosen or
+// not: neither the style's selection nor colours kept in the items from an
+// earlier fill show through.
+class RouteCheckWindow::RowPainter : public QStyledItemDelegate {
+public:
+    explicit RowPainter(RouteCheckWindow& window) : QStyledItemDelegate(&window), window_(window) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool current = option.state.testFlag(QStyle::State_Selected);
+        const RowColours row = RouteCheckRowColours(window_.results_, index.row() + 1, current, window_.colours_);
+        painter->fillRect(option.rect.adjusted(-1, -1, 1, 1), row.background);
+        QStyleOptionViewItem plain(option);
+        initStyleOption(&plain, index);
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+        plain.backgroundBrush = QBrush(row.background);
+        plain.palette.setColor(QPalette::Text, row.text);
+        plain.palette.setColor(QPalette::HighlightedText, row.text);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+    }
+
+private:
+    RouteCheckWindow& window_;
+};
 
 RouteCheckWindow::RouteCheckWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setWindowTitle("Antigrounding alerts");
@@ -35,6 +81,7 @@ RouteCheckWindow::RouteCheckWindow(QWidget* parent) : QWidget(parent, Qt::Tool |
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setToolTip("Left: Highlight, Right: Center chart on object");
     grid_->viewport()->installEventFilter(this);
+    grid_->setItemDelegate(new RowPainter(*this));
     layout->addWidget(grid_);
 
     panel_ = new QFrame(this);
@@ -67,25 +114,21 @@ void RouteCheckWindow::FillResults(const RouteCheckResults::FillContext& ctx, st
 }
 
 void RouteCheckWindow::FillGrid() {
+    TakeSchemeColours();
     const int n = results_.RowCount() - 1;
     grid_->setRowCount(n);
-    const RouteCheckColours colours = schemeColours ? schemeColours() : RouteCheckColours{};
-    for (int r = 1; r <= n; ++r) {
-        QColor bg = colours.cautionBackground, fg = colours.cautionText;
-        if (results_.IsDangerRow(r)) {
-            bg = colours.dangerBackground;
-            fg = colours.dangerText;
-        } else if (results_.IsPlainRow(r)) {
-            bg = palette().color(QPalette::Button);
-            fg = palette().color(QPalette::WindowText);
-        }
-        for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem(QString::fromLatin1(results_.Cell(r, c).c_str()));
-            item->setBackground(bg);
-            item->setForeground(fg);
-            grid_->setItem(r - 1, c, item);
-        }
-    }
+    for (int r = 1; r <= n; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid_->setItem(r - 1, c, new QTableWidgetItem(QString::fromLatin1(results_.Cell(r, c).c_str())));
+}
+
+void RouteCheckWindow::TakeSchemeColours() { colours_ = schemeColours ? schemeColours() : RouteCheckColours{}; }
+
+void RouteCheckWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    TakeSchemeColours();
+    grid_->viewport()->update();
 }
 
 bool RouteCheckWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -18,11 +18,23 @@ class QFrame;
 
 namespace alerts::ui {
 
-// The rows' colours: dangers in the alarm pair, the rest in the caution pair.
+// The rows' colours: dangers in the alarm pair, the rest in the caution
+// pair, the made-up rows (check failed, route clear) in the plain pair and
+// the current row on the selection background.
 struct RouteCheckColours {
     QColor dangerBackground{230, 30, 30}, dangerText{Qt::white};
     QColor cautionBackground{250, 220, 120}, cautionText{Qt::black};
+    QColor plainBackground{192, 192, 192}, plainText{Qt::black};
+    QColor selectionBackground{166, 202, 240}, selectionText{Qt::black};
 };
+
+// The background and text of grid row `row` (from 1) of the results, the
+// current row or another one, by the colour code of the window.
+struct RowColours {
+    QColor background, text;
+};
+RowColours RouteCheckRowColours(const RouteCheckResults& results, int row, bool current,
+                                const RouteCheckColours& colours);
 
 class RouteCheckWindow : public QWidget, public shell::HookOwner {
     Q_OBJECT
@@ -37,8 +49,10 @@ public:
     QTableWidget* grid() const { return grid_; }
     QFrame* routeWalkPanel() const { return panel_; }
     int clickedRow() const { return clickedRow_; }
-    // The colours of the scheme in use, asked at every fill (none: the day's).
+    // The colours of the scheme in use, asked at every fill and whenever the
+    // scheme changes while the window is there (none: the day's).
     PELVO_HOOK_SLOT(schemeColours, RouteCheckColours());
+    const RouteCheckColours& colours() const { return colours_; }
 
 signals:
     // A row was chosen; centre asks for the chart to be centred on it.
@@ -47,15 +61,20 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new scheme reaches every window as a new palette: the rows take its colours.
+    void changeEvent(QEvent* event) override;
 
 private:
+    class RowPainter;
     void FillGrid();
+    void TakeSchemeColours();
 
     RouteCheckResults results_;
     QTableWidget* grid_;
     QFrame* panel_;
     QPushButton* buttons_[5];
     int clickedRow_ = -1;
+    RouteCheckColours colours_;
 };
 
 }  // namespace alerts::ui

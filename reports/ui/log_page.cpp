@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace reports::ui {
 
@@ -21,7 +23,24 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
 
 LogPage::LogPage(QWidget* parent) : QGroupBox(" Log ", parent) {
     setObjectName("TabLog");
-    auto* grid = new QGridLayout(this);
+    // The page's controls scroll within it: where the side panel has little
+    // room (a monitored route's panel below) the page yields its height but
+    // every button stays within reach.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(2, 2, 2, 2);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("LogPageScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    frame->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    content->setObjectName("LogPageContent");
+    scroll->setWidget(content);
+    auto* grid = new QGridLayout(content);
+    // Narrow margins: with its scroll bar showing the page still takes the
+    // side panel's width without a sideways scroll.
+    grid->setContentsMargins(2, 2, 2, 2);
     date_ = new QDateEdit(QDate::currentDate(), this);
     date_->setObjectName("dtLogDate");
     // Month names as the log commands read them back, whatever the desktop's language.
@@ -61,6 +80,8 @@ LogPage::LogPage(QWidget* parent) : QGroupBox(" Log ", parent) {
     aisDb->setCheckable(true);
     aisDb->setToolTip("Query ais database");
     grid->addWidget(aisDb, 7, 0, 1, 3);
+    // Three to a row, the buttons give up a few pixels to the scroll bar.
+    for (QPushButton* button : content->findChildren<QPushButton*>()) button->setMinimumWidth(1);
     QObject::connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (dayChanged) dayChanged(day);
     });

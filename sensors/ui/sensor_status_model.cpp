@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "sensors/sentence_dispatch.h"
 #include "sensors/ui/sensor_status_texts.h"
 
 namespace sensors::ui {
@@ -23,9 +24,8 @@ std::string KindFromList(int kind, int first, int last, int offset) {
     return kKindTexts[kind + offset];
 }
 
-std::string StatusText(int function, const int32_t* timeouts, int slotCount) {
-    const bool data = timeouts != nullptr && function < slotCount && timeouts[function] >= 1;
-    return data ? "data" : "no data";
+bool HasData(int function, const int32_t* timeouts, int slotCount) {
+    return timeouts != nullptr && function < slotCount && timeouts[function] >= 1;
 }
 
 }  // namespace
@@ -65,6 +65,28 @@ std::string SensorSourceText(const SensorSource& source) {
     return " ---";
 }
 
+int InputSlotOf(const SensorSource& source) {
+    if (source.port >= 1 && source.port <= 18) return source.port - 1;
+    if (source.port == kNetworkPortNumber) return kNetworkSlot;
+    return -1;
+}
+
+void SensorStatusModel::SetStatus(int function, const int32_t* timeouts, int slotCount) {
+    SensorStatusRow& row = rows_[function];
+    row.statusHint.clear();
+    if (HasData(function, timeouts, slotCount)) {
+        row.status = "data";
+        return;
+    }
+    row.status = "no data";
+    // A compass's HDG on the heading's input is no true heading: say so
+    // rather than leave the mariner to think nothing arrives.
+    if ((function == kFnHeading1 || function == kFnHeading2) && MagneticHeadingArriving(slots_[function])) {
+        row.status = "HDG only";
+        row.statusHint = "A magnetic heading (HDG) arrives: the own ship takes a true heading (HDT, THS, OSD or VHW)";
+    }
+}
+
 void SensorStatusModel::Fill(const SensorSource* sources, const int32_t* timeouts, int slotCount) {
     const int depthKind = sources[kFnDepth].kind;
     for (int i = 0; i < kStatusRows; ++i) {
@@ -73,12 +95,13 @@ void SensorStatusModel::Fill(const SensorSource* sources, const int32_t* timeout
         row.source = SensorSourceText(sources[i]);
         row.id = SensorKindLabel(i, sources[i].kind, depthKind);
         row.description = FieldText(sources[i].description);
-        row.status = StatusText(i, timeouts, slotCount);
+        slots_[i] = InputSlotOf(sources[i]);
+        SetStatus(i, timeouts, slotCount);
     }
 }
 
 void SensorStatusModel::UpdateStatus(const int32_t* timeouts, int slotCount) {
-    for (int i = 0; i < kStatusRows; ++i) rows_[i].status = StatusText(i, timeouts, slotCount);
+    for (int i = 0; i < kStatusRows; ++i) SetStatus(i, timeouts, slotCount);
 }
 
 bool PrimaryPositionChoice::Enabled(const int32_t* timeouts, int slotCount) const {

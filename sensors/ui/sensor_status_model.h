@@ -21,6 +21,7 @@ struct SensorStatusRow {
     std::string id;
     std::string description;
     std::string status;
+    std::string statusHint;  // why a sensor that sends has no data, else empty
 };
 
 // Label of a sentence kind in its function's list; empty for a kind the
@@ -40,8 +41,15 @@ public:
     static const char* const kHeader[5];
 
 private:
+    void SetStatus(int function, const int32_t* timeouts, int timeoutSlots);
+
     SensorStatusRow rows_[kStatusRows];
+    // The input slot of each function's source, -1 none.
+    int slots_[kStatusRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
+
+// The input slot (0..18) a source's sentences come in on, -1 for none.
+int InputSlotOf(const SensorSource& source);
 
 // What the position choice reads and writes of the program's state.
 #define PELVO_POSITION_CHOICE_HOOKS(HOOK)                             \

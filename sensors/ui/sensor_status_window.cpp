@@ -94,13 +94,17 @@ void SensorStatusWindow::FillGrid() {
             }
             item->setText(QString::fromLatin1(cells[c]->c_str()));
         }
+        grid_->item(r, 4)->setToolTip(QString::fromLatin1(row.statusHint.c_str()));
     }
 }
 
 void SensorStatusWindow::Update() {
     model_.UpdateStatus(links_.timeouts, links_.timeoutSlots);
     for (int r = 0; r < kStatusRows; ++r) {
-        if (auto* item = grid_->item(r, 4)) item->setText(QString::fromLatin1(model_.row(r).status.c_str()));
+        if (auto* item = grid_->item(r, 4)) {
+            item->setText(QString::fromLatin1(model_.row(r).status.c_str()));
+            item->setToolTip(QString::fromLatin1(model_.row(r).statusHint.c_str()));
+        }
     }
     cbPos_->setEnabled(choice_.Enabled(links_.timeouts, links_.timeoutSlots));
 }

@@ -165,6 +165,18 @@ TEST_F(DispatchTest, UnknownSentencesAndProprietaryRules) {
     EXPECT_EQ(seen[1].code, kPANZS);
 }
 
+// A compass's HDG is no heading the own ship takes; the input keeps that it came.
+TEST_F(DispatchTest, AMagneticHeadingIsCountedOnItsInput) {
+    EXPECT_FALSE(MagneticHeadingArriving(3));
+    Feed(3, Frame("$SDHDG,231.5,,,10.9,W") + Frame("$GPXYZ,1,2"));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(SlotCounters(3).unknown, 2u);
+    EXPECT_EQ(SlotCounters(3).magneticHeadings, 1u);
+    EXPECT_TRUE(MagneticHeadingArriving(3));
+    EXPECT_FALSE(MagneticHeadingArriving(4));
+    EXPECT_FALSE(MagneticHeadingArriving(kInputSlots));
+}
+
 TEST_F(DispatchTest, ReplayIgnoresLiveInputAndBadSlotsChangeNothing) {
     inputFlags.replayMode = true;
     Feed(0, Frame("$IIMTW,5.0,C"));

@@ -101,11 +101,21 @@ std::unique_ptr<QWidget> ProgramAlertWindows::MakeAlertList() {
 std::unique_ptr<QWidget> ProgramAlertWindows::MakeRouteCheck() {
     auto results = std::make_unique<alerts::ui::RouteCheckWindow>();
     PlaceBeside(*results, mainWindow_);
-    // Dangers in the alert box's alarm pair, the rest in its caution pair, as the scheme gives them.
+    // Dangers in the alert box's alarm pair, the rest in its caution pair,
+    // the made-up rows in button face and window text and the current row on
+    // the selection colours, as the scheme in use gives them.
     results->schemeColours = [] {
         const alerts::ui::AlertColours c = ListColours(shell::colourScheme);
-        return alerts::ui::RouteCheckColours{c.alarm[0].background, c.alarm[0].text, c.warning[0].background,
-                                             c.warning[0].text};
+        const mainwindow::WindowColours w = mainwindow::MakeWindowColours(shell::colourScheme);
+        const auto sys = [&w](mainwindow::SysColour s) { return chart::view::ColorRefColour(w.Sys(s)); };
+        return alerts::ui::RouteCheckColours{c.alarm[0].background,
+                                             c.alarm[0].text,
+                                             c.warning[0].background,
+                                             c.warning[0].text,
+                                             sys(mainwindow::SysColour::BtnFace),
+                                             sys(mainwindow::SysColour::WindowText),
+                                             sys(mainwindow::SysColour::Highlight),
+                                             sys(mainwindow::SysColour::HighlightText)};
     };
     QObject::connect(results.get(), &alerts::ui::RouteCheckWindow::resultSelected,
                      [this](int row, bool centre) { OnResultSelected(row, centre); });

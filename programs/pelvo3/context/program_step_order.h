@@ -108,7 +108,7 @@ struct MainViewDrawnOrder {
 };
 
 struct MiniViewDrawnOrder {
-    enum : int { kMiniMap = 100 };
+    enum : int { kMiniMap = 100, kDisplay };
 };
 
 struct SaveOrder {

@@ -177,6 +177,7 @@ ProgramDisplay::ProgramDisplay(ProgramContext& context, ProgramViewGroups& viewG
     });
     steps_.Join(steps.second, SecondOrder::kDisplay, "display", [this] { SecondTick(); });
     steps_.Join(steps.mainViewDrawn, MainViewDrawnOrder::kDisplay, "display", [this] { OnMainViewRedrawn(); });
+    steps_.Join(steps.miniViewDrawn, MiniViewDrawnOrder::kDisplay, "display", [this] { OnMiniViewDrawn(); });
     // Before the chart manager goes.
     steps_.Join(steps.stop, StopOrder::kMiniView, "mini view", [this] { StopMiniView(); });
     steps_.Join(steps.stop, StopOrder::kDisplaySettings, "display settings", [this] { Save(); });
@@ -482,15 +483,29 @@ void ProgramDisplay::Save() {
     viewGroups_.Save();
 }
 
+namespace {
+
+// A chart's palette follows the colour scheme: a scheme set while the view
+// was not ready (at start, on a wide screen) left the chart in day.
+void KeepSchemePalette(chart::view::MapView& view, int colourScheme) {
+    const int scheme = std::clamp(colourScheme, 0, 2);
+    const int32_t palette = view.State().KernelPalette();
+    if ((scheme == 0) != (palette <= 2) || (scheme != 0 && palette != (scheme == 1 ? 3 : 4)))
+        view.SetColourScheme(scheme);
+}
+
+}  // namespace
+
+void ProgramDisplay::OnMiniViewDrawn() {
+    // The mini view is made at start, before the restored scheme reaches
+    // the views: its first pictures would stay in day until it turns.
+    if (chart::view::MapView* mini = MiniView()) KeepSchemePalette(*mini, context_.records.settings.colourScheme);
+}
+
 void ProgramDisplay::OnMainViewRedrawn() {
     chart::view::MapView* view = context_.mainView;
     if (!view || !view->IsReady()) return;
-    // The chart's palette follows the colour scheme: a scheme set while the
-    // view was not ready (at start, on a wide screen) left the chart in day.
-    const int scheme = std::clamp<int>(context_.records.settings.colourScheme, 0, 2);
-    const int32_t palette = view->State().KernelPalette();
-    if ((scheme == 0) != (palette <= 2) || (scheme != 0 && palette != (scheme == 1 ? 3 : 4)))
-        view->SetColourScheme(scheme);
+    KeepSchemePalette(*view, context_.records.settings.colourScheme);
     zoom_.TakeDrawnScale(view->Scale());
     zoom_.ZoomFramePending = false;
     std::vector<chart::view::TMapViewScaleLevel> bands;

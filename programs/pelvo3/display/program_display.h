@@ -124,6 +124,8 @@ public:
     bool StandardPaletteOn() const { return standardPaletteOn_; }
     void SecondTick();
     void OnMainViewRedrawn();
+    // The mini view finished a drawing.
+    void OnMiniViewDrawn();
     // Writes the catalogues and trees when anything changed.
     void Save();
     // The palette files of the colour folder from the calibrated tables of

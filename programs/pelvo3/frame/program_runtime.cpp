@@ -199,6 +199,7 @@ void ProgramRuntime::Tick1s() {
     targets::TargetInputSecondTick(records.settings.primaryRouteState, ReceivedRouteDefaults(records), turns,
                                    routeChanged);
     if (routeChanged) receivedRouteChanged_ = true;
+    RefreshSensorWindows(context_);
 }
 
 bool ProgramRuntime::TakeReceivedRouteChanged() {

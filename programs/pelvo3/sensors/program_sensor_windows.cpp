@@ -57,6 +57,12 @@ void RegisterSensorWindows(ProgramContext& context) {
     });
 }
 
+void RefreshSensorWindows(ProgramContext& context) {
+    if (!context.windows) return;
+    auto* status = context.windows->Find<sensors::ui::SensorStatusWindow>(mainwindow::windowname::kSensorStatus);
+    if (status && status->isVisible()) status->Update();
+}
+
 void UnregisterSensorWindows(ProgramContext& context) {
     if (!context.windows) return;
     context.windows->Unregister(mainwindow::windowname::kReplay);

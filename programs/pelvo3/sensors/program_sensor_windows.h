@@ -11,6 +11,9 @@ struct ProgramContext;
 
 // Registers both with the context's window registry.
 void RegisterSensorWindows(ProgramContext& context);
+// The one-second refresh of the sensor status window while it shows: what
+// each sensor delivers now, not what it did when the window opened.
+void RefreshSensorWindows(ProgramContext& context);
 // Closes both and takes them out of the registry.
 void UnregisterSensorWindows(ProgramContext& context);
 

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTimeEdit>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QApplication>
 #include <QKeyEvent>
@@ -1028,6 +1029,24 @@ TEST_F(ProgramWatch, ScriptedWatchRestoresTheColourSchemeAtStart) {
         EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 100);
         QDir().mkpath(PELVO3_PNG_DIR);
         EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_night_restored.png"));
+        // The mini map darkens with it, from its first pictures on, with no
+        // turn of the chart to draw it again (a low screen leaves it no room).
+        chart::view::MapView* mini = p.context.display ? p.context.display->MiniView() : nullptr;
+        auto* box = p.window.findChild<chart::view::MapViewWidget*>("MiniBox");
+        ASSERT_NE(box, nullptr);
+        if (!box->isVisible() || box->height() < 11) return;
+        ASSERT_NE(mini, nullptr);
+        double grey = -1;
+        EXPECT_TRUE(Until([&] {
+            const QImage picture = box->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+            double sum = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) sum += picture.constScanLine(y)[x];
+            grey = picture.isNull() ? -1 : sum / (static_cast<double>(picture.width()) * picture.height());
+            return mini->State().KernelPalette() > 2 && grey >= 0 && grey < 80;
+        }, 10)) << "the mini map is drawn in the day palette (palette " << mini->State().KernelPalette()
+                << ", mean grey " << grey << ")";
+        EXPECT_TRUE(box->grab().save(PELVO3_PNG_DIR "/watch_mini_map_night_restored.png"));
     });
 }
 
@@ -1304,6 +1323,100 @@ TEST_F(ProgramWatch, ScriptedWatchTheRoutePanelNeedsNoScrolling) {
                               Qt::NoModifier);
             QApplication::sendEvent(title, &press);
         }
+    });
+}
+
+// While the demo voyage's route is monitored the Log page's buttons stay
+// within reach beside the route panel: each one whole on the screen, not
+// under the panel, and a click on Route report opens the report.
+TEST_F(ProgramWatch, ScriptedWatchTheLogButtonsStayReachableWhileARouteIsMonitored) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        routemonitor::ui::MonitorPanelWindow* panel = nullptr;
+        ASSERT_TRUE(Until([&] {
+            panel = p.window.findChild<routemonitor::ui::MonitorPanelWindow*>(ProgramMonitorWindow::kPanelName);
+            return panel && panel->isVisible() && panel->shown().monitoring && !panel->shown().noPosition &&
+                   !panel->shown().rows.empty();
+        }, 90)) << p.window.statusBar()->currentMessage().toStdString();
+        Wait(1500);
+        const QRect monitor(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_log_buttons_while_monitored.png"));
+        for (const char* name : {"btnPrintRt", "btnEncUpdateStatus", "btnReplay", "btnScreenshots", "btnAisDb"}) {
+            SCOPED_TRACE(name);
+            auto* button = p.window.findChild<QAbstractButton*>(name);
+            ASSERT_NE(button, nullptr);
+            // Scrolled to, as the mariner scrolls where the room is short:
+            // the page within itself, then the side panel; a scroll bar
+            // shows wherever something is out of sight.
+            std::vector<QScrollArea*> scrolls;
+            for (QWidget* w = button->parentWidget(); w; w = w->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(w)) scrolls.push_back(area);
+            ASSERT_FALSE(scrolls.empty());
+            for (QScrollArea* area : scrolls) {
+                area->ensureWidgetVisible(button, 0, 0);
+                runningprogram::Settle();
+            }
+            const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_GE(button->height(), button->minimumSizeHint().height()) << "squeezed to " << button->height();
+            for (QScrollArea* area : scrolls) {
+                const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+                EXPECT_TRUE(viewport.contains(shown))
+                    << "at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " of "
+                    << area->objectName().toStdString() << " showing " << viewport.x() << "," << viewport.y() << " "
+                    << viewport.width() << "x" << viewport.height();
+                if (area->widget() && area->widget()->height() > area->viewport()->height()) {
+                    EXPECT_TRUE(area->verticalScrollBar()->isVisible())
+                        << area->objectName().toStdString() << " hides a part with no scroll bar";
+                }
+            }
+            EXPECT_FALSE(shown.intersects(monitor)) << "under the route panel at " << monitor.y();
+            // Nothing else of the side panel stands over it.
+            const QWidget* top = QApplication::widgetAt(shown.center());
+            EXPECT_TRUE(top == button || button->isAncestorOf(top))
+                << "covered by " << (top ? top->objectName().toStdString() : std::string("nothing"));
+        }
+    });
+}
+
+// A heading sensor that sends a compass's magnetic heading (HDG, with its
+// variation) gives the ship no heading: the Sensors window opened from the
+// tool bar says why its heading row has no data, and HDG keeps "---".
+TEST_F(ProgramWatch, ScriptedWatchAMagneticHeadingIsToldInTheSensorsWindow) {
+    LoopbackSensor gps;
+    ASSERT_GT(gps.port(), 0);
+    // Position, course and speed and heading 1 (taken as HDT) on TCP input 1.
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR,
+                                 {{"NmeaPort", "sensor_port_1=13\nsensor_id_1=1\nsensor_port_3=13\nsensor_id_3=10\n"
+                                               "sensor_port_5=13\nsensor_id_5=20\ntcp_adr_1=127.0.0.1\ntcp_port_1=" +
+                                                   std::to_string(gps.port()) + "\n"}}));
+    Run(false, [&gps](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] { return gps.TryAccept(0); }, 30)) << "the input never connected";
+        const GeoPoint here{deg2nrm(-76.40), deg2nrm(38.90)};
+        const std::string fixes = GpsFix(here, 228, 5.5) + Sentence("$SDHDG,231.5,,,10.9,W");
+        ClickButton(p, "btnSensorStatus");
+        auto* window = p.window.Windows().Find(mainwindow::windowname::kSensorStatus);
+        ASSERT_TRUE(window && window->isVisible());
+        auto* grid = window->findChild<QTableWidget*>();
+        ASSERT_NE(grid, nullptr);
+        constexpr int kHeading1 = 4;
+        const auto status = [grid] {
+            const QTableWidgetItem* item = grid->item(kHeading1, 4);
+            return item ? item->text().toStdString() : std::string();
+        };
+        EXPECT_TRUE(Until([&] {
+            gps.Send(fixes);
+            Wait(300);
+            return status() == "HDG only";
+        }, 20)) << "heading 1: " << status();
+        EXPECT_NE(grid->item(kHeading1, 4)->toolTip().indexOf("magnetic"), -1);
+        EXPECT_TRUE(p.context.records.ownShip.ownPositionValid);
+        EXPECT_EQ(p.window.WindowControls().Text("txHDT").find_first_of("0123456789"), std::string::npos)
+            << p.window.WindowControls().Text("txHDT");
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(window->grab().save(PELVO3_PNG_DIR "/watch_sensors_magnetic_heading.png"));
     });
 }
 

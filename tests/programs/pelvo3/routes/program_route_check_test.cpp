@@ -9,7 +9,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QStatusBar>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +28,7 @@
 #include "alerts/route_check_results.h"
 #include "alerts/ui/route_check_window.h"
 #include "chart/dangers/danger_highlight.h"
+#include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
 #include "chart/view/map_view_danger_checks.h"
 #include "chart/view/widget/map_view_widget.h"
@@ -32,6 +37,7 @@
 #include "display/ui/danger_highlight_dlg.h"
 #include "platform/geodesy/geodesy.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
@@ -274,6 +280,92 @@ TEST_F(ProgramRouteCheckRun, TheChartShowsTheActiveRoutesDangersAndASwapMovesThe
         EXPECT_EQ(check.ActiveDangerSet(), 1);
         EXPECT_TRUE(check.CopyDangerSet(1).empty()) << "the empty route 1 shows the swapped route's dangers";
         EXPECT_FALSE(check.CopyDangerSet(2).empty()) << "the dangers did not go with their route";
+    });
+}
+
+// The rows of an open results window follow a scheme chosen while it shows,
+// the chosen row with them: dangers in the scheme's alarm pair, the other
+// objects in its caution pair, the chosen row on its selection colour, and
+// by night and dusk no row keeps a day colour.
+TEST_F(ProgramRouteCheckRun, TheResultRowsFollowASchemeChosenWhileTheyShow) {
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        DrawAcrossTheIsland(p);
+        alerts::ui::RouteCheckWindow* results = Results(p, 120);
+        ASSERT_NE(results, nullptr) << p.window.statusBar()->currentMessage().toStdString();
+        QTableWidget* grid = results->grid();
+        // The second row chosen by a click, as the mariner highlights it.
+        ASSERT_GE(grid->rowCount(), 3);
+        {
+            QWidget* rows = grid->viewport();
+            const QPointF at(grid->columnWidth(0) / 2.0, grid->rowViewportPosition(1) + grid->rowHeight(1) / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, rows->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(rows, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, rows->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(rows, &release);
+            Settle();
+        }
+        ASSERT_EQ(grid->currentRow(), 1);
+        auto* daylight = p.window.findChild<QComboBox*>("Daylight");
+        ASSERT_NE(daylight, nullptr);
+        QDir().mkpath(PELVO3_PNG_DIR);
+        const struct {
+            int scheme;
+            const char* name;
+        } schemes[] = {{2, "night"}, {1, "dusk"}, {0, "day"}};
+        for (const auto& s : schemes) {
+            SCOPED_TRACE(s.name);
+            daylight->setCurrentIndex(s.scheme);
+            emit daylight->activated(s.scheme);
+            ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == s.scheme; }, 10));
+            Settle();
+            // The colour code, from the scheme's own window colours.
+            const mainwindow::WindowColours w = mainwindow::MakeWindowColours(s.scheme);
+            const auto colour = [](uint32_t ref) { return chart::view::ColorRefColour(ref); };
+            alerts::ui::RouteCheckColours code;
+            code.dangerBackground = colour(w.alarmA.background);
+            code.dangerText = colour(w.alarmA.text);
+            code.cautionBackground = colour(w.ui[0].background);
+            code.cautionText = colour(w.ui[0].text);
+            code.plainBackground = colour(w.Sys(mainwindow::SysColour::BtnFace));
+            code.plainText = colour(w.Sys(mainwindow::SysColour::WindowText));
+            code.selectionBackground = colour(w.Sys(mainwindow::SysColour::Highlight));
+            code.selectionText = colour(w.Sys(mainwindow::SysColour::HighlightText));
+            // The rows at the top (the chosen one among them) and the first
+            // row that is no danger, scrolled to where the dangers fill the top.
+            std::vector<int> sampled;
+            for (int r = 0; r < std::min(grid->rowCount(), 4); ++r) sampled.push_back(r);
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (!results->results().IsDangerRow(r + 1)) {
+                    if (r >= 4) {
+                        grid->scrollToItem(grid->item(r, 0), QAbstractItemView::PositionAtBottom);
+                        sampled.push_back(r);
+                    }
+                    break;
+                }
+            Settle();
+            const QImage shown = grid->viewport()->grab().toImage();
+            bool danger = false;
+            for (const int r : sampled) {
+                // Beside the text, at the right end of the first column.
+                const QPoint at(grid->columnViewportPosition(0) + grid->columnWidth(0) - 4,
+                                grid->rowViewportPosition(r) + grid->rowHeight(r) / 2);
+                const QColor painted = shown.pixelColor(at);
+                const alerts::ui::RowColours want =
+                    alerts::ui::RouteCheckRowColours(results->results(), r + 1, r == 1, code);
+                EXPECT_EQ(painted.rgb(), want.background.rgb())
+                    << "row " << r + 1 << ": " << painted.name().toStdString() << " instead of "
+                    << want.background.name().toStdString();
+                if (s.scheme != 0) EXPECT_LT(painted.lightness(), 120) << "row " << r + 1 << " stays bright";
+                danger = danger || results->results().IsDangerRow(r + 1);
+            }
+            EXPECT_TRUE(danger) << "the island's check shows no danger row";
+            grid->scrollToTop();
+            Settle();
+            EXPECT_TRUE(results->grab().save(QString(PELVO3_PNG_DIR "/route_check_rows_") + s.name + ".png"));
+        }
     });
 }
 
