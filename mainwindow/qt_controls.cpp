@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "mainwindow/language/qt_code_page.h"
+#include "mainwindow/missed_lookups.h"
 
 namespace mainwindow {
 
@@ -54,24 +55,30 @@ QWidget* QtControls::Find(std::string_view name) const {
 
 bool QtControls::Has(std::string_view name) const { return Find(name) != nullptr; }
 
+QWidget* QtControls::Found(std::string_view name) const {
+    QWidget* w = Find(name);
+    if (!w) NoteMissedLookup(LookupKind::Control, name);
+    return w;
+}
+
 bool QtControls::IsChecked(std::string_view name) const {
-    const auto* button = qobject_cast<QAbstractButton*>(Find(name));
+    const auto* button = qobject_cast<QAbstractButton*>(Found(name));
     return button && button->isChecked();
 }
 
 void QtControls::SetChecked(std::string_view name, bool checked) {
-    if (auto* button = qobject_cast<QAbstractButton*>(Find(name))) button->setChecked(checked);
+    if (auto* button = qobject_cast<QAbstractButton*>(Found(name))) button->setChecked(checked);
 }
 
 bool QtControls::IsVisible(std::string_view name) const {
-    const QWidget* w = Find(name);
+    const QWidget* w = Found(name);
     if (!w) return false;
     if (const QAction* action = ToolBarAction(w)) return action->isVisible();
     return !w->isHidden();
 }
 
 void QtControls::SetVisible(std::string_view name, bool visible) {
-    QWidget* w = Find(name);
+    QWidget* w = Found(name);
     if (!w) return;
     if (QAction* action = ToolBarAction(w))
         action->setVisible(visible);
@@ -80,16 +87,16 @@ void QtControls::SetVisible(std::string_view name, bool visible) {
 }
 
 bool QtControls::IsEnabled(std::string_view name) const {
-    const QWidget* w = Find(name);
+    const QWidget* w = Found(name);
     return w && w->isEnabled();
 }
 
 void QtControls::SetEnabled(std::string_view name, bool enabled) {
-    if (QWidget* w = Find(name)) w->setEnabled(enabled);
+    if (QWidget* w = Found(name)) w->setEnabled(enabled);
 }
 
 std::string QtControls::Text(std::string_view name) const {
-    QWidget* w = Find(name);
+    QWidget* w = Found(name);
     if (const auto* button = qobject_cast<QAbstractButton*>(w)) return ToCodePage(button->text());
     if (const auto* edit = qobject_cast<QLineEdit*>(w)) return ToCodePage(edit->text());
     if (const auto* label = qobject_cast<QLabel*>(w)) return ToCodePage(label->text());
@@ -99,7 +106,7 @@ std::string QtControls::Text(std::string_view name) const {
 }
 
 void QtControls::SetText(std::string_view name, std::string_view text) {
-    QWidget* w = Find(name);
+    QWidget* w = Found(name);
     const QString value = FromCodePage(text);
     if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(value);
@@ -112,7 +119,7 @@ void QtControls::SetText(std::string_view name, std::string_view text) {
 }
 
 int QtControls::Value(std::string_view name) const {
-    QWidget* w = Find(name);
+    QWidget* w = Found(name);
     if (const auto* spin = qobject_cast<QSpinBox*>(w)) return spin->value();
     if (const auto* slider = qobject_cast<QAbstractSlider*>(w)) return slider->value();
     if (const auto* list = qobject_cast<QComboBox*>(w)) return list->currentIndex();
@@ -120,7 +127,7 @@ int QtControls::Value(std::string_view name) const {
 }
 
 void QtControls::SetValue(std::string_view name, int value) {
-    QWidget* w = Find(name);
+    QWidget* w = Found(name);
     if (auto* spin = qobject_cast<QSpinBox*>(w))
         spin->setValue(value);
     else if (auto* slider = qobject_cast<QAbstractSlider*>(w))

@@ -5,7 +5,9 @@
 // edits and labels their text, spin boxes and sliders their value, lists
 // their index and current text. A widget found once is kept (the cycles
 // ask for the same few names many times a second) while it lives, keeps
-// its name and stays below the root.
+// its name and stays below the root. Only Has may ask for a name that is
+// not there: any other use of a missing name is logged and counted
+// (missed_lookups.h).
 
 #include <QPointer>
 #include <QWidget>
@@ -36,6 +38,8 @@ public:
 
 private:
     QWidget* Find(std::string_view name) const;
+    // Find for a use: a name that is not there is a missed look-up.
+    QWidget* Found(std::string_view name) const;
 
     QWidget& root_;
     struct NameHash {

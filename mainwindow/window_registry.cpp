@@ -1,5 +1,7 @@
 #include "mainwindow/window_registry.h"
 
+#include "mainwindow/missed_lookups.h"
+
 #include <algorithm>
 
 #include "mainwindow/window_keeper.h"
@@ -39,6 +41,7 @@ QWidget* WindowRegistry::Get(std::string_view name) {
     const auto it = entries_.find(name);
     if (it == entries_.end()) {
         askedUnknown_.emplace(name);
+        NoteMissedLookup(LookupKind::Window, name);
         return nullptr;
     }
     Entry& entry = it->second;

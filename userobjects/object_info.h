@@ -55,6 +55,8 @@ public:
     std::function<void()> reloadRoute;
 
     TDbObj& store() { return store_; }
+    // The route the item shown belongs to; null for no route.
+    shell::R_typ* Route() const { return route_; }
 
 private:
     void SummaryOfRoute(const shell::R_typ& route);

@@ -25,6 +25,7 @@
 #include "sensors/sensor_sources.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/globals.h"
+#include "platform/panels/panel_libraries.h"
 #include "shell/settings_block.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
@@ -190,6 +191,7 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     bridge::WriteDefaultSkinFiles(folder);
     bridge::FrameLook::Enabled() = shell::frameLookSwitch;  // [Options] win95_look_enabled, for the whole run
     drLog_ = std::make_unique<bridge::DrLog>(folder / "Log");
+    drLog_->putMessage = [this](const std::string& text) { context_.sensors.panels.PutLogMessage(text); };
     bridge::DrHooks hooks;
     // Dead reckoning from a chosen point: the origin, then the start.
     hooks.setDrOrigin = [this](const GeoPoint& at) { drOrigin_ = at; };

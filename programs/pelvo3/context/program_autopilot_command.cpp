@@ -21,6 +21,10 @@ void SendProgramAutopilotCommand(ProgramContext& context, sensors::output::ComPo
     context.outputStore->Read(state);
     sensors::output::AutopilotLinks links;
     links.ports = &ports;
+    // An autopilot that cannot be commanded: the mariner is told which of its buttons to press.
+    links.showPrompt = [&context](const char* text, const char* caption) {
+        if (PostedMessages* messages = context.services.messages) messages->PostText(caption, text, 0);
+    };
     const MonitoredRoute* monitor = context.services.routeMonitoring;
     const int target = monitor ? monitor->state().fromWaypoint : 0;
     sensors::output::SendAutopilotCommand(kind, letter, value, state.settings, state.route, target, links);

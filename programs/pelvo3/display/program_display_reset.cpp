@@ -131,7 +131,8 @@ void ReleaseButtons(ProgramContext& context, mainwindow::Controls& controls) {
         if (controls.IsChecked(button.name)) targetCommands.emplace_back(button.command);
     for (const char* button : kReleasedButtons) {
         controls.SetChecked(button, false);
-        controls.SetChecked(std::string(button) + "2", false);
+        // A tool-bar button's twin on the side bar; the curved-EBL switch has none.
+        if (const std::string twin = std::string(button) + "2"; controls.Has(twin)) controls.SetChecked(twin, false);
     }
     for (const std::string& command : targetCommands) TargetButtonCommand(context, controls, command);
 }

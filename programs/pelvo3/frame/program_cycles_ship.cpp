@@ -221,9 +221,8 @@ void ProgramCycles::ApplyDraughtAndSafety() {
         cycles::StartDraughtAndSafety(b.draught, b.draughtMin, b.draughtMax, b.safety, b.safeDepth);
     b.draught = d.draught;
     b.safety = d.safety;
-    mainwindow::Controls& c = window_.WindowControls();
-    c.SetValue("udDraught", d.draught);
-    c.SetValue("udSafetyContour", d.safety);
+    // The setup page and the safety settings page show the block's values
+    // each time they are shown: the main window has neither control.
 }
 
 // The own-ship block's positions and current: the reference position

@@ -260,13 +260,13 @@ void ProgramFrame::ApplyAtStart() {
     // Which tool bar the screen's shape asks for ([ShipData] menu_toolbar).
     const QRect screen = window_.screen() ? window_.screen()->geometry() : QRect(0, 0, 1280, 1024);
     shell::toolbarSwitch = startup::VerticalToolBar(context_.records.settings.menuToolbar, screen.width(), screen.height());
-    if (shell::toolbarSwitch) {
-        auto* top = window_.findChild<QToolBar*>("ToolBar1");
-        auto* side = window_.findChild<QToolBar*>("ToolBar2");
-        // The command groups have added their buttons by now; the fit
-        // shares the bar among all of them.
-        if (top && side) mainwindow::MirrorToolBarButtons(*top, *side);
-    }
+    // The command groups have added their buttons by now: the side bar
+    // gets the twins of every one, shown or not, so that a command that
+    // sets a button and its twin finds both; the fit shares the bar among
+    // all of them.
+    auto* top = window_.findChild<QToolBar*>("ToolBar1");
+    auto* side = window_.findChild<QToolBar*>("ToolBar2");
+    if (top && side) mainwindow::MirrorToolBarButtons(*top, *side);
     FitToolbarsToScreen();
     mainwindow::Controls& controls = window_.WindowControls();
     if (shell::toolbarSwitch) {
@@ -309,7 +309,8 @@ mainwindow::toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
     if (fit.hideWorldPreset) controls.SetVisible("Abtn", false);
     for (std::string_view name : mainwindow::toolbarfit::kOptionalButtons) {
         if (fit.hideOptional) controls.SetVisible(name, false);
-        if (fit.hideOptionalTwins) controls.SetVisible(std::string(name) + "2", false);
+        if (const std::string twin = std::string(name) + "2"; fit.hideOptionalTwins && controls.Has(twin))
+            controls.SetVisible(twin, false);
     }
     if (fit.forceHide) {
         controls.SetChecked("ckHide", true);

@@ -1,4 +1,5 @@
 #include "programs/pelvo3/network/program_network.h"
+#include "programs/pelvo3/context/program_mariner_objects.h"
 
 #include <QBoxLayout>
 #include <QBuffer>
@@ -351,6 +352,8 @@ void ProgramNetwork::OnUploadStored(const net::StoredUpload& upload) {
     const userobjects::CopyResult result = userobjects::CopyUserObjects(*store, options, copy);
     if (UserObjectStore* objects = context_.services.userObjectStore) objects->QueueImportMessage(result.pendingError);
     ++counters_.imported;
+    // The chart shows what came in at once.
+    if (MarinerObjects* objects = context_.userObjects) objects->RequestRedraw(0);
     if (onImported) onImported();
 }
 

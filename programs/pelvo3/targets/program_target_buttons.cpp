@@ -171,7 +171,8 @@ void RestoreObjectButtons(mainwindow::Controls& controls, const shell::SettingsR
     for (const auto& [name, down] : wanted) {
         if (!controls.Has(name)) continue;
         controls.SetChecked(name, down);
-        controls.SetChecked(std::string(name) + "2", down);
+        // The side bar's twin once the frame made it; it follows the button from then on.
+        if (const std::string twin = std::string(name) + "2"; controls.Has(twin)) controls.SetChecked(twin, down);
     }
 }
 
@@ -184,7 +185,7 @@ void RestoreTargetButtons(mainwindow::MainWindow& window, const shell::SettingsR
         if (!controls.Has(button.name)) continue;
         const bool changed = controls.IsChecked(button.name) != down;
         controls.SetChecked(button.name, down);
-        controls.SetChecked(std::string(button.name) + "2", down);
+        if (const std::string twin = std::string(button.name) + "2"; controls.Has(twin)) controls.SetChecked(twin, down);
         if (changed) window.RunCommand(button.command);
     }
     ShowActiveRadar(window, shell::radar1Selected);

@@ -12,6 +12,9 @@
 #include <syslog.h>
 
 #include "chart/view/map_view.h"
+#include "interaction/route_loading.h"
+#include "mainwindow/controls.h"
+#include "mainwindow/eta_check_panel.h"
 #include "mainwindow/main_window.h"
 #include "programs/pelvo3/context/program_notice.h"
 #include "mainwindow/route_activation_request.h"
@@ -256,6 +259,19 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     painter_->env.active = &context_.records.primaryRoute;
     painter_->env.primary = &context_.records.primaryRoute;
     painter_->routeLoaded = [this](shell::R_typ& route) { OfferLoadedRoute(route); };
+    // The primary route loaded is the one the next start selects again, in its direction.
+    painter_->loader.rememberPrimary = [this](int32_t id, bool forward) {
+        auto& info = context_.records.settingsFile.mainWindow;
+        info.last_sel_r1_route = id;
+        info.last_sel_r1_wptour = !forward;
+    };
+    // The ETA check's speeds start at the route's default speed.
+    painter_->loader.defaultSpeedLoaded = [this](int16_t speed) {
+        if (!context_.mainWindow) return;
+        mainwindow::Controls& controls = context_.mainWindow->WindowControls();
+        controls.SetValue(mainwindow::etapanel::kSpeed, speed);
+        controls.SetValue(mainwindow::etapanel::kStg, speed);
+    };
     // A stored line or route whose points make no line stays stored; the
     // log names it once, so the mariner's support can find it.
     painter_->reportUnusable = [this](const uo::ObjectRecord& object, const char* why) {
@@ -266,6 +282,17 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     exporter_ = std::make_unique<uo::RouteExporter>(*store_);
     context_.routeExporter = exporter_.get();
     infoModel_ = std::make_unique<uo::ObjectInfoModel>(*store_);
+    // A critical point added or taken off in the information window: the
+    // route shown is read again from the store, in the direction it has.
+    infoModel_->reloadRoute = [this] {
+        shell::R_typ* route = infoModel_->Route();
+        if (!route || route->routeId == 0 || !store_) return;
+        const int mode = route->mode;
+        const bool forward = route->count == 0 || route->wp[0].forward != 0;
+        interaction::LoadStoredRoute(*store_, *route, route->routeId, forward, context_.mainView);
+        route->mode = mode;
+        if (requestRedraw) requestRedraw(1);
+    };
     receiver_ = std::make_unique<uo::SerialObjectReceiver>(*store_);
     windowHost_ = std::make_unique<uo::ui::WindowHost>();
     windowHost_->programFolder = QString::fromStdString(programFolder.string());

@@ -250,6 +250,7 @@ void ProgramWeatherRouting::UpdateRoutingButton() {
     const SWRouting::RoutingButtonState state = SWRouting::RoutingButtonFor(in);
     mainwindow::Controls& controls = mainWindow_->WindowControls();
     for (const char* name : {"btnSWRouting", "btnSWRouting2"}) {
+        if (!controls.Has(name)) continue;  // the side bar's twin comes once the frame made it
         controls.SetVisible(name, state.visible);
         controls.SetEnabled(name, state.enabled);
     }

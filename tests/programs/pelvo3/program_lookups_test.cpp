@@ -1,0 +1,144 @@
+// Every control and window the running program asks for by name is there:
+// with every window open, every command the keys, the function keyboard and
+// the buttons ask for run, and the one-, five- and ten-second cycles gone
+// round, no look-up by name missed.
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "interaction/function_keys.h"
+#include "interaction/key_handler.h"
+#include "mainwindow/command_registry.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/missed_lookups.h"
+#include "mainwindow/qt_controls.h"
+#include "mainwindow/window_registry.h"
+#include "programs/pelvo3/running_program.h"
+#include "shell/globals.h"
+
+using namespace pelvo3;
+using runningprogram::RunningProgramTest;
+using runningprogram::Settle;
+using runningprogram::Wait;
+
+namespace {
+
+// Misses a change beside this one mends: the wheel-over controls that the
+// track-mode step disables live in the settings pages, not in the main
+// window. Each must still be missed here; take it off once it is not.
+const std::set<std::string> kMendedApart = {"control udWheelover", "control edWheelover"};
+
+// The names first missed between two looks, each with the phase it was missed in.
+std::string MissedIn(const char* phase, const mainwindow::MissedLookups& before, const mainwindow::MissedLookups& after,
+                     std::set<std::string>& awaited) {
+    std::string text;
+    for (std::size_t i = before.names.size(); i < after.names.size(); ++i) {
+        if (awaited.erase(after.names[i])) continue;
+        text += "  " + after.names[i] + " (" + phase + ")\n";
+    }
+    return text;
+}
+
+// A box a command opens modally is answered "no" as it opens.
+class ModalCloser {
+public:
+    ModalCloser() {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        timer_.start(50);
+    }
+
+private:
+    QTimer timer_;
+};
+
+class ProgramLookups : public RunningProgramTest {};
+
+TEST_F(ProgramLookups, EveryCommandWindowAndCycleFindsTheControlsItAsksFor) {
+    mainwindow::MissedLookups afterStart, afterWindows, afterCommands, afterCycles;
+    std::string ran;
+    Run([&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(runningprogram::Until([] { return shell::initialsLoaded; }));
+        Wait(1500);  // the start-up's last steps
+        afterStart = mainwindow::MissedLookupsSoFar();
+
+        ModalCloser closer;
+        mainwindow::WindowRegistry& windows = p.window.Windows();
+        for (const std::string& name : windows.Names()) windows.Show(name);
+        Settle();
+        afterWindows = mainwindow::MissedLookupsSoFar();
+
+        std::set<std::string> commands;
+        for (const auto names : {interaction::KeyCommandNames(), interaction::FunctionKeyCommandNames()})
+            for (const std::string_view name : names) commands.emplace(name);
+        for (const std::string& name : p.window.ClickCommands()) commands.insert(name);
+        for (const std::string& name : p.window.Commands().Names()) commands.insert(name);
+        for (const std::string& name : commands) {
+            if (name.find("Exit") != std::string::npos) continue;  // ends the run
+            if (!p.window.Commands().Run(name, p.context, p.window.WindowControls())) continue;
+            ran += name + " ";
+            Settle();
+        }
+        // Each command again, from the state the first round left.
+        for (const std::string& name : commands) {
+            if (name.find("Exit") != std::string::npos) continue;
+            p.window.Commands().Run(name, p.context, p.window.WindowControls());
+            Settle();
+        }
+        afterCommands = mainwindow::MissedLookupsSoFar();
+
+        for (const std::string& name : windows.Names()) windows.Show(name);
+        Wait(11000);  // the one-, five- and ten-second cycles, with every window open
+        afterCycles = mainwindow::MissedLookupsSoFar();
+        windows.HideAll();
+        Settle();
+    });
+    EXPECT_FALSE(ran.empty()) << "no command ran";
+    std::set<std::string> awaited = kMendedApart;
+    const std::string missed = MissedIn("start", {}, afterStart, awaited) +
+                               MissedIn("every window open", afterStart, afterWindows, awaited) +
+                               MissedIn("the commands", afterWindows, afterCommands, awaited) +
+                               MissedIn("the cycles", afterCommands, afterCycles, awaited);
+    EXPECT_EQ(missed, "") << "controls or windows asked for by a name that is not there:\n" << missed;
+    std::string found;
+    for (const std::string& name : awaited) found += "  " + name + "\n";
+    EXPECT_EQ(found, "") << "found now, take them off kMendedApart:\n" << found;
+}
+
+// A name that is not there is counted at each use and logged once; asking
+// whether it is there is no use.
+TEST(MissedLookups, AMissingControlOrWindowIsCountedAtEachUseAndListedOnce) {
+    mainwindow::ResetMissedLookups();
+    QWidget root;
+    QWidget* child = new QWidget(&root);
+    child->setObjectName("there");
+    mainwindow::QtControls controls(root);
+    EXPECT_FALSE(controls.Has("absent"));
+    controls.SetEnabled("there", false);
+    EXPECT_EQ(mainwindow::MissedLookupsSoFar().count, 0u);
+
+    controls.SetChecked("absent", true);
+    EXPECT_EQ(controls.Text("absent"), "");
+    mainwindow::WindowRegistry windows;
+    EXPECT_EQ(windows.Get("no such window"), nullptr);
+    EXPECT_EQ(windows.Find("not made"), nullptr);  // only looks
+
+    const mainwindow::MissedLookups missed = mainwindow::MissedLookupsSoFar();
+    EXPECT_EQ(missed.count, 3u);
+    EXPECT_EQ(missed.names, (std::vector<std::string>{"control absent", "window no such window"}));
+    mainwindow::ResetMissedLookups();
+}
+
+}  // namespace
