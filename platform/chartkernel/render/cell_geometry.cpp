@@ -20,6 +20,7 @@
 
 #include <QThread>
 
+#include "platform/chartkernel/danger_surroundings.h"
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/mercator.h"
@@ -200,6 +201,8 @@ bool PreparedCell::DepthAround(uint32_t feature, double* depth) const {
     const auto it = std::lower_bound(dangers_.begin(), dangers_.end(), feature);
     if (it == dangers_.end() || *it != feature) return false;
     const std::optional<double> around = dangerDepths_.Get(static_cast<size_t>(it - dangers_.begin()), [&] {
+        // A small form's danger carries what its whole cell's areas say.
+        if (const auto carried = CarriedDepthAround(cell_->features[feature])) return *carried;
         double found = 0;
         return ShallowestDepthAt(Anchor(feature), &found) ? std::optional<double>(found) : std::nullopt;
     });
