@@ -624,6 +624,7 @@ HRESULT DecodePayload(const uint8_t* payload, uint64_t payloadSize, uint32_t ver
         *error = "stored cell has trailing bytes";
         return KERNEL_E_CORRUPT;
     }
+    if (sieve) sieve->Finish(cell);
     return S_OK;
 }
 

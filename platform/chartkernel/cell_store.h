@@ -42,6 +42,9 @@ public:
     // `attributes`: the decoding's scratch, left to the sieve to take from):
     // `f` has the rest, its part sizes changing with the points.
     virtual void Shape(Feature& f, std::vector<GeoPoint>& points, std::vector<FeatureAttribute>& attributes) const = 0;
+    // After every object is read and the cell found sound: what the kept
+    // objects make together (those the sieve left unshaped take their shape).
+    virtual void Finish(CellData& cell) const { (void)cell; }
 };
 
 // S_OK; KERNEL_E_CORRUPT with the reason in error for a bad block.

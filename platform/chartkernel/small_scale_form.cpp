@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/chartkernel/danger_surroundings.h"
+
 namespace chartkernel {
 namespace {
 
@@ -134,6 +136,22 @@ void ShapeForForm(Feature& f, uint32_t formScale, const std::vector<GeoPoint>& i
     if (points.capacity() > (size_t{1} << 18)) std::vector<GeoPoint>().swap(points);
 }
 
+// The depth areas and the dangers, which keep their exact shape until the
+// water around each danger is found on the cell's own areas (FinishForm).
+bool ShapedLast(const Feature& f) {
+    if (f.kind != GeometryKind::Line && f.kind != GeometryKind::Area) return false;
+    return f.classCode == objclass::DEPARE || f.classCode == objclass::DRGARE || MarkFollowsWaterAround(f.classCode);
+}
+
+// What the form's features make together: each danger carries the depth
+// around it as the whole cell finds it, whatever the snapping does to the
+// areas; then those shaped last take their shape.
+void FinishForm(CellData& form, uint32_t formScale) {
+    NoteDepthsAroundDangers(form);
+    for (Feature& f : form.features)
+        if (ShapedLast(f)) ShapeForForm(f, formScale, f.points);
+}
+
 // The form's features from the cell's, copied or moved; counted first, so
 // that each goes over once, not again as the list grows.
 template <typename Cell>
@@ -157,8 +175,9 @@ CellDataPtr FormOf(Cell& cell, uint32_t formScale, bool everyFeature, uint32_t* 
             form->features.push_back(std::move(f));
             Feature& kept = form->features.back();
             TakeDrawnAttributes(kept, kept.attributes);
-            ShapeForForm(kept, formScale, kept.points);
+            if (!ShapedLast(kept)) ShapeForForm(kept, formScale, kept.points);
         }
+    FinishForm(*form, formScale);
     return form;
 }
 
@@ -189,8 +208,13 @@ bool SmallFormSieve::Keeps(uint16_t classCode, int32_t scamin) const {
 void SmallFormSieve::Shape(Feature& f, std::vector<GeoPoint>& points,
                            std::vector<FeatureAttribute>& attributes) const {
     TakeDrawnAttributes(f, attributes);
-    ShapeForForm(f, formScale_, points);
+    if (ShapedLast(f))
+        f.points.assign(points.begin(), points.end());
+    else
+        ShapeForForm(f, formScale_, points);
 }
+
+void SmallFormSieve::Finish(CellData& cell) const { FinishForm(cell, formScale_); }
 
 bool SmallFormServes(uint32_t formScale, uint32_t leftOut, uint32_t displayScale) {
     if (displayScale >= formScale) return true;

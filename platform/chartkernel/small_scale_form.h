@@ -34,7 +34,9 @@ uint32_t SmallFormScale(uint32_t compilationScale, uint32_t displayScale);
 // keep their order, identifiers and the attributes drawing reads (not those
 // that tell where the data came from, SORDAT, SORIND, RECDAT and RECIND, nor
 // SCAMIN, which each feature carries as a number: a third of a harbour
-// cell's form); the cell's updates are not carried. `everyFeature`: for a
+// cell's form); the cell's updates are not carried. Each rock, wreck and
+// obstruction carries the depth of the water around it as the cell's own
+// depth areas give it (danger_surroundings.h), found before they are snapped. `everyFeature`: for a
 // display that shows every object whatever its SCAMIN, the form keeps them
 // all and is only snapped.
 // `leftOut`, when given, takes the largest SCAMIN of the features the form
@@ -54,6 +56,7 @@ public:
     SmallFormSieve(uint32_t formScale, bool everyFeature);
     bool Keeps(uint16_t classCode, int32_t scamin) const override;
     void Shape(Feature& f, std::vector<GeoPoint>& points, std::vector<FeatureAttribute>& attributes) const override;
+    void Finish(CellData& cell) const override;
     // The largest SCAMIN of the objects left out so far (0 none), as SmallScaleFormOf's `leftOut`.
     uint32_t LeftOut() const { return leftOut_; }
 

@@ -25,6 +25,10 @@
 // The set-up (writing and importing the cells) takes minutes and is printed;
 // PELVO_MANY_CELLS_AREA=folder keeps the database there, and a later run
 // with the same count opens it instead of making it again.
+// Last, BM_ManyCellsFalseDangers counts the isolated-danger marks of the
+// whole grid at five overview scales that the cells' own portrayal does not
+// draw (goal: none); with GRAB_DIR, the grid at each of them
+// (grid_dangers_<scale>.png).
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +37,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "bench/chart/view/cell_grid.h"
@@ -294,5 +300,84 @@ void BM_ManyCellsPan(benchmark::State& state) {
     state.SetLabel("1:" + std::to_string(static_cast<long>(scale)));
 }
 BENCHMARK(BM_ManyCellsPan)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Identical data draws alike wherever it lies: the whole grid shown by the
+// view at five overview scales (the fit x1/4 to x4; where the grid is wider
+// than the screen, screen by screen over it), each screen's final picture
+// (every cell drawn from its own band), and the isolated-danger marks in it
+// counted once each; those on a rock, wreck or obstruction that its whole
+// cell finds in water shallower than the view's safety contour (which the
+// cell's own portrayal draws with its plain symbol) are the false ones
+// (false_<n>, goal 0; marks_<n> all marks, screens_<n> the screens).
+void BM_ManyCellsFalseDangers(benchmark::State& state) {
+    ManyCells& many = Many();
+    if (!many.missing.empty()) return state.SkipWithError(many.missing.c_str());
+    constexpr double kOfFit[] = {0.25, 0.5, 1, 2, 4};
+    for (auto _ : state) {
+        // Each danger's water as its whole cell finds it, one cell at a time
+        // (the whole grid at once would not fit), with the view's safety contour.
+        Variant contour;
+        double safety = 0;
+        if (FAILED(many.view.GetKernelProperty(dispprop::kSafetyContour, &contour)) || !contour.ToDouble(&safety))
+            return state.SkipWithError("no safety contour");
+        std::map<GUID, bool> shallowAround;
+        ComPtr<IGeoDataSetIterator> datasets;
+        if (FAILED(many.db->GetDataSetIterator(datasets.Put()))) return state.SkipWithError("no datasets");
+        for (;;) {
+            ComPtr<IGeoDataSet> dataset;
+            if (datasets->Next(1, dataset.Put(), nullptr) != S_OK || !dataset) break;
+            CellDataPtr whole;
+            if (FAILED(dataset->GetCellData(&whole)) || !whole) return state.SkipWithError("a cell does not load");
+            const auto prepared = PreparedCell::Of(whole);
+            for (uint32_t i = 0; i < whole->features.size(); ++i) {
+                const uint16_t code = whole->features[i].classCode;
+                if (code != objclass::OBSTRN && code != objclass::UWTROC && code != objclass::WRECKS) continue;
+                double around = 0;
+                shallowAround[whole->features[i].guid] = prepared->DepthAround(i, &around) && around < safety;
+            }
+        }
+        int k = 0;
+        for (double f : kOfFit) {
+            const double scale = std::floor(many.fitScale * f);
+            const int across = std::max(1, static_cast<int>(std::ceil(1.0 / f)));
+            std::set<GUID> marks, falseMarks;
+            for (int row = 0; row < across; ++row)
+                for (int column = 0; column < across; ++column) {
+                    const double w = static_cast<double>(lonDelta(many.all.west, many.all.east));
+                    const double h = static_cast<double>(many.all.north) - many.all.south;
+                    const GeoPoint at{static_cast<int32_t>(many.all.west + w * (column + 0.5) / across),
+                                      static_cast<int32_t>(many.all.north - h * (row + 0.5) / across)};
+                    many.Step(scale, at);
+                    many.window.WaitUntil(
+                        [&] { return !many.view.Renderer().RefreshDue() && many.view.Renderer().IsIdle(); });
+                    const ComPtr<IDisplayList> list = many.view.Renderer().FrontDisplayList();
+                    if (!list) return state.SkipWithError("no picture");
+                    const DisplayItems& items = list->Items();
+                    for (const DisplayItem& item : items.items()) {
+                        if (item.kind != ItemKind::Symbol || item.symbol != SymbolKind::IsolatedDanger) continue;
+                        const GUID object = items.objects()[item.object].object;
+                        marks.insert(object);
+                        const auto it = shallowAround.find(object);
+                        if (it != shallowAround.end() && it->second) falseMarks.insert(object);
+                    }
+                    if (const char* dir = std::getenv("GRAB_DIR"); dir && row == across / 2 && column == across / 2) {
+                        many.WaitForScene(0);
+                        many.windowImage.save(
+                            QString("%1/grid_dangers_%2.png").arg(dir).arg(static_cast<long>(scale)));
+                    }
+                }
+            state.counters["false_" + std::to_string(k)] = static_cast<double>(falseMarks.size());
+            state.counters["marks_" + std::to_string(k)] = static_cast<double>(marks.size());
+            state.counters["screens_" + std::to_string(k)] = across * across;
+            std::printf("1:%.0f  %d screens, isolated-danger marks %zu, not drawn by the cells themselves %zu\n",
+                        scale, across * across, marks.size(), falseMarks.size());
+            std::fflush(stdout);
+            ++k;
+        }
+    }
+    state.counters["cells"] = many.count;
+    state.SetLabel("the whole grid at x1/4 to x4 of 1:" + std::to_string(static_cast<long>(many.fitScale)));
+}
+BENCHMARK(BM_ManyCellsFalseDangers)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "platform/chartkernel/chart_feature.h"
 #include "platform/chartkernel/large_block.h"
+#include "platform/chartkernel/plane_shapes.h"
 #include "platform/chartkernel/render/feature_texts.h"
 #include "platform/chartkernel/render/found_once.h"
 #include "platform/chartkernel/render/mercator.h"
@@ -25,29 +26,13 @@ namespace chartkernel {
 
 struct ClassPortrayal;
 
-// A point in a cell's Mercator units.
-struct NPoint {
-    double x = 0.0;  // radians of longitude east of the cell's reference meridian
-    double y = 0.0;  // isometric latitude
-};
-
-// A position in those units, east of the meridian `refLon` the short way.
+// A position in a cell's Mercator units, east of the meridian `refLon` the short way.
 // A loop over vertices passes the table it took once: asked for at each
 // vertex, its first-use check keeps the loop from holding the table at hand.
 inline NPoint ToCellUnits(const GeoPoint& p, int32_t refLon,
                           const IsometricLatitudes& psi = IsometricLatitudes::Shared()) {
     return {static_cast<double>(lonDelta(refLon, p.lon)) / kChartUnitsPerRadian, psi(p.lat)};
 }
-
-struct NBox {
-    double x0 = 0.0, y0 = 0.0, x1 = -1.0, y1 = -1.0;  // empty when x1 < x0
-    bool empty() const { return x1 < x0 || y1 < y0; }
-    bool meets(const NBox& o) const {
-        return !empty() && !o.empty() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
-    }
-    void add(const NPoint& p);
-    void add(const NBox& b);
-};
 
 // One feature's shape in a band: its points (all parts in order, or the
 // soundings' positions) and its part sizes.
@@ -317,13 +302,5 @@ void NotePreparedCellNeeded(const PreparedCell& form);
 std::shared_ptr<const CellOutline> KeptCellOutline(uint64_t stamp);
 void KeepCellOutline(uint64_t stamp, std::shared_ptr<const CellOutline> outline);
 
-// Where a shape's symbol and text go: the point of a point feature, a point
-// inside an area (on its widest span at mid height), halfway along the
-// first part of a line; the middle of the bounds otherwise.
-NPoint AnchorOfShape(GeometryKind kind, const NPoint* points, const uint32_t* parts, uint32_t partCount,
-                     const NBox& box);
-
-// Even-odd test over rings given by part sizes.
-bool RingsHold(const NPoint* points, const uint32_t* parts, uint32_t partCount, const NPoint& p);
 
 }  // namespace chartkernel

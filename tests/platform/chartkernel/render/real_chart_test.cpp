@@ -187,11 +187,10 @@ TEST_F(RealHarbourCell, AtTheEdgeOfTheScreenItDrawsAsCutToTheScene) {
 // Far beyond its scale the harbour cell is drawn from its small-scale form
 // (alone in its database, so that it is drawn at every scale): the same
 // picture and the same marks as the whole cell drawn there. An isolated
-// danger's mark follows the depth area its anchor lies in, and the form's
-// areas and dangers lie up to a fiftieth of a millimetre at its scale from
-// the cell's (some 20 m at 1:1 500 000): a danger on the edge of shallow
-// water may be marked in the form alone (its symbol's pixels aside), never
-// the other way.
+// danger's mark follows the depth area its anchor lies in, which the form
+// carries from the whole cell: its own areas lie up to a fiftieth of a
+// millimetre at its scale from the cell's (some 20 m at 1:1 500 000), and
+// the same dangers are marked within a pixel.
 TEST_F(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
     const GeoPoint centre = testsupport::RealEncCentre(infos_["US5MD1MC"]);
     auto marks = [](const testing::Pass& pass) {
@@ -232,6 +231,7 @@ TEST_F(RealHarbourCell, FarBeyondItsScaleTheSmallFormDrawsAsTheWholeCell) {
         // pattern start elsewhere: no area or line grows or goes.
         EXPECT_TRUE(dangersOnlyIn(whole, form).isEmpty()) << "at 1:" << scale;
         const QRegion formAlone = dangersOnlyIn(form, whole);
+        EXPECT_TRUE(formAlone.isEmpty()) << "at 1:" << scale;
         for (Colour c : {Colour::LANDA, Colour::DEPIT, Colour::DEPVS, Colour::DEPMS, Colour::DEPMD, Colour::DEPDW,
                          Colour::CSTLN, Colour::DEPSC, Colour::CHBLK}) {
             const int w = whole.PixelsOf(c, 0, formAlone), f = form.PixelsOf(c, 0, formAlone);
