@@ -112,7 +112,8 @@ protected:
 // Three waypoints drawn where no chart is loaded: the check lists each leg
 // as "No ENC available" (before, it answered "Route clear, no results."),
 // marks both legs as not checked, and writes the flags and the check's stamp
-// into the stored route; after a restart the route comes back with them.
+// into the stored route; read back for a change it is not marked for another
+// check; after a restart the route comes back with its flags.
 TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutliveARestart) {
     int32_t id = 0;
     int32_t stamp = 0;
@@ -151,6 +152,14 @@ TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutlive
             stored.emplace_back(pt.depthScale, pt.course);
         EXPECT_EQ(stored, (std::vector<std::pair<int, int>>{
                               {alerts::kLegCheckFailure, stamp}, {alerts::kLegCheckFailure, 0}, {0, 0}}));
+
+        // "Change route" reads the route back from the store: checked with
+        // the settings in force, it is not marked for another check (before,
+        // the stamp was held against 0 and every checked route was).
+        PressWhenEnabled(p, "btnChangeRt");
+        ASSERT_EQ(route.count, 3);
+        EXPECT_EQ(route.modified, 0);
+        PressWhenEnabled(p, "btnChangeRt");
     });
     ASSERT_NE(id, 0);
     Run(false, [&](RunningProgram& p) {
