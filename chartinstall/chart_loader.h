@@ -154,6 +154,14 @@ public:
     // The text of the shown medium's README; empty when there is none.
     std::string ReadmeText() const;
 
+    // A database a run writes into leaves the display first; at the run's
+    // end it is opened again and the chart-set list built anew, so that a
+    // new database is offered and an open one shows what came in. The
+    // loader's own runs do it; a run of the loader's loading thread started
+    // elsewhere (the chart catalogue's import page) calls the same two.
+    void ReleaseDatabase(const std::string& name);
+    void RestoreDatabase();
+
     // ---- load commands ----------------------------------------------------------
     void LoadS63Click();
     void LoadS57Click();
@@ -228,8 +236,6 @@ private:
     void SetTimer(bool on);
     void FinishDisplay(const std::string& eta);
     bool LockCheck(const std::string& sourceRoot);
-    void ReleaseDatabase(const std::string& name);
-    void RestoreDatabase();
     void SetLatestChartPath(const std::string& path);
     bool ConfirmAuthenticity(const s63loader::S63_CD& cd, bool vendor);
     void StartChartLoad(bool listing, const std::string& copyFolder);

@@ -21,6 +21,15 @@ int32_t RouteCheckStamp(int32_t safetyDepth, bool checkNonEncBases) {
     return checkNonEncBases ? safetyDepth : safetyDepth + 100;
 }
 
+bool RouteNeedsCheck(int32_t stamp, const RouteCheckInForce& now) {
+    bool needs = false;
+    if (stamp > 100) {
+        needs = now.checkNonEncBases;
+        stamp -= 100;
+    }
+    return needs || stamp != now.checkValue;
+}
+
 int WriteCheckedRoute(TDbObj& store, const shell::R_typ& route, int32_t stamp) {
     if (route.routeId == 0 || route.routeId == shell::geometry::kExternalRouteId) return 0;
     const int count = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);

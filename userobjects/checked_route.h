@@ -17,6 +17,18 @@ class TDbObj;
 // chart bases that are not ENCs were left out of the check.
 int32_t RouteCheckStamp(int32_t safetyDepth, bool checkNonEncBases);
 
+// The route check as the mariner's settings have it now: what a stored
+// route's stamp is held against when it is loaded.
+struct RouteCheckInForce {
+    int32_t checkValue = 0;  // the safety depth the check uses, metres
+    bool checkNonEncBases = false;
+};
+
+// Whether a route stored with this stamp needs its check again: a stamp of
+// another value, or one of a check that left the non-ENC bases out while
+// they are to be checked now.
+bool RouteNeedsCheck(int32_t stamp, const RouteCheckInForce& now);
+
 // Rewrites the route's waypoint records whose leg flags (or, for the first,
 // stamp) differ from the checked route, through the store's point save. A
 // route read backwards is matched from its end. Nothing for a route that is

@@ -82,6 +82,11 @@ WaypointStandards TDbObj::Standards() const {
     return hooks_.waypointStandards ? hooks_.waypointStandards() : WaypointStandards{};
 }
 
+std::optional<RouteCheckInForce> TDbObj::RouteCheck() const {
+    if (!hooks_.routeCheckInForce) return std::nullopt;
+    return hooks_.routeCheckInForce();
+}
+
 void TDbObj::WriteFailed(const char* caption, int code) {
     if (code != isam::kDiskFull) {
         NumberedMessage(caption, code, false);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <random>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "platform/isam/isam_engine.h"
 #include "shell/route_types.h"
+#include "userobjects/checked_route.h"
 #include "userobjects/records.h"
 #include "userobjects/store_files.h"
 #include "userobjects/waypoint_standards.h"
@@ -54,7 +56,10 @@ inline constexpr int kNumberedWarning = 48;
     HOOK(notice, void(const std::string& caption, const std::string& text))                     \
     /* The mariner's waypoint standards as they are now, asked at every route */                \
     /* load; when empty (or a standard is 0) the loader's own defaults hold. */                 \
-    HOOK(waypointStandards, WaypointStandards())
+    HOOK(waypointStandards, WaypointStandards())                                                \
+    /* The route check in force, asked at every route load; when empty every */                 \
+    /* route loads as needing its check. */                                                      \
+    HOOK(routeCheckInForce, RouteCheckInForce())
 
 struct StoreHooks {
     PELVO_HOOK_MEMBERS(PELVO_STORE_HOOKS)
@@ -107,6 +112,8 @@ public:
     void Message(BoxKind kind, const std::string& caption, const std::string& text) const;
     bool AskYesNo(const std::string& caption, const std::string& text) const;
     WaypointStandards Standards() const;
+    // The route check in force; none while the program gave no way to ask.
+    std::optional<RouteCheckInForce> RouteCheck() const;
 
     // A write refused for want of space: the mariner and the log are told
     // once (until a write succeeds again), where the disk is full; the store

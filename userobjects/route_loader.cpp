@@ -175,12 +175,9 @@ void RouteLoader::AddWaypointSlot(int slot, const PointRecord& p, int j) {
         r.defaultLane = p.marker >= 1 ? static_cast<int16_t>(p.marker) : settings_.defaultLane;
         r.defaultSpeed = p.extra >= 1 ? static_cast<int16_t>(p.extra) : settings_.defaultSpeed;
         if (defaultSpeedLoaded) defaultSpeedLoaded(r.defaultSpeed);
-        int stamp = p.course;
-        if (stamp > 100) {
-            if (settings_.checkNonEncBases) r.modified = 1;
-            stamp -= 100;
-        }
-        if (stamp != settings_.checkValue) r.modified = 1;
+        // The stamp is held against the check as the settings have it now.
+        const std::optional<RouteCheckInForce> check = store_.RouteCheck();
+        if (!check || RouteNeedsCheck(p.course, *check)) r.modified = 1;
         r.routeDate = shell::text::UnixToDateTime(object_.time);
         r.routeLength = object_.valueA * 0.1f;
         std::string name = object_.Name();

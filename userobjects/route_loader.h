@@ -27,8 +27,6 @@ class TDbObj;
 struct RouteLoadSettings {
     bool forward = true;      // Select (forward) or Retour
     bool interpolate = true;  // great-circle legs split into waypoints
-    int32_t checkValue = 0;   // the route-check value in force
-    bool checkNonEncBases = false;
     // The loader's own defaults, for a route that carries none. A load
     // replaces each by the store's standard (TDbObj::Standards) when that
     // is above 0.

@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "chart/manager/danger_geometry.h"
 #include "chart/view/colorref.h"
 
 namespace chart::view {
@@ -118,28 +119,13 @@ bool MapViewDangerChecks::CentreOnDangerObject(const chartkernel::GUID& object, 
                     break;
         }
         if (!found) return false;
-        const chartkernel::Feature* f = found->GetFeature();
-        if (!f) return false;
-        // The object's point nearest to the searched area's centre.
-        std::vector<GeoPoint> points = f->points;
-        for (const auto& s : f->soundings) points.push_back(s.position);
-        if (points.empty() || zone.points.empty()) return false;
-        double cx = 0, cy = 0;
-        for (const GeoPoint& p : zone.points) {
-            cx += p.lon;
-            cy += p.lat;
-        }
-        cx /= zone.points.size();
-        cy /= zone.points.size();
-        GeoPoint best = points.front();
-        double bestDistance = std::numeric_limits<double>::max();
-        for (const GeoPoint& p : points) {
-            const double d = std::hypot(p.lon - cx, p.lat - cy);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = p;
-            }
-        }
+        // The part of the object that lies in the searched zone.
+        std::vector<shell::ChartPoint> zonePoints;
+        zonePoints.reserve(zone.points.size());
+        for (const GeoPoint& p : zone.points) zonePoints.push_back(shell::ChartPoint{p.lon, p.lat});
+        shell::ChartPoint near;
+        if (!chart::manager::GeometryNearObject(zonePoints, found.Get(), collector->safetyValue, &near)) return false;
+        const GeoPoint best{near.lon, near.lat};
         if (view_.Centre() == best) return true;
         return view_.SetCentre(best);
     } catch (const std::exception&) { return false; }

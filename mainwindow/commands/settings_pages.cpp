@@ -227,6 +227,7 @@ QWidget* SettingsPages::BuildSafetyPage() {
         holdOff_.KeyReleased(commands::EditHoldOff::Clock::now());
         typing_ = wheelOverText_;
         refreshEdits_->start();
+        if (wheelOverLocked_) return;
         if (const auto v = safetysettings::ParseWheelOver(text.toStdString())) wheelOver_->setValue(*v);
     });
     ShowSafety(safety_);
@@ -259,6 +260,15 @@ void SettingsPages::ShowSafety(const SafetyValues& v) {
     showing_ = false;
 }
 
+void SettingsPages::LockWheelOver(bool locked) {
+    if (locked == wheelOverLocked_) return;
+    wheelOverLocked_ = locked;
+    wheelOver_->setEnabled(!locked);
+    wheelOverText_->setEnabled(!locked);
+    // What was typed while it was free and not yet taken is shown as it stands.
+    if (locked) ShowSafety(safety_);
+}
+
 void SettingsPages::ContourEntered(int value) {
     if (showing_) return;
     if (safety_.standby && value == safety_.harbourContour) return;
@@ -278,7 +288,7 @@ void SettingsPages::SafetyEdited() {
     v.lookAheadIndex = lookAhead_->currentIndex();
     v.sectorIndex = sector_->currentIndex();
     v.boatVectorIndex = vector_->currentIndex();
-    v.wheelOver = wheelOver_->value();
+    if (!wheelOverLocked_) v.wheelOver = wheelOver_->value();
     v.checkNonEnc = checks_[0]->isChecked();
     v.autoDangers = checks_[1]->isChecked();
     v.waypointAlarm = checks_[2]->isChecked();

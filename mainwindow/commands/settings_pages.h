@@ -84,6 +84,10 @@ public:
     int draughtDm = 0;
     int minimumSafetyDepth = 0;
     PELVO_HOOK_SLOT(safetyChanged, void(const SafetyValues&));
+    // While the autopilot steers the track and takes its own wheel-over, the
+    // mariner's wheel-over is greyed and nothing typed there is taken.
+    void LockWheelOver(bool locked);
+    bool WheelOverLocked() const { return wheelOverLocked_; }
 
 private:
     QWidget* BuildDataPage();
@@ -118,6 +122,7 @@ private:
     QComboBox* vector_ = nullptr;
     QSpinBox* wheelOver_ = nullptr;
     QLineEdit* wheelOverText_ = nullptr;
+    bool wheelOverLocked_ = false;
     QCheckBox* standby_ = nullptr;
     std::array<QCheckBox*, 4> checks_{};
 };

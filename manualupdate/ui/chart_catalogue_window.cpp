@@ -247,6 +247,7 @@ QWidget* ChartCatalogueWindow::MakeImportPage() {
 
 void ChartCatalogueWindow::ShowPage(int page) {
     const bool catalogue = page == 0;
+    const bool back = catalogue && pages_->currentIndex() == 1;
     // The catalogue's own controls rest while an import is set up or runs.
     for (QWidget* w : std::initializer_list<QWidget*>{databases_, find_, tree_view_}) w->setEnabled(catalogue);
     if (!catalogue) {
@@ -256,6 +257,24 @@ void ChartCatalogueWindow::ShowPage(int page) {
         ShowImportState();
     }
     pages_->setCurrentIndex(catalogue ? 0 : 1);
+    // Back from the import page: an import may have made a database or put
+    // cells into the one shown, so the names and the tree are read again.
+    if (back) {
+        FillDatabaseNames();
+        StartLoading();
+    }
+}
+
+void ChartCatalogueWindow::FillDatabaseNames() {
+    filling_ = true;
+    QString keep = databases_->currentText();
+    databases_->clear();
+    std::vector<std::string> names = hooks_.databaseNames ? hooks_.databaseNames() : std::vector<std::string>{};
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) databases_->addItem(FromCp(n));
+    int index = databases_->findText(keep);
+    databases_->setCurrentIndex(index >= 0 ? index : (names.empty() ? -1 : 0));
+    filling_ = false;
 }
 
 int ChartCatalogueWindow::Page() const { return pages_->currentIndex(); }
@@ -313,16 +332,12 @@ void ChartCatalogueWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // However it was opened, the program places it the same way.
     if (hooks_.shown) hooks_.shown(*this);
-    filling_ = true;
-    QString keep = databases_->currentText();
-    databases_->clear();
-    std::vector<std::string> names = hooks_.databaseNames ? hooks_.databaseNames() : std::vector<std::string>{};
-    std::sort(names.begin(), names.end());
-    for (const std::string& n : names) databases_->addItem(FromCp(n));
-    int index = databases_->findText(keep);
-    databases_->setCurrentIndex(index >= 0 ? index : (names.empty() ? -1 : 0));
-    filling_ = false;
     // Every show begins on the catalogue; one left running stays on its page.
+    if (!importPage_.Running() && Page() == 1) {
+        ShowPage(0);  // reads the names and the tree
+        return;
+    }
+    FillDatabaseNames();
     if (!importPage_.Running()) ShowPage(0);
     StartLoading();
 }

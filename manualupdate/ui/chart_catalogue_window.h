@@ -143,6 +143,7 @@ protected:
 
 private:
     QWidget* MakeImportPage();
+    void FillDatabaseNames();
     void ShowImportState();
     void StartImport();
     void NewDatabase();

@@ -53,6 +53,9 @@ class DrawingTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
+        SetUpPainter();
+    }
+    void SetUpPainter() {
         painter = std::make_unique<UserObjectPainter>(*store, painters);
         AimPainter(*painter, view, 50000);
         painter->env.active = &active;
@@ -191,16 +194,37 @@ TEST_F(DrawingTest, CriticalPointsBeyondTheFiftiethOverwriteNothing) {
     EXPECT_EQ(active.wp[550].number, 550);  // the 50th, not the 51st
 }
 
+// The stamp in the first point against the check in force now: safety
+// depth 7, plus 100 when the check left the non-ENC bases out.
 TEST_F(DrawingTest, ARouteCheckStampOtherThanTheCurrentMarksTheRouteForChecking) {
     const int32_t id = StoreRoute({{60, 5}, {60.5, 5}});
-    PointRecord p;
-    ASSERT_EQ(store->ReadPoint(id, 1, &p), 0);
-    p.course = 7;
-    store->SavePoint(p);
-    painter->env.load.checkValue = 7;
-    Load(id);
-    EXPECT_EQ(active.modified, 0);
-    painter->env.load.checkValue = 8;
+    struct Case {
+        uint16_t stamp;
+        RouteCheckInForce now;
+        int modified;
+    };
+    const Case cases[] = {
+        {7, {7, false}, 0},   {7, {7, true}, 0},     // checked with the non-ENC bases
+        {107, {7, false}, 0}, {107, {7, true}, 1},   // checked without them, wanted now
+        {7, {8, false}, 1},   {0, {10, false}, 1},   // another depth; never checked
+    };
+    for (const Case& c : cases) {
+        PointRecord p;
+        ASSERT_EQ(store->ReadPoint(id, 1, &p), 0);
+        p.course = c.stamp;
+        store->SavePoint(p);
+        routeCheck = c.now;
+        shell::ResetRoute(active);
+        Load(id);
+        EXPECT_EQ(active.modified, c.modified) << "stamp " << c.stamp << " against " << c.now.checkValue
+                                               << (c.now.checkNonEncBases ? " with" : " without") << " non-ENC bases";
+    }
+    // A store the program gave no way to ask loads every route as needing it.
+    routeCheckKnown = false;
+    painter.reset();
+    Reopen();
+    SetUpPainter();
+    shell::ResetRoute(active);
     Load(id);
     EXPECT_EQ(active.modified, 1);
 }

@@ -29,8 +29,13 @@ protected:
         h.message = [this](BoxKind k, const std::string& c, const std::string& t) { boxes.push_back({k, c, t}); };
         h.askYesNo = [this](const std::string&, const std::string&) { return answerYes; };
         h.now = [this] { return now; };
+        if (routeCheckKnown) h.routeCheckInForce = [this] { return routeCheck; };
         return h;
     }
+    // The route check in force that route loads are told of; none when
+    // routeCheckKnown is cleared before a Reopen.
+    RouteCheckInForce routeCheck;
+    bool routeCheckKnown = true;
     // A fresh store object on the same folder, as after a restart.
     void Reopen(StoreSettings settings = {}) {
         store.reset();

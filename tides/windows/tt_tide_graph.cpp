@@ -52,6 +52,10 @@ void TTTideGraph::Setup() {
         if (auto* v = qobject_cast<QValueAxis*>(axis)) {
             v->setLabelFormat("%.1f");
             v->setMinorTickCount(1);
+            // A height is read whole or not at all: the chart would put "…"
+            // in place of every label it finds too wide for the room it
+            // gave the axis when it was last laid out.
+            v->setTruncateLabels(false);
         }
     }
     for (QAbstractSeries* s : chart()->series())

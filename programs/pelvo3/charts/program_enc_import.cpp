@@ -28,7 +28,8 @@ constexpr const char* kKernelKey = "SOFTWARE\\Z-Ivi\\CM93v3";
 // window, its lines taken from the progress record every 100 ms.
 class ProgramEncImport::WindowRun final : public QObject, public chartinstall::LoaderWindowLink {
 public:
-    WindowRun(s63loader::S57Importer* importer, S57ImportCalls calls) : importer_(importer), calls_(std::move(calls)) {
+    WindowRun(s63loader::S57Importer* importer, S57ImportCalls calls, std::function<void()> ended)
+        : importer_(importer), calls_(std::move(calls)), ended_(std::move(ended)) {
         timer_.setInterval(100);
         connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     }
@@ -47,7 +48,7 @@ public:
         job_->Start();
         timer_.start();
     }
-    bool Ended() const { return ended_; }
+    bool Ended() const { return done_; }
 
     void ShowRunStarted() override {
         if (importer_) importer_->noPrompt = !calls_.ask;
@@ -77,7 +78,9 @@ private:
         if (!done) return;
         timer_.stop();
         job_->Join();
-        ended_ = true;
+        done_ = true;
+        // The database is back on the display before the window hears of the end.
+        if (ended_) ended_();
         if (calls_.finished) calls_.finished(stopped_);
     }
 
@@ -86,9 +89,10 @@ private:
     chartinstall::MainThreadCaller caller_{this};
     chartinstall::S63_ProgressData progress_;
     std::unique_ptr<chartinstall::ChartLoadThread> job_;
+    std::function<void()> ended_;
     QTimer timer_;
     bool stopped_ = false;
-    bool ended_ = false;
+    bool done_ = false;
 };
 
 ProgramEncImport::ProgramEncImport() = default;
@@ -208,7 +212,16 @@ bool ProgramEncImport::StartS57Import(const std::filesystem::path& folder, const
     // The run that ended may be the one whose end called here: it goes once
     // its call has returned.
     if (windowRun_) windowRun_.release()->deleteLater();
-    windowRun_ = std::make_unique<WindowRun>(importer_, std::move(calls));
+    // The run writes into the database as the loader's own S-57 load does,
+    // and ends with the same step: the database leaves the display now and
+    // comes back, the chart-set list rebuilt, at the end.
+    chartinstall::ChartLoader* chartLoader = loader ? loader() : nullptr;
+    std::function<void()> ended;
+    if (chartLoader) {
+        chartLoader->ReleaseDatabase(database);
+        ended = [chartLoader] { chartLoader->RestoreDatabase(); };
+    }
+    windowRun_ = std::make_unique<WindowRun>(importer_, std::move(calls), std::move(ended));
     windowRun_->Start(services, chartinstall::ImportLogPath(programFolder_.string(), win::NowLocalDateTime()));
     return true;
 }

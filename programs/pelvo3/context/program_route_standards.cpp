@@ -8,6 +8,10 @@ userobjects::WaypointStandards WaypointStandardsOf(const shell::SettingsRecord& 
     return {settings.wpSpdStd, settings.wpIndexStd, settings.wpTurnStd};
 }
 
+userobjects::RouteCheckInForce RouteCheckInForceOf(const shell::SettingsRecord& settings) {
+    return {settings.safetyDepth, settings.agWorld != 0};
+}
+
 rtz::RouteStandards RtzRouteStandards(const shell::SettingsRecord& settings) {
     const userobjects::RouteLoadSettings d = userobjects::WithStandards({}, WaypointStandardsOf(settings));
     rtz::RouteStandards standards;

@@ -7,11 +7,17 @@
 
 #include "rtz/rtz_manager.h"
 #include "shell/settings_block.h"
+#include "userobjects/checked_route.h"
 #include "userobjects/waypoint_standards.h"
 
 namespace pelvo3 {
 
 userobjects::WaypointStandards WaypointStandardsOf(const shell::SettingsRecord& settings);
+
+// The route check as the settings have it: the safety depth it checks to and
+// "Check non-ENC bases". A finished check stamps the stored route with it,
+// and a route load holds the stamp against it.
+userobjects::RouteCheckInForce RouteCheckInForceOf(const shell::SettingsRecord& settings);
 
 // The last fall-back of an RTZ document's defaults: the standards, or the
 // route loader's own default where a standard is 0, so an imported route

@@ -41,6 +41,7 @@
 #include "programs/pelvo3/network/program_network.h"
 #include "programs/pelvo3/frame/program_setup_page.h"
 #include "programs/pelvo3/context/program_standby_mode.h"
+#include "programs/pelvo3/sensors/program_supervision.h"
 #include "programs/pelvo3/targets/program_target_page.h"
 #include "programs/pelvo3/context/program_tide_information.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
@@ -212,6 +213,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         if (AutopilotFunction(context_) && settings.tcMaxWol >= 10) safety.wheelOverMaximum = settings.tcMaxWol;
         safety.standby = context_.standby && context_.standby->On();
         pages->ShowSafety(safety);
+        pages->LockWheelOver(ProgramSupervision::AutopilotTakesWheelOver(context_));
         if (settings.alwaysShowSafeHazards)
             if (auto* box = pages->findChild<QAbstractButton*>("ckSafeHazards")) box->setEnabled(false);
         pages->safetyChanged = [this](const mainwindow::SafetyValues& v) { ApplySafetyPage(context_, v); };

@@ -13,6 +13,7 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_route_standards.h"
 #include "routemonitor/route_enc_coverage.h"
 #include "shell/geometry/route_geometry.h"
 #include "shell/settings_block.h"
@@ -179,8 +180,8 @@ void ProgramRouteCheck::AddLegsWithoutEnc(alerts::RouteCheckResults& results, in
 void ProgramRouteCheck::WriteBack(const shell::R_typ& route) {
     userobjects::TDbObj* store = context_.userObjects ? context_.userObjects->store() : nullptr;
     if (!store) return;
-    const shell::SettingsRecord& settings = context_.records.settings;
-    const int32_t stamp = userobjects::RouteCheckStamp(settings.safetyDepth, settings.agWorld != 0);
+    const userobjects::RouteCheckInForce check = RouteCheckInForceOf(context_.records.settings);
+    const int32_t stamp = userobjects::RouteCheckStamp(check.checkValue, check.checkNonEncBases);
     userobjects::WriteCheckedRoute(*store, route, stamp);
 }
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "alerts/alarm_manager.h"
+#include "mainwindow/commands/settings_pages.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_window_names.h"
 #include "programs/pelvo3/context/program_autopilot_command.h"
 #include "routemonitor/monitor_types.h"
 #include "sensors/output/autopilot_commands.h"
@@ -30,6 +33,10 @@ ProgramSupervision::ProgramSupervision(ProgramContext& context, mainwindow::Main
 
 bool ProgramSupervision::TrackModeSettled(const ProgramContext& context) {
     return context.records.ownShip.autopilotMode == 'T' && sensors::routeMonitorLink.turnCountdown == 0;
+}
+
+bool ProgramSupervision::AutopilotTakesWheelOver(const ProgramContext& context) {
+    return TrackControlAvailable() && shell::SettingsBlock.tcApType == 2 && context.records.ownShip.autopilotMode == 'T';
 }
 
 // The autopilot's reports start them; they run down here, so the track
@@ -63,17 +70,16 @@ void ProgramSupervision::Second() {
     if (TrackControlAvailable()) {
         SteeringCountdowns();
         NextWaypoint();
-        // A type 2 autopilot steering the track takes its wheel-over from its own reports.
-        const bool ownWheelOver = shell::SettingsBlock.tcApType == 2 && context_.records.ownShip.autopilotMode == 'T';
-        mainwindow::Controls& controls = window_.WindowControls();
-        controls.SetEnabled("udWheelover", !ownWheelOver);
-        controls.SetEnabled("edWheelover", !ownWheelOver);
         // The manager's clock runs with its own tick: while it exists its time is recent.
         if (stopCountdowns_.Tick(manager != nullptr) && manager) {
             manager->ClearAlert(kTrackControlKey, kTrackControlCode);
             manager->RaiseAlert(kTrackStoppedKey, kTrackStoppedCode);
         }
     }
+    // The wheel-over controls are on the settings window's safety page,
+    // when it was made; it takes the state again when it is made.
+    if (auto* pages = context_.windows ? context_.windows->Find<mainwindow::SettingsPages>(kSettingsPagesWindow) : nullptr)
+        pages->LockWheelOver(AutopilotTakesWheelOver(context_));
     StopSequence(manager);
     Integrity(manager);
 }

@@ -37,6 +37,9 @@ public:
     // The autopilot steers the track and has settled in it (no turn into
     // the track is still running).
     static bool TrackModeSettled(const ProgramContext& context);
+    // A type 2 autopilot steers the track and takes its wheel-over from its
+    // own reports: the mariner's wheel-over is not his to change meanwhile.
+    static bool AutopilotTakesWheelOver(const ProgramContext& context);
 
     // The stop countdowns, started by the track-control code.
     cycles::TrackStopCountdowns& StopCountdowns() { return stopCountdowns_; }

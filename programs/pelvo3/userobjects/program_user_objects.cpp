@@ -237,6 +237,7 @@ bool ProgramUserObjects::Start(const std::filesystem::path& programFolder, const
     hooks.languageText = host.languageText;
     // Every route load asks the settings as they are then.
     hooks.waypointStandards = [&block = context_.records.settings] { return WaypointStandardsOf(block); };
+    hooks.routeCheckInForce = [&block = context_.records.settings] { return RouteCheckInForceOf(block); };
     uo::StoreSettings settings;
     settings.programFolder = programFolder;
     const auto& file = context_.records.settingsFile;

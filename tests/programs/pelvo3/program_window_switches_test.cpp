@@ -1,7 +1,8 @@
 // The main window's switches in the running program: the automatic danger
 // display, the readout unit and true/relative buttons with the EBL knob and
 // the VRM buttons, the ETA speed switch, the "DR fix" log and the wheel-over
-// distance the autopilot input takes outside track mode.
+// distance the autopilot input takes outside track mode, greyed while the
+// autopilot steers the track.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
@@ -304,6 +305,63 @@ TEST_F(ProgramWindowSwitches, TheAutopilotTakesTheWheelOverUpDownOutsideTrackMod
         status('T', 2000);
         status('C', 0);
         EXPECT_EQ(settings.wolDist, -1);
+        settings.tcApType = 0;
+        sensors::sensorSources[sensors::kFnTrackControl].port = 0;
+    });
+}
+
+// While the type 2 autopilot steers the track, the Safety page's wheel-over
+// is greyed and what is typed there is not taken (before, the greying was
+// asked of the main window, which has no such controls); heading mode
+// frees it again and a typed value is taken.
+TEST_F(ProgramWindowSwitches, TheWheelOverIsLockedWhileTheAutopilotSteersTheTrack) {
+    Run([this](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        shell::SettingsRecord& settings = p.context.records.settings;
+        settings.tcApType = 2;
+        sensors::sensorSources[sensors::kFnTrackControl].port = 5;
+        const std::string auth = p.context.records.settingsFile.trackControl.tc_ap_authorisation;
+        const auto status = [&auth](char mode, int metres) {
+            std::string body = std::string("$PANZSTA,A,") + mode + ",0,0,0,A,0," + auth + "," + std::to_string(metres);
+            sensors::AppendNmeaChecksum(body);
+            sensors::ParseInputBytes(4, -1, body.data(), static_cast<int>(body.size()));
+        };
+        const auto type = [](QLineEdit* edit, const QString& text) {
+            edit->selectAll();
+            for (QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+            }
+            Settle();
+        };
+        // The Settings button opens the page the mariner types into.
+        auto* tools = p.window.findChild<QAbstractButton*>("ToolBtn");
+        ASSERT_NE(tools, nullptr);
+        tools->click();
+        QWidget* pages = nullptr;
+        ASSERT_TRUE(Until([&] {
+            pages = p.window.Windows().Find(ProgramSettingsPages::kWindowName);
+            return pages && pages->isVisible();
+        }, 5));
+        auto* spin = pages->findChild<QSpinBox*>("udWheelover");
+        auto* edit = pages->findChild<QLineEdit*>("edWheelover");
+        ASSERT_TRUE(spin && edit);
+        type(edit, "0.30");
+        ASSERT_EQ(settings.wolDist, 30);
+
+        status('T', 2000);
+        ASSERT_EQ(p.context.records.ownShip.autopilotMode, 'T');
+        ASSERT_TRUE(Until([&] { return !edit->isEnabled(); }, 5)) << "the wheel-over edit stays free in track mode";
+        EXPECT_FALSE(spin->isEnabled());
+        type(edit, "0.55");
+        EXPECT_EQ(p.context.records.settingsFile.mainWindow.wheelOverDistance, 30) << "a value typed in track mode was taken";
+
+        status('C', 0);
+        ASSERT_TRUE(Until([&] { return edit->isEnabled(); }, 5)) << "heading mode leaves the wheel-over greyed";
+        EXPECT_TRUE(spin->isEnabled());
+        EXPECT_EQ(settings.wolDist, 30);
+        type(edit, "0.45");
+        EXPECT_EQ(settings.wolDist, 45);
         settings.tcApType = 0;
         sensors::sensorSources[sensors::kFnTrackControl].port = 0;
     });

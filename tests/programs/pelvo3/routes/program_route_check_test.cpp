@@ -4,7 +4,8 @@
 // stored route through a restart. Across the demo chart: a class hidden in
 // "Danger Highlights" leaves the results list and comes back; with the
 // routes not always highlighted, route 2 selected shows route 2's dangers,
-// and a swap moves each route's dangers with it.
+// and a swap moves each route's dangers with it; a right click on a result
+// centres the chart on the part of its object in the checked corridor.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,6 +30,8 @@
 #include "alerts/route_check_results.h"
 #include "alerts/ui/route_check_window.h"
 #include "chart/dangers/danger_highlight.h"
+#include "chart/manager/packed_geometry.h"
+#include "chart/manager/polygon_tests.h"
 #include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
 #include "chart/view/map_view_danger_checks.h"
@@ -40,6 +44,7 @@
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
+#include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/display/program_display.h"
 #include "programs/pelvo3/frame/program_interaction.h"
@@ -110,6 +115,36 @@ protected:
         Click(p, at[3], Qt::RightButton);
         ASSERT_EQ(p.context.records.primaryRoute.count, 3);
     }
+    // Whether the row's object has a point in the piece or, for an area, a
+    // ring that overlaps it (taken flat in chart units: the pieces are small).
+    static bool MeetsPiece(chart::view::MapViewDangerChecks& checks, const alerts::RouteCheckRecord& rec,
+                           const std::vector<shell::ChartPoint>& zone) {
+        const chartkernel::GUID guid = pelvo3::GuidFromBytes(rec.objectId);
+        chartkernel::ComPtr<chartkernel::IGeoObject> object;
+        for (const chart::dangers::DangerDatabase& d : checks.DangerDatabases())
+            if (d.database && d.database->GetObject(guid, object.Put()) == chartkernel::S_OK && object) break;
+        if (!object) return false;
+        const auto flat = [&zone](const std::vector<shell::ChartPoint>& points) {
+            QPolygonF polygon;
+            for (const shell::ChartPoint& q : points)
+                polygon << QPointF(static_cast<double>(zone[0].lon) + lonDelta(zone[0].lon, q.lon), q.lat);
+            return polygon;
+        };
+        const QPolygonF piece = flat(zone);
+        // A piece of no width (the turn at a waypoint the route passes
+        // straight) has nothing inside it to centre on.
+        if (piece.boundingRect().width() <= 0 || piece.boundingRect().height() <= 0) return false;
+        std::vector<std::vector<std::vector<shell::ChartPoint>>> faces;
+        if (chart::manager::GetAreaRings(object.Get(), &faces)) {
+            for (const auto& face : faces)
+                for (const auto& ring : face)
+                    if (ring.size() >= 3 && flat(ring).intersects(piece)) return true;
+            return false;
+        }
+        shell::ChartPoint point;
+        return chart::manager::GetPointGeometry(object.Get(), &point) &&
+               piece.containsPoint(flat({point}).first(), Qt::OddEvenFill);
+    }
     static chart::view::MapViewDangerChecks* Checks(RunningProgram& p) {
         return dynamic_cast<chart::view::MapViewDangerChecks*>(p.context.mainView->Dangers().DangerPlugin());
     }
@@ -118,7 +153,8 @@ protected:
 // Three waypoints drawn where no chart is loaded: the check lists each leg
 // as "No ENC available" (before, it answered "Route clear, no results."),
 // marks both legs as not checked, and writes the flags and the check's stamp
-// into the stored route; after a restart the route comes back with them.
+// into the stored route; read back for a change it is not marked for another
+// check; after a restart the route comes back with its flags.
 TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutliveARestart) {
     int32_t id = 0;
     int32_t stamp = 0;
@@ -157,6 +193,14 @@ TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutlive
             stored.emplace_back(pt.depthScale, pt.course);
         EXPECT_EQ(stored, (std::vector<std::pair<int, int>>{
                               {alerts::kLegCheckFailure, stamp}, {alerts::kLegCheckFailure, 0}, {0, 0}}));
+
+        // "Change route" reads the route back from the store: checked with
+        // the settings in force, it is not marked for another check (before,
+        // the stamp was held against 0 and every checked route was).
+        PressWhenEnabled(p, "btnChangeRt");
+        ASSERT_EQ(route.count, 3);
+        EXPECT_EQ(route.modified, 0);
+        PressWhenEnabled(p, "btnChangeRt");
     });
     ASSERT_NE(id, 0);
     Run(false, [&](RunningProgram& p) {
@@ -366,6 +410,65 @@ TEST_F(ProgramRouteCheckRun, TheResultRowsFollowASchemeChosenWhileTheyShow) {
             Settle();
             EXPECT_TRUE(results->grab().save(QString(PELVO3_PNG_DIR "/route_check_rows_") + s.name + ".png"));
         }
+    });
+}
+
+// A right click on a result row centres the chart on the part of its object
+// that lies in the checked corridor piece, and leaves the chart where it is
+// when no part of it does (before: on the object's vertex nearest to the
+// piece's middle, which for the island's land area lay 0.65 NM outside).
+TEST_F(ProgramRouteCheckRun, ARightClickOnAResultCentresOnThePartOfTheObjectInTheCorridor) {
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        DrawAcrossTheIsland(p);
+        alerts::ui::RouteCheckWindow* results = Results(p, 120);
+        ASSERT_NE(results, nullptr) << p.window.statusBar()->currentMessage().toStdString();
+        chart::view::MapViewDangerChecks* checks = Checks(p);
+        ASSERT_NE(checks, nullptr);
+        const chart::dangers::RouteDangerSet set = checks->Route().CopyDangerSet(1);
+        auto* grid = results->findChild<QTableWidget*>("Grid");
+        ASSERT_NE(grid, nullptr);
+        const alerts::RouteCheckResults& r = results->results();
+        int centred = 0, areas = 0;
+        for (int row = 1; row <= static_cast<int>(r.rows.size()); ++row) {
+            const alerts::RouteCheckRecord rec = r.rows[static_cast<std::size_t>(row - 1)];
+            if (rec.objectClass <= 0 || rec.objectClass >= 27000) continue;
+            const auto leg = set.find(rec.leg);
+            ASSERT_NE(leg, set.end()) << "row " << row;
+            const auto piece = leg->second.find(rec.part);
+            ASSERT_NE(piece, leg->second.end()) << "row " << row;
+            std::vector<shell::ChartPoint> zone;
+            for (const GeoPoint& g : piece->second->polygon.points) zone.push_back({g.lon, g.lat});
+            ASSERT_GE(zone.size(), 3u);
+
+            grid->scrollToItem(grid->item(row - 1, 0));
+            const QPoint at = grid->visualItemRect(grid->item(row - 1, 0)).center();
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
+                              Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &press);
+            Settle();
+            const GeoPoint c = p.context.mainView->Centre();
+            // Only an object that meets the piece is centred on; the others
+            // are brought into view by the highlight.
+            if (!MeetsPiece(*checks, rec, zone)) continue;
+            const shell::ChartPoint centre{c.lon, c.lat};
+            // Inside the piece, or on its edge within the view's rounding.
+            double nearest = 1e9;
+            for (std::size_t i = 0; i + 1 < zone.size(); ++i) {
+                const double ax = zone[i].lon, ay = zone[i].lat, bx = zone[i + 1].lon, by = zone[i + 1].lat;
+                const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+                const double t = len > 0 ? std::clamp(((centre.lon - ax) * dx + (centre.lat - ay) * dy) / len, 0.0, 1.0) : 0;
+                nearest = std::min(nearest, std::hypot(centre.lon - (ax + t * dx), centre.lat - (ay + t * dy)));
+            }
+            const bool inside = chart::manager::IsPointInRing(centre, zone.data(), static_cast<int32_t>(zone.size()));
+            const double nm = nearest / deg2nrm(1.0) * 60.0;
+            EXPECT_TRUE(inside || nm < 0.02) << "row " << row << " (" << FirstColumn(r)[static_cast<std::size_t>(row - 1)]
+                                             << ") centred " << nm << " NM outside its corridor piece";
+            ++centred;
+            areas += rec.isArea;
+        }
+        EXPECT_GT(centred, 0);
+        EXPECT_GT(areas, 0) << "the demo route's check found no area to centre on";
     });
 }
 
