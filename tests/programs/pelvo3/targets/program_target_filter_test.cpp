@@ -266,7 +266,9 @@ TEST_F(TargetFilterRun, SleepingTargetsBeyondTheRangesStayOffTheChartWhenTheyArr
 
 // A radar target linked to an AIS target gives way to it with "Show
 // associated as AIS"; the AIS target no longer reports and is lost: the
-// radar target is drawn and can be clicked again.
+// radar target is drawn and can be clicked again. The lost AIS target shown
+// in the target dialog goes, with the dialog, once a lost-target range of
+// 1 NM leaves it beyond.
 TEST_F(TargetFilterRun, ARadarTargetComesBackWhenItsAisPartnerIsLost) {
     ASSERT_GT(sensor.port(), 0);
     SeedSensor();
@@ -278,7 +280,7 @@ TEST_F(TargetFilterRun, ARadarTargetComesBackWhenItsAisPartnerIsLost) {
         p.context.targets->Dialog()->hide();
 
         constexpr uint32_t kMmsi = 257000010;
-        ASSERT_TRUE(sensor.Send(ClassA(kMmsi, Away(p, 0.4))));
+        ASSERT_TRUE(sensor.Send(ClassA(kMmsi, Away(p, 1.5))));
         const int ais = Arrived(p, kMmsi);
         ASSERT_GE(ais, 0);
         auto& table = p.context.records.targets;
@@ -312,6 +314,12 @@ TEST_F(TargetFilterRun, ARadarTargetComesBackWhenItsAisPartnerIsLost) {
         EXPECT_EQ(p.context.targets->Connector().Partner(kRadarSlot), -1);
         EXPECT_TRUE(Drawn(p, kRadarSlot));
         EXPECT_TRUE(Picked(p, kRadarSlot));
+
+        ASSERT_TRUE(Picked(p, ais));
+        Choose(page, "cmbAisLost", 1);  // 1 NM
+        ASSERT_TRUE(Until([&] { return table[static_cast<std::size_t>(ais)].slotInUse == -1; }, 5));
+        EXPECT_FALSE(p.context.targets->Dialog()->isVisible());
+        EXPECT_EQ(p.context.targets->dialog().selectedTarget, -1);
         EXPECT_EQ(p.cycles.UntoldAgeing(), 0);
     });
 }
