@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/view/map_view.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/window_registry.h"
 #include "overlay/overlay_colours.h"
 #include "platform/geodesy/geodesy.h"
+#include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/context/program_target_control.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/frame/program_cycles.h"
@@ -139,7 +141,7 @@ protected:
         const shell::Arpa_typ& t = p.context.records.targets[static_cast<std::size_t>(slot)];
         return {t.screenX, t.screenY};
     }
-    // The chart as the overlay paints it now: the target's colours at its place.
+    // The chart as the overlay paints it now: the targets' colours at its place.
     static bool Drawn(RunningProgram& p, int slot) {
         runningprogram::Wait(300);  // a main cycle or two: the overlay painted anew
         const QImage image = p.window.ChartArea().grab().toImage();
@@ -147,9 +149,10 @@ protected:
         const QPoint at = ScreenOf(p, slot);
         EXPECT_TRUE(image.rect().adjusted(8, 8, -8, -8).contains(at)) << "slot " << slot << " at " << at.x() << "," << at.y() << " off the chart of "
                                                                   << image.width() << "x" << image.height();
-        return testsupport::ColourNear(image, at, 14, colours.Of(overlay::Token::ARPAT)) +
-                   testsupport::ColourNear(image, at, 14, colours.Of(overlay::Token::DNGHL)) >
-               0;
+        int found = 0;
+        for (overlay::Token token : {overlay::Token::ARPAT, overlay::Token::DNGHL, overlay::Token::UINFM})
+            found += testsupport::ColourNear(image, at, 14, colours.Of(token));
+        return found > 0;
     }
     static void Click(RunningProgram& p, QPoint at) {
         QWidget& area = p.window.ChartArea();
@@ -321,6 +324,37 @@ TEST_F(TargetFilterRun, ARadarTargetComesBackWhenItsAisPartnerIsLost) {
         EXPECT_FALSE(p.context.targets->Dialog()->isVisible());
         EXPECT_EQ(p.context.targets->dialog().selectedTarget, -1);
         EXPECT_EQ(p.cycles.UntoldAgeing(), 0);
+    });
+}
+
+// A seismic streamer (a target of a proprietary target sentence) is not
+// drawn while the chart shows the standard display; on the display base it
+// is, and back on the standard display it goes again.
+TEST_F(TargetFilterRun, ASeismicStreamerIsHiddenOnTheStandardDisplay) {
+    ASSERT_GT(sensor.port(), 0);
+    SeedSensor();
+    Run([&](RunningProgram& p) {
+        ASSERT_TRUE(Connect(p));
+        constexpr int kSlot = 1991;
+        shell::Arpa_typ& t = p.context.records.targets[kSlot];
+        t.slotInUse = 9001;
+        t.kind = 8;
+        t.status = 'T';
+        t.course = t.speed = 0;
+        t.ais.heading = 4095;
+        t.ais.cog = 3600;
+        const GeoPoint at = Away(p, 0.5);
+        t.lon = t.refLon = at.lon;
+        t.lat = t.refLat = at.lat;
+        ASSERT_EQ(p.context.mainView->GeoToScreen(at.lat, at.lon, &t.screenX, &t.screenY), 0);
+        const auto button = [&](const char* name) { return p.window.findChild<QAbstractButton*>(name); };
+        for (const char* name : {"rbStd", "rbBase"}) ASSERT_NE(button(name), nullptr) << name;
+        for (const auto& [mode, standard] : {std::pair{"rbStd", true}, {"rbBase", false}, {"rbStd", true}}) {
+            SCOPED_TRACE(mode);
+            button(mode)->click();
+            ASSERT_TRUE(Until([&] { return p.context.display->StandardCategoryShown() == standard; }, 10));
+            EXPECT_EQ(Drawn(p, kSlot), !standard);
+        }
     });
 }
 
