@@ -82,12 +82,18 @@ bool LightsOptionOn(const TMapConfig& c) {
            c.GetBool(cfg::kFullLightLines);
 }
 
+int32_t DisplayCategoryOf(const chart::TMapViewingGroup& tree) {
+    if (!tree.IsOn(20000, false)) return 0;
+    return tree.IsOff(30000, true) ? 1 : 2;
+}
+
 DisplayCategoryIndicator IndicatorFor(const chart::TMapViewingGroup& tree, int32_t displayMode) {
     DisplayCategoryIndicator d;
-    if (!tree.IsOn(20000, false)) {
+    const int32_t category = DisplayCategoryOf(tree);
+    if (category == 0) {
         d.image = 38;
         d.hintPrefix = "Base display. ";
-    } else if (tree.IsOff(30000, true)) {
+    } else if (category == 1) {
         d.image = 39;
         d.hintPrefix = "Standard display. ";
         d.down = displayMode == 1;

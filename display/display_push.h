@@ -56,6 +56,9 @@ int32_t RouteMaskToPass(const DisplayPushSettings& s);
 // Any of the light displays (cursor info, active lights, lead sectors, full lines) is on.
 bool LightsOptionOn(const TMapConfig& config);
 
+// The display category a mode's tree shows: 0 base, 1 standard, 2 other.
+int32_t DisplayCategoryOf(const chart::TMapViewingGroup& tree);
+
 // The display-category indicator on the "Std" buttons.
 struct DisplayCategoryIndicator {
     int32_t image = 38;

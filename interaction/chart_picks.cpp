@@ -23,13 +23,14 @@ bool TargetSelectable(const shell::Arpa_typ& t, const TargetButtonsDown& buttons
 
 int PickTargetAt(std::span<const shell::Arpa_typ> table, int x, int y, const TargetButtonsDown& buttons,
                  const std::function<bool(int slot)>& isShown, int selected) {
+    if (!isShown) return -1;
     bool selectedHit = false;
     const int count = std::min<int>(kTargetPickSlots, static_cast<int>(table.size()));
     for (int slot = 0; slot < count; ++slot) {
         const shell::Arpa_typ& t = table[static_cast<std::size_t>(slot)];
         if (t.slotInUse == -1) continue;
         if (std::abs(t.screenX - x) >= kTargetPickReach || std::abs(t.screenY - y) >= kTargetPickReach) continue;
-        if (isShown && !isShown(slot)) continue;
+        if (!isShown(slot)) continue;
         if (!TargetSelectable(t, buttons)) continue;
         if (slot != selected) return slot;
         selectedHit = true;

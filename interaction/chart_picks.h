@@ -27,7 +27,8 @@ bool TargetSelectable(const shell::Arpa_typ& t, const TargetButtonsDown& buttons
 // The target under a click: the first occupied slot 0 to 1999 whose
 // symbol lies less than 12 pixels from (x, y) on both axes, that is shown
 // and selectable, other than the one already selected; the selected one
-// when only it was hit; -1 when none.
+// when only it was hit; -1 when none. Without the display filter no target
+// can be told shown: none is picked.
 int PickTargetAt(std::span<const shell::Arpa_typ> table, int x, int y, const TargetButtonsDown& buttons,
                  const std::function<bool(int slot)>& isShown, int selected);
 

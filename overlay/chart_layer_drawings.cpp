@@ -79,7 +79,9 @@ QRect DrawDepthUnitBox(OverlayCanvas& c, int right, int bottom) {
     return QRect(x, y, width, h + 4);
 }
 
-void DrawTargetTrails(OverlayCanvas& c, std::span<const shell::Arpa_typ> targets, const TrailSettings& s) {
+bool DrawTargetTrails(OverlayCanvas& c, std::span<const shell::Arpa_typ> targets, const TrailSettings& s,
+                      const TargetFilter& shown) {
+    if (!shown) return false;
     QPainter& p = c.p;
     const QColor arpat = c.colours.Of(Token::ARPAT);
     const int slotCount = std::min<int>(2000, static_cast<int>(targets.size()));
@@ -87,15 +89,16 @@ void DrawTargetTrails(OverlayCanvas& c, std::span<const shell::Arpa_typ> targets
         const shell::Arpa_typ& t = targets[static_cast<std::size_t>(i)];
         if (t.slotInUse == -1 || t.kind == 3 || t.kind == 7 || t.kind == 8 || s.replay) continue;
         if (t.kind == 4 && t.ais.navStatus == 109) continue;
-        if (s.isShown && !s.isShown(i)) continue;
-        const bool on = s.trailSwitch ? s.trailSwitch(t) : t.active != 0;
+        if (!shown(i, true)) continue;
+        // An activated target has its trail.
+        const bool on = t.active != 0;
         const bool trail =
             (t.kind < 4 && on && ((s.arpa1 && t.slotInUse < 3000) || (s.arpa2 && t.slotInUse >= 3000))) ||
             (t.kind == 4 && s.ais && on);
         if (!trail) continue;
         if (s.dots <= 0) continue;
         const int n = std::clamp<int>(t.historyCount, 0, shell::kTargetHistoryPoints);
-        const QColor colour = s.int1 && s.targetColour ? s.targetColour(t.colour) : arpat;
+        const QColor colour = s.int1 ? c.colours.Target(t.colour) : arpat;
         p.setPen(QPen(colour, 1));
         p.setBrush(colour);
         QPolygon line;
@@ -118,6 +121,7 @@ void DrawTargetTrails(OverlayCanvas& c, std::span<const shell::Arpa_typ> targets
         }
         p.setBrush(Qt::NoBrush);
     }
+    return true;
 }
 
 void DrawRouteGeneration(OverlayCanvas& c, const RouteGenerationGeometry& g) {

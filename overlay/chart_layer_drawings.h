@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "overlay/overlay_canvas.h"
+#include "overlay/target_painter.h"
 #include "shell/target_types.h"
 
 namespace overlay {
@@ -36,15 +37,14 @@ struct TrailSettings {
     bool arpa1 = true, arpa2 = true, ais = true;
     bool replay = false;
     bool int1 = false, trackLine = false;  // INT 1 presentation, ais_track_line
-    std::function<bool(int slot)> isShown;
-    // A target's trail switch; by default an activated target has its trail.
-    std::function<bool(const shell::Arpa_typ& target)> trailSwitch;
-    std::function<QColor(int index)> targetColour;
 };
 
-// The trails of the targets whose trail switch is set: dots at history
-// points n - 1 down to 1 (at most `dots`), in INT 1 with the track line.
-void DrawTargetTrails(OverlayCanvas& c, std::span<const shell::Arpa_typ> targets, const TrailSettings& s);
+// The trails of the activated targets the display filter shows (its screen
+// x left out): dots at history points n - 1 down to 1 (at most `dots`), in
+// INT 1 in the target's own colour with the track line. Without a filter
+// no trail is drawn: false.
+bool DrawTargetTrails(OverlayCanvas& c, std::span<const shell::Arpa_typ> targets, const TrailSettings& s,
+                      const TargetFilter& shown);
 
 // The route generator's geometry: its area polygon (with its switch), and,
 // while its window shows, the preview legs of the last generation, its

@@ -27,4 +27,9 @@ QColor OverlayColours::User(int code) const {
     return user_[code - 1];
 }
 
+QColor OverlayColours::Target(int index) const {
+    if (index >= 1 && index <= 6) return User(index);
+    return Of(index == 7 ? Token::UINFO : Token::ARPAT);
+}
+
 }  // namespace overlay

@@ -24,6 +24,9 @@ public:
     QColor Of(Token token) const { return tokens_[static_cast<int>(token)]; }
     // User colour 1..6; other codes grey.
     QColor User(int code) const;
+    // A target's own colour by its colour index: the user colours 1..6,
+    // 7 UINFO; any other index ARPAT, the target colour.
+    QColor Target(int index) const;
     bool Day() const { return scheme_ <= 2; }
     int Scheme() const { return scheme_; }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "overlay/draw_primitives.h"
 #include "overlay/target_extra_symbols.h"
@@ -96,11 +97,16 @@ void TargetPainter::DrawHull(OverlayCanvas& c, const shell::Arpa_typ& t, double 
     c.p.drawPolyline(hull, 6);
 }
 
+TargetPainter::TargetPainter(std::span<const shell::Arpa_typ> table, SpeedVectorPainter& vectors, TargetFilter shown)
+    : table_(table), vectors_(vectors), shown_(std::move(shown)) {
+    if (!shown_) throw std::invalid_argument("a target painter needs the display filter");
+}
+
 void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSettings& vs, int slot, bool alarm, int dx,
                          int dy) {
     if (slot < 0 || slot >= static_cast<int>(table_.size())) return;
     const shell::Arpa_typ& t = table_[static_cast<std::size_t>(slot)];
-    if (!alarm && v.isShown && !v.isShown(slot)) return;
+    if (!alarm && !shown_(slot, false)) return;
     QPainter& p = c.p;
     const DisplayMeasures& m = c.measures;
     const OverlayColours& colours = c.colours;
@@ -108,7 +114,7 @@ void TargetPainter::Draw(OverlayCanvas& c, const TargetView& v, const VectorSett
     const int n = std::clamp<int>(t.historyCount, 0, shell::kTargetHistoryPoints);
     const bool day = colours.Day();
     const bool nightStatus9 = v.aisSymbolLights && !day && t.ais.navStatus == 9;
-    const QColor own = v.targetColour ? v.targetColour(t.colour) : colours.Of(Token::ARPAT);
+    const QColor own = colours.Target(t.colour);
 
     const bool hovered = std::abs(t.screenX - v.cursor.x()) < 12 && std::abs(t.screenY - v.cursor.y()) < 12;
     const bool selected = v.dialogVisible && slot == v.selectedTarget;

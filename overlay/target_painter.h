@@ -33,15 +33,16 @@ struct TargetView {
     GeoPoint ownGeo;
     QPoint ownScreen;
     float ownCog = 0, ownSog = 0;
-    // Whether a slot is shown by the display filter; all shown when empty.
-    std::function<bool(int slot)> isShown;
-    // A target's own colour by its colour index.
-    std::function<QColor(int index)> targetColour;
 };
+
+// The display filter: whether the target of a slot is shown;
+// ignoreHorizontal leaves its screen x out (a trail may reach in).
+using TargetFilter = std::function<bool(int slot, bool ignoreHorizontal)>;
 
 class TargetPainter {
 public:
-    TargetPainter(std::span<const shell::Arpa_typ> table, SpeedVectorPainter& vectors) : table_(table), vectors_(vectors) {}
+    // The filter is required: without one no target could be told hidden.
+    TargetPainter(std::span<const shell::Arpa_typ> table, SpeedVectorPainter& vectors, TargetFilter shown);
 
     void Draw(OverlayCanvas& c, const TargetView& v, const VectorSettings& vs, int slot, bool alarm, int dx = 0,
               int dy = 0);
@@ -53,6 +54,7 @@ private:
     void DrawHull(OverlayCanvas& c, const shell::Arpa_typ& t, double direction, int dx, int dy);
     std::span<const shell::Arpa_typ> table_;
     SpeedVectorPainter& vectors_;
+    TargetFilter shown_;
 };
 
 }  // namespace overlay

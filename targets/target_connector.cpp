@@ -43,18 +43,28 @@ int TargetConnector::Partner(int slot) const {
 void TargetConnector::Unlink(std::span<shell::Arpa_typ> table, int slot) {
     const int other = Partner(slot);
     partner_.erase(slot);
-    if (slot >= 0 && slot < static_cast<int>(table.size())) table[static_cast<std::size_t>(slot)].association = 0;
+    const auto clear = [table](int s) {
+        if (s < 0 || s >= static_cast<int>(table.size())) return;
+        shell::Arpa_typ& t = table[static_cast<std::size_t>(s)];
+        t.association = 0;
+        t.assocFlags = 0;
+    };
+    clear(slot);
     if (other >= 0) {
         partner_.erase(other);
-        if (other < static_cast<int>(table.size())) table[static_cast<std::size_t>(other)].association = 0;
+        clear(other);
     }
 }
 
 void TargetConnector::Link(std::span<shell::Arpa_typ> table, int radarSlot, int aisSlot) {
     partner_[radarSlot] = aisSlot;
     partner_[aisSlot] = radarSlot;
-    table[static_cast<std::size_t>(radarSlot)].association = 1;
-    table[static_cast<std::size_t>(aisSlot)].association = 1;
+    // The association byte the drawing reads, and the mark that has the
+    // ageing take the pair anew when either one's lost letter changes.
+    for (int s : {radarSlot, aisSlot}) {
+        table[static_cast<std::size_t>(s)].association = 1;
+        table[static_cast<std::size_t>(s)].assocFlags = 1;
+    }
 }
 
 void TargetConnector::UpdateTarget(std::span<shell::Arpa_typ> table, int slot) {

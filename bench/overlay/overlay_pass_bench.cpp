@@ -37,7 +37,7 @@ struct Scene {
     std::unique_ptr<shell::SettingsRecord> settings = std::make_unique<shell::SettingsRecord>();
     std::unique_ptr<shell::R_typ> routes[2] = {std::make_unique<shell::R_typ>(), std::make_unique<shell::R_typ>()};
     SpeedVectorPainter vectors;
-    TargetPainter targetPainter{*table, vectors};
+    TargetPainter targetPainter{*table, vectors, [](int, bool) { return true; }};
     TargetLayer targets{*table, targetPainter};
     OwnShipPainter ownShip{vectors};
     OwnTrack track{*settings};
@@ -139,7 +139,7 @@ struct Scene {
         pass.SetLayer(kLayerRouteTimePositions, "trails", [this](OverlayCanvas& c) {
             TrailSettings trails;
             trails.dots = 10;
-            DrawTargetTrails(c, *table, trails);
+            DrawTargetTrails(c, *table, trails, [](int, bool) { return true; });
         });
         pass.SetLayer(kLayerOwnTrack, "track", [this](OverlayCanvas& c) {
             track.DrawRing(c, in, 0);

@@ -15,7 +15,6 @@ constexpr uint8_t kLost = 'X';
 constexpr int64_t kDeadReckoningLimit = 172800;  // two days
 constexpr float kNotAvailable = 1023.0f;
 constexpr uint8_t kSpecialStatus = 99;
-constexpr uint8_t kSpecialType = 109;
 
 // Navigational statuses of a ship that is not under way: at anchor, moored,
 // aground, and the status class B stations report.
@@ -25,24 +24,25 @@ bool Resting(const shell::Arpa_typ& target) {
     return status == 1 || status == 5 || status == 6 || status == 9;
 }
 
-bool Linked(const shell::Arpa_typ& target) {
-    if (target.assocFlags == 0) return false;
-    return target.association == 0 || (target.association == 4 && target.ais.navStatus != kSpecialType);
-}
+// The association mark the connector sets on both targets of a pair.
+bool Linked(const shell::Arpa_typ& target) { return target.assocFlags != 0; }
 
-void Remove(shell::Arpa_typ& target) {
+void Remove(int slot, shell::Arpa_typ& target, const AgeingContext& context, AgeingResult& result) {
     target.slotInUse = -1;
     target.removal = 3;
     target.association = 0;
+    ++result.removed;
+    result.redraw = true;
+    if (context.removed)
+        context.removed(slot);
+    else
+        ++result.untold;
 }
 
-void DeadReckon(shell::Arpa_typ& target, const AgeingContext& context, AgeingResult& result) {
+void DeadReckon(int slot, shell::Arpa_typ& target, const AgeingContext& context, AgeingResult& result) {
     const int64_t since = context.clockSeconds - target.lastReportTime;
     if (since > kDeadReckoningLimit) {
-        if (context.removed) context.removed(target);
-        Remove(target);
-        ++result.removed;
-        result.redraw = true;
+        Remove(slot, target, context, result);
         return;
     }
     if (target.speed >= kNotAvailable || target.course >= kNotAvailable) return;
@@ -66,13 +66,15 @@ LostAges LostAgesOf(const shell::Arpa_typ& target) {
 
 AgeingResult AgeTargets(std::span<shell::Arpa_typ> targets, const AgeingContext& context) {
     AgeingResult result;
-    for (shell::Arpa_typ& target : targets) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        shell::Arpa_typ& target = targets[i];
+        const int slot = static_cast<int>(i);
         if (target.slotInUse == -1) continue;
         if (target.ageSeconds < 0) target.ageSeconds = 0;
         target.ageSeconds = context.replayPaused ? 0 : target.ageSeconds + 1;
 
         if (target.kind == kKindSimulated) {
-            DeadReckon(target, context, result);
+            DeadReckon(slot, target, context, result);
             continue;
         }
 
@@ -91,16 +93,16 @@ AgeingResult AgeTargets(std::span<shell::Arpa_typ> targets, const AgeingContext&
         if (target.status != before) {
             if (target.status == kLostSoon) ++result.markedLostSoon;
             if (target.status == kLost) ++result.markedLost;
-            if (Linked(target) && context.associationChanged) context.associationChanged(target);
+            if (Linked(target)) {
+                if (context.associationChanged)
+                    context.associationChanged(slot);
+                else
+                    ++result.untold;
+            }
         }
         if (target.status == kLost) {
             const bool offChart = context.onChart && !context.onChart(target);
-            if (noRange || outOfRange || offChart) {
-                if (context.removed) context.removed(target);
-                Remove(target);
-                ++result.removed;
-                result.redraw = true;
-            }
+            if (noRange || outOfRange || offChart) Remove(slot, target, context, result);
         } else if (target.status == kLostSoon) {
             if (target.association < 2)
                 target.association += 2;

@@ -24,10 +24,12 @@ struct AgeingContext {
     std::function<bool(const shell::Arpa_typ&)> onChart;
     // A target moved (dead reckoning): its screen point is due.
     std::function<void(shell::Arpa_typ&)> moved;
-    // The lost letter changed for a target linked to another.
-    std::function<void(shell::Arpa_typ&)> associationChanged;
-    // A target was removed; its dialog goes when it shows it.
-    std::function<void(const shell::Arpa_typ&)> removed;
+    // The lost letter changed for the target of this slot, linked to
+    // another: the link is taken anew (a lost target has no partner).
+    std::function<void(int slot)> associationChanged;
+    // The target of this slot was removed (its slot is free already): its
+    // link goes, its dialog goes when it shows it.
+    std::function<void(int slot)> removed;
 };
 
 struct AgeingResult {
@@ -35,6 +37,8 @@ struct AgeingResult {
     int markedLost = 0;
     int removed = 0;
     bool redraw = false;
+    // Links and removals no hook was there to tell.
+    int untold = 0;
 };
 
 // The lost-soon and lost ages (seconds) of a target.

@@ -43,22 +43,26 @@ TEST(TargetPick, TakesTargetsLessThanTwelvePixelsAwayByTheirDisplayButton) {
         {500, 100, {true, false, false}, 5},
         {700, 100, {false, false, false}, 6}, // always selectable
     };
+    const auto all = [](int) { return true; };
     for (const auto& c : cases)
-        EXPECT_EQ(PickTargetAt(table, c.x, c.y, c.buttons, {}, -1), c.expected) << c.x << "," << c.y;
+        EXPECT_EQ(PickTargetAt(table, c.x, c.y, c.buttons, all, -1), c.expected) << c.x << "," << c.y;
+    // Without the display filter nothing is taken.
+    EXPECT_EQ(PickTargetAt(table, 111, 89, {}, {}, -1), -1);
     // A target the display filter hides is not taken; the own ship's slot never.
     EXPECT_EQ(PickTargetAt(table, 100, 100, {}, [](int slot) { return slot != 3; }, -1), -1);
     Place(table, 2000, 1, 6, 900, 100);
-    EXPECT_EQ(PickTargetAt(table, 900, 100, {}, {}, -1), -1);
+    EXPECT_EQ(PickTargetAt(table, 900, 100, {}, all, -1), -1);
 }
 
 TEST(TargetPick, PrefersAnotherTargetToTheSelectedOneAndKeepsTheSelectedAlone) {
     auto table = Table();
     Place(table, 10, 257000001, 4, 100, 100);
     Place(table, 20, 257000002, 4, 104, 100);
-    EXPECT_EQ(PickTargetAt(table, 102, 100, {}, {}, 10), 20);
-    EXPECT_EQ(PickTargetAt(table, 102, 100, {}, {}, 20), 10);
+    const auto all = [](int) { return true; };
+    EXPECT_EQ(PickTargetAt(table, 102, 100, {}, all, 10), 20);
+    EXPECT_EQ(PickTargetAt(table, 102, 100, {}, all, 20), 10);
     table[20].slotInUse = -1;
-    EXPECT_EQ(PickTargetAt(table, 102, 100, {}, {}, 10), 10);
+    EXPECT_EQ(PickTargetAt(table, 102, 100, {}, all, 10), 10);
 }
 
 TEST(NavtexPick, ScansFromAfterTheLastPickAndWrapsToIt) {

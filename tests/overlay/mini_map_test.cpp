@@ -115,7 +115,7 @@ TEST(ChartLayerDrawings, TrailsAndNorthArrow) {
     }
     TrailSettings s;
     s.dots = 3;
-    DrawTargetTrails(c, *table, s);
+    DrawTargetTrails(c, *table, s, [](int, bool) { return true; });
     DrawNorthArrow(c);
     p.end();
     image.save(test::PicturePath("overlay_chart_layer.png"));

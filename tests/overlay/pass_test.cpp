@@ -92,7 +92,7 @@ TEST(TargetCapacity, AlertsFollowTheCountWhateverThePosition) {
     auto table = std::make_unique<std::array<shell::Arpa_typ, shell::kTargetSlots>>();
     for (shell::Arpa_typ& t : *table) t.slotInUse = -1;
     SpeedVectorPainter vectors;
-    TargetPainter painter(*table, vectors);
+    TargetPainter painter(*table, vectors, [](int, bool) { return true; });
     TargetLayer layer(*table, painter);
     std::vector<std::string> events;
     layer.alert = [&](int code, int instance, bool raise) {

@@ -26,7 +26,9 @@ struct TargetScene {
     QImage image = test::WhiteBitmap(view);
     std::unique_ptr<std::array<shell::Arpa_typ, shell::kTargetSlots>> table = std::make_unique<std::array<shell::Arpa_typ, shell::kTargetSlots>>();
     SpeedVectorPainter vectors;
-    TargetPainter painter{*table, vectors};
+    // The display filter the painter asks; every target shown unless a test says.
+    std::function<bool(int slot, bool ignoreHorizontal)> shown = [](int, bool) { return true; };
+    TargetPainter painter{*table, vectors, [this](int slot, bool ignoreHorizontal) { return shown(slot, ignoreHorizontal); }};
     TargetLayer layer{*table, painter};
     TargetView tv;
     VectorSettings vs;

@@ -47,6 +47,9 @@ TEST(TargetConnectorTest, ARadarTargetReportingAnAisMmsiIsAssociated) {
     EXPECT_EQ(table[1].association, 1);
     EXPECT_EQ(c.Partner(0), 1);
     EXPECT_EQ(c.Partner(1), 0);
+    // Both carry the mark the ageing takes the pair anew by.
+    EXPECT_EQ(table[0].assocFlags, 1);
+    EXPECT_EQ(table[1].assocFlags, 1);
 
     ConnectorSettings settings;
     EXPECT_TRUE(c.IsTargetShown(table, 0, settings));
@@ -62,6 +65,8 @@ TEST(TargetConnectorTest, ARadarTargetReportingAnAisMmsiIsAssociated) {
     c.UpdateTarget(table, 1);
     EXPECT_EQ(table[0].association, 0);
     EXPECT_EQ(c.Partner(0), -1);
+    EXPECT_EQ(table[0].assocFlags, 0);
+    EXPECT_EQ(table[1].assocFlags, 0);
 }
 
 TEST(TargetDialogStateTest, SafetyTextsAreKeptAndShownAndTheAssociatedTargetFollowsTheSelection) {

@@ -51,6 +51,8 @@ public:
     virtual void ShowDisplayMode(int mode) = 0;
     // The Std button's display: the standard mode with its standard categories.
     virtual void SelectStandardDisplay() = 0;
+    // The main chart shows the standard display category now.
+    virtual bool StandardCategoryShown() const = 0;
     // The zoom buttons and the usage-band presets (0 Global .. 7 Plan).
     virtual void ZoomIn() = 0;
     virtual void ZoomOut() = 0;

@@ -9,6 +9,7 @@ namespace interaction::ui {
 class TargetDialog;
 }
 namespace targets {
+class TargetConnector;
 class TargetDialogState;
 }
 namespace sensors::output {
@@ -31,6 +32,13 @@ public:
     virtual bool DialogVisible() const = 0;
     virtual bool DialogCpa() const = 0;
     virtual const targets::TargetDialogState& dialog() const = 0;
+    // The radar-to-AIS links the display filter reads.
+    virtual const targets::TargetConnector& Connector() const = 0;
+    // The ageing: the lost letter of a linked target changed, and a target
+    // was removed (its slot free): the links are taken anew, and the target
+    // dialog goes when it showed the removed one.
+    virtual void AssociationChanged(int slot) = 0;
+    virtual void TargetRemoved(int slot) = 0;
     // The windows, null until made.
     virtual interaction::ui::TargetDialog* Dialog() = 0;
     virtual QWidget* AisList() = 0;

@@ -278,6 +278,10 @@ void ProgramDisplay::PushAlwaysHighlightRoutes() {
         checks->Route().SetAlwaysHighlightRoutes(routeHighlightAlways_);
 }
 
+bool ProgramDisplay::StandardCategoryShown() const {
+    return display::DisplayCategoryOf(viewGroups_.Tables().Tree(configs_.CurrentMode())) == 1;
+}
+
 void ProgramDisplay::ApplyChartDisplaySettings() {
     chart::view::MapView* view = context_.mainView;
     if (!view || !view->IsReady()) return;

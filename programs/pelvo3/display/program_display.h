@@ -103,6 +103,7 @@ public:
     // The Std button's display: the standard mode, its viewing-group tree
     // filled with the standard categories when no file gave it one.
     void SelectStandardDisplay() override;
+    bool StandardCategoryShown() const override;
     // The main view, and the mini view while it runs, can take a display change.
     bool ViewsReady() const override;
     // The zoom buttons and the usage-band presets (0 Global .. 7 Plan).

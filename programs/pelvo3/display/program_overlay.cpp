@@ -15,6 +15,7 @@
 #include "chart/view/pelvo_map_grid.h"
 #include "display/map_config.h"
 #include "programs/pelvo3/context/program_display_control.h"
+#include "programs/pelvo3/context/program_target_filter.h"
 #include "display/map_configs.h"
 #include "chart/view/widget/frame_fingerprint.h"
 #include "chart/view/widget/map_view_widget.h"
@@ -121,7 +122,8 @@ uint64_t TurnInputs(const shell::R_typ& route, const shell::geometry::TurnContex
 ProgramOverlay::ProgramOverlay(ProgramContext& context)
     : context_(context),
       track_(context.records.settings),
-      targetPainter_(context.records.targets, vectors_),
+      targetPainter_(context.records.targets, vectors_,
+                     [this](int slot, bool ignoreHorizontal) { return TargetShownNow(slot, ignoreHorizontal); }),
       targets_(context.records.targets, targetPainter_) {
     targets_.alert = [this](int code, int instance, bool raise) {
         alerts::AlarmManager* manager = context_.alerts ? context_.alerts->manager() : nullptr;
@@ -219,7 +221,9 @@ ProgramOverlay::ProgramOverlay(ProgramContext& context)
         trails.arpa1 = buttons.arpa1;
         trails.arpa2 = buttons.arpa2;
         if (trails.dots == 0) return;
-        overlay::DrawTargetTrails(c, context_.records.targets, trails);
+        overlay::DrawTargetTrails(c, context_.records.targets, trails, [this](int slot, bool ignoreHorizontal) {
+            return TargetShownNow(slot, ignoreHorizontal);
+        });
     });
     pass_.SetLayer(
         overlay::kLayerTargets, "targets",
@@ -653,6 +657,11 @@ void ProgramOverlay::DrawGrid(overlay::OverlayCanvas& c) {
 
 // The AIS and radar target buttons as the window shows them; without the
 // interaction (no window yet) every kind of target is drawn.
+bool ProgramOverlay::TargetShownNow(int slot, bool ignoreHorizontal) const {
+    const overlay::TargetButtons buttons = TargetButtonsDown();
+    return TargetShown(context_, slot, ignoreHorizontal, {buttons.arpa1, buttons.arpa2});
+}
+
 overlay::TargetButtons ProgramOverlay::TargetButtonsDown() const {
     overlay::TargetButtons buttons;
     auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction);

@@ -143,6 +143,8 @@ private:
     // The chart interaction's editing state; null without the interaction.
     const interaction::InteractionState* EditState() const;
     overlay::TargetButtons TargetButtonsDown() const;
+    // The display filter with the target buttons as they are down now.
+    bool TargetShownNow(int slot, bool ignoreHorizontal) const;
     static constexpr uint64_t kNoRoutes = 0;
     static constexpr uint64_t kNoObjects = 0;
 

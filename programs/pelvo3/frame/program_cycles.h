@@ -140,6 +140,8 @@ public:
     bool exitRequested = false;
     // An exception ended the start.
     bool StartFailed() const { return startFailed_; }
+    // Ageing events (a link to take anew, a target removed) no targets part was there to take.
+    int UntoldAgeing() const { return untoldAgeing_; }
     // What the start's edge caught, by kind.
     const win::FailureCounts& StartFailures() const { return startFailures_; }
     bool StartupCompleted() const override { return startup_ && startup_->StartupCompleted(); }
@@ -267,6 +269,7 @@ private:
     std::string lastDepthText_;
     double lastWindSum_ = -1e9;
     bool startFailed_ = false;
+    int untoldAgeing_ = 0;
     win::FailureCounts startFailures_;
     QTimer startupTimer_, mainTimer_, blinkTimer_, tenSecondTimer_, fiveSecondTimer_;
     std::unique_ptr<QObject> shownWindowWatch_;

@@ -9,6 +9,8 @@
 #include <exception>
 #include <span>
 
+#include <syslog.h>
+
 #include "alerts/alarm_manager.h"
 #include "mainwindow/wind_rose.h"
 #include "mainwindow/main_window.h"
@@ -26,6 +28,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_output_control.h"
+#include "programs/pelvo3/context/program_target_control.h"
 #include "sensors/output/output_publisher.h"
 #include "sensors/output/output_state.h"
 #include "sensors/targets/target_sentence_router.h"
@@ -210,7 +213,17 @@ void ProgramCycles::AgeTargets() {
     ageing.onChart = [area](const shell::Arpa_typ& t) {
         return t.screenX >= 0 && t.screenY >= 0 && t.screenX < area.width() && t.screenY < area.height();
     };
+    // The links of a target lost or removed are taken anew, and the target
+    // dialog goes with the target it shows; without the targets part there
+    // are no links and no dialog, which the counter tells.
+    if (TargetControl* targets = context_.targets) {
+        ageing.associationChanged = [targets](int slot) { targets->AssociationChanged(slot); };
+        ageing.removed = [targets](int slot) { targets->TargetRemoved(slot); };
+    }
     const auto result = cycles::AgeTargets(std::span<shell::Arpa_typ>(shell::targetTable, shell::kAgedTargetSlots), ageing);
+    if (result.untold > 0 && untoldAgeing_ == 0)
+        syslog(LOG_WARNING, "pelvo3: target ageing runs without the targets part: links and dialog not kept");
+    untoldAgeing_ += result.untold;
     if (result.redraw) requests_.overlayRepaint.Set();
 }
 

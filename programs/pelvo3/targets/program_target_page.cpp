@@ -9,6 +9,7 @@
 #include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
+#include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "shell/target_types.h"
@@ -95,6 +96,8 @@ void ApplyTargetPage(ProgramContext& context, const mainwindow::TargetPageValues
     b.aisRangeNm = static_cast<int16_t>(mainwindow::targetsettings::AisRangeAt(v.aisRange));
     b.aisActive = static_cast<int16_t>(v.aisActive);
     f.targets.activeAisRangeNm = mainwindow::targetsettings::ActiveRangeAt(v.aisActive);
+    // Sleeping class B targets are hidden beyond the active range.
+    shell::classBRange = static_cast<float>(f.targets.activeAisRangeNm);
     const mainwindow::targetsettings::PastTrack track = mainwindow::targetsettings::PastTrackAt(v.aisTrack);
     b.aisTrack = static_cast<int16_t>(v.aisTrack);
     b.aisTrackDel = static_cast<int16_t>(track.skip);
@@ -118,7 +121,7 @@ void ApplyTargetPage(ProgramContext& context, const mainwindow::TargetPageValues
 
     const double aisRange = b.aisRangeNm;
     const double activeRange = f.targets.activeAisRangeNm;
-    const auto classB = mainwindow::targetsettings::ClassBHiddenNotice(v.hideClassB, activeRange);
+    const auto classB = mainwindow::targetsettings::ClassBHiddenNotice(v.hideClassB, shell::classBRange);
     switch (choice) {
         case mainwindow::TargetChoice::kAisRange:
         case mainwindow::TargetChoice::kActiveRange: {
@@ -152,6 +155,7 @@ void ApplyRestoredTargetSettings(ProgramContext& context) {
     b.aisRangeNm = static_cast<int16_t>(mainwindow::targetsettings::AisRangeAt(b.aisRange));
     b.aisActive = item(b.aisActive, mainwindow::targetsettings::kActiveRangeNm.size());
     f.targets.activeAisRangeNm = mainwindow::targetsettings::ActiveRangeAt(b.aisActive);
+    shell::classBRange = static_cast<float>(f.targets.activeAisRangeNm);
     b.aisLost = item(b.aisLost, mainwindow::targetsettings::kLostRangeNm.size());
     b.aisLostTime = static_cast<int16_t>(mainwindow::targetsettings::LostRangeAt(b.aisLost));
     b.aisTrack = item(b.aisTrack, mainwindow::targetsettings::kPastTrackItems);
@@ -162,7 +166,7 @@ void ApplyRestoredTargetSettings(ProgramContext& context) {
     const double activeRange = f.targets.activeAisRangeNm;
     TargetNotice(context, kSleepingTargetsHiddenCode, mainwindow::targetsettings::SleepingTargetsNotice(b.aisRangeNm));
     TargetNotice(context, kClassBHiddenCode,
-                 mainwindow::targetsettings::ClassBHiddenNotice(b.aisHideB != 0, activeRange));
+                 mainwindow::targetsettings::ClassBHiddenNotice(b.aisHideB != 0, shell::classBRange));
     std::vector<mainwindow::targetsettings::TargetSlot> table = TargetTable(context);
     if (mainwindow::targetsettings::HideSleepingBeyondRanges(table, aisRange, activeRange) > 0)
         WriteTargetTable(context, table);

@@ -18,6 +18,7 @@
 #include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
+#include "programs/pelvo3/context/program_target_filter.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
 #include "shell/settings_block.h"
@@ -220,12 +221,26 @@ bool ProgramTargets::ClickAt(int x, int y, bool ais, bool arpa1, bool arpa2) {
     settings_.showAssociatedAsAis = context_.records.settingsFile.sensors.show_ass_tgt_as_ais;
     const int slot = interaction::PickTargetAt(
         table, x, y, interaction::TargetButtonsDown{ais, arpa1, arpa2},
-        [this, table](int s) { return connector_.IsTargetShown(table, s, settings_); }, dialog_.selectedTarget);
+        [this, arpa1, arpa2](int s) { return TargetShown(context_, s, false, {arpa1, arpa2}); }, dialog_.selectedTarget);
     if (slot < 0) return false;
     dialog_.selectedTarget = slot;
     dialog_.ShowTarget(table, connector_, settings_);
     if (window_) window_->ShowTarget();
     return true;
+}
+
+void ProgramTargets::AssociationChanged(int slot) {
+    const std::span<shell::Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
+    connector_.UpdateTarget(table, slot);
+}
+
+void ProgramTargets::TargetRemoved(int slot) {
+    const std::span<shell::Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
+    connector_.UpdateTarget(table, slot);  // a freed target has no partner
+    if (dialog_.associatedTarget == slot) dialog_.associatedTarget = -1;
+    if (dialog_.selectedTarget != slot) return;
+    dialog_.selectedTarget = -1;
+    if (window_) window_->hide();
 }
 
 void ProgramTargets::ShowOwnShip() {

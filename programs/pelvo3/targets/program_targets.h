@@ -64,6 +64,9 @@ public:
     PELVO_HOOK_SLOT(repaint, void());
 
     targets::TargetConnector& connector() { return connector_; }
+    const targets::TargetConnector& Connector() const override { return connector_; }
+    void AssociationChanged(int slot) override;
+    void TargetRemoved(int slot) override;
     targets::TargetDialogState& dialog() { return dialog_; }
     const targets::TargetDialogState& dialog() const override { return dialog_; }
     RadarRouteSocket& radarLink() override { return radarLink_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/geodesy/geodesy.h"
 #include "shell/cycles/target_ageing.h"
@@ -110,6 +111,45 @@ TEST(TargetAgeing, DeadReckonedTargetMovesOnAndGoesAfterTwoDays) {
     context.clockSeconds = 1000 + 172801;
     cycles::AgeTargets(std::span<shell::Arpa_typ>(&t, 1), context);
     EXPECT_EQ(t.slotInUse, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A linked target's letter change is told with its slot; a removal is told
+// once the slot is free; with no one to tell, each is counted.
+TEST(TargetAgeing, LinkChangesAndRemovalsAreToldByTheirSlot) {
+    auto targets = std::make_unique<shell::Arpa_typ[]>(3);
+    targets[0].slotInUse = -1;
+    targets[1] = Target(4, 0, 10, 120);  // lost soon next run
+    targets[1].assocFlags = 1;
+    targets[2] = Target(4, 0, 10, 120);  // not linked
+    std::span<shell::Arpa_typ> span(targets.get(), 3);
+    cycles::AgeingContext context;
+    context.displayRange = 12;
+    std::vector<int> changed, removed;
+    context.associationChanged = [&](int slot) { changed.push_back(slot); };
+    context.removed = [&](int slot) {
+        EXPECT_EQ(targets[static_cast<std::size_t>(slot)].slotInUse, -1) << "told once free";
+        removed.push_back(slot);
+    };
+    cycles::AgeTargets(span, context);
+    EXPECT_EQ(changed, std::vector<int>{1});
+    targets[1].ageSeconds = targets[2].ageSeconds = 180;
+    cycles::AgeTargets(span, context);  // both lost
+    EXPECT_EQ(changed, (std::vector<int>{1, 1}));
+    targets[1].range = targets[2].range = 0;  // no range: removed
+    const auto result = cycles::AgeTargets(span, context);
+    EXPECT_EQ(removed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(result.untold, 0);
+
+    targets[1] = Target(4, 0, 10, 120);
+    targets[1].assocFlags = 1;
+    targets[1].range = 0;
+    const auto alone = cycles::AgeTargets(span, cycles::AgeingContext{});
+    EXPECT_EQ(alone.removed, 1);
+    EXPECT_EQ(alone.untold, 2) << "the link and the removal, nobody told";
 }
 
 }  // namespace
