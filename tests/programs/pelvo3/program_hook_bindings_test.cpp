@@ -1,15 +1,23 @@
 // What the running program does with the hooks of the route loader and the
-// information window: a primary route selected in the library is the one
+// information window and the autopilot's commands: a primary route selected in the library is the one
 // the next start selects again, in its direction, and the ETA check's
 // speeds start at its default speed; a critical point stored from the
-// information window is in the route shown at once.
+// information window is in the route shown at once; an autopilot that takes
+// no commands has the mariner told which of its buttons to press.
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +29,9 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/running_program.h"
+#include "shell/globals.h"
 #include "shell/settingsfile/settings_file_values.h"
+#include "tests/sensors/test_pty.h"
 #include "userobjects/object_store.h"
 #include "userobjects/store_geo.h"
 #include "userobjects/object_info.h"
@@ -147,6 +157,52 @@ TEST_F(ProgramHookBindings, AWarningSetOnALegInTheInformationWindowReloadsTheRou
     EXPECT_EQ(before, 0);
     EXPECT_EQ(after, 1) << "the route was not read again with the stored critical point";
     EXPECT_EQ(count, 3);
+}
+
+// An autopilot that takes no commands (type 1): a heading request tells the
+// mariner which of its own buttons to press.
+TEST_F(ProgramHookBindings, AManualAutopilotsHeadingRequestTellsTheMarinerWhichButtonToPress) {
+    sensortest::PtyPair autopilot;
+    ASSERT_FALSE(autopilot.slavePath().empty());
+    SeedSettings({{"NmeaPort", "sensor_port_29=3\nport_active_3=1\n"},
+                  {"SerialDevices", "COM3=" + autopilot.slavePath() + "\n"}});
+    {
+        // The bundled file's own autopilot type, made type 1.
+        std::ifstream in(home.file("DIDidazo.ini"));
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string ini = text.str();
+        const auto at = ini.find("tc_ap_type=0");
+        ASSERT_NE(at, std::string::npos);
+        ini.replace(at, 12, "tc_ap_type=1");
+        in.close();
+        std::ofstream(home.file("DIDidazo.ini")) << ini;
+    }
+    std::vector<std::pair<std::string, std::string>> boxes;  // caption, text
+    Run([&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([] { return shell::initialsLoaded; }));
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (!box || !box->isVisible() || !box->isModal()) continue;
+                boxes.emplace_back(box->windowTitle().toStdString(), box->text().toStdString());
+                if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    box->close();
+            }
+        });
+        answer.start(20);
+        runningprogram::Wait(500);
+        boxes.clear();  // the screen's notice at start is not the autopilot's
+        ASSERT_TRUE(p.window.Commands().Run("btnApHdgClick", p.context, p.window.WindowControls()));
+        Until([&boxes] { return !boxes.empty(); }, 5);
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "Track Control");
+    EXPECT_EQ(boxes[0].second, "Press 'HEADING CONTROL'!");
 }
 
 }  // namespace
