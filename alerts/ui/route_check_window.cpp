@@ -66,6 +66,12 @@ void RouteCheckWindow::FillResults(const RouteCheckResults::FillContext& ctx, st
     FillGrid();
 }
 
+void RouteCheckWindow::ClearRows() {
+    results_.rows.clear();
+    panel_->hide();
+    FillGrid();
+}
+
 void RouteCheckWindow::FillGrid() {
     const int n = results_.RowCount() - 1;
     grid_->setRowCount(n);
