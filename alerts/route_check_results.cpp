@@ -1,5 +1,7 @@
 #include "alerts/route_check_results.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "alerts/alarm_manager.h"
@@ -143,6 +145,13 @@ int RouteCheckResults::FindRow(const std::array<uint8_t, 16>& id, const int32_t*
 void RouteCheckResults::SwapRouteResults() {
     routeDangers1.swap(routeDangers2);
     routeAreas1.swap(routeAreas2);
+    std::swap(resultCount1, resultCount2);
+}
+
+void RouteCheckResults::ClearRouteResults(int route) {
+    (route == 2 ? routeDangers2 : routeDangers1).clear();
+    (route == 2 ? routeAreas2 : routeAreas1).clear();
+    (route == 2 ? resultCount2 : resultCount1) = 0;
 }
 
 void RouteCheckResults::SetResults(std::vector<RouteCheckRecord>& ownShip1, std::vector<RouteCheckRecord>& ownShip2) {

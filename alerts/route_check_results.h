@@ -74,7 +74,10 @@ public:
     // The last row showing this object (and leg and turn when given), or 0.
     int FindRow(const std::array<uint8_t, 16>& id, const int32_t* leg = nullptr, const bool* inTurn = nullptr) const;
 
+    // The two routes changed places: their results and counts go with them.
     void SwapRouteResults();
+    // The route of slot 1 or 2 is gone: so are its results.
+    void ClearRouteResults(int route);
     // Exchanges the own-ship lists with the caller's.
     void SetResults(std::vector<RouteCheckRecord>& ownShip1, std::vector<RouteCheckRecord>& ownShip2);
 

@@ -51,6 +51,7 @@ struct PanelOptions {
     int etaTimeMode = 0;
     std::string finalWaypointText = "Final WP";  // the language file's text for the last waypoint
     std::string temporaryRouteText = "Temporary route";
+    std::string slotText = "Route 1";  // the monitored slot, before the route's name in the title
 };
 
 // Number form used for the distances: above 100 no decimals, above 10 one, else two.

@@ -12,9 +12,12 @@ std::string Trimmed(std::string s) {
     return s;
 }
 
+// The monitored route is always route 1 (the primary slot): the title says
+// so with its name, as a route selected in route 2 is not the one followed.
 std::string RouteTitle(const shell::R_typ& route, const PanelOptions& options) {
-    if (route.routeId == 0xFFFF) return options.temporaryRouteText;
-    return std::string(route.name, strnlen(route.name, sizeof route.name));
+    const std::string name = route.routeId == 0xFFFF ? options.temporaryRouteText
+                                                     : std::string(route.name, strnlen(route.name, sizeof route.name));
+    return name.empty() ? options.slotText : options.slotText + ": " + name;
 }
 
 std::string Trim(const std::string& s) {

@@ -141,13 +141,9 @@ ActivationOutcome ActivateRoute(shell::R_typ& route, MonitorState& state, Monito
     return outcome;
 }
 
-bool EndRouteMonitoring(shell::R_typ& route, MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts,
-                        const std::function<bool()>& confirm, const MonitorHooks& hooks) {
-    if (state.monitoring && confirm && !confirm()) return false;
-    if (route.routeId != 0 && hooks.resetRouteSentenceTimer) hooks.resetRouteSentenceTimer();
-    route.routeId = 0;
-    route.mode = 0;
-    route.modified = 0;
+namespace {
+
+void ClearRouteAlerts(MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts) {
     state.offTrackAccepted = false;
     state.toWaypoint = -1;
     state.toWaypointShown = -1;
@@ -159,7 +155,26 @@ bool EndRouteMonitoring(shell::R_typ& route, MonitorState& state, const MonitorS
     }
     state.offTrackAlert = false;
     state.courseDifferenceAlert = false;
+}
+
+}  // namespace
+
+bool EndRouteMonitoring(shell::R_typ& route, MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts,
+                        const std::function<bool()>& confirm, const MonitorHooks& hooks) {
+    if (state.monitoring && confirm && !confirm()) return false;
+    if (route.routeId != 0 && hooks.resetRouteSentenceTimer) hooks.resetRouteSentenceTimer();
+    route.routeId = 0;
+    route.mode = 0;
+    route.modified = 0;
+    ClearRouteAlerts(state, settings, alerts);
     return true;
+}
+
+void StopMonitoring(MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts) {
+    state.monitoring = false;
+    state.inTurn = state.turnStartPassed = state.finalPassed = false;
+    state.firstWarning = state.secondWarning = state.finalWarning = false;
+    ClearRouteAlerts(state, settings, alerts);
 }
 
 AcrRouteData ComputeAcrRouteData(const shell::R_typ& route, const MonitorState& state, const MonitorResults& results,

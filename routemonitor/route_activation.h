@@ -75,6 +75,10 @@ void ChooseLegAgain(const shell::R_typ& route, MonitorState& state, const OwnShi
 bool EndRouteMonitoring(shell::R_typ& route, MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts,
                         const std::function<bool()>& confirm, const MonitorHooks& hooks);
 
+// Monitoring stops with its route left as it is (the route went to the
+// other slot): the on flag, the next stop and the route alerts go.
+void StopMonitoring(MonitorState& state, const MonitorSettings& settings, RouteAlerts* alerts);
+
 // The route totals the companion display shows.
 struct AcrRouteData {
     bool routeValid = false;

@@ -113,6 +113,12 @@ void RouteCheckWindow::FillResults(const RouteCheckResults::FillContext& ctx, st
     FillGrid();
 }
 
+void RouteCheckWindow::ClearRows() {
+    results_.rows.clear();
+    panel_->hide();
+    FillGrid();
+}
+
 void RouteCheckWindow::FillGrid() {
     TakeSchemeColours();
     const int n = results_.RowCount() - 1;

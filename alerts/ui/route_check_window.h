@@ -46,6 +46,8 @@ public:
     // Rebuilds the rows from the results and shows them.
     void FillResults(const RouteCheckResults::FillContext& ctx, std::vector<uint8_t>* legFlags);
     RouteCheckResults& results() { return results_; }
+    // No rows: the route they were of is gone and the next is not checked yet.
+    void ClearRows();
     QTableWidget* grid() const { return grid_; }
     QFrame* routeWalkPanel() const { return panel_; }
     int clickedRow() const { return clickedRow_; }

@@ -23,6 +23,9 @@ class RouteMonitorControl : public MonitoredRoute {
 public:
     // Activation from the next main cycle, once the route is not being edited.
     virtual void RequestActivation() = 0;
+    // The two routes changed places: monitoring of the old primary route
+    // ends and the new primary route is activated as a changed route.
+    virtual void RoutesSwapped() = 0;
     // One monitoring step of the main cycle.
     virtual void Tick(const routemonitor::CycleGate& gate) = 0;
     // The ten-second check of the critical points along the route.

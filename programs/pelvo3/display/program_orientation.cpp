@@ -147,14 +147,16 @@ void ProgramOrientation::Refresh() {
 void ProgramOrientation::Change(int item) {
     const sensors::OwnShipState& own = context_.records.ownShip;
     const bool heading = HeadingKnown(), course = CourseKnown();
-    // The heading the last own-ship update showed (its course without a heading).
-    const double reference = haveHeading_ ? heading_ : heading ? own.heading : own.cog;
+    // The heading the last own-ship update showed (its course without a
+    // heading) once it showed one that had come; before, what came itself:
+    // an update before the course came showed a placeholder, not a course.
+    const double reference = referenceShown_ ? heading_ : heading ? own.heading : own.cog;
     orientation::Change c = orientation::ChangeTo(item, reference, kRadarLetter, own.cog);
+    item_ = c.item;
     // Without its reference the chart is north up, and says so, until it comes.
     served_ = orientation::Served(c.item, heading, course);
     if (!served_) c.rotation = 0;
     ShowNotServed(orientation::NotServedText(c.item, heading, course));
-    item_ = c.item;
     ShowItem(item_);
     // Kept in the settings block: the next start turns the chart alike.
     pelvo3::StoreOrientation(context_.records.settings, item_);
@@ -177,7 +179,8 @@ void ProgramOrientation::Change(int item) {
         // The radar's range sets the zoom only once a radar has reported one.
         zoom.RadarRangePending = c.radarOrientation && zoom.RadarRangeScale > 0;
     }
-    if (context_.mainView) context_.mainView->SetRotation(c.rotation);
+    // A view not ready yet takes no rotation: the next second tries again.
+    if (context_.mainView && !context_.mainView->SetRotation(c.rotation)) served_ = false;
     if (c.reapplyZoom && requestAutoZoom) requestAutoZoom();
 }
 
@@ -194,7 +197,7 @@ bool ProgramOrientation::HeadUp() const { return orientation::HeadUp(item_, kRad
 
 void ProgramOrientation::OwnShipUpdate(float heading, bool autoDown) {
     heading_ = heading;
-    haveHeading_ = true;
+    referenceShown_ = HeadingKnown() || CourseKnown();
     Refresh();
     chart::view::MapView* view = context_.mainView;
     if (!served_ || !autoDown || !view) return;

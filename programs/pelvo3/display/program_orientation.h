@@ -83,7 +83,9 @@ private:
     QPointer<QComboBox> list_, list2_;
     int item_ = 0;
     float heading_ = 0;
-    bool haveHeading_ = false;
+    // The last own-ship update showed a heading or a course that had come
+    // (not the placeholder of a ship without either).
+    bool referenceShown_ = false;
     bool served_ = true;
 };
 

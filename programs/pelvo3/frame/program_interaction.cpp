@@ -267,7 +267,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     };
     commands_->routesSwapped = [this] {
         if (RouteChecks* checks = context_.services.routeChecks) checks->SwapDangerSets();
-        if (context_.routeMonitor) context_.routeMonitor->Activate();
+        if (context_.routeMonitor) context_.routeMonitor->RoutesSwapped();
     };
     commands_->routeSyncActive = [&store] { return store.routeSync; };
     // The snapshot is restored: there is nothing left to undo.

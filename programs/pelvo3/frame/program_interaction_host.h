@@ -156,6 +156,8 @@ public:
             {"LineList", mainwindow::windowname::kPointList},
             {"DbObj", mainwindow::windowname::kRouteList},
             {"CRoutesDlg", "TCRoutesDlg"},
+            // The route-check results: the route commands hide them.
+            {"DangerResults", mainwindow::windowname::kDangerResults},
         };
         for (const auto& [shortName, registered] : kRegisteredNames)
             if (w == shortName) return registered;

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "alerts/ui/route_check_window.h"
 #include "chart/view/map_view.h"
@@ -138,10 +139,66 @@ void ProgramRouteCheck::RequestCheck(int route) {
 
 void ProgramRouteCheck::ShowDangerSet(int route) {
     if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().SetRouteDangerSet(route);
+    // The results window, opened again, lists the selected route's results.
+    alerts::RouteCheckResults& results = Results();
+    if ((results.mode == 1 || results.mode == 2) && results.mode != route && (route == 1 || route == 2)) {
+        results.mode = route;
+        ShowRowsOf(route);
+    }
 }
 
 void ProgramRouteCheck::SwapDangerSets() {
     if (chart::view::MapViewDangerChecks* checks = Checks()) checks->Route().SwapRouteDangerSets();
+    // The listed results change places with their routes too, and the rows
+    // show the results of the route now in the slot shown.
+    alerts::RouteCheckResults& results = Results();
+    results.SwapRouteResults();
+    std::swap(checkedRoute_[1], checkedRoute_[2]);
+    // Route 1 is the active route after a swap.
+    if (results.mode == 1 || results.mode == 2) {
+        results.mode = 1;
+        ShowRowsOf(1);
+    }
+}
+
+void ProgramRouteCheck::ShowRowsOf(int slot) {
+    auto* window = context_.windows
+                       ? context_.windows->Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults)
+                       : nullptr;
+    alerts::RouteCheckResults& results = window ? window->results() : detached_;
+    // A route never checked has no rows ("Route clear" would say it was checked).
+    if (checkedRoute_[slot] == 0) {
+        if (window) window->ClearRows();
+        else results.rows.clear();
+        return;
+    }
+    const shell::R_typ& r = slot == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
+    if (window) window->FillResults(MakeFillContext(r), nullptr);
+    else results.FillResults(MakeFillContext(r), nullptr);
+}
+
+alerts::RouteCheckResults& ProgramRouteCheck::Results() {
+    auto* window = context_.windows
+                       ? context_.windows->Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults)
+                       : nullptr;
+    return window ? window->results() : detached_;
+}
+
+void ProgramRouteCheck::ForgetResultsOfGoneRoutes() {
+    auto* window = context_.windows
+                       ? context_.windows->Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults)
+                       : nullptr;
+    alerts::RouteCheckResults& results = window ? window->results() : detached_;
+    for (int slot : {1, 2}) {
+        const shell::R_typ& r = slot == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
+        if (checkedRoute_[slot] == 0 || checkedRoute_[slot] == r.routeId) continue;
+        checkedRoute_[slot] = 0;
+        results.ClearRouteResults(slot);
+        if (results.mode != slot) continue;
+        // The rows shown were that route's: none are left to show.
+        ShowRowsOf(slot);
+        if (window && window->isVisible()) window->hide();
+    }
 }
 
 alerts::RouteCheckResults::FillContext ProgramRouteCheck::MakeFillContext(const shell::R_typ& route) {
@@ -194,6 +251,7 @@ void ProgramRouteCheck::ShowResults(int route) {
                        : nullptr;
     alerts::RouteCheckResults& results = window ? window->results() : detached_;
     StoreRouteCheckResults(results, route, dangers, areas);
+    checkedRoute_[route == 2 ? 2 : 1] = r.routeId;
     AddLegsWithoutEnc(results, route, r);
     const alerts::RouteCheckResults::FillContext ctx = MakeFillContext(r);
     std::vector<uint8_t> flags;
@@ -227,6 +285,7 @@ void ProgramRouteCheck::RefillResults() {
 }
 
 void ProgramRouteCheck::Tick1s() {
+    ForgetResultsOfGoneRoutes();
     if (context_.chartAlerts && context_.chartAlerts->TakeRouteCheckEnded()) runs_.CheckEnded();
     runs_.Tick1s(context_.records.primaryRoute, context_.records.secondaryRoute, true);
 }

@@ -71,6 +71,13 @@ private:
     void AddLegsWithoutEnc(alerts::RouteCheckResults& results, int route, const shell::R_typ& r);
     // The checked legs and the check's stamp into the stored route.
     void WriteBack(const shell::R_typ& route);
+    // The results window, or the detached results without one.
+    alerts::RouteCheckResults& Results();
+    // Results belong to the route they were found for: those of a route
+    // that left its slot (deleted, replaced, another loaded) go with it.
+    void ForgetResultsOfGoneRoutes();
+    // The rows of slot 1 or 2 as its results now stand (none for a route not checked).
+    void ShowRowsOf(int slot);
 
     ProgramContext& context_;
     PartSteps steps_;  // its places in the program's steps
@@ -78,6 +85,8 @@ private:
     routemonitor::RouteCheckRuns runs_;
     // Where the leg flags are worked out while the results window is not there.
     alerts::RouteCheckResults detached_;
+    // The route each slot's results were found for (its id; 0 none), by slot 1 and 2.
+    int32_t checkedRoute_[3] = {0, 0, 0};
 };
 
 }  // namespace pelvo3

@@ -1,6 +1,11 @@
 #include "programs/pelvo3/routes/program_route_monitor.h"
 
+#include <QStatusBar>
+
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "alerts/alarm_manager.h"
@@ -94,6 +99,12 @@ ProgramRouteMonitor::ProgramRouteMonitor(ProgramContext& context) : context_(con
         item.waypointNumber = waypointNumber;
         if (auto* info = context_.windows->Get<userobjects::ui::ObjectInfoWindow>(mainwindow::windowname::kObjectInfo))
             info->ShowItem(item, &context_.records.primaryRoute);
+    };
+    // What "Activate" came to, on the status line where the route check tells its own.
+    tell = [this](const std::string& text) {
+        std::fprintf(stderr, "pelvo3 route monitoring: %s\n", text.c_str());
+        if (context_.mainWindow)
+            context_.mainWindow->statusBar()->showMessage(QString::fromLatin1(text.c_str()), 30000);
     };
     ReportHooks("MonitorHooks", hooks_);
     ReportHooks("CriticalPointHooks", criticalHooks_);
@@ -228,15 +239,53 @@ bool ProgramRouteMonitor::PrimaryCanBeActivated() const {
     return route.routeId != 0 && route.count >= 2 && !route.loadPending && route.mode != 2 && route.mode != 3;
 }
 
+std::string ProgramRouteMonitor::WhyPrimaryCannotBeActivated() const {
+    const shell::R_typ& route = context_.records.primaryRoute;
+    if (route.routeId == 0 || route.count < 2) {
+        const shell::R_typ& other = context_.records.secondaryRoute;
+        if (other.routeId != 0 && other.count >= 2)
+            return "route 1 has no route; only route 1 is monitored: swap the routes (R1<>R2) to monitor route 2";
+        return "route 1 has no route to monitor: draw or load one first";
+    }
+    if (route.loadPending) return "route 1 is still being loaded";
+    if (route.mode == 2 || route.mode == 3) return "route 1 is being drawn or edited: finish it first (OK)";
+    return {};
+}
+
+std::string ProgramRouteMonitor::MonitoredRouteName() const {
+    const shell::R_typ& route = context_.records.primaryRoute;
+    const std::string name(route.name, strnlen(route.name, sizeof route.name));
+    if (route.routeId == 0xFFFF) return "route 1 (temporary route)";
+    return name.empty() ? "route 1 (no name)" : "route 1 \"" + name + "\"";
+}
+
+void ProgramRouteMonitor::ActivatePressed() {
+    if (const std::string why = WhyPrimaryCannotBeActivated(); !why.empty()) {
+        if (tell) tell("Activate: not started: " + why);
+        return;
+    }
+    // Monitoring switched on checks the route by itself.
+    if (state_.monitoring && checkRoute) checkRoute();
+    RequestActivation();
+    pressed_ = true;
+}
+
+void ProgramRouteMonitor::RoutesSwapped() {
+    const bool was = state_.monitoring;
+    // Monitoring belonged to the route that went to route 2.
+    routemonitor::StopMonitoring(state_, Settings(), Alerts());
+    activationRequested_ = pressed_ = false;
+    panel_.Clear();
+    ActivateNow(false);
+    if (was && !state_.monitoring && tell)
+        tell("Route monitoring ended with the swap: press Activate to monitor " + MonitoredRouteName());
+}
+
 namespace {
 
 void ActivateCommand(ProgramContext& context, mainwindow::Controls&) {
     // The activation test and the route check are the monitor's own, not its interface's.
-    auto* monitor = dynamic_cast<ProgramRouteMonitor*>(context.routeMonitor);
-    if (!monitor || !monitor->PrimaryCanBeActivated()) return;
-    // Monitoring switched on checks the route by itself.
-    if (monitor->state().monitoring && monitor->checkRoute) monitor->checkRoute();
-    monitor->RequestActivation();
+    if (auto* monitor = dynamic_cast<ProgramRouteMonitor*>(context.routeMonitor)) monitor->ActivatePressed();
 }
 
 }  // namespace
@@ -269,6 +318,13 @@ void ProgramRouteMonitor::ActivateNow(bool requested) {
     jumps_.Restart(OwnShip());
     monitor_.Publish(context_.records.primaryRoute);
     if (out.monitoringSwitchedOn && onMonitoringStarted) onMonitoringStarted();
+    if (!std::exchange(pressed_, false) || !requested) return;
+    // "Activate" on a route monitored already shows its panel again, wherever it went.
+    if (state_.monitoring && !out.panelShown && activation_.showMonitoringPanel) activation_.showMonitoringPanel();
+    if (tell)
+        tell(state_.monitoring ? "Monitoring " + MonitoredRouteName()
+                               : "Activate: not started: a waypoint of " + MonitoredRouteName() +
+                                     " has no room for its turn: mend it first");
 }
 
 void ProgramRouteMonitor::TakeChangedSecondary(bool programRunning) {

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "shell/common/hook_slots.h"
 
@@ -52,6 +53,16 @@ public:
     void RequestActivation() override;
     // Not drawn or edited, an id and two waypoints.
     bool PrimaryCanBeActivated() const;
+    // Why the primary route cannot be activated now; empty when it can.
+    std::string WhyPrimaryCannotBeActivated() const;
+    // The route bar's "Activate": the primary route (route 1) is activated
+    // from the next cycle; what came of it, or why it cannot, is told.
+    void ActivatePressed();
+    void RoutesSwapped() override;
+    // The monitored route as the mariner knows it: its slot and its name.
+    std::string MonitoredRouteName() const;
+    // Tells the mariner what a press of "Activate" came to (the status line).
+    PELVO_HOOK_SLOT(tell, void(const std::string& text));
     // The activate button starts the route check too, where monitoring
     // does not start it itself.
     PELVO_HOOK_SLOT(checkRoute, void());
@@ -123,6 +134,7 @@ private:
     RouteSignature activated_;
     RouteSignature secondarySeen_;
     bool activationRequested_ = false;
+    bool pressed_ = false;  // the pending activation came from "Activate"
     mainwindow::Controls* controls_ = nullptr;
     int activateEnabled_ = -1;  // as last shown on the button; -1 not yet
 

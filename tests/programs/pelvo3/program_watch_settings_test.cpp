@@ -1,7 +1,8 @@
 // The whole program run in this process on a fresh program folder, as an
 // officer of the watch uses its settings and the own ship's route: the values
 // a fresh folder starts with, the waypoint list's column titles, the chart
-// orientation kept over a restart, and a monitored route over a restart.
+// orientation kept over a restart (the course there from the start, too), a
+// monitored route over a restart, and "Activate" after the routes swapped.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -17,7 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,7 @@
 using namespace pelvo3;
 using runningprogram::Until;
 using runningprogram::Wait;
+using runningprogram::Settle;
 
 namespace {
 
@@ -325,6 +329,67 @@ TEST_F(SettingsWatch, ScriptedWatchTheChartIsTurnedAsItsOrientationListReadsAfte
     });
 }
 
+// Course up kept from the last run, with the receiver sending before the
+// program starts and all the while, as a ship under way: its position first,
+// its course a moment later. The chart turns to the course by itself while
+// the list reads "Course up", and says nothing (it has its course). Before,
+// it stayed north up without a word when the second's refresh came between
+// the own-ship update that showed the ship without a course and the next
+// one; three starts give that moment its chances.
+TEST_F(SettingsWatch, ScriptedWatchCourseUpAfterARestartTurnsByTheCourseThereFromTheStart) {
+    LoopbackSensor gps;
+    ASSERT_GT(gps.port(), 0);
+    SeedGps(gps);
+    GeoPoint at{};
+    Run(false, [&at](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        auto* list = p.window.findChild<QComboBox*>("DispMode");
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(mainwindow::orientation::kCourseUp);
+        emit list->activated(mainwindow::orientation::kCourseUp);
+        at = p.context.mainView->Centre();
+    });
+    constexpr double kCourse = 233;
+    const double wanted =
+        mainwindow::orientation::ChangeTo(mainwindow::orientation::kCourseUp, kCourse, ' ', kCourse).rotation;
+    for (int start = 1; start <= 3; ++start) {
+        ForgetProcessState();
+        std::atomic<bool> sending{true};
+        std::thread receiver([&] {
+            const auto from = std::chrono::steady_clock::now();
+            while (sending) {
+                gps.TryAccept(0);
+                const bool course = std::chrono::steady_clock::now() - from > std::chrono::milliseconds(2500);
+                gps.Send(course ? GpsFix(at, kCourse, 5.5) : GgaFix(at));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+        Run(false, [&](RunningProgram& p) {
+            ASSERT_TRUE(Started(p));
+            auto* list = p.window.findChild<QComboBox*>("DispMode");
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->currentIndex(), mainwindow::orientation::kCourseUp);
+            chart::view::MapView& view = *p.context.mainView;
+            const auto turned = [&] {
+                return std::fabs(mainwindow::orientation::AngleBetween(view.Rotation(), wanted)) < 1.0;
+            };
+            EXPECT_TRUE(Until(turned, 20)) << "start " << start << ": \"Course up\" with the course at hand, the chart "
+                                           << "stays at " << view.Rotation() << " degrees";
+            Wait(1500);
+            EXPECT_TRUE(turned()) << "start " << start << ": " << view.Rotation();
+            EXPECT_EQ(list->currentIndex(), mainwindow::orientation::kCourseUp);
+            const display::OrdNotice* notice = OrientationNotice(p);
+            EXPECT_FALSE(notice && notice->visible) << "the chart has its course yet says course up is not served";
+            if (start == 1) {
+                ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+                Grab(&p.window, "orientation_course_up_course_from_the_start");
+            }
+        });
+        sending = false;
+        receiver.join();
+    }
+}
+
 // A route waits for "Activate" (the route-activation setting is off): no
 // monitoring panel and no figures before it; "Activate" then shows the
 // panel and stays down while the route is monitored, and the route is
@@ -381,6 +446,113 @@ TEST_F(SettingsWatch, ScriptedWatchAMonitoredRouteIsMonitoredAgainAfterARestart)
         ASSERT_NE(activate, nullptr);
         EXPECT_TRUE(Until([&] { return activate->isChecked(); }, 3));
         Grab(&p.window, "route_monitored_after_restart");
+    });
+}
+
+// Route 2 selected, "Activate" monitors route 1 (the primary slot) and
+// says so: the panel's title names the slot and the route, the status line
+// too. The routes swapped while route 1 is monitored: monitoring ends (the
+// button comes up, the panel goes, the status line says to press Activate);
+// "Activate" then monitors the new route 1, with its panel, its figures and
+// its name, and the button down.
+TEST_F(SettingsWatch, ScriptedWatchActivateAfterTheRoutesSwappedMonitorsTheNewRoute1AndNamesIt) {
+    LoopbackSensor gps;
+    ASSERT_GT(gps.port(), 0);
+    SeedGps(gps);
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        Wait(1500);
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*p.context.mainView));
+        p.interaction.SetButtonDown("AutoBtn", false);
+        const auto status = [&p] { return p.window.statusBar()->currentMessage().toStdString(); };
+        auto* activate = p.window.findChild<QAbstractButton*>("btnActivate");
+        ASSERT_NE(activate, nullptr);
+        auto* panel = p.window.findChild<routemonitor::ui::MonitorPanelWindow*>(ProgramMonitorWindow::kPanelName);
+        ASSERT_NE(panel, nullptr);
+        const auto monitoredWithFigures = [&] {
+            return p.routeMonitor.state().monitoring && panel->isVisible() && panel->shown().monitoring &&
+                   !panel->shown().noPosition && panel->shown().rows.size() > 1;
+        };
+
+        // What "Activate" tells the mariner, as the status line shows it.
+        std::vector<std::string> told;
+        const auto shownTell = p.routeMonitor.tell;
+        p.routeMonitor.tell = [&](const std::string& text) {
+            told.push_back(text);
+            if (shownTell) shownTell(text);
+        };
+        const auto toldOf = [&told](const char* part) {
+            return std::any_of(told.begin(), told.end(),
+                               [part](const std::string& t) { return t.find(part) != std::string::npos; });
+        };
+        const auto allTold = [&told] {
+            std::string all;
+            for (const std::string& t : told) all += t + " | ";
+            return all;
+        };
+
+        DrawRoute(p);
+        const shell::R_typ& primary = p.context.records.primaryRoute;
+        const shell::R_typ& secondary = p.context.records.secondaryRoute;
+        ASSERT_EQ(primary.count, 3);
+        const int32_t firstId = primary.routeId;
+        // Route 2: a second route, drawn below the first.
+        PressWhenEnabled(p, "btnR2");
+        PressWhenEnabled(p, "btnDrawRt");
+        const QSize area = p.window.ChartArea().size();
+        const int y = area.height() / 2 + 90;
+        Click(p, QPoint(area.width() / 3, y));
+        Click(p, QPoint(area.width() / 2, y + 40));
+        Click(p, QPoint(2 * area.width() / 3, y));
+        Click(p, QPoint(2 * area.width() / 3, y), Qt::RightButton);
+        Settle();
+        ASSERT_EQ(secondary.count, 3);
+        ASSERT_NE(secondary.routeId, firstId);
+        const int32_t secondId = secondary.routeId;
+        ASSERT_EQ(p.context.records.editedRoute, &p.context.records.secondaryRoute) << "route 2 is not selected";
+
+        // Route 2 selected: "Activate" monitors route 1, and names it.
+        const std::string onFirst = FixOnFirstLeg(primary);
+        ASSERT_TRUE(SendUntil(gps, onFirst, [&] { return p.context.records.ownShip.ownPositionValid; }));
+        ASSERT_TRUE(activate->isEnabled());
+        activate->click();
+        ASSERT_TRUE(SendUntil(gps, onFirst, monitoredWithFigures)) << status();
+        EXPECT_EQ(primary.routeId, firstId);
+        EXPECT_EQ(panel->shown().title.rfind("Route 1", 0), 0u) << "the panel does not name the monitored slot: \""
+                                                              << panel->shown().title << "\"";
+        EXPECT_TRUE(toldOf("Monitoring route 1")) << allTold();
+        EXPECT_TRUE(Until([&] { return activate->isChecked(); }, 3));
+        Grab(&p.window, "activate_route2_selected_monitors_route1");
+
+        // The swap (asked first, and agreed): monitoring of the old route 1 ends.
+        p.interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
+        PressWhenEnabled(p, "btnRx");
+        p.interaction.askYesNo = nullptr;
+        ASSERT_EQ(primary.routeId, secondId);
+        ASSERT_EQ(secondary.routeId, firstId);
+        const std::string onSecond = FixOnFirstLeg(primary);
+        SendUntil(gps, onSecond, [] { return false; }, 2);
+        EXPECT_FALSE(p.routeMonitor.state().monitoring) << "the swapped route is still monitored";
+        EXPECT_FALSE(activate->isChecked()) << "\"Activate\" down while nothing is monitored";
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_TRUE(toldOf("press Activate")) << allTold();
+        Grab(&p.window, "swapped_not_monitored");
+
+        // "Activate", pressed again and again as the officer did: the new route 1 is monitored.
+        for (int press = 0; press < 3; ++press) {
+            ASSERT_TRUE(Until([&] { return activate->isEnabled(); }, 5));
+            activate->click();
+            EXPECT_TRUE(SendUntil(gps, onSecond, monitoredWithFigures, 10))
+                << "press " << press + 1 << ": the new route 1 is not monitored; " << status();
+            EXPECT_EQ(primary.routeId, secondId);
+            EXPECT_TRUE(Until([&] { return activate->isChecked(); }, 3)) << "press " << press + 1;
+        }
+        EXPECT_EQ(panel->shown().title.rfind("Route 1", 0), 0u) << panel->shown().title;
+        const routemonitor::PanelRow& xte = panel->shown().rows.front();
+        EXPECT_EQ(xte.caption, "XTE");
+        EXPECT_NE(xte.value.find_first_of("0123456789"), std::string::npos) << xte.value;
+        Grab(&p.window, "swapped_then_activated");
+        p.routeMonitor.tell = shownTell;
     });
 }
 

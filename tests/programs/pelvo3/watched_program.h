@@ -15,6 +15,7 @@
 #include "sensors/own_ship.h"
 #include "sensors/sensor_sources.h"
 #include "sensors/sentence_dispatch.h"
+#include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "support/real_enc.h"
@@ -140,6 +141,8 @@ protected:
         sensors::ResetOwnShipState();
         sensors::ResetSensorSources();
         sensors::ResetSentenceHandlers();
+        // No sensor has reported yet.
+        for (int32_t& t : shell::sensorTimeouts) t = 0;
     }
 };
 

@@ -55,7 +55,7 @@ TEST(MonitorPanelModelTest, FinalStopRouteTitleAndWaypointInformation) {
     model.Update(*m.route, m.state, m.Texts(), m.options);
     const MonitorPanelView& v = model.view();
     EXPECT_TRUE(v.finalStop);
-    EXPECT_EQ(v.title, "Zig zag");
+    EXPECT_EQ(v.title, "Route 1: Zig zag") << "the panel names the monitored slot and route";
     ASSERT_NE(Row(v, "Final WP"), nullptr);
     ASSERT_NE(Row(v, "XTE"), nullptr);
     EXPECT_EQ(Row(v, "XTE")->value, "185 m");
@@ -67,7 +67,7 @@ TEST(MonitorPanelModelTest, FinalStopRouteTitleAndWaypointInformation) {
     m.route->routeId = 0xFFFF;
     model.Update(*m.route, m.state, m.Texts(), m.options);
     EXPECT_NE(Row(model.view(), "Last WP"), nullptr);
-    EXPECT_EQ(model.view().title, "Temporary route");
+    EXPECT_EQ(model.view().title, "Route 1: Temporary route");
 
     // Waypoint information stays the title until the next stop changes.
     m.route->routeId = 7;
@@ -119,7 +119,7 @@ TEST(MonitorPanelWindowTest, ShowsTheRowsTheBarAndTheArrow) {
     QDir().mkpath(QStringLiteral(ROUTEMONITOR_UI_PNG_DIR));
     image.save(QStringLiteral(ROUTEMONITOR_UI_PNG_DIR) + "/monitor_panel_window.png");
 
-    EXPECT_EQ(window.title()->text(), "Zig zag");
+    EXPECT_EQ(window.title()->text(), "Route 1: Zig zag");
     int finalRow = -1;
     for (int i = 0; i < static_cast<int>(model.view().rows.size()); ++i)
         if (model.view().rows[static_cast<std::size_t>(i)].caption == "Final WP") finalRow = i;

@@ -141,6 +141,33 @@ TEST_F(OrientationRun, ListsFunctionKeyAndCommandTurnTheChart) {
     EXPECT_NEAR(Rotation(), 350, 1e-3);
 }
 
+// Course up without a heading sensor, chosen before the course came: an
+// own-ship update shows the ship with no course (a placeholder 0), the
+// course then comes and the once-a-second refresh runs before the next
+// update: the chart turns by the course that came, not by the placeholder
+// the update showed (before, it stayed north up, served and silent, as after
+// a start under way), and keeps that angle.
+TEST_F(OrientationRun, CourseUpTurnsByACourseThatCameBetweenOwnShipUpdates) {
+    auto& timeouts = context.records.sensorTimeouts;
+    timeouts[shell::kTimeoutHeading1] = 0;
+    context.records.ownShip.heading = context.records.ownShip.cog = 0;
+    window.WindowControls().SetValue("DispMode", orientation::kCourseUp);
+    ASSERT_TRUE(window.RunCommand("DispModeChange"));
+    EXPECT_FALSE(orientation_.Served());
+    orientation_.OwnShipUpdate(0, true);
+    EXPECT_DOUBLE_EQ(Rotation(), 0);
+
+    timeouts[shell::kTimeoutCogSog1] = 10;
+    context.records.ownShip.cog = 233;
+    orientation_.Refresh();
+    EXPECT_TRUE(orientation_.Served());
+    EXPECT_NEAR(Rotation(), 233, 1e-3) << "course up turned by the placeholder shown before the course came";
+    EXPECT_TRUE(context.display == nullptr || context.display->NoticeStates().orientationNotServed.empty());
+    orientation_.OwnShipUpdate(250, true);
+    EXPECT_NEAR(Rotation(), 233, 1e-3);
+    timeouts[shell::kTimeoutCogSog1] = 0;
+}
+
 // The orientation is kept in the settings block: the next start turns the
 // chart alike (a damaged value starts north up). A radar's item marks that
 // radar's ARPA buttons and asks the main cycle for the radar's range.

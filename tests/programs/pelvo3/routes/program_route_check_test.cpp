@@ -5,7 +5,9 @@
 // "Danger Highlights" leaves the results list and comes back; with the
 // routes not always highlighted, route 2 selected shows route 2's dangers,
 // and a swap moves each route's dangers with it; a right click on a result
-// centres the chart on the part of its object in the checked corridor.
+// centres the chart on the part of its object in the checked corridor; the
+// results window lists the results of the route in the slot it shows, never
+// those of the route that was there before a swap.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -469,6 +471,81 @@ TEST_F(ProgramRouteCheckRun, ARightClickOnAResultCentresOnThePartOfTheObjectInTh
         }
         EXPECT_GT(centred, 0);
         EXPECT_GT(areas, 0) << "the demo route's check found no area to centre on";
+    });
+}
+
+// Route 1 across the island (its check finds the land), route 2 where no
+// chart is (its check lists "No ENC available"). The swap closes the results
+// window; opened again from the route bar it lists the new route 1's own
+// rows, none of the island's; route 2 chosen closes it, and opened again it
+// lists the island's, which went with their route. Before, the window stayed
+// open through both and kept the island's rows for the route over no ENC
+// until a new check.
+TEST_F(ProgramRouteCheckRun, TheResultsWindowListsTheResultsOfTheRouteInItsSlotAfterASwap) {
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        DrawAcrossTheIsland(p);
+        alerts::ui::RouteCheckWindow* results = Results(p, 120);
+        ASSERT_NE(results, nullptr) << p.window.statusBar()->currentMessage().toStdString();
+        const auto chartObjectRows = [results] {
+            const std::vector<alerts::RouteCheckRecord>& rows = results->results().rows;
+            return std::count_if(rows.begin(), rows.end(), [](const alerts::RouteCheckRecord& r) {
+                return r.objectClass > 0 && r.objectClass < 27000;
+            });
+        };
+        ASSERT_GT(chartObjectRows(), 0) << "the island's check lists no chart object";
+        const int32_t islandRoute = p.context.records.primaryRoute.routeId;
+
+        // Route 2, drawn far from any chart.
+        PressWhenEnabled(p, "btnR2");
+        chart::view::MapView& view = *p.context.mainView;
+        view.SetCentre(GeoPoint{deg2nrm(-100.0), deg2nrm(-10.0)});
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        PressWhenEnabled(p, "btnDrawRt");
+        const QPoint centre = p.window.ChartArea().rect().center();
+        const std::vector<QPoint> at = ClearOfNotices(
+            p, {centre + QPoint(-60, 0), centre + QPoint(0, 30), centre + QPoint(60, 0), centre + QPoint(20, 80)});
+        for (int i = 0; i < 3; ++i) Click(p, at[i]);
+        Click(p, at[3], Qt::RightButton);
+        ASSERT_EQ(p.context.records.secondaryRoute.count, 3);
+        const int32_t openSeaRoute = p.context.records.secondaryRoute.routeId;
+        // Its own check, if one runs, is let finish.
+        runningprogram::Wait(3000);
+
+        // The swap (agreed to): the open-sea route is route 1 now.
+        p.interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
+        PressWhenEnabled(p, "btnRx");
+        p.interaction.askYesNo = nullptr;
+        ASSERT_EQ(p.context.records.primaryRoute.routeId, openSeaRoute);
+        ASSERT_EQ(p.context.records.secondaryRoute.routeId, islandRoute);
+        Settle();
+        EXPECT_FALSE(results->isVisible()) << "the swap left the results window open";
+        if (results->isVisible()) PressWhenEnabled(p, "btnRtDng");
+        PressWhenEnabled(p, "btnRtDng");
+        ASSERT_TRUE(Until([&] { return results->isVisible(); }, 5));
+        EXPECT_EQ(chartObjectRows(), 0) << "route 1, over no ENC, lists the island route's dangers: "
+                                         << (results->results().rows.empty() ? std::string("none")
+                                                                              : FirstColumn(results->results()).front());
+        EXPECT_EQ(results->results().mode, 1);
+        QDir().mkpath(PELVO3_PNG_DIR);
+        results->grab().save(QStringLiteral(PELVO3_PNG_DIR "/route_check_after_swap.png"));
+        p.window.grab().save(QStringLiteral(PELVO3_PNG_DIR "/route_check_after_swap_window.png"));
+
+        // Route 2 selected and the window opened again: the island's rows, with their route.
+        PressWhenEnabled(p, "btnR2");
+        EXPECT_FALSE(results->isVisible()) << "choosing route 2 left the results window open";
+        if (results->isVisible()) PressWhenEnabled(p, "btnRtDng");
+        PressWhenEnabled(p, "btnRtDng");
+        ASSERT_TRUE(Until([&] { return results->isVisible(); }, 5));
+        EXPECT_EQ(results->results().mode, 2);
+        EXPECT_GT(chartObjectRows(), 0) << "the island route's dangers did not go with it to route 2";
+        // Route 1 deleted, as the other tests leave it: the next program in
+        // this process starts with no route 1.
+        PressWhenEnabled(p, "btnR1");
+        p.interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
+        PressWhenEnabled(p, "btnDelRt");
+        p.interaction.askYesNo = nullptr;
+        EXPECT_EQ(p.context.records.primaryRoute.routeId, 0);
     });
 }
 

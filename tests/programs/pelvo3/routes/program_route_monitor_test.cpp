@@ -292,7 +292,7 @@ TEST(ProgramMonitorWindowTest, FollowsMonitoringAndAsksTheOffTrackQuestion) {
     EXPECT_EQ(window, panel.Panel());
     EXPECT_FALSE(window->isWindow());
     EXPECT_FALSE(window->isHidden());
-    EXPECT_EQ(window->title()->text(), "Zig zag");
+    EXPECT_EQ(window->title()->text(), "Route 1: Zig zag");
     EXPECT_EQ(shownChanges, 1);
 
     route.routeId = 0;  // the route removed: monitoring and the panel go
