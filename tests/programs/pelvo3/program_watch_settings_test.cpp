@@ -384,4 +384,47 @@ TEST_F(SettingsWatch, ScriptedWatchAMonitoredRouteIsMonitoredAgainAfterARestart)
     });
 }
 
+// The waypoint list's ROT is the rate of turn the leg's speed and the turn's
+// radius give, for every turn, on a route only drawn and on the same route
+// after a restart: not only while the route has been activated in this run.
+TEST_F(SettingsWatch, ScriptedWatchTheWaypointListShowsEachTurnsRateOfTurn) {
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR, {{"ShipData", "mmsi=" + std::to_string(kMmsi) + "\n"}}));
+    const auto rateShown = [](RunningProgram& p) {
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        ClickButton(p, "btnCalcRt");
+        auto* list = p.window.Windows().Find<interaction::ui::WaypointListWindow>(kWaypointListWindow);
+        ASSERT_TRUE(list && list->isVisible());
+        QTableWidget* grid = list->grid();
+        ASSERT_TRUE(Until([&] { return grid->rowCount() >= 3 && grid->item(1, interaction::kWpRot); }, 5));
+        // 8.0 kn (the route's default) on a turn of 0.10 NM: 76.3 degrees a minute.
+        const double knots = (route.wp[1].speed ? route.wp[1].speed : route.defaultSpeed) / 10.0;
+        const double radius = (route.wp[1].turnRadius ? route.wp[1].turnRadius : route.defaultTurnRadius) / 100.0;
+        char rate[16];
+        std::snprintf(rate, sizeof rate, "%.1f", std::trunc(57.29577951 * knots / radius / 60.0 * 10.0) / 10.0);
+        EXPECT_EQ(grid->item(1, interaction::kWpRot)->text().toStdString(), rate);
+        EXPECT_EQ(grid->item(0, interaction::kWpRot)->text().toStdString(), "") << "no turn at the start";
+        EXPECT_EQ(grid->item(2, interaction::kWpRot)->text().toStdString(), "") << "no turn at the end";
+        ClickButton(p, "btnCalcRt");
+    };
+    int32_t routeId = 0;
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        Wait(1500);  // the window has its size
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*p.context.mainView));
+        DrawRoute(p);
+        ASSERT_EQ(p.context.records.primaryRoute.count, 3);
+        routeId = p.context.records.primaryRoute.routeId;
+        rateShown(p);
+    });
+    ForgetProcessState();
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] {
+            const shell::R_typ& route = p.context.records.primaryRoute;
+            return route.routeId == routeId && route.count == 3;
+        }, 30));
+        rateShown(p);
+    });
+}
+
 }  // namespace
