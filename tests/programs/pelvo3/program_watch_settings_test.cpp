@@ -427,4 +427,38 @@ TEST_F(SettingsWatch, ScriptedWatchTheWaypointListShowsEachTurnsRateOfTurn) {
     });
 }
 
+// The question whether monitoring may end carries the monitored route's
+// name as its title, from the route bar's "R1<>R2" and from the Route
+// button closing the bar alike (it was titled "???"); answered No, the route
+// stays monitored.
+TEST_F(SettingsWatch, ScriptedWatchTheEndOfMonitoringIsAskedUnderTheRoutesName) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] { return p.routeMonitor.state().monitoring; }, 90));
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        const std::string name(route.name, strnlen(route.name, sizeof route.name));
+        ASSERT_FALSE(name.empty());
+        std::vector<std::string> asked;
+        QTimer answer;  // reads each question and answers No
+        QObject::connect(&answer, &QTimer::timeout, [&asked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked.push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString());
+                box->done(QMessageBox::No);
+            }
+        });
+        answer.start(50);
+        ClickButton(p, "RouteBtn");
+        // The routes' swap, and the route bar closed by its own button.
+        for (const char* button : {"btnRx", "RouteBtn"}) {
+            SCOPED_TRACE(button);
+            asked.clear();
+            ClickButton(p, button);
+            ASSERT_TRUE(Until([&] { return !asked.empty(); }, 5)) << "no question";
+            EXPECT_EQ(asked.front().substr(0, asked.front().find('|')), name);
+            EXPECT_NE(asked.front().find("Route monitoring ends"), std::string::npos) << asked.front();
+            EXPECT_TRUE(p.routeMonitor.state().monitoring);
+        }
+    });
+}
+
 }  // namespace
