@@ -29,6 +29,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QLabel;
 class QLineEdit;
 class QTimer;
 class QVBoxLayout;
@@ -118,6 +119,7 @@ private:
     QComboBox* vector_ = nullptr;
     QSpinBox* wheelOver_ = nullptr;
     QLineEdit* wheelOverText_ = nullptr;
+    QLabel* wheelOverLimit_ = nullptr;  // "at most ..." after a distance above the maximum
     QCheckBox* standby_ = nullptr;
     std::array<QCheckBox*, 4> checks_{};
 };

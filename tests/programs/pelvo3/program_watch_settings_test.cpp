@@ -461,4 +461,60 @@ TEST_F(SettingsWatch, ScriptedWatchTheEndOfMonitoringIsAskedUnderTheRoutesName) 
     });
 }
 
+// The wheel-over distance typed above its limit is taken as the limit and
+// the page says so, typed on its edit in NM or on its up-down's digits (which
+// took "150" as 0.15 NM without a word).
+TEST_F(SettingsWatch, ScriptedWatchAWheelOverAboveItsLimitIsTold) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ClickButton(p, "ToolBtn");
+        auto* pages = p.window.Windows().Find<QTabWidget>(ProgramSettingsPages::kWindowName);
+        ASSERT_TRUE(pages && pages->isVisible());
+        auto* spin = pages->findChild<QSpinBox*>("udWheelover");
+        auto* edit = pages->findChild<QLineEdit*>("edWheelover");
+        auto* limit = pages->findChild<QLabel*>("lbWheeloverLimit");
+        ASSERT_TRUE(spin && edit && limit);
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(spin)) pages->setCurrentIndex(i);
+        EXPECT_EQ(spin->maximum(), 100);
+        // Keys to the control typed on, then wherever the page puts the focus.
+        const auto type = [pages](QWidget& on, const QString& keys) {
+            pages->activateWindow();
+            on.setFocus(Qt::MouseFocusReason);
+            for (const QChar c : keys) {
+                QWidget* focus = QApplication::focusWidget();
+                QWidget* to = focus && pages->isAncestorOf(focus) ? focus : &on;
+                const int key = Qt::Key_0 + (c.unicode() - '0');
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(to, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(to, &release);
+            }
+        };
+        struct Case {
+            const char* where;
+            QWidget* on;
+        } cases[] = {{"the up-down", spin}, {"the edit", edit}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.where);
+            // A value within the limit first: nothing to tell.
+            edit->selectAll();
+            type(*edit, "0");
+            EXPECT_EQ(spin->value(), 0);
+            EXPECT_FALSE(limit->isVisible());
+            edit->selectAll();
+            type(*c.on, "150");
+            EXPECT_EQ(spin->value(), 100);
+            EXPECT_EQ(static_cast<int>(p.context.records.settings.wolDist), 100);
+            EXPECT_TRUE(limit->isVisible()) << "nothing says the limit";
+            EXPECT_EQ(limit->text().toStdString(), "Wheel over at most 1.00 NM");
+        }
+        Grab(pages, "settings_wheel_over_limit");
+        // A step of the up-down within the limit puts the word away.
+        spin->stepBy(-1);
+        EXPECT_EQ(spin->value(), 99);
+        EXPECT_FALSE(limit->isVisible());
+    });
+}
+
 }  // namespace
