@@ -445,7 +445,11 @@ TEST_F(AlertsWindowsWatch, ScriptedWatchTheReportAndUpdateWindowsCloseAtOnce) {
             Wait(500);
             if (way == 0) {
                 QAbstractButton* close = updates->findChild<QAbstractButton*>("btnClose");
-                ASSERT_NE(close, nullptr) << "Manual updates has no Close";
+                if (!close) {
+                    ADD_FAILURE() << "Manual updates has no Close";
+                    updates->hide();
+                    continue;
+                }
                 EXPECT_TRUE(close->isVisible());
                 click(*close);
             } else {
