@@ -379,7 +379,9 @@ void EditCommands::RtSwapExecute() {
     host_.SetShown("WpDlg", false);
     // The copy of the steered route must go back to route 1 before the routes can change places.
     if (s_.routeEditOnCopy) return host_.Message("Route", "Finish the change of the route first.");
-    if (s_.monitoringActive && !host_.AskYesNo("???", auxText ? auxText(17) : std::string())) return;
+    // The end of monitoring is asked under the monitored route's name.
+    if (s_.monitoringActive && !host_.AskYesNo(RouteName(*slots_.primary), auxText ? auxText(17) : std::string()))
+        return;
     host_.SetShown("DangerResults", false);
     if (!IsPrimary()) Rt1Execute();
     if (exchangeRoutes) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/geometry/route_bounds.h"
 #include "shell/text/text_formats.h"
 #include "userobjects/store_geo.h"
 
@@ -79,10 +80,10 @@ WaypointRow WaypointRowOf(const shell::R_typ& route, int i, double departure) {
         row.cells[kWpDistance] = leg ? Format("%.2f", wp.legDistance) : "";
         row.cells[kWpLane] = leg ? Hundredths(wp.lane, route.defaultLane) : "";
         row.cells[kWpTurn] = i > 0 && leg ? Hundredths(wp.turnRadius, route.defaultTurnRadius) : "";
-        // Tenths of a degree a minute; 10000 and more is not defined.
-        row.cells[kWpRot] = i > 0 && leg && wp.rateOfTurn > 0 && wp.rateOfTurn < 10000
-                                ? Format("%.1f", wp.rateOfTurn / 10.0)
-                                : "";
+        // Tenths of a degree a minute, from the leg's speed and the turn's
+        // radius as they stand now; 10000 and more is not defined.
+        const int32_t rate = shell::geometry::RateOfTurnTenths(route, wp);
+        row.cells[kWpRot] = i > 0 && leg && rate > 0 && rate < 10000 ? Format("%.1f", rate / 10.0) : "";
         row.cells[kWpSpeed] = leg ? Tenths(wp.speed, route.defaultSpeed) : "";
         const bool timed = n > 1 && route.wp[n - 1].etaSeconds > 0;
         row.cells[kWpEta] = timed && departure > 0 ? DayClock(departure + wp.etaSeconds / 86400.0) : "";

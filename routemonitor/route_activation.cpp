@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "routemonitor/route_math.h"
+#include "shell/geometry/route_bounds.h"
 
 namespace routemonitor {
 
@@ -22,12 +23,7 @@ namespace {
 void StoreRatesOfTurn(shell::R_typ& route) {
     // Only the route's own waypoints: nothing is written past the route.
     const int n = std::clamp(route.count, 0, shell::kRouteMaxWaypoints);
-    for (int i = 0; i < n; ++i) {
-        const double v = SpeedKn(route, i);
-        const double r = TurnRadiusNm(route, i);
-        const double rate = r > 0 ? 57.29577951 * v / r / 60.0 : 0.0;
-        route.wp[i].rateOfTurn = static_cast<int32_t>(rate * 10.0);
-    }
+    for (int i = 0; i < n; ++i) route.wp[i].rateOfTurn = shell::geometry::RateOfTurnTenths(route, route.wp[i]);
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ std::optional<int> ParseWheelOver(const std::string& typed) {
     return std::clamp(static_cast<int>(std::floor(*value * 100.0 + 1e-9)), -1, 100);
 }
 
+bool WheelOverAboveMaximum(const std::string& typed, int maximum) {
+    const auto value = commands::ReadTypedNumber(typed, {"m."});
+    return value && *value * 100.0 > maximum + 1e-6;
+}
+
 bool TurnStandbyOn(Standby& standby, CheckSettings& s, int safetyContour, double maxSpeed, double speed) {
     if (maxSpeed > 0 && maxSpeed < speed) return false;
     if (standby.on) return true;

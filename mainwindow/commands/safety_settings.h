@@ -46,6 +46,9 @@ std::optional<int> ParseWholeNumber(const std::string& text, const std::string& 
 // only dashes or nothing switches it off (-1); at most 100; nothing while
 // incomplete or unreadable.
 std::optional<int> ParseWheelOver(const std::string& text);
+// The typed wheel-over distance lies above `maximum` hundredths: it is taken
+// as the maximum, and the mariner is told.
+bool WheelOverAboveMaximum(const std::string& text, int maximum);
 
 // Standby mode: on it saves the look-ahead and sector choices and the two
 // contour display switches and sets the harbour values; off it restores

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +37,31 @@ const char* const kLookAheadItems[] = {" 0.1 sec.", " 10 sec.", " 20 sec.", " 30
 const char* const kSectorItems[] = {"\u00b1 1 m",   "\u00b1 5 m",   "\u00b1 10 m",  "\u00b1 20 m",
                                     "\u00b1 50 m",  "\u00b1 100 m", "\u00b1 150 m", "\u00b1 0.1 NM",
                                     "\u00b1 0.2 NM", "\u00b1 0.3 NM", "\u00b1 0.5 NM", "\u00b1 1.0 NM"};
+
+// Keys typed on a control that only steps go on to the edit beside it.
+class TypingGoesTo : public QObject {
+public:
+    TypingGoesTo(QLineEdit& edit, QObject* parent) : QObject(parent), edit_(edit) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) fresh_ = true;
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text().isEmpty() || !key->text().front().isPrint()) return false;
+        edit_.setFocus(Qt::OtherFocusReason);
+        // The first key typed replaces the edit's text, the next ones follow it.
+        if (fresh_) edit_.selectAll();
+        fresh_ = false;
+        QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QApplication::sendEvent(&edit_, &typed);
+        return true;
+    }
+
+private:
+    QLineEdit& edit_;
+    bool fresh_ = true;
+};
 
 }  // namespace
 
@@ -189,6 +217,19 @@ QWidget* SettingsPages::BuildSafetyPage() {
     form->addRow("Vector", vector_);
     form->addRow("Wheel over", spinWithText("udWheelover", "edWheelover", -1, 100, "Distance from wp to change to next",
                                             wheelOver_, wheelOverText_));
+    // A distance typed above the maximum is taken as the maximum, and said.
+    wheelOverLimit_ = Named(new QLabel(page), "lbWheeloverLimit");
+    wheelOverLimit_->hide();
+    form->addRow(wheelOverLimit_);
+    // The up-down steps; what is typed on it goes to the distance's edit,
+    // which reads NM and tells the limit (the up-down's own text would take
+    // "150" as its first two digits, 0.15 NM).
+    auto* typing = new TypingGoesTo(*wheelOverText_, wheelOver_);
+    wheelOver_->installEventFilter(typing);
+    if (auto* digits = wheelOver_->findChild<QLineEdit*>()) {
+        digits->setReadOnly(true);
+        digits->installEventFilter(typing);
+    }
     const char* const checks[][2] = {{"ckWorldCheck", "Check non-ENC bases"},
                                      {"ckSafeHazards", "Auto danger display"},
                                      {"ckAlarmWp", "New WP / CTS alarm"},
@@ -223,12 +264,19 @@ QWidget* SettingsPages::BuildSafetyPage() {
     };
     typed(contourText_, contour_, "m");
     typed(depthText_, depth_, "m");
+    QObject::connect(wheelOver_, &QSpinBox::valueChanged, wheelOverLimit_, [this] { wheelOverLimit_->hide(); });
     QObject::connect(wheelOverText_, &QLineEdit::textEdited, wheelOverText_, [this](const QString& text) {
         holdOff_.KeyReleased(commands::EditHoldOff::Clock::now());
         typing_ = wheelOverText_;
         refreshEdits_->start();
         if (wheelOverLocked_) return;
-        if (const auto v = safetysettings::ParseWheelOver(text.toStdString())) wheelOver_->setValue(*v);
+        const auto v = safetysettings::ParseWheelOver(text.toStdString());
+        if (v) wheelOver_->setValue(*v);
+        const int maximum = wheelOver_->maximum();
+        if (v && safetysettings::WheelOverAboveMaximum(text.toStdString(), maximum)) {
+            wheelOverLimit_->setText(QString::fromStdString("Wheel over at most " + safetysettings::WheelOverText(maximum)));
+            wheelOverLimit_->show();
+        }
     });
     ShowSafety(safety_);
     return page;

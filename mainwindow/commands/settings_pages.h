@@ -29,6 +29,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QLabel;
 class QLineEdit;
 class QTimer;
 class QVBoxLayout;
@@ -123,6 +124,7 @@ private:
     QSpinBox* wheelOver_ = nullptr;
     QLineEdit* wheelOverText_ = nullptr;
     bool wheelOverLocked_ = false;
+    QLabel* wheelOverLimit_ = nullptr;  // "at most ..." after a distance above the maximum
     QCheckBox* standby_ = nullptr;
     std::array<QCheckBox*, 4> checks_{};
 };

@@ -136,6 +136,11 @@ void ManualUpdateWindow::BuildControls() {
     auto* historyButtons = new QHBoxLayout;
     historyButtons->addWidget(MakeButton("BtnMUHighlight", "Highlight", left));
     historyButtons->addWidget(MakeButton("BtnMUReject", "Reject", left));
+    // Its own way out, where no window manager draws a frame round it too.
+    historyButtons->addStretch();
+    QPushButton* close = MakeButton("btnClose", "Close", left);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    historyButtons->addWidget(close);
     leftLayout->addWidget(databases_);
     leftLayout->addWidget(history_, 3);
     leftLayout->addWidget(memo_, 2);
@@ -404,6 +409,10 @@ void ManualUpdateWindow::SetCatalogueFolders(std::string programFolder, std::str
 void ManualUpdateWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown) shown(*this);
+    // Opened from the main window's list, it takes the keys at once: Escape
+    // closes it without a click inside first.
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
     if (!programFolder_.empty() || !kernelFolder_.empty()) manager_.LoadCatalogue(programFolder_, kernelFolder_);
     FillObjectTypes();
     RefreshDatabases();

@@ -234,6 +234,7 @@ const KeyRow kDialogsKeys[] = {
     Key("wp_eta_curr", B, kReadWrite, BLOCK(wpEtaCurr)),
     Key("true_radar", B, kRead, BLOCK(trueRadar)),
     Key("pres_mode", I, kReadWrite, BLOCK(presMode)),
+    Key("value_descriptions", B, kReadWrite, VALUE(mainWindow.value_descriptions)).Fixed(0),
 };
 
 // ---------------------------------------------------------------- [Setup]

@@ -150,6 +150,8 @@ struct MainWindowFileValues {
     int32_t last_sel_r1_route = 0;
     bool last_sel_r1_wptour = false;
     int32_t hintFontSize = 0;  // 0: the application's own; else coastal_hint_size
+    // The chart object inspector's "Value descriptions", as the mariner left it.
+    bool value_descriptions = false;
 };
 
 // The wheel-over distance the mariner set on its control (0.01 NM, -1 off);

@@ -1,6 +1,7 @@
 // The chart display and chart information windows: made by name, and what they show.
 #include "programs/pelvo3/display/program_display.h"
 
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -162,6 +163,10 @@ void ProgramDisplay::RegisterWindows() {
     windows->Register(mainwindow::windowname::kObjectInspector, [this] {
         auto inspector = std::make_unique<display::ui::TCM93Inspector>(inspector_);
         inspector->setAttribute(Qt::WA_QuitOnClose, false);
+        // "Value descriptions" stays as the mariner left it, over a restart too.
+        inspector->ValueDescriptions()->setChecked(context_.records.settingsFile.mainWindow.value_descriptions);
+        QObject::connect(inspector->ValueDescriptions(), &QPushButton::toggled, inspector.get(),
+                         [this](bool on) { context_.records.settingsFile.mainWindow.value_descriptions = on; });
         inspector->objectSelected = [this](const display::InspectedObject& object) {
             // The chosen object highlighted on the chart.
             if (chart::view::MapView* view = context_.mainView)

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QStatusBar>
 
+#include <cstring>
+
 #include <algorithm>
 #include <charconv>
 #include <signal.h>
@@ -76,6 +78,11 @@ constexpr const char* kInteractionLayerName = "interaction";
 constexpr int kInteractionLayerOrder = 600;  // above the routes and targets
 
 }  // namespace
+
+std::string ProgramInteraction::MonitoredRouteName() const {
+    const shell::R_typ& route = context_.records.primaryRoute;
+    return std::string(route.name, strnlen(route.name, sizeof route.name));
+}
 
 ProgramInteraction::ProgramInteraction(ProgramContext& context) : context_(context) {
     // What the chart's clicks and keys tell the cycles, the route check and
@@ -208,7 +215,8 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     clicks_->auxText = [this](int number) { return auxText ? auxText(number) : std::string(); };
     clicks_->endRouteMonitoring = [this] {
         if (!context_.routeMonitor) return true;
-        return context_.routeMonitor->EndMonitoring([this] { return host_->AskYesNo("???", clicks_->auxText(17)); });
+        return context_.routeMonitor->EndMonitoring(
+            [this] { return host_->AskYesNo(MonitoredRouteName(), clicks_->auxText(17)); });
     };
     clicks_->trackToRouteDeviation = [this] {
         const userobjects::ui::PastTrackSettings* tracks =
@@ -252,7 +260,8 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     commands_->auxText = [this](int number) { return auxText ? auxText(number) : std::string(); };
     commands_->endRouteMonitoring = [this] {
         if (!context_.routeMonitor) return true;
-        return context_.routeMonitor->EndMonitoring([this] { return host_->AskYesNo("???", commands_->auxText(17)); });
+        return context_.routeMonitor->EndMonitoring(
+            [this] { return host_->AskYesNo(MonitoredRouteName(), commands_->auxText(17)); });
     };
     commands_->slotSelected = [this](int slot) {
         if (RouteChecks* checks = context_.services.routeChecks) checks->ShowDangerSet(slot);

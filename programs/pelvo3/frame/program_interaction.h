@@ -206,6 +206,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The caption of the question whether monitoring may end: the monitored route's name.
+    std::string MonitoredRouteName() const;
     // The keys and the hook follow the flag after each check.
     void ServiceModeChecked();
     // The chart's clicks for the route generation window and the Data page.

@@ -169,6 +169,17 @@ void PrintRoute(ProgramContext& context, mainwindow::Controls& controls) {
         return;
     }
     const shell::R_typ& route = ActiveRoute(context);
+    // The report lists a stored route only: after monitoring ended (the slot
+    // let go of its route) or while a route is drawn or changed it would come
+    // up empty under the route's name, as if that route had no waypoints.
+    if (route.routeId == 0 || route.mode != 1 || route.count < 1) {
+        if (controls.Has("btnPrintRt")) controls.SetChecked("btnPrintRt", false);
+        context.services.reportLogs->ReportMessage(
+            "Route report", route.mode >= 2 && route.count > 0
+                                ? "The route is being drawn or changed: its report is made once it is stored."
+                                : "No route to report: select or draw a route first.");
+        return;
+    }
     const std::filesystem::path text = context.services.reportLogs->folder() / "Log" / "route.txt";
     reports::FormatRouteListReport(route, reports::ReportNowText(), text);
     // The printout waits in the text viewer, unseen, for the report's Save.

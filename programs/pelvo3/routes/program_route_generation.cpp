@@ -199,12 +199,15 @@ std::unique_ptr<QWidget> ProgramRouteGeneration::MakeWindow() {
     w->setWindowFlag(Qt::Window);
     RouteGenerationWindow* dlg = w.get();
     QObject::connect(dlg->generate(), &QAbstractButton::clicked, dlg, [this] { Generate(); });
-    QObject::connect(dlg->cancel(), &QAbstractButton::clicked, dlg, [this, dlg] {
+    // Cancel, and Escape as the dialog takes it, close it with its button.
+    const auto cancel = [this, dlg] {
         manager_.ClearResult();
         dlg->hide();
         if (window_ && window_->WindowControls().Has("btnCRoutes")) window_->WindowControls().SetChecked("btnCRoutes", false);
         Repaint();
-    });
+    };
+    QObject::connect(dlg->cancel(), &QAbstractButton::clicked, dlg, cancel);
+    QObject::connect(dlg, &QDialog::rejected, dlg, cancel);
     // New restriction: the next two clicks on the chart are its ends; delete: the next click near one.
     QObject::connect(dlg->newRestriction(), &QAbstractButton::toggled, dlg, [this, dlg](bool on) {
         if (on) dlg->deleteRestriction()->setChecked(false);
@@ -231,6 +234,11 @@ bool ProgramRouteGeneration::Toggle() {
         return false;
     }
     context_.windows->Show(kWindowName);
+    // Opened from the route bar, it takes the keys at once: Escape closes it.
+    if (RouteGenerationWindow* w = Window()) {
+        w->activateWindow();
+        w->setFocus(Qt::ActiveWindowFocusReason);
+    }
     UpdateStopButtons();
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTableWidget>
@@ -358,6 +359,118 @@ TEST_F(AlertsWindowsWatch, ScriptedWatchEachWindowOpensClearOfTheBarsAndCloses) 
         // manager draws a frame.
         EXPECT_NE(windows.Find(mainwindow::windowname::kNetworkUtilities)->findChild<QAbstractButton*>("btnClose"),
                   nullptr);
+    });
+}
+
+// The report and chart update windows close as the mariner closes them,
+// offscreen and under a window manager: the route report and the ENC update
+// status at the first click of their Close, where they stand (they moved on
+// the first and closed on the second); Manual updates from its own Close and
+// from Escape right after it opened; Route generation from Escape.
+TEST_F(AlertsWindowsWatch, ScriptedWatchTheReportAndUpdateWindowsCloseAtOnce) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] { return p.context.records.primaryRoute.routeId != 0; }, 60));
+        Wait(1000);
+        mainwindow::WindowRegistry& windows = p.window.Windows();
+        // A click as a hand gives it: press and release on the control.
+        const auto click = [](QAbstractButton& b) {
+            const QPointF at(b.width() / 2.0, b.height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, b.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(&b, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, b.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(&b, &release);
+        };
+        // The key as the keyboard gives it: to whatever has the focus now.
+        const auto escape = [&p] {
+            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &p.window;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(to, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(to, &release);
+        };
+        const struct {
+            const char* button;
+            const char* close;
+        } reports[] = {{"btnPrintRt", "ButtonCloseRoute"}, {"btnEncUpdateStatus", "ButtonCloseCharts"}};
+        for (const auto& r : reports) {
+            SCOPED_TRACE(r.button);
+            QAbstractButton* open = Button(p, r.button);
+            ASSERT_NE(open, nullptr);
+            open->click();
+            QWidget* report = windows.Find(mainwindow::windowname::kReport);
+            ASSERT_TRUE(report && Until([&] { return report->isVisible(); }, 5));
+            Wait(700);  // its show handler, the layout and a window manager had their say
+            // Its bar's Close, or the waiting bar's while the page is made.
+            QAbstractButton* close = nullptr;
+            Until([&] {
+                close = report->findChild<QAbstractButton*>(r.close);
+                return close && close->isVisible();
+            }, 10);
+            if (!close || !close->isVisible()) close = report->findChild<QAbstractButton*>("ButtonCloseWait");
+            ASSERT_TRUE(close && close->isVisible());
+            const QRect before = report->frameGeometry();
+            click(*close);
+            Wait(300);
+            EXPECT_FALSE(report->isVisible()) << "the first click of Close leaves it open";
+            if (report->isVisible()) {
+                EXPECT_EQ(report->frameGeometry(), before) << "the click moved it";
+                report->hide();
+            }
+            if (open->isCheckable()) {
+                EXPECT_FALSE(open->isChecked());
+            }
+        }
+
+        // Manual updates, from the Setup page's list.
+        ClickButton(p, "ToolBtn");
+        QComboBox* setup = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("cmbSetup")) setup = qobject_cast<QComboBox*>(w);
+        ASSERT_NE(setup, nullptr);
+        const int manual = setup->findText("Manual updates");
+        ASSERT_GE(manual, 0);
+        const auto openManual = [&] {
+            setup->setCurrentIndex(manual);
+            emit setup->activated(manual);
+        };
+        QWidget* updates = nullptr;
+        for (int way = 0; way < 2; ++way) {
+            SCOPED_TRACE(way == 0 ? "its Close" : "Escape");
+            openManual();
+            updates = windows.Find(mainwindow::windowname::kManualUpdate);
+            ASSERT_TRUE(updates && Until([&] { return updates->isVisible(); }, 5));
+            Wait(500);
+            if (way == 0) {
+                QAbstractButton* close = updates->findChild<QAbstractButton*>("btnClose");
+                if (!close) {
+                    ADD_FAILURE() << "Manual updates has no Close";
+                    updates->hide();
+                    continue;
+                }
+                EXPECT_TRUE(close->isVisible());
+                click(*close);
+            } else {
+                escape();
+            }
+            EXPECT_TRUE(Until([&] { return !updates->isVisible(); }, 3)) << "it stays open";
+            if (updates->isVisible()) updates->hide();
+        }
+        ClickButton(p, "ToolBtn");
+
+        // Route generation, from the route bar.
+        ClickButton(p, "RouteBtn");
+        QAbstractButton* generation = p.window.findChild<QAbstractButton*>("btnCRoutes");
+        ASSERT_NE(generation, nullptr);
+        generation->click();
+        QWidget* routes = windows.Find(mainwindow::windowname::kRouteGeneration);
+        ASSERT_TRUE(routes && Until([&] { return routes->isVisible(); }, 5));
+        Wait(500);
+        escape();
+        EXPECT_TRUE(Until([&] { return !routes->isVisible(); }, 3)) << "Escape leaves route generation open";
+        EXPECT_FALSE(generation->isChecked()) << "closed under a button still down";
     });
 }
 

@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -19,7 +22,9 @@
 #include <chrono>
 #include <cmath>
 #include <atomic>
+#include <cstring>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -553,6 +558,139 @@ TEST_F(SettingsWatch, ScriptedWatchActivateAfterTheRoutesSwappedMonitorsTheNewRo
         EXPECT_NE(xte.value.find_first_of("0123456789"), std::string::npos) << xte.value;
         Grab(&p.window, "swapped_then_activated");
         p.routeMonitor.tell = shownTell;
+    });
+}
+
+// The waypoint list's ROT is the rate of turn the leg's speed and the turn's
+// radius give, for every turn, on a route only drawn and on the same route
+// after a restart: not only while the route has been activated in this run.
+TEST_F(SettingsWatch, ScriptedWatchTheWaypointListShowsEachTurnsRateOfTurn) {
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR, {{"ShipData", "mmsi=" + std::to_string(kMmsi) + "\n"}}));
+    const auto rateShown = [](RunningProgram& p) {
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        ClickButton(p, "btnCalcRt");
+        auto* list = p.window.Windows().Find<interaction::ui::WaypointListWindow>(kWaypointListWindow);
+        ASSERT_TRUE(list && list->isVisible());
+        QTableWidget* grid = list->grid();
+        ASSERT_TRUE(Until([&] { return grid->rowCount() >= 3 && grid->item(1, interaction::kWpRot); }, 5));
+        // 8.0 kn (the route's default) on a turn of 0.10 NM: 76.3 degrees a minute.
+        const double knots = (route.wp[1].speed ? route.wp[1].speed : route.defaultSpeed) / 10.0;
+        const double radius = (route.wp[1].turnRadius ? route.wp[1].turnRadius : route.defaultTurnRadius) / 100.0;
+        char rate[16];
+        std::snprintf(rate, sizeof rate, "%.1f", std::trunc(57.29577951 * knots / radius / 60.0 * 10.0) / 10.0);
+        EXPECT_EQ(grid->item(1, interaction::kWpRot)->text().toStdString(), rate);
+        EXPECT_EQ(grid->item(0, interaction::kWpRot)->text().toStdString(), "") << "no turn at the start";
+        EXPECT_EQ(grid->item(2, interaction::kWpRot)->text().toStdString(), "") << "no turn at the end";
+        ClickButton(p, "btnCalcRt");
+    };
+    int32_t routeId = 0;
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        Wait(1500);  // the window has its size
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*p.context.mainView));
+        DrawRoute(p);
+        ASSERT_EQ(p.context.records.primaryRoute.count, 3);
+        routeId = p.context.records.primaryRoute.routeId;
+        rateShown(p);
+    });
+    ForgetProcessState();
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] {
+            const shell::R_typ& route = p.context.records.primaryRoute;
+            return route.routeId == routeId && route.count == 3;
+        }, 30));
+        rateShown(p);
+    });
+}
+
+// The question whether monitoring may end carries the monitored route's
+// name as its title, from the route bar's "R1<>R2" and from the Route
+// button closing the bar alike (it was titled "???"); answered No, the route
+// stays monitored.
+TEST_F(SettingsWatch, ScriptedWatchTheEndOfMonitoringIsAskedUnderTheRoutesName) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] { return p.routeMonitor.state().monitoring; }, 90));
+        const shell::R_typ& route = p.context.records.primaryRoute;
+        const std::string name(route.name, strnlen(route.name, sizeof route.name));
+        ASSERT_FALSE(name.empty());
+        std::vector<std::string> asked;
+        QTimer answer;  // reads each question and answers No
+        QObject::connect(&answer, &QTimer::timeout, [&asked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked.push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString());
+                box->done(QMessageBox::No);
+            }
+        });
+        answer.start(50);
+        ClickButton(p, "RouteBtn");
+        // The routes' swap, and the route bar closed by its own button.
+        for (const char* button : {"btnRx", "RouteBtn"}) {
+            SCOPED_TRACE(button);
+            asked.clear();
+            ClickButton(p, button);
+            ASSERT_TRUE(Until([&] { return !asked.empty(); }, 5)) << "no question";
+            EXPECT_EQ(asked.front().substr(0, asked.front().find('|')), name);
+            EXPECT_NE(asked.front().find("Route monitoring ends"), std::string::npos) << asked.front();
+            EXPECT_TRUE(p.routeMonitor.state().monitoring);
+        }
+    });
+}
+
+// The wheel-over distance typed above its limit is taken as the limit and
+// the page says so, typed on its edit in NM or on its up-down's digits (which
+// took "150" as 0.15 NM without a word).
+TEST_F(SettingsWatch, ScriptedWatchAWheelOverAboveItsLimitIsTold) {
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ClickButton(p, "ToolBtn");
+        auto* pages = p.window.Windows().Find<QTabWidget>(ProgramSettingsPages::kWindowName);
+        ASSERT_TRUE(pages && pages->isVisible());
+        auto* spin = pages->findChild<QSpinBox*>("udWheelover");
+        auto* edit = pages->findChild<QLineEdit*>("edWheelover");
+        auto* limit = pages->findChild<QLabel*>("lbWheeloverLimit");
+        ASSERT_TRUE(spin && edit && limit);
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(spin)) pages->setCurrentIndex(i);
+        EXPECT_EQ(spin->maximum(), 100);
+        // Keys to the control typed on, then wherever the page puts the focus.
+        const auto type = [pages](QWidget& on, const QString& keys) {
+            pages->activateWindow();
+            on.setFocus(Qt::MouseFocusReason);
+            for (const QChar c : keys) {
+                QWidget* focus = QApplication::focusWidget();
+                QWidget* to = focus && pages->isAncestorOf(focus) ? focus : &on;
+                const int key = Qt::Key_0 + (c.unicode() - '0');
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(to, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(to, &release);
+            }
+        };
+        struct Case {
+            const char* where;
+            QWidget* on;
+        } cases[] = {{"the up-down", spin}, {"the edit", edit}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.where);
+            // A value within the limit first: nothing to tell.
+            edit->selectAll();
+            type(*edit, "0");
+            EXPECT_EQ(spin->value(), 0);
+            EXPECT_FALSE(limit->isVisible());
+            edit->selectAll();
+            type(*c.on, "150");
+            EXPECT_EQ(spin->value(), 100);
+            EXPECT_EQ(static_cast<int>(p.context.records.settings.wolDist), 100);
+            EXPECT_TRUE(limit->isVisible()) << "nothing says the limit";
+            EXPECT_EQ(limit->text().toStdString(), "Wheel over at most 1.00 NM");
+        }
+        Grab(pages, "settings_wheel_over_limit");
+        // A step of the up-down within the limit puts the word away.
+        spin->stepBy(-1);
+        EXPECT_EQ(spin->value(), 99);
+        EXPECT_FALSE(limit->isVisible());
     });
 }
 

@@ -989,6 +989,44 @@ TEST_F(ProgramWatch, ScriptedWatchAQueryPickKeepsTheChartStill) {
     });
 }
 
+// "Value descriptions" in the chart's pick report stays as the mariner left
+// it: on at the next pick and at the first pick after a restart (each new
+// report window came with it off).
+TEST_F(ProgramWatch, ScriptedWatchValueDescriptionsStayAsTheMarinerLeftThem) {
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR, {{"ShipData", "mmsi=257123450\n"}}));
+    const auto pick = [](RunningProgram& p) -> QAbstractButton* {
+        chart::view::MapView& view = *p.context.mainView;
+        Wait(1500);  // the window has its size
+        EXPECT_TRUE(testsupport::WaitForChartIdle(view));
+        const QSize area = p.window.ChartArea().size();
+        if (!p.window.WindowControls().IsChecked("QueryBtn")) ClickButton(p, "QueryBtn");
+        Click(p, QPoint(area.width() / 2, area.height() / 2));
+        QWidget* report = p.window.Windows().Find(mainwindow::windowname::kObjectInspector);
+        if (!report || !report->isVisible()) return nullptr;
+        return report->findChild<QAbstractButton*>("sbValDescript");
+    };
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        QAbstractButton* descriptions = pick(p);
+        ASSERT_NE(descriptions, nullptr) << "no pick report";
+        EXPECT_FALSE(descriptions->isChecked());
+        descriptions->click();
+        ASSERT_TRUE(descriptions->isChecked());
+        descriptions->window()->close();
+        descriptions = pick(p);
+        ASSERT_NE(descriptions, nullptr);
+        EXPECT_TRUE(descriptions->isChecked()) << "off again at the next pick";
+        Wait(2500);  // a second's save has run
+    });
+    ForgetProcessState();
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        QAbstractButton* descriptions = pick(p);
+        ASSERT_NE(descriptions, nullptr) << "no pick report";
+        EXPECT_TRUE(descriptions->isChecked()) << "off again after a restart";
+    });
+}
+
 // Night chosen on the palette list reaches the alert list already open, and
 // comes back whole at the next start: the lists, the chart and the window's
 // colours.

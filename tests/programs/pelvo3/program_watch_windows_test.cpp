@@ -42,6 +42,7 @@
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/program_main.h"
 #include "programs/pelvo3/routes/program_route_generation.h"
+#include "programs/pelvo3/routes/program_route_monitor.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/watched_program.h"
 #include "platform/win/program_folder.h"
@@ -439,6 +440,45 @@ TEST_F(WatchWindows, ScriptedWatchTheSearchPatternStartsWhereItsChoiceSays) {
         ASSERT_EQ(choices.size(), 2);
         EXPECT_EQ(choices[1]->text().toStdString(), "Chart centre");
         Save(*sar, "watch_search_pattern");
+    });
+}
+
+// Once the mariner ended the demo route's monitoring (the Route button
+// closing the route bar, answered Yes), Route report tells there is no
+// route to report and stays up: it showed a report titled with the gone
+// route's name and empty ("Total distance:  NM").
+TEST_F(WatchWindows, ScriptedWatchTheRouteReportAfterMonitoringEndedTellsThereIsNone) {
+    Run(true, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(Until([&] { return p.routeMonitor.state().monitoring; }, 90));
+        std::vector<std::string> told;
+        QTimer answer;  // "Route monitoring ends": Yes; every other box read and closed
+        QObject::connect(&answer, &QTimer::timeout, [&told] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (!box || !box->isVisible()) continue;
+                if (box->text().contains("Route monitoring ends") && box->button(QMessageBox::Yes)) {
+                    box->button(QMessageBox::Yes)->click();
+                } else {
+                    told.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+                    box->done(QMessageBox::Ok);
+                }
+            }
+        });
+        answer.start(50);
+        ClickButton(p, "RouteBtn");
+        Wait(300);
+        ClickButton(p, "RouteBtn");
+        ASSERT_TRUE(Until([&] { return p.context.records.primaryRoute.routeId == 0; }, 5)) << "monitoring did not end";
+        told.clear();
+        QAbstractButton* print = Button(p, "btnPrintRt");
+        ASSERT_NE(print, nullptr);
+        print->click();
+        EXPECT_TRUE(Until([&] { return !told.empty(); }, 5)) << "nothing is told";
+        if (!told.empty()) EXPECT_EQ(told.front(), "Route report: No route to report: select or draw a route first.");
+        reports::ui::ReportWindow* report = Report(p);
+        EXPECT_FALSE(report && report->isVisible()) << "an empty report shows";
+        EXPECT_FALSE(print->isChecked());
     });
 }
 
