@@ -9,8 +9,9 @@
 #                                            on the harnesses named (all when none is)
 #
 # Without --search each harness runs its seeds and then FUZZ_RUNS inputs
-# made from them with the seed FUZZ_SEED: the same inputs on every machine,
-# so the stage fails only for an input that fails every time. A search takes
+# made from them with the seed FUZZ_SEED, without address randomization: the
+# same inputs on every machine (a reader's own threads aside), so the stage
+# fails only for an input that fails every time. A search takes
 # a fresh random seed each run; its finds (crashes, and the new inputs in
 # $FUZZ_BUILD_DIR/fuzz-found/<harness>) belong in the harness's seeds.
 #   FUZZ_BUILD_DIR   build folder (default: build-fuzz, in this worktree)
@@ -55,6 +56,11 @@ scratch="$(mktemp -d "$scratch_root/pelvo-fuzz.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR="$scratch"
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The fixed runs take the same inputs only where the coverage they feed back
+# is the same: addresses a harness compares would differ with each start, so
+# the runs go without address randomization where the system allows it.
+fixed_addresses=()
+if [[ -z $search_seconds ]] && setarch -R true 2>/dev/null; then fixed_addresses=(setarch -R); fi
 artifacts="$BUILD_DIR/fuzz-artifacts"
 rm -rf "$artifacts" "$BUILD_DIR/fuzz-found"
 mkdir -p "$artifacts"
@@ -74,7 +80,7 @@ run_one() {
     how="-seed=$seed -runs=$((seeds + runs_each))"
   fi
   # shellcheck disable=SC2086  # the options are separate words
-  if "$executable" $how -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "${fixed_addresses[@]}" "$executable" $how -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$artifacts/$name-" $options "$found" "$corpus" >"$log" 2>&1; then
     echo "passed $(stat_of number_of_executed_units "$log") $(stat_of new_units_added "$log")" >"$artifacts/$name.result"
   else
