@@ -149,6 +149,33 @@ def reader_seeds():
     for name, path in (("english.lng", "data/defaults/english.lng"), ("norsk.lng", "tests/mainwindow/language/norsk.lng")):
         seed("language", name, open(os.path.join(ROOT, path), "rb").read())
 
+    # The portrayal library: the layout byte, then s52.pct, s52.psc, aio.pct
+    # and aio.psc split at NUL bytes.
+    def shipped(path):
+        return open(os.path.join(ROOT, "data/defaults/portrayal", path), "rb").read()
+
+    library = b"\0".join(shipped(p) for p in ("s52/s52.pct", "s52/s52.psc", "aio/aio.pct", "aio/aio.psc"))
+    seed("aio", "shipped", library, 1, "corpus_portrayal")
+    seed("aio", "shipped_older_layout", library, 0, "corpus_portrayal")
+
+    # A serial input's bytes: the input, the objects' input, then reads.
+    objects = "".join(nmea_checked(s) + "\r\n" for s in (
+        "$PODNS,15,1,5930.000,N,01030.000,E,150312 0830 Buoy", "$PODNS,20,2,5931.000,N,01031.000,E,Line",
+        "$PODNP,5932.000,N,01032.000,E", "$PODNP,5933.000,N,01033.000,E", "$PODNS,100,0,,,,"))
+    seed("userobjects", "objects", bytes([3, 3, 255]) + objects.encode("latin-1"), None, "corpus_input")
+    seed("userobjects", "objects_other_input", bytes([4, 3, 16]) + objects.encode("latin-1"), None, "corpus_input")
+
+    # The day's DR log as the bridge writes it.
+    seed("bridge", "two_entries",
+         "Manual positioned EP symbol 29.12.26  08:30\n"
+         "EP      59 54.000'N   010 42.000'E   COG:123.4\xb0   SOG:11.5kn\n"
+         "EBL 1   59 57.000'N   010 45.000'E   024.5\xb0   age: 3 min.\n"
+         "1A2B3C4D\n\n"
+         "Estimated position (EP) added 29.12.26 08:45\n"
+         "EP      59 54.600'N   010 42.600'E\n"
+         "VRM 1   59 51.000'N   010 39.000'E   2.00 NM\n"
+         "5E6F7A8B\n\n", None, "corpus_dr_log_view")
+
 
 if "--readers" in sys.argv[1:]:
     reader_seeds()
