@@ -154,6 +154,16 @@ private:
     std::function<void()> work_;
 };
 
+// Until the copy the database keeps of a cell's file is whole (a loaded
+// machine may not have written it by the cell's row), at most a minute.
+void WaitUntilKeptWhole(const fs::path& source, const fs::path& copy) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(source, ec);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fs::file_size(copy, ec) != size && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 std::vector<std::string> NamesEndingIn(const fs::path& folder, const std::string& end) {
     std::vector<std::string> names;
     std::error_code ec;
@@ -186,12 +196,7 @@ TEST(Pelvo3EncImport, CellsRefusedOnAFullDiskLeaveNothing) {
     // Full once the second cell is in: its row written and the copy of its
     // files to keep whole (a loaded machine may not have written it yet).
     auto fill = AtNotice::Create(chartkernel::kNotifyUpdated, 2, [&] {
-        std::error_code ec;
-        const uintmax_t size = fs::file_size(root / "AA5FUL02" / "AA5FUL02.000", ec);
-        const fs::path copy = dir.file("Charts/Full/ENC/AA5FUL02.new/AA5FUL02.000");
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (fs::file_size(copy, ec) != size && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitUntilKeptWhole(root / "AA5FUL02" / "AA5FUL02.000", dir.file("Charts/Full/ENC/AA5FUL02.new/AA5FUL02.000"));
         disk.Fill();
     });
     const chartkernel::Variant topic = chartkernel::Variant::Text(chartkernel::UpdatingTopic("Full"));
@@ -262,12 +267,8 @@ TEST(Pelvo3EncImport, AFirstStartThatFillsTheDiskIsTakenUpOnceThereIsRoom) {
         std::optional<testsupport::FileSizeLimit> full;
         bool filled = false;
         auto fill = AtNotice::Create(chartkernel::kNotifyUpdated, 2, [&] {
-            std::error_code ec;
-            const uintmax_t size = fs::file_size(root / "AA5ROM02" / "AA5ROM02.000", ec);
-            const fs::path copy = dir.file("Charts/Demo/ENC/AA5ROM02.new/AA5ROM02.000");
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (fs::file_size(copy, ec) != size && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            WaitUntilKeptWhole(root / "AA5ROM02" / "AA5ROM02.000",
+                               dir.file("Charts/Demo/ENC/AA5ROM02.new/AA5ROM02.000"));
             if (disk) {
                 disk->Fill();
                 filled = true;
