@@ -258,13 +258,14 @@ bool S57Importer::ImportFolder(const std::string& sourceFolder, const std::strin
     return true;
 }
 
-int32_t S57Importer::FinalizeDatabase(const std::string& name, const std::string& databaseFolder, bool full) {
+int32_t S57Importer::FinalizeDatabase(const std::string& name, const std::string& databaseFolder, bool full,
+                                      bool keepMark) {
     if (name.empty()) return ck::E_INVALIDARG;
     if (!catalog_) return ck::E_UNEXPECTED;
     progressStart_ = -1.0;
     progressFirstPercent_ = -1;
     const ck::HRESULT result = catalog2_ ? catalog2_->Finalize(0, full ? 1 : 0) : catalog_->FinalizeDatabase(name);
-    if (result < 0) return result;
+    if (result < 0 || keepMark) return result;
     std::error_code ec;
     fs::remove(databaseFolder + kUpdatingMarker, ec);
     return result;
@@ -462,6 +463,7 @@ void S57Importer::OnImportResult(const std::string&, const std::string& fileName
         }
         if (notLoaded) {
             if (owner) owner->FileNotLoaded(displayName_);
+            if (owner && (bits & static_cast<uint32_t>(ck::importflag::kNotStored))) owner->FileNotStored(displayName_);
         } else if (manager && owner) {
             owner->FileLoaded(displayName_);
             if (bits & 0xC0000000u) owner->FileLoadedWithWarnings(displayName_);

@@ -36,6 +36,9 @@ public:
     virtual void FileNotLoaded(const std::string& displayName) = 0;
     // A file loaded, with warnings or errors the log tells (after FileLoaded).
     virtual void FileLoadedWithWarnings(const std::string& displayName) = 0;
+    // A file not loaded because the database could not store it (its disk
+    // refused a write), after FileNotLoaded: it may load once there is room.
+    virtual void FileNotStored(const std::string& displayName) { (void)displayName; }
 
 protected:
     ~ImportOwner() = default;
@@ -75,7 +78,10 @@ public:
     bool ImportFolder(const std::string& sourceFolder, const std::string& databaseName, const std::string& displayName,
                       const std::string& databaseFolder, int importKind);
     int32_t PrepareDatabase(const std::string& databaseName);
-    int32_t FinalizeDatabase(const std::string& databaseName, const std::string& databaseFolder, bool full);
+    // Removes the mark that the database is being loaded, unless keepMark
+    // (cells of the load are still to come).
+    int32_t FinalizeDatabase(const std::string& databaseName, const std::string& databaseFolder, bool full,
+                             bool keepMark = false);
     bool Abort();
     // The folder (ending in '/') becomes the one holding CATALOG.030 or
     // CATALOG.031, itself or its ENC_ROOT.

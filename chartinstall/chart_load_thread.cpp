@@ -16,6 +16,11 @@ namespace chartinstall {
 namespace fs = std::filesystem;
 using s63loader::S63StatusText;
 
+namespace {
+// The import manager's "Error while performing a filesystem operation."
+constexpr int32_t kFileSystemError = -56;
+}  // namespace
+
 ChartLoadThread::ChartLoadThread(LoaderServices services, std::string logPath, std::string copyFolder, bool listingMode)
     : LoaderJob(std::move(services)),
       logPath_(std::move(logPath)),
@@ -99,6 +104,8 @@ void ChartLoadThread::FileLoaded(const std::string& displayName) {
 }
 
 void ChartLoadThread::FileNotLoaded(const std::string& displayName) { notLoaded_.push_back(displayName); }
+
+void ChartLoadThread::FileNotStored(const std::string& displayName) { notStored_.push_back(displayName); }
 
 void ChartLoadThread::FileLoadedWithWarnings(const std::string& displayName) { warned_.push_back(displayName); }
 
@@ -256,7 +263,8 @@ void ChartLoadThread::Run() {
         pending = services_.window->PendingFinalizeName();
     });
     try {
-        const int32_t r = importer.FinalizeDatabase(m.databaseName, m.databaseFolder, pending == m.databaseName);
+        const int32_t r = importer.FinalizeDatabase(m.databaseName, m.databaseFolder, pending == m.databaseName,
+                                                    keepMarkWhileNotStored_ && !notStored_.empty());
         if (r < 0)
             Message(HexText("Finalize Error: %#08x", r));
         else
@@ -338,6 +346,7 @@ void ChartLoadThread::RunCellLoop(s63loader::S63_CD* set, int32_t* status) {
         if (*status < 0) {
             AppendToLastLine(FillText("Error: %s", S63StatusText(*status)));
             LogLine(FillText("%s ERROR: %s", file, S63StatusText(*status)), true, false);
+            if (*status == kFileSystemError) FileNotStored(file);  // its work copy could not be made
             if (*status == -40) break;
             continue;
         }

@@ -36,6 +36,15 @@ public:
 
     const std::vector<std::string>& LoadedFiles() const { return loaded_; }
     const std::vector<std::string>& NotLoadedFiles() const { return notLoaded_; }
+    // Of those, the files refused for the disk (the database could not
+    // store them, or their work copy could not be made): they may load once
+    // there is room.
+    const std::vector<std::string>& NotStoredFiles() const { return notStored_; }
+    // Before Start: a run that leaves files refused for the disk keeps the
+    // database marked as being loaded (finalized with what it has), so that
+    // whoever marked it takes the load up again; on a full disk the mark
+    // could not be written anew.
+    void KeepMarkWhileFilesAreNotStored() { keepMarkWhileNotStored_ = true; }
     const std::vector<std::string>& SummaryLines() const { return summary_; }
     int LoadedCount() const { return loadedCount_; }
     // Files passed over as installed already (not those deselected).
@@ -46,6 +55,7 @@ public:
     void FileLoaded(const std::string& displayName) override;
     void FileNotLoaded(const std::string& displayName) override;
     void FileLoadedWithWarnings(const std::string& displayName) override;
+    void FileNotStored(const std::string& displayName) override;
 
 protected:
     void Execute() override;
@@ -66,6 +76,8 @@ private:
     std::string copyFolder_;
     bool listingMode_ = false;
     std::vector<std::string> notLoaded_;
+    std::vector<std::string> notStored_;
+    bool keepMarkWhileNotStored_ = false;
     std::vector<std::string> loaded_;
     std::vector<std::string> warned_;  // loaded with warnings or errors
     std::vector<std::string> summary_;

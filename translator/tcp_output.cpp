@@ -119,15 +119,16 @@ void tcp_output::Replace(uint32_t peer, bool anyPeer) {
     ForgetClosed();
 }
 
-void tcp_output::Accept() {
-    if (listenFd_ < 0) return;
-    for (int taken = 0; taken < kAcceptsPerCall; ++taken) {
+int tcp_output::Accept() {
+    if (listenFd_ < 0) return 0;
+    int taken = 0;
+    for (; taken < kAcceptsPerCall; ++taken) {
         sockaddr_in from{};
         socklen_t length = sizeof from;
         const int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
-            return;  // none waits (or no descriptor left: the next call tries again)
+            return taken;  // none waits (or no descriptor left: the next call tries again)
         }
         uint32_t peer = 0;
         if (from.sin_family != AF_INET || !PeerOf(from.sin_addr.s_addr, peer)) {
@@ -156,6 +157,7 @@ void tcp_output::Accept() {
         else
             CloseClient(c);
     }
+    return taken;
 }
 
 bool tcp_output::Flush(Client& c) {

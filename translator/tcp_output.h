@@ -69,8 +69,9 @@ public:
     // Accepts waiting clients, throws away what clients send, pushes pending
     // data and forgets clients that went away.
     void Poll();
-    // Accepts waiting clients only (the listening socket is readable).
-    void Accept();
+    // Accepts waiting clients only (the listening socket is readable); the
+    // connections taken, allowed or refused.
+    int Accept();
     // Queues one block for every connected client.
     void Send(const char* data, size_t length);
 

@@ -602,11 +602,12 @@ void translator_engine::PollOutputs() {
     }
 }
 
-void translator_engine::AcceptOutput(int i) {
-    if (i < 0 || i >= kOutputCount) return;
+int translator_engine::AcceptOutput(int i) {
+    if (i < 0 || i >= kOutputCount) return 0;
     tcp_output& out = outputs_[static_cast<size_t>(i)];
-    out.Accept();
+    const int taken = out.Accept();
     for (uint32_t address : out.TakeRefusedPeers()) LogRefusedPeer(i, address);
+    return taken;
 }
 
 uint64_t translator_engine::SlowClientsDropped() const {

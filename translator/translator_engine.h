@@ -112,8 +112,8 @@ public:
     // Refused clients are logged.
     void PollOutputs();
     // Accepts the clients waiting at output i (its listening socket is
-    // readable); refused ones are logged.
-    void AcceptOutput(int i);
+    // readable); refused ones are logged. The connections taken.
+    int AcceptOutput(int i);
     // An output began listening on fd, or (fd -1) is about to close it: the
     // window watches the socket to accept as soon as a client knocks.
     std::function<void(int output, int fd)> onListening;

@@ -52,9 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto length = static_cast<uint32_t>(size);
     n::UdpChecksumValid(data, length);
     n::UdpChecksumLeftToDevice(data, length);
+    const int port = n::UdpDestinationPort(data, length);
+    Require(port >= -1 && port <= 0xFFFF);
     n::CaptureRingEntry entry;
     if (!n::DecodeCapturedFrame(data, length, &entry)) return 0;
     Require(length <= n::kMaxCapturedFrame && entry.length == length);
+    Require(port == static_cast<int>(entry.destinationPort));  // the recording's port is the one stored
     Require(entry.payloadOffset <= length && entry.payloadLength <= length - entry.payloadOffset);
     Require(entry.destinationPort <= 0xFFFF && !(entry.checksumMissing && entry.checksumWrong));
 

@@ -155,7 +155,8 @@ public:
                 answer = 1;  // the file cannot be loaded: skip it
                 RaiseLog(importlog::kErrors, file,
                          "Loading chart " + file + "\nCritical Errors found:\n" + detail + "\n", &answer);
-                flags = importflag::kErrors | importflag::kNotLoaded;
+                flags = importflag::kErrors | importflag::kNotLoaded |
+                        (hr == KERNEL_E_IO ? importflag::kNotStored : 0);
                 stop = answer == 2;
                 notLoaded = true;
             } else if (hr == S_FALSE) {

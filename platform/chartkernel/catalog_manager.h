@@ -35,6 +35,9 @@ namespace importflag {
 constexpr int32_t kErrors = static_cast<int32_t>(0x80000000u);
 constexpr int32_t kWarnings = 0x40000000;
 constexpr int32_t kNotLoaded = 0x10000000;
+// With kNotLoaded: the database could not store the cell (its disk refused
+// a write: full or failing); the cell itself may be sound.
+constexpr int32_t kNotStored = 0x08000000;
 }  // namespace importflag
 
 // Log event kinds.

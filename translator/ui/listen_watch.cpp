@@ -1,5 +1,7 @@
 #include "translator/ui/listen_watch.h"
 
+#include <QTimer>
+
 namespace translator::ui {
 
 ListenWatch::ListenWatch(translator_engine& engine, QObject* parent) : QObject(parent), engine_(engine) {
@@ -21,7 +23,14 @@ void ListenWatch::Listening(int output, int fd) {
     notifier.reset();  // before its socket closes
     if (fd < 0) return;
     notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    connect(notifier.get(), &QSocketNotifier::activated, this, [this, output] { engine_.AcceptOutput(output); });
+    QSocketNotifier* watching = notifier.get();
+    connect(watching, &QSocketNotifier::activated, this, [this, output, watching] {
+        if (engine_.AcceptOutput(output) > 0) return;
+        // Readable and nothing taken (no descriptor left): the socket stays
+        // readable, so it is looked at again on the next tick, not at once.
+        watching->setEnabled(false);
+        QTimer::singleShot(100, watching, [watching] { watching->setEnabled(true); });
+    });
 }
 
 }  // namespace translator::ui

@@ -184,13 +184,17 @@ bool ProgramEncImport::ImportS57Set(const std::filesystem::path& folder, const s
     services.flags = flags_;
     const std::string logPath = chartinstall::ImportLogPath(programFolder_.string(), win::NowLocalDateTime());
     chartinstall::ChartLoadThread run(services, logPath, "");
+    run.KeepMarkWhileFilesAreNotStored();
     run.Start();
     run.Join();
+    notStored_ = run.NotStoredFiles();
+    cellsOfLastSet_ = run.LoadedCount() + run.InstalledSkipped() + static_cast<int>(run.NotLoadedFiles().size());
     // The loader, started while the database was marked, took it for one to
-    // finalize: the run has done that (no window was there to be told).
+    // finalize: the run has done that (no window was there to be told). A
+    // mark kept for cells refused for room is the next start's to take up.
     if (chartinstall::ChartLoader* chartLoader = loader ? loader() : nullptr;
         chartLoader && chartLoader->PendingFinalizeName() == database &&
-        !s63loader::UpdatingMarkerNames(manager_->databaseFolder, database))
+        (!notStored_.empty() || !s63loader::UpdatingMarkerNames(manager_->databaseFolder, database)))
         chartLoader->ClearPendingFinalize();
     // A set whose cells are all in already (an import taken up again after
     // its last cell) is imported too.
@@ -226,6 +230,19 @@ bool ProgramEncImport::StartS57Import(const std::filesystem::path& folder, const
     return true;
 }
 
+std::string ProgramEncImport::NotStoredText(const std::filesystem::path& folder, const std::string& database) const {
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "%zu of the %d cell files of the chart database %s could not be stored in %s (%llu bytes free; "
+                  "the disk may be full), among them %s. The chart shows the cells that are in; the next start "
+                  "imports the others once there is room.",
+                  notStored_.size(), cellsOfLastSet_, database.c_str(), folder.string().c_str(),
+                  ec ? 0ULL : static_cast<unsigned long long>(space.available), notStored_.front().c_str());
+    return text;
+}
+
 bool ProgramEncImport::PrepareDatabase(const std::filesystem::path& encRoot, const std::string& database,
                                        std::string* why) {
     namespace fs = std::filesystem;
@@ -251,7 +268,19 @@ bool ProgramEncImport::PrepareDatabase(const std::filesystem::path& encRoot, con
         fs::remove_all(folder, ec);
         return false;
     }
-    if (ImportS57Set(encRoot.parent_path(), database, why)) return true;
+    if (ImportS57Set(encRoot.parent_path(), database, why)) {
+        if (notStored_.empty()) return true;
+        // Cells the disk refused: the load is not complete. The database
+        // opens with the cells it has and stays marked, so that the next
+        // start imports the rest once there is room.
+        std::string text = NotStoredText(folder, database);
+        if (!s63loader::UpdatingMarkerNames(folder.string(), database) &&
+            !s63loader::WriteUpdatingMarker(folder.string(), database))
+            text += " The database could not be marked for that: import the demo set again from the chart "
+                    "catalogue once there is room.";
+        if (why) *why = text;
+        return true;
+    }
     // Made again from the start next time.
     fs::remove_all(folder, ec);
     return false;

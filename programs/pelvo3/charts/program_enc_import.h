@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "S63Loader/s57_importer.h"
 #include "S63Loader/s63_manager.h"
@@ -56,6 +57,9 @@ public:
     // wherever a start is cut short the next one sees it: that one imports
     // the cells not yet in (the import's open of the database repairs what
     // the cut left) and finalizes, which removes the mark.
+    // Cells the disk refused leave the database marked (the next start takes
+    // them up) and are told in `why`, the call answering true: the cells
+    // that are in open.
     bool PrepareDatabase(const std::filesystem::path& encRoot, const std::string& database, std::string* why) override;
 
     s63loader::S63Manager* Manager() const override { return manager_; }
@@ -68,6 +72,8 @@ private:
     void StartOwn(std::string* problems);
     // Reads the set and names the database; false with the reason.
     bool PrepareS57Set(const std::filesystem::path& folder, const std::string& database, std::string* why);
+    // The notice of the cells the last set's run could not store.
+    std::string NotStoredText(const std::filesystem::path& folder, const std::string& database) const;
 
     ProgramContext* context_ = nullptr;
 
@@ -80,6 +86,9 @@ private:
     std::unique_ptr<s63loader::S57Importer> ownImporter_;
     chartinstall::LoaderFlags ownFlags_;
     std::unique_ptr<WindowRun> windowRun_;
+    // Of the last ImportS57Set: the files the disk refused, and the cells of the set.
+    std::vector<std::string> notStored_;
+    int cellsOfLastSet_ = 0;
 };
 
 }  // namespace pelvo3

@@ -44,7 +44,8 @@ public:
     // The first start's database in the chart area: imported from the
     // exchange set whose ENC_ROOT is given, once; a start cut short (the
     // database still marked as being loaded) is taken up again. False with
-    // the reason when there is no database to open.
+    // the reason when there is no database to open; true with a notice in
+    // `why` when cells were refused for room (the next start takes them up).
     virtual bool PrepareDatabase(const std::filesystem::path& encRoot, const std::string& database,
                                  std::string* why) = 0;
     // Null before Start.

@@ -75,7 +75,7 @@ void ChartDisplay::StartInProgram() {
     const bool shown = Start(win::ProgramFolder(), BundledDemoEncRoot(), window.ChartArea(), &problem);
     if (encImport && !encImport->Problems().empty())
         window.statusBar()->showMessage(QString::fromStdString(encImport->Problems()));
-    if (!shown) {
+    if (!shown || !problem.empty()) {
         window.statusBar()->showMessage(QString::fromStdString(problem));
         ShowNotice("Charts", problem);
     }
@@ -115,6 +115,7 @@ bool ChartDisplay::Start(const std::filesystem::path& programFolder, const std::
     // First start: the demo cells are imported once, through the ENC import
     // as the chart loader imports S-57 media.
     if (!encImport->PrepareDatabase(demoEncRoot, kDatabaseName, &reason)) return fail(reason);
+    if (why) *why = reason;  // cells refused for room: the rest is shown
 
     chartkernel::RegisterRenderClasses();
     manager_ = std::make_unique<chart::manager::MapManager>();

@@ -41,6 +41,8 @@ public:
     // Detects the kernel versions, starts the chart manager and attaches the
     // main view shown in `widget`; the context has both from now on. False,
     // with the reason, when no chart could be opened; the widget then stays empty.
+    // True with a notice in `why` when the first start's import left cells
+    // out for room.
     bool Start(const std::filesystem::path& programFolder, const std::filesystem::path& demoEncRoot,
                chart::view::MapViewWidget& widget, std::string* why);
     // Detaches the view, releases it and stops the manager; safe to call twice.

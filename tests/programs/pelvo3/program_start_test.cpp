@@ -3,6 +3,7 @@
 // replaced, and nothing is saved before the ship's MMSI is known.
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,33 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+// No file of the run may grow past `limit` bytes (a write beyond fails, as
+// on a full disk; SIGXFSZ ignored, so the write returns an error); 0: no limit.
+void LimitFileSizes(QProcess& process, rlim_t limit) {
+    if (limit == 0) return;
+    process.setChildProcessModifier([limit] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+    });
+}
+
+// The run's exit code and what it said on stderr.
+int RunPelvo3(const std::filesystem::path& home, rlim_t fileLimit, QString* said) {
+    QProcess process;
+    process.setProcessEnvironment(testsupport::Pelvo3Environment(home, 200));
+    LimitFileSizes(process, fileLimit);
+    process.start(PELVO3_EXE, {"/NOSPLASH"});
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        return -1;
+    }
+    if (said) *said = QString::fromLocal8Bit(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
 
 int RunPelvo3(const std::filesystem::path& home) {
     QProcess process;
@@ -76,20 +104,9 @@ TEST(Pelvo3Program, TheExitOnAFullDiskTellsThatTheSettingsWereNotSaved) {
     ASSERT_GT(block.size(), 2048u);
     ASSERT_GT(ini.size(), 2048u);
 
-    // No file of the run may grow past 2 kB (a write beyond fails, as on a
-    // full disk); SIGXFSZ ignored, so the write returns an error.
-    QProcess process;
-    process.setProcessEnvironment(testsupport::Pelvo3Environment(home.path(), 200));
-    process.setChildProcessModifier([] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small{};
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 2048;
-        setrlimit(RLIMIT_FSIZE, &small);
-    });
-    process.start(PELVO3_EXE, {"/NOSPLASH"});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    // No file of the run may grow past 2 kB.
+    QString said;
+    ASSERT_EQ(RunPelvo3(home.path(), 2048, &said), 0);
     // The block is written at every save; the main settings file only when
     // it changed (here it did not).
     EXPECT_TRUE(said.contains("pelvo3 notice: Settings: not saved: The settings could not be saved: dta4.res could "
@@ -100,6 +117,34 @@ TEST(Pelvo3Program, TheExitOnAFullDiskTellsThatTheSettingsWereNotSaved) {
     EXPECT_EQ(said.count("Settings: not saved"), 1) << "told once";
     EXPECT_EQ(testsupport::TempDir::read(home.file("dta4.res")), block);
     EXPECT_EQ(testsupport::TempDir::read(home.file("DIDidazo.ini")), ini);
+}
+
+// A first start whose import fills the disk: the chart opens with the cells
+// that are in, the mariner is told of the others, and the database stays
+// marked as being loaded; the next start, with room, imports them.
+TEST(Pelvo3Program, AFirstStartThatFillsTheDiskIsTakenUpByTheNextStart) {
+    // The demo database's catalogue as a first start with room makes it.
+    testsupport::TempDir measured;
+    ASSERT_EQ(RunPelvo3(measured.path()), 0);
+    const auto whole = std::filesystem::file_size(measured.file("Charts/Demo/catalogue.db"));
+
+    testsupport::TempDir home;
+    QString said;
+    ASSERT_EQ(RunPelvo3(home.path(), whole * 6 / 10, &said), 0);
+    EXPECT_TRUE(said.contains(QRegularExpression("pelvo3 notice: Charts: [0-9]+ of the [0-9]+ cell files of the "
+                                                 "chart database Demo could not be stored in")))
+        << said.toStdString();
+    EXPECT_EQ(said.count("could not be stored"), 1) << "told once";
+    EXPECT_FALSE(said.contains("could not be imported")) << said.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(home.file("Charts/Demo/ordan-updating.dat")));
+
+    ASSERT_EQ(RunPelvo3(home.path(), 0, &said), 0);
+    EXPECT_FALSE(said.contains("could not be stored")) << said.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(home.file("Charts/Demo/ordan-updating.dat")));
+    EXPECT_EQ(testsupport::SortedNames(home.file("Charts/Demo/ENC")),
+              testsupport::SortedNames(measured.file("Charts/Demo/ENC")));
+    EXPECT_EQ(testsupport::SortedNames(home.file("Charts/Demo/ENC/AA5PELV1")),
+              testsupport::SortedNames(measured.file("Charts/Demo/ENC/AA5PELV1")));
 }
 
 TEST(Pelvo3Program, SettingsSurviveTwoRuns) {

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/chartkernel/chart_kernel.h"
 #include "platform/chartkernel/kernel_factory.h"
+#include "tests/platform/win/file_size_limit.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 #include "tools/s57demo/catalog_writer.h"
@@ -152,6 +154,16 @@ private:
     std::function<void()> work_;
 };
 
+// Until the copy the database keeps of a cell's file is whole (a loaded
+// machine may not have written it by the cell's row), at most a minute.
+void WaitUntilKeptWhole(const fs::path& source, const fs::path& copy) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(source, ec);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fs::file_size(copy, ec) != size && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 std::vector<std::string> NamesEndingIn(const fs::path& folder, const std::string& end) {
     std::vector<std::string> names;
     std::error_code ec;
@@ -184,12 +196,7 @@ TEST(Pelvo3EncImport, CellsRefusedOnAFullDiskLeaveNothing) {
     // Full once the second cell is in: its row written and the copy of its
     // files to keep whole (a loaded machine may not have written it yet).
     auto fill = AtNotice::Create(chartkernel::kNotifyUpdated, 2, [&] {
-        std::error_code ec;
-        const uintmax_t size = fs::file_size(root / "AA5FUL02" / "AA5FUL02.000", ec);
-        const fs::path copy = dir.file("Charts/Full/ENC/AA5FUL02.new/AA5FUL02.000");
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (fs::file_size(copy, ec) != size && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitUntilKeptWhole(root / "AA5FUL02" / "AA5FUL02.000", dir.file("Charts/Full/ENC/AA5FUL02.new/AA5FUL02.000"));
         disk.Fill();
     });
     const chartkernel::Variant topic = chartkernel::Variant::Text(chartkernel::UpdatingTopic("Full"));
@@ -229,6 +236,91 @@ TEST(Pelvo3EncImport, CellsRefusedOnAFullDiskLeaveNothing) {
     chartkernel::SetChartArea("");
 }
 
+
+// The first start's import meets a full disk after its second cell: the
+// cells that are in open, the mariner is told once how many were refused,
+// and the database stays marked as being loaded; the next start, with room
+// again, imports the others and finalizes. The disk refuses the cells'
+// work copies (no file of the process may grow) or, a small disk under the
+// chart area, their storing in the database.
+TEST(Pelvo3EncImport, AFirstStartThatFillsTheDiskIsTakenUpOnceThereIsRoom) {
+    for (const bool smallDisk : {false, true}) {
+        SCOPED_TRACE(smallDisk ? "the chart area's disk full" : "no file may grow");
+        testsupport::TempDir dir;
+        std::optional<testsupport::SmallDisk> disk;
+        if (smallDisk) {
+            disk.emplace(dir.file("Charts"));
+            if (!disk->mounted()) continue;  // no small disk can be mounted here
+        }
+        const fs::path root = dir.file("set/ENC_ROOT");
+        std::vector<s57demo::CatalogEntry> entries{{"CATALOG.031", "ASC", false, 0, 0, 0, 0, "", ""}};
+        for (int i = 1; i <= 5; ++i) WriteBuoyCell(root, "AA5ROM0" + std::to_string(i), 200, &entries);
+        std::string error;
+        ASSERT_TRUE(s57demo::writeCatalog((root / "CATALOG.031").string(), entries, &error)) << error;
+
+        ProgramEncImport encImport;
+        encImport.Start(dir.path(), nullptr);
+        chartkernel::SetChartArea(dir.file("Charts").string());
+        chartkernel::ComPtr<chartkernel::INotifyManager> notices;
+        ASSERT_EQ(chartkernel::CreateInstance(chartkernel::CLSID_NotifyManager, &notices), chartkernel::S_OK);
+        // Full once the second cell is in, its kept copy whole.
+        std::optional<testsupport::FileSizeLimit> full;
+        bool filled = false;
+        auto fill = AtNotice::Create(chartkernel::kNotifyUpdated, 2, [&] {
+            WaitUntilKeptWhole(root / "AA5ROM02" / "AA5ROM02.000",
+                               dir.file("Charts/Demo/ENC/AA5ROM02.new/AA5ROM02.000"));
+            if (disk) {
+                disk->Fill();
+                filled = true;
+            } else {
+                full.emplace(0);
+                filled = full->active();
+            }
+        });
+        const chartkernel::Variant topic = chartkernel::Variant::Text(chartkernel::UpdatingTopic("Demo"));
+        notices->Subscribe(topic, 0, fill.Get());
+        std::string told;
+        const bool opened = encImport.PrepareDatabase(root, "Demo", &told);
+        notices->Unsubscribe(topic, fill.Get());
+        full.reset();
+        if (disk) disk->Free();
+        ASSERT_TRUE(filled) << "the disk could not be filled";
+        ASSERT_TRUE(opened) << told;
+
+        const auto cellsIn = [] {
+            chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+            uint32_t count = 0;
+            if (chartkernel::CreateInstance(chartkernel::CLSID_GeoDatabase, &db) != chartkernel::S_OK ||
+                db->Open("Demo") != chartkernel::S_OK || db->GetDataSetCount(&count) != chartkernel::S_OK)
+                return -1;
+            return static_cast<int>(count);
+        };
+        const int first = cellsIn();
+        EXPECT_GE(first, 1);
+        EXPECT_LT(first, 5);
+        EXPECT_NE(
+            told.find(std::to_string(5 - first) + " of the 5 cell files of the chart database Demo could not be stored"),
+            std::string::npos)
+            << told;
+        EXPECT_NE(told.find("the next start imports the others once there is room"), std::string::npos) << told;
+        EXPECT_TRUE(s63loader::UpdatingMarkerNames(dir.file("Charts/Demo").string(), "Demo"));
+
+        // The next start, with room.
+        ProgramEncImport next;
+        next.Start(dir.path(), nullptr);
+        std::string why;
+        ASSERT_TRUE(next.PrepareDatabase(root, "Demo", &why)) << why;
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(cellsIn(), 5);
+        EXPECT_FALSE(fs::exists(dir.file("Charts/Demo/ordan-updating.dat")));  // finalized
+        // A start after that leaves the made database as it is.
+        ProgramEncImport third;
+        third.Start(dir.path(), nullptr);
+        ASSERT_TRUE(third.PrepareDatabase(root, "Demo", &why)) << why;
+        EXPECT_EQ(why, "");
+        chartkernel::SetChartArea("");
+    }
+}
 
 // A power cut early in the first start's import can leave the mark that the
 // database is being loaded empty (its bytes not yet on the disk): the next
