@@ -31,6 +31,16 @@ int32_t ScaleToUsageBand(uint32_t s) {
 
 namespace {
 
+// Whether a prepared query tells that it selects no dataset (a query that
+// cannot list its datasets may still draw).
+bool SelectsNoDataSet(IGeoDatabaseQuery* query) {
+    ComPtr<IGeoDataSetIterator> it;
+    if (FAILED(query->GetDataSetIterator(it.Put())) || !it) return false;
+    it->Reset();
+    ComPtr<IGeoDataSet> first;
+    return it->Next(1, first.Put(), nullptr) != S_OK || !first;
+}
+
 bool NamePresent(const std::vector<TMapViewDatabase>& list, const char* name) {
     return std::any_of(list.begin(), list.end(), [&](const TMapViewDatabase& r) { return r.name == name; });
 }
@@ -282,6 +292,21 @@ HRESULT MapView::createQueries(chart::manager::TMapViewQueries* queries, const C
                     collected.push_back(query);
                 }
             }
+            // A database with no dataset in the area has nothing to order or
+            // draw (the open sea, or the view's place before the start
+            // position is set): its query goes, and with no dataset at all
+            // there is no drawing order to find.
+            IViewingGroupFilter* const modeFilter =
+                mode == 2 ? thirdFilter_.Get() : mode == 3 ? lightsFilter_.Get() : mainFilter_.Get();
+            std::vector<IGeoDatabaseQuery*> empty;
+            collected.erase(std::remove_if(collected.begin(), collected.end(),
+                                           [&](IGeoDatabaseQuery* query) {
+                                               if (!SelectsNoDataSet(query)) return false;
+                                               empty.push_back(query);
+                                               return true;
+                                           }),
+                            collected.end());
+            ReleaseQueryArray(empty.data(), static_cast<int32_t>(empty.size()), false, modeFilter);
             if (!collected.empty()) {
                 std::vector<ComPtr<IGeoDatabaseQuery>> shuffled;
                 const HRESULT hr = chart::manager::CM93v3_QueriesShuffle(collected, &shuffled, t, databaseMix_);
@@ -294,8 +319,7 @@ HRESULT MapView::createQueries(chart::manager::TMapViewQueries* queries, const C
                                   static_cast<int>(collected.size()), static_cast<unsigned>(hr));
                     LogDebug(2, text);
                 }
-                IViewingGroupFilter* filter =
-                    mode == 2 ? thirdFilter_.Get() : mode == 3 ? lightsFilter_.Get() : mainFilter_.Get();
+                IViewingGroupFilter* filter = modeFilter;
                 if (hr == S_FALSE) {
                     // The order stands: the shuffle hands the same queries back,
                     // so they are let go here without being closed.

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/chartkernel/render/s52_colours.h"
 #include "platform/chartkernel/chart_fixture.h"
@@ -180,6 +183,56 @@ TEST_F(DemoScene, TheDatasetsOfTwoDatabasesAreDrawnInTheirPriorityOrder) {
     const QImage image = view.Renderer().FrontSceneImage();
     Save(image, "demo_view_two_databases");
     EXPECT_EQ(PixelAt(view, image, kIslandLat, kIslandLon), SchemeColour(0, Colour::LANDA));
+}
+
+// Two databases and a view where neither has a cell (the open sea, or the
+// view's place before the start position is set): their queries select no
+// dataset, nothing is drawn from them and no failure of the drawing order
+// is logged; back over the cells both are drawn again.
+TEST_F(DemoScene, TwoDatabasesWithNoCellInViewDrawNothingAndLogNoFailure) {
+    FakeWindow window(800, 600);
+    MapView view;
+    std::mutex mutex;
+    std::vector<std::string> failures;
+    view.SetNotify([&](int32_t code, int32_t, void*, int32_t, const std::string& text) {
+        std::lock_guard lock(mutex);
+        if (code == kMapNotifyLog && text.find("FAILED") != std::string::npos) failures.push_back(text);
+        return 0;
+    });
+    Start(view, window, DemoValues(20000));
+    ComPtr<IInstalledDatabases> installed;
+    ASSERT_EQ(CreateInstance(CLSID_InstalledDatabases, &installed), S_OK);
+    ASSERT_EQ(installed->Create("Second"), S_OK);
+    ComPtr<IGeoDatabase> second;
+    ASSERT_EQ(CreateInstance(CLSID_GeoDatabase, &second), S_OK);
+    ASSERT_EQ(second->Open("Second"), S_OK);
+    ComPtr<IGeoDatabaseImport> import;
+    ASSERT_EQ(second.As(&import), S_OK);
+    ASSERT_EQ(import->ImportCellData(chartkernel::testing::HarbourCell("NO4SECN1", 4, 45000), nullptr), S_OK);
+    TMapViewDatabase record;
+    record.name = "Second";
+    record.database = ComPtr<IUnknown>(second.Get());
+    record.hasEnc = true;
+    ASSERT_EQ(view.AddDatabase(record), S_OK);
+    Settle(view);
+    auto databasesDrawn = [&] {
+        const ComPtr<IDisplayList> list = view.Renderer().FrontDisplayList();
+        IUnknown* drawn[2] = {nullptr, nullptr};
+        int32_t fetched = 0;
+        if (!list || FAILED(list->GetDatabases(2, drawn, &fetched))) return -1;
+        for (int32_t i = 0; i < fetched; ++i) drawn[i]->Release();
+        return static_cast<int>(fetched);
+    };
+    ASSERT_EQ(databasesDrawn(), 2);
+    // Far out in the ocean.
+    view.SetView(20000, deg2nrm(-30.0), deg2nrm(0.0), 0, 0);
+    Settle(view);
+    EXPECT_EQ(databasesDrawn(), 0);
+    view.SetView(20000, deg2nrm(kIslandLon), deg2nrm(kIslandLat), 0, 0);
+    Settle(view);
+    EXPECT_EQ(databasesDrawn(), 2);
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
 TEST(SmallScaleScene, OverviewCellDrawnAtEveryScale) {

@@ -1,0 +1,265 @@
+// The prepared cells and the cells' outlines kept for later passes, in
+// rooms that follow what the drawing passes need.
+
+#include "platform/chartkernel/render/cell_geometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <limits>
+#include <system_error>
+#include <thread>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QThread>
+
+#include "platform/chartkernel/danger_surroundings.h"
+#include "platform/chartkernel/render/date_window.h"
+#include "platform/chartkernel/render/drawing_faults.h"
+#include "platform/chartkernel/render/mercator.h"
+#include "platform/chartkernel/render/plain_list.h"
+#include "platform/chartkernel/render/portrayal_table.h"
+#include "platform/chartkernel/room_for_need.h"
+#include "platform/chartkernel/render/vertex_table.h"
+#include "platform/chartkernel/render/kept_bands.h"
+
+namespace chartkernel {
+
+using namespace kept_bands;
+
+namespace {
+
+// The bytes of the bands kept that no prepared cell holds.
+size_t IdleKeptBandBytes() {
+    KeptBands& k = keptBands();
+    std::lock_guard lock(k.lock);
+    size_t bytes = 0;
+    for (const auto& [key, e] : k.entries)
+        if (!e.geometry || e.geometry.use_count() == 1) bytes += e.bytes;
+    return bytes;
+}
+
+// Lets go of idle kept bands, least recently used first, until `bytes` are
+// gone or none is left; what went, to be freed after the caller's lock.
+size_t DropIdleKeptBands(size_t bytes, std::vector<std::shared_ptr<const void>>& letGo) {
+    KeptBands& k = keptBands();
+    std::lock_guard lock(k.lock);
+    std::vector<std::pair<uint64_t, BandKey>> idle;
+    for (const auto& [key, e] : k.entries)
+        if (!e.geometry || e.geometry.use_count() == 1) idle.emplace_back(e.lastUse, key);
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t dropped = 0;
+    for (const auto& [use, key] : idle) {
+        if (dropped >= bytes) break;
+        auto it = k.entries.find(key);
+        dropped += it->second.bytes;
+        if (it->second.geometry) letGo.push_back(std::move(it->second.geometry));
+        k.entries.erase(it);
+    }
+    return dropped;
+}
+
+struct CacheEntry {
+    std::weak_ptr<const CellData> cell;
+    std::shared_ptr<const PreparedCell> prepared;
+    uint64_t lastUse = 0;
+};
+
+// Prepared cells beyond the room give way, least recently used first (cells
+// being drawn stay). The room follows what the view needs: the forms the
+// next passes of the view portray from (see the drawing pass), a harbour's
+// cells or the small forms of an overview's hundreds, which the next step of
+// a zoom portrays again. The ceiling takes a view of the largest cells
+// twice, and the small forms of some five hundred harbour cells.
+constexpr size_t kPreparedFloorBytes = size_t{64} << 20;
+constexpr size_t kPreparedCeilingBytes = size_t{1536} << 20;
+
+std::mutex& cacheLock() {
+    static std::mutex m;
+    return m;
+}
+// Under cacheLock: the room, and the forms the pass under way noted.
+RoomForNeed& preparedRoom() {
+    static RoomForNeed room(kPreparedFloorBytes, kPreparedCeilingBytes);
+    return room;
+}
+std::unordered_set<const PreparedCell*>& notedThisPass() {
+    static std::unordered_set<const PreparedCell*> noted;
+    return noted;
+}
+size_t BudgetBytes() { return preparedRoom().Room(); }
+std::unordered_map<const CellData*, CacheEntry>& cache() {
+    static std::unordered_map<const CellData*, CacheEntry> c;
+    return c;
+}
+
+// The forms dropped under the lock, let go after it: a form is large
+// arrays and many blocks to free, and every reader of a pass waits for
+// the lock.
+using LetGo = std::vector<std::shared_ptr<const void>>;
+
+// Entries of cells nobody holds any more are dropped now and then, and the
+// least recently used ones while the cache is over its budget.
+void sweep(LetGo& letGo) {
+    auto& c = cache();
+    size_t total = 0;
+    for (auto it = c.begin(); it != c.end();) {
+        if (it->second.cell.expired()) {
+            letGo.push_back(std::move(it->second.prepared));
+            it = c.erase(it);
+        } else {
+            total += it->second.prepared->Bytes();
+            ++it;
+        }
+    }
+    // The bands kept by stamp that no prepared cell holds make way first.
+    total += IdleKeptBandBytes();
+    if (total > BudgetBytes()) total -= std::min(total, DropIdleKeptBands(total - BudgetBytes(), letGo));
+    while (total > BudgetBytes()) {
+        auto oldest = c.end();
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (it->second.prepared.use_count() == 1 &&
+                (oldest == c.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == c.end()) break;
+        total -= oldest->second.prepared->Bytes();
+        letGo.push_back(std::move(oldest->second.prepared));
+        c.erase(oldest);
+    }
+}
+
+// Outlines of the cells drawn, by stamp: enough for some thousand cells.
+constexpr size_t kOutlineBudgetBytes = size_t{32} << 20;
+
+struct OutlineCache {
+    struct Entry {
+        std::shared_ptr<const CellOutline> outline;
+        size_t bytes = 0;
+        uint64_t lastUse = 0;
+    };
+    std::mutex lock;
+    std::unordered_map<uint64_t, Entry> entries;
+    size_t bytes = 0;
+    uint64_t clock = 0;
+};
+
+OutlineCache& outlines() {
+    static OutlineCache c;
+    return c;
+}
+
+}  // namespace
+
+// ---- The process-wide cache -------------------------------------------------
+
+
+
+std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell, uint64_t stamp) {
+    if (!cell) return nullptr;
+    static uint64_t calls = 0;
+    LetGo letGo;
+    {
+        std::lock_guard lock(cacheLock());
+        if (++calls % 256 == 0) sweep(letGo);
+        auto it = cache().find(cell.get());
+        if (it != cache().end() && !it->second.cell.expired()) {
+            it->second.lastUse = calls;
+            return it->second.prepared;
+        }
+    }
+    // Made outside the lock: two threads may both make one, the first kept wins.
+    auto made = std::make_shared<const PreparedCell>(*cell, stamp);
+    std::lock_guard lock(cacheLock());
+    // The forms of cells let go go with them at once: a pass streaming many
+    // cells would otherwise hold hundreds until the next sweep.
+    std::erase_if(cache(), [&](auto& e) {
+        if (!e.second.cell.expired()) return false;
+        letGo.push_back(std::move(e.second.prepared));
+        return true;
+    });
+    auto& entry = cache()[cell.get()];
+    if (entry.prepared && !entry.cell.expired()) return entry.prepared;
+    entry = {cell, made, calls};
+    return made;
+}
+
+void BeginPreparedCellPass() {
+    LetGo letGo;
+    std::lock_guard lock(cacheLock());
+    preparedRoom().BeginPass();
+    notedThisPass().clear();
+    sweep(letGo);
+}
+
+void NotePreparedCellNeeded(const PreparedCell& form) {
+    std::lock_guard lock(cacheLock());
+    if (notedThisPass().insert(&form).second) preparedRoom().Note(form.Bytes());
+}
+
+std::shared_ptr<const CellOutline> KeptCellOutline(uint64_t stamp) {
+    if (stamp == 0) return nullptr;
+    OutlineCache& c = outlines();
+    std::lock_guard lock(c.lock);
+    auto it = c.entries.find(stamp);
+    if (it == c.entries.end()) return nullptr;
+    it->second.lastUse = ++c.clock;
+    return it->second.outline;
+}
+
+void KeepCellOutline(uint64_t stamp, std::shared_ptr<const CellOutline> outline) {
+    if (stamp == 0 || !outline) return;
+    OutlineCache& c = outlines();
+    const size_t bytes = outline->Bytes();
+    std::lock_guard lock(c.lock);
+    if (auto old = c.entries.find(stamp); old != c.entries.end()) {
+        c.bytes -= old->second.bytes;
+        c.entries.erase(old);
+    }
+    // Over the budget, the least recently used make way (a stamp once
+    // replaced is never asked for again, so those go in time too).
+    while (c.bytes + bytes > kOutlineBudgetBytes && !c.entries.empty()) {
+        auto oldest = c.entries.begin();
+        for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        c.bytes -= oldest->second.bytes;
+        c.entries.erase(oldest);
+    }
+    c.bytes += bytes;
+    c.entries[stamp] = {std::move(outline), bytes, ++c.clock};
+}
+
+PreparedCellStatistics PreparedCellCacheStatistics() {
+    LetGo letGo;
+    std::vector<std::shared_ptr<const PreparedCell>> held;
+    {
+        std::lock_guard lock(cacheLock());
+        sweep(letGo);
+        for (const auto& [key, entry] : cache()) held.push_back(entry.prepared);
+    }
+    letGo.clear();  // their bands are kept ones no prepared cell holds now
+    PreparedCellStatistics s;
+    {
+        std::lock_guard lock(cacheLock());
+        s.room = preparedRoom().Room();
+    }
+    s.cells = held.size();
+    for (const auto& p : held) {
+        s.bytes += p->Bytes();
+        s.bandBytes += p->BandBytes();
+    }
+    s.keptBandBytes = IdleKeptBandBytes();
+    s.bytes += s.keptBandBytes;
+    return s;
+}
+
+}  // namespace chartkernel
