@@ -404,7 +404,9 @@ TEST_F(ProgramRouteCheckRun, TheResultRowsFollowASchemeChosenWhileTheyShow) {
                 EXPECT_EQ(painted.rgb(), want.background.rgb())
                     << "row " << r + 1 << ": " << painted.name().toStdString() << " instead of "
                     << want.background.name().toStdString();
-                if (s.scheme != 0) EXPECT_LT(painted.lightness(), 120) << "row " << r + 1 << " stays bright";
+                if (s.scheme != 0) {
+                    EXPECT_LT(painted.lightness(), 120) << "row " << r + 1 << " stays bright";
+                }
                 danger = danger || results->results().IsDangerRow(r + 1);
             }
             EXPECT_TRUE(danger) << "the island's check shows no danger row";
