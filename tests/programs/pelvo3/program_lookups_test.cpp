@@ -28,19 +28,11 @@ using runningprogram::Wait;
 
 namespace {
 
-// Misses a change beside this one mends: the wheel-over controls that the
-// track-mode step disables live in the settings pages, not in the main
-// window. Each must still be missed here; take it off once it is not.
-const std::set<std::string> kMendedApart = {"control udWheelover", "control edWheelover"};
-
 // The names first missed between two looks, each with the phase it was missed in.
-std::string MissedIn(const char* phase, const mainwindow::MissedLookups& before, const mainwindow::MissedLookups& after,
-                     std::set<std::string>& awaited) {
+std::string MissedIn(const char* phase, const mainwindow::MissedLookups& before, const mainwindow::MissedLookups& after) {
     std::string text;
-    for (std::size_t i = before.names.size(); i < after.names.size(); ++i) {
-        if (awaited.erase(after.names[i])) continue;
+    for (std::size_t i = before.names.size(); i < after.names.size(); ++i)
         text += "  " + after.names[i] + " (" + phase + ")\n";
-    }
     return text;
 }
 
@@ -106,15 +98,11 @@ TEST_F(ProgramLookups, EveryCommandWindowAndCycleFindsTheControlsItAsksFor) {
         Settle();
     });
     EXPECT_FALSE(ran.empty()) << "no command ran";
-    std::set<std::string> awaited = kMendedApart;
-    const std::string missed = MissedIn("start", {}, afterStart, awaited) +
-                               MissedIn("every window open", afterStart, afterWindows, awaited) +
-                               MissedIn("the commands", afterWindows, afterCommands, awaited) +
-                               MissedIn("the cycles", afterCommands, afterCycles, awaited);
+    const std::string missed = MissedIn("start", {}, afterStart) +
+                               MissedIn("every window open", afterStart, afterWindows) +
+                               MissedIn("the commands", afterWindows, afterCommands) +
+                               MissedIn("the cycles", afterCommands, afterCycles);
     EXPECT_EQ(missed, "") << "controls or windows asked for by a name that is not there:\n" << missed;
-    std::string found;
-    for (const std::string& name : awaited) found += "  " + name + "\n";
-    EXPECT_EQ(found, "") << "found now, take them off kMendedApart:\n" << found;
 }
 
 // A name that is not there is counted at each use and logged once; asking
