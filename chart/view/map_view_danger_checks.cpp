@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <set>
 
 #include "chart/manager/danger_geometry.h"

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/manager/map_manager.h"
 #include "mainwindow/commands/setup_page.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
@@ -121,6 +122,10 @@ TEST_F(CatalogueImportRun, AnImportIsInTheTreeAfterCloseAndANewDatabaseIsOffered
             return false;
         };
         EXPECT_TRUE(Until(offered, 15)) << "the new database is not in the chart-set list";
+        // The list opens what it offers with its default mark, at the cycle after.
+        chart::manager::MapManager* charts = p.context.chartManager;
+        ASSERT_NE(charts, nullptr);
+        EXPECT_TRUE(Until([charts] { return charts->HasBase("(S57 Pilot)"); }, 15)) << "the new database is not open";
         cc->findChild<QPushButton*>("BtnCCS57Close")->click();
         ASSERT_TRUE(Until([cc] { return !cc->Loading(); }, 30));
         cc->WaitLoaded();
