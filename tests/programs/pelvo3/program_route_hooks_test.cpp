@@ -307,7 +307,7 @@ TEST_F(ProgramRouteHooks, ActivationShowsTheDeviationPanelAndTheRouteHighlightFo
                    !panel->shown().noPosition;
         }, 10));
         EXPECT_TRUE(panel->isVisible());
-        EXPECT_EQ(panel->title()->text(), "Route 1: Hook passage");  // the slot it monitors, and its name
+        EXPECT_EQ(panel->title()->text(), "Route 1: Hook passage");
         // At the foot of the side panel, below the mini map, inside its width.
         EXPECT_GE(panel->y(), mini->geometry().bottom());
         EXPECT_LE(panel->geometry().right(), side->width());

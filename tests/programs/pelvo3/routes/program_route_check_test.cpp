@@ -99,6 +99,20 @@ protected:
             for (QPoint& at : points) at.ry() += 30;
         return points;
     }
+    // Three waypoints drawn with "Draw" (the route bar open) far from the
+    // demo chart, where no ENC is, ended with the right button.
+    static void DrawWhereNoChartIs(RunningProgram& p) {
+        chart::view::MapView& view = *p.context.mainView;
+        view.SetCentre(GeoPoint{deg2nrm(-100.0), deg2nrm(-10.0)});
+        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
+        ASSERT_FALSE(view.EncAvailableAt(nullptr));
+        PressWhenEnabled(p, "btnDrawRt");
+        const QPoint centre = p.window.ChartArea().rect().center();
+        const std::vector<QPoint> at = ClearOfNotices(
+            p, {centre + QPoint(-60, 0), centre + QPoint(0, 30), centre + QPoint(60, 0), centre + QPoint(20, 80)});
+        for (int i = 0; i < 3; ++i) Click(p, at[i]);
+        Click(p, at[3], Qt::RightButton);
+    }
     // A route drawn with the route bar's "Draw" across the demo chart's island
     // "Pelvo" (58.9 N 10.7 E), west to east; its check finds the land.
     static void DrawAcrossTheIsland(RunningProgram& p) {
@@ -147,6 +161,13 @@ protected:
         return chart::manager::GetPointGeometry(object.Get(), &point) &&
                piece.containsPoint(flat({point}).first(), Qt::OddEvenFill);
     }
+    // The island route drawn and its check listed.
+    static alerts::ui::RouteCheckWindow* CheckedAcrossTheIsland(RunningProgram& p) {
+        DrawAcrossTheIsland(p);
+        alerts::ui::RouteCheckWindow* results = Results(p, 120);
+        EXPECT_NE(results, nullptr) << p.window.statusBar()->currentMessage().toStdString();
+        return results;
+    }
     static chart::view::MapViewDangerChecks* Checks(RunningProgram& p) {
         return dynamic_cast<chart::view::MapViewDangerChecks*>(p.context.mainView->Dangers().DangerPlugin());
     }
@@ -164,17 +185,8 @@ TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutlive
     Run(false, [&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         // Far from the demo chart of a fresh folder.
-        chart::view::MapView& view = *p.context.mainView;
-        view.SetCentre(GeoPoint{deg2nrm(-100.0), deg2nrm(-10.0)});
-        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
-        ASSERT_FALSE(view.EncAvailableAt(nullptr));
         PressWhenEnabled(p, "RouteBtn");
-        PressWhenEnabled(p, "btnDrawRt");
-        const QPoint centre = p.window.ChartArea().rect().center();
-        const std::vector<QPoint> at = ClearOfNotices(
-            p, {centre + QPoint(-60, 0), centre + QPoint(0, 30), centre + QPoint(60, 0), centre + QPoint(20, 80)});
-        for (int i = 0; i < 3; ++i) Click(p, at[i]);
-        Click(p, at[3], Qt::RightButton);
+        DrawWhereNoChartIs(p);
         const shell::R_typ& route = p.context.records.primaryRoute;
         ASSERT_NE(route.routeId, 0);
         ASSERT_EQ(route.count, 3);
@@ -230,9 +242,8 @@ TEST_F(ProgramRouteCheckRun, ARouteOverNoEncIsNeverClearAndItsCheckedLegsOutlive
 TEST_F(ProgramRouteCheckRun, AClassHiddenInDangerHighlightsLeavesTheResults) {
     Run(false, [&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
-        DrawAcrossTheIsland(p);
-        alerts::ui::RouteCheckWindow* results = Results(p, 120);
-        ASSERT_NE(results, nullptr) << p.window.statusBar()->currentMessage().toStdString();
+        alerts::ui::RouteCheckWindow* results = CheckedAcrossTheIsland(p);
+        ASSERT_NE(results, nullptr);
         const alerts::RouteCheckResults& r = results->results();
         // The class with the most rows, and the box that highlights it.
         std::map<int32_t, int> perClass;
@@ -486,9 +497,8 @@ TEST_F(ProgramRouteCheckRun, ARightClickOnAResultCentresOnThePartOfTheObjectInTh
 TEST_F(ProgramRouteCheckRun, TheResultsWindowListsTheResultsOfTheRouteInItsSlotAfterASwap) {
     Run(false, [&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
-        DrawAcrossTheIsland(p);
-        alerts::ui::RouteCheckWindow* results = Results(p, 120);
-        ASSERT_NE(results, nullptr) << p.window.statusBar()->currentMessage().toStdString();
+        alerts::ui::RouteCheckWindow* results = CheckedAcrossTheIsland(p);
+        ASSERT_NE(results, nullptr);
         const auto chartObjectRows = [results] {
             const std::vector<alerts::RouteCheckRecord>& rows = results->results().rows;
             return std::count_if(rows.begin(), rows.end(), [](const alerts::RouteCheckRecord& r) {
@@ -500,15 +510,7 @@ TEST_F(ProgramRouteCheckRun, TheResultsWindowListsTheResultsOfTheRouteInItsSlotA
 
         // Route 2, drawn far from any chart.
         PressWhenEnabled(p, "btnR2");
-        chart::view::MapView& view = *p.context.mainView;
-        view.SetCentre(GeoPoint{deg2nrm(-100.0), deg2nrm(-10.0)});
-        ASSERT_TRUE(testsupport::WaitForChartIdle(view));
-        PressWhenEnabled(p, "btnDrawRt");
-        const QPoint centre = p.window.ChartArea().rect().center();
-        const std::vector<QPoint> at = ClearOfNotices(
-            p, {centre + QPoint(-60, 0), centre + QPoint(0, 30), centre + QPoint(60, 0), centre + QPoint(20, 80)});
-        for (int i = 0; i < 3; ++i) Click(p, at[i]);
-        Click(p, at[3], Qt::RightButton);
+        DrawWhereNoChartIs(p);
         ASSERT_EQ(p.context.records.secondaryRoute.count, 3);
         const int32_t openSeaRoute = p.context.records.secondaryRoute.routeId;
         // Its own check, if one runs, is let finish.
