@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace reports::ui {
 
 namespace {
@@ -82,6 +84,9 @@ LogPage::LogPage(QWidget* parent) : QGroupBox(" Log ", parent) {
     grid->addWidget(aisDb, 7, 0, 1, 3);
     // Three to a row, the buttons give up a few pixels to the scroll bar.
     for (QPushButton* button : content->findChildren<QPushButton*>()) button->setMinimumWidth(1);
+    // Never less than two rows of the page: where the side panel has not
+    // even that, the side panel scrolls instead.
+    scroll->setMinimumHeight(2 * route->sizeHint().height() + std::max(0, grid->verticalSpacing()) + 4);
     QObject::connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (dayChanged) dayChanged(day);
     });

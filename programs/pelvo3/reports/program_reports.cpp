@@ -196,9 +196,9 @@ void ProgramReports::BuildLogPage() {
         auto* column = panel ? qobject_cast<QVBoxLayout*>(panel->layout()) : nullptr;
         if (!column) return;
         logPage_ = new reports::ui::LogPage(panel);
-        // On a column too short for all, the page yields its foot rather than
-        // push the route-monitoring and autopilot panels below the screen.
-        logPage_->setMinimumHeight(1);
+        // On a column too short for all, the page yields all but two rows
+        // (they scroll within it) rather than push the route-monitoring and
+        // autopilot panels below the screen.
         column->insertWidget(std::max(0, column->count() - 1), logPage_);
     }
     logPage_->dayChanged = [this](const QDate&) { RefreshLogButtons(); };

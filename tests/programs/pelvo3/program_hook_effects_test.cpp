@@ -107,14 +107,25 @@ protected:
     static QAbstractButton* Button(RunningProgram& p, const char* name) {
         return p.window.findChild<QAbstractButton*>(QLatin1String(name));
     }
-    static void Click(RunningProgram& p, QPoint at) {
+    static void Click(RunningProgram& p, QPoint at, Qt::MouseButton with = Qt::LeftButton) {
         QWidget& area = p.window.ChartArea();
         for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : with;
             QMouseEvent event(type, QPointF(at), area.mapToGlobal(QPointF(at)), button,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                              type == QEvent::MouseButtonPress ? with : Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(&area, &event);
         }
+    }
+    // A stored route of three waypoints, drawn from the route bar.
+    static void DrawRoute(RunningProgram& p) {
+        Button(p, "RouteBtn")->click();
+        Button(p, "btnDrawRt")->click();
+        const QSize area = p.window.ChartArea().size();
+        Click(p, QPoint(area.width() / 3, area.height() / 2));
+        Click(p, QPoint(area.width() / 2, area.height() / 2 - 40));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2));
+        Click(p, QPoint(2 * area.width() / 3, area.height() / 2), Qt::RightButton);
+        Settle();
     }
     static int SlotOf(RunningProgram& p, uint32_t mmsi) {
         for (int slot = 0; slot < shell::kAgedTargetSlots; ++slot)
@@ -303,6 +314,9 @@ TEST_F(ProgramHookEffects, TheChartsReportWaitsWhileTheChartInstallerShows) {
         // No report generator beside this test: its failure box, whenever
         // the second's poll brings it, is closed.
         ModalAnswers answers;
+        // The route report is of a stored route.
+        DrawRoute(p);
+        ASSERT_EQ(p.context.records.primaryRoute.mode, 1);
         QAbstractButton* print = Button(p, "btnPrintRt");
         ASSERT_NE(print, nullptr);
         const auto showRouteReport = [&] {
