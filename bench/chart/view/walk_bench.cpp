@@ -39,7 +39,6 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,7 +80,7 @@ public:
     uint64_t repaints = 0;
 };
 
-// The load of the last minute and the peak resident in MB (of 10^6 bytes).
+// The peak resident in MB of 10^6 bytes (the system counts kB of 1 024).
 double PeakMb() {
     struct rusage u {};
     getrusage(RUSAGE_SELF, &u);
