@@ -15,6 +15,9 @@
 // Before them, a zoom sequence through eight scales none drawn before, as
 // the mariner's steps at an overview are (BM_ManyCellsZoomSequence): the
 // first visit of a new scale and each step's median and maximum.
+// Its steps start after two untimed draws and time the first scene, cells
+// drawn from stand-ins included: the mariner's walk from the program's own
+// first draw, to the final picture, is bench_chart_view_walk.
 // PELVO_MANY_CELLS_PNG=file saves the whole grid as drawn, GRAB_DIR=folder
 // the picture of each full redraw's scale (grid_<divisor>.png) and the
 // whole grid in the night colours (grid_night.png).

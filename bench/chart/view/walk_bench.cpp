@@ -1,0 +1,371 @@
+// The mariner's walk over a grid of copies of the real harbour cell
+// US5MD1MC (cell_grid.h), in a fresh process, in the main view at
+// 1280 x 1024 with the program's default display settings. The view opens
+// on the whole grid as the program opens it (the first line: from the
+// process start), and nothing is drawn untimed before the first step:
+// - x1.25 steps in and out (the first of them the first step after the
+//   program's own first draw), one of them out past the overview;
+// - jumps of two, three and four bands (x4, x8, x16; a band is one
+//   doubling of the scale);
+// - a return to the scale drawn three steps before;
+// - at four scales, a jump there and pans of a quarter screen east and south.
+// Then the whole walk again in the same process, from the overview (warm).
+// Each line: the time to the first whole picture (the first scene in front
+// after the change, cells still drawn from a band standing in for their
+// own) and to the final picture (the last scene swapped in before the view
+// is idle, no redraw for own bands due and the band workers idle: every
+// cell drawn from its own band), the passes and the stand-ins drawn, the
+// load and the peak resident. Each step waits for the final picture before
+// the next. Goals: 500 cells under 250 ms to the first whole picture and
+// 500 ms to the final; 2 000 cells under 1 s and 1.5 s.
+//
+//   bench_chart_view_walk [cells ...]     (500 unless told; runs: PELVO_WALK_RUNS)
+//
+// The grids are written and imported by the parent (minutes each) unless
+// $PELVO_WALK_AREA holds them: <area>/grid_<cells> laid out as the many-cells
+// bench keeps its database (PELVO_MANY_CELLS_AREA: made_<cells>, area/Many),
+// so that one made by either serves both.
+
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "bench/chart/view/cell_grid.h"
+#include "bench/support/fresh_process.h"
+#include "bench/support/machine_facts.h"
+#include "chart/manager/map_manager.h"
+#include "chart/view/map_view.h"
+#include "platform/chartkernel/render/cell_geometry.h"
+#include "platform/chartkernel/render/render_interfaces.h"
+#include "platform/win/program_folder.h"
+#include "tests/support/real_enc_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using benchsupport::MonotonicNs;
+
+constexpr const char* kSource = "US5MD1MC";
+constexpr const char* kDatabase = "Many";
+constexpr int kWidth = 1280, kHeight = 1024;
+// A step that has no final picture by then is reported as such.
+constexpr double kStepLimitMs = 120000;
+
+// Wakes the waiting main thread when the view asks for a repaint (after each
+// swap), so that no polling takes processor time from the drawing.
+class Window : public chart::view::MapViewWindow {
+public:
+    chart::view::ClientRect GetClientRect() const override { return chart::view::ClientRect{0, 0, kWidth, kHeight}; }
+    void RequestRepaint() override {
+        {
+            std::lock_guard lock(mutex);
+            ++repaints;
+        }
+        wake.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable wake;
+    uint64_t repaints = 0;
+};
+
+// The peak resident in MB of 10^6 bytes (the system counts kB of 1 024).
+double PeakMb() {
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) * 1024.0 / 1e6;
+}
+
+// MemTotal and MemAvailable of /proc/meminfo, in GB.
+std::string Memory() {
+    std::ifstream in("/proc/meminfo");
+    std::string key, unit;
+    double kb = 0, total = -1, available = -1;
+    while (in >> key >> kb >> unit) {
+        if (key == "MemTotal:") total = kb;
+        if (key == "MemAvailable:") available = kb;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "memory %.1f GB, %.1f GB available", total * 1024 / 1e9, available * 1024 / 1e9);
+    return text;
+}
+
+std::string LoadAverages() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// What one step took: to the first scene swapped in after the change and to
+// the last one before the view had nothing more to draw.
+struct Timed {
+    double firstMs = -1, finalMs = -1;
+    uint64_t passes = 0, standIns = 0;
+    bool standInsStay = false;  // the final pass drew stand-ins still (a band that could not be made)
+    bool timedOut = false;
+};
+
+struct Walker {
+    chart::view::MapView& view;
+    Window& window;
+
+    bool Final() const {
+        const auto& r = view.Renderer();
+        return r.IsIdle() && !r.RefreshDue() && chartkernel::BandsPending() == 0;
+    }
+    // Waits from `startNs` (the change made just before) until the final
+    // picture, noting each swap as it comes.
+    Timed WaitFrom(int64_t startNs, uint64_t swaps, uint64_t passes, uint64_t standIns) {
+        Timed t;
+        uint64_t seenSwaps = swaps, standInsAtSwap = standIns, standInsBeforeLast = standIns;
+        std::unique_lock lock(window.mutex);
+        for (;;) {
+            const uint64_t now = view.Renderer().SwapCount();
+            if (now != seenSwaps) {
+                seenSwaps = now;
+                const double ms = benchsupport::MsSince(startNs);
+                if (t.firstMs < 0) t.firstMs = ms;
+                t.finalMs = ms;
+                standInsBeforeLast = standInsAtSwap;
+                standInsAtSwap = chartkernel::StandInsDrawn();
+            }
+            if (t.firstMs >= 0 && Final() && view.Renderer().SwapCount() == seenSwaps) break;
+            if (benchsupport::MsSince(startNs) > kStepLimitMs) {
+                t.timedOut = true;
+                break;
+            }
+            window.wake.wait_for(lock, std::chrono::milliseconds(1));
+        }
+        t.passes = view.Renderer().PassCount() - passes;
+        t.standIns = chartkernel::StandInsDrawn() - standIns;
+        t.standInsStay = standInsAtSwap != standInsBeforeLast;
+        return t;
+    }
+    Timed Step(double scale, GeoPoint centre) {
+        const uint64_t swaps = view.Renderer().SwapCount(), passes = view.Renderer().PassCount();
+        const uint64_t standIns = chartkernel::StandInsDrawn();
+        const int64_t start = MonotonicNs();
+        view.SetView(scale, centre.lon, centre.lat, 0, 0);
+        return WaitFrom(start, swaps, passes, standIns);
+    }
+};
+
+// One move of the walk, from the view as the one before left it.
+struct Move {
+    enum Kind { Zoom, Return, To, Pan } kind;
+    double factor = 1;    // Zoom: of the scale shown; To: of the overview's
+    int back = 0;         // Return: steps back
+    int dx = 0, dy = 0;   // Pan: quarters of the screen
+    const char* what;
+};
+
+const std::vector<Move>& TheWalk() {
+    static const std::vector<Move> walk = {
+        {Move::Zoom, 1 / 1.25, 0, 0, 0, "first step in x1.25"},
+        {Move::Zoom, 1 / 1.25, 0, 0, 0, "in x1.25"},
+        {Move::Zoom, 1 / 1.25, 0, 0, 0, "in x1.25"},
+        {Move::Zoom, 1.25, 0, 0, 0, "out x1.25"},
+        {Move::Zoom, 1.25, 0, 0, 0, "out x1.25"},
+        {Move::Zoom, 1.25, 0, 0, 0, "out x1.25 (the overview)"},
+        {Move::Zoom, 1.25, 0, 0, 0, "out x1.25 past the overview"},
+        {Move::Zoom, 1 / 4.0, 0, 0, 0, "jump in 2 bands (x4)"},
+        {Move::Zoom, 1 / 8.0, 0, 0, 0, "jump in 3 bands (x8)"},
+        {Move::Zoom, 16, 0, 0, 0, "jump out 4 bands (x16)"},
+        {Move::Return, 1, 3, 0, 0, "back to the scale 3 steps before"},
+        {Move::To, 1 / 1.25, 0, 0, 0, "to the 1st pan scale"},
+        {Move::Pan, 1, 0, 1, 0, "pan a quarter east"},
+        {Move::Pan, 1, 0, 0, 1, "pan a quarter south"},
+        {Move::To, 1 / 3.2, 0, 0, 0, "to the 2nd pan scale"},
+        {Move::Pan, 1, 0, 1, 0, "pan a quarter east"},
+        {Move::Pan, 1, 0, 0, 1, "pan a quarter south"},
+        {Move::To, 1 / 10.0, 0, 0, 0, "to the 3rd pan scale"},
+        {Move::Pan, 1, 0, 1, 0, "pan a quarter east"},
+        {Move::Pan, 1, 0, 0, 1, "pan a quarter south"},
+        {Move::To, 1 / 40.0, 0, 0, 0, "to the 4th pan scale"},
+        {Move::Pan, 1, 0, 1, 0, "pan a quarter east"},
+        {Move::Pan, 1, 0, 0, 1, "pan a quarter south"},
+    };
+    return walk;
+}
+
+void PrintLine(int n, const char* what, double scale, const Timed& t, double goalFirst, double goalFinal) {
+    char scaleText[24];
+    std::snprintf(scaleText, sizeof scaleText, "1:%.0f", scale);
+    const bool over = t.firstMs > goalFirst || t.finalMs > goalFinal;
+    std::printf("  %2d  %-34s %-11s %8.0f %8.0f %6llu %9llu  %-16s %7.0f%s%s%s\n", n, what, scaleText, t.firstMs,
+                t.finalMs, static_cast<unsigned long long>(t.passes), static_cast<unsigned long long>(t.standIns),
+                LoadAverages().c_str(), PeakMb(), over ? "  over goal" : "", t.standInsStay ? "  stand-ins stay" : "",
+                t.timedOut ? "  NO FINAL PICTURE" : "");
+    std::fflush(stdout);
+}
+
+void PrintHeader(const char* title) {
+    std::printf("%s\n  %2s  %-34s %-11s %8s %8s %6s %9s  %-16s %7s\n", title, "#", "step", "scale", "first", "final",
+                "passes", "stand-ins", "load 1/5/15 min", "peak MB");
+}
+
+void PrintSummary(const std::vector<Timed>& steps) {
+    std::vector<double> first, final;
+    for (const Timed& t : steps) {
+        first.push_back(t.firstMs);
+        final.push_back(t.finalMs);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n == 0 ? -1.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    auto widest = [](const std::vector<double>& v) { return v.empty() ? -1.0 : *std::max_element(v.begin(), v.end()); };
+    std::printf("      steps: first whole picture median %.0f ms, widest %.0f; final picture median %.0f ms, widest %.0f\n",
+                median(first), widest(first), median(final), widest(final));
+}
+
+// The walk in a fresh process started at `spawnNs`: prints its table.
+int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnNs) {
+    int argc = 1;
+    char program[] = "walk";
+    char* argv[] = {program, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    win::SetProgramFolder(area);
+    chartkernel::SetChartArea(area);
+    chartkernel::RegisterRenderClasses();
+    chart::manager::MapManager manager;
+    manager.SetRegistryFile(area + "/Registry.ini");
+    if (manager.Init(kDatabase) != 1) return 2;
+    Window window;
+    chart::view::MapView view;
+    Walker walker{view, window};
+    view.BeginUpdate();
+    if (view.Init(&window, chart::view::kMapViewMain) != 1) return 3;
+    chart::manager::TMapViewInitialValues values;
+    values.centreLat = fit.south / 2 + fit.north / 2;
+    values.centreLon = fit.west / 2 + fit.east / 2;
+    values.scale = 1000000;
+    // The program passes property 65 (SCAMIN applied) as 1 while "scale
+    // min" is off, its default; the view's own initial value is 0.
+    values.displayParams.values[52].i = 1;
+    if (manager.AddView(&view, &values) != 1) return 4;
+    view.ShowGeoArea(nrm2deg(fit.south), nrm2deg(fit.west), nrm2deg(fit.north), nrm2deg(fit.east), 1);
+    const double goalFirst = cells <= 500 ? 250 : 1000, goalFinal = cells <= 500 ? 500 : 1500;
+    std::printf("%d cells, a fresh process: cores %u, %s; goals %.0f ms to the first whole picture, %.0f ms to the "
+                "final (times in ms; the first line from the process start)\n",
+                cells, benchsupport::Cores(), Memory().c_str(), goalFirst, goalFinal);
+    // The program's own first draw, from the process start.
+    view.EndUpdate(false);
+    const Timed opened = walker.WaitFrom(spawnNs, 0, 0, 0);
+    double overview = 0;
+    GeoPoint centre;
+    view.GetView(&overview, &centre.lon, &centre.lat, nullptr, nullptr);
+    const GeoPoint start = centre;
+    for (int round = 0; round < 2; ++round) {
+        PrintHeader(round == 0 ? "fresh" : "warm (the same walk again in the same process)");
+        std::vector<double> scales;
+        std::vector<Timed> steps;
+        double scale = overview;
+        if (round == 0) {
+            PrintLine(0, "the overview (first draw)", overview, opened, 1e9, 1e9);
+        } else {
+            centre = start;
+            scale = overview;
+            PrintLine(0, "back to the overview", overview, walker.Step(overview, centre), 1e9, 1e9);
+        }
+        scales.push_back(overview);
+        int n = 0;
+        for (const Move& move : TheWalk()) {
+            switch (move.kind) {
+                case Move::Zoom: scale = std::floor(scale * move.factor); break;
+                case Move::To: scale = std::floor(overview * move.factor); break;
+                case Move::Return: scale = scales[scales.size() - static_cast<size_t>(move.back)]; break;
+                case Move::Pan: {
+                    int32_t lat = 0, lon = 0;
+                    view.ScreenToGeo(kWidth / 2 + move.dx * kWidth / 4, kHeight / 2 + move.dy * kHeight / 4, &lat, &lon);
+                    centre = GeoPoint{lon, lat};
+                    break;
+                }
+            }
+            const Timed t = walker.Step(scale, centre);
+            // The scale as the view holds it (a return goes to it exactly).
+            view.GetView(&scale, nullptr, nullptr, nullptr, nullptr);
+            scales.push_back(scale);
+            steps.push_back(t);
+            PrintLine(++n, move.what, scale, t, goalFirst, goalFinal);
+        }
+        PrintSummary(steps);
+    }
+    std::printf("  peak resident %.0f MB\n", PeakMb());
+    std::fflush(stdout);
+    view.Renderer().StopBackgroundDraw();
+    std::_Exit(0);  // the figures are taken; tearing down is not part of them
+}
+
+// The grid of `cells` in `folder` (many-cells layout), made unless there.
+std::string GridIn(const fs::path& folder, int cells, GeoRect* fit) {
+    chartkernel::ComPtr<chartkernel::IGeoDatabase> db;
+    std::string why;
+    const fs::path made = folder / ("made_" + std::to_string(cells));
+    if (fs::exists(made)) {
+        why = benchview::OpenCellGrid(folder, kDatabase, &db, fit);
+    } else {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        fs::create_directories(folder);
+        why = benchview::MakeCellGrid(folder, kDatabase, kSource, cells, &db, fit);
+        if (why.empty()) std::ofstream{made};
+    }
+    db = nullptr;
+    chartkernel::SetChartArea("");
+    return why;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 9 && std::string(argv[1]) == "--child") {
+        const GeoRect fit{std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8])};
+        return Child(argv[2], std::atoi(argv[3]), fit, std::atoll(argv[4]));
+    }
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
+    if (counts.empty()) counts.push_back(500);
+    int runs = 1;
+    if (const char* r = std::getenv("PELVO_WALK_RUNS")) runs = std::max(1, std::atoi(r));
+    QTemporaryDir dir;
+    const char* kept = std::getenv("PELVO_WALK_AREA");
+    const fs::path root = kept && *kept ? fs::path(kept) : fs::path(dir.path().toStdString());
+    for (int cells : counts) {
+        const fs::path folder = root / ("grid_" + std::to_string(cells));
+        const auto start = std::chrono::steady_clock::now();
+        GeoRect fit{};
+        if (const std::string why = GridIn(folder, cells, &fit); !why.empty()) {
+            std::fprintf(stderr, "skipped: %s\n", why.c_str());
+            return 0;
+        }
+        std::printf("set-up: %d copies of %s ready in %.0f s; load %s\n", cells, kSource,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                    LoadAverages().c_str());
+        std::fflush(stdout);
+        for (int run = 0; run < runs; ++run) {
+            const std::string out = benchsupport::RunFresh(
+                "/proc/self/exe", {"--child", (folder / "area").string(), std::to_string(cells), "{spawn}",
+                                   std::to_string(fit.west), std::to_string(fit.south), std::to_string(fit.east),
+                                   std::to_string(fit.north)});
+            if (out.empty()) std::fprintf(stderr, "%d cells: run %d failed\n", cells, run + 1);
+            std::printf("run %d of %d: %s", run + 1, runs, out.c_str());
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
