@@ -8,32 +8,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "fuzz/files/scratch_file.h"
+#include "fuzz/userobjects/fresh_store.h"
 #include "userobjects/object_copy.h"
 #include "userobjects/object_store.h"
 
-namespace fs = std::filesystem;
 namespace uo = userobjects;
 using fuzzfiles::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const int mode = data[0] % 4;
-    const fs::path folder = fuzzfiles::ScratchFolder() / "store";
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
-    uo::StoreSettings settings;
-    settings.programFolder = folder;
-    uo::StoreHooks hooks;
-    hooks.message = [](uo::BoxKind, const std::string&, const std::string&) {};
-    hooks.askYesNo = [](const std::string&, const std::string&) { return true; };
-    hooks.now = [] { return int64_t{1717243200}; };
-    uo::TDbObj store(settings, hooks);
-    Require(store.OpenDatabase());
+    const std::unique_ptr<uo::TDbObj> fresh = fuzzuserobjects::FreshStore();
+    uo::TDbObj& store = *fresh;
 
     if (mode == 3) {
         uo::SerialObjectReceiver receiver(store);

@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "fuzz/files/scratch_file.h"
+#include "fuzz/userobjects/fresh_store.h"
 #include "sensors/own_ship.h"
 #include "sensors/sentence_dispatch.h"
 #include "sensors/system_clock.h"
@@ -23,9 +24,7 @@
 #include "userobjects/object_copy.h"
 #include "userobjects/object_store.h"
 
-namespace fs = std::filesystem;
 namespace uo = userobjects;
-using fuzzfiles::Require;
 
 namespace {
 
@@ -56,18 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int objects = data[1] % (sensors::kFirstTcpSlot + 1);
     settingsfile::settingsFileValues.sensors.serialPodnPort = objects == sensors::kFirstTcpSlot ? -1 : objects;
 
-    const fs::path folder = fuzzfiles::ScratchFolder() / "store";
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
-    uo::StoreSettings settings;
-    settings.programFolder = folder;
-    uo::StoreHooks hooks;
-    hooks.message = [](uo::BoxKind, const std::string&, const std::string&) {};
-    hooks.askYesNo = [](const std::string&, const std::string&) { return true; };
-    hooks.now = [] { return int64_t{1717243200}; };
-    uo::TDbObj store(settings, hooks);
-    Require(store.OpenDatabase());
+    const std::unique_ptr<uo::TDbObj> fresh = fuzzuserobjects::FreshStore();
+    uo::TDbObj& store = *fresh;
     uo::SerialObjectReceiver receiver(store);
     targets::TargetSentenceRouter& router = targets::ProgramTargetRouter();
     router.hooks.objectTransfer = [&receiver](std::string_view sentence, bool fromObjectInput) {
