@@ -198,7 +198,7 @@ std::unique_ptr<QWidget> ProgramRouteGeneration::MakeWindow() {
     auto w = std::make_unique<RouteGenerationWindow>(window_);
     w->setWindowFlag(Qt::Window);
     RouteGenerationWindow* dlg = w.get();
-    QObject::connect(dlg->generate(), &QAbstractButton::clicked, dlg, [this] { Generate(); });
+    QObject::connect(dlg->generate(), &QAbstractButton::clicked, &lifetime_, [this] { Generate(); });
     // Cancel, and Escape as the dialog takes it, close it with its button.
     const auto cancel = [this, dlg] {
         manager_.ClearResult();
@@ -206,14 +206,14 @@ std::unique_ptr<QWidget> ProgramRouteGeneration::MakeWindow() {
         if (window_ && window_->WindowControls().Has("btnCRoutes")) window_->WindowControls().SetChecked("btnCRoutes", false);
         Repaint();
     };
-    QObject::connect(dlg->cancel(), &QAbstractButton::clicked, dlg, cancel);
-    QObject::connect(dlg, &QDialog::rejected, dlg, cancel);
+    QObject::connect(dlg->cancel(), &QAbstractButton::clicked, &lifetime_, cancel);
+    QObject::connect(dlg, &QDialog::rejected, &lifetime_, cancel);
     // New restriction: the next two clicks on the chart are its ends; delete: the next click near one.
-    QObject::connect(dlg->newRestriction(), &QAbstractButton::toggled, dlg, [this, dlg](bool on) {
+    QObject::connect(dlg->newRestriction(), &QAbstractButton::toggled, &lifetime_, [this, dlg](bool on) {
         if (on) dlg->deleteRestriction()->setChecked(false);
         if (setRestrictionStep) setRestrictionStep(on ? 1 : -1);
     });
-    QObject::connect(dlg->deleteRestriction(), &QAbstractButton::toggled, dlg, [this, dlg](bool on) {
+    QObject::connect(dlg->deleteRestriction(), &QAbstractButton::toggled, &lifetime_, [this, dlg](bool on) {
         if (on) dlg->newRestriction()->setChecked(false);
         if (setDeleteMode) setDeleteMode(on ? 7 : 0);
     });

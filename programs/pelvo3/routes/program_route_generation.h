@@ -10,6 +10,7 @@
 // thread only.
 
 #include <QDialog>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -127,6 +128,9 @@ private:
     mainwindow::MainWindow* window_ = nullptr;
     routeplanning::CRoutesManager manager_;
     int32_t storedRoute_ = 0;
+    // The window's connections to this part end with it: the window lives in
+    // the registry and may close (and so reject) after the part is gone.
+    QObject lifetime_;
 };
 
 }  // namespace pelvo3
