@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "fuzz/files/scratch_file.h"
+#include "fuzz/net/sensor_input_once.h"
 #include "platform/net/sensor_read.h"
 #include "sensors/input_readers.h"
 #include "sensors/own_ship.h"
@@ -29,27 +30,8 @@ using fuzzfiles::Require;
 
 namespace {
 
-// A clock that is never set.
-class FixedClock : public sensors::SystemClock {
-public:
-    sensors::ClockTime Now() const override { return {2026, 12, 12, 14, 0, 0}; }
-    bool Set(const sensors::ClockTime&) override { return false; }
-};
-
 constexpr std::array<std::string_view, 8> kSources = {"172.31.3.6",     "192.168.31.101", "172.31.3.35", "172.31.3.7",
                                                       "192.168.31.102", "172.31.3.36",    "172.31.3.8",  ""};
-
-void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static FixedClock clock;
-    sensors::SetInputClock(&clock);
-    sensors::ResetSentenceHandlers();
-    sensors::InstallOwnShipHandlers();
-    shell::ClearTargetTable();
-    targets::InstallTargetHandlers();
-}
 
 // Each sensor function on one of the six inputs with a kind from the seed.
 void ConfigureSources(uint8_t seed) {
@@ -99,7 +81,7 @@ void Datagram(std::string_view datagram, std::size_t source, int input, bool rad
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    SetUpOnce();
+    fuzznet::InstallSensorInputOnce();
     constexpr std::size_t kLimits[] = {net::kInputTextLimit, 64, 300, 2000};
     const std::size_t limit = kLimits[data[0] & 3];
     const bool radarPort = (data[0] & 4) != 0;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "fuzz/files/scratch_file.h"
+#include "fuzz/net/sensor_input_once.h"
 #include "fuzz/userobjects/fresh_store.h"
 #include "sensors/own_ship.h"
 #include "sensors/sentence_dispatch.h"
@@ -26,31 +27,9 @@
 
 namespace uo = userobjects;
 
-namespace {
-
-class FixedClock : public sensors::SystemClock {
-public:
-    sensors::ClockTime Now() const override { return {2026, 12, 12, 14, 0, 0}; }
-    bool Set(const sensors::ClockTime&) override { return false; }
-};
-
-void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static FixedClock clock;
-    sensors::SetInputClock(&clock);
-    sensors::ResetSentenceHandlers();
-    sensors::InstallOwnShipHandlers();
-    shell::ClearTargetTable();
-    targets::InstallTargetHandlers();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || size > 65536) return 0;
-    SetUpOnce();
+    fuzznet::InstallSensorInputOnce();
     const int slot = data[0] % sensors::kFirstTcpSlot;
     const int objects = data[1] % (sensors::kFirstTcpSlot + 1);
     settingsfile::settingsFileValues.sensors.serialPodnPort = objects == sensors::kFirstTcpSlot ? -1 : objects;

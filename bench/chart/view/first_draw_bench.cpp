@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench/chart/view/cell_grid.h"
+#include "bench/chart/view/repaint_window.h"
 #include "bench/support/fresh_process.h"
 #include "bench/support/machine_facts.h"
 #include "chart/manager/map_manager.h"
@@ -45,22 +46,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Wakes the waiting main thread when the view asks for a repaint (after each
-// swap), so that no polling takes processor time from the drawing.
-class Window : public chart::view::MapViewWindow {
-public:
-    chart::view::ClientRect GetClientRect() const override { return chart::view::ClientRect{0, 0, 1280, 1024}; }
-    void RequestRepaint() override {
-        {
-            std::lock_guard lock(mutex);
-            ++repaints;
-        }
-        wake.notify_all();
-    }
-    std::mutex mutex;
-    std::condition_variable wake;
-    uint64_t repaints = 0;
-};
+using Window = benchview::RepaintWindow;
 
 // What one view shows: the database, and either a centre and scale or
 // (scale 0) an area fitted whole.

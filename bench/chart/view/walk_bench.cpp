@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "bench/chart/view/cell_grid.h"
+#include "bench/chart/view/repaint_window.h"
 #include "bench/support/fresh_process.h"
 #include "bench/support/machine_facts.h"
 #include "chart/manager/map_manager.h"
@@ -63,22 +64,7 @@ constexpr int kWidth = 1280, kHeight = 1024;
 // A step that has no final picture by then is reported as such.
 constexpr double kStepLimitMs = 120000;
 
-// Wakes the waiting main thread when the view asks for a repaint (after each
-// swap), so that no polling takes processor time from the drawing.
-class Window : public chart::view::MapViewWindow {
-public:
-    chart::view::ClientRect GetClientRect() const override { return chart::view::ClientRect{0, 0, kWidth, kHeight}; }
-    void RequestRepaint() override {
-        {
-            std::lock_guard lock(mutex);
-            ++repaints;
-        }
-        wake.notify_all();
-    }
-    std::mutex mutex;
-    std::condition_variable wake;
-    uint64_t repaints = 0;
-};
+using Window = benchview::RepaintWindow;
 
 // The peak resident in MB of 10^6 bytes (the system counts kB of 1 024).
 double PeakMb() {
@@ -245,7 +231,7 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
     chart::manager::MapManager manager;
     manager.SetRegistryFile(area + "/Registry.ini");
     if (manager.Init(kDatabase) != 1) return 2;
-    Window window;
+    Window window(kWidth, kHeight);
     chart::view::MapView view;
     Walker walker{view, window};
     view.BeginUpdate();
