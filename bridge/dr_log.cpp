@@ -1,7 +1,9 @@
 #include "bridge/dr_log.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "bridge/sprintf.h"
 #include <fstream>
@@ -46,10 +48,15 @@ bool DrLog::Append(double now, const std::string& text) {
     std::filesystem::create_directories(folder_, ec);
     std::ofstream out(FileFor(now), std::ios::binary | std::ios::app);
     if (!out) return false;  // cannot be opened or created: skipped silently
+    errno = 0;
     out << text;
     out.flush();
     if (!out) {
-        if (putMessage) putMessage("file 001: write failed on " + FileFor(now).string());
+        // The stream keeps no reason of its own; the failed write left it in errno.
+        const int error = errno;
+        if (putMessage)
+            putMessage("file 001: write failed on " + FileFor(now).string() +
+                       (error ? std::string(": ") + std::strerror(error) : std::string()));
         return false;
     }
     return true;

@@ -1,9 +1,11 @@
 #include "tides/windows/tt_tide_graph.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/win/ole_date.h"
@@ -18,6 +20,11 @@ QFont GraphFont() {
     f.setPixelSize(20);
     return f;
 }
+
+// The most height ticks, and the room a height label takes beyond its line
+// (the chart's padding above and below it).
+constexpr int kMostHeightTicks = 5;
+constexpr double kHeightLabelGap = 8.0;
 
 }  // namespace
 
@@ -35,6 +42,19 @@ TTTideGraph::TTTideGraph(TTTideWindowModel& model, bool stream, QWidget* parent)
     chart()->addAxis(x, Qt::AlignBottom);
     chart()->addAxis(y, Qt::AlignLeft);
     Setup();
+    connect(chart(), &QChart::plotAreaChanged, this, [this](const QRectF& plot) { FitHeightTicks(plot.height()); });
+}
+
+void TTTideGraph::FitHeightTicks(double plotHeight) {
+    auto* axisY = qobject_cast<QValueAxis*>(chart()->axes(Qt::Vertical).value(0));
+    if (!axisY) return;
+    // The chart shares the axis's height out evenly between the ticks and
+    // puts "…" for every label whose line does not fit its share: a short
+    // graph (a small window, or a screen scaled up) gets fewer ticks
+    // instead, each with its whole height.
+    const double room = QFontMetricsF(GraphFont()).height() + kHeightLabelGap;
+    const int ticks = std::clamp(static_cast<int>(plotHeight / room), 2, kMostHeightTicks);
+    if (axisY->tickCount() != ticks) axisY->setTickCount(ticks);
 }
 
 void TTTideGraph::Setup() {
@@ -52,9 +72,8 @@ void TTTideGraph::Setup() {
         if (auto* v = qobject_cast<QValueAxis*>(axis)) {
             v->setLabelFormat("%.1f");
             v->setMinorTickCount(1);
-            // A height is read whole or not at all: the chart would put "…"
-            // in place of every label it finds too wide for the room it
-            // gave the axis when it was last laid out.
+            // A height is read whole or not at all (the ticks are fitted
+            // to the graph's height, so that every label has its line).
             v->setTruncateLabels(false);
         }
     }

@@ -41,6 +41,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // As many height ticks as the plot's height gives each label a line.
+    void FitHeightTicks(double plotHeight);
     double XOf(double days) const;
     double YOf(double value) const;
     void DrawArrow(QPainter* painter, int x, int y, double direction) const;

@@ -2,6 +2,6 @@
 #include <cstring>
 
 extern "C" {
-char fake_last_message[128];
+char fake_last_message[1024];
 void _kePutMessage(const char* text) { std::strncpy(fake_last_message, text, sizeof fake_last_message - 1); }
 }

@@ -1,8 +1,10 @@
 // The tide graph of the running program: the Tide button opens the tide
 // window on the station nearest the chart's centre (of the installed
 // harmonics file, as a start without PELVO_TIDE_FILE has it), and the height
-// axis of its graph reads as numbers at every tick, never cut to "…", at the
-// window's first size and made larger; the window is grabbed to PNG.
+// axis of its graph reads as a whole number at every tick, never cut to "…",
+// at the window's first size and made larger, on a plain screen and on one
+// scaled 1.5 times (where those pixels are two thirds as many of the
+// program's own); the window is grabbed to PNG.
 
 #include <QDir>
 #include <QGraphicsScene>
@@ -11,6 +13,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QtCharts/QValueAxis>
 
 #include <functional>
 #include <string>
@@ -96,7 +99,8 @@ TEST_F(TideGraphRun, TheTideButtonsGraphReadsItsHeightsAtEverySize) {
         };
         for (const auto& [name, step] : rounds) {
         step();
-        for (const QSize size : {QSize(640, 324), QSize(1000, 450)}) {
+        // 640 x 324 and 1000 x 450 screen pixels, plain and scaled 1.5 times.
+        for (const QSize size : {QSize(640, 324), QSize(1000, 450), QSize(427, 216), QSize(667, 300)}) {
             window->resize(size);
             runningprogram::Wait(300);
             // The window's picture first: it is laid out as it shows.
@@ -111,7 +115,12 @@ TEST_F(TideGraphRun, TheTideButtonsGraphReadsItsHeightsAtEverySize) {
                     << text.toStdString() << "\"";
                 numbers += number.match(text).hasMatch();
             }
-            EXPECT_GE(numbers, 3) << station << " " << name << " at " << size.width() << "x" << size.height() << ": "
+            // Every tick has its height, and there are at least the two ends.
+            const auto* heights = qobject_cast<QValueAxis*>(graph->chart()->axes(Qt::Vertical).value(0));
+            ASSERT_NE(heights, nullptr);
+            EXPECT_EQ(numbers, heights->tickCount()) << station << " " << name << " at " << size.width() << "x"
+                                                     << size.height() << ": " << shown;
+            EXPECT_GE(numbers, 2) << station << " " << name << " at " << size.width() << "x" << size.height() << ": "
                                   << shown;
         }
         }
