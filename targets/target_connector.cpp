@@ -89,6 +89,11 @@ void TargetConnector::UpdateTarget(std::span<shell::Arpa_typ> table, int slot) {
     }
 }
 
+void TargetConnector::Refresh(std::span<shell::Arpa_typ> table) {
+    for (int slot = 0; slot < static_cast<int>(table.size()); ++slot)
+        if (table[static_cast<std::size_t>(slot)].slotInUse != -1) UpdateTarget(table, slot);
+}
+
 bool TargetConnector::IsTargetShown(std::span<const shell::Arpa_typ> table, int slot,
                                     const ConnectorSettings& settings) const {
     if (slot < 0 || slot >= static_cast<int>(table.size())) return false;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <map>
 #include <span>
-#include <span>
 
 #include "shell/target_types.h"
 
@@ -34,6 +33,9 @@ public:
 
     // Re-evaluates the association of one slot after its status or identity changed.
     void UpdateTarget(std::span<shell::Arpa_typ> table, int slot);
+    // Every target in use re-evaluated in slot order (the minute's refresh
+    // after the past tracks took their points).
+    void Refresh(std::span<shell::Arpa_typ> table);
     // Whether the target in the slot is drawn.
     bool IsTargetShown(std::span<const shell::Arpa_typ> table, int slot, const ConnectorSettings& settings) const;
 

@@ -91,10 +91,11 @@ void TDbObj::SaveArpaTrack(shell::Arpa_typ& target) {
     ObjectBuffer.type = kTrack;
     ObjectBuffer.id = id;
     ObjectBuffer.valueB = static_cast<uint16_t>(n);
-    ObjectBuffer.lon1 = ToStoreUnits(target.history[n][0]);
-    ObjectBuffer.lat1 = ToStoreUnits(target.history[n][1]);
-    ObjectBuffer.lon2 = ToStoreUnits(target.history[1][0]);
-    ObjectBuffer.lat2 = ToStoreUnits(target.history[1][1]);
+    // Position k of the history (from 1) lies at index k - 1, the oldest first.
+    ObjectBuffer.lon1 = ToStoreUnits(target.history[n - 1][0]);
+    ObjectBuffer.lat1 = ToStoreUnits(target.history[n - 1][1]);
+    ObjectBuffer.lon2 = ToStoreUnits(target.history[0][0]);
+    ObjectBuffer.lat2 = ToStoreUnits(target.history[0][1]);
     ObjectBuffer.time = static_cast<int32_t>(Now());
     ObjectBuffer.style = target.kind;
     const std::string name(target.name, strnlen(target.name, sizeof target.name));
@@ -110,11 +111,11 @@ void TDbObj::SaveArpaTrack(shell::Arpa_typ& target) {
         PointBuffer = PointRecord{};
         PointBuffer.objectId = id;
         PointBuffer.number = static_cast<int16_t>(k);
-        PointBuffer.lon = ToStoreUnits(target.history[k][0]);
-        PointBuffer.lat = ToStoreUnits(target.history[k][1]);
-        PointBuffer.speed = static_cast<uint16_t>(target.storedTrack[k].a);
-        PointBuffer.course = static_cast<uint16_t>(target.storedTrack[k].b);
-        PointBuffer.time = target.storedTrack[k].time;
+        PointBuffer.lon = ToStoreUnits(target.history[k - 1][0]);
+        PointBuffer.lat = ToStoreUnits(target.history[k - 1][1]);
+        PointBuffer.speed = static_cast<uint16_t>(target.storedTrack[k - 1].a);
+        PointBuffer.course = static_cast<uint16_t>(target.storedTrack[k - 1].b);
+        PointBuffer.time = target.storedTrack[k - 1].time;
         SavePoint();
     }
     const int rc = save.Commit();
@@ -122,9 +123,11 @@ void TDbObj::SaveArpaTrack(shell::Arpa_typ& target) {
         WriteFailed("SavePoint ERROR, Database will be rebuilt!", rc);
         return;
     }
-    target.history[1][0] = target.history[n][0];
-    target.history[1][1] = target.history[n][1];
-    target.historyCount = 1;
+    // The track goes on from its newest point.
+    target.history[0][0] = target.history[n - 1][0];
+    target.history[0][1] = target.history[n - 1][1];
+    target.storedTrack[0] = target.storedTrack[n - 1];
+    target.historyCount = target.storedTrackCount = 1;
 }
 
 void TDbObj::ShowTrack(int32_t id) {

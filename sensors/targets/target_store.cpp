@@ -82,7 +82,7 @@ void InitialiseSlot(TargetInput& in, int slot, int kind) {
     SetSlotKey(in, slot, in.radarReport.num);
     t.kind = static_cast<uint8_t>(kind);
     SetReportName(t, in.radarReport.name, kind);
-    t.historyCount = 0;
+    t.historyCount = t.storedTrackCount = 0;  // a new target starts its past track afresh
     t.alarmState = 0;
     t.colour = 3;
     t.displayFlag = 1;

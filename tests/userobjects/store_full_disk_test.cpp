@@ -172,9 +172,9 @@ TEST(StoreFullDisk, ARadarTrackThatCannotBeSavedStaysWithItsTargetForTheNextSave
     target.kind = 2;
     target.historyCount = 120;
     for (int k = 1; k <= 120; ++k) {
-        target.history[k][0] = 1000 + k;
-        target.history[k][1] = 2000 + k;
-        target.storedTrack[k] = {static_cast<int16_t>(k), 900, 1700000000 + k};
+        target.history[k - 1][0] = 1000 + k;
+        target.history[k - 1][1] = 2000 + k;
+        target.storedTrack[k - 1] = {static_cast<int16_t>(k), 900, 1700000000 + k};
     }
     const auto tracks = [&] {
         int n = 0;

@@ -88,10 +88,10 @@ TEST_F(TrackTest, RadarTargetHistoriesOfMoreThanFourPointsAreKept) {
     EXPECT_EQ(tracks, 0);
 
     target.historyCount = 6;
-    for (int k = 1; k <= 6; ++k) {
-        target.history[k][0] = deg2nrm(10.0 + k / 100.0);
-        target.history[k][1] = deg2nrm(59.0);
-        target.storedTrack[k] = {static_cast<int16_t>(100 + k), 900, 1700000000 + k};
+    for (int k = 1; k <= 6; ++k) {  // position k at index k - 1, the oldest first
+        target.history[k - 1][0] = deg2nrm(10.0 + k / 100.0);
+        target.history[k - 1][1] = deg2nrm(59.0);
+        target.storedTrack[k - 1] = {static_cast<int16_t>(100 + k), 900, 1700000000 + k};
     }
     store->SaveArpaTrack(target);
     ObjectRecord r;
@@ -103,8 +103,15 @@ TEST_F(TrackTest, RadarTargetHistoriesOfMoreThanFourPointsAreKept) {
     ASSERT_EQ(store->ReadPoint(9001, 6, &p), 0);
     EXPECT_EQ(p.speed, 106);
     EXPECT_EQ(p.time, 1700000006);
+    ASSERT_EQ(store->ReadPoint(9001, 1, &p), 0);
+    EXPECT_EQ(p.speed, 101);
+    EXPECT_EQ(p.time, 1700000001);
+    EXPECT_EQ(r.lon1, ToStoreUnits(deg2nrm(10.06)));  // the newest first
+    EXPECT_EQ(r.lon2, ToStoreUnits(deg2nrm(10.01)));
+    // The track goes on from its newest point.
     EXPECT_EQ(target.historyCount, 1);
-    EXPECT_EQ(target.history[1][0], deg2nrm(10.06));
+    EXPECT_EQ(target.history[0][0], deg2nrm(10.06));
+    EXPECT_EQ(target.storedTrack[0].time, 1700000006);
 }
 
 TEST_F(TrackTest, ShownTracksFillFromTheFrontAndTheLastSlotIsOverwritten) {

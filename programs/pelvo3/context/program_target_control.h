@@ -39,6 +39,8 @@ public:
     // dialog goes when it showed the removed one.
     virtual void AssociationChanged(int slot) = 0;
     virtual void TargetRemoved(int slot) = 0;
+    // The minute's refresh of every target's links, after the past tracks took their points.
+    virtual void RefreshAssociations() = 0;
     // The windows, null until made.
     virtual interaction::ui::TargetDialog* Dialog() = 0;
     virtual QWidget* AisList() = 0;

@@ -717,6 +717,7 @@ void ProgramCycles::ShowClock() {
 }
 
 void ProgramCycles::SecondCycleClock(bool firstMinute) {
+    TargetHistoryMinute();
     // A replay shows its own day and time.
     if (!context_.records.inputFlags.replayMode) ShowClock();
     // The date-dependent display follows the clock from the second minute on.

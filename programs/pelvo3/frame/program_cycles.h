@@ -49,6 +49,7 @@
 #include "shell/cycles/startup_timer.h"
 #include "shell/cycles/ten_second_cycle.h"
 #include "shell/cycles/track_supervision.h"
+#include "targets/target_history.h"
 
 namespace mainwindow {
 class MainWindow;
@@ -223,6 +224,7 @@ private:
     void UpdateSensorPanel();
     void UpdateWind();
     void AgeTargets();
+    void TargetHistoryMinute();
     void CompareSensors();
     void SlotEnded(int slot);
     void WatchAlarmSecond();
@@ -264,6 +266,7 @@ private:
     cycles::DifferenceSupervision headingComparison_, positionComparison_;
     cycles::TrackControlSupervision trackControl_;
     cycles::DepthHistory depthHistory_;
+    targets::TargetHistory targetHistory_;
     mainwindow::ExitCommand exitCommand_;
     std::vector<std::string> languages_;
     std::string lastDepthText_;

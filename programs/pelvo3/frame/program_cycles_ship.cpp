@@ -28,7 +28,10 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_output_control.h"
+#include "programs/pelvo3/context/program_chart_interaction.h"
 #include "programs/pelvo3/context/program_target_control.h"
+#include "programs/pelvo3/context/program_target_filter.h"
+#include "mainwindow/commands/target_settings.h"
 #include "sensors/output/output_publisher.h"
 #include "sensors/output/output_state.h"
 #include "sensors/targets/target_sentence_router.h"
@@ -225,6 +228,32 @@ void ProgramCycles::AgeTargets() {
         syslog(LOG_WARNING, "pelvo3: target ageing runs without the targets part: links and dialog not kept");
     untoldAgeing_ += result.untold;
     if (result.redraw) requests_.overlayRepaint.Set();
+}
+
+// The minute's points of the targets' past tracks, each target placed on the
+// chart first; the radar-to-AIS links are taken anew after them, and a new
+// dot the chart shows is painted at once.
+void ProgramCycles::TargetHistoryMinute() {
+    const shell::SettingsRecord& b = context_.records.settings;
+    targets::HistoryMinute minute;
+    minute.now = second_->ClockSeconds();
+    minute.minutesBetween = std::max<int>(0, b.aisTrackDel) + 1;
+    minute.trailLength = mainwindow::targetsettings::PastTrackAt(b.aisTrack).length;
+    chart::view::MapView* view = context_.mainView;
+    std::function<void(shell::Arpa_typ&)> place;
+    if (view) place = [view](shell::Arpa_typ& t) { view->GeoToScreen(t.lat, t.lon, &t.screenX, &t.screenY); };
+    RadarButtons radars;
+    if (auto* interaction = dynamic_cast<ChartInteraction*>(context_.interaction)) {
+        radars.radar1 = interaction->ButtonDown("Arpa1Btn");
+        radars.radar2 = interaction->ButtonDown("Arpa2Btn");
+    }
+    static const targets::TargetConnector kNoLinks;
+    const targets::TargetConnector& links = context_.targets ? context_.targets->Connector() : kNoLinks;
+    const std::span<shell::Arpa_typ> table = context_.records.targets.first(shell::kAgedTargetSlots);
+    const targets::HistoryMinuteResult result =
+        targetHistory_.Minute(table, minute, TargetFilterSettings(context_, radars), links, place);
+    if (context_.targets) context_.targets->RefreshAssociations();
+    if (result.dotsShown > 0) requests_.overlayRepaint.Set();
 }
 
 // The draught the mariner last set, and a safety contour no shallower.

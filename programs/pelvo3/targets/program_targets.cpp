@@ -21,6 +21,7 @@
 #include "programs/pelvo3/context/program_target_filter.h"
 #include "sensors/own_ship.h"
 #include "sensors/targets/target_sentence_router.h"
+#include "shell/globals.h"
 #include "shell/settings_block.h"
 #include "shell/settingsfile/settings_file_values.h"
 #include "userobjects/object_store.h"
@@ -232,6 +233,10 @@ bool ProgramTargets::ClickAt(int x, int y, bool ais, bool arpa1, bool arpa2) {
 void ProgramTargets::AssociationChanged(int slot) {
     const std::span<shell::Arpa_typ> table(context_.records.targets.data(), context_.records.targets.size());
     connector_.UpdateTarget(table, slot);
+}
+
+void ProgramTargets::RefreshAssociations() {
+    connector_.Refresh(context_.records.targets.first(shell::kAgedTargetSlots));
 }
 
 void ProgramTargets::TargetRemoved(int slot) {

@@ -67,6 +67,7 @@ public:
     const targets::TargetConnector& Connector() const override { return connector_; }
     void AssociationChanged(int slot) override;
     void TargetRemoved(int slot) override;
+    void RefreshAssociations() override;
     targets::TargetDialogState& dialog() { return dialog_; }
     const targets::TargetDialogState& dialog() const override { return dialog_; }
     RadarRouteSocket& radarLink() override { return radarLink_; }

@@ -4,7 +4,8 @@
 // sleeping targets beyond the AIS range, and sleeping class B targets beyond
 // the active range, stay off the chart also when they arrive after the range
 // was chosen; a radar target shown as its AIS partner comes back, drawn and
-// clickable, once that partner is lost.
+// clickable, once that partner is lost. The targets' past tracks fill once
+// a minute and show as the trails of the targets the filter shows.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -355,6 +357,97 @@ TEST_F(TargetFilterRun, ASeismicStreamerIsHiddenOnTheStandardDisplay) {
             ASSERT_TRUE(Until([&] { return p.context.display->StandardCategoryShown() == standard; }, 10));
             EXPECT_EQ(Drawn(p, kSlot), !standard);
         }
+    });
+}
+
+// Past tracks "6 min." and every target active: the minute's step gives a
+// ship and an AIS-SART a point of their track at each minute gone by, with
+// the position, the course and speed in tenths and the time. The ship's
+// trail shows a dot at its last point but the newest, where it was a minute
+// ago; the SART, switched off on the Boat/TGT page, takes its points all
+// the same but shows no dot, until it is switched on again.
+TEST_F(TargetFilterRun, ThePastTracksFillOnceAMinuteAndShowAsTrailsOfTheTargetsShown) {
+    ASSERT_GT(sensor.port(), 0);
+    SeedSensor();
+    Run([&](RunningProgram& p) {
+        ASSERT_TRUE(Connect(p));
+        QWidget* page = TargetPage(p);
+        ASSERT_NE(page, nullptr);
+        Choose(page, "cmbAisActive", 8);  // no limit: every target active
+        Choose(page, "cmbAisTrack", 2);   // "6 min.": six dots, a point a minute
+        Tick(page, "ckShowSART", false);
+        p.context.targets->Dialog()->hide();
+        ASSERT_TRUE(p.interaction.ButtonDown("AisBtn"));
+
+        constexpr uint32_t kShip = 257000020, kSart = 970111224;
+        auto& table = p.context.records.targets;
+        const auto at = [&](int slot) -> shell::Arpa_typ& { return table[static_cast<std::size_t>(slot)]; };
+        // Both targets at their next places; true once the table holds them there.
+        int ship = -1, sart = -1;
+        const auto moveTo = [&](const GeoPoint& shipAt, const GeoPoint& sartAt) {
+            if (!sensor.Send(ClassA(kShip, shipAt) + ClassA(kSart, sartAt, 14))) return false;
+            if (ship < 0) ship = Arrived(p, kShip);
+            if (sart < 0) sart = Arrived(p, kSart);
+            const auto near = [](const shell::Arpa_typ& t, const GeoPoint& g) {
+                return std::abs(t.lat - g.lat) < 100 && std::abs(t.lon - g.lon) < 100;
+            };
+            return ship >= 0 && sart >= 0 && Until([&] { return near(at(ship), shipAt) && near(at(sart), sartAt); }, 10);
+        };
+        // The minute's work once more, a minute after the last points.
+        const auto nextMinute = [&] {
+            const int before[] = {at(ship).historyCount, at(sart).historyCount};
+            for (int slot : {ship, sart})
+                if (const int n = at(slot).historyCount; n > 0) at(slot).storedTrack[n - 1].time -= 60;
+            p.cycles.RedoMinuteWork();
+            return Until([&] { return at(ship).historyCount > before[0] && at(sart).historyCount > before[1]; }, 5);
+        };
+        // The track's newest point is where the target is now, taken at about `from`.
+        const auto newestHere = [&](int slot, std::time_t from) {
+            const shell::Arpa_typ& t = at(slot);
+            const int n = t.historyCount;
+            ASSERT_GE(n, 1);
+            EXPECT_EQ(t.history[n - 1][0], t.lon);
+            EXPECT_EQ(t.history[n - 1][1], t.lat);
+            EXPECT_EQ(t.storedTrack[n - 1].a, 0);    // 0 kn
+            EXPECT_EQ(t.storedTrack[n - 1].b, 900);  // 90 degrees
+            EXPECT_GE(t.storedTrack[n - 1].time, from - 1);
+            EXPECT_LE(t.storedTrack[n - 1].time, std::time(nullptr) + 1);
+        };
+
+        const GeoPoint shipA = Away(p, 0.5), shipB = Away(p, 0.5), shipC = Away(p, 0.5);
+        const GeoPoint sartA = Away(p, 0.9), sartB = Away(p, 0.9), sartC = Away(p, 0.9);
+        ASSERT_TRUE(moveTo(shipA, sartA));
+        ASSERT_NE(at(ship).active, 0);
+        ASSERT_NE(at(sart).active, 0);
+        std::time_t from = std::time(nullptr);
+        ASSERT_TRUE(nextMinute()) << "no point for a target that arrived";
+        newestHere(ship, from);
+        newestHere(sart, from);
+
+        ASSERT_TRUE(moveTo(shipB, sartB));
+        from = std::time(nullptr);
+        ASSERT_TRUE(nextMinute()) << "no point a minute on";
+        newestHere(ship, from);
+        newestHere(sart, from);
+        EXPECT_GE(at(ship).historyCount, 2);
+
+        ASSERT_TRUE(moveTo(shipC, sartC));
+        const overlay::OverlayColours colours(0);
+        const auto dotAt = [&](const GeoPoint& g) {
+            int32_t x = 0, y = 0;
+            p.context.mainView->GeoToScreen(g.lat, g.lon, &x, &y);
+            runningprogram::Wait(300);  // a main cycle or two: the overlay painted anew
+            const QImage image = p.window.ChartArea().grab().toImage();
+            return testsupport::ColourNear(image, QPoint(x, y), 3, colours.Of(overlay::Token::ARPAT)) > 0;
+        };
+        EXPECT_TRUE(dotAt(shipB)) << "the ship's trail";
+        EXPECT_TRUE(Drawn(p, ship));
+        EXPECT_FALSE(dotAt(sartB)) << "a dot of a target the filter hides";
+        EXPECT_FALSE(Drawn(p, sart));
+
+        Tick(page, "ckShowSART", true);
+        EXPECT_TRUE(dotAt(sartB)) << "the SART's trail, shown again";
+        EXPECT_TRUE(Drawn(p, sart));
     });
 }
 
