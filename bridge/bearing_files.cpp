@@ -1,6 +1,8 @@
 #include "bridge/bearing_files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "bridge/sprintf.h"
 #include <fstream>
@@ -26,7 +28,7 @@ void EraseAll(std::string& s, const std::string& what) {
 
 }  // namespace
 
-bool SaveBearingCsv(const std::filesystem::path& file, const BearingList& list, bool all) {
+bool SaveBearingCsv(const std::filesystem::path& file, const BearingList& list, bool all, int* error) {
     std::string text = std::string(kBearingCsvHeader) + "\r\n";
     for (const TBearings& e : list.entries) {
         if (!all && !e.selected) continue;
@@ -41,10 +43,30 @@ bool SaveBearingCsv(const std::filesystem::path& file, const BearingList& list, 
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    // The stream keeps no reason of its own; a failed open or write leaves it in errno.
+    errno = 0;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    return static_cast<bool>(out.flush());
+    if (out) {
+        out << text;
+        out.flush();
+    }
+    if (out) return true;
+    if (error) *error = errno;
+    return false;
+}
+
+bool SaveBearingListFile(const std::filesystem::path& file, const BearingList& list,
+                         const std::function<void(const std::string&)>& putMessage) {
+    int error = 0;
+    const bool written = SaveBearingCsv(file, list, true, &error);
+    if (putMessage) {
+        if (written)
+            putMessage("file 001: " + file.string());
+        else
+            putMessage("file 001: write failed on " + file.string() +
+                       (error ? std::string(": ") + std::strerror(error) : std::string()));
+    }
+    return written;
 }
 
 BearingLoad LoadBearingCsv(const std::filesystem::path& file, bool checkHeader, BearingList& list, int* skipped) {

@@ -5,6 +5,7 @@
 // fixed-column print text "Log/bearings.txt".
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "bridge/bearing_list.h"
@@ -14,8 +15,16 @@ namespace bridge {
 inline constexpr const char* kBearingCsvHeader = "From lat.;From lon.;To lat.;To lon.;Date;Time;LOP;Type;Brg;Dist mtr.;Note";
 inline constexpr const char* kBearingFormatError = "Error in bearing list file format, unable to load the file";
 
-// Every entry (all) or the selected ones; false when the file cannot be written.
-bool SaveBearingCsv(const std::filesystem::path& file, const BearingList& list, bool all);
+// Every entry (all) or the selected ones; false when the file cannot be
+// written, with the system's error number in `error` (may be null; 0 when
+// none was left).
+bool SaveBearingCsv(const std::filesystem::path& file, const BearingList& list, bool all, int* error = nullptr);
+
+// The save of every entry to the program's own file, after which the event
+// log is told "file 001: " and the file; a write that failed tells it what
+// failed on that file instead, as the DR log does. putMessage may be empty.
+bool SaveBearingListFile(const std::filesystem::path& file, const BearingList& list,
+                         const std::function<void(const std::string&)>& putMessage);
 
 enum class BearingLoad {
     kLoaded,

@@ -38,6 +38,10 @@ void TTMapDataWorker::Fetch() {
         time = manager_.pendingTime_;
     }
     if (thread_.stopping()) return;
+    // Two wake-ups for one hand-over leave a second run with nothing asked:
+    // handing over its empty replies would replace the fetched ones before
+    // the main thread applied them, and the markers would stay without data.
+    if (tideRequest.empty() && streamRequest.empty()) return;
     bool failed = false;
     std::string message, tideReply, streamReply;
     if (!tideRequest.empty() && !RequestPredictions(tideRequest, &tideReply, time, time + 1.0, 1440)) {

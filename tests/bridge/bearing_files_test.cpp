@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "bridge/bearing_files.h"
 #include "lop_fixture.h"
 #include "platform/win/ole_date.h"
@@ -104,6 +110,44 @@ TEST(BearingFiles, PrintTextColumns) {
               "07/06 08:09  01\xB0"
               "00.000'N  002\xB0"
               "00.000'E  300.0\xB0             X   mark\n");
+}
+
+// The settings save's write tells the event log the file it wrote, or what
+// failed on it: a bearing list that was not kept is on record.
+TEST(BearingFiles, TheSaveTellsTheEventLogTheFileOrWhatFailed) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir dir;
+    BearingList list;
+    list.entries = {Entry(55.1, 10.7, 55.2, 10.8, kBearingMarkPair, 45.0, 1.0, "kept")};
+    const fs::path written = dir.file("Log") / "bearings.csv";
+    const fs::path fullDisk = dir.file("full") / "bearings.csv";
+    fs::create_directories(fullDisk.parent_path());
+    fs::create_symlink("/dev/full", fullDisk);
+    const fs::path aFolder = dir.file("folder") / "bearings.csv";
+    fs::create_directories(aFolder);
+    const struct {
+        fs::path file;
+        bool written;
+        std::string told;
+    } cases[] = {
+        {written, true, "file 001: " + written.string()},
+        {fullDisk, false, "file 001: write failed on " + fullDisk.string() + ": " + std::strerror(ENOSPC)},
+        {aFolder, false, "file 001: write failed on " + aFolder.string() + ": " + std::strerror(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> told;
+        EXPECT_EQ(SaveBearingListFile(c.file, list, [&](const std::string& text) { told.push_back(text); }), c.written)
+            << c.file;
+        EXPECT_EQ(told, std::vector<std::string>{c.told});
+    }
+    BearingList back;
+    ASSERT_EQ(LoadBearingCsv(written, true, back), BearingLoad::kLoaded);
+    ASSERT_EQ(back.entries.size(), 1u);
+    EXPECT_EQ(back.entries[0].note, "kept");
+    // Without an event log the file is written all the same.
+    fs::remove(written);
+    EXPECT_TRUE(SaveBearingListFile(written, list, nullptr));
+    EXPECT_TRUE(fs::exists(written));
 }
 
 }  // namespace

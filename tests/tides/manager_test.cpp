@@ -6,6 +6,9 @@
 
 #include "tides/tide_test_support.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -301,6 +304,53 @@ TEST(TideManager, ChartMarkersByScaleThroughTheWorker) {
     EXPECT_FALSE(m.mapTide.empty());
     m.SetMapDataEnabled(false);
     EXPECT_TRUE(m.mapTide.empty());
+}
+
+// A hand-over while the worker is woken but has not taken the requests yet
+// wakes it again: it fetches the newer, and its second run, with nothing
+// asked, hands nothing over, so the fetched predictions wait for the main
+// window to apply them.
+TEST(TideManager, ASecondWakeUpWithNothingAskedKeepsTheFetchedPredictions) {
+    PostCounter window;
+    std::promise<void> serverMayBeMade;
+    std::shared_future<void> workerServer = serverMayBeMade.get_future().share();
+    std::promise<void> workerWoke;
+    std::atomic<int> made{0};
+    TTManager m([&]() -> std::unique_ptr<tide::TotalTideServer> {
+        if (made++ > 0) {  // the worker's server, made in its first run: held until the second hand-over
+            workerWoke.set_value();
+            workerServer.wait();
+        }
+        return testing::DemoServer();
+    });
+    struct Release {
+        std::promise<void>& p;
+        bool done = false;
+        void operator()() {
+            if (!done) p.set_value();
+            done = true;
+        }
+        ~Release() { (*this)(); }  // before the manager joins its worker
+    } release{serverMayBeMade};
+    m.Start(&window);
+    ASSERT_TRUE(m.available());
+    m.SetMapDataEnabled(true);
+    const double now = At(2026, 3, 5, 12);
+    bool handed = false;
+    ASSERT_TRUE(m.UpdateMapData(59.1, 58.7, 11.0, 10.4, now, 1000000, &handed));
+    ASSERT_TRUE(handed);
+    ASSERT_EQ(workerWoke.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_TRUE(m.UpdateMapData(59.1, 58.7, 11.0, 10.4, now, 100000, &handed));
+    ASSERT_TRUE(handed);
+    release();
+    ASSERT_TRUE(window.WaitFor(1));
+    // A second notice would come at once; the fetched predictions stay either way.
+    EXPECT_FALSE(window.WaitFor(2, std::chrono::milliseconds(500))) << "a run with nothing asked handed over";
+    ASSERT_TRUE(m.UpdateMapData());
+    ASSERT_EQ(m.mapStream.count("4"), 1u);
+    EXPECT_GT(m.mapStream.at("4").current.rate, 0.0);
+    ASSERT_EQ(m.mapTide.count("0"), 1u);
+    EXPECT_TRUE(m.mapTide.at("0").heightPresent);
 }
 
 TEST(TideManager, FailedFetchEmptiesTheMarkersUntilTheNextUpdate) {

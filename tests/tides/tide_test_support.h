@@ -40,10 +40,10 @@ struct PostCounter : TTMainWindowLink {
         ++posts;
         cv.notify_all();
     }
-    // False when fewer than n notices came within ten seconds.
-    bool WaitFor(int n) {
+    // False when fewer than n notices came within the limit.
+    bool WaitFor(int n, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         std::unique_lock<std::mutex> lock(mu);
-        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return posts >= n; });
+        return cv.wait_for(lock, limit, [&] { return posts >= n; });
     }
     std::mutex mu;
     std::condition_variable cv;

@@ -191,7 +191,7 @@ void ProgramBridge::Start(const std::filesystem::path& folder) {
     bridge::WriteDefaultSkinFiles(folder);
     bridge::FrameLook::Enabled() = shell::frameLookSwitch;  // [Options] win95_look_enabled, for the whole run
     drLog_ = std::make_unique<bridge::DrLog>(folder / "Log");
-    drLog_->putMessage = [this](const std::string& text) { context_.sensors.panels.PutLogMessage(text); };
+    drLog_->putMessage = [this](const std::string& text) { PutEventLog(text); };
     bridge::DrHooks hooks;
     // Dead reckoning from a chosen point: the origin, then the start.
     hooks.setDrOrigin = [this](const GeoPoint& at) { drOrigin_ = at; };
@@ -487,7 +487,8 @@ void ProgramBridge::SendAutopilot(unsigned kind, float value) {
 
 void ProgramBridge::Save() {
     if (folder_.empty()) return;
-    bridge::SaveBearingCsv(folder_ / "Log" / "bearings.csv", bearings_, true);
+    bridge::SaveBearingListFile(folder_ / "Log" / "bearings.csv", bearings_,
+                                [this](const std::string& text) { PutEventLog(text); });
     shell::SettingsRecord& s = context_.records.settings;
     s.anchorMode = anchor_.mode;
     s.anchorRange = anchor_.range;
@@ -498,6 +499,8 @@ void ProgramBridge::Save() {
     context_.records.settingsFile.anchor.anchor_N = nrm2deg(anchor_.anchor.lat);
     context_.records.settingsFile.anchor.anchor_E = nrm2deg(anchor_.anchor.lon);
 }
+
+void ProgramBridge::PutEventLog(const std::string& text) const { context_.sensors.panels.PutLogMessage(text); }
 
 void ProgramBridge::Stop() {
     Save();

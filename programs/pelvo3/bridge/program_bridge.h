@@ -157,6 +157,9 @@ public:
     // An armed LOP slot's first point: the bearing tool starts there, its
     // line following the cursor to the second point.
     void StartBearingToolAt(const GeoPoint& at, int x, int y);
+    // The bridge console's event log: what the DR log and the bearing list's
+    // save tell it ("file 001: ..."); nothing when its library is not loaded.
+    void PutEventLog(const std::string& text) const;
     // The object query of the EP symbol stored last: the mariner may name it.
     void AskEpName();
     // A symbol's name in the user-object store; false when it cannot be stored.

@@ -1,10 +1,14 @@
-// The DR log of the running program when its disk is full: "DR off" on the
-// calculator still ends dead reckoning, and the event log (a stand-in
-// library in the program folder, where the start looks for it) is told
-// "file 001: " and what failed.
+// The event log of the running program (a stand-in library in the program
+// folder, where the start looks for it): the DR log on a full disk tells it
+// "file 001: " and what failed, while "DR off" on the calculator still ends
+// dead reckoning; the bearing list saved as the mariner exits tells it
+// "file 001: " and the list's file.
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -39,10 +43,16 @@ std::string LastEventLogText(const std::filesystem::path& library) {
     return text;
 }
 
+// Copies the stand-in event log into the program folder; its path there.
+std::filesystem::path PlaceEventLog(const testsupport::TempDir& home) {
+    const std::filesystem::path library = home.file("libkeselog.so");
+    std::filesystem::copy_file(FAKE_EVENT_LOG, library);
+    return library;
+}
+
 TEST_F(DrLogRun, AWriteOnAFullDiskIsToldToTheEventLog) {
     namespace fs = std::filesystem;
-    const fs::path library = home.file("libkeselog.so");
-    fs::copy_file(FAKE_EVENT_LOG, library);
+    const fs::path library = PlaceEventLog(home);
     // The day's DR log lies on a full disk (yesterday's and tomorrow's too,
     // for a test run over midnight).
     fs::create_directories(home.file("Log"));
@@ -70,6 +80,36 @@ TEST_F(DrLogRun, AWriteOnAFullDiskIsToldToTheEventLog) {
         EXPECT_NE(told.find(std::strerror(ENOSPC)), std::string::npos) << "the reason is not told: " << told;
         EXPECT_EQ(p.context.records.primarySource, 0) << "DR off did not end dead reckoning";
     });
+}
+
+// The exit button ends the program (Yes, then No to switching the computer
+// off); the stop saves the bearing list, and the event log hears of it.
+TEST_F(DrLogRun, TheBearingListSavedAtTheExitIsToldToTheEventLog) {
+    const std::filesystem::path library = PlaceEventLog(home);
+    const std::filesystem::path file = home.file("Log") / "bearings.csv";
+    int asked = 0;
+    const int code = Run([&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_TRUE(p.context.sensors.panels.hasEventLog()) << "the start did not load the program folder's event log";
+        ASSERT_EQ(LastEventLogText(library), "") << "told before the exit";
+        auto* exit = p.window.findChild<QAbstractButton*>("ExitBtn");
+        ASSERT_NE(exit, nullptr);
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            box->button(++asked == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        answer.start();
+        exit->click();
+        answer.stop();
+        EXPECT_FALSE(p.window.isVisible()) << "the exit did not end the program";
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(LastEventLogText(library), "file 001: " + file.string());
 }
 
 }  // namespace
