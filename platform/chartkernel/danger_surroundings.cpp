@@ -29,6 +29,14 @@ public:
         return {static_cast<double>(lonDelta(origin_.lon, p.lon)),
                 static_cast<double>(static_cast<int64_t>(p.lat) - origin_.lat) * slope_};
     }
+    // The latitude (chart units) a height of the plane lies at, to the
+    // nearest unit; false for one no latitude has.
+    bool LatitudeAt(double y, int64_t* lat) const {
+        const double units = y / slope_;
+        if (!std::isfinite(units) || std::fabs(units) > 4e9) return false;
+        *lat = origin_.lat + std::llround(units);
+        return true;
+    }
 
 private:
     GeoPoint origin_;
@@ -74,6 +82,46 @@ struct DepthArea {
     double drval1;
 };
 
+// Whether an area's rings hold `anchor` of the plane: the crossing test of
+// RingsHold on the area's points as ShapeOf gives them, but an edge wholly
+// above or below the anchor's latitude, by a margin far over what the
+// plane's rounding moves a point, is passed over on its latitudes alone in
+// chart units: in the plane it lies wholly above or below the anchor too,
+// and would not have turned the answer. Only the few edges about the
+// anchor's height are taken to the plane.
+bool AreaHolds(const Feature& area, const LocalPlane& plane, const NPoint& anchor) {
+    constexpr int64_t kMargin = 4;
+    int64_t lat = 0;
+    if (!plane.LatitudeAt(anchor.y, &lat)) return false;
+    const int64_t lo = lat - kMargin, hi = lat + kMargin;
+    const GeoPoint* points = area.points.data();
+    bool inside = false;
+    auto part = [&](uint32_t at, uint32_t n) {
+        const GeoPoint* q = points + at;
+        for (uint32_t i = 0, j = n ? n - 1 : 0; i < n; j = i++) {
+            const int64_t la = q[i].lat, lb = q[j].lat;
+            if ((la < lo && lb < lo) || (la > hi && lb > hi)) continue;
+            const NPoint a = plane(q[i]), b = plane(q[j]);
+            const NPoint& p = anchor;
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y)) inside = !inside;
+        }
+    };
+    const uint32_t total = static_cast<uint32_t>(area.points.size());
+    if (area.partSizes.empty()) {
+        part(0, total);
+        return inside;
+    }
+    // Part sizes past the points are cut to what there is (ShapeOf).
+    uint32_t at = 0, left = total;
+    for (uint32_t n : area.partSizes) {
+        const uint32_t take = std::min(n, left);
+        part(at, take);
+        at += take;
+        left -= take;
+    }
+    return inside;
+}
+
 }  // namespace
 
 void NoteDepthsAroundDangers(CellData& cell) {
@@ -91,8 +139,8 @@ void NoteDepthsAroundDangers(CellData& cell) {
     // Shallowest first, as the drawing asks them: the first that holds the anchor answers.
     std::stable_sort(areas.begin(), areas.end(),
                      [](const DepthArea& a, const DepthArea& b) { return a.drval1 < b.drval1; });
-    std::vector<NPoint> points, ring;
-    std::vector<uint32_t> parts, ringParts;
+    std::vector<NPoint> points;
+    std::vector<uint32_t> parts;
     for (uint32_t d : dangers) {
         Feature& f = cell.features[d];
         double around = std::numeric_limits<double>::quiet_NaN();
@@ -105,11 +153,7 @@ void NoteDepthsAroundDangers(CellData& cell) {
             // The anchor lies within the danger's bounds: an area that holds it meets them.
             for (const DepthArea& a : areas) {
                 const Feature& area = cell.features[a.feature];
-                if (!BoundsMeet(area.bounds, f.bounds)) continue;
-                NBox areaBox;
-                ShapeOf(area, plane, ring, ringParts, areaBox);
-                if (!RingsHold(ring.data(), ringParts.data(), static_cast<uint32_t>(ringParts.size()), anchor))
-                    continue;
+                if (!BoundsMeet(area.bounds, f.bounds) || !AreaHolds(area, plane, anchor)) continue;
                 around = a.drval1;
                 break;
             }

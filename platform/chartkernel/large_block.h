@@ -15,9 +15,9 @@ namespace chartkernel {
 // Blocks from this size on come from the system directly.
 constexpr size_t kLargeBlockBytes = size_t{1} << 20;
 
-// A zeroed block of at least `bytes` (kLargeBlockBytes or more), whole huge
-// pages from a huge-page boundary. Throws std::bad_alloc when the system
-// has none.
+// A zeroed block of at least `bytes` (kLargeBlockBytes or more): whole huge
+// pages from a huge-page boundary where they waste at most an eighth of
+// it, else whole pages. Throws std::bad_alloc when the system has none.
 void* AllocateLargeBlock(size_t bytes);
 // Gives back a block AllocateLargeBlock made of the same `bytes`.
 void FreeLargeBlock(void* block, size_t bytes) noexcept;

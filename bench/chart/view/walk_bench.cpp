@@ -26,6 +26,7 @@
 // bench keeps its database (PELVO_MANY_CELLS_AREA: made_<cells>, area/Many),
 // so that one made by either serves both.
 
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -48,8 +49,12 @@
 #include "bench/support/machine_facts.h"
 #include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
+#include "platform/chartkernel/large_block.h"
 #include "platform/chartkernel/render/cell_geometry.h"
+#include "platform/chartkernel/render/large_image.h"
+#include "platform/chartkernel/render/portrayed_cells.h"
 #include "platform/chartkernel/render/render_interfaces.h"
+#include "platform/chartkernel/small_scale_form.h"
 #include "platform/win/program_folder.h"
 #include "tests/support/real_enc_database.h"
 
@@ -92,6 +97,33 @@ std::string LoadAverages() {
     std::string one, five, fifteen;
     in >> one >> five >> fifteen;
     return one + " " + five + " " + fifteen;
+}
+
+// Where the memory is now, in MB: resident, what the heap hands out (and
+// keeps free), the large blocks (images among them), and the drawing's
+// caches (each within the heap or the large blocks).
+void PrintMemory() {
+    using namespace chartkernel;
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    const struct mallinfo2 heap = mallinfo2();
+    const PreparedCellStatistics prepared = PreparedCellCacheStatistics();
+    const PortrayedCells::Statistics items = PortrayedCells::Shared().Stats();
+    const SmallFormStatistics forms = SmallFormCacheStatistics();
+    auto mb = [](double bytes) { return bytes / 1e6; };
+    std::printf("      memory MB: resident %.0f, heap %.0f (free %.0f), large %.0f (images %.0f); prepared %.0f of "
+                "room %.0f (bands %.0f, kept bands idle %.0f, %zu cells); forms %.0f of room %.0f (packed %.0f); "
+                "items %.0f of room %.0f (%zu cells); load %s\n",
+                static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6,
+                mb(static_cast<double>(heap.uordblks + heap.hblkhd)), mb(static_cast<double>(heap.fordblks)),
+                mb(static_cast<double>(LargeBlockBytes())), mb(static_cast<double>(LargeImageBytes())),
+                mb(static_cast<double>(prepared.bytes)), mb(static_cast<double>(prepared.room)),
+                mb(static_cast<double>(prepared.bandBytes)), mb(static_cast<double>(prepared.keptBandBytes)),
+                prepared.cells, mb(static_cast<double>(forms.bytes)), mb(static_cast<double>(forms.room)),
+                mb(static_cast<double>(forms.packedBytes)), mb(static_cast<double>(items.bytes)),
+                mb(static_cast<double>(items.budget)), items.cells, LoadAverages().c_str());
+    std::fflush(stdout);
 }
 
 // What one step took: to the first scene swapped in after the change and to
@@ -290,6 +322,7 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
             PrintLine(++n, move.what, scale, t, goalFirst, goalFinal);
         }
         PrintSummary(steps);
+        PrintMemory();
     }
     std::printf("  peak resident %.0f MB\n", PeakMb());
     std::fflush(stdout);
