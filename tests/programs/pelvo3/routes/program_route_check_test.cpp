@@ -47,6 +47,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
+#include "programs/pelvo3/alerts/program_alerts_windows.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/display/program_display.h"
 #include "programs/pelvo3/frame/program_interaction.h"
@@ -341,9 +342,11 @@ TEST_F(ProgramRouteCheckRun, TheChartShowsTheActiveRoutesDangersAndASwapMovesThe
 }
 
 // The rows of an open results window follow a scheme chosen while it shows,
-// the chosen row with them: dangers in the scheme's alarm pair, the other
+// the chosen row with them: dangers in the scheme's danger pair, the other
 // objects in its caution pair, the chosen row on its selection colour, and
-// by night and dusk no row keeps a day colour.
+// by night and dusk no row keeps a day colour. Every row's text reads on its
+// background, as drawn (before, by night the dangers were a dim red on dark
+// red, and by day the chosen caution row orange on light blue).
 TEST_F(ProgramRouteCheckRun, TheResultRowsFollowASchemeChosenWhileTheyShow) {
     Run(false, [&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
@@ -378,18 +381,8 @@ TEST_F(ProgramRouteCheckRun, TheResultRowsFollowASchemeChosenWhileTheyShow) {
             emit daylight->activated(s.scheme);
             ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == s.scheme; }, 10));
             Settle();
-            // The colour code, from the scheme's own window colours.
-            const mainwindow::WindowColours w = mainwindow::MakeWindowColours(s.scheme);
-            const auto colour = [](uint32_t ref) { return chart::view::ColorRefColour(ref); };
-            alerts::ui::RouteCheckColours code;
-            code.dangerBackground = colour(w.alarmA.background);
-            code.dangerText = colour(w.alarmA.text);
-            code.cautionBackground = colour(w.ui[0].background);
-            code.cautionText = colour(w.ui[0].text);
-            code.plainBackground = colour(w.Sys(mainwindow::SysColour::BtnFace));
-            code.plainText = colour(w.Sys(mainwindow::SysColour::WindowText));
-            code.selectionBackground = colour(w.Sys(mainwindow::SysColour::Highlight));
-            code.selectionText = colour(w.Sys(mainwindow::SysColour::HighlightText));
+            // The colour code of the scheme, as the program gives it.
+            const alerts::ui::RouteCheckColours code = pelvo3::RouteCheckColoursOfScheme(s.scheme);
             // The rows at the top (the chosen one among them) and the first
             // row that is no danger, scrolled to where the dangers fill the top.
             std::vector<int> sampled;
@@ -418,6 +411,18 @@ TEST_F(ProgramRouteCheckRun, TheResultRowsFollowASchemeChosenWhileTheyShow) {
                 if (s.scheme != 0) {
                     EXPECT_LT(painted.lightness(), 120) << "row " << r + 1 << " stays bright";
                 }
+                // The text reads on its row: the drawn pixel of the first
+                // cell farthest from the row's background, and the pair itself.
+                const QRect cell(grid->columnViewportPosition(0), grid->rowViewportPosition(r), grid->columnWidth(0),
+                                 grid->rowHeight(r));
+                int drawn = 0;
+                for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+                    for (int x = cell.left() + 2; x < cell.right() - 1; ++x)
+                        drawn = std::max(drawn, alerts::ui::LumaDifference(shown.pixelColor(x, y), painted));
+                EXPECT_GE(alerts::ui::LumaDifference(want.text, want.background), alerts::ui::kReadableLuma)
+                    << "row " << r + 1 << ": " << want.text.name().toStdString() << " on "
+                    << want.background.name().toStdString();
+                EXPECT_GE(drawn, alerts::ui::kReadableLuma) << "row " << r + 1 << " as drawn";
                 danger = danger || results->results().IsDangerRow(r + 1);
             }
             EXPECT_TRUE(danger) << "the island's check shows no danger row";
@@ -552,5 +557,6 @@ TEST_F(ProgramRouteCheckRun, TheResultsWindowListsTheResultsOfTheRouteInItsSlotA
         EXPECT_EQ(p.context.records.primaryRoute.routeId, 0);
     });
 }
+
 
 }  // namespace
