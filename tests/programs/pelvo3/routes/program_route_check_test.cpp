@@ -51,6 +51,7 @@
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/display/program_display.h"
 #include "programs/pelvo3/frame/program_interaction.h"
+#include "programs/pelvo3/routes/program_route_check.h"
 #include "programs/pelvo3/running_program.h"
 #include "programs/pelvo3/watched_program.h"
 #include "support/view_wait.h"
@@ -558,5 +559,85 @@ TEST_F(ProgramRouteCheckRun, TheResultsWindowListsTheResultsOfTheRouteInItsSlotA
     });
 }
 
+
+// After a restart neither route has been checked: the route bar's "Check"
+// checks the route shown, as Activate does, and lists its results; pressed
+// again it closes and opens them without a new check. Through a swap and for
+// both slots: route 1 over no ENC ("No ENC available"), route 2 across the
+// island. Before, "Check" opened an empty window and started nothing.
+TEST_F(ProgramRouteCheckRun, CheckOnTheRouteBarChecksARouteThatHasNoResults) {
+    int32_t islandRoute = 0, openSeaRoute = 0;
+    SeedSettings({{"ShipData", "mmsi=211234560\n"}});  // the routes' ids are saved with the settings
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_NE(CheckedAcrossTheIsland(p), nullptr);
+        islandRoute = p.context.records.primaryRoute.routeId;
+        PressWhenEnabled(p, "btnR2");
+        DrawWhereNoChartIs(p);
+        ASSERT_EQ(p.context.records.secondaryRoute.count, 3);
+        openSeaRoute = p.context.records.secondaryRoute.routeId;
+        ASSERT_NE(Results(p, 90), nullptr);
+    });
+    ASSERT_NE(islandRoute, 0);
+    ASSERT_NE(openSeaRoute, 0);
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        shell::R_typ& primary = p.context.records.primaryRoute;
+        shell::R_typ& secondary = p.context.records.secondaryRoute;
+        ASSERT_TRUE(Until([&] { return primary.routeId == islandRoute && secondary.routeId == openSeaRoute; }, 30));
+        runningprogram::Wait(2000);
+        auto* results = p.window.Windows().Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults);
+        ASSERT_TRUE(!results || !results->isVisible()) << "a check ran by itself at the start";
+
+        // R1<>R2 (agreed to): the route over no ENC is route 1.
+        p.interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
+        PressWhenEnabled(p, "btnRx");
+        p.interaction.askYesNo = nullptr;
+        ASSERT_EQ(primary.routeId, openSeaRoute);
+        Settle();
+
+        const auto* checks = p.context.services.routeChecks
+                                 ? dynamic_cast<ProgramRouteCheck*>(p.context.services.routeChecks)
+                                 : nullptr;
+        ASSERT_NE(checks, nullptr);
+        const struct {
+            const char* slotButton;
+            int slot;
+            bool chartObjects;  // the island's dangers, else a "No ENC available" row per leg
+        } cases[] = {{"btnR1", 1, false}, {"btnR2", 2, true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.slotButton);
+            PressWhenEnabled(p, c.slotButton);
+            PressWhenEnabled(p, "btnRtDng");
+            results = Results(p, 120);
+            ASSERT_NE(results, nullptr) << "no check ran: " << p.window.statusBar()->currentMessage().toStdString();
+            EXPECT_EQ(results->results().mode, c.slot);
+            const std::vector<std::string> rows = FirstColumn(results->results());
+            const bool noEnc = std::all_of(rows.begin(), rows.end(), [](const std::string& row) {
+                return row.find("No ENC available") != std::string::npos;
+            });
+            EXPECT_EQ(noEnc, !c.chartObjects) << rows.front();
+            // Results there: "Check" closes and opens them, checking nothing again.
+            PressWhenEnabled(p, "btnRtDng");
+            EXPECT_FALSE(results->isVisible());
+            PressWhenEnabled(p, "btnRtDng");
+            EXPECT_TRUE(results->isVisible());
+            EXPECT_EQ(checks->runs().Counter(c.slot), 0) << "a second check started";
+            EXPECT_EQ(FirstColumn(results->results()), rows);
+        }
+        QDir().mkpath(PELVO3_PNG_DIR);
+        results->grab().save(QStringLiteral(PELVO3_PNG_DIR "/route_check_from_the_check_button.png"));
+
+        // Both routes deleted, as the other tests leave them.
+        p.interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
+        for (const char* slot : {"btnR2", "btnR1"}) {
+            PressWhenEnabled(p, slot);
+            PressWhenEnabled(p, "btnDelRt");
+        }
+        p.interaction.askYesNo = nullptr;
+        EXPECT_EQ(primary.routeId, 0);
+        EXPECT_EQ(secondary.routeId, 0);
+    });
+}
 
 }  // namespace
