@@ -254,6 +254,8 @@ WindowColours MakeWindowColours(int scheme, int presMode) {
     c.window = c.Sys(Window);
     c.windowText = c.Sys(WindowText);
     c.buttonFace = c.Sys(BtnFace);
+    c.listedDanger = day ? c.alarmA : ColourPair{c.windowText, BlendColour(chred, 0.4f, uibck)};
+    c.listedCaution = day ? c.ui[0] : ColourPair{c.windowText, BlendColour(orange, 0.4f, uibck)};
     return c;
 }
 

@@ -79,6 +79,11 @@ struct WindowColours {
     uint32_t windowText = 0;
     uint32_t buttonFace = 0;
     ColourPair highlight;  // highlighted panels and buttons
+    // The rows of the danger result lists: the alarm and caution colours
+    // with text that reads on them (by dusk and night the alert pairs'
+    // bright text is a dim red on dark red; the rows take the scheme's window
+    // text on the colours sunk into the dark background instead).
+    ColourPair listedDanger, listedCaution;
 
     uint32_t Sys(SysColour c) const { return system[static_cast<size_t>(c)]; }
 };

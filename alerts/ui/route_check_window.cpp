@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 namespace alerts::ui {
 
 namespace {
@@ -21,18 +23,25 @@ namespace {
 // The text in a pair whose text colour is black (0) is the pair's background.
 QColor TextOn(const QColor& text, const QColor& background) { return text == QColor(0, 0, 0) ? background : text; }
 
+int Luma(const QColor& c) { return (299 * c.red() + 587 * c.green() + 114 * c.blue() + 500) / 1000; }
+
 }  // namespace
+
+int LumaDifference(const QColor& a, const QColor& b) { return std::abs(Luma(a) - Luma(b)); }
 
 RowColours RouteCheckRowColours(const RouteCheckResults& results, int row, bool current,
                                 const RouteCheckColours& c) {
+    const auto chosen = [&c](const QColor& text, const QColor& background) {
+        const QColor own = TextOn(text, background);
+        return RowColours{c.selectionBackground,
+                          LumaDifference(own, c.selectionBackground) >= kReadableLuma ? own : c.selectionText};
+    };
     const bool listed = row >= 1 && row <= static_cast<int>(results.rows.size());
     if (listed && results.IsDangerRow(row))
-        return current ? RowColours{c.selectionBackground, TextOn(c.dangerText, c.dangerBackground)}
-                       : RowColours{c.dangerBackground, c.dangerText};
+        return current ? chosen(c.dangerText, c.dangerBackground) : RowColours{c.dangerBackground, c.dangerText};
     if (!listed || results.IsPlainRow(row))
         return current ? RowColours{c.selectionBackground, c.selectionText} : RowColours{c.plainBackground, c.plainText};
-    return current ? RowColours{c.selectionBackground, TextOn(c.cautionText, c.cautionBackground)}
-                   : RowColours{c.cautionBackground, c.cautionText};
+    return current ? chosen(c.cautionText, c.cautionBackground) : RowColours{c.cautionBackground, c.cautionText};
 }
 
 // Every cell in the colours of its row as they stand at the paint, chosen or

@@ -18,7 +18,7 @@ class QFrame;
 
 namespace alerts::ui {
 
-// The rows' colours: dangers in the alarm pair, the rest in the caution
+// The rows' colours: dangers in the danger pair, the rest in the caution
 // pair, the made-up rows (check failed, route clear) in the plain pair and
 // the current row on the selection background.
 struct RouteCheckColours {
@@ -28,8 +28,16 @@ struct RouteCheckColours {
     QColor selectionBackground{166, 202, 240}, selectionText{Qt::black};
 };
 
+// How far apart two colours read, in grey levels (0 to 255, the eye's
+// weights of red, green and blue); text this far from its background or
+// more reads in every scheme, the night's dim ones too.
+int LumaDifference(const QColor& a, const QColor& b);
+inline constexpr int kReadableLuma = 55;
+
 // The background and text of grid row `row` (from 1) of the results, the
-// current row or another one, by the colour code of the window.
+// current row or another one, by the colour code of the window. The current
+// row of a danger or caution shows the pair's colour as its text where that
+// reads on the selection, else the selection's text.
 struct RowColours {
     QColor background, text;
 };

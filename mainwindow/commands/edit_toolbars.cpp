@@ -54,7 +54,7 @@ constexpr Button kRouteButtons[] = {
     {"btnRtUndo", "Undo", "Undo the last route operation", "btnRtUndoClick", false},
     {"btnRtIndex", "Index", "Parallel index lines", "btnRtIndexExecute", true},
     {"btnPrintRt", "Print", "Route report", "RtPrintExecute", true},
-    {"btnRtDng", "Check", "Route check results", "btnRouteCheckClick", false},
+    {"btnRtDng", "Check", "Route check results", "btnRtDngClick", false},
     {"btnRtOk", "OK", "Finish", "RtOkExecute", false},
 };
 
@@ -83,7 +83,7 @@ constexpr Button kLineButtons[] = {
 
 // The route report, the route check results and the activation have their
 // own handlers (the report windows', the window commands' and route monitoring's).
-constexpr std::string_view kOwnedElsewhere[] = {"RtPrintExecute", "btnRouteCheckClick", "btnActivateClick"};
+constexpr std::string_view kOwnedElsewhere[] = {"RtPrintExecute", "btnRtDngClick", "btnActivateClick"};
 
 constexpr std::span<const Button> kGroups[] = {kMainButtons, kRouteButtons, kSymbolButtons, kLineButtons};
 

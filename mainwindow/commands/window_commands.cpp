@@ -32,6 +32,13 @@ void SensorStatusCommand(ProgramContext& context, Controls& controls) {
     }
 }
 
+// The route bar's "Check": the route check's own answer (the shown route's
+// results, or its check); without the route check the window toggles.
+void RouteCheckCommand(ProgramContext& context, Controls& controls) {
+    if (pelvo3::RouteChecks* checks = context.services.routeChecks) return checks->CheckPressed();
+    ToggleWindow<windowname::kDangerResults>(context, controls);
+}
+
 struct WindowCommand {
     const char* button;
     const char* handler;
@@ -50,6 +57,7 @@ const WindowCommand kWindowCommands[] = {
 void RegisterWindowCommands(CommandRegistry& commands) {
     for (const WindowCommand& c : kWindowCommands) commands.Register(c.handler, c.run);
     commands.Register("btnNmeaDataClick", SensorStatusCommand);
+    commands.Register("btnRtDngClick", RouteCheckCommand);
 }
 
 void BindWindowCommands(MainWindow& window) {

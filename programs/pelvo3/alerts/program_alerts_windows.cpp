@@ -42,6 +42,20 @@ alerts::ui::AlertColours ListColours(int scheme) {
 
 }  // namespace
 
+alerts::ui::RouteCheckColours RouteCheckColoursOfScheme(int scheme) {
+    const mainwindow::WindowColours w = mainwindow::MakeWindowColours(scheme);
+    const auto colour = [](uint32_t ref) { return chart::view::ColorRefColour(ref); };
+    const auto sys = [&](mainwindow::SysColour s) { return colour(w.Sys(s)); };
+    return alerts::ui::RouteCheckColours{colour(w.listedDanger.background),
+                                         colour(w.listedDanger.text),
+                                         colour(w.listedCaution.background),
+                                         colour(w.listedCaution.text),
+                                         sys(mainwindow::SysColour::BtnFace),
+                                         sys(mainwindow::SysColour::WindowText),
+                                         sys(mainwindow::SysColour::Highlight),
+                                         sys(mainwindow::SysColour::HighlightText)};
+}
+
 ProgramAlertWindows::ProgramAlertWindows(ProgramContext& context, QWidget* mainWindow)
     : context_(context), windows_(*context.windows), mainWindow_(mainWindow) {
     windows_.Register(mainwindow::windowname::kAlertList, [this] { return MakeAlertList(); });
@@ -101,22 +115,7 @@ std::unique_ptr<QWidget> ProgramAlertWindows::MakeAlertList() {
 std::unique_ptr<QWidget> ProgramAlertWindows::MakeRouteCheck() {
     auto results = std::make_unique<alerts::ui::RouteCheckWindow>();
     PlaceBeside(*results, mainWindow_);
-    // Dangers in the alert box's alarm pair, the rest in its caution pair,
-    // the made-up rows in button face and window text and the current row on
-    // the selection colours, as the scheme in use gives them.
-    results->schemeColours = [] {
-        const alerts::ui::AlertColours c = ListColours(shell::colourScheme);
-        const mainwindow::WindowColours w = mainwindow::MakeWindowColours(shell::colourScheme);
-        const auto sys = [&w](mainwindow::SysColour s) { return chart::view::ColorRefColour(w.Sys(s)); };
-        return alerts::ui::RouteCheckColours{c.alarm[0].background,
-                                             c.alarm[0].text,
-                                             c.warning[0].background,
-                                             c.warning[0].text,
-                                             sys(mainwindow::SysColour::BtnFace),
-                                             sys(mainwindow::SysColour::WindowText),
-                                             sys(mainwindow::SysColour::Highlight),
-                                             sys(mainwindow::SysColour::HighlightText)};
-    };
+    results->schemeColours = [] { return RouteCheckColoursOfScheme(shell::colourScheme); };
     QObject::connect(results.get(), &alerts::ui::RouteCheckWindow::resultSelected,
                      [this](int row, bool centre) { OnResultSelected(row, centre); });
     return results;

@@ -26,6 +26,11 @@ namespace pelvo3 {
 
 struct ProgramContext;
 
+// The results window's rows in scheme 0 day, 1 dusk or 2 night: dangers and
+// the other objects in the scheme's listed pairs, the made-up rows in button
+// face and window text, the current row on the selection colours.
+alerts::ui::RouteCheckColours RouteCheckColoursOfScheme(int scheme);
+
 class ProgramAlertWindows : public shell::HookOwner {
 public:
     // Blinking of unacknowledged alerts in the list.

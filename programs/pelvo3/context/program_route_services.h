@@ -63,6 +63,9 @@ public:
     virtual void SwapDangerSets() = 0;
     // The listed results follow a changed route-highlight mask.
     virtual void RefillResults() = 0;
+    // The route bar's "Check": the shown route's results, or its check
+    // started when it has none yet.
+    virtual void CheckPressed() = 0;
 
 protected:
     virtual ~RouteChecks() = default;

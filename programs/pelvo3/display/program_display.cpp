@@ -510,6 +510,10 @@ void ProgramDisplay::OnMainViewRedrawn() {
     chart::view::MapView* view = context_.mainView;
     if (!view || !view->IsReady()) return;
     KeepSchemePalette(*view, context_.records.settings.colourScheme);
+    // Opening the charts puts every view back in the day palette: the mini
+    // view takes its scheme here too, since a mini map with no room (or one
+    // that drew before the chart was ready) tells of no drawing of its own.
+    if (chart::view::MapView* mini = MiniView()) KeepSchemePalette(*mini, context_.records.settings.colourScheme);
     zoom_.TakeDrawnScale(view->Scale());
     zoom_.ZoomFramePending = false;
     std::vector<chart::view::TMapViewScaleLevel> bands;

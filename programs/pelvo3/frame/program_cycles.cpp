@@ -7,7 +7,9 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -344,6 +346,13 @@ void ProgramCycles::Start(ProgramStartSteps steps) {
         for (QWidget* made : context_.windows->MadeWindows())
             if (made == &w) {
                 KeepWindowInChartArea(w);
+                // Again once its own show handler ran: a window that places
+                // itself there (the report at the main window's lower right)
+                // stood over the side panel until a tick moved it, under the
+                // mariner's hand.
+                QTimer::singleShot(0, shownWindowWatch_.get(), [this, window = QPointer<QWidget>(&w)] {
+                    if (window && window->isVisible()) KeepWindowInChartArea(*window);
+                });
                 return;
             }
     });

@@ -284,6 +284,46 @@ void ProgramRouteCheck::RefillResults() {
     if (row > 0) window->grid()->selectRow(row - 1);
 }
 
+void ProgramRouteCheck::CheckPressed() {
+    const int slot = context_.records.editedRoute == &context_.records.secondaryRoute ? 2 : 1;
+    shell::R_typ& route = slot == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
+    ForgetResultsOfGoneRoutes();
+    auto* window = context_.windows
+                       ? context_.windows->Get<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults)
+                       : nullptr;
+    alerts::RouteCheckResults& results = window ? window->results() : detached_;
+    const bool listsSlot = results.mode == slot;
+    if (window && window->isVisible() && listsSlot) {
+        window->hide();
+        return;
+    }
+    if (checkedRoute_[slot] != 0 && checkedRoute_[slot] == route.routeId) {
+        if (!listsSlot) {
+            results.mode = slot;
+            ShowRowsOf(slot);
+        }
+        if (window) {
+            window->show();
+            window->raise();
+        }
+        return;
+    }
+    const bool checkable = route.routeId != 0 && route.count >= 2 && route.mode != 2 && route.mode != 3;
+    if (!checkable) {
+        if (notice_)
+            notice_(route.count >= 2 && route.routeId != 0
+                        ? "Route " + std::to_string(slot) + " is being drawn or changed: finish it first (OK)"
+                        : "Route " + std::to_string(slot) + " has no route to check");
+        return;
+    }
+    // A check of the route under way brings its results by itself.
+    if (runs_.Counter(slot) != 0) {
+        if (notice_) notice_("Checking route " + std::to_string(slot));
+        return;
+    }
+    RequestCheck(slot);
+}
+
 void ProgramRouteCheck::Tick1s() {
     ForgetResultsOfGoneRoutes();
     if (context_.chartAlerts && context_.chartAlerts->TakeRouteCheckEnded()) runs_.CheckEnded();

@@ -54,6 +54,10 @@ public:
     // The shown route results again, through the route-highlight mask as it
     // is now; the selected result stays selected.
     void RefillResults() override;
+    // "Check" on the route bar: with results for the shown route (1 or 2)
+    // their window opens or closes; without, the route is checked, as
+    // Activate checks it, and its results come up when the check ends.
+    void CheckPressed() override;
     // The main view reported the end of a check.
     void CheckEnded() { runs_.CheckEnded(); }
     // Takes a reported end of a check, then counts the second.

@@ -364,9 +364,11 @@ TEST_F(AlertsWindowsWatch, ScriptedWatchEachWindowOpensClearOfTheBarsAndCloses) 
 
 // The report and chart update windows close as the mariner closes them,
 // offscreen and under a window manager: the route report and the ENC update
-// status at the first click of their Close, where they stand (they moved on
-// the first and closed on the second); Manual updates from its own Close and
-// from Escape right after it opened; Route generation from Escape.
+// status at the first click of their Close, where they stand (they opened
+// over the right-hand panel and seconds later a tick moved them into the
+// chart area, so a first click missed the Close that had moved); Manual
+// updates from its own Close and from Escape right after it opened; Route
+// generation from Escape.
 TEST_F(AlertsWindowsWatch, ScriptedWatchTheReportAndUpdateWindowsCloseAtOnce) {
     Run(true, [](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
@@ -403,6 +405,24 @@ TEST_F(AlertsWindowsWatch, ScriptedWatchTheReportAndUpdateWindowsCloseAtOnce) {
             QWidget* report = windows.Find(mainwindow::windowname::kReport);
             ASSERT_TRUE(report && Until([&] { return report->isVisible(); }, 5));
             Wait(700);  // its show handler, the layout and a window manager had their say
+            // It stands where it opened, past the seconds' ticks that keep
+            // windows in the chart area, while its page is made and after:
+            // a hand on its Close finds it there.
+            // (A window manager's border, settled after the show, may shift
+            // it by its own width.)
+            const QRect opened = report->frameGeometry();
+            const auto moved = [&] { return (report->frameGeometry().topLeft() - opened.topLeft()).manhattanLength() > 3; };
+            for (int t = 0; t < 60 && !moved(); ++t) Wait(100);
+            const auto place = [](const QRect& r) {
+                return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                       std::to_string(r.height());
+            };
+            EXPECT_FALSE(moved()) << "it moved while the mariner reached for its Close: from " << place(opened)
+                                  << " to " << place(report->frameGeometry());
+            if (const QWidget* panel = p.window.findChild<QWidget*>("MainPanel"); panel && panel->isVisible()) {
+                EXPECT_LT(report->frameGeometry().right(), panel->mapToGlobal(QPoint(0, 0)).x())
+                    << "it opened over the right-hand panel";
+            }
             // Its bar's Close, or the waiting bar's while the page is made.
             QAbstractButton* close = nullptr;
             Until([&] {

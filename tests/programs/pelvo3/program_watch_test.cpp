@@ -1458,4 +1458,56 @@ TEST_F(ProgramWatch, ScriptedWatchAMagneticHeadingIsToldInTheSensorsWindow) {
     });
 }
 
+// After a start in Night with real cells the mini map stays in the night
+// palette, also on a low screen where the monitor panel leaves it no room
+// for a while: opening the charts put every view back in the day palette,
+// the main chart took its scheme again at its next drawing but the mini map
+// only at one of its own, which a collapsed mini map never makes (it came
+// up in day until a turn of the chart drew it again).
+TEST_F(ProgramWatch, ScriptedWatchTheMiniMapKeepsNightAfterARestartWithRealCells) {
+    if (const std::string missing = testsupport::RealEncMissingOf({"US4MD81M", "US5MD1MC"}); !missing.empty())
+        GTEST_SKIP() << missing;
+    ASSERT_TRUE(SeedMainSettings(home.path(), PELVO_DEFAULTS_DIR, {{"ShipData", "mmsi=257123450\n"}}));
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        std::string told;
+        ASSERT_NO_FATAL_FAILURE(LoadRealEncSets(p, {"US4MD81M", "US5MD1MC"}, told));
+        auto* daylight = p.window.findChild<QComboBox*>("Daylight");
+        ASSERT_NE(daylight, nullptr);
+        daylight->setCurrentIndex(2);
+        emit daylight->activated(2);
+        ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == 2; }));
+        Wait(2500);  // a second's save has run
+    });
+    ForgetProcessState();
+    Run(false, [](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_EQ(p.context.records.settings.colourScheme, 2);
+        ASSERT_TRUE(testsupport::WaitForChartIdle(*p.context.mainView));
+        auto* box = p.window.findChild<chart::view::MapViewWidget*>("MiniBox");
+        ASSERT_NE(box, nullptr);
+        // Through the seconds in which the charts open and the panels settle.
+        int dayAt = -1;
+        for (int t = 0; t < 60; ++t) {
+            Wait(150);
+            const chart::view::MapView* mini = p.context.display ? p.context.display->MiniView() : nullptr;
+            if (mini && mini->State().KernelPalette() <= 2 && p.context.mainView->State().KernelPalette() > 2)
+                dayAt = t * 150;
+        }
+        chart::view::MapView* mini = p.context.display ? p.context.display->MiniView() : nullptr;
+        ASSERT_NE(mini, nullptr);
+        EXPECT_GT(mini->State().KernelPalette(), 2)
+            << "the mini map is in the day palette (last seen so at " << dayAt << " ms), the chart in night";
+        if (!box->isVisible() || box->height() < 11) return;
+        const QImage picture = box->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        double sum = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) sum += picture.constScanLine(y)[x];
+        EXPECT_LT(sum / (static_cast<double>(picture.width()) * picture.height()), 80);
+        QDir().mkpath(PELVO3_PNG_DIR);
+        EXPECT_TRUE(box->grab().save(PELVO3_PNG_DIR "/watch_mini_map_night_real_cells.png"));
+        EXPECT_TRUE(p.window.grab().save(PELVO3_PNG_DIR "/watch_night_real_cells.png"));
+    });
+}
+
 }  // namespace

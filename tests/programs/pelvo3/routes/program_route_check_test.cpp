@@ -47,9 +47,11 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
+#include "programs/pelvo3/alerts/program_alerts_windows.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
 #include "programs/pelvo3/display/program_display.h"
 #include "programs/pelvo3/frame/program_interaction.h"
+#include "programs/pelvo3/routes/program_route_check.h"
 #include "programs/pelvo3/running_program.h"
 #include "programs/pelvo3/watched_program.h"
 #include "support/view_wait.h"
@@ -341,9 +343,11 @@ TEST_F(ProgramRouteCheckRun, TheChartShowsTheActiveRoutesDangersAndASwapMovesThe
 }
 
 // The rows of an open results window follow a scheme chosen while it shows,
-// the chosen row with them: dangers in the scheme's alarm pair, the other
+// the chosen row with them: dangers in the scheme's danger pair, the other
 // objects in its caution pair, the chosen row on its selection colour, and
-// by night and dusk no row keeps a day colour.
+// by night and dusk no row keeps a day colour. Every row's text reads on its
+// background, as drawn (before, by night the dangers were a dim red on dark
+// red, and by day the chosen caution row orange on light blue).
 TEST_F(ProgramRouteCheckRun, TheResultRowsFollowASchemeChosenWhileTheyShow) {
     Run(false, [&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
@@ -378,18 +382,8 @@ TEST_F(ProgramRouteCheckRun, TheResultRowsFollowASchemeChosenWhileTheyShow) {
             emit daylight->activated(s.scheme);
             ASSERT_TRUE(Until([&] { return p.context.records.settings.colourScheme == s.scheme; }, 10));
             Settle();
-            // The colour code, from the scheme's own window colours.
-            const mainwindow::WindowColours w = mainwindow::MakeWindowColours(s.scheme);
-            const auto colour = [](uint32_t ref) { return chart::view::ColorRefColour(ref); };
-            alerts::ui::RouteCheckColours code;
-            code.dangerBackground = colour(w.alarmA.background);
-            code.dangerText = colour(w.alarmA.text);
-            code.cautionBackground = colour(w.ui[0].background);
-            code.cautionText = colour(w.ui[0].text);
-            code.plainBackground = colour(w.Sys(mainwindow::SysColour::BtnFace));
-            code.plainText = colour(w.Sys(mainwindow::SysColour::WindowText));
-            code.selectionBackground = colour(w.Sys(mainwindow::SysColour::Highlight));
-            code.selectionText = colour(w.Sys(mainwindow::SysColour::HighlightText));
+            // The colour code of the scheme, as the program gives it.
+            const alerts::ui::RouteCheckColours code = pelvo3::RouteCheckColoursOfScheme(s.scheme);
             // The rows at the top (the chosen one among them) and the first
             // row that is no danger, scrolled to where the dangers fill the top.
             std::vector<int> sampled;
@@ -418,6 +412,18 @@ TEST_F(ProgramRouteCheckRun, TheResultRowsFollowASchemeChosenWhileTheyShow) {
                 if (s.scheme != 0) {
                     EXPECT_LT(painted.lightness(), 120) << "row " << r + 1 << " stays bright";
                 }
+                // The text reads on its row: the drawn pixel of the first
+                // cell farthest from the row's background, and the pair itself.
+                const QRect cell(grid->columnViewportPosition(0), grid->rowViewportPosition(r), grid->columnWidth(0),
+                                 grid->rowHeight(r));
+                int drawn = 0;
+                for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+                    for (int x = cell.left() + 2; x < cell.right() - 1; ++x)
+                        drawn = std::max(drawn, alerts::ui::LumaDifference(shown.pixelColor(x, y), painted));
+                EXPECT_GE(alerts::ui::LumaDifference(want.text, want.background), alerts::ui::kReadableLuma)
+                    << "row " << r + 1 << ": " << want.text.name().toStdString() << " on "
+                    << want.background.name().toStdString();
+                EXPECT_GE(drawn, alerts::ui::kReadableLuma) << "row " << r + 1 << " as drawn";
                 danger = danger || results->results().IsDangerRow(r + 1);
             }
             EXPECT_TRUE(danger) << "the island's check shows no danger row";
@@ -550,6 +556,87 @@ TEST_F(ProgramRouteCheckRun, TheResultsWindowListsTheResultsOfTheRouteInItsSlotA
         PressWhenEnabled(p, "btnDelRt");
         p.interaction.askYesNo = nullptr;
         EXPECT_EQ(p.context.records.primaryRoute.routeId, 0);
+    });
+}
+
+
+// After a restart neither route has been checked: the route bar's "Check"
+// checks the route shown, as Activate does, and lists its results; pressed
+// again it closes and opens them without a new check. Through a swap and for
+// both slots: route 1 over no ENC ("No ENC available"), route 2 across the
+// island. Before, "Check" opened an empty window and started nothing.
+TEST_F(ProgramRouteCheckRun, CheckOnTheRouteBarChecksARouteThatHasNoResults) {
+    int32_t islandRoute = 0, openSeaRoute = 0;
+    SeedSettings({{"ShipData", "mmsi=211234560\n"}});  // the routes' ids are saved with the settings
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        ASSERT_NE(CheckedAcrossTheIsland(p), nullptr);
+        islandRoute = p.context.records.primaryRoute.routeId;
+        PressWhenEnabled(p, "btnR2");
+        DrawWhereNoChartIs(p);
+        ASSERT_EQ(p.context.records.secondaryRoute.count, 3);
+        openSeaRoute = p.context.records.secondaryRoute.routeId;
+        ASSERT_NE(Results(p, 90), nullptr);
+    });
+    ASSERT_NE(islandRoute, 0);
+    ASSERT_NE(openSeaRoute, 0);
+    Run(false, [&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        shell::R_typ& primary = p.context.records.primaryRoute;
+        shell::R_typ& secondary = p.context.records.secondaryRoute;
+        ASSERT_TRUE(Until([&] { return primary.routeId == islandRoute && secondary.routeId == openSeaRoute; }, 30));
+        runningprogram::Wait(2000);
+        auto* results = p.window.Windows().Find<alerts::ui::RouteCheckWindow>(mainwindow::windowname::kDangerResults);
+        ASSERT_TRUE(!results || !results->isVisible()) << "a check ran by itself at the start";
+
+        // R1<>R2 (agreed to): the route over no ENC is route 1.
+        p.interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
+        PressWhenEnabled(p, "btnRx");
+        p.interaction.askYesNo = nullptr;
+        ASSERT_EQ(primary.routeId, openSeaRoute);
+        Settle();
+
+        const auto* checks = p.context.services.routeChecks
+                                 ? dynamic_cast<ProgramRouteCheck*>(p.context.services.routeChecks)
+                                 : nullptr;
+        ASSERT_NE(checks, nullptr);
+        const struct {
+            const char* slotButton;
+            int slot;
+            bool chartObjects;  // the island's dangers, else a "No ENC available" row per leg
+        } cases[] = {{"btnR1", 1, false}, {"btnR2", 2, true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.slotButton);
+            PressWhenEnabled(p, c.slotButton);
+            PressWhenEnabled(p, "btnRtDng");
+            results = Results(p, 120);
+            ASSERT_NE(results, nullptr) << "no check ran: " << p.window.statusBar()->currentMessage().toStdString();
+            EXPECT_EQ(results->results().mode, c.slot);
+            const std::vector<std::string> rows = FirstColumn(results->results());
+            const bool noEnc = std::all_of(rows.begin(), rows.end(), [](const std::string& row) {
+                return row.find("No ENC available") != std::string::npos;
+            });
+            EXPECT_EQ(noEnc, !c.chartObjects) << rows.front();
+            // Results there: "Check" closes and opens them, checking nothing again.
+            PressWhenEnabled(p, "btnRtDng");
+            EXPECT_FALSE(results->isVisible());
+            PressWhenEnabled(p, "btnRtDng");
+            EXPECT_TRUE(results->isVisible());
+            EXPECT_EQ(checks->runs().Counter(c.slot), 0) << "a second check started";
+            EXPECT_EQ(FirstColumn(results->results()), rows);
+        }
+        QDir().mkpath(PELVO3_PNG_DIR);
+        results->grab().save(QStringLiteral(PELVO3_PNG_DIR "/route_check_from_the_check_button.png"));
+
+        // Both routes deleted, as the other tests leave them.
+        p.interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
+        for (const char* slot : {"btnR2", "btnR1"}) {
+            PressWhenEnabled(p, slot);
+            PressWhenEnabled(p, "btnDelRt");
+        }
+        p.interaction.askYesNo = nullptr;
+        EXPECT_EQ(primary.routeId, 0);
+        EXPECT_EQ(secondary.routeId, 0);
     });
 }
 
