@@ -556,6 +556,20 @@ void GeoDatabase::dropSmallForms() {
 // used alone would let each form go just before the next pass asks for it).
 bool GeoDatabase::makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>* letGo) {
     SmallFormRoom& room = SmallFormRoom::Shared();
+    // A first drawing keeps its made forms while they fit; once its view
+    // passed the ceiling, no more than the floor of them stays made: those
+    // over it no one holds go at once, the pass's own too.
+    while (room.Packing() && !room.Fits(0)) {
+        auto oldest = smallForms_.end();
+        for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it) {
+            const SmallForm& f = it->second;
+            if (f.cell && f.cell.use_count() == 1 &&
+                (oldest == smallForms_.end() || f.lastUse < oldest->second.lastUse))
+                oldest = it;
+        }
+        if (oldest == smallForms_.end()) break;
+        dropSmallForm(oldest, letGo);
+    }
     while (!room.Fits(bytes, packed)) {
         auto oldest = smallForms_.end();
         for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it) {
