@@ -393,6 +393,7 @@ int32_t MapViewRenderer::BK_Execute() {
                 const uint64_t standIns = chartkernel::StandInsDrawn();
                 const uint64_t bandsMade = chartkernel::BandsMadeBeside();
                 try {
+                    const chartkernel::DrawingPassUnderWay underWay;
                     BackgroundDraw(dc, &logical, &canvas, &back_);
                 } catch (...) {
                     // The drawing pass's edge: the thread draws the next pass.

@@ -412,6 +412,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     {
         std::shared_ptr<const EncodedCell> packed;
         uint64_t packedStamp = 0;
+        CellDataPtr toPack;  // a made form to be packed as it serves
         {
             std::lock_guard<std::mutex> lock(mu_);
             if (!open_) return KERNEL_E_NOTOPEN;
@@ -429,13 +430,43 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
                     if (form.cell) {
                         *out = form.cell;
                         if (stamp) *stamp = stampOf(id, form.scale, everyFeature);
-                        return S_OK;
+                        // A first drawing keeps its made forms while they
+                        // fit; once the view passed the ceiling, those over
+                        // the floor are packed as they serve (no cell read
+                        // again for it).
+                        SmallFormRoom& room = SmallFormRoom::Shared();
+                        if (!room.Packing() || room.Fits(0)) return S_OK;
+                        toPack = form.cell;
+                    } else {
+                        packed = form.packed;
+                        packedStamp = stampOf(id, form.scale, everyFeature);
                     }
-                    packed = form.packed;
-                    packedStamp = stampOf(id, form.scale, everyFeature);
                 }
             }
             if (it != entries_.end()) before = stampOf(id, formScale, everyFeature);
+        }
+        if (toPack) {
+            // Packed after the lock, kept packed where the packed room takes
+            // it, else let go (the pass holds the cell it draws).
+            std::shared_ptr<const EncodedCell> made = PackSmallForm(*toPack);
+            std::lock_guard<std::mutex> lock(mu_);
+            auto hit = smallForms_.find(id);
+            if (hit == smallForms_.end() || hit->second.cell != toPack) return S_OK;
+            SmallForm& form = hit->second;
+            SmallFormRoom::Shared().Note(made->size, true);
+            smallFormBytes_ -= form.bytes;
+            SmallFormRoom::Shared().Release(form.bytes);
+            form.cell = nullptr;
+            form.bytes = 0;
+            if (!makeRoom(made->size, true, nullptr)) {
+                smallForms_.erase(hit);
+                return S_OK;
+            }
+            form.packed = std::move(made);
+            form.bytes = form.packed->size;
+            packedFormBytes_ += form.bytes;
+            SmallFormRoom::Shared().Hold(form.bytes, true);
+            return S_OK;
         }
         // A packed form decodes after the lock: the other readers of the pass
         // go on meanwhile. Into a cell's room let go after an earlier drawing.
@@ -525,6 +556,20 @@ void GeoDatabase::dropSmallForms() {
 // used alone would let each form go just before the next pass asks for it).
 bool GeoDatabase::makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>* letGo) {
     SmallFormRoom& room = SmallFormRoom::Shared();
+    // A first drawing keeps its made forms while they fit; once its view
+    // passed the ceiling, no more than the floor of them stays made: those
+    // over it no one holds go at once, the pass's own too.
+    while (room.Packing() && !room.Fits(0)) {
+        auto oldest = smallForms_.end();
+        for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it) {
+            const SmallForm& f = it->second;
+            if (f.cell && f.cell.use_count() == 1 &&
+                (oldest == smallForms_.end() || f.lastUse < oldest->second.lastUse))
+                oldest = it;
+        }
+        if (oldest == smallForms_.end()) break;
+        dropSmallForm(oldest, letGo);
+    }
     while (!room.Fits(bytes, packed)) {
         auto oldest = smallForms_.end();
         for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it) {

@@ -266,7 +266,13 @@ void SmallFormRoom::BeginPass() {
 
 void SmallFormRoom::Note(uint64_t bytes, bool packed) {
     std::lock_guard<std::mutex> lock(mu_);
-    (packed ? packed_ : room_).NoteForNextPass(bytes);
+    // The packed room, once a pass needed one, grows at once too.
+    if (!packed)
+        room_.Note(bytes);
+    else if (packed_.Room() > 0)
+        packed_.Note(bytes);
+    else
+        packed_.NoteForNextPass(bytes);
 }
 
 bool SmallFormRoom::Fits(uint64_t bytes, bool packed) {

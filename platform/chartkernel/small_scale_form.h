@@ -118,12 +118,14 @@ public:
     void SetBounds(uint64_t floorBytes, uint64_t ceilingBytes);
 
     void BeginPass();
-    // A form the pass under way draws from (once a pass). The room grows
-    // with the next pass: a first drawing keeps no more than the floor, so
-    // that a fresh start does not wait for the heaps to grow by the forms
-    // of its whole view (on a virtual machine some 12 ms of processor a
-    // megabyte), which the first step of scale pays instead. The packed
-    // room starts empty, so a first drawing packs nothing.
+    // A form the pass under way draws from (once a pass). The room for
+    // made forms grows at once: a first drawing keeps the forms of its
+    // whole view where they fit, so that the first step of scale after it
+    // draws from them instead of reading every cell again (some 5 s at 500
+    // harbour cells, against some 2 s more for the first drawing to let its
+    // heaps grow by them). The packed room grows with the next pass and
+    // starts empty, so a first drawing packs nothing; once a pass needed
+    // it, it grows at once too.
     void Note(uint64_t bytes, bool packed = false);
     bool Fits(uint64_t bytes, bool packed = false);
     // The bytes of the forms a database keeps, and lets go.

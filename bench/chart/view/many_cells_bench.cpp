@@ -351,8 +351,11 @@ void BM_ManyCellsFalseDangers(benchmark::State& state) {
                     const GeoPoint at{static_cast<int32_t>(many.all.west + w * (column + 0.5) / across),
                                       static_cast<int32_t>(many.all.north - h * (row + 0.5) / across)};
                     many.Step(scale, at);
-                    many.window.WaitUntil(
-                        [&] { return !many.view.Renderer().RefreshDue() && many.view.Renderer().IsIdle(); });
+                    // To the final picture: every cell from its own band.
+                    many.window.WaitUntil([&] {
+                        return !many.view.Renderer().RefreshDue() && many.view.Renderer().IsIdle() &&
+                               BandsPending() == 0;
+                    });
                     const ComPtr<IDisplayList> list = many.view.Renderer().FrontDisplayList();
                     if (!list) return state.SkipWithError("no picture");
                     const DisplayItems& items = list->Items();

@@ -21,6 +21,12 @@
 //
 //   bench_chart_view_walk [cells ...]     (500 unless told; runs: PELVO_WALK_RUNS)
 //
+// PELVO_WALK_STEPS=N walks the first N moves fresh and ends (to profile them);
+// PELVO_WALK_PERF_CTL=<fifo> enables perf's control fifo for the first step alone.
+//
+// With more than one run, the parent then prints each line's median and
+// widest over the runs, of both times.
+//
 // The grids are written and imported by the parent (minutes each) unless
 // $PELVO_WALK_AREA holds them: <area>/grid_<cells> laid out as the many-cells
 // bench keeps its database (PELVO_MANY_CELLS_AREA: made_<cells>, area/Many),
@@ -70,6 +76,10 @@ constexpr int kWidth = 1280, kHeight = 1024;
 constexpr double kStepLimitMs = 120000;
 
 using Window = benchview::RepaintWindow;
+
+// The goals of a step, to the first whole picture and to the final one.
+double GoalFirstMs(int cells) { return cells <= 500 ? 250 : 1000; }
+double GoalFinalMs(int cells) { return cells <= 500 ? 500 : 1500; }
 
 // The peak resident in MB of 10^6 bytes (the system counts kB of 1 024).
 double PeakMb() {
@@ -277,7 +287,7 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
     values.displayParams.values[52].i = 1;
     if (manager.AddView(&view, &values) != 1) return 4;
     view.ShowGeoArea(nrm2deg(fit.south), nrm2deg(fit.west), nrm2deg(fit.north), nrm2deg(fit.east), 1);
-    const double goalFirst = cells <= 500 ? 250 : 1000, goalFinal = cells <= 500 ? 500 : 1500;
+    const double goalFirst = GoalFirstMs(cells), goalFinal = GoalFinalMs(cells);
     std::printf("%d cells, a fresh process: cores %u, %s; goals %.0f ms to the first whole picture, %.0f ms to the "
                 "final (times in ms; the first line from the process start)\n",
                 cells, benchsupport::Cores(), Memory().c_str(), goalFirst, goalFinal);
@@ -288,7 +298,13 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
     GeoPoint centre;
     view.GetView(&overview, &centre.lon, &centre.lat, nullptr, nullptr);
     const GeoPoint start = centre;
-    for (int round = 0; round < 2; ++round) {
+    // For a profile of the first steps alone: the fresh walk's first N moves, then the end.
+    size_t moves = TheWalk().size();
+    if (const char* m = std::getenv("PELVO_WALK_STEPS"); m && std::atoi(m) > 0)
+        moves = std::min(moves, static_cast<size_t>(std::atoi(m)));
+    std::ofstream profiled;
+    if (const char* ctl = std::getenv("PELVO_WALK_PERF_CTL"); ctl && *ctl) profiled.open(ctl);
+    for (int round = 0; round < (moves < TheWalk().size() ? 1 : 2); ++round) {
         PrintHeader(round == 0 ? "fresh" : "warm (the same walk again in the same process)");
         std::vector<double> scales;
         std::vector<Timed> steps;
@@ -302,7 +318,8 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
         }
         scales.push_back(overview);
         int n = 0;
-        for (const Move& move : TheWalk()) {
+        for (size_t m = 0; m < moves; ++m) {
+            const Move& move = TheWalk()[m];
             switch (move.kind) {
                 case Move::Zoom: scale = std::floor(scale * move.factor); break;
                 case Move::To: scale = std::floor(overview * move.factor); break;
@@ -314,7 +331,11 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
                     break;
                 }
             }
+            // A profile of the first step alone: perf record --control
+            // fifo:<ctl> -D -1 starts counting at the step and stops after it.
+            if (profiled && round == 0 && m == 0) profiled << "enable" << std::endl;
             const Timed t = walker.Step(scale, centre);
+            if (profiled && round == 0 && m == 0) profiled << "disable" << std::endl;
             // The scale as the view holds it (a return goes to it exactly).
             view.GetView(&scale, nullptr, nullptr, nullptr, nullptr);
             scales.push_back(scale);
@@ -328,6 +349,87 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
     std::fflush(stdout);
     view.Renderer().StopBackgroundDraw();
     std::_Exit(0);  // the figures are taken; tearing down is not part of them
+}
+
+// One line of a run's table as the parent reads it back: the round (0
+// fresh, 1 warm), the line's number, what and scale, and its two times.
+struct RunLine {
+    int round = 0, n = 0;
+    std::string what, scale;
+    double firstMs = -1, finalMs = -1;
+};
+
+// The lines of one run's printed tables.
+std::vector<RunLine> ParseRun(const std::string& out) {
+    std::vector<RunLine> lines;
+    int round = -1;
+    size_t from = 0;
+    while (from < out.size()) {
+        size_t to = out.find('\n', from);
+        if (to == std::string::npos) to = out.size();
+        const std::string line = out.substr(from, to - from);
+        from = to + 1;
+        if (line.rfind("fresh", 0) == 0) round = 0;
+        if (line.rfind("warm", 0) == 0) round = 1;
+        int n = -1;
+        // "  NN  what ... 1:scale first final ..."
+        if (round < 0 || std::sscanf(line.c_str(), " %d ", &n) != 1 || line.size() < 8) continue;
+        const size_t at = line.find(" 1:");
+        if (at == std::string::npos) continue;
+        RunLine r;
+        r.round = round;
+        r.n = n;
+        r.what = line.substr(6, at - 6);
+        while (!r.what.empty() && r.what.back() == ' ') r.what.pop_back();
+        char scale[32] = {};
+        if (std::sscanf(line.c_str() + at, " %31s %lf %lf", scale, &r.firstMs, &r.finalMs) != 3) continue;
+        r.scale = scale;
+        lines.push_back(std::move(r));
+    }
+    return lines;
+}
+
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? -1.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double WidestOf(const std::vector<double>& v) { return v.empty() ? -1.0 : *std::max_element(v.begin(), v.end()); }
+
+// Over the runs, per line: the median and the widest of each time.
+void PrintAcrossRuns(int cells, const std::vector<std::vector<RunLine>>& runs) {
+    if (runs.size() < 2) return;
+    const double goalFirst = GoalFirstMs(cells), goalFinal = GoalFinalMs(cells);
+    std::printf("%d cells over %zu runs (load now %s): median / widest of the runs, in ms\n", cells, runs.size(),
+                LoadAverages().c_str());
+    for (int round = 0; round < 2; ++round) {
+        std::printf("%s\n  %2s  %-34s %-11s %15s %15s\n", round == 0 ? "fresh" : "warm", "#", "step", "scale",
+                    "first med/wide", "final med/wide");
+        std::vector<double> allFirst, allFinal;
+        for (const RunLine& line : runs.front()) {
+            if (line.round != round) continue;
+            std::vector<double> first, final;
+            for (const auto& run : runs)
+                for (const RunLine& other : run)
+                    if (other.round == round && other.n == line.n) {
+                        first.push_back(other.firstMs);
+                        final.push_back(other.finalMs);
+                    }
+            if (line.n > 0) {
+                allFirst.insert(allFirst.end(), first.begin(), first.end());
+                allFinal.insert(allFinal.end(), final.begin(), final.end());
+            }
+            const bool over = line.n > 0 && (MedianOf(first) > goalFirst || MedianOf(final) > goalFinal);
+            std::printf("  %2d  %-34s %-11s %7.0f %7.0f %7.0f %7.0f%s\n", line.n, line.what.c_str(),
+                        line.scale.c_str(), MedianOf(first), WidestOf(first), MedianOf(final), WidestOf(final),
+                        over ? "  over goal" : "");
+        }
+        std::printf("      steps, all runs: first whole picture median %.0f ms, widest %.0f; final picture median "
+                    "%.0f ms, widest %.0f\n",
+                    MedianOf(allFirst), WidestOf(allFirst), MedianOf(allFinal), WidestOf(allFinal));
+    }
+    std::fflush(stdout);
 }
 
 // The grid of `cells` in `folder` (many-cells layout), made unless there.
@@ -376,6 +478,7 @@ int main(int argc, char** argv) {
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                     LoadAverages().c_str());
         std::fflush(stdout);
+        std::vector<std::vector<RunLine>> parsed;
         for (int run = 0; run < runs; ++run) {
             const std::string out = benchsupport::RunFresh(
                 "/proc/self/exe", {"--child", (folder / "area").string(), std::to_string(cells), "{spawn}",
@@ -384,7 +487,9 @@ int main(int argc, char** argv) {
             if (out.empty()) std::fprintf(stderr, "%d cells: run %d failed\n", cells, run + 1);
             std::printf("run %d of %d: %s", run + 1, runs, out.c_str());
             std::fflush(stdout);
+            if (!out.empty()) parsed.push_back(ParseRun(out));
         }
+        PrintAcrossRuns(cells, parsed);
     }
     return 0;
 }

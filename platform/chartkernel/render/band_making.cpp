@@ -63,6 +63,9 @@ bool KeptBandByStamp(uint64_t stamp, int band, std::shared_ptr<const BandGeometr
     return true;
 }
 
+// The drawing passes under way in the process (DrawingPassUnderWay).
+std::atomic<int> passesUnderWay{0};
+
 std::atomic<uint64_t> standInsDrawn{0};
 std::atomic<uint64_t> bandsMadeBeside{0};
 
@@ -82,7 +85,9 @@ public:
             jobs_.push_back({std::move(job), beside});
             ++pending_;
         }
-        wake_.notify_one();
+        // All: a worker between passes, woken while one is under way, would
+        // sleep on and leave the job to no one.
+        wake_.notify_all();
     }
     size_t Pending() {
         std::lock_guard lock(mutex_);
@@ -110,25 +115,46 @@ public:
 
 private:
     BandWorker() {
-        // Two on a machine of eight cores (those the process may run on): a
-        // pass's own readers make what they cannot wait for.
-        const unsigned threads = static_cast<unsigned>(std::max(1, QThread::idealThreadCount() / 4));
-        for (unsigned t = 0; t < threads; ++t) std::thread([this] { Run(); }).detach();
+        // Behind the passes: two on a machine of eight cores (those the
+        // process may run on); a pass's own readers make what they cannot
+        // wait for. Between passes: as many as the paint workers.
+        const int cores = QThread::idealThreadCount();
+        for (int t = 0; t < std::max(1, cores / 4); ++t) std::thread([this] { Run(false); }).detach();
+        for (int t = 0; t < std::clamp(cores - 1, 1, 7); ++t) std::thread([this] { Run(true); }).detach();
     }
-    void Run() {
-        // Behind the drawing passes and the program's own threads, on the
-        // cores they leave: at nice 5 the two took a tenth of the cores from
-        // the strips of the pass that posted them, and its slowest steps
-        // came a tenth later. An idle thread still gets a share on a machine
-        // kept busy (a weight of 3 against a drawing thread's 1024).
-        const sched_param none{};
-        if (sched_setscheduler(0, SCHED_IDLE, &none) != 0)
-            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+
+public:
+    // The last pass under way ended: the workers between passes take up the work.
+    void PassesEnded() {
+        { std::lock_guard lock(mutex_); }
+        wake_.notify_all();
+    }
+
+private:
+    // `betweenPasses`: the thread takes work only while no drawing pass is
+    // under way, at the program's own priority, so that the final picture
+    // (every cell from its own band) does not wait for cores a busy machine
+    // never leaves idle: at a load of 20 on 15 cores, the idle workers alone
+    // brought a step's final picture 30 s after its first. The others run
+    // behind the drawing passes and the program's own threads, on the cores
+    // they leave, passes or not: at nice 5 they took a tenth of the cores
+    // from the strips of the pass that posted them, and its slowest steps
+    // came a tenth later (an idle thread still gets a share on a machine
+    // kept busy, a weight of 3 against a drawing thread's 1024). A job under
+    // way when a pass starts (one cell's) ends first.
+    void Run(bool betweenPasses) {
+        if (!betweenPasses) {
+            const sched_param none{};
+            if (sched_setscheduler(0, SCHED_IDLE, &none) != 0)
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+        }
         for (;;) {
             Job job;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return !jobs_.empty(); });
+                wake_.wait(lock, [&] {
+                    return !jobs_.empty() && (!betweenPasses || passesUnderWay.load(std::memory_order_acquire) == 0);
+                });
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
                 if (job.beside) ++besideRunning_;
@@ -234,6 +260,11 @@ void PreparedCell::makeBand(int b) const {
         keepBand(b, std::move(made));
     }
     bandsMadeBeside.fetch_add(1, std::memory_order_relaxed);
+}
+
+DrawingPassUnderWay::DrawingPassUnderWay() { passesUnderWay.fetch_add(1, std::memory_order_acq_rel); }
+DrawingPassUnderWay::~DrawingPassUnderWay() {
+    if (passesUnderWay.fetch_sub(1, std::memory_order_acq_rel) == 1) BandWorker::Instance().PassesEnded();
 }
 
 size_t BandsPending() { return BandWorker::Instance().Pending(); }

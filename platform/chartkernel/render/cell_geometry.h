@@ -272,6 +272,18 @@ uint64_t BandsMadeBeside();
 // last view that listens (RemoveBandsMadeListener): what waits is let go
 // unrun, and the one under way is waited for.
 void DrawnWhileMadeBeside(std::function<bool()> make);
+// A drawing pass is under way (a view's thread holds one while it draws):
+// meanwhile only the worker threads below the passes' priority work, so that
+// none takes a core from the pass; between passes, as many more as the paint
+// workers, at the program's own, so that the final picture (every cell from
+// its own band) does not wait for cores a busy machine never leaves idle.
+class DrawingPassUnderWay {
+public:
+    DrawingPassUnderWay();
+    ~DrawingPassUnderWay();
+    DrawingPassUnderWay(const DrawingPassUnderWay&) = delete;
+    DrawingPassUnderWay& operator=(const DrawingPassUnderWay&) = delete;
+};
 // `made` is called on a worker thread each time the last band asked for is
 // made (a view that drew stand-ins draws again). Once Remove returns it is
 // not called again.

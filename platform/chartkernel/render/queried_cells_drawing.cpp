@@ -67,6 +67,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         uint64_t stamp = 0;
     };
     std::vector<ReadEarly> early;
+    // Before the cells read for their outlines: those portrayed on that
+    // read count towards this pass's room for prepared cells.
+    BeginPreparedCellPass();
     for (int32_t i = 0; i < count; ++i) {
         if (!queries[i]) continue;
         QueryCells q;
@@ -109,6 +112,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     by.SetGroups(q.groups ? &*q.groups : nullptr);
                     by.SetClip(-1);
                     read->ownBand = by.PortrayCell(*prepared, q.database, nullptr, read->cell->items);
+                    // Wanted by the next passes as any portrayed at its turn
+                    // is: at a first view, the room learns of it here.
+                    NotePreparedCellNeeded(*prepared);
                     NoteWhatItServes(*read->cell, by, *prepared);
                     read->cell->reach = read->cell->items.PaintReach(0, read->cell->items.items().size());
                 }
@@ -256,7 +262,6 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
     size_t passCells = 0;
     PortrayedCells& keptItems = PortrayedCells::Shared();
     keptItems.BeginPass();
-    BeginPreparedCellPass();
     // The streamed cells the turns below will read (neither portrayed on
     // their read for the outline nor kept from an earlier pass) are read,
     // prepared and portrayed on threads of their own a few ahead of their

@@ -529,21 +529,21 @@ BuoyCells ImportBuoyCells(IGeoDatabaseImport* import, int cells) {
 // An overview of many harbour cells whose forms together pass the forms'
 // least room: the room follows what the passes needed, so that once the
 // view was drawn, the next scales (zoom steps) draw every cell from the
-// form kept, reading none again. The first drawing keeps the least room's
-// worth (a fresh start does not wait for the room to grow).
+// form kept, reading none again, from the first drawing on: the first step
+// after a fresh start's overview reads no cell again.
 TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
     constexpr int kCells = 40;
     const uint64_t formBytes = ImportBuoyCells(import_.Get(), kCells).made;
     ASSERT_GT(formBytes, SmallFormRoom::kFloor) << "the forms fit the least room: the test shows nothing";
     const auto drawing = Drawn(1000000);
     ASSERT_EQ(drawing.size(), kCells + 1u);
-    EXPECT_LE(SmallFormCacheStatistics().bytes, SmallFormRoom::kFloor);
+    EXPECT_GE(SmallFormCacheStatistics().bytes, formBytes) << "the first drawing keeps its forms";
     const auto first = Drawn(1000000 / 1.25);
     ASSERT_EQ(first.size(), drawing.size());
     const auto next = Drawn(1000000 / 1.5625);
     ASSERT_EQ(next.size(), first.size());
     int readAgain = 0;
-    for (size_t i = 0; i < first.size(); ++i) readAgain += next[i] != first[i];
+    for (size_t i = 0; i < first.size(); ++i) readAgain += (next[i] != first[i]) + (first[i] != drawing[i]);
     EXPECT_EQ(readAgain, 0) << "of " << first.size() << " cells, whose forms take " << (formBytes >> 20) << " MiB";
     const SmallFormStatistics kept = SmallFormCacheStatistics();
     EXPECT_GE(kept.bytes, formBytes);
@@ -557,7 +557,8 @@ TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
 
 // A view whose forms made pass the ceiling (the program's is 1.5 GiB; here
 // bounds of a few megabytes stand for it): the floor's worth stays made,
-// the rest is kept packed from the second drawing on, and the next scales
+// the rest is kept packed from the second drawing on (the made ones the
+// first drawing kept while they fitted are packed as they serve), and the next scales
 // draw every cell from a form kept, made or packed, none read again, each
 // as made. Made and packed together stay under the ceiling.
 TEST_F(SmallFormQuery, AnOverviewPastTheFormsCeilingDrawsFromPackedFormsAsMade) {
@@ -603,20 +604,22 @@ TEST(SmallFormRoom, AViewPastTheCeilingKeepsTheFloorMadeAndTheRestPacked) {
     struct Case {
         const char* view;
         uint64_t madeNeed, packedNeed;  // a pass's
+        uint64_t firstMadeRoom;         // in the pass that noted them
         uint64_t madeRoom, packedRoom;  // from the next pass on
     };
     const Case cases[] = {
-        {"forms that fit made keep them made", 20 * kMiB, 10 * kMiB, 40 * kMiB, 0},
-        {"forms past the ceiling keep the floor made, the rest packed", 80 * kMiB, 20 * kMiB, 4 * kMiB, 40 * kMiB},
-        {"packed forms too stay under the ceiling", 200 * kMiB, 100 * kMiB, 4 * kMiB, 60 * kMiB},
+        {"forms that fit made keep them made", 20 * kMiB, 10 * kMiB, 40 * kMiB, 40 * kMiB, 0},
+        {"forms past the ceiling keep the floor made, the rest packed", 80 * kMiB, 20 * kMiB, 4 * kMiB, 4 * kMiB,
+         40 * kMiB},
+        {"packed forms too stay under the ceiling", 200 * kMiB, 100 * kMiB, 4 * kMiB, 4 * kMiB, 60 * kMiB},
     };
     for (const Case& c : cases) {
         SmallFormRoom room(4 * kMiB, 64 * kMiB);
         room.BeginPass();
         room.Note(c.madeNeed);
         room.Note(c.packedNeed, true);
-        EXPECT_TRUE(room.Fits(4 * kMiB)) << c.view;
-        EXPECT_FALSE(room.Fits(4 * kMiB + 1)) << c.view << ": a first drawing keeps the floor";
+        EXPECT_TRUE(room.Fits(c.firstMadeRoom)) << c.view << ": a first drawing keeps what fits";
+        EXPECT_FALSE(room.Fits(c.firstMadeRoom + 1)) << c.view;
         EXPECT_FALSE(room.Fits(1, true)) << c.view << ": and packs nothing";
         room.BeginPass();
         EXPECT_TRUE(room.Fits(c.madeRoom)) << c.view;

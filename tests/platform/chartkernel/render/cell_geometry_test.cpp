@@ -6,6 +6,8 @@
 // part of it.
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -271,6 +273,42 @@ TEST(CellGeometry, WorkBesideThePassesEndsWithTheLastViewThatListens) {
     EXPECT_EQ(letGo.load(), kJobs);
     EXPECT_EQ(BandsPending(), 0u);
     EXPECT_EQ(BandsMadeBeside(), made + static_cast<uint64_t>(ran.load()));
+}
+
+// While a drawing pass is under way only the workers below its priority
+// take the work beside the passes; once it ends, workers at the program's
+// own priority take it up too, so that a busy machine does not hold back
+// the final picture.
+TEST(CellGeometry, WorkBesideThePassesTakesTheProgramsOwnPriorityBetweenPasses) {
+    const uint64_t listener = AddBandsMadeListener([] {});
+    std::atomic<int> started{0}, behind{0};
+    std::atomic<bool> release{false};
+    constexpr int kJobs = 16;
+    {
+        const DrawingPassUnderWay pass;
+        for (int i = 0; i < kJobs; ++i)
+            DrawnWhileMadeBeside([&] {
+                ++started;
+                const bool idle = sched_getscheduler(0) == SCHED_IDLE || getpriority(PRIO_PROCESS, 0) >= 19;
+                behind += idle;
+                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return true;
+            });
+        for (int i = 0; i < 3000 && started == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_GT(started.load(), 0);
+        EXPECT_EQ(behind.load(), started.load()) << "a worker at the program's priority worked during the pass";
+    }
+    const int duringThePass = started.load();
+    for (int i = 0; i < 3000 && started == duringThePass; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GT(started.load(), duringThePass) << "no worker took the work up between passes";
+    EXPECT_LT(behind.load(), started.load()) << "every worker between passes stayed below the passes";
+    release = true;
+    for (int i = 0; i < 5000 && BandsPending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(BandsPending(), 0u);
+    RemoveBandsMadeListener(listener);
 }
 
 // The same content read again (a small form decoded anew at each step of
