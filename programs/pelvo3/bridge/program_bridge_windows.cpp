@@ -231,7 +231,8 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     commands.Register(kPublicationCommands[2], PublicationCommand<2>);
     commands.Register(kPublicationCommands[3], PublicationCommand<3>);
     commands.Register(kPublicationCommands[4], PublicationCommand<4>);
-    window.BindClick("txGPS", "txGPSClick");
+    // A click on the GPS label reaches the GNSS panel through the frame,
+    // which takes the clicks on the GPS panel (ProgramFrame::GpsPanelClick).
 
     // "Calc" on the main tool bar (the frame gives the side bar its twin),
     // down while the calculator shows. The Log page's "Screenshots" runs
