@@ -2,6 +2,7 @@
 // with every window open, every command the keys, the function keyboard and
 // the buttons ask for run, and the one-, five- and ten-second cycles gone
 // round, no look-up by name missed.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/missed_lookups.h"
+#include "mainwindow/named_child.h"
 #include "mainwindow/qt_controls.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/running_program.h"
@@ -126,6 +128,28 @@ TEST(MissedLookups, AMissingControlOrWindowIsCountedAtEachUseAndListedOnce) {
     const mainwindow::MissedLookups missed = mainwindow::MissedLookupsSoFar();
     EXPECT_EQ(missed.count, 3u);
     EXPECT_EQ(missed.names, (std::vector<std::string>{"control absent", "window no such window"}));
+    mainwindow::ResetMissedLookups();
+}
+
+// The program's own look-ups of a control by name: a name that is not
+// there, or names a control of another kind, is a miss; the optional form
+// only asks.
+TEST(MissedLookups, AChildAskedForByANameThatIsNotThereIsCountedUnlessOptional) {
+    mainwindow::ResetMissedLookups();
+    QWidget root;
+    (new QWidget(&root))->setObjectName("panel");
+    EXPECT_NE(mainwindow::NamedChild<QWidget*>(root, "panel"), nullptr);
+    EXPECT_EQ(mainwindow::NamedChildren<QWidget*>(root, "panel").size(), 1);
+    EXPECT_EQ(mainwindow::OptionalNamedChild<QWidget*>(root, "made later"), nullptr);
+    EXPECT_TRUE(mainwindow::OptionalNamedChildren<QWidget*>(root, "made later").isEmpty());
+    EXPECT_EQ(mainwindow::MissedLookupsSoFar().count, 0u);
+
+    EXPECT_EQ(mainwindow::NamedChild<QWidget*>(root, "absent"), nullptr);
+    EXPECT_EQ(mainwindow::NamedChild<QAbstractButton*>(root, "panel"), nullptr);  // not a button
+    EXPECT_TRUE(mainwindow::NamedChildren<QWidget*>(root, "absent").isEmpty());
+    const mainwindow::MissedLookups missed = mainwindow::MissedLookupsSoFar();
+    EXPECT_EQ(missed.count, 3u);
+    EXPECT_EQ(missed.names, (std::vector<std::string>{"control absent", "control panel"}));
     mainwindow::ResetMissedLookups();
 }
 
