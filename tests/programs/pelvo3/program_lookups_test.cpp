@@ -57,16 +57,24 @@ private:
     QTimer timer_;
 };
 
-class ProgramLookups : public RunningProgramTest {};
+class ProgramLookups : public RunningProgramTest {
+protected:
+    // The names missed with every window open, every command run twice and
+    // the cycles gone round, each with its phase.
+    std::string MissedRunningEverything();
+    bool verticalBar_ = false;  // the start chose the vertical tool bar
+};
 
-TEST_F(ProgramLookups, EveryCommandWindowAndCycleFindsTheControlsItAsksFor) {
+std::string ProgramLookups::MissedRunningEverything() {
     mainwindow::MissedLookups afterStart, afterWindows, afterCommands, afterCycles;
     std::string ran;
+    mainwindow::ResetMissedLookups();
     Run([&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         ASSERT_TRUE(runningprogram::Until([] { return shell::initialsLoaded; }));
         Wait(1500);  // the start-up's last steps
         afterStart = mainwindow::MissedLookupsSoFar();
+        verticalBar_ = shell::toolbarSwitch;
 
         ModalCloser closer;
         mainwindow::WindowRegistry& windows = p.window.Windows();
@@ -100,10 +108,20 @@ TEST_F(ProgramLookups, EveryCommandWindowAndCycleFindsTheControlsItAsksFor) {
         Settle();
     });
     EXPECT_FALSE(ran.empty()) << "no command ran";
-    const std::string missed = MissedIn("start", {}, afterStart) +
-                               MissedIn("every window open", afterStart, afterWindows) +
-                               MissedIn("the commands", afterWindows, afterCommands) +
-                               MissedIn("the cycles", afterCommands, afterCycles);
+    return MissedIn("start", {}, afterStart) + MissedIn("every window open", afterStart, afterWindows) +
+           MissedIn("the commands", afterWindows, afterCommands) + MissedIn("the cycles", afterCommands, afterCycles);
+}
+
+TEST_F(ProgramLookups, EveryCommandWindowAndCycleFindsTheControlsItAsksFor) {
+    const std::string missed = MissedRunningEverything();
+    EXPECT_EQ(missed, "") << "controls or windows asked for by a name that is not there:\n" << missed;
+}
+
+// With the vertical tool bar the parts ask for the side bar's buttons and lists.
+TEST_F(ProgramLookups, WithTheVerticalToolBarEveryCommandWindowAndCycleFindsItsControls) {
+    SeedSettings({{"ShipData", "menu_toolbar=1\n"}});
+    const std::string missed = MissedRunningEverything();
+    EXPECT_TRUE(verticalBar_);
     EXPECT_EQ(missed, "") << "controls or windows asked for by a name that is not there:\n" << missed;
 }
 
