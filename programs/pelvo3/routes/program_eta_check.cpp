@@ -112,10 +112,8 @@ void ProgramEtaCheck::Wire() {
         const auto* time = mainwindow::NamedChild<QTimeEdit*>(*panel_, "dtpChkStgSetTime");
         if (!date || !time) return;
         const double picked = FromQt(date->date(), time->time());
-        if (picked > 0)
-            check_->EntryOk(picked, Input());
-        else
-            check_->EntryCancel(Input());
+        if (picked > 0) check_->EntryOk(picked, Input());
+        else check_->EntryCancel(Input());
         Refresh();
     });
     click("btnChkStgSetCancel", [this] {

@@ -180,12 +180,9 @@ void ProgramTrackControl::InstallHooks() {
     auto enable = [panel](const char* name) {
         return [panel, name](bool on) {
             if (!panel) return;
-            QMetaObject::invokeMethod(
-                panel,
-                [panel, name, on] {
-                    if (auto* b = mainwindow::NamedChild<QPushButton*>(*panel, name)) b->setEnabled(on);
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(panel, [panel, name, on] {
+                if (auto* b = mainwindow::NamedChild<QPushButton*>(*panel, name)) b->setEnabled(on);
+            }, Qt::QueuedConnection);
         };
     };
     hooks.setTrackButton = enable("btnApTrack");
