@@ -324,7 +324,12 @@ void ProgramDisplay::ForceAutoDangerDisplay() {
 void ProgramDisplay::UpdateChartSettingsPanel() {
     if (auto* panel = ChartSettingsPanel()) panel->UpdatePanel();
     QWidget* pages = context_.windows ? context_.windows->Find(kSettingsPagesWindow) : nullptr;
-    if (auto* page = pages ? pages->findChild<mainwindow::ChartSettingsPage*>() : nullptr) page->Refresh();
+    // The page has no meta-object of its own: it is found by name, not by
+    // class (by class, the window's first widget was taken for the page).
+    auto* page = pages ? dynamic_cast<mainwindow::ChartSettingsPage*>(
+                             mainwindow::NamedChild<QWidget*>(*pages, QStringLiteral("pnCSMain")))
+                       : nullptr;
+    if (page) page->Refresh();
 }
 
 void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {
