@@ -22,10 +22,17 @@ inline void NoteMissedChild(const QString& name) {
     NoteMissedLookup(LookupKind::Control, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-// T as for QObject::findChild: the pointer type.
+// T as for QObject::findChild: the pointer type. A class without a
+// meta-object of its own is matched by its base's, so what findChild gives
+// is checked to be a T (else another child of that name may be).
 template <class T>
 T NamedChild(const QObject& root, const QString& name, Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
     T found = root.findChild<T>(name, options);
+    if (found && !dynamic_cast<T>(const_cast<QObject*>(static_cast<const QObject*>(found)))) {
+        found = nullptr;
+        for (QObject* child : root.findChildren<QObject*>(name, options))
+            if ((found = dynamic_cast<T>(child))) break;
+    }
     if (!found) NoteMissedChild(name);
     return found;
 }

@@ -149,6 +149,9 @@ TEST(MissedLookups, AMissingControlOrWindowIsCountedAtEachUseAndListedOnce) {
     mainwindow::ResetMissedLookups();
 }
 
+// A widget class without a meta-object of its own.
+class PlainPanel : public QWidget {};
+
 // The program's own look-ups of a control by name: a name that is not
 // there, or names a control of another kind, is a miss; the optional form
 // only asks.
@@ -156,6 +159,13 @@ TEST(MissedLookups, AChildAskedForByANameThatIsNotThereIsCountedUnlessOptional) 
     mainwindow::ResetMissedLookups();
     QWidget root;
     (new QWidget(&root))->setObjectName("panel");
+    // Of a class without its own meta-object: the plain widget of the same
+    // name first is not taken for it.
+    (new QWidget(&root))->setObjectName("plain");
+    auto* plain = new PlainPanel;
+    plain->setParent(&root);
+    plain->setObjectName("plain");
+    EXPECT_EQ(mainwindow::NamedChild<PlainPanel*>(root, "plain"), plain);
     EXPECT_NE(mainwindow::NamedChild<QWidget*>(root, "panel"), nullptr);
     EXPECT_EQ(mainwindow::NamedChildren<QWidget*>(root, "panel").size(), 1);
     EXPECT_EQ(mainwindow::OptionalNamedChild<QWidget*>(root, "made later"), nullptr);
@@ -165,8 +175,9 @@ TEST(MissedLookups, AChildAskedForByANameThatIsNotThereIsCountedUnlessOptional) 
     EXPECT_EQ(mainwindow::NamedChild<QWidget*>(root, "absent"), nullptr);
     EXPECT_EQ(mainwindow::NamedChild<QAbstractButton*>(root, "panel"), nullptr);  // not a button
     EXPECT_TRUE(mainwindow::NamedChildren<QWidget*>(root, "absent").isEmpty());
+    EXPECT_EQ(mainwindow::NamedChild<PlainPanel*>(root, "panel"), nullptr);  // a plain widget
     const mainwindow::MissedLookups missed = mainwindow::MissedLookupsSoFar();
-    EXPECT_EQ(missed.count, 3u);
+    EXPECT_EQ(missed.count, 4u);
     EXPECT_EQ(missed.names, (std::vector<std::string>{"control absent", "control panel"}));
     mainwindow::ResetMissedLookups();
 }
