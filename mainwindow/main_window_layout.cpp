@@ -11,6 +11,7 @@
 #include <array>
 
 #include "mainwindow/window_registry.h"
+#include "mainwindow/named_child.h"
 
 namespace mainwindow {
 
@@ -85,7 +86,8 @@ QWidget* MainWindowLayout::Control(std::string_view name) const {
     for (std::string_view c : candidates) {
         if (c.empty()) continue;
         const QString q = Q(c);
-        if (auto* w = window_.findChild<QWidget*>(q)) return w;
+        // Any of the layout's names: a window not made yet is not there.
+        if (auto* w = OptionalNamedChild<QWidget*>(window_, q)) return w;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == q) return top;
     }

@@ -122,6 +122,8 @@ QWidget* QtTextTargets::Window(std::string_view name) const {
         if (QWidget* w = findWindow_("T" + std::string(name))) return w;
     }
     const QString objectName = Name(name);
+    // The language file names forms this program may not have, or has not
+    // made yet: a name not there is no missed look-up, and not counted.
     for (QWidget* w : main_.findChildren<QWidget*>(objectName))
         if (w->isWindow()) return w;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -133,7 +135,7 @@ QWidget* QtTextTargets::Control(std::string_view window, std::string_view contro
     QWidget* w = Window(window);
     if (!w || control.empty()) return w;
     // A control of this window, not of a dialog it owns.
-    for (QWidget* c : w->findChildren<QWidget*>(Name(control)))
+    for (QWidget* c : w->findChildren<QWidget*>(Name(control)))  // not counted, as for the window
         if (c->window() == w) return c;
     return nullptr;
 }

@@ -25,6 +25,7 @@
 #include "bridge/ui/screenshot_window.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/tool_bar_buttons.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -108,7 +109,7 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
         w->hidden = [this] { Redraw(); };
         w->chartPanel = [this] { return ChartAreaOnScreen(); };
         w->rightPanel = [this] {
-            QWidget* panel = window_->findChild<QWidget*>("MainPanel");
+            QWidget* panel = mainwindow::NamedChild<QWidget*>(*window_, "MainPanel");
             if (!panel || !panel->isVisible()) return QRect();
             return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
         };
@@ -231,18 +232,21 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     commands.Register(kPublicationCommands[2], PublicationCommand<2>);
     commands.Register(kPublicationCommands[3], PublicationCommand<3>);
     commands.Register(kPublicationCommands[4], PublicationCommand<4>);
-    window.BindClick("txGPS", "txGPSClick");
+    // A click on the GPS label reaches the GNSS panel through the frame,
+    // which takes the clicks on the GPS panel (ProgramFrame::GpsPanelClick).
 
     // "Calc" on the main tool bar (the frame gives the side bar its twin),
     // down while the calculator shows. The Log page's "Screenshots" runs
     // "btnScreenshotsClick". The anchor watch opens from the conning
     // buttons (any mouse button but the left).
     constexpr mainwindow::ToolButton kCalcButton[] = {{"CalcBtn", "Calc", "Maritime calculations", "CalcBtnClick"}};
-    if (!window.findChild<QAbstractButton*>(kCalcButton[0].name))
+    // Added once: a main window that has the button already keeps it.
+    if (!mainwindow::OptionalNamedChild<QAbstractButton*>(window, kCalcButton[0].name))
         mainwindow::AddToolBarButtons(window, kCalcButton, false);
     // The picture-in-picture program's picture: a right press on either
     // radar overlay button toggles it; without those buttons a tool bar's "Video" does.
-    if (context_.records.settingsFile.program.ordpip_enabled && !window.findChild<QWidget*>("RadarBtn")) {
+    if (context_.records.settingsFile.program.ordpip_enabled &&
+        !mainwindow::OptionalNamedChild<QWidget*>(window, "RadarBtn")) {
         auto* bar = window.addToolBar("Video");
         bar->setObjectName("VideoToolBar");
         bar->addAction("Video", [this] { window_->RunCommand("TogglePipVideo"); })->setObjectName("actPipVideo");
@@ -269,8 +273,8 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     bridge::ui::WatchDialogs(&window);
     // The DR panel below the own-ship sensor values.
     auto* drPanel = new bridge::ui::DrPanel;
-    QWidget* mainPanel = window.findChild<QWidget*>("MainPanel");
-    QWidget* gpsPanel = window.findChild<QWidget*>("GpsPanel");
+    QWidget* mainPanel = mainwindow::NamedChild<QWidget*>(window, "MainPanel");
+    QWidget* gpsPanel = mainwindow::NamedChild<QWidget*>(window, "GpsPanel");
     auto* column = mainPanel ? qobject_cast<QBoxLayout*>(mainPanel->layout()) : nullptr;
     if (column) {
         const int at = gpsPanel ? column->indexOf(gpsPanel) : -1;

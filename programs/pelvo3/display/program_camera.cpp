@@ -31,6 +31,7 @@
 #include "sensors/own_ship.h"
 #include "programs/pelvo3/context/program_step_order.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 
 namespace pelvo3 {
 
@@ -325,7 +326,7 @@ void ProgramCamera::ConnectMainWindow(QWidget& window) {
 
 void ProgramCamera::AttachSwitch(QWidget& pages) {
     if (!host_.panel) Start();
-    QCheckBox* neighbour = pages.findChild<QCheckBox*>(QStringLiteral("ckRouteActivate"));
+    QCheckBox* neighbour = mainwindow::NamedChild<QCheckBox*>(pages, QStringLiteral("ckRouteActivate"));
     QWidget* page = neighbour ? neighbour->parentWidget() : nullptr;
     auto* form = page ? qobject_cast<QFormLayout*>(page->layout()) : nullptr;
     if (!form) return;
@@ -339,7 +340,8 @@ void ProgramCamera::AttachSwitch(QWidget& pages) {
     switch_->setVisible(available);
     switch_->setEnabled(available);
     if (available)
-        if (QWidget* wheel = pages.findChild<QWidget*>(QStringLiteral("ckScrollWheel"))) wheel->setVisible(false);
+        if (QWidget* wheel = mainwindow::NamedChild<QWidget*>(pages, QStringLiteral("ckScrollWheel")))
+            wheel->setVisible(false);
 }
 
 }  // namespace pelvo3

@@ -33,6 +33,7 @@
 #include "display/zoom_steps.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -295,11 +296,11 @@ void ProgramDisplay::ApplyChartDisplaySettings() {
     zoom_.ZoomStepAtLastPush = zoom_.ZoomStep;
     if (auto* panel = ChartSettingsPanel()) panel->UpdatePanel();
     if (window_) {
-        if (auto* stdButton = window_->findChild<QAbstractButton*>("StdBtn")) {
+        if (auto* stdButton = mainwindow::NamedChild<QAbstractButton*>(*window_, "StdBtn")) {
             stdButton->setChecked(result.indicator.down);
             stdButton->setToolTip(QString::fromStdString(result.indicator.hintPrefix) + "Standard display");
         }
-        if (auto* userButton = window_->findChild<QAbstractButton*>("UserBtn"))
+        if (auto* userButton = mainwindow::NamedChild<QAbstractButton*>(*window_, "UserBtn"))
             userButton->setChecked(!result.indicator.down);
     }
     if (pushed) pushed();
@@ -313,7 +314,7 @@ void ProgramDisplay::ForceAutoDangerDisplay() {
     b.autoSafeHaz = 1;
     // The box is on the settings pages, a window of its own once made.
     QWidget* pages = context_.windows ? context_.windows->Find(kSettingsPagesWindow) : nullptr;
-    if (auto* box = pages ? pages->findChild<QAbstractButton*>("ckSafeHazards") : nullptr) {
+    if (auto* box = pages ? mainwindow::NamedChild<QAbstractButton*>(*pages, "ckSafeHazards") : nullptr) {
         const QSignalBlocker block(box);
         box->setChecked(true);
         box->setEnabled(false);
@@ -323,7 +324,12 @@ void ProgramDisplay::ForceAutoDangerDisplay() {
 void ProgramDisplay::UpdateChartSettingsPanel() {
     if (auto* panel = ChartSettingsPanel()) panel->UpdatePanel();
     QWidget* pages = context_.windows ? context_.windows->Find(kSettingsPagesWindow) : nullptr;
-    if (auto* page = pages ? pages->findChild<mainwindow::ChartSettingsPage*>() : nullptr) page->Refresh();
+    // The page has no meta-object of its own: it is found by name, not by
+    // class (by class, the window's first widget was taken for the page).
+    auto* page = pages ? dynamic_cast<mainwindow::ChartSettingsPage*>(
+                             mainwindow::NamedChild<QWidget*>(*pages, QStringLiteral("pnCSMain")))
+                       : nullptr;
+    if (page) page->Refresh();
 }
 
 void ProgramDisplay::ApplyZoomLevel(bool keepBandData) {
@@ -409,7 +415,8 @@ void ProgramDisplay::ShowDisplayMode(int mode) {
             dialog && dialog->isVisible())
             dialog->RefreshTree(false);
     if (window_)
-        if (auto* button = window_->findChild<QAbstractButton*>(kModeButtons[mode])) button->setChecked(true);
+        if (auto* button = mainwindow::NamedChild<QAbstractButton*>(*window_, kModeButtons[mode]))
+            button->setChecked(true);
 }
 
 void ProgramDisplay::GiveDisplayTimes() {
@@ -545,7 +552,7 @@ void ProgramDisplay::ShowBands() {
     for (size_t b = 0; b < display::kUsageBands; ++b) {
         // Both tool bars' copies: the vertical bar is the one a wide screen shows.
         for (const char* name : {display::kUsageBandButtons[b].button, display::kUsageBandButtons[b].button2}) {
-            auto* button = window_->findChild<QAbstractButton*>(name);
+            auto* button = mainwindow::NamedChild<QAbstractButton*>(*window_, name);
             if (!button) continue;
             button->setEnabled(zoom_.BandAvailable[b] || b == 0);
             const bool current = static_cast<int32_t>(b) == zoom_.CurrentBand;
@@ -580,10 +587,10 @@ void ProgramDisplay::ConnectMainWindow(mainwindow::MainWindow& window) {
     pointer.click = [this](int x, int y) { return Click(x, y); };
     overlay.AddPointer(kNoticesPointer, pointer);
     RegisterWindows();
-    if (auto* button = window.findChild<QAbstractButton*>(kModeButtons[configs_.CurrentMode()]))
+    if (auto* button = mainwindow::NamedChild<QAbstractButton*>(window, kModeButtons[configs_.CurrentMode()]))
         button->setChecked(true);
     // The mini chart view, once the window's layout gives it a box.
-    if (auto* box = window.findChild<chart::view::MapViewWidget*>(kMiniMapBox)) StartMiniView(*box);
+    if (auto* box = mainwindow::NamedChild<chart::view::MapViewWidget*>(window, kMiniMapBox)) StartMiniView(*box);
 }
 
 bool ProgramDisplay::Click(int x, int y) {
@@ -591,7 +598,7 @@ bool ProgramDisplay::Click(int x, int y) {
     // pick report and the light sectors at their own places in its chain.
     if (context_.interaction || !window_) return false;
     if (notices_.Click(x, y)) return true;
-    if (auto* query = window_->findChild<QAbstractButton*>("QueryBtn"); query && query->isChecked())
+    if (auto* query = mainwindow::NamedChild<QAbstractButton*>(*window_, "QueryBtn"); query && query->isChecked())
         return PickAt(x, y);
     // Without it the other windows' tools (tide stations, piracy, manual
     // updates) still come before the light sectors.

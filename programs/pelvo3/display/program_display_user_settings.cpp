@@ -16,6 +16,7 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/language/message_box.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/display/program_view_groups.h"
@@ -106,14 +107,15 @@ std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
         keys.push_back({"DtaExtras", key, UserSettingType::Bool,
                         [this, name, field] {
                             if (window_)
-                                if (auto* b = window_->findChild<QAbstractButton*>(name)) *field = b->isChecked();
+                                if (auto* b = mainwindow::NamedChild<QAbstractButton*>(*window_, name))
+                                    *field = b->isChecked();
                             return static_cast<double>(*field);
                         },
                         [this, name, field, runsCommand](double v) {
                             const bool down = v != 0;
                             *field = down;
                             if (!window_) return;
-                            auto* b = window_->findChild<QAbstractButton*>(name);
+                            auto* b = mainwindow::NamedChild<QAbstractButton*>(*window_, name);
                             if (!b || !b->isCheckable() || b->isChecked() == down) return;
                             if (runsCommand)
                                 b->click();

@@ -14,6 +14,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/commands/side_panels.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/alerts/program_acknowledge.h"
 #include "programs/pelvo3/context/program_alert_system.h"
@@ -77,16 +78,16 @@ ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
 ProgramMiniMap::~ProgramMiniMap() { Stop(); }
 
 bool ProgramMiniMap::ConnectMainWindow(mainwindow::MainWindow& window) {
-    auto* box = window.findChild<chart::view::MapViewWidget*>("MiniBox");
+    auto* box = mainwindow::NamedChild<chart::view::MapViewWidget*>(window, "MiniBox");
     if (!box) return false;
-    panel_ = window.findChild<QWidget*>("MiniPanel");
+    panel_ = mainwindow::NamedChild<QWidget*>(window, "MiniPanel");
     box_ = box;
     canvas_ = new Canvas(*box, *this);
     canvas_->show();
     box->installEventFilter(this);
     // The mini view's speed setting, kept in the block's command work value
     // (12776) and restored at start; its up-down is hidden.
-    if (!window.findChild<QSpinBox*>("udMiniSpeed")) {
+    if (!mainwindow::OptionalNamedChild<QSpinBox*>(window, "udMiniSpeed")) {  // made here, once
         auto* speed = new QSpinBox(panel_ ? panel_.data() : box->parentWidget());
         speed->setObjectName("udMiniSpeed");
         speed->setRange(1, 6);
@@ -241,16 +242,16 @@ void ProgramMiniMap::MoveMain(const GeoPoint& centre) {
     if (!main || !box_) return;
     // The mariner moved the chart: it no longer follows the own ship.
     for (const char* name : {"AutoBtn", "AutoBtn2"})
-        if (auto* button = box_->window()->findChild<QAbstractButton*>(name)) button->setChecked(false);
+        if (auto* button = mainwindow::NamedChild<QAbstractButton*>(*box_->window(), name)) button->setChecked(false);
     if (main->SetCentre(centre) && mainMoved) mainMoved();
     // The keys go to the zoom buttons again, not to the mini map's box.
     QWidget* window = box_->window();
     const auto shown = [window](const char* name) {
-        const QWidget* w = window->findChild<QWidget*>(name);
+        const QWidget* w = mainwindow::NamedChild<QWidget*>(*window, name);
         return w && w->isVisible();
     };
     const char* zoomPanel = shown("ToolBar1") ? "ZoomPanel" : shown("ToolBar2") ? "ZoomPanel2" : nullptr;
-    if (QWidget* panel = zoomPanel ? window->findChild<QWidget*>(zoomPanel) : nullptr) panel->setFocus();
+    if (QWidget* panel = zoomPanel ? mainwindow::NamedChild<QWidget*>(*window, zoomPanel) : nullptr) panel->setFocus();
     // A weather graph pinned to the chart's centre moves with it.
     if (context_.weatherDisplay && context_.weatherDisplay->IsShown() && weatherWindow)
         if (weather::WeatherWindow* graph = weatherWindow();

@@ -10,6 +10,7 @@
 
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "mainwindow/unit_button.h"
 #include "interaction/interaction_state.h"
 #include "programs/pelvo3/context/program_chart_interaction.h"
@@ -49,7 +50,7 @@ void ShowUnit(QToolButton* button, const std::string& unit) {
 
 void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
     if (group_) return;
-    QWidget* panel = window.findChild<QWidget*>("MainPanel");
+    QWidget* panel = mainwindow::NamedChild<QWidget*>(window, "MainPanel");
     auto* column = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;
     if (!column) return;
     auto* box = new QGroupBox(QStringLiteral("Cursor"), panel);
@@ -125,8 +126,8 @@ void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
     column->insertWidget(std::max(0, column->count() - 1), box);
     group_ = box;
     units_ = &window.State().readoutUnits;
-    glanceForm_ = panel->findChild<QWidget*>("BrgPanelX");
-    typedForm_ = panel->findChild<QWidget*>("BrgPanelY");
+    glanceForm_ = mainwindow::NamedChild<QWidget*>(*panel, "BrgPanelX");
+    typedForm_ = mainwindow::NamedChild<QWidget*>(*panel, "BrgPanelY");
 }
 
 void OverlayReadouts::CursorAt(int x, int y) {

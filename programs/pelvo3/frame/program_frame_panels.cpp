@@ -25,12 +25,14 @@
 #include "chart/view/colorref.h"
 #include "mainwindow/commands/ebl_vrm.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "mainwindow/readout_cycles.h"
 #include "mainwindow/sensor_panel_stack.h"
 #include "mainwindow/window_colours.h"
 #include "platform/panels/panel_libraries.h"
 #include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
+#include "programs/pelvo3/context/program_window_names.h"
 #include "programs/pelvo3/frame/program_interaction.h"
 #include "sensors/output/function_keyboard.h"
 #include "shell/globals.h"
@@ -74,6 +76,10 @@ const char* ProgramPanelName(std::string_view name) {
     return nullptr;
 }
 
+// The arrangement's bevels and the DurAvizaro panel: this window parts its
+// panels by their own frames and has no DurAvizaro panel, so they are not there.
+bool NotInThisWindow(std::string_view name) { return name.ends_with("Bevel") || name == "DurAvizaroPanel"; }
+
 }  // namespace
 
 void ProgramFrame::ArrangeSensorPanels(int expand) {
@@ -81,6 +87,11 @@ void ProgramFrame::ArrangeSensorPanels(int expand) {
     auto* column = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;
     if (!column) return;
     const auto find = [this](std::string_view name) -> QWidget* {
+        // The tools dialog is a window of its own.
+        if (name == kSettingsPagesWindow) return window_.Windows().Find(name);
+        if (NotInThisWindow(name))
+            return mainwindow::OptionalNamedChild<QWidget*>(
+                window_, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
         const char* programName = ProgramPanelName(name);
         const std::string n(programName ? std::string_view(programName) : name);
         return Widget(n);
@@ -248,13 +259,13 @@ void ProgramFrame::BrgPanelXClick() {
 }
 
 void ProgramFrame::WireBearingEntry() {
-    auto* eblStep = window_.findChild<QSpinBox*>("udEBL");
-    auto* eblEdit = window_.findChild<QLineEdit*>("edEBL");
-    auto* vrmStep = window_.findChild<QSpinBox*>("udVRM");
-    auto* vrmEdit = window_.findChild<QLineEdit*>("edVRM");
+    auto* eblStep = mainwindow::NamedChild<QSpinBox*>(window_, "udEBL");
+    auto* eblEdit = mainwindow::NamedChild<QLineEdit*>(window_, "edEBL");
+    auto* vrmStep = mainwindow::NamedChild<QSpinBox*>(window_, "udVRM");
+    auto* vrmEdit = mainwindow::NamedChild<QLineEdit*>(window_, "edVRM");
     if (!eblStep || !eblEdit || !vrmStep || !vrmEdit) return;
     const mainwindow::eblvrm::ReadoutUnits& units = window_.State().readoutUnits;
-    auto* knob = window_.findChild<QDial*>("iKnobEBL");
+    auto* knob = mainwindow::NamedChild<QDial*>(window_, "iKnobEBL");
     connect(eblStep, &QSpinBox::valueChanged, this, [this, eblEdit, knob](int tenths) {
         typedBearing_.ebl = mainwindow::eblvrm::EblFromUpDown(tenths);
         if (typedBearing_.lastPressed != mainwindow::eblvrm::EblControl::kKnob)
@@ -311,17 +322,18 @@ void ProgramFrame::WireBearingEntry() {
 
 void ProgramFrame::ShowTypedBearing() {
     const mainwindow::eblvrm::ReadoutUnits& units = window_.State().readoutUnits;
-    if (auto* edit = window_.findChild<QLineEdit*>("edEBL"); edit && !edit->hasFocus())
+    if (auto* edit = mainwindow::NamedChild<QLineEdit*>(window_, "edEBL"); edit && !edit->hasFocus())
         edit->setText(QString::asprintf("%.1f", typedBearing_.ebl) + QChar(0xB0));
-    if (auto* edit = window_.findChild<QLineEdit*>("edVRM"); edit && !edit->hasFocus())
+    if (auto* edit = mainwindow::NamedChild<QLineEdit*>(window_, "edVRM"); edit && !edit->hasFocus())
         edit->setText(QString::fromStdString(mainwindow::eblvrm::VrmEditText(typedBearing_.vrm, units.eblMetres)));
 }
 
 // Each button once; the cursor readout's buttons come with the chart, after
-// the frame started, so the start-up and the ten-second look-up wire them too.
+// the frame started, so the start-up and the ten-second look-up wire them too
+// (one not there yet is no miss; the toggles themselves count theirs).
 void ProgramFrame::WireUnitButtons() {
     const auto wire = [this](const char* name, auto click) {
-        auto* button = name ? window_.findChild<QAbstractButton*>(name) : nullptr;
+        auto* button = name ? mainwindow::OptionalNamedChild<QAbstractButton*>(window_, name) : nullptr;
         if (!button || button->property("unitWired").toBool()) return;
         button->setProperty("unitWired", true);
         connect(button, &QAbstractButton::clicked, this, click);
@@ -365,7 +377,7 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
     const QString name = watched->objectName();
     // The right-hand panel goes and comes with its dock, so the chart takes its room.
     if (name == QLatin1String("MainPanel") && (type == QEvent::HideToParent || type == QEvent::ShowToParent)) {
-        if (auto* dock = window_.findChild<QDockWidget*>("MainDock"))
+        if (auto* dock = mainwindow::NamedChild<QDockWidget*>(window_, "MainDock"))
             dock->setVisible(type == QEvent::ShowToParent);
         return false;
     }
@@ -418,7 +430,8 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (name == QLatin1String("AlarmOffPanel")) {
-        if (auto* standby = window_.findChild<QAbstractButton*>("ckNoAlarm"); standby && standby->isChecked())
+        if (auto* standby = mainwindow::NamedChild<QAbstractButton*>(window_, "ckNoAlarm");
+            standby && standby->isChecked())
             standby->click();
         return true;
     }

@@ -13,6 +13,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/commands/curved_ebl.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "mainwindow/main_window_layout.h"
 #include "overlay/overlay_canvas.h"
 #include "overlay/overlay_pass.h"
@@ -69,12 +70,12 @@ void ProgramCurvedEbl::ConnectMainWindow(mainwindow::MainWindow& window) {
             window_->Layout().Request();
         }
     };
-    panel_ = window.findChild<QWidget*>("CEBLPanel");
-    switch_ = window.findChild<QAbstractButton*>("ckCEBL");
-    title_ = window.findChild<QAbstractButton*>("lblCEBLtop");
+    panel_ = mainwindow::NamedChild<QWidget*>(window, "CEBLPanel");
+    switch_ = mainwindow::NamedChild<QAbstractButton*>(window, "ckCEBL");
+    title_ = mainwindow::NamedChild<QAbstractButton*>(window, "lblCEBLtop");
     for (int i = 0; i < 3; ++i) {
-        upDown_[i] = window.findChild<QSpinBox*>(kUpDowns[i]);
-        edit_[i] = window.findChild<QLineEdit*>(kEdits[i]);
+        upDown_[i] = mainwindow::NamedChild<QSpinBox*>(window, kUpDowns[i]);
+        edit_[i] = mainwindow::NamedChild<QLineEdit*>(window, kEdits[i]);
         if (upDown_[i])
             connect(upDown_[i], &QSpinBox::valueChanged, this, [this, i](int p) { UpDownChanged(i, p); });
         if (edit_[i]) connect(edit_[i], &QLineEdit::textEdited, this, [this, i] { Typed(i); });

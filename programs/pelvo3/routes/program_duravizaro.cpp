@@ -17,6 +17,7 @@
 #include "interaction/object_editor.h"
 #include "interaction/route_loading.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_notice.h"
@@ -166,7 +167,9 @@ void ProgramDurAvizaro::ConnectMainWindow(mainwindow::MainWindow& window) {
     if (window_) return;
     window_ = &window;
     runningLink = this;
-    if (auto* bar = window.findChild<QToolBar*>("RouteBar"); bar && !window.findChild<QToolButton*>(kButton)) {
+    // The route bar's button, added once.
+    if (auto* bar = mainwindow::NamedChild<QToolBar*>(window, "RouteBar");
+        bar && !mainwindow::OptionalNamedChild<QToolButton*>(window, kButton)) {
         auto* button = new QToolButton(bar);
         button->setObjectName(kButton);
         button->setText("DurAvizaro");
@@ -286,7 +289,7 @@ void ProgramDurAvizaro::ApplyDurAvizaroRoutes(const std::string& primary, const 
         set("btnR2", false);
         for (const char* button : {"RouteBtn", "RouteBtn2"}) set(button, true);
         if (controls) controls->SetVisible("RouteBar", true);
-        if (QWidget* bar = window_ ? window_->findChild<QWidget*>("RouteBar") : nullptr) bar->raise();
+        if (QWidget* bar = window_ ? mainwindow::NamedChild<QWidget*>(*window_, "RouteBar") : nullptr) bar->raise();
     } else {
         for (const char* button : {"btnR1", "btnR2", "RouteBtn", "RouteBtn2"}) set(button, false);
         if (controls) controls->SetVisible("RouteBar", false);

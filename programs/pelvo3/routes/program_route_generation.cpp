@@ -17,6 +17,7 @@
 #include "interaction/object_editor.h"
 #include "interaction/route_loading.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "mainwindow/window_registry.h"
 #include "overlay/chart_layer_drawings.h"
 #include "overlay/overlay_canvas.h"
@@ -163,8 +164,9 @@ void ProgramRouteGeneration::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
     runningGeneration = this;
     if (context_.windows) context_.windows->Register(kWindowName, [this] { return MakeWindow(); });
-    // The route bar's push button.
-    if (auto* bar = window.findChild<QToolBar*>("RouteBar"); bar && !window.findChild<QToolButton*>("btnCRoutes")) {
+    // The route bar's push button, added once.
+    if (auto* bar = mainwindow::NamedChild<QToolBar*>(window, "RouteBar");
+        bar && !mainwindow::OptionalNamedChild<QToolButton*>(window, "btnCRoutes")) {
         auto* button = new QToolButton(bar);
         button->setObjectName("btnCRoutes");
         button->setText("Gen");

@@ -293,8 +293,8 @@ void ActivateCommand(ProgramContext& context, mainwindow::Controls&) {
 void ProgramRouteMonitor::ConnectMainWindow(mainwindow::MainWindow& window) {
     controls_ = &window.WindowControls();
     activateEnabled_ = -1;
+    // The button is the route bar's, bound to the command as the edit tool bars are built.
     if (!window.Commands().Has("btnActivateClick")) window.Commands().Register("btnActivateClick", ActivateCommand);
-    window.BindClick("btnActivate", "btnActivateClick");
 }
 
 void ProgramRouteMonitor::ActivateNow(bool requested) {

@@ -12,6 +12,7 @@
 #include "mainwindow/commands/panel_buttons.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/targets/program_targets.h"
@@ -114,8 +115,8 @@ void TargetButtonCommand(ProgramContext& context, mainwindow::Controls& controls
 }
 
 void BuildTargetButtons(mainwindow::MainWindow& window) {
-    auto* bar = window.findChild<QToolBar*>("ToolBar1");
-    if (!bar || window.findChild<QAbstractButton*>("AisBtn")) return;
+    auto* bar = mainwindow::NamedChild<QToolBar*>(window, "ToolBar1");
+    if (!bar || mainwindow::OptionalNamedChild<QAbstractButton*>(window, "AisBtn")) return;  // built already
     mainwindow::CommandRegistry& commands = window.Commands();
     commands.Register("AisExecute", AisCommand);
     commands.Register("Arpa1Execute", Arpa1Command);
@@ -130,7 +131,11 @@ void ShowActiveRadar(QWidget& window, bool radar1) {
     const std::pair<const char*, bool> buttons[] = {
         {"Arpa1Btn", radar1}, {"Arpa1Btn2", radar1}, {"Arpa2Btn", !radar1}, {"Arpa2Btn2", !radar1}};
     for (const auto& [name, selected] : buttons) {
-        auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
+        // The side bar's twins are made once the start has added every
+        // button, with the originals' picture and font: before, not there.
+        const bool twin = std::string_view(name).ends_with('2');
+        auto* button = twin ? mainwindow::OptionalNamedChild<QAbstractButton*>(window, QLatin1String(name))
+                            : mainwindow::NamedChild<QAbstractButton*>(window, QLatin1String(name));
         if (!button) continue;
         button->setProperty(kArpaPicture, selected ? kArpaSelectedPicture : kArpaPlainPicture);
         // Seen on the button: the active radar's pair is in bold.

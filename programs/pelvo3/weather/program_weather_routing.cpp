@@ -14,6 +14,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "interaction/route_loading.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/named_child.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/win/program_folder.h"
@@ -161,7 +162,9 @@ void ProgramWeatherRouting::Stop() {
 void ProgramWeatherRouting::ConnectMainWindow(mainwindow::MainWindow& window, bool startTimers) {
     if (!manager_) return;
     mainWindow_ = &window;
-    if (auto* bar = window.findChild<QToolBar*>("ToolBar1"); bar && !window.findChild<QToolButton*>("btnSWRouting")) {
+    // The button is added once.
+    if (auto* bar = mainwindow::NamedChild<QToolBar*>(window, "ToolBar1");
+        bar && !mainwindow::OptionalNamedChild<QToolButton*>(window, "btnSWRouting")) {
         auto* button = new QToolButton(bar);
         button->setObjectName("btnSWRouting");
         button->setText("Routing");
@@ -255,7 +258,7 @@ void ProgramWeatherRouting::UpdateRoutingButton() {
         controls.SetEnabled(name, state.enabled);
     }
     if (!state.enabled) return;
-    auto* button = mainWindow_->findChild<QToolButton*>("btnSWRouting");
+    auto* button = mainwindow::NamedChild<QToolButton*>(*mainWindow_, "btnSWRouting");
     if (!button || button->property("imageIndex").toInt() == state.image) return;
     button->setIcon(RoutingButtonImage(state.image));
     button->setProperty("imageIndex", state.image);

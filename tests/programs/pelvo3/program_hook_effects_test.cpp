@@ -3,6 +3,7 @@
 // volume, a language chosen, the chart installer opened, the objects drawn.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -29,6 +30,8 @@
 
 #include "chart/view/map_view.h"
 #include "chartinstall/ui/chart_loader_window.h"
+#include "display/map_config.h"
+#include "display/map_configs.h"
 #include "interaction/ui/target_dialog.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_names.h"
@@ -38,6 +41,7 @@
 #include "programs/pelvo3/charts/program_chart_installer.h"
 #include "programs/pelvo3/frame/program_cycles.h"
 #include "programs/pelvo3/frame/program_interaction.h"
+#include "programs/pelvo3/frame/program_settings_pages.h"
 #include "programs/pelvo3/frame/program_state.h"
 #include "programs/pelvo3/targets/program_targets.h"
 #include "programs/pelvo3/context/program_mariner_objects.h"
@@ -240,6 +244,28 @@ TEST_F(ProgramHookEffects, TargetInputRefreshesTheDialogTellsAFailedMessageAndFo
 
 // A medium with the service marker arrives: "Service mode" stands left of
 // the main panel at once; the medium taken out, the panel goes at once.
+// The automatic danger display switches "all dangers" while the settings
+// pages are open (opened from "Tools"): their chart page shows the switch.
+TEST_F(ProgramHookEffects, TheChartPageShowsAllDangersSwitchedByTheProgram) {
+    Run([&](RunningProgram& p) {
+        ASSERT_TRUE(Started(p));
+        auto* tools = p.window.findChild<QAbstractButton*>(QStringLiteral("ToolBtn"));
+        ASSERT_NE(tools, nullptr);
+        tools->click();
+        Settle();
+        QWidget* pages = p.window.Windows().Find(ProgramSettingsPages::kWindowName);
+        ASSERT_TRUE(pages && pages->isVisible());
+        auto* box = pages->findChild<QCheckBox*>(QStringLiteral("ckCSAllDng"));
+        ASSERT_NE(box, nullptr);
+        const bool was = box->isChecked();
+        for (const bool on : {!was, was}) {
+            p.context.display->Configs().Current().SetBool(display::cfg::kDangersAll, on);
+            p.context.display->UpdateChartSettingsPanel();
+            EXPECT_EQ(box->isChecked(), on);
+        }
+    });
+}
+
 TEST_F(ProgramHookEffects, TheServiceModePanelComesAndGoesWithTheMarkersVolume) {
     Run([&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));

@@ -2,6 +2,7 @@
 // with every window open, every command the keys, the function keyboard and
 // the buttons ask for run, and the one-, five- and ten-second cycles gone
 // round, no look-up by name missed.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/missed_lookups.h"
+#include "mainwindow/named_child.h"
 #include "mainwindow/qt_controls.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/running_program.h"
@@ -55,16 +57,24 @@ private:
     QTimer timer_;
 };
 
-class ProgramLookups : public RunningProgramTest {};
+class ProgramLookups : public RunningProgramTest {
+protected:
+    // The names missed with every window open, every command run twice and
+    // the cycles gone round, each with its phase.
+    std::string MissedRunningEverything();
+    bool verticalBar_ = false;  // the start chose the vertical tool bar
+};
 
-TEST_F(ProgramLookups, EveryCommandWindowAndCycleFindsTheControlsItAsksFor) {
+std::string ProgramLookups::MissedRunningEverything() {
     mainwindow::MissedLookups afterStart, afterWindows, afterCommands, afterCycles;
     std::string ran;
+    mainwindow::ResetMissedLookups();
     Run([&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         ASSERT_TRUE(runningprogram::Until([] { return shell::initialsLoaded; }));
         Wait(1500);  // the start-up's last steps
         afterStart = mainwindow::MissedLookupsSoFar();
+        verticalBar_ = shell::toolbarSwitch;
 
         ModalCloser closer;
         mainwindow::WindowRegistry& windows = p.window.Windows();
@@ -98,10 +108,20 @@ TEST_F(ProgramLookups, EveryCommandWindowAndCycleFindsTheControlsItAsksFor) {
         Settle();
     });
     EXPECT_FALSE(ran.empty()) << "no command ran";
-    const std::string missed = MissedIn("start", {}, afterStart) +
-                               MissedIn("every window open", afterStart, afterWindows) +
-                               MissedIn("the commands", afterWindows, afterCommands) +
-                               MissedIn("the cycles", afterCommands, afterCycles);
+    return MissedIn("start", {}, afterStart) + MissedIn("every window open", afterStart, afterWindows) +
+           MissedIn("the commands", afterWindows, afterCommands) + MissedIn("the cycles", afterCommands, afterCycles);
+}
+
+TEST_F(ProgramLookups, EveryCommandWindowAndCycleFindsTheControlsItAsksFor) {
+    const std::string missed = MissedRunningEverything();
+    EXPECT_EQ(missed, "") << "controls or windows asked for by a name that is not there:\n" << missed;
+}
+
+// With the vertical tool bar the parts ask for the side bar's buttons and lists.
+TEST_F(ProgramLookups, WithTheVerticalToolBarEveryCommandWindowAndCycleFindsItsControls) {
+    SeedSettings({{"ShipData", "menu_toolbar=1\n"}});
+    const std::string missed = MissedRunningEverything();
+    EXPECT_TRUE(verticalBar_);
     EXPECT_EQ(missed, "") << "controls or windows asked for by a name that is not there:\n" << missed;
 }
 
@@ -126,6 +146,39 @@ TEST(MissedLookups, AMissingControlOrWindowIsCountedAtEachUseAndListedOnce) {
     const mainwindow::MissedLookups missed = mainwindow::MissedLookupsSoFar();
     EXPECT_EQ(missed.count, 3u);
     EXPECT_EQ(missed.names, (std::vector<std::string>{"control absent", "window no such window"}));
+    mainwindow::ResetMissedLookups();
+}
+
+// A widget class without a meta-object of its own.
+class PlainPanel : public QWidget {};
+
+// The program's own look-ups of a control by name: a name that is not
+// there, or names a control of another kind, is a miss; the optional form
+// only asks.
+TEST(MissedLookups, AChildAskedForByANameThatIsNotThereIsCountedUnlessOptional) {
+    mainwindow::ResetMissedLookups();
+    QWidget root;
+    (new QWidget(&root))->setObjectName("panel");
+    // Of a class without its own meta-object: the plain widget of the same
+    // name first is not taken for it.
+    (new QWidget(&root))->setObjectName("plain");
+    auto* plain = new PlainPanel;
+    plain->setParent(&root);
+    plain->setObjectName("plain");
+    EXPECT_EQ(mainwindow::NamedChild<PlainPanel*>(root, "plain"), plain);
+    EXPECT_NE(mainwindow::NamedChild<QWidget*>(root, "panel"), nullptr);
+    EXPECT_EQ(mainwindow::NamedChildren<QWidget*>(root, "panel").size(), 1);
+    EXPECT_EQ(mainwindow::OptionalNamedChild<QWidget*>(root, "made later"), nullptr);
+    EXPECT_TRUE(mainwindow::OptionalNamedChildren<QWidget*>(root, "made later").isEmpty());
+    EXPECT_EQ(mainwindow::MissedLookupsSoFar().count, 0u);
+
+    EXPECT_EQ(mainwindow::NamedChild<QWidget*>(root, "absent"), nullptr);
+    EXPECT_EQ(mainwindow::NamedChild<QAbstractButton*>(root, "panel"), nullptr);  // not a button
+    EXPECT_TRUE(mainwindow::NamedChildren<QWidget*>(root, "absent").isEmpty());
+    EXPECT_EQ(mainwindow::NamedChild<PlainPanel*>(root, "panel"), nullptr);  // a plain widget
+    const mainwindow::MissedLookups missed = mainwindow::MissedLookupsSoFar();
+    EXPECT_EQ(missed.count, 4u);
+    EXPECT_EQ(missed.names, (std::vector<std::string>{"control absent", "control panel"}));
     mainwindow::ResetMissedLookups();
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+
+// A control asked for by its object name below a window. NamedChild is the
+// look-up of a control the code is about to use: not there (or not of the
+// type asked), the handler would do nothing, silently, so the name is a
+// missed look-up, logged once and counted (missed_lookups.h).
+// OptionalNamedChild is the question whose "no" is an answer the code
+// expects (a button a part adds only once, a window's panel that only some
+// layouts have); each use says beside it why absence is normal.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "mainwindow/missed_lookups.h"
+
+namespace mainwindow {
+
+inline void NoteMissedChild(const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    NoteMissedLookup(LookupKind::Control, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+// T as for QObject::findChild: the pointer type. A class without a
+// meta-object of its own is matched by its base's, so what findChild gives
+// is checked to be a T (else another child of that name may be).
+template <class T>
+T NamedChild(const QObject& root, const QString& name, Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+    T found = root.findChild<T>(name, options);
+    if (found && !dynamic_cast<T>(const_cast<QObject*>(static_cast<const QObject*>(found)))) {
+        found = nullptr;
+        for (QObject* child : root.findChildren<QObject*>(name, options))
+            if ((found = dynamic_cast<T>(child))) break;
+    }
+    if (!found) NoteMissedChild(name);
+    return found;
+}
+
+// Every control of that name (a button and its twin on the other tool bar);
+// none at all is a missed look-up.
+template <class T>
+QList<T> NamedChildren(const QObject& root, const QString& name,
+                       Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+    QList<T> found = root.findChildren<T>(name, options);
+    if (found.isEmpty()) NoteMissedChild(name);
+    return found;
+}
+
+template <class T>
+T OptionalNamedChild(const QObject& root, const QString& name,
+                     Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+    return root.findChild<T>(name, options);
+}
+
+template <class T>
+QList<T> OptionalNamedChildren(const QObject& root, const QString& name,
+                               Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+    return root.findChildren<T>(name, options);
+}
+
+}  // namespace mainwindow
