@@ -25,7 +25,7 @@
 
 #include "mainwindow/commands/mouse_hint_panel.h"
 #include "mainwindow/unit_button.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 
 namespace mainwindow {
 
@@ -316,7 +316,7 @@ void BuildReadoutForms(QWidget* panel) {
         g->addWidget(Label(gps, rows[i][1], "---", 16, true), 3 + i, 1);
     }
     gps->hide();
-    const QWidget* plain = NamedChild<QWidget*>(*panel, "GpsPanel", Qt::FindDirectChildrenOnly);
+    const QWidget* plain = shell::NamedChild<QWidget*>(*panel, "GpsPanel", Qt::FindDirectChildrenOnly);
     column->insertWidget(plain ? column->indexOf(plain) + 1 : 0, gps);
 
     const char* hint = "Cursor position, Bearing and distanse";
@@ -687,16 +687,16 @@ void BuildEtaCheck(QMainWindow& window) {
 }  // namespace
 
 void PlaceBesideMainPanel(const QWidget& window, QWidget& panel) {
-    const auto* main = NamedChild<const QWidget*>(window, QStringLiteral("MainDock"));
+    const auto* main = shell::NamedChild<const QWidget*>(window, QStringLiteral("MainDock"));
     const int right = main && main->isVisible() ? main->geometry().left() : window.width();
     if (panel.x() != right - panel.width()) panel.move(right - panel.width(), panel.y());
 }
 
 void BuildFramePanels(QMainWindow& window) {
-    auto* top = NamedChild<QToolBar*>(window, "ToolBar1");
+    auto* top = shell::NamedChild<QToolBar*>(window, "ToolBar1");
     BuildSideToolBar(window, top);
     BuildTopSwitches(top);
-    QWidget* panel = NamedChild<QWidget*>(window, "MainPanel");
+    QWidget* panel = shell::NamedChild<QWidget*>(window, "MainPanel");
     BuildPanelSwitch(panel);
     BuildBearingVariants(panel);
     BuildReadoutForms(panel);

@@ -6,7 +6,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/frame_panels.h"
 #include "mainwindow/main_window_panels.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 
 namespace mainwindow {
 
@@ -31,7 +31,7 @@ MainWindow::~MainWindow() {
 bool MainWindow::RunCommand(std::string_view name) { return context_ && commands_.Run(name, *context_, controls_); }
 
 bool MainWindow::BindClick(std::string_view control, std::string handler) {
-    auto* button = NamedChild<QAbstractButton*>(
+    auto* button = shell::NamedChild<QAbstractButton*>(
         *this, QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size())));
     if (!button) return false;
     clickCommands_.push_back(handler);

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "mainwindow/controls.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 
 namespace mainwindow {
 
@@ -21,7 +21,7 @@ void MainWindowIndication::SetScheme(int scheme) {
 
 void MainWindowIndication::SetNotice(const std::string& text, int32_t fontSize) {
     controls_.SetText("Notice", text);
-    if (auto* notice = NamedChild<QLabel*>(window_, "Notice"); notice && fontSize > 0) {
+    if (auto* notice = shell::NamedChild<QLabel*>(window_, "Notice"); notice && fontSize > 0) {
         QFont font = notice->font();
         font.setPointSize(fontSize);
         notice->setFont(font);
@@ -34,7 +34,7 @@ void MainWindowIndication::SetNoticeColours(cycles::NoticeColours colours) {
 }
 
 void MainWindowIndication::Paint() {
-    auto* notice = NamedChild<QLabel*>(window_, "Notice");
+    auto* notice = shell::NamedChild<QLabel*>(window_, "Notice");
     if (!notice) return;
     using cycles::NoticeColours;
     ColourPair pair{colours_.windowText, colours_.buttonFace};

@@ -11,7 +11,7 @@
 #include <array>
 
 #include "mainwindow/window_registry.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 
 namespace mainwindow {
 
@@ -87,7 +87,7 @@ QWidget* MainWindowLayout::Control(std::string_view name) const {
         if (c.empty()) continue;
         const QString q = Q(c);
         // Any of the layout's names: a window not made yet is not there.
-        if (auto* w = OptionalNamedChild<QWidget*>(window_, q)) return w;
+        if (auto* w = shell::OptionalNamedChild<QWidget*>(window_, q)) return w;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == q) return top;
     }

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "mainwindow/language/qt_code_page.h"
-#include "mainwindow/missed_lookups.h"
+#include "shell/lookups/missed_lookups.h"
 
 namespace mainwindow {
 
@@ -57,7 +57,7 @@ bool QtControls::Has(std::string_view name) const { return Find(name) != nullptr
 
 QWidget* QtControls::Found(std::string_view name) const {
     QWidget* w = Find(name);
-    if (!w) NoteMissedLookup(LookupKind::Control, name);
+    if (!w) shell::NoteMissedLookup(shell::LookupKind::Control, name);
     return w;
 }
 

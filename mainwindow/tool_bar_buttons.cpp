@@ -5,12 +5,12 @@
 #include <QToolButton>
 
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 
 namespace mainwindow {
 
 bool AddToolBarButtons(MainWindow& window, std::span<const ToolButton> buttons, bool down) {
-    auto* bar = NamedChild<QToolBar*>(window, "ToolBar1");
+    auto* bar = shell::NamedChild<QToolBar*>(window, "ToolBar1");
     if (!bar) return false;
     QAction* before = nullptr;
     for (QAction* action : bar->actions())

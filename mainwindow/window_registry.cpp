@@ -1,6 +1,6 @@
 #include "mainwindow/window_registry.h"
 
-#include "mainwindow/missed_lookups.h"
+#include "shell/lookups/missed_lookups.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ QWidget* WindowRegistry::Get(std::string_view name) {
     const auto it = entries_.find(name);
     if (it == entries_.end()) {
         askedUnknown_.emplace(name);
-        NoteMissedLookup(LookupKind::Window, name);
+        shell::NoteMissedLookup(shell::LookupKind::Window, name);
         return nullptr;
     }
     Entry& entry = it->second;

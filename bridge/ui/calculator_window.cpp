@@ -19,6 +19,7 @@
 
 #include "bridge/datum_table.h"
 #include "platform/win/ole_date.h"
+#include "shell/lookups/named_child.h"
 
 namespace bridge::ui {
 namespace {
@@ -98,9 +99,9 @@ CalculatorWindow::CalculatorWindow(NavCalculator& calculator, LopPage& lops, DrC
     };
     forward("Auto 2xLOP", autoLop_);
     forward("ReAnchor", reAnchor_);
-    forward("Auto DR", findChild<QPushButton*>("btnAutoDR"));
-    forward("DR off", findChild<QPushButton*>("btnDrOff"));
-    forward("Clear", findChild<QPushButton*>("btnClearLop"));
+    forward("Auto DR", shell::NamedChild<QPushButton*>(*this, "btnAutoDR"));
+    forward("DR off", shell::NamedChild<QPushButton*>(*this, "btnDrOff"));
+    forward("Clear", shell::NamedChild<QPushButton*>(*this, "btnClearLop"));
     auto* maxi = new QPushButton("Maxisize", mini_);
     maxi->setObjectName("btnMaxi");
     strip->addWidget(maxi);

@@ -6,6 +6,7 @@
 // them to a user settings file or loads one. The buttons run what the
 // program gives.
 
+#include "shell/lookups/named_child.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -28,7 +29,7 @@ public:
     PELVO_HOOK_SLOT(saveUser, void());  // "Save settings"
     PELVO_HOOK_SLOT(loadUser, void());  // "Load settings"
 
-    QPushButton* Button(const char* name) { return findChild<QPushButton*>(name); }
+    QPushButton* Button(const char* name) { return shell::NamedChild<QPushButton*>(*this, name); }
 
 private:
     QStackedWidget* pages_;

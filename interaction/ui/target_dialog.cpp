@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "targets/target_info.h"
+#include "shell/lookups/named_child.h"
 
 namespace interaction::ui {
 
@@ -226,7 +227,7 @@ void TargetDialog::MessageChosen(int index) {
 }
 
 QString TargetDialog::Value(const QString& label) const {
-    const auto* value = findChild<QLabel*>(label);
+    const auto* value = shell::NamedChild<QLabel*>(*this, label);
     return value ? value->text() : QString();
 }
 

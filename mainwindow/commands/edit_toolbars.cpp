@@ -14,7 +14,7 @@
 #include "interaction/command_sink.h"
 #include "mainwindow/command_registry.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "programs/pelvo3/context/program_context.h"
 
 namespace mainwindow {
@@ -176,11 +176,11 @@ void RegisterEditToolbarCommands(CommandRegistry& commands) {
 
 void BuildEditToolbars(MainWindow& window) {
     // Built once: the route bar and each button are made only when not there yet.
-    if (OptionalNamedChild<QToolBar*>(window, "RouteBar")) return;
-    if (auto* main = NamedChild<QToolBar*>(window, "ToolBar1")) {
+    if (shell::OptionalNamedChild<QToolBar*>(window, "RouteBar")) return;
+    if (auto* main = shell::NamedChild<QToolBar*>(window, "ToolBar1")) {
         main->addSeparator();
         for (const Button& b : kMainButtons)
-            if (!OptionalNamedChild<QWidget*>(window, b.name)) AddButton(main, b.name, b.caption, b.hint, b.checkable);
+            if (!shell::OptionalNamedChild<QWidget*>(window, b.name)) AddButton(main, b.name, b.caption, b.hint, b.checkable);
     }
     QToolBar* route = AddBar(window, "RouteBar", "Routes");
     for (const Button& b : kRouteButtons) AddButton(route, b.name, b.caption, b.hint, b.checkable);

@@ -30,6 +30,7 @@
 #include "manualupdate/containers/text.h"
 #include "manualupdate/ui/history_icons.h"
 #include "manualupdate/ui/qt_text.h"
+#include "shell/lookups/named_child.h"
 
 namespace manualupdate::ui {
 
@@ -118,7 +119,7 @@ ManualUpdateWindow::ManualUpdateWindow(ManualUpdateManager& manager, QWidget* pa
     resize(1000, 330);
 }
 
-QPushButton* ManualUpdateWindow::Button(const char* name) const { return findChild<QPushButton*>(name); }
+QPushButton* ManualUpdateWindow::Button(const char* name) const { return shell::NamedChild<QPushButton*>(*this, name); }
 
 void ManualUpdateWindow::BuildControls() {
     auto* split = new QSplitter(this);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "overlay/monitor_panel.h"
+#include "shell/lookups/named_child.h"
 
 namespace routemonitor::ui {
 
@@ -206,7 +207,7 @@ void MonitorPanelWindow::FillLarge() {
         {"boxCTSX", &f.caption}, {"txCTSX", &f.cts},       {"txCTS2X", &f.nextCourse},      {"txROT", &f.rateOfTurn},
         {"txTTGX", &f.timeToGo}, {"txXTEX", &f.crossTrack}, {"txXTEXnm", &f.crossTrackUnit}};
     for (const auto& [name, text] : labels)
-        if (auto* label = form(RoutePanelForm::kLarge)->findChild<QLabel*>(name)) label->setText(Latin1(*text));
+        if (auto* label = shell::NamedChild<QLabel*>(*form(RoutePanelForm::kLarge), name)) label->setText(Latin1(*text));
 }
 
 void MonitorPanelWindow::FillInformation() {
@@ -216,9 +217,9 @@ void MonitorPanelWindow::FillInformation() {
         {"lblWpInfoY", &f.to},     {"txWpInfoY", &f.info},          {"txCTSY", &f.cts},   {"txCTS2Y", &f.nextCourse},
         {"txDTGY", &f.distanceToWol}, {"txDTG2Y", &f.distanceBeyondWol}, {"txTTGY", &f.timeToGo}};
     for (const auto& [name, text] : labels)
-        if (auto* label = info->findChild<QLabel*>(name)) label->setText(Latin1(*text));
+        if (auto* label = shell::NamedChild<QLabel*>(*info, name)) label->setText(Latin1(*text));
     // Information in two parts is set in bold.
-    if (auto* notes = info->findChild<QLabel*>("txWpInfoY"); notes && notes->font().bold() != f.infoBroken) {
+    if (auto* notes = shell::NamedChild<QLabel*>(*info, "txWpInfoY"); notes && notes->font().bold() != f.infoBroken) {
         QFont font = notes->font();
         font.setBold(f.infoBroken);
         notes->setFont(font);

@@ -4,7 +4,7 @@
 #include <QSignalBlocker>
 
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
@@ -79,7 +79,7 @@ void ProgramStandby::LimitsStep() {
 
 // Every switch of the program shows what standby is.
 void ProgramStandby::ShowSwitch() {
-    for (QAbstractButton* box : mainwindow::NamedChildren<QAbstractButton*>(window_, "ckNoAlarm")) {
+    for (QAbstractButton* box : shell::NamedChildren<QAbstractButton*>(window_, "ckNoAlarm")) {
         const QSignalBlocker block(box);
         box->setChecked(standby_.on);
     }

@@ -25,7 +25,7 @@
 #include "bridge/ui/screenshot_window.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/tool_bar_buttons.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -109,7 +109,7 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
         w->hidden = [this] { Redraw(); };
         w->chartPanel = [this] { return ChartAreaOnScreen(); };
         w->rightPanel = [this] {
-            QWidget* panel = mainwindow::NamedChild<QWidget*>(*window_, "MainPanel");
+            QWidget* panel = shell::NamedChild<QWidget*>(*window_, "MainPanel");
             if (!panel || !panel->isVisible()) return QRect();
             return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
         };
@@ -241,12 +241,12 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     // buttons (any mouse button but the left).
     constexpr mainwindow::ToolButton kCalcButton[] = {{"CalcBtn", "Calc", "Maritime calculations", "CalcBtnClick"}};
     // Added once: a main window that has the button already keeps it.
-    if (!mainwindow::OptionalNamedChild<QAbstractButton*>(window, kCalcButton[0].name))
+    if (!shell::OptionalNamedChild<QAbstractButton*>(window, kCalcButton[0].name))
         mainwindow::AddToolBarButtons(window, kCalcButton, false);
     // The picture-in-picture program's picture: a right press on either
     // radar overlay button toggles it; without those buttons a tool bar's "Video" does.
     if (context_.records.settingsFile.program.ordpip_enabled &&
-        !mainwindow::OptionalNamedChild<QWidget*>(window, "RadarBtn")) {
+        !shell::OptionalNamedChild<QWidget*>(window, "RadarBtn")) {
         auto* bar = window.addToolBar("Video");
         bar->setObjectName("VideoToolBar");
         bar->addAction("Video", [this] { window_->RunCommand("TogglePipVideo"); })->setObjectName("actPipVideo");
@@ -273,8 +273,8 @@ void ProgramBridge::ConnectMainWindow(mainwindow::MainWindow& window) {
     bridge::ui::WatchDialogs(&window);
     // The DR panel below the own-ship sensor values.
     auto* drPanel = new bridge::ui::DrPanel;
-    QWidget* mainPanel = mainwindow::NamedChild<QWidget*>(window, "MainPanel");
-    QWidget* gpsPanel = mainwindow::NamedChild<QWidget*>(window, "GpsPanel");
+    QWidget* mainPanel = shell::NamedChild<QWidget*>(window, "MainPanel");
+    QWidget* gpsPanel = shell::NamedChild<QWidget*>(window, "GpsPanel");
     auto* column = mainPanel ? qobject_cast<QBoxLayout*>(mainPanel->layout()) : nullptr;
     if (column) {
         const int at = gpsPanel ? column->indexOf(gpsPanel) : -1;

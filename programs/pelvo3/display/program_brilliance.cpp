@@ -10,7 +10,7 @@
 
 #include "alerts/alarm_manager.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "programs/pelvo3/context/program_alert_system.h"
 #include "sensors/output/monitor_frame.h"
 #include "programs/pelvo3/context/program_console.h"
@@ -54,7 +54,7 @@ ProgramBrilliance::ProgramBrilliance(ProgramContext& context, mainwindow::MainWi
     };
     steps_.Join(context_.steps.shown, ShownOrder::kBrilliance, "brilliance", [this] { Start(); });
     steps_.Join(context_.steps.stop, StopOrder::kBrilliance, "brilliance", [this] { Stop(); });
-    box_ = mainwindow::NamedChild<QWidget*>(window, mainwindow::brilliancepanel::kPanel);
+    box_ = shell::NamedChild<QWidget*>(window, mainwindow::brilliancepanel::kPanel);
     if (!box_) return;
     controls_ = std::make_unique<mainwindow::QtControls>(*box_);
     panel_ = std::make_unique<mainwindow::brilliancepanel::BrilliancePanel>(*controls_);
@@ -69,7 +69,7 @@ void ProgramBrilliance::Start() {
     if (!panel_) return;
     Wire();
     {
-        auto* slider = mainwindow::NamedChild<QSlider*>(*box_, mainwindow::brilliancepanel::kSlider);
+        auto* slider = shell::NamedChild<QSlider*>(*box_, mainwindow::brilliancepanel::kSlider);
         const QSignalBlocker block(slider);
         panel_->Position(StoredBrightness());
         if (Console() && slider) Console()->brilliance = slider->value();
@@ -87,10 +87,10 @@ int ProgramBrilliance::StoredBrightness() const {
 void ProgramBrilliance::Wire() {
     if (wired_) return;
     wired_ = true;
-    auto* slider = mainwindow::NamedChild<QSlider*>(*box_, mainwindow::brilliancepanel::kSlider);
+    auto* slider = shell::NamedChild<QSlider*>(*box_, mainwindow::brilliancepanel::kSlider);
     // The program sets the slider with its signals blocked: a change is the mariner's.
     if (slider) connect(slider, &QSlider::valueChanged, this, [this] { SliderMoved(); });
-    if (auto* cal = mainwindow::NamedChild<QAbstractButton*>(*box_, "btnBrillCal"))
+    if (auto* cal = shell::NamedChild<QAbstractButton*>(*box_, "btnBrillCal"))
         connect(cal, &QAbstractButton::clicked, this, [this, slider] {
             {
                 const QSignalBlocker block(slider);
@@ -103,7 +103,7 @@ void ProgramBrilliance::Wire() {
     // The palette lists: their drop-down opens the panel; a new palette
     // puts the slider on its stored brightness.
     for (const char* name : {"Daylight", "Daylight2"})
-        if (auto* palette = mainwindow::NamedChild<QComboBox*>(window_, name)) {
+        if (auto* palette = shell::NamedChild<QComboBox*>(window_, name)) {
             palette->installEventFilter(this);
             connect(palette, &QComboBox::currentIndexChanged, this, [this, slider] {
                 const QSignalBlocker block(slider);
@@ -115,7 +115,7 @@ void ProgramBrilliance::Wire() {
 }
 
 void ProgramBrilliance::SliderMoved() {
-    auto* slider = mainwindow::NamedChild<QSlider*>(*box_, mainwindow::brilliancepanel::kSlider);
+    auto* slider = shell::NamedChild<QSlider*>(*box_, mainwindow::brilliancepanel::kSlider);
     const mainwindow::displaycommands::SliderMove move = panel_->Moved(StoredBrightness());
     if (slider) ColourPointer(slider, move.green);
     if (Console()) Console()->brilliance = slider ? slider->value() : Console()->brilliance;
@@ -137,7 +137,7 @@ void ProgramBrilliance::KnobCommand(int command) {
         if (sendMonitor) sendMonitor(command, StoredBrightness());
         return;
     }
-    auto* slider = mainwindow::NamedChild<QSlider*>(*box_, mainwindow::brilliancepanel::kSlider);
+    auto* slider = shell::NamedChild<QSlider*>(*box_, mainwindow::brilliancepanel::kSlider);
     if (!slider) return;
     {
         const QSignalBlocker block(slider);

@@ -31,7 +31,7 @@
 #include "sensors/own_ship.h"
 #include "programs/pelvo3/context/program_step_order.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 
 namespace pelvo3 {
 
@@ -326,7 +326,7 @@ void ProgramCamera::ConnectMainWindow(QWidget& window) {
 
 void ProgramCamera::AttachSwitch(QWidget& pages) {
     if (!host_.panel) Start();
-    QCheckBox* neighbour = mainwindow::NamedChild<QCheckBox*>(pages, QStringLiteral("ckRouteActivate"));
+    QCheckBox* neighbour = shell::NamedChild<QCheckBox*>(pages, QStringLiteral("ckRouteActivate"));
     QWidget* page = neighbour ? neighbour->parentWidget() : nullptr;
     auto* form = page ? qobject_cast<QFormLayout*>(page->layout()) : nullptr;
     if (!form) return;
@@ -340,7 +340,7 @@ void ProgramCamera::AttachSwitch(QWidget& pages) {
     switch_->setVisible(available);
     switch_->setEnabled(available);
     if (available)
-        if (QWidget* wheel = mainwindow::NamedChild<QWidget*>(pages, QStringLiteral("ckScrollWheel")))
+        if (QWidget* wheel = shell::NamedChild<QWidget*>(pages, QStringLiteral("ckScrollWheel")))
             wheel->setVisible(false);
 }
 

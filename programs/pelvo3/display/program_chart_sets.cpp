@@ -12,7 +12,7 @@
 #include "mainwindow/commands/setup_page.h"
 #include "mainwindow/language/message_box.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_registry.h"
 #include "platform/chartsdk/chart_versions.h"
 #include "platform/win/ini_file.h"
@@ -58,7 +58,7 @@ void RememberSelection(settingsfile::SettingsFileValues& values, const std::stri
 
 QCheckBox* NonEncCheckBox(const ProgramContext& context, QWidget* pages = nullptr) {
     if (!pages) pages = context.windows ? context.windows->Find("ToolDlg") : nullptr;
-    return pages ? mainwindow::NamedChild<QCheckBox*>(*pages, "ckWorldCheck") : nullptr;
+    return pages ? shell::NamedChild<QCheckBox*>(*pages, "ckWorldCheck") : nullptr;
 }
 
 // "Check non-ENC bases" set as the chart sets require; the anti-grounding
@@ -102,7 +102,7 @@ namespace {
 
 QListWidget* ChartSetListWidget(const ProgramContext& context) {
     QWidget* pages = context.windows ? context.windows->Find("ToolDlg") : nullptr;
-    return pages ? mainwindow::NamedChild<QListWidget*>(*pages, "cklDataSet") : nullptr;
+    return pages ? shell::NamedChild<QListWidget*>(*pages, "cklDataSet") : nullptr;
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ bool ApplyChartSetMarks(ProgramContext& context, const std::vector<std::string>&
 mainwindow::SetupPage* ProgramChartSets::Page() const {
     QWidget* pages = context_.windows ? context_.windows->Find("ToolDlg") : nullptr;
     // The page has no meta-object of its own: it is found by name, not by class.
-    return pages ? dynamic_cast<mainwindow::SetupPage*>(mainwindow::NamedChild<QWidget*>(*pages, "TabSetup")) : nullptr;
+    return pages ? dynamic_cast<mainwindow::SetupPage*>(shell::NamedChild<QWidget*>(*pages, "TabSetup")) : nullptr;
 }
 
 ProgramChartSets::ProgramChartSets(ProgramContext& context) : context_(context) {
@@ -247,9 +247,9 @@ void ProgramChartSets::LayoutChartSetPanel() {
     }
     const mainwindow::chartsets::ChartSetButtons plan =
         mainwindow::chartsets::PlanChartSetButtons(products, chart::manager::MapManager::KernelVersion());
-    if (auto* layers = mainwindow::NamedChild<QAbstractButton*>(*window_, "btnSupData"))
+    if (auto* layers = shell::NamedChild<QAbstractButton*>(*window_, "btnSupData"))
         layers->setVisible(plan.layersVisible);
-    if (auto* more = mainwindow::NamedChild<QAbstractButton*>(*window_, "btnChartMore"); more && plan.moreDisable) {
+    if (auto* more = shell::NamedChild<QAbstractButton*>(*window_, "btnChartMore"); more && plan.moreDisable) {
         more->setEnabled(false);
         more->setToolTip(QString::fromLatin1(plan.moreHint));
     }

@@ -33,7 +33,7 @@
 #include "display/zoom_steps.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/context/program_console.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -296,11 +296,11 @@ void ProgramDisplay::ApplyChartDisplaySettings() {
     zoom_.ZoomStepAtLastPush = zoom_.ZoomStep;
     if (auto* panel = ChartSettingsPanel()) panel->UpdatePanel();
     if (window_) {
-        if (auto* stdButton = mainwindow::NamedChild<QAbstractButton*>(*window_, "StdBtn")) {
+        if (auto* stdButton = shell::NamedChild<QAbstractButton*>(*window_, "StdBtn")) {
             stdButton->setChecked(result.indicator.down);
             stdButton->setToolTip(QString::fromStdString(result.indicator.hintPrefix) + "Standard display");
         }
-        if (auto* userButton = mainwindow::NamedChild<QAbstractButton*>(*window_, "UserBtn"))
+        if (auto* userButton = shell::NamedChild<QAbstractButton*>(*window_, "UserBtn"))
             userButton->setChecked(!result.indicator.down);
     }
     if (pushed) pushed();
@@ -314,7 +314,7 @@ void ProgramDisplay::ForceAutoDangerDisplay() {
     b.autoSafeHaz = 1;
     // The box is on the settings pages, a window of its own once made.
     QWidget* pages = context_.windows ? context_.windows->Find(kSettingsPagesWindow) : nullptr;
-    if (auto* box = pages ? mainwindow::NamedChild<QAbstractButton*>(*pages, "ckSafeHazards") : nullptr) {
+    if (auto* box = pages ? shell::NamedChild<QAbstractButton*>(*pages, "ckSafeHazards") : nullptr) {
         const QSignalBlocker block(box);
         box->setChecked(true);
         box->setEnabled(false);
@@ -327,7 +327,7 @@ void ProgramDisplay::UpdateChartSettingsPanel() {
     // The page has no meta-object of its own: it is found by name, not by
     // class (by class, the window's first widget was taken for the page).
     auto* page = pages ? dynamic_cast<mainwindow::ChartSettingsPage*>(
-                             mainwindow::NamedChild<QWidget*>(*pages, QStringLiteral("pnCSMain")))
+                             shell::NamedChild<QWidget*>(*pages, QStringLiteral("pnCSMain")))
                        : nullptr;
     if (page) page->Refresh();
 }
@@ -415,7 +415,7 @@ void ProgramDisplay::ShowDisplayMode(int mode) {
             dialog && dialog->isVisible())
             dialog->RefreshTree(false);
     if (window_)
-        if (auto* button = mainwindow::NamedChild<QAbstractButton*>(*window_, kModeButtons[mode]))
+        if (auto* button = shell::NamedChild<QAbstractButton*>(*window_, kModeButtons[mode]))
             button->setChecked(true);
 }
 
@@ -552,7 +552,7 @@ void ProgramDisplay::ShowBands() {
     for (size_t b = 0; b < display::kUsageBands; ++b) {
         // Both tool bars' copies: the vertical bar is the one a wide screen shows.
         for (const char* name : {display::kUsageBandButtons[b].button, display::kUsageBandButtons[b].button2}) {
-            auto* button = mainwindow::NamedChild<QAbstractButton*>(*window_, name);
+            auto* button = shell::NamedChild<QAbstractButton*>(*window_, name);
             if (!button) continue;
             button->setEnabled(zoom_.BandAvailable[b] || b == 0);
             const bool current = static_cast<int32_t>(b) == zoom_.CurrentBand;
@@ -587,10 +587,10 @@ void ProgramDisplay::ConnectMainWindow(mainwindow::MainWindow& window) {
     pointer.click = [this](int x, int y) { return Click(x, y); };
     overlay.AddPointer(kNoticesPointer, pointer);
     RegisterWindows();
-    if (auto* button = mainwindow::NamedChild<QAbstractButton*>(window, kModeButtons[configs_.CurrentMode()]))
+    if (auto* button = shell::NamedChild<QAbstractButton*>(window, kModeButtons[configs_.CurrentMode()]))
         button->setChecked(true);
     // The mini chart view, once the window's layout gives it a box.
-    if (auto* box = mainwindow::NamedChild<chart::view::MapViewWidget*>(window, kMiniMapBox)) StartMiniView(*box);
+    if (auto* box = shell::NamedChild<chart::view::MapViewWidget*>(window, kMiniMapBox)) StartMiniView(*box);
 }
 
 bool ProgramDisplay::Click(int x, int y) {
@@ -598,7 +598,7 @@ bool ProgramDisplay::Click(int x, int y) {
     // pick report and the light sectors at their own places in its chain.
     if (context_.interaction || !window_) return false;
     if (notices_.Click(x, y)) return true;
-    if (auto* query = mainwindow::NamedChild<QAbstractButton*>(*window_, "QueryBtn"); query && query->isChecked())
+    if (auto* query = shell::NamedChild<QAbstractButton*>(*window_, "QueryBtn"); query && query->isChecked())
         return PickAt(x, y);
     // Without it the other windows' tools (tide stations, piracy, manual
     // updates) still come before the light sectors.

@@ -24,7 +24,7 @@
 #include "mainwindow/window_registry.h"
 #include "mainwindow/command_registry.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
@@ -84,7 +84,7 @@ void ProgramDisplay::UpdateChartNotices() {
     in.replay = context_.records.inputFlags.replayMode;
     in.ecs = context_.records.settingsFile.program.ecs_mode;
     if (window_)
-        if (auto* follow = mainwindow::NamedChild<QAbstractButton*>(*window_, "AutoBtn"))
+        if (auto* follow = shell::NamedChild<QAbstractButton*>(*window_, "AutoBtn"))
             in.followOwnShip = follow->isChecked();
     const sensors::OwnShipState& ship = context_.records.ownShip;
     if (ship.ownPositionValid && (ship.ownPosition.lat != 0 || ship.ownPosition.lon != 0)) {
@@ -105,7 +105,7 @@ void ProgramDisplay::UpdateChartNotices() {
     const display::ChartStatus status = display::EvaluateChartStatus(in);
     if (window_)
         for (int b = 0; b < display::kStatusBands; ++b)
-            if (auto* button = mainwindow::NamedChild<QAbstractButton*>(
+            if (auto* button = shell::NamedChild<QAbstractButton*>(
                     *window_, display::kUsageBandButtons[static_cast<std::size_t>(b)].button))
                 button->setToolTip(QString::fromLatin1(status.bandHints[static_cast<std::size_t>(b)].c_str()));
     bool changed = display::ApplyChartStatus(in, status, noticeStates_);

@@ -17,7 +17,7 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/targets/program_ais_list.h"
@@ -152,7 +152,7 @@ void HideUserObjects(ProgramContext& context) {
     if (!context.windows) return;
     for (const char* name : kHiddenObjectWindows) {
         QWidget* window = context.windows->Get(name);
-        auto* hide = window ? mainwindow::NamedChild<QAbstractButton*>(*window, QStringLiteral("btnHide")) : nullptr;
+        auto* hide = window ? shell::NamedChild<QAbstractButton*>(*window, QStringLiteral("btnHide")) : nullptr;
         if (hide) hide->click();
         if (window) window->hide();
     }

@@ -16,7 +16,7 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/language/message_box.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/display/program_view_groups.h"
@@ -107,7 +107,7 @@ std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
         keys.push_back({"DtaExtras", key, UserSettingType::Bool,
                         [this, name, field] {
                             if (window_)
-                                if (auto* b = mainwindow::NamedChild<QAbstractButton*>(*window_, name))
+                                if (auto* b = shell::NamedChild<QAbstractButton*>(*window_, name))
                                     *field = b->isChecked();
                             return static_cast<double>(*field);
                         },
@@ -115,7 +115,7 @@ std::vector<display::UserSettingKey> ProgramDisplay::UserSettingKeys() {
                             const bool down = v != 0;
                             *field = down;
                             if (!window_) return;
-                            auto* b = mainwindow::NamedChild<QAbstractButton*>(*window_, name);
+                            auto* b = shell::NamedChild<QAbstractButton*>(*window_, name);
                             if (!b || !b->isCheckable() || b->isChecked() == down) return;
                             if (runsCommand)
                                 b->click();

@@ -35,7 +35,7 @@
 #include "mainwindow/command_registry.h"
 #include "platform/win/program_folder.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/display/program_symbols.h"
@@ -70,7 +70,7 @@ void ProgramDisplay::RegisterWindows() {
         return dialog;
     });
     auto toggleWindow = [this, windows](const char* button, const char* name) {
-        if (auto* b = window_ ? mainwindow::NamedChild<QAbstractButton*>(*window_, button) : nullptr)
+        if (auto* b = window_ ? shell::NamedChild<QAbstractButton*>(*window_, button) : nullptr)
             QObject::connect(b, &QAbstractButton::toggled, window_, [windows, name](bool down) {
                 if (down)
                     windows->Show(name);
@@ -145,7 +145,7 @@ void ProgramDisplay::RegisterWindows() {
         };
         return win;
     });
-    if (auto* def = window_ ? mainwindow::NamedChild<QAbstractButton*>(*window_, "DefBtn") : nullptr) {
+    if (auto* def = window_ ? shell::NamedChild<QAbstractButton*>(*window_, "DefBtn") : nullptr) {
         // A click: the defaults; the right button: the user settings files.
         auto show = [windows](display::ui::TDefaultsWin::Page page) {
             auto* win = windows->Get<display::ui::TDefaultsWin>(mainwindow::windowname::kDefaults);
@@ -241,12 +241,12 @@ void ProgramDisplay::RegisterWindows() {
         auto piracy = std::make_unique<display::ui::TPiracyInfo>(PiracyLinks());
         piracy->setAttribute(Qt::WA_QuitOnClose, false);
         piracy->expandedWidth = [this] {
-            const QWidget* panel = window_ ? mainwindow::NamedChild<QWidget*>(*window_, "MainPanel") : nullptr;
+            const QWidget* panel = window_ ? shell::NamedChild<QWidget*>(*window_, "MainPanel") : nullptr;
             if (panel && panel->isVisible()) return panel->mapToGlobal(QPoint(0, 0)).x();
             return window_ ? window_->width() : 900;
         };
         piracy->leftEdge = [this] {
-            const QWidget* side = window_ ? mainwindow::NamedChild<QWidget*>(*window_, "ToolBar2") : nullptr;
+            const QWidget* side = window_ ? shell::NamedChild<QWidget*>(*window_, "ToolBar2") : nullptr;
             return side && side->isVisible() ? side->width() : 0;
         };
         piracy->layoutPanels = [this] {
@@ -283,7 +283,7 @@ void ProgramDisplay::RegisterWindows() {
     toggleWindow("btnChartSettings", kChartSettingsWindow);
     toggleWindow("btnLegend", mainwindow::windowname::kLegend);
     toggleWindow("btnSupData", mainwindow::windowname::kSupplementary);
-    if (auto* legendButton = window_ ? mainwindow::NamedChild<QAbstractButton*>(*window_, "btnLegend") : nullptr)
+    if (auto* legendButton = window_ ? shell::NamedChild<QAbstractButton*>(*window_, "btnLegend") : nullptr)
         QObject::connect(legendButton, &QAbstractButton::pressed, window_, [this] { legend_.LeavePickMode(); });
     toggleWindow("btnInt1Dic", mainwindow::windowname::kObjectClasses);
     toggleWindow("btnChartMore", mainwindow::windowname::kViewGroups);
@@ -360,7 +360,7 @@ void ProgramDisplay::RefreshLegendRows(bool detail) {
     // At own ship while the chart follows it, else at the chart centre.
     const sensors::OwnShipState& ship = context_.records.ownShip;
     const GeoPoint own{ship.ownPosition.lon, ship.ownPosition.lat};
-    auto* follow = window_ ? mainwindow::NamedChild<QAbstractButton*>(*window_, "AutoBtn") : nullptr;
+    auto* follow = window_ ? shell::NamedChild<QAbstractButton*>(*window_, "AutoBtn") : nullptr;
     const bool atOwnShip = follow && follow->isChecked() && ship.ownPositionValid && (own.lat != 0 || own.lon != 0);
     if (view && !view->GetLegendData(&rows, atOwnShip ? &own : nullptr, detail, false)) rows.clear();
     legend_.SetRows(std::move(rows));

@@ -7,7 +7,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/display/program_orientation.h"
@@ -52,13 +52,13 @@ void ProgramFollowShip::ClampDialogs() {
     const QWidget& area = window_->ChartArea();
     const QPoint origin = area.mapToGlobal(QPoint(0, 0));
     const routemonitor::FormRect mapPanel{origin.x(), origin.y(), area.width(), area.height()};
-    const QWidget* panel = mainwindow::NamedChild<QWidget*>(*window_, "MainPanel");
+    const QWidget* panel = shell::NamedChild<QWidget*>(*window_, "MainPanel");
     const bool panelShown = panel && panel->isVisible();
     const int panelLeft = panelShown ? panel->mapToGlobal(QPoint(0, 0)).x() : 0;
     for (const char* name : {"ArpaDlg", "PosDlg", "TDbObj"}) {
         // Dialogs of the main window, and the program's registered windows;
         // one not opened yet is not there.
-        QList<QWidget*> dialogs = mainwindow::OptionalNamedChildren<QWidget*>(*window_, name);
+        QList<QWidget*> dialogs = shell::OptionalNamedChildren<QWidget*>(*window_, name);
         if (context_.windows && context_.windows->IsRegistered(name))
             if (QWidget* registered = context_.windows->Find(name); registered && !dialogs.contains(registered))
                 dialogs.push_back(registered);

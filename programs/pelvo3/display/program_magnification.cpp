@@ -7,7 +7,7 @@
 #include "chart/view/map_view.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/context/program_symbol_sets.h"
@@ -28,7 +28,7 @@ bool ProgramMagnification::UserDisplay() const {
 }
 
 void ProgramMagnification::Show(int position) {
-    if (auto* steps = mainwindow::NamedChild<QSpinBox*>(window_, "udXfact")) {
+    if (auto* steps = shell::NamedChild<QSpinBox*>(window_, "udXfact")) {
         const QSignalBlocker quiet(steps);
         steps->setValue(position);
     }
@@ -44,12 +44,12 @@ void ProgramMagnification::Stepped(int position) {
 void ProgramMagnification::Connect() {
     if (connected_) return;
     connected_ = true;
-    if (auto* steps = mainwindow::NamedChild<QSpinBox*>(window_, "udXfact"))
+    if (auto* steps = shell::NamedChild<QSpinBox*>(window_, "udXfact"))
         QObject::connect(steps, &QSpinBox::valueChanged, steps, [this](int position) { Stepped(position); });
     // A switch of symbol set brings the magnification kept for the set; the
     // chart takes it with the countdown.
     for (const char* name : {"btnS52", "btnInt1"})
-        if (auto* button = mainwindow::NamedChild<QAbstractButton*>(window_, name))
+        if (auto* button = shell::NamedChild<QAbstractButton*>(window_, name))
             QObject::connect(button, &QAbstractButton::toggled, button, [this, int1 = name[3] == 'I'](bool down) {
                 if (!down) return;
                 Show(model_.Kept(int1));
@@ -60,7 +60,7 @@ void ProgramMagnification::Connect() {
 void ProgramMagnification::Restore() { Show(model_.Restore(context_.records.settings.userRes, Int1())); }
 
 bool ProgramMagnification::SecondTick() {
-    const auto* steps = mainwindow::NamedChild<QSpinBox*>(window_, "udXfact");
+    const auto* steps = shell::NamedChild<QSpinBox*>(window_, "udXfact");
     const dc::SymbolMagnification::Tick tick = model_.Second(steps ? steps->value() : model_.Applied(), Int1());
     if (!tick.apply) return tick.ended;
     chart::view::MapView* view = context_.mainView;

@@ -14,7 +14,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/commands/side_panels.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/alerts/program_acknowledge.h"
 #include "programs/pelvo3/context/program_alert_system.h"
@@ -78,16 +78,16 @@ ProgramMiniMap::ProgramMiniMap(ProgramContext& context) : context_(context) {
 ProgramMiniMap::~ProgramMiniMap() { Stop(); }
 
 bool ProgramMiniMap::ConnectMainWindow(mainwindow::MainWindow& window) {
-    auto* box = mainwindow::NamedChild<chart::view::MapViewWidget*>(window, "MiniBox");
+    auto* box = shell::NamedChild<chart::view::MapViewWidget*>(window, "MiniBox");
     if (!box) return false;
-    panel_ = mainwindow::NamedChild<QWidget*>(window, "MiniPanel");
+    panel_ = shell::NamedChild<QWidget*>(window, "MiniPanel");
     box_ = box;
     canvas_ = new Canvas(*box, *this);
     canvas_->show();
     box->installEventFilter(this);
     // The mini view's speed setting, kept in the block's command work value
     // (12776) and restored at start; its up-down is hidden.
-    if (!mainwindow::OptionalNamedChild<QSpinBox*>(window, "udMiniSpeed")) {  // made here, once
+    if (!shell::OptionalNamedChild<QSpinBox*>(window, "udMiniSpeed")) {  // made here, once
         auto* speed = new QSpinBox(panel_ ? panel_.data() : box->parentWidget());
         speed->setObjectName("udMiniSpeed");
         speed->setRange(1, 6);
@@ -242,16 +242,16 @@ void ProgramMiniMap::MoveMain(const GeoPoint& centre) {
     if (!main || !box_) return;
     // The mariner moved the chart: it no longer follows the own ship.
     for (const char* name : {"AutoBtn", "AutoBtn2"})
-        if (auto* button = mainwindow::NamedChild<QAbstractButton*>(*box_->window(), name)) button->setChecked(false);
+        if (auto* button = shell::NamedChild<QAbstractButton*>(*box_->window(), name)) button->setChecked(false);
     if (main->SetCentre(centre) && mainMoved) mainMoved();
     // The keys go to the zoom buttons again, not to the mini map's box.
     QWidget* window = box_->window();
     const auto shown = [window](const char* name) {
-        const QWidget* w = mainwindow::NamedChild<QWidget*>(*window, name);
+        const QWidget* w = shell::NamedChild<QWidget*>(*window, name);
         return w && w->isVisible();
     };
     const char* zoomPanel = shown("ToolBar1") ? "ZoomPanel" : shown("ToolBar2") ? "ZoomPanel2" : nullptr;
-    if (QWidget* panel = zoomPanel ? mainwindow::NamedChild<QWidget*>(*window, zoomPanel) : nullptr) panel->setFocus();
+    if (QWidget* panel = zoomPanel ? shell::NamedChild<QWidget*>(*window, zoomPanel) : nullptr) panel->setFocus();
     // A weather graph pinned to the chart's centre moves with it.
     if (context_.weatherDisplay && context_.weatherDisplay->IsShown() && weatherWindow)
         if (weather::WeatherWindow* graph = weatherWindow();

@@ -12,7 +12,7 @@
 #include "mainwindow/controls.h"
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_display_control.h"
 #include "programs/pelvo3/display/program_display_detail.h"
@@ -57,7 +57,7 @@ ProgramOrientation::~ProgramOrientation() { Stop(); }
 
 QComboBox* ProgramOrientation::MakeList(const char* name, QWidget* bar, const char* after) {
     // Made here the first time.
-    auto* list = mainwindow::OptionalNamedChild<QComboBox*>(*window_, name);
+    auto* list = shell::OptionalNamedChild<QComboBox*>(*window_, name);
     if (list) return list;
     auto* toolBar = qobject_cast<QToolBar*>(bar);
     if (!toolBar) return nullptr;
@@ -88,8 +88,8 @@ QComboBox* ProgramOrientation::MakeList(const char* name, QWidget* bar, const ch
 void ProgramOrientation::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
     context_.orientation = this;
-    list_ = MakeList("DispMode", mainwindow::NamedChild<QToolBar*>(window, "ToolBar1"), "Daylight");
-    list2_ = MakeList("DispMode2", mainwindow::NamedChild<QToolBar*>(window, "ToolBar2"), "Daylight2");
+    list_ = MakeList("DispMode", shell::NamedChild<QToolBar*>(window, "ToolBar1"), "Daylight");
+    list2_ = MakeList("DispMode2", shell::NamedChild<QToolBar*>(window, "ToolBar2"), "Daylight2");
     // A choice on either list: the other follows, and the command runs.
     for (QComboBox* list : {list_.data(), list2_.data()}) {
         if (!list) continue;

@@ -10,7 +10,7 @@
 
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/unit_button.h"
 #include "interaction/interaction_state.h"
 #include "programs/pelvo3/context/program_chart_interaction.h"
@@ -50,7 +50,7 @@ void ShowUnit(QToolButton* button, const std::string& unit) {
 
 void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
     if (group_) return;
-    QWidget* panel = mainwindow::NamedChild<QWidget*>(window, "MainPanel");
+    QWidget* panel = shell::NamedChild<QWidget*>(window, "MainPanel");
     auto* column = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr;
     if (!column) return;
     auto* box = new QGroupBox(QStringLiteral("Cursor"), panel);
@@ -126,8 +126,8 @@ void OverlayReadouts::Attach(mainwindow::MainWindow& window) {
     column->insertWidget(std::max(0, column->count() - 1), box);
     group_ = box;
     units_ = &window.State().readoutUnits;
-    glanceForm_ = mainwindow::NamedChild<QWidget*>(*panel, "BrgPanelX");
-    typedForm_ = mainwindow::NamedChild<QWidget*>(*panel, "BrgPanelY");
+    glanceForm_ = shell::NamedChild<QWidget*>(*panel, "BrgPanelX");
+    typedForm_ = shell::NamedChild<QWidget*>(*panel, "BrgPanelY");
 }
 
 void OverlayReadouts::CursorAt(int x, int y) {

@@ -15,7 +15,7 @@
 #include "mainwindow/command_registry.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_colours.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_display_control.h"
@@ -36,7 +36,7 @@ constexpr const char* kHint = "Displayed scale";
 // own "Hide" switch, which stays last.
 QLabel* MakePanel(QToolBar* bar, const char* name, const char* after) {
     if (!bar) return nullptr;
-    if (auto* made = mainwindow::OptionalNamedChild<QLabel*>(*bar, name)) return made;  // made here the first time
+    if (auto* made = shell::OptionalNamedChild<QLabel*>(*bar, name)) return made;  // made here the first time
     auto* panel = new QLabel(bar);
     panel->setObjectName(name);
     panel->setToolTip(QString::fromLatin1(kHint));
@@ -89,8 +89,8 @@ ProgramScaleIndicator::~ProgramScaleIndicator() { Stop(); }
 void ProgramScaleIndicator::ConnectMainWindow(mainwindow::MainWindow& window) {
     if (window_) return;
     window_ = &window;
-    panel_ = MakePanel(mainwindow::NamedChild<QToolBar*>(window, "ToolBar1"), "ZoomPanel", "ZoomOutBtn");
-    panel2_ = MakePanel(mainwindow::NamedChild<QToolBar*>(window, "ToolBar2"), "ZoomPanel2", "ZoomOutBtn2");
+    panel_ = MakePanel(shell::NamedChild<QToolBar*>(window, "ToolBar1"), "ZoomPanel", "ZoomOutBtn");
+    panel2_ = MakePanel(shell::NamedChild<QToolBar*>(window, "ToolBar2"), "ZoomPanel2", "ZoomOutBtn2");
     for (QLabel* panel : {panel_.data(), panel2_.data()})
         if (panel) panel->installEventFilter(this);
     mainwindow::CommandRegistry& commands = window.Commands();
@@ -106,7 +106,7 @@ void ProgramScaleIndicator::ConnectMainWindow(mainwindow::MainWindow& window) {
     };
     window.Overlay().AddPointer(kPointerName, std::move(pointer));
     // Following the own ship or not changes where the scale is judged.
-    if (auto* follow = mainwindow::NamedChild<QAbstractButton*>(window, "AutoBtn"))
+    if (auto* follow = shell::NamedChild<QAbstractButton*>(window, "AutoBtn"))
         connect(follow, &QAbstractButton::toggled, this, [this] { Update(false); });
     Update(false);
 }

@@ -24,7 +24,7 @@
 #include "mainwindow/depth_graph.h"
 #include "mainwindow/exit_command.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/splash_window.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -179,7 +179,7 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
     window.BindClick("btnInt1", "btnInt1Click");
     magnification_.Connect();
     // The wind rose between relative and true wind.
-    if (auto* trueRelative = mainwindow::NamedChild<QAbstractButton*>(window, "btnTR"))
+    if (auto* trueRelative = shell::NamedChild<QAbstractButton*>(window, "btnTR"))
         QObject::connect(trueRelative, &QAbstractButton::clicked, trueRelative, [this, trueRelative] {
             trueRelative->setText(QString::fromStdString(
                 mainwindow::panelbuttons::NextWindReference(trueRelative->text().toStdString())));
@@ -189,7 +189,7 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
     // The exit button asks (its hint is the question), then whether the
     // computer is to be switched off too; closing the window by the system
     // asks nothing.
-    if (auto* exit = mainwindow::NamedChild<QAbstractButton*>(window, "ExitBtn"))
+    if (auto* exit = shell::NamedChild<QAbstractButton*>(window, "ExitBtn"))
         QObject::connect(exit, &QAbstractButton::clicked, &window, [this, exit] {
             mainwindow::ExitQuestions questions;
             questions.confirmExit = [this](const std::string& text) {
@@ -220,11 +220,11 @@ ProgramCycles::ProgramCycles(ProgramContext& context, mainwindow::MainWindow& wi
     QObject::connect(&tenSecondTimer_, &QTimer::timeout, [this] { TenSecondTick(); });
     QObject::connect(&fiveSecondTimer_, &QTimer::timeout, [this] { FiveSecondTick(); });
 
-    if (auto* daylight = mainwindow::NamedChild<QComboBox*>(window, "Daylight"))
+    if (auto* daylight = shell::NamedChild<QComboBox*>(window, "Daylight"))
         QObject::connect(daylight, &QComboBox::currentIndexChanged, [this](int index) {
             if (index >= 0) SetColourScheme(index);
         });
-    if (auto* language = mainwindow::NamedChild<QComboBox*>(window, "cmbLanguage"))
+    if (auto* language = shell::NamedChild<QComboBox*>(window, "cmbLanguage"))
         QObject::connect(language, &QComboBox::currentIndexChanged, [this](int index) {
             if (index < 0 || index >= static_cast<int>(languages_.size())) return;
             shell::SettingsBlock.language = index;
@@ -585,7 +585,7 @@ void ProgramCycles::SetColourScheme(int scheme) {
     QApplication::setPalette(SchemePalette(colours));
     // Both tool bars' lists: the vertical bar's is the one a wide screen shows.
     for (const char* name : {"Daylight", "Daylight2"})
-        if (auto* daylight = mainwindow::NamedChild<QComboBox*>(window_, name);
+        if (auto* daylight = shell::NamedChild<QComboBox*>(window_, name);
             daylight && daylight->currentIndex() != shell::colourScheme) {
             const QSignalBlocker block(daylight);
             daylight->setCurrentIndex(shell::colourScheme);
@@ -640,7 +640,7 @@ void ProgramCycles::FiveSecondTick() {
     if (!shell::startupGate) return;
     KeepWindowsInChartArea();
     if (!depthHistory_.Period()) return;
-    if (auto* graph = mainwindow::NamedChild<mainwindow::DepthGraph*>(window_, "DepthGraph")) {
+    if (auto* graph = shell::NamedChild<mainwindow::DepthGraph*>(window_, "DepthGraph")) {
         std::vector<double> depths;
         for (const auto& point : depthHistory_.Graph()) depths.push_back(point.depth);
         graph->SetDepths(std::move(depths));
@@ -659,7 +659,7 @@ void ProgramCycles::KeepWindowInChartArea(QWidget& w) {
     const QWidget& area = window_.ChartArea();
     const QPoint origin = area.mapToGlobal(QPoint(0, 0));
     const routemonitor::FormRect map{origin.x(), origin.y(), area.width(), area.height()};
-    const QWidget* panel = mainwindow::NamedChild<QWidget*>(window_, "MainPanel");
+    const QWidget* panel = shell::NamedChild<QWidget*>(window_, "MainPanel");
     const bool panelShown = panel && panel->isVisible();
     const int panelLeft = panelShown ? panel->mapToGlobal(QPoint(0, 0)).x() : 0;
     const QRect frame = mainwindow::WindowFrame(w);

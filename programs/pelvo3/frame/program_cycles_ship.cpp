@@ -14,7 +14,7 @@
 #include "alerts/alarm_manager.h"
 #include "mainwindow/wind_rose.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "sensors/own_ship.h"
@@ -93,7 +93,7 @@ void ProgramCycles::UpdateWind() {
     lastWindSum_ = sum;
     c.SetText("txWndSpd", mainwindow::windrose::SpeedText(ship.windSpeedMs, knots));
     c.SetText("txWndDir", mainwindow::windrose::DirectionText(ship.relativeWindAngle));
-    if (auto* rose = mainwindow::NamedChild<mainwindow::WindRose*>(window_, "pbWind")) {
+    if (auto* rose = shell::NamedChild<mainwindow::WindRose*>(window_, "pbWind")) {
         mainwindow::windrose::Wind wind;
         wind.relative = relative;
         wind.speed = relative ? ship.windSpeedMs : ship.trueWindSpeed;

@@ -8,7 +8,7 @@
 
 #include "chart/view/map_view.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/splash_window.h"
 #include "platform/geodesy/geodesy.h"
 #include "interaction/route_loading.h"
@@ -169,7 +169,7 @@ void ProgramCycles::RestoreRoutes() {
 void ProgramCycles::FillLanguageList() {
     languages_.clear();
     if (steps_.languages) languages_ = steps_.languages();
-    auto* combo = mainwindow::NamedChild<QComboBox*>(window_, "cmbLanguage");
+    auto* combo = shell::NamedChild<QComboBox*>(window_, "cmbLanguage");
     if (combo) {
         const QSignalBlocker block(combo);
         combo->clear();

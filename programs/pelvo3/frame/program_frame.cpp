@@ -16,7 +16,7 @@
 #include "mainwindow/commands/display_commands.h"
 #include "mainwindow/frame_panels.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/sensor_panel_stack.h"
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
@@ -169,25 +169,25 @@ void ProgramFrame::Start() {
                                                          {"btnWindUp", -2},
                                                          {"btnDriftUp", -3}};
         for (const auto& [name, expand] : expanders)
-            if (auto* button = mainwindow::NamedChild<QAbstractButton*>(window_, name))
+            if (auto* button = shell::NamedChild<QAbstractButton*>(window_, name))
                 connect(button, &QAbstractButton::clicked, this, [this, expand = expand] {
                     if (expand > 0) return ArrangeSensorPanels(expand);
                     const char* expanded[] = {"DepthPanelX", "WindPanelX", "DriftPanelX"};
                     window_.WindowControls().SetVisible(expanded[-expand - 1], false);
                     ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
                 });
-        if (auto* stdX = mainwindow::NamedChild<QAbstractButton*>(window_, "StdBtnX"))
+        if (auto* stdX = shell::NamedChild<QAbstractButton*>(window_, "StdBtnX"))
             connect(stdX, &QAbstractButton::clicked, this, [this] {
                 if (auto* std =
-                        mainwindow::NamedChild<QAbstractButton*>(window_, shell::toolbarSwitch ? "StdBtn2" : "StdBtn"))
+                        shell::NamedChild<QAbstractButton*>(window_, shell::toolbarSwitch ? "StdBtn2" : "StdBtn"))
                     std->click();
             });
         // The bearing row (EblPanel) comes with the cursor read-out, below.
         for (const char* name : {"MainPanel", "SlavePanel", "BrgPanelX", "BrgPanelY", "AlarmOffPanel",
                                  "pnStdBtnX", "GpsPanel", "GpsPanelX", "CursPanelB", "CursPanelX", "CursPanelY"})
-            if (QWidget* w = mainwindow::NamedChild<QWidget*>(window_, name)) w->installEventFilter(this);
+            if (QWidget* w = shell::NamedChild<QWidget*>(window_, name)) w->installEventFilter(this);
         window_.installEventFilter(this);
-        if (auto* bearing = mainwindow::NamedChild<QAbstractButton*>(window_, "BearingBtn"))
+        if (auto* bearing = shell::NamedChild<QAbstractButton*>(window_, "BearingBtn"))
             connect(bearing, &QAbstractButton::toggled, this, [this](bool on) {
                 if (on) return;
                 window_.WindowControls().SetVisible("BrgPanelX", false);
@@ -195,7 +195,7 @@ void ProgramFrame::Start() {
                 ArrangeSensorPanels(mainwindow::sensorpanels::kExpandNone);
             });
         for (const char* name : {"PanelMessageButton1", "PanelMessageButton2"})
-            if (auto* button = mainwindow::NamedChild<QAbstractButton*>(window_, name))
+            if (auto* button = shell::NamedChild<QAbstractButton*>(window_, name))
                 connect(button, &QAbstractButton::clicked, this, [this, first = name[18] == '1'] {
                     const mainwindow::messagepanel::Action action = first ? message_.Button1() : message_.Button2();
                     ApplyPanelMessage();
@@ -212,11 +212,11 @@ void ProgramFrame::Start() {
                                                              {"btnADPShowRS2", 2},
                                                              {"btnADPShowRS6", 3}};
         for (const auto& [name, index] : publications)
-            if (auto* button = mainwindow::NamedChild<QAbstractButton*>(window_, name))
+            if (auto* button = shell::NamedChild<QAbstractButton*>(window_, name))
                 connect(button, &QAbstractButton::clicked, this, [this, index = index] {
                     if (context_.bridge) context_.bridge->publications().ShowPublication(index, true);
                 });
-        if (auto* adp = mainwindow::NamedChild<QAbstractButton*>(window_, "ckAdp"))
+        if (auto* adp = shell::NamedChild<QAbstractButton*>(window_, "ckAdp"))
             connect(adp, &QAbstractButton::clicked, this, [this, adp] {
                 // The panel follows the switch only while a publication shows.
                 bridge::ADPManager* publications = context_.bridge ? &context_.bridge->publications() : nullptr;
@@ -255,7 +255,7 @@ void ProgramFrame::ApplyAtStart() {
     WireUnitButtons();
     // The cursor read-out is made during the start.
     for (const char* name : {"EblPanel", "CursorPanel", "RoutePanel", "iOdometer1"})
-        if (QWidget* w = mainwindow::NamedChild<QWidget*>(window_, name)) w->installEventFilter(this);
+        if (QWidget* w = shell::NamedChild<QWidget*>(window_, name)) w->installEventFilter(this);
     // The keyboards the console library reports (it was loaded as the sensors started).
     const BridgeKeyboards keyboards = DetectBridgeKeyboards(context_.sensors.panels);
     shell::functionKeyboardPresent = keyboards.functionKeyboard;
@@ -268,8 +268,8 @@ void ProgramFrame::ApplyAtStart() {
     // gets the twins of every one, shown or not, so that a command that
     // sets a button and its twin finds both; the fit shares the bar among
     // all of them.
-    auto* top = mainwindow::NamedChild<QToolBar*>(window_, "ToolBar1");
-    auto* side = mainwindow::NamedChild<QToolBar*>(window_, "ToolBar2");
+    auto* top = shell::NamedChild<QToolBar*>(window_, "ToolBar1");
+    auto* side = shell::NamedChild<QToolBar*>(window_, "ToolBar2");
     if (top && side) mainwindow::MirrorToolBarButtons(*top, *side);
     FitToolbarsToScreen();
     mainwindow::Controls& controls = window_.WindowControls();
@@ -297,7 +297,7 @@ mainwindow::toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
     in.screenWidth = shell::screenWidth > 0 ? shell::screenWidth : screen.width();
     in.screenHeight = shell::screenHeight > 0 ? shell::screenHeight : screen.height();
     in.verticalToolbar = shell::toolbarSwitch;
-    auto* bar = mainwindow::NamedChild<QToolBar*>(window_, shell::toolbarSwitch ? "ToolBar2" : "ToolBar1");
+    auto* bar = shell::NamedChild<QToolBar*>(window_, shell::toolbarSwitch ? "ToolBar2" : "ToolBar1");
     int count = 0;
     if (bar)
         for (QToolButton* b : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
@@ -306,7 +306,7 @@ mainwindow::toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
     in.crowdingButtonsShown = true;
     for (std::string_view name : mainwindow::toolbarfit::kCrowdingButtons)
         in.crowdingButtonsShown = in.crowdingButtonsShown && controls.Has(name) && controls.IsVisible(name);
-    QWidget* logo = mainwindow::NamedChild<QWidget*>(window_, "pnLogo");
+    QWidget* logo = shell::NamedChild<QWidget*>(window_, "pnLogo");
     in.logoHeight = logo ? logo->height() : 0;
 
     const mainwindow::toolbarfit::Fit fit = mainwindow::toolbarfit::FitToolbarsToScreen(in);
@@ -341,7 +341,7 @@ mainwindow::toolbarfit::Fit ProgramFrame::FitToolbarsToScreen() {
 QWidget* ProgramFrame::Widget(std::string_view name) {
     const auto it = widgets_.find(name);
     if (it != widgets_.end() && (it->second || !lookUpMissing_)) return it->second;
-    QWidget* w = mainwindow::NamedChild<QWidget*>(
+    QWidget* w = shell::NamedChild<QWidget*>(
         window_, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     if (it != widgets_.end()) it->second = w;
     else widgets_.emplace(std::string(name), w);
@@ -363,8 +363,8 @@ void ProgramFrame::PlaceSlavePanel() {
 // Over the bar's Std button, two pixels in; at the window's corner while
 // the bar is folded away.
 void ProgramFrame::PlaceStdButton() {
-    QWidget* pad = mainwindow::NamedChild<QWidget*>(window_, "pnStdBtnX");
-    const QWidget* std = mainwindow::NamedChild<QWidget*>(window_, shell::toolbarSwitch ? "StdBtn2" : "StdBtn");
+    QWidget* pad = shell::NamedChild<QWidget*>(window_, "pnStdBtnX");
+    const QWidget* std = shell::NamedChild<QWidget*>(window_, shell::toolbarSwitch ? "StdBtn2" : "StdBtn");
     if (!pad) return;
     QPoint at(2, 2);
     if (std && std->isVisible()) {
@@ -407,7 +407,7 @@ void ProgramFrame::SecondTick() {
         const mainwindow::ColourPair notice = mainwindow::MakeWindowColours(shell::colourScheme).ui[10];
         for (const char* name : {"AlarmOffPanel", "ServiceModePanel"}) PaintNotice(Widget(name), notice);
         // The waypoint warning panel is made at its first opening, in the scheme of then.
-        PaintNotice(mainwindow::OptionalNamedChild<QWidget*>(window_, "WpErrPanel"), notice);
+        PaintNotice(shell::OptionalNamedChild<QWidget*>(window_, "WpErrPanel"), notice);
     }
     MirrorReadouts();
     // The tool bars are fitted again when the replay dialog comes up (its

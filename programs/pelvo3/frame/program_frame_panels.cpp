@@ -25,7 +25,7 @@
 #include "chart/view/colorref.h"
 #include "mainwindow/commands/ebl_vrm.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/readout_cycles.h"
 #include "mainwindow/sensor_panel_stack.h"
 #include "mainwindow/window_colours.h"
@@ -90,7 +90,7 @@ void ProgramFrame::ArrangeSensorPanels(int expand) {
         // The tools dialog is a window of its own.
         if (name == kSettingsPagesWindow) return window_.Windows().Find(name);
         if (NotInThisWindow(name))
-            return mainwindow::OptionalNamedChild<QWidget*>(
+            return shell::OptionalNamedChild<QWidget*>(
                 window_, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
         const char* programName = ProgramPanelName(name);
         const std::string n(programName ? std::string_view(programName) : name);
@@ -259,13 +259,13 @@ void ProgramFrame::BrgPanelXClick() {
 }
 
 void ProgramFrame::WireBearingEntry() {
-    auto* eblStep = mainwindow::NamedChild<QSpinBox*>(window_, "udEBL");
-    auto* eblEdit = mainwindow::NamedChild<QLineEdit*>(window_, "edEBL");
-    auto* vrmStep = mainwindow::NamedChild<QSpinBox*>(window_, "udVRM");
-    auto* vrmEdit = mainwindow::NamedChild<QLineEdit*>(window_, "edVRM");
+    auto* eblStep = shell::NamedChild<QSpinBox*>(window_, "udEBL");
+    auto* eblEdit = shell::NamedChild<QLineEdit*>(window_, "edEBL");
+    auto* vrmStep = shell::NamedChild<QSpinBox*>(window_, "udVRM");
+    auto* vrmEdit = shell::NamedChild<QLineEdit*>(window_, "edVRM");
     if (!eblStep || !eblEdit || !vrmStep || !vrmEdit) return;
     const mainwindow::eblvrm::ReadoutUnits& units = window_.State().readoutUnits;
-    auto* knob = mainwindow::NamedChild<QDial*>(window_, "iKnobEBL");
+    auto* knob = shell::NamedChild<QDial*>(window_, "iKnobEBL");
     connect(eblStep, &QSpinBox::valueChanged, this, [this, eblEdit, knob](int tenths) {
         typedBearing_.ebl = mainwindow::eblvrm::EblFromUpDown(tenths);
         if (typedBearing_.lastPressed != mainwindow::eblvrm::EblControl::kKnob)
@@ -322,9 +322,9 @@ void ProgramFrame::WireBearingEntry() {
 
 void ProgramFrame::ShowTypedBearing() {
     const mainwindow::eblvrm::ReadoutUnits& units = window_.State().readoutUnits;
-    if (auto* edit = mainwindow::NamedChild<QLineEdit*>(window_, "edEBL"); edit && !edit->hasFocus())
+    if (auto* edit = shell::NamedChild<QLineEdit*>(window_, "edEBL"); edit && !edit->hasFocus())
         edit->setText(QString::asprintf("%.1f", typedBearing_.ebl) + QChar(0xB0));
-    if (auto* edit = mainwindow::NamedChild<QLineEdit*>(window_, "edVRM"); edit && !edit->hasFocus())
+    if (auto* edit = shell::NamedChild<QLineEdit*>(window_, "edVRM"); edit && !edit->hasFocus())
         edit->setText(QString::fromStdString(mainwindow::eblvrm::VrmEditText(typedBearing_.vrm, units.eblMetres)));
 }
 
@@ -333,7 +333,7 @@ void ProgramFrame::ShowTypedBearing() {
 // (one not there yet is no miss; the toggles themselves count theirs).
 void ProgramFrame::WireUnitButtons() {
     const auto wire = [this](const char* name, auto click) {
-        auto* button = name ? mainwindow::OptionalNamedChild<QAbstractButton*>(window_, name) : nullptr;
+        auto* button = name ? shell::OptionalNamedChild<QAbstractButton*>(window_, name) : nullptr;
         if (!button || button->property("unitWired").toBool()) return;
         button->setProperty("unitWired", true);
         connect(button, &QAbstractButton::clicked, this, click);
@@ -377,7 +377,7 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
     const QString name = watched->objectName();
     // The right-hand panel goes and comes with its dock, so the chart takes its room.
     if (name == QLatin1String("MainPanel") && (type == QEvent::HideToParent || type == QEvent::ShowToParent)) {
-        if (auto* dock = mainwindow::NamedChild<QDockWidget*>(window_, "MainDock"))
+        if (auto* dock = shell::NamedChild<QDockWidget*>(window_, "MainDock"))
             dock->setVisible(type == QEvent::ShowToParent);
         return false;
     }
@@ -430,7 +430,7 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (name == QLatin1String("AlarmOffPanel")) {
-        if (auto* standby = mainwindow::NamedChild<QAbstractButton*>(window_, "ckNoAlarm");
+        if (auto* standby = shell::NamedChild<QAbstractButton*>(window_, "ckNoAlarm");
             standby && standby->isChecked())
             standby->click();
         return true;

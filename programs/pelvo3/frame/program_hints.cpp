@@ -11,7 +11,7 @@
 
 #include "mainwindow/commands/hint_placement.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_step_order.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -61,7 +61,7 @@ bool ProgramHints::eventFilter(QObject* watched, QEvent* event) {
         return metrics.horizontalAdvance(QString::fromStdString(line)) + kHintFrame;
     };
     mainwindow::hints::PanelSpan panel;
-    const QWidget* mainPanel = mainwindow::NamedChild<QWidget*>(window_, "MainPanel");
+    const QWidget* mainPanel = shell::NamedChild<QWidget*>(window_, "MainPanel");
     if (mainPanel && mainPanel->isVisible()) panel = {mainPanel->mapToGlobal(QPoint(0, 0)).x(), mainPanel->width()};
     const bool inPanel = mainPanel && mainPanel->isAncestorOf(widget);
     int oneLine = 0;

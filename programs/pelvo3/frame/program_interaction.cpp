@@ -28,7 +28,7 @@
 #include "mainwindow/window_names.h"
 #include "userobjects/ui/point_list_window.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "alerts/alarm_manager.h"
 #include "platform/win/registry.h"
 #include "programs/pelvo3/context/program_alert_system.h"
@@ -333,7 +333,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     // "Service mode" stands left of the main panel while the marker is present.
     hooks.servicePanel = [this](bool shown) {
         QWidget* panel =
-            window_ ? mainwindow::NamedChild<QWidget*>(*window_, QStringLiteral("ServiceModePanel")) : nullptr;
+            window_ ? shell::NamedChild<QWidget*>(*window_, QStringLiteral("ServiceModePanel")) : nullptr;
         if (!panel) return;
         if (shown) mainwindow::PlaceBesideMainPanel(*window_, *panel);
         panel->setVisible(shown);
@@ -405,7 +405,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
     const std::pair<const char*, uint8_t shell::SettingsRecord::*> keptButtons[] = {
         {"TrackBtn", &shell::SettingsRecord::trackBtnDown}, {"SymbolBtn", &shell::SettingsRecord::symbBtnDown}};
     for (const auto& [name, member] : keptButtons)
-        if (auto* button = mainwindow::NamedChild<QAbstractButton*>(window, name))
+        if (auto* button = shell::NamedChild<QAbstractButton*>(window, name))
             connect(button, &QAbstractButton::toggled, this, [this, field = member, painter](bool down) {
                 context_.records.settings.*field = down ? 1 : 0;
                 if (painter && field == &shell::SettingsRecord::symbBtnDown) painter->env.symbolButtonDown = down;
@@ -452,7 +452,7 @@ bool ProgramInteraction::ConnectMainWindow(mainwindow::MainWindow& window) {
             };
             // At the top of the chart, right of the line tool bar.
             if (window_) {
-                const QWidget* bar = mainwindow::NamedChild<QWidget*>(*window_, "LineBar");
+                const QWidget* bar = shell::NamedChild<QWidget*>(*window_, "LineBar");
                 const int right = bar && bar->isVisible() ? bar->geometry().right() + 1 : 0;
                 list->move(window_->ChartArea().mapToGlobal(QPoint(right, 0)));
             }
@@ -538,11 +538,11 @@ void ProgramInteraction::SetButtonDown(std::string_view name, bool down) {
 
 void ProgramInteraction::SwitchAutoPicture() {
     if (!window_) return;
-    auto* first = mainwindow::NamedChild<QAbstractButton*>(*window_, "AutoBtn");
+    auto* first = shell::NamedChild<QAbstractButton*>(*window_, "AutoBtn");
     const bool releasing = first && first->property(kAutoPicture).toInt() == kAutoReleasingPicture;
     const int picture = releasing ? kAutoFollowingPicture : kAutoReleasingPicture;
     for (const char* name : {"AutoBtn", "AutoBtn2"})
-        if (auto* button = mainwindow::NamedChild<QAbstractButton*>(*window_, name)) {
+        if (auto* button = shell::NamedChild<QAbstractButton*>(*window_, name)) {
             button->setProperty(kAutoPicture, picture);
             // Seen on the button: the releasing picture is underlined.
             QFont font = button->font();
@@ -558,7 +558,7 @@ void ProgramInteraction::HookAutoButtons() {
         // A button hooked before is not looked for again while it lives.
         QPointer<QAbstractButton>& hooked = autoButtons_[i];
         if (hooked && hooked->objectName() == QLatin1String(names[i])) continue;
-        auto* button = mainwindow::NamedChild<QAbstractButton*>(*window_, names[i]);
+        auto* button = shell::NamedChild<QAbstractButton*>(*window_, names[i]);
         if (button && !button->property(kAutoPicture).isValid()) {
             button->setProperty(kAutoPicture, kAutoFollowingPicture);
             button->installEventFilter(this);
@@ -571,7 +571,7 @@ void ProgramInteraction::FollowBearingHint() {
     const bool on = ButtonDown("BearingBtn");
     if (on == bearingHintShown_ || !window_) return;
     bearingHintShown_ = on;
-    auto* hint = mainwindow::NamedChild<MouseHintPanel*>(*window_, "pnBrgHint");
+    auto* hint = shell::NamedChild<MouseHintPanel*>(*window_, "pnBrgHint");
     if (!hint) return;
     if (on && context_.records.settings.hints != 0) {
         hint->SetTexts("Save", "Target");

@@ -30,7 +30,7 @@
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/panels/panel_libraries.h"
 #include "programs/pelvo3/alerts/program_acknowledge.h"
 #include "programs/pelvo3/context/program_alert_system.h"
@@ -450,7 +450,7 @@ public:
         return true;
     }
     bool AutoReleasesOnClick() const override {
-        const QWidget* button = window ? mainwindow::NamedChild<QWidget*>(*window, "AutoBtn") : nullptr;
+        const QWidget* button = window ? shell::NamedChild<QWidget*>(*window, "AutoBtn") : nullptr;
         return button && button->property(kAutoPicture).toInt() == kAutoReleasingPicture;
     }
     // While the weather shows on the chart with its graph open, a click pins

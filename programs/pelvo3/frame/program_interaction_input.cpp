@@ -14,7 +14,7 @@
 #include "interaction/edge_auto_hide.h"
 #include "interaction/virtual_keys.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "alerts/alarm_manager.h"
 #include "platform/panels/panel_libraries.h"
 #include "programs/pelvo3/context/program_alert_system.h"
@@ -113,11 +113,11 @@ void ProgramInteraction::AutoHideEdges(QPoint at) {
     layout.hideSideToolbar = ticked("ckHide2");
     layout.hidePanel = ticked("ckHideX");
     if (!layout.hideToolbar && !layout.hideSideToolbar && !layout.hidePanel) return;
-    QWidget* toolBar1 = mainwindow::NamedChild<QWidget*>(*window_, "ToolBar1");
-    QWidget* toolBar2 = mainwindow::NamedChild<QWidget*>(*window_, "ToolBar2");
-    QWidget* mainPanel = mainwindow::NamedChild<QWidget*>(*window_, "MainPanel");
-    QWidget* slavePanel = mainwindow::NamedChild<QWidget*>(*window_, "SlavePanel");
-    QWidget* logo = mainwindow::NamedChild<QWidget*>(*window_, "pnLogo");
+    QWidget* toolBar1 = shell::NamedChild<QWidget*>(*window_, "ToolBar1");
+    QWidget* toolBar2 = shell::NamedChild<QWidget*>(*window_, "ToolBar2");
+    QWidget* mainPanel = shell::NamedChild<QWidget*>(*window_, "MainPanel");
+    QWidget* slavePanel = shell::NamedChild<QWidget*>(*window_, "SlavePanel");
+    QWidget* logo = shell::NamedChild<QWidget*>(*window_, "pnLogo");
     layout.sideToolbarLayout = !toolBar1 && toolBar2;
     // Their far edges in the window (a menu bar may stand above the top one).
     layout.toolBar1Height = toolBar1 ? toolBar1->geometry().bottom() + 1 : 0;

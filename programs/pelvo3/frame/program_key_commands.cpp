@@ -27,7 +27,7 @@
 #include "mainwindow/commands/display_commands.h"
 #include "mainwindow/commands/panel_buttons.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/panels/panel_libraries.h"
@@ -332,7 +332,7 @@ void ProgramInteraction::DaylightChange() {
     const int scheme = controls.Value("Daylight");
     if (controls.Has("Daylight2") && controls.Value("Daylight2") != scheme) controls.SetValue("Daylight2", scheme);
     if (context_.display) context_.display->RestoreOwnPalette();
-    if (auto* list = mainwindow::NamedChild<QComboBox*>(*window_, "Daylight");
+    if (auto* list = shell::NamedChild<QComboBox*>(*window_, "Daylight");
         list && scheme >= 0 && context_.records.settings.colourScheme != scheme)
         emit list->currentIndexChanged(scheme);
     if (PanelsOf(context_)->hasFunctionKeyboard())
@@ -349,11 +349,11 @@ void ProgramInteraction::NextPalette() {
 // The palette list of the tool bar in use takes the focus and opens.
 void ProgramInteraction::FocusDaylight() {
     if (!window_) return;
-    const QWidget* side = mainwindow::NamedChild<QWidget*>(*window_, "ToolBar2");
+    const QWidget* side = shell::NamedChild<QWidget*>(*window_, "ToolBar2");
     // The side bar's list may be missing: the top bar's is taken instead.
     auto* list =
-        mainwindow::OptionalNamedChild<QComboBox*>(*window_, side && side->isVisible() ? "Daylight2" : "Daylight");
-    if (!list) list = mainwindow::NamedChild<QComboBox*>(*window_, "Daylight");
+        shell::OptionalNamedChild<QComboBox*>(*window_, side && side->isVisible() ? "Daylight2" : "Daylight");
+    if (!list) list = shell::NamedChild<QComboBox*>(*window_, "Daylight");
     if (!list) return;
     list->setFocus();
     list->showPopup();

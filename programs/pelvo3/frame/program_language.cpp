@@ -10,7 +10,7 @@
 #include "interaction/service_mode.h"
 #include "mainwindow/language/lng_text.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/win/ini_file.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_notice.h"
@@ -131,7 +131,7 @@ void ProgramLanguage::BindHooks() {
         if (repaint) repaint();
     };
     hooks.speedPanelColours = [this](bool currentSpeed) {
-        if (auto* button = mainwindow::NamedChild<QWidget*>(window_, "btnWpSpd"))
+        if (auto* button = shell::NamedChild<QWidget*>(window_, "btnWpSpd"))
             ColourSpeedSwitch(*button, currentSpeed, context_.records.settings.colourScheme);
     };
     // A shown dialog whose layout follows its texts is laid out again.

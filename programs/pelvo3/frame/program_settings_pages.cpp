@@ -26,7 +26,7 @@
 #include "mainwindow/commands/track_control.h"
 #include "mainwindow/language/copy_confirm_dialog.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_anti_grounding_check.h"
@@ -216,7 +216,7 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
         pages->ShowSafety(safety);
         pages->LockWheelOver(ProgramSupervision::AutopilotTakesWheelOver(context_));
         if (settings.alwaysShowSafeHazards)
-            if (auto* box = mainwindow::NamedChild<QAbstractButton*>(*pages, "ckSafeHazards")) box->setEnabled(false);
+            if (auto* box = shell::NamedChild<QAbstractButton*>(*pages, "ckSafeHazards")) box->setEnabled(false);
         pages->safetyChanged = [this](const mainwindow::SafetyValues& v) { ApplySafetyPage(context_, v); };
         pages->tools = [this] { return DataPanelTools(context_); };
         pages->execute = [this](const mainwindow::DataRequest& r) { Execute(r); };
@@ -279,9 +279,9 @@ void ProgramSettingsPages::Start(const std::filesystem::path& programFolder) {
             // The numeric edits take their height again on every page.
             for (const char* name : mainwindow::sidepanels::kPageEdits) {
                 // On the pages, in the main window or both: in neither is a miss.
-                QList<QLineEdit*> edits = mainwindow::OptionalNamedChildren<QLineEdit*>(*tabs, name);
-                if (mainWindow_) edits += mainwindow::OptionalNamedChildren<QLineEdit*>(*mainWindow_, name);
-                if (edits.isEmpty()) mainwindow::NoteMissedChild(name);
+                QList<QLineEdit*> edits = shell::OptionalNamedChildren<QLineEdit*>(*tabs, name);
+                if (mainWindow_) edits += shell::OptionalNamedChildren<QLineEdit*>(*mainWindow_, name);
+                if (edits.isEmpty()) shell::NoteMissedChild(name);
                 for (QLineEdit* edit : edits) edit->setFixedHeight(mainwindow::sidepanels::kPageEditHeight);
             }
         });
@@ -350,7 +350,7 @@ void ProgramSettingsPages::ConnectMainWindow(QMainWindow& window) {
         main->Commands().Register(kUpdateDataCopyOptions, UpdateDataCopyOptionsCommand);
     exportDialog_ = new manualupdate::ui::DbStatusExportDialog(&window);
     // The chart's mouse-button hints, shared with the other chart tools by name.
-    hintPanel_ = mainwindow::OptionalNamedChild<mainwindow::MouseHintPanel*>(window, "pnBrgHint");  // else made here
+    hintPanel_ = shell::OptionalNamedChild<mainwindow::MouseHintPanel*>(window, "pnBrgHint");  // else made here
     if (!hintPanel_)
         hintPanel_ = new mainwindow::MouseHintPanel(window.centralWidget() ? window.centralWidget() : &window);
     keysPanel_ = new mainwindow::FunctionKeyPanel(window.centralWidget() ? window.centralWidget() : &window);
@@ -361,8 +361,8 @@ void ProgramSettingsPages::ConnectMainWindow(QMainWindow& window) {
     };
     auto* panel = new mainwindow::PositionOffsetPanel;
     // Below the own ship's sensor values, with the other side panels.
-    QWidget* mainPanel = mainwindow::NamedChild<QWidget*>(window, "MainPanel");
-    QWidget* gpsPanel = mainwindow::NamedChild<QWidget*>(window, "GpsPanel");
+    QWidget* mainPanel = shell::NamedChild<QWidget*>(window, "MainPanel");
+    QWidget* gpsPanel = shell::NamedChild<QWidget*>(window, "GpsPanel");
     auto* column = mainPanel ? qobject_cast<QBoxLayout*>(mainPanel->layout()) : nullptr;
     if (column) {
         const int at = gpsPanel ? column->indexOf(gpsPanel) : -1;
@@ -472,7 +472,7 @@ int ProgramSettingsPages::DataFunction() const {
 
 void ProgramSettingsPages::SelectDataEntry(int entry) {
     auto* pages = context_.windows ? context_.windows->Find<mainwindow::SettingsPages>(kWindowName) : nullptr;
-    const auto* list = pages ? mainwindow::NamedChild<QWidget*>(*pages, QStringLiteral("rgDataData")) : nullptr;
+    const auto* list = pages ? shell::NamedChild<QWidget*>(*pages, QStringLiteral("rgDataData")) : nullptr;
     if (!list) return;
     const auto* group = list->findChild<QButtonGroup*>();
     QAbstractButton* button = group ? group->button(entry) : nullptr;

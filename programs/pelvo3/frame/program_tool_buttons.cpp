@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "programs/pelvo3/bridge/program_bridge.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "shell/settingsfile/settings_file_values.h"
@@ -81,7 +81,7 @@ private:
         if (!w || !w->isWindow()) return;
         for (const auto& [window, buttonName] : kFollowed) {
             if (watched->objectName() != QLatin1String(window)) continue;
-            if (auto* button = mainwindow::NamedChild<QAbstractButton*>(window_, QLatin1String(buttonName)))
+            if (auto* button = shell::NamedChild<QAbstractButton*>(window_, QLatin1String(buttonName)))
                 if (button->isChecked() != shown) button->setChecked(shown);
             return;
         }
@@ -94,7 +94,7 @@ private:
 }  // namespace
 
 void BuildToolButtons(mainwindow::MainWindow& window, const ProgramContext& context) {
-    if (mainwindow::OptionalNamedChild<QAbstractButton*>(window, kToolButtons[0].name)) return;  // built already
+    if (shell::OptionalNamedChild<QAbstractButton*>(window, kToolButtons[0].name)) return;  // built already
     // Beside the target buttons, before the palette list.
     if (!mainwindow::AddToolBarButtons(window, kToolButtons, false)) return;
     qApp->installEventFilter(new ToolButtonEvents(window, context));

@@ -15,7 +15,7 @@
 #include "alerts/alarm_manager.h"
 #include "mainwindow/commands/data_transfer.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/net/line_request.h"
 #include "platform/net/sensor_read.h"
 #include "platform/net/upload_name.h"
@@ -109,7 +109,7 @@ ProgramNetwork::ProgramNetwork(ProgramContext& context) : context_(context) {
         host.programFolder = win::ProgramFolder();
         host.notice = ShowNotice;
         host.screenshotJpeg = [window] { return ScreenJpeg(window); };
-        host.indicatorParent = window ? mainwindow::NamedChild<QWidget*>(*window, "MainPanel") : nullptr;
+        host.indicatorParent = window ? shell::NamedChild<QWidget*>(*window, "MainPanel") : nullptr;
         Start(host);
     });
     steps_.Join(steps.second, SecondOrder::kNetwork, "network", [this] { Tick1s(); });

@@ -15,7 +15,7 @@
 #include "mainwindow/clock_labels.h"
 #include "mainwindow/commands/log_views.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/win/program_folder.h"
@@ -193,7 +193,7 @@ reports::ui::LogPage* ProgramReports::logPage() { return logPage_.data(); }
 void ProgramReports::BuildLogPage() {
     logPage_ = window_.findChild<reports::ui::LogPage*>();
     if (!logPage_) {
-        QWidget* panel = mainwindow::NamedChild<QWidget*>(window_, "MainPanel");
+        QWidget* panel = shell::NamedChild<QWidget*>(window_, "MainPanel");
         auto* column = panel ? qobject_cast<QVBoxLayout*>(panel->layout()) : nullptr;
         if (!column) return;
         logPage_ = new reports::ui::LogPage(panel);

@@ -13,7 +13,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/commands/curved_ebl.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/main_window_layout.h"
 #include "overlay/overlay_canvas.h"
 #include "overlay/overlay_pass.h"
@@ -70,12 +70,12 @@ void ProgramCurvedEbl::ConnectMainWindow(mainwindow::MainWindow& window) {
             window_->Layout().Request();
         }
     };
-    panel_ = mainwindow::NamedChild<QWidget*>(window, "CEBLPanel");
-    switch_ = mainwindow::NamedChild<QAbstractButton*>(window, "ckCEBL");
-    title_ = mainwindow::NamedChild<QAbstractButton*>(window, "lblCEBLtop");
+    panel_ = shell::NamedChild<QWidget*>(window, "CEBLPanel");
+    switch_ = shell::NamedChild<QAbstractButton*>(window, "ckCEBL");
+    title_ = shell::NamedChild<QAbstractButton*>(window, "lblCEBLtop");
     for (int i = 0; i < 3; ++i) {
-        upDown_[i] = mainwindow::NamedChild<QSpinBox*>(window, kUpDowns[i]);
-        edit_[i] = mainwindow::NamedChild<QLineEdit*>(window, kEdits[i]);
+        upDown_[i] = shell::NamedChild<QSpinBox*>(window, kUpDowns[i]);
+        edit_[i] = shell::NamedChild<QLineEdit*>(window, kEdits[i]);
         if (upDown_[i])
             connect(upDown_[i], &QSpinBox::valueChanged, this, [this, i](int p) { UpDownChanged(i, p); });
         if (edit_[i]) connect(edit_[i], &QLineEdit::textEdited, this, [this, i] { Typed(i); });

@@ -17,7 +17,7 @@
 #include "interaction/object_editor.h"
 #include "interaction/route_loading.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_notice.h"
@@ -168,8 +168,8 @@ void ProgramDurAvizaro::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
     runningLink = this;
     // The route bar's button, added once.
-    if (auto* bar = mainwindow::NamedChild<QToolBar*>(window, "RouteBar");
-        bar && !mainwindow::OptionalNamedChild<QToolButton*>(window, kButton)) {
+    if (auto* bar = shell::NamedChild<QToolBar*>(window, "RouteBar");
+        bar && !shell::OptionalNamedChild<QToolButton*>(window, kButton)) {
         auto* button = new QToolButton(bar);
         button->setObjectName(kButton);
         button->setText("DurAvizaro");
@@ -289,7 +289,7 @@ void ProgramDurAvizaro::ApplyDurAvizaroRoutes(const std::string& primary, const 
         set("btnR2", false);
         for (const char* button : {"RouteBtn", "RouteBtn2"}) set(button, true);
         if (controls) controls->SetVisible("RouteBar", true);
-        if (QWidget* bar = window_ ? mainwindow::NamedChild<QWidget*>(*window_, "RouteBar") : nullptr) bar->raise();
+        if (QWidget* bar = window_ ? shell::NamedChild<QWidget*>(*window_, "RouteBar") : nullptr) bar->raise();
     } else {
         for (const char* button : {"btnR1", "btnR2", "RouteBtn", "RouteBtn2"}) set(button, false);
         if (controls) controls->SetVisible("RouteBar", false);

@@ -9,7 +9,7 @@
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_colours.h"
 #include "overlay/dirty_rect.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -47,7 +47,7 @@ void PaintPanel(QWidget* panel, int colourScheme) {
 // among the window's own children, as the overlay asks for it each cycle;
 // until the panel is first opened it is not there.
 QWidget* MadePanel(QMainWindow& window) {
-    return mainwindow::OptionalNamedChild<QWidget*>(window, kPanelName, Qt::FindDirectChildrenOnly);
+    return shell::OptionalNamedChild<QWidget*>(window, kPanelName, Qt::FindDirectChildrenOnly);
 }
 
 void ApplyPanelChange(QMainWindow& window, std::optional<bool> change, int colourScheme) {

@@ -16,7 +16,7 @@
 
 #include "chart/view/widget/map_view_widget.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/win/ole_date.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -66,7 +66,7 @@ ProgramEtaCheck::ProgramEtaCheck(ProgramContext& context, mainwindow::MainWindow
     };
     steps_.Join(context_.steps.shown, ShownOrder::kEtaCheck, "ETA check", [this] { Start(); });
     steps_.Join(context_.steps.stop, StopOrder::kEtaCheck, "ETA check", [this] { Stop(); });
-    panel_ = mainwindow::NamedChild<QWidget*>(window, mainwindow::etapanel::kPanel);
+    panel_ = shell::NamedChild<QWidget*>(window, mainwindow::etapanel::kPanel);
     if (!panel_) return;
     controls_ = std::make_unique<mainwindow::QtControls>(*panel_);
     check_ = std::make_unique<mainwindow::etapanel::EtaCheck>(*controls_);
@@ -87,9 +87,9 @@ void ProgramEtaCheck::Wire() {
     wired_ = true;
     panel_->installEventFilter(this);
     for (const char* page : {mainwindow::etapanel::kEtaPage, mainwindow::etapanel::kStgPage, mainwindow::etapanel::kStgTtgPage})
-        if (QWidget* w = mainwindow::NamedChild<QWidget*>(*panel_, page)) w->installEventFilter(this);
+        if (QWidget* w = shell::NamedChild<QWidget*>(*panel_, page)) w->installEventFilter(this);
     const auto click = [this](const char* name, auto&& action) {
-        if (auto* b = mainwindow::NamedChild<QAbstractButton*>(*panel_, name))
+        if (auto* b = shell::NamedChild<QAbstractButton*>(*panel_, name))
             connect(b, &QAbstractButton::clicked, this, action);
     };
     click("btnChkStgFromFwd", [this] { check_->QuarterHour(false, true, Input()); });
@@ -100,16 +100,16 @@ void ProgramEtaCheck::Wire() {
     click("btnChkStgTtgToBack", [this] { check_->QuarterHour(true, false, Input()); });
     const auto openEntry = [this](bool departure) {
         const QDateTime start = ToQt(check_->OpenEntry(departure, Input()));
-        if (auto* date = mainwindow::NamedChild<QDateEdit*>(*panel_, "dtpChkStgSetDate")) date->setDate(start.date());
-        if (auto* time = mainwindow::NamedChild<QTimeEdit*>(*panel_, "dtpChkStgSetTime")) time->setTime(start.time());
+        if (auto* date = shell::NamedChild<QDateEdit*>(*panel_, "dtpChkStgSetDate")) date->setDate(start.date());
+        if (auto* time = shell::NamedChild<QTimeEdit*>(*panel_, "dtpChkStgSetTime")) time->setTime(start.time());
         Refresh();
     };
     click("btnChkStgFromSet", [openEntry] { openEntry(true); });
     click("btnChkStgToSet", [openEntry] { openEntry(false); });
     click("btnChkStgTtgToSet", [openEntry] { openEntry(false); });
     click("btnChkStgSetOk", [this] {
-        const auto* date = mainwindow::NamedChild<QDateEdit*>(*panel_, "dtpChkStgSetDate");
-        const auto* time = mainwindow::NamedChild<QTimeEdit*>(*panel_, "dtpChkStgSetTime");
+        const auto* date = shell::NamedChild<QDateEdit*>(*panel_, "dtpChkStgSetDate");
+        const auto* time = shell::NamedChild<QTimeEdit*>(*panel_, "dtpChkStgSetTime");
         if (!date || !time) return;
         const double picked = FromQt(date->date(), time->time());
         if (picked > 0) check_->EntryOk(picked, Input());
@@ -122,15 +122,15 @@ void ProgramEtaCheck::Wire() {
     });
     // A speed moved on its up-down computes with the new position at once;
     // the ETA speed also times the route for the tide-window panel.
-    if (auto* speed = mainwindow::NamedChild<QSpinBox*>(*panel_, mainwindow::etapanel::kSpeed))
+    if (auto* speed = shell::NamedChild<QSpinBox*>(*panel_, mainwindow::etapanel::kSpeed))
         connect(speed, &QSpinBox::valueChanged, this, [this](int position) {
             Refresh(position, -1);
             if (context_.tides) context_.tides->UpdateWpTideWindow();
         });
-    if (auto* stg = mainwindow::NamedChild<QSpinBox*>(*panel_, mainwindow::etapanel::kStg))
+    if (auto* stg = shell::NamedChild<QSpinBox*>(*panel_, mainwindow::etapanel::kStg))
         connect(stg, &QSpinBox::valueChanged, this, [this](int position) { Refresh(-1, position); });
     for (const char* name : {mainwindow::etapanel::kSpeedEdit, mainwindow::etapanel::kStgEdit})
-        if (auto* edit = mainwindow::NamedChild<QLineEdit*>(*panel_, name))
+        if (auto* edit = shell::NamedChild<QLineEdit*>(*panel_, name))
             connect(edit, &QLineEdit::textEdited, this, [this, name] { Typed(name); });
 }
 
@@ -176,7 +176,7 @@ void ProgramEtaCheck::Refresh(int speedOverride, int stgOverride) {
     const int height = check_->Height();
     panel_->resize(panel_->width(), height);
     for (const char* page : {mainwindow::etapanel::kEtaPage, mainwindow::etapanel::kStgPage, mainwindow::etapanel::kEntryPage, mainwindow::etapanel::kStgTtgPage})
-        if (QWidget* w = mainwindow::NamedChild<QWidget*>(*panel_, page)) w->resize(panel_->width(), height);
+        if (QWidget* w = shell::NamedChild<QWidget*>(*panel_, page)) w->resize(panel_->width(), height);
     window_.Layout().Request();
 }
 
@@ -204,7 +204,7 @@ void ProgramEtaCheck::PairChanged() {
     if (route.routeId != 0 && route.routeId != routeId_) {
         routeId_ = route.routeId;
         for (const char* name : {mainwindow::etapanel::kSpeed, mainwindow::etapanel::kStg})
-            if (auto* upDown = mainwindow::NamedChild<QSpinBox*>(*panel_, name)) {
+            if (auto* upDown = shell::NamedChild<QSpinBox*>(*panel_, name)) {
                 const QSignalBlocker block(upDown);
                 upDown->setValue(std::clamp(static_cast<int>(route.defaultSpeed), 0, 1000));
             }
@@ -220,8 +220,8 @@ void ProgramEtaCheck::SyncSpeedEdits(bool typing) {
     const std::pair<const char*, const char*> pairs[] = {{mainwindow::etapanel::kSpeedEdit, mainwindow::etapanel::kSpeed},
                                                          {mainwindow::etapanel::kStgEdit, mainwindow::etapanel::kStg}};
     for (const auto& [editName, upDownName] : pairs) {
-        auto* edit = mainwindow::NamedChild<QLineEdit*>(*panel_, editName);
-        const auto* upDown = mainwindow::NamedChild<QSpinBox*>(*panel_, upDownName);
+        auto* edit = shell::NamedChild<QLineEdit*>(*panel_, editName);
+        const auto* upDown = shell::NamedChild<QSpinBox*>(*panel_, upDownName);
         if (!edit || !upDown || !edit->isVisibleTo(panel_)) continue;
         const QString text = QString::asprintf("%.1f kn", mainwindow::etapanel::SpeedOfPosition(upDown->value()));
         if (edit->text() == text) continue;

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
@@ -100,7 +100,7 @@ void ProgramMonitorWindow::Start(QWidget* mainWindow) {
     if (mainWindow && !panel_) {
         // At the foot of the side panel's column, below the mini map and
         // above the autopilot panel; in the window itself without one.
-        QWidget* side = mainwindow::NamedChild<QWidget*>(*mainWindow, "MainPanel");
+        QWidget* side = shell::NamedChild<QWidget*>(*mainWindow, "MainPanel");
         auto* column = side ? qobject_cast<QBoxLayout*>(side->layout()) : nullptr;
         auto* panel = new routemonitor::ui::MonitorPanelWindow(column ? side : mainWindow);
         panel->setWindowFlags(Qt::Widget);
@@ -110,7 +110,7 @@ void ProgramMonitorWindow::Start(QWidget* mainWindow) {
         panel->rowClicked = [this](int row) {
             if (row == kEtaRow && etaRowClicked) etaRowClicked();
         };
-        if (auto* speed = mainwindow::NamedChild<QAbstractButton*>(*panel, "btnWpSpd"))
+        if (auto* speed = shell::NamedChild<QAbstractButton*>(*panel, "btnWpSpd"))
             QObject::connect(speed, &QAbstractButton::clicked, panel, [this] { SpeedSwitchClick(); });
         panel_ = panel;
     }
@@ -160,7 +160,7 @@ void ProgramMonitorWindow::SpeedSwitchClick() {
 }
 
 void ProgramMonitorWindow::ShowSpeedSwitch() {
-    auto* button = panel_ ? mainwindow::NamedChild<QAbstractButton*>(*panel_, "btnWpSpd") : nullptr;
+    auto* button = panel_ ? shell::NamedChild<QAbstractButton*>(*panel_, "btnWpSpd") : nullptr;
     if (!button) return;
     const bool currentSpeed = context_.records.settings.wpEtaCurr != 0;
     std::string caption = auxText ? auxText(currentSpeed ? 32 : 31) : std::string();

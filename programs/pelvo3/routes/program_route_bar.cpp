@@ -9,7 +9,7 @@
 #include "mainwindow/commands/panel_buttons.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/context/program_chart_interaction.h"
 #include "interaction/interaction_state.h"
@@ -78,7 +78,7 @@ void ProgramRouteBar::Start() {
         flyOut_.SecondTick(editing && editing());
         RouteButtonsSecond(window_.WindowControls());
     });
-    sideBar_ = mainwindow::NamedChild<QToolBar*>(window_, kSideToolBar);
+    sideBar_ = shell::NamedChild<QToolBar*>(window_, kSideToolBar);
     if (!sideBar_) return;
     sideBar_->setMouseTracking(true);
     qApp->installEventFilter(this);
@@ -100,7 +100,7 @@ bool ProgramRouteBar::eventFilter(QObject* watched, QEvent* event) {
                                                               : static_cast<QHoverEvent*>(event)->position();
     const QPoint onBar = widget->mapTo(bar, local.toPoint());
     if (flyOut_.MouseMove(onBar.x(), onBar.y()))
-        if (QWidget* routeBar = mainwindow::NamedChild<QWidget*>(window_, kRouteBar)) routeBar->raise();
+        if (QWidget* routeBar = shell::NamedChild<QWidget*>(window_, kRouteBar)) routeBar->raise();
     return false;
 }
 

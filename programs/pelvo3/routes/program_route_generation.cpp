@@ -17,7 +17,7 @@
 #include "interaction/object_editor.h"
 #include "interaction/route_loading.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_registry.h"
 #include "overlay/chart_layer_drawings.h"
 #include "overlay/overlay_canvas.h"
@@ -165,8 +165,8 @@ void ProgramRouteGeneration::ConnectMainWindow(mainwindow::MainWindow& window) {
     runningGeneration = this;
     if (context_.windows) context_.windows->Register(kWindowName, [this] { return MakeWindow(); });
     // The route bar's push button, added once.
-    if (auto* bar = mainwindow::NamedChild<QToolBar*>(window, "RouteBar");
-        bar && !mainwindow::OptionalNamedChild<QToolButton*>(window, "btnCRoutes")) {
+    if (auto* bar = shell::NamedChild<QToolBar*>(window, "RouteBar");
+        bar && !shell::OptionalNamedChild<QToolButton*>(window, "btnCRoutes")) {
         auto* button = new QToolButton(bar);
         button->setObjectName("btnCRoutes");
         button->setText("Gen");

@@ -14,7 +14,7 @@
 #include <syslog.h>
 
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "platform/geodesy/geodesy.h"
 #include "programs/pelvo3/context/program_autopilot_command.h"
 #include "programs/pelvo3/context/program_context.h"
@@ -123,8 +123,8 @@ mainwindow::trackcontrol::Situation ProgramTrackControl::SituationNow() const {
 void ProgramTrackControl::ConnectMainWindow(mainwindow::MainWindow& window) {
     window_ = &window;
     commandTarget = this;
-    if (!mainwindow::OptionalNamedChild<QWidget*>(window, "ApPanel")) {  // made here, once
-        if (QWidget* main = mainwindow::NamedChild<QWidget*>(window, "MainPanel"); main && main->layout()) {
+    if (!shell::OptionalNamedChild<QWidget*>(window, "ApPanel")) {  // made here, once
+        if (QWidget* main = shell::NamedChild<QWidget*>(window, "MainPanel"); main && main->layout()) {
             auto* panel = new QFrame(main);
             panel->setObjectName("ApPanel");
             panel->setFrameShape(QFrame::StyledPanel);
@@ -181,7 +181,7 @@ void ProgramTrackControl::InstallHooks() {
         return [panel, name](bool on) {
             if (!panel) return;
             QMetaObject::invokeMethod(panel, [panel, name, on] {
-                if (auto* b = mainwindow::NamedChild<QPushButton*>(*panel, name)) b->setEnabled(on);
+                if (auto* b = shell::NamedChild<QPushButton*>(*panel, name)) b->setEnabled(on);
             }, Qt::QueuedConnection);
         };
     };
@@ -267,7 +267,7 @@ void ProgramTrackControl::SecondTick() {
     if (!context_.outputRequests || !panel_) return;
     const int word = context_.outputRequests->trackButtonState.exchange(-1);
     if (word < 0) return;
-    if (auto* b = mainwindow::NamedChild<QPushButton*>(*panel_, "btnApTrack")) b->setEnabled(word == 1);
+    if (auto* b = shell::NamedChild<QPushButton*>(*panel_, "btnApTrack")) b->setEnabled(word == 1);
 }
 
 // The heading request's countdown reaches the output side's track sentences.

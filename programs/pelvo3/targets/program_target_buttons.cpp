@@ -12,7 +12,7 @@
 #include "mainwindow/commands/panel_buttons.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "programs/pelvo3/context/program_alert_system.h"
 #include "programs/pelvo3/context/program_context.h"
 #include "programs/pelvo3/targets/program_targets.h"
@@ -115,8 +115,8 @@ void TargetButtonCommand(ProgramContext& context, mainwindow::Controls& controls
 }
 
 void BuildTargetButtons(mainwindow::MainWindow& window) {
-    auto* bar = mainwindow::NamedChild<QToolBar*>(window, "ToolBar1");
-    if (!bar || mainwindow::OptionalNamedChild<QAbstractButton*>(window, "AisBtn")) return;  // built already
+    auto* bar = shell::NamedChild<QToolBar*>(window, "ToolBar1");
+    if (!bar || shell::OptionalNamedChild<QAbstractButton*>(window, "AisBtn")) return;  // built already
     mainwindow::CommandRegistry& commands = window.Commands();
     commands.Register("AisExecute", AisCommand);
     commands.Register("Arpa1Execute", Arpa1Command);
@@ -134,8 +134,8 @@ void ShowActiveRadar(QWidget& window, bool radar1) {
         // The side bar's twins are made once the start has added every
         // button, with the originals' picture and font: before, not there.
         const bool twin = std::string_view(name).ends_with('2');
-        auto* button = twin ? mainwindow::OptionalNamedChild<QAbstractButton*>(window, QLatin1String(name))
-                            : mainwindow::NamedChild<QAbstractButton*>(window, QLatin1String(name));
+        auto* button = twin ? shell::OptionalNamedChild<QAbstractButton*>(window, QLatin1String(name))
+                            : shell::NamedChild<QAbstractButton*>(window, QLatin1String(name));
         if (!button) continue;
         button->setProperty(kArpaPicture, selected ? kArpaSelectedPicture : kArpaPlainPicture);
         // Seen on the button: the active radar's pair is in bold.

@@ -16,7 +16,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "mainwindow/commands/side_panels.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_colours.h"
 #include "mainwindow/window_registry.h"
@@ -160,8 +160,8 @@ void ProgramTides::Start(tides::TTServerFactory servers) {
                 const QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
                 if (screen) place.screenHeight = screen->availableGeometry().height();
                 if (window_) {
-                    const QWidget* side = mainwindow::NamedChild<QWidget*>(*window_, "ToolBar2");
-                    const QWidget* panel = mainwindow::NamedChild<QWidget*>(*window_, "MainPanel");
+                    const QWidget* side = shell::NamedChild<QWidget*>(*window_, "ToolBar2");
+                    const QWidget* panel = shell::NamedChild<QWidget*>(*window_, "MainPanel");
                     place.sideToolbar = side && side->isVisible();
                     place.hideChecked = window_->WindowControls().IsChecked("ckHide2");
                     place.sideToolbarWidth = side ? side->width() : 0;

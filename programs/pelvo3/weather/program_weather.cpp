@@ -16,7 +16,7 @@
 #include "mainwindow/commands/display_commands.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "overlay/marks.h"
 #include "overlay/overlay_pass.h"
 #include "overlay/small_drawers.h"
@@ -335,7 +335,7 @@ void ProgramWeather::ConnectMainWindow(mainwindow::MainWindow& window) {
     navtexWindow_ = std::make_unique<weather::NavtexWindow>(*navtexList_, navtex, &window);
 
     // The two tool buttons, down while their window shows.
-    if (auto* bar = mainwindow::NamedChild<QToolBar*>(window, "ToolBar1")) {
+    if (auto* bar = shell::NamedChild<QToolBar*>(window, "ToolBar1")) {
         const char* const buttons[][3] = {{"WeatherBtn", "Weather", "Weather"}, {"NavtexBtn", "Navtex", "NAVTEX messages"}};
         for (const auto& b : buttons) {
             auto* button = new QToolButton(bar);

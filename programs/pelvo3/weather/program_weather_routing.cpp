@@ -14,7 +14,7 @@
 #include "mainwindow/chart_overlay.h"
 #include "interaction/route_loading.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "platform/win/program_folder.h"
@@ -163,8 +163,8 @@ void ProgramWeatherRouting::ConnectMainWindow(mainwindow::MainWindow& window, bo
     if (!manager_) return;
     mainWindow_ = &window;
     // The button is added once.
-    if (auto* bar = mainwindow::NamedChild<QToolBar*>(window, "ToolBar1");
-        bar && !mainwindow::OptionalNamedChild<QToolButton*>(window, "btnSWRouting")) {
+    if (auto* bar = shell::NamedChild<QToolBar*>(window, "ToolBar1");
+        bar && !shell::OptionalNamedChild<QToolButton*>(window, "btnSWRouting")) {
         auto* button = new QToolButton(bar);
         button->setObjectName("btnSWRouting");
         button->setText("Routing");
@@ -258,7 +258,7 @@ void ProgramWeatherRouting::UpdateRoutingButton() {
         controls.SetEnabled(name, state.enabled);
     }
     if (!state.enabled) return;
-    auto* button = mainwindow::NamedChild<QToolButton*>(*mainWindow_, "btnSWRouting");
+    auto* button = shell::NamedChild<QToolButton*>(*mainWindow_, "btnSWRouting");
     if (!button || button->property("imageIndex").toInt() == state.image) return;
     button->setIcon(RoutingButtonImage(state.image));
     button->setProperty("imageIndex", state.image);

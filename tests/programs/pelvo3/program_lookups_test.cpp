@@ -16,8 +16,8 @@
 #include "interaction/key_handler.h"
 #include "mainwindow/command_registry.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/missed_lookups.h"
-#include "mainwindow/named_child.h"
+#include "shell/lookups/missed_lookups.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/qt_controls.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/running_program.h"
@@ -31,7 +31,7 @@ using runningprogram::Wait;
 namespace {
 
 // The names first missed between two looks, each with the phase it was missed in.
-std::string MissedIn(const char* phase, const mainwindow::MissedLookups& before, const mainwindow::MissedLookups& after) {
+std::string MissedIn(const char* phase, const shell::MissedLookups& before, const shell::MissedLookups& after) {
     std::string text;
     for (std::size_t i = before.names.size(); i < after.names.size(); ++i)
         text += "  " + after.names[i] + " (" + phase + ")\n";
@@ -66,21 +66,21 @@ protected:
 };
 
 std::string ProgramLookups::MissedRunningEverything() {
-    mainwindow::MissedLookups afterStart, afterWindows, afterCommands, afterCycles;
+    shell::MissedLookups afterStart, afterWindows, afterCommands, afterCycles;
     std::string ran;
-    mainwindow::ResetMissedLookups();
+    shell::ResetMissedLookups();
     Run([&](RunningProgram& p) {
         ASSERT_TRUE(Started(p));
         ASSERT_TRUE(runningprogram::Until([] { return shell::initialsLoaded; }));
         Wait(1500);  // the start-up's last steps
-        afterStart = mainwindow::MissedLookupsSoFar();
+        afterStart = shell::MissedLookupsSoFar();
         verticalBar_ = shell::toolbarSwitch;
 
         ModalCloser closer;
         mainwindow::WindowRegistry& windows = p.window.Windows();
         for (const std::string& name : windows.Names()) windows.Show(name);
         Settle();
-        afterWindows = mainwindow::MissedLookupsSoFar();
+        afterWindows = shell::MissedLookupsSoFar();
 
         std::set<std::string> commands;
         for (const auto names : {interaction::KeyCommandNames(), interaction::FunctionKeyCommandNames()})
@@ -99,11 +99,11 @@ std::string ProgramLookups::MissedRunningEverything() {
             p.window.Commands().Run(name, p.context, p.window.WindowControls());
             Settle();
         }
-        afterCommands = mainwindow::MissedLookupsSoFar();
+        afterCommands = shell::MissedLookupsSoFar();
 
         for (const std::string& name : windows.Names()) windows.Show(name);
         Wait(11000);  // the one-, five- and ten-second cycles, with every window open
-        afterCycles = mainwindow::MissedLookupsSoFar();
+        afterCycles = shell::MissedLookupsSoFar();
         windows.HideAll();
         Settle();
     });
@@ -128,14 +128,14 @@ TEST_F(ProgramLookups, WithTheVerticalToolBarEveryCommandWindowAndCycleFindsItsC
 // A name that is not there is counted at each use and logged once; asking
 // whether it is there is no use.
 TEST(MissedLookups, AMissingControlOrWindowIsCountedAtEachUseAndListedOnce) {
-    mainwindow::ResetMissedLookups();
+    shell::ResetMissedLookups();
     QWidget root;
     QWidget* child = new QWidget(&root);
     child->setObjectName("there");
     mainwindow::QtControls controls(root);
     EXPECT_FALSE(controls.Has("absent"));
     controls.SetEnabled("there", false);
-    EXPECT_EQ(mainwindow::MissedLookupsSoFar().count, 0u);
+    EXPECT_EQ(shell::MissedLookupsSoFar().count, 0u);
 
     controls.SetChecked("absent", true);
     EXPECT_EQ(controls.Text("absent"), "");
@@ -143,10 +143,10 @@ TEST(MissedLookups, AMissingControlOrWindowIsCountedAtEachUseAndListedOnce) {
     EXPECT_EQ(windows.Get("no such window"), nullptr);
     EXPECT_EQ(windows.Find("not made"), nullptr);  // only looks
 
-    const mainwindow::MissedLookups missed = mainwindow::MissedLookupsSoFar();
+    const shell::MissedLookups missed = shell::MissedLookupsSoFar();
     EXPECT_EQ(missed.count, 3u);
     EXPECT_EQ(missed.names, (std::vector<std::string>{"control absent", "window no such window"}));
-    mainwindow::ResetMissedLookups();
+    shell::ResetMissedLookups();
 }
 
 // A widget class without a meta-object of its own.
@@ -156,7 +156,7 @@ class PlainPanel : public QWidget {};
 // there, or names a control of another kind, is a miss; the optional form
 // only asks.
 TEST(MissedLookups, AChildAskedForByANameThatIsNotThereIsCountedUnlessOptional) {
-    mainwindow::ResetMissedLookups();
+    shell::ResetMissedLookups();
     QWidget root;
     (new QWidget(&root))->setObjectName("panel");
     // Of a class without its own meta-object: the plain widget of the same
@@ -165,21 +165,21 @@ TEST(MissedLookups, AChildAskedForByANameThatIsNotThereIsCountedUnlessOptional) 
     auto* plain = new PlainPanel;
     plain->setParent(&root);
     plain->setObjectName("plain");
-    EXPECT_EQ(mainwindow::NamedChild<PlainPanel*>(root, "plain"), plain);
-    EXPECT_NE(mainwindow::NamedChild<QWidget*>(root, "panel"), nullptr);
-    EXPECT_EQ(mainwindow::NamedChildren<QWidget*>(root, "panel").size(), 1);
-    EXPECT_EQ(mainwindow::OptionalNamedChild<QWidget*>(root, "made later"), nullptr);
-    EXPECT_TRUE(mainwindow::OptionalNamedChildren<QWidget*>(root, "made later").isEmpty());
-    EXPECT_EQ(mainwindow::MissedLookupsSoFar().count, 0u);
+    EXPECT_EQ(shell::NamedChild<PlainPanel*>(root, "plain"), plain);
+    EXPECT_NE(shell::NamedChild<QWidget*>(root, "panel"), nullptr);
+    EXPECT_EQ(shell::NamedChildren<QWidget*>(root, "panel").size(), 1);
+    EXPECT_EQ(shell::OptionalNamedChild<QWidget*>(root, "made later"), nullptr);
+    EXPECT_TRUE(shell::OptionalNamedChildren<QWidget*>(root, "made later").isEmpty());
+    EXPECT_EQ(shell::MissedLookupsSoFar().count, 0u);
 
-    EXPECT_EQ(mainwindow::NamedChild<QWidget*>(root, "absent"), nullptr);
-    EXPECT_EQ(mainwindow::NamedChild<QAbstractButton*>(root, "panel"), nullptr);  // not a button
-    EXPECT_TRUE(mainwindow::NamedChildren<QWidget*>(root, "absent").isEmpty());
-    EXPECT_EQ(mainwindow::NamedChild<PlainPanel*>(root, "panel"), nullptr);  // a plain widget
-    const mainwindow::MissedLookups missed = mainwindow::MissedLookupsSoFar();
+    EXPECT_EQ(shell::NamedChild<QWidget*>(root, "absent"), nullptr);
+    EXPECT_EQ(shell::NamedChild<QAbstractButton*>(root, "panel"), nullptr);  // not a button
+    EXPECT_TRUE(shell::NamedChildren<QWidget*>(root, "absent").isEmpty());
+    EXPECT_EQ(shell::NamedChild<PlainPanel*>(root, "panel"), nullptr);  // a plain widget
+    const shell::MissedLookups missed = shell::MissedLookupsSoFar();
     EXPECT_EQ(missed.count, 4u);
     EXPECT_EQ(missed.names, (std::vector<std::string>{"control absent", "control panel"}));
-    mainwindow::ResetMissedLookups();
+    shell::ResetMissedLookups();
 }
 
 }  // namespace

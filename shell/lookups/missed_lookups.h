@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mainwindow {
+namespace shell {
 
 enum class LookupKind { Control, Window };
 
@@ -26,4 +26,4 @@ MissedLookups MissedLookupsSoFar();
 // Forgets the misses (a test's program starts afresh).
 void ResetMissedLookups();
 
-}  // namespace mainwindow
+}  // namespace shell

@@ -1,11 +1,11 @@
-#include "mainwindow/missed_lookups.h"
+#include "shell/lookups/missed_lookups.h"
 
 #include <syslog.h>
 
 #include <mutex>
 #include <set>
 
-namespace mainwindow {
+namespace shell {
 
 namespace {
 
@@ -47,4 +47,4 @@ void ResetMissedLookups() {
     m.logged.clear();
 }
 
-}  // namespace mainwindow
+}  // namespace shell

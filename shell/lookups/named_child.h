@@ -13,9 +13,9 @@
 #include <QObject>
 #include <QString>
 
-#include "mainwindow/missed_lookups.h"
+#include "shell/lookups/missed_lookups.h"
 
-namespace mainwindow {
+namespace shell {
 
 inline void NoteMissedChild(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
@@ -59,4 +59,4 @@ QList<T> OptionalNamedChildren(const QObject& root, const QString& name,
     return root.findChildren<T>(name, options);
 }
 
-}  // namespace mainwindow
+}  // namespace shell
