@@ -1310,8 +1310,13 @@ TEST_F(ProgramWatch, ScriptedWatchReceivedTargetsAreNotDrawnAsDangers) {
             return target(kMoored) && target(kReceding) && target(kReceding)->tcpa < 0;
         }, 30));
         ASSERT_TRUE(Until([&] { return testsupport::WaitForChartIdle(*p.context.mainView); }));
+        // One report more, both targets taken in from it and the chart settled
+        // after it, before the picture: a loaded machine takes them in late.
+        const uint64_t& stored = p.context.sensors.targetRouter.in.counters.stored;
+        const uint64_t before = stored;
         gps.Send(GpsFix(here, 0, 10) + report);
-        Wait(500);
+        ASSERT_TRUE(Until([&] { return stored >= before + 2 && testsupport::WaitForChartIdle(*p.context.mainView); },
+                          30));
         const QImage chart = p.window.ChartArea().grab().toImage();
         EXPECT_TRUE(chart.save(PELVO3_PNG_DIR "/watch_targets.png"));
         const QColor danger = OverlayColoursOf(0).Of(overlay::Token::DNGHL);
