@@ -22,17 +22,37 @@ inline void NoteMissedChild(const QString& name) {
     NoteMissedLookup(LookupKind::Control, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-// T as for QObject::findChild: the pointer type. A class without a
-// meta-object of its own is matched by its base's, so what findChild gives
-// is checked to be a T (else another child of that name may be).
+// T as for QObject::findChild: the pointer type. The children are matched
+// by dynamic_cast, not by findChild's meta-object cast: a class without a
+// meta-object of its own would be matched by its base's, and findChild would
+// hand out a plain widget of that name as a T.
+template <class T>
+QList<T> ChildrenOfKind(const QObject& root, const QString& name, Qt::FindChildOptions options) {
+    QList<T> found;
+    for (QObject* child : root.findChildren<QObject*>(name, options))
+        if (T kind = dynamic_cast<T>(child)) found.append(kind);
+    return found;
+}
+
+template <class T>
+T OptionalNamedChild(const QObject& root, const QString& name,
+                     Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+    // The child findChild itself would give first, where it is a T.
+    if (T first = dynamic_cast<T>(root.findChild<QObject*>(name, options))) return first;
+    for (QObject* child : root.findChildren<QObject*>(name, options))
+        if (T kind = dynamic_cast<T>(child)) return kind;
+    return nullptr;
+}
+
+template <class T>
+QList<T> OptionalNamedChildren(const QObject& root, const QString& name,
+                               Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+    return ChildrenOfKind<T>(root, name, options);
+}
+
 template <class T>
 T NamedChild(const QObject& root, const QString& name, Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
-    T found = root.findChild<T>(name, options);
-    if (found && !dynamic_cast<T>(const_cast<QObject*>(static_cast<const QObject*>(found)))) {
-        found = nullptr;
-        for (QObject* child : root.findChildren<QObject*>(name, options))
-            if ((found = dynamic_cast<T>(child))) break;
-    }
+    T found = OptionalNamedChild<T>(root, name, options);
     if (!found) NoteMissedChild(name);
     return found;
 }
@@ -42,21 +62,9 @@ T NamedChild(const QObject& root, const QString& name, Qt::FindChildOptions opti
 template <class T>
 QList<T> NamedChildren(const QObject& root, const QString& name,
                        Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
-    QList<T> found = root.findChildren<T>(name, options);
+    QList<T> found = ChildrenOfKind<T>(root, name, options);
     if (found.isEmpty()) NoteMissedChild(name);
     return found;
-}
-
-template <class T>
-T OptionalNamedChild(const QObject& root, const QString& name,
-                     Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
-    return root.findChild<T>(name, options);
-}
-
-template <class T>
-QList<T> OptionalNamedChildren(const QObject& root, const QString& name,
-                               Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
-    return root.findChildren<T>(name, options);
 }
 
 }  // namespace shell
