@@ -199,7 +199,10 @@ public:
         if (closed_ || !executed_) return E_UNEXPECTED;
         // The cells are loaded already: they are what is drawn (GetCellsForDrawing).
         if (cellsLoaded_) return E_NOTIMPL;
-        db_->BeginDrawingPass();
+        std::vector<GUID> view;
+        view.reserve(chosen_.size());
+        for (const DataSetInfo& d : chosen_) view.push_back(d.id);
+        db_->BeginDrawingPass(std::move(view));
         *count = static_cast<uint32_t>(chosen_.size());
         return S_OK;
     }
