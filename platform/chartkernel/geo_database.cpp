@@ -402,11 +402,12 @@ void GeoDatabase::expectView(uint32_t displayScale) {
     SmallFormRoom::Shared().ExpectView(storeBytes);
 }
 
-void GeoDatabase::KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature) {
+bool GeoDatabase::KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature) {
     std::lock_guard<std::mutex> lock(mu_);
     auto hit = smallForms_.find(id);
-    if (hit == smallForms_.end() || !hit->second.Serves(displayScale, everyFeature)) return;
+    if (hit == smallForms_.end() || !hit->second.Serves(displayScale, everyFeature)) return false;
     touchSmallForm(hit->second);
+    return hit->second.cell != nullptr;
 }
 
 void GeoDatabase::touchSmallForm(SmallForm& form) {

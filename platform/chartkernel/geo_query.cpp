@@ -222,8 +222,7 @@ public:
     HRESULT KeepDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature) override {
         if (closed_ || !executed_ || cellsLoaded_) return E_UNEXPECTED;
         if (index >= chosen_.size()) return E_INVALIDARG;
-        db_->KeepForDrawing(chosen_[index].id, displayScale, everyFeature);
-        return S_OK;
+        return db_->KeepForDrawing(chosen_[index].id, displayScale, everyFeature) ? S_OK : S_FALSE;
     }
     HRESULT GetDrawingCellReader(uint32_t index, DrawingCellReader* reader) override {
         if (!reader) return E_POINTER;
