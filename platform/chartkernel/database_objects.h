@@ -100,10 +100,13 @@ public:
     // The pass under way draws the cell from items it kept of an earlier
     // one: the small form it would load stays as needed by this pass, so
     // that the next scale, which portrays the cell again, finds it.
-    void KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature = false);
+    // Whether it is kept made (not packed).
+    bool KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature = false);
     // A pass over cells begins (a drawing, a query loading its selection):
-    // the cells kept by the passes before give way first.
-    void BeginDrawingPass();
+    // the cells kept by the passes before give way first. `viewCells`: those
+    // the pass draws, for the forms' room to tell early what their forms
+    // come to (SmallFormRoom::ExpectView).
+    void BeginDrawingPass(std::vector<GUID> viewCells = {});
     // The manual updates of the cell changed: the next load applies them.
     void ForgetCell(const GUID& id);
     std::vector<DataSetInfo> Snapshot();
@@ -183,6 +186,7 @@ private:
         uint32_t leftOut = 0;  // the largest SCAMIN of the features it left out
         bool everyFeature = false;
         uint64_t bytes = 0;
+        uint64_t storeBytes = 0;  // of the cell it is the form of
         uint64_t lastUse = 0;
         uint64_t pass = 0;
         // Whether a pass at `displayScale` asking for that content draws from it.
@@ -198,6 +202,9 @@ private:
     void holdSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo);
     // Under mu_: the pass under way draws from the form (once a pass it counts towards the room).
     void touchSmallForm(SmallForm& form);
+    // Under mu_: the first form of the pass tells the room the stored size
+    // of the view's cells drawn in small forms at that scale.
+    void expectView(uint32_t displayScale);
     // Under mu_: room in the made or the packed room, false when there is none to make.
     bool makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>* letGo);
     void dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::vector<CellDataPtr>* letGo = nullptr);
@@ -208,6 +215,8 @@ private:
     uint64_t loadedBytes_ = 0;
     uint64_t useClock_ = 0;
     uint64_t pass_ = 0;
+    std::vector<GUID> passCells_;  // the pass's view, until expectView told the room
+
     // Per cell, the version of its content (new when it changes); under mu_.
     std::map<GUID, uint64_t> versions_;
     uint64_t stampOf(const GUID& id, uint32_t formScale, bool everyFeature = false);  // under mu_

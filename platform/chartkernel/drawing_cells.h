@@ -35,7 +35,8 @@ public:
     // The drawing shows the index-th cell from items it kept of an earlier
     // pass: what the query's database holds of the cell as drawn at
     // `displayScale` stays as needed by this pass (the next scale portrays
-    // the cell again). Does nothing where nothing is held.
+    // the cell again). S_OK where that is its small form kept made, S_FALSE
+    // where it is kept packed or nothing is held.
     virtual HRESULT KeepDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature) = 0;
     // The index-th cell for reading later (work done beside the passes).
     virtual HRESULT GetDrawingCellReader(uint32_t index, DrawingCellReader* reader) = 0;

@@ -383,22 +383,36 @@ uint64_t GeoDatabase::DrawingStamp(const GUID& id, uint32_t displayScale, bool e
     return stampOf(id, formScale, everyFeature);
 }
 
-void GeoDatabase::BeginDrawingPass() {
+void GeoDatabase::BeginDrawingPass(std::vector<GUID> viewCells) {
     std::lock_guard<std::mutex> lock(mu_);
     ++pass_;
     SmallFormRoom::Shared().BeginPass();
+    passCells_ = std::move(viewCells);
 }
 
-void GeoDatabase::KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature) {
+void GeoDatabase::expectView(uint32_t displayScale) {
+    if (passCells_.empty()) return;
+    std::sort(passCells_.begin(), passCells_.end());
+    uint64_t storeBytes = 0;
+    for (const CatalogueEntry& e : entries_)
+        if (SmallFormScale(e.info.compilationScale, displayScale) != 0 &&
+            std::binary_search(passCells_.begin(), passCells_.end(), e.info.id))
+            storeBytes += e.storeSize;
+    passCells_.clear();
+    SmallFormRoom::Shared().ExpectView(storeBytes);
+}
+
+bool GeoDatabase::KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature) {
     std::lock_guard<std::mutex> lock(mu_);
     auto hit = smallForms_.find(id);
-    if (hit == smallForms_.end() || !hit->second.Serves(displayScale, everyFeature)) return;
+    if (hit == smallForms_.end() || !hit->second.Serves(displayScale, everyFeature)) return false;
     touchSmallForm(hit->second);
+    return hit->second.cell != nullptr;
 }
 
 void GeoDatabase::touchSmallForm(SmallForm& form) {
     form.lastUse = ++useClock_;
-    if (form.pass != pass_) SmallFormRoom::Shared().Note(form.bytes, form.packed != nullptr);
+    if (form.pass != pass_) SmallFormRoom::Shared().Note(form.bytes, form.packed != nullptr, form.storeBytes);
     form.pass = pass_;
 }
 
@@ -409,6 +423,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     uint32_t formScale = 0;
     uint64_t before = 0;  // the stamp of the cell as it is before loading
     std::string cellName;
+    uint64_t storeBytes = 0;
     {
         std::shared_ptr<const EncodedCell> packed;
         uint64_t packedStamp = 0;
@@ -421,8 +436,10 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
             if (it != entries_.end()) {
                 formScale = SmallFormScale(it->info.compilationScale, displayScale);
                 cellName = it->info.cellName;
+                storeBytes = it->storeSize;
             }
             if (formScale != 0) {
+                expectView(displayScale);
                 auto hit = smallForms_.find(id);
                 if (hit != smallForms_.end() && hit->second.Serves(displayScale, everyFeature)) {
                     SmallForm& form = hit->second;
@@ -508,6 +525,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     form.scale = formScale;
     form.everyFeature = everyFeature;
     form.bytes = CellBytes(*form.cell);
+    form.storeBytes = storeBytes;
     *out = form.cell;
     // The forms that make way go after the lock: a form is thousands of
     // blocks to free, and every reader of the pass waits for the lock.
@@ -586,7 +604,7 @@ bool GeoDatabase::makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>
 
 bool GeoDatabase::keepSmallForm(const GUID& id, SmallForm& form, std::vector<CellDataPtr>* letGo) {
     if (auto old = smallForms_.find(id); old != smallForms_.end()) dropSmallForm(old, letGo);
-    SmallFormRoom::Shared().Note(form.bytes);
+    SmallFormRoom::Shared().Note(form.bytes, false, form.storeBytes);
     if (!makeRoom(form.bytes, false, letGo)) return false;
     holdSmallForm(id, std::move(form), letGo);
     return true;

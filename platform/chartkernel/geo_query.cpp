@@ -199,7 +199,10 @@ public:
         if (closed_ || !executed_) return E_UNEXPECTED;
         // The cells are loaded already: they are what is drawn (GetCellsForDrawing).
         if (cellsLoaded_) return E_NOTIMPL;
-        db_->BeginDrawingPass();
+        std::vector<GUID> view;
+        view.reserve(chosen_.size());
+        for (const DataSetInfo& d : chosen_) view.push_back(d.id);
+        db_->BeginDrawingPass(std::move(view));
         *count = static_cast<uint32_t>(chosen_.size());
         return S_OK;
     }
@@ -219,8 +222,7 @@ public:
     HRESULT KeepDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature) override {
         if (closed_ || !executed_ || cellsLoaded_) return E_UNEXPECTED;
         if (index >= chosen_.size()) return E_INVALIDARG;
-        db_->KeepForDrawing(chosen_[index].id, displayScale, everyFeature);
-        return S_OK;
+        return db_->KeepForDrawing(chosen_[index].id, displayScale, everyFeature) ? S_OK : S_FALSE;
     }
     HRESULT GetDrawingCellReader(uint32_t index, DrawingCellReader* reader) override {
         if (!reader) return E_POINTER;

@@ -262,10 +262,15 @@ void SmallFormRoom::BeginPass() {
     std::lock_guard<std::mutex> lock(mu_);
     room_.BeginPass();
     packed_.BeginPass();
+    viewStore_ = notedStore_ = notedMade_ = 0;
 }
 
-void SmallFormRoom::Note(uint64_t bytes, bool packed) {
+void SmallFormRoom::Note(uint64_t bytes, bool packed, uint64_t storeBytes) {
     std::lock_guard<std::mutex> lock(mu_);
+    if (!packed && storeBytes != 0) {
+        notedStore_ += storeBytes;
+        notedMade_ += bytes;
+    }
     // The packed room, once a pass needed one, grows at once too.
     if (!packed)
         room_.Note(bytes);
@@ -273,6 +278,11 @@ void SmallFormRoom::Note(uint64_t bytes, bool packed) {
         packed_.Note(bytes);
     else
         packed_.NoteForNextPass(bytes);
+}
+
+void SmallFormRoom::ExpectView(uint64_t storeBytes) {
+    std::lock_guard<std::mutex> lock(mu_);
+    viewStore_ += storeBytes;
 }
 
 bool SmallFormRoom::Fits(uint64_t bytes, bool packed) {
@@ -306,7 +316,13 @@ SmallFormStatistics SmallFormRoom::Statistics() {
     return {held_ + packedHeld_, room() + packedRoom(), packedHeld_, unpacked_};
 }
 
-bool SmallFormRoom::packing() const { return room_.LargestNeed() > ceiling_; }
+bool SmallFormRoom::packing() const { return std::max<uint64_t>(room_.LargestNeed(), viewNeed()) > ceiling_; }
+
+uint64_t SmallFormRoom::viewNeed() const {
+    if (notedStore_ == 0 || notedStore_ * kViewSample < viewStore_) return 0;
+    return static_cast<uint64_t>(static_cast<double>(notedMade_) / static_cast<double>(notedStore_) *
+                                 static_cast<double>(std::max(viewStore_, notedStore_)));
+}
 
 uint64_t SmallFormRoom::room() const { return packing() ? floor_ : room_.Room(); }
 

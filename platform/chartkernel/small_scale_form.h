@@ -126,7 +126,16 @@ public:
     // heaps grow by them). The packed room grows with the next pass and
     // starts empty, so a first drawing packs nothing; once a pass needed
     // it, it grows at once too.
-    void Note(uint64_t bytes, bool packed = false);
+    // `storeBytes`: the stored size of the cell a made form is of, so that
+    // the pass learns early what its whole view's forms come to.
+    void Note(uint64_t bytes, bool packed = false, uint64_t storeBytes = 0);
+    // The stored size of the cells the pass under way draws in small forms.
+    // Once the forms noted cover a part of it (kViewSample), the view's
+    // forms are told by their bytes per stored byte: a view whose forms
+    // would pass the ceiling keeps no more than the floor made from there
+    // on, instead of once it has made the ceiling's worth (at 2 000 harbour
+    // cells, 3.3 GB held and let go by a first drawing, 1.5 s of it).
+    void ExpectView(uint64_t storeBytes);
     bool Fits(uint64_t bytes, bool packed = false);
     // The bytes of the forms a database keeps, and lets go.
     void Hold(uint64_t bytes, bool packed = false);
@@ -141,6 +150,9 @@ public:
 
     static constexpr uint64_t kFloor = uint64_t{64} << 20;
     static constexpr uint64_t kCeiling = uint64_t{1536} << 20;
+    // The part of the view's stored bytes the noted forms cover before
+    // their bytes tell the view's.
+    static constexpr uint64_t kViewSample = 32;
 
 private:
     // A view whose forms pass the ceiling keeps no more than the floor of
@@ -151,6 +163,9 @@ private:
     bool packing() const;
     uint64_t room() const;
     uint64_t packedRoom() const;
+    // What the forms of the pass's view come to, told by those noted (0
+    // until they cover the sample).
+    uint64_t viewNeed() const;
 
     std::mutex mu_;
     uint64_t floor_ = 0, ceiling_ = 0;
@@ -159,6 +174,9 @@ private:
     uint64_t held_ = 0;        // by every database, made
     uint64_t packedHeld_ = 0;  // and packed
     uint64_t unpacked_ = 0;
+    // The pass's view: its cells' stored bytes, and those of the cells whose
+    // made forms were noted, with the forms' bytes.
+    uint64_t viewStore_ = 0, notedStore_ = 0, notedMade_ = 0;
 };
 
 }  // namespace chartkernel

@@ -22,6 +22,7 @@
 //   bench_chart_view_walk [cells ...]     (500 unless told; runs: PELVO_WALK_RUNS)
 //
 // PELVO_WALK_STEPS=N walks the first N moves fresh and ends (to profile them);
+// PELVO_WALK_MEMORY_EACH=1 prints the memory line after every step;
 // PELVO_WALK_PERF_CTL=<fifo> enables perf's control fifo for the first step alone.
 //
 // With more than one run, the parent then prints each line's median and
@@ -304,6 +305,8 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
         moves = std::min(moves, static_cast<size_t>(std::atoi(m)));
     std::ofstream profiled;
     if (const char* ctl = std::getenv("PELVO_WALK_PERF_CTL"); ctl && *ctl) profiled.open(ctl);
+    // PELVO_WALK_MEMORY_EACH=1: the memory line after every step too.
+    const bool memoryEach = std::getenv("PELVO_WALK_MEMORY_EACH") != nullptr;
     for (int round = 0; round < (moves < TheWalk().size() ? 1 : 2); ++round) {
         PrintHeader(round == 0 ? "fresh" : "warm (the same walk again in the same process)");
         std::vector<double> scales;
@@ -316,6 +319,7 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
             scale = overview;
             PrintLine(0, "back to the overview", overview, walker.Step(overview, centre), 1e9, 1e9);
         }
+        if (memoryEach) PrintMemory();
         scales.push_back(overview);
         int n = 0;
         for (size_t m = 0; m < moves; ++m) {
@@ -341,6 +345,7 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
             scales.push_back(scale);
             steps.push_back(t);
             PrintLine(++n, move.what, scale, t, goalFirst, goalFinal);
+            if (memoryEach) PrintMemory();
         }
         PrintSummary(steps);
         PrintMemory();

@@ -277,6 +277,9 @@ void DrawnWhileMadeBeside(std::function<bool()> make) {
         },
         true);
 }
+void PrepareBeside(std::function<void()> prepare) {
+    if (prepare) BandWorker::Instance().Post(std::move(prepare), true);
+}
 uint64_t StandInsDrawn() { return standInsDrawn.load(std::memory_order_relaxed); }
 uint64_t BandsMadeBeside() { return bandsMadeBeside.load(std::memory_order_relaxed); }
 uint64_t AddBandsMadeListener(std::function<void()> made) { return BandWorker::Instance().Listen(std::move(made)); }

@@ -272,6 +272,10 @@ uint64_t BandsMadeBeside();
 // last view that listens (RemoveBandsMadeListener): what waits is let go
 // unrun, and the one under way is waited for.
 void DrawnWhileMadeBeside(std::function<bool()> make);
+// Work beside the passes that draws nothing (no stand-in drawn, no view
+// drawn again for it): a cell's prepared form made again for the next step,
+// ending as that work does.
+void PrepareBeside(std::function<void()> prepare);
 // A drawing pass is under way (a view's thread holds one while it draws):
 // meanwhile only the worker threads below the passes' priority work, so that
 // none takes a core from the pass; between passes, as many more as the paint

@@ -508,13 +508,33 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 if (const auto before = servingKept(keptItems.Find(key, true), *outline, whole)) {
                     // The next step of a zoom portrays the cell again: its
                     // small form and prepared form stay.
-                    q.streamed->KeepDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature);
+                    const bool formKept =
+                        q.streamed->KeepDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature) == S_OK;
                     // Items of the band standing in for the scene's: the
                     // cell is portrayed for this scene beside the passes
                     // (its band made, and read again where its form is
                     // gone), and drawn again once it is.
                     const bool ownBand = before->band == key.band;
-                    if (const auto form = before->form.lock()) NotePreparedCellNeeded(*form);
+                    if (const auto form = before->form.lock()) {
+                        NotePreparedCellNeeded(*form);
+                    } else if (ownBand && formKept) {
+                        // Its prepared form went with the passes at other
+                        // scales (a return to the overview after a walk):
+                        // made again beside from its small form kept made
+                        // (not from a packed one, nor read again), so that the
+                        // next step does not make every such cell's on its
+                        // way (500 harbour cells: 0.6 s against 0.16 s).
+                        DrawingCellReader reader;
+                        if (SUCCEEDED(q.streamed->GetDrawingCellReader(static_cast<uint32_t>(c), &reader)) && reader)
+                            PrepareBeside([reader = std::move(reader), scale = q.drawScale,
+                                           everyFeature = q.everyFeature, stamp = q.stamps[c]] {
+                                CellDataPtr cell;
+                                uint64_t read = 0;
+                                if (FAILED(reader(scale, everyFeature, &read, &cell)) || !cell || read != stamp) return;
+                                if (const auto prepared = PreparedCell::Of(cell, read))
+                                    NotePreparedCellNeeded(*prepared);
+                            });
+                    }
                     if (!ownBand) {
                         std::function<bool()> portray;
                         if (keptItems.AskPortrayedBeside(key)) {

@@ -633,5 +633,39 @@ TEST(SmallFormRoom, AViewPastTheCeilingKeepsTheFloorMadeAndTheRestPacked) {
     }
 }
 
+// A first drawing learns from its first forms, by their bytes per stored
+// byte of the view's cells, whether the view's forms pass the ceiling: past
+// it, no more than the floor stays made from then on, not once the
+// ceiling's worth was made and held. A view that fits keeps its forms made.
+TEST(SmallFormRoom, AFirstDrawingTellsFromItsFirstFormsWhetherItsViewPassesTheCeiling) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    struct Case {
+        const char* view;
+        uint64_t viewStore;           // the stored bytes of the view's cells, 1 MiB each
+        uint64_t formBytes;           // the made form of each
+        int packingFrom;              // the form noted from which the view is known past the ceiling (0: never)
+    };
+    const Case cases[] = {
+        {"forms past the ceiling, known once the sample is noted", 400 * kMiB, kMiB / 2, 13},
+        {"forms that fit stay made", 100 * kMiB, kMiB / 4, 0},
+    };
+    for (const Case& c : cases) {
+        SmallFormRoom room(4 * kMiB, 64 * kMiB);
+        room.BeginPass();
+        room.ExpectView(c.viewStore);
+        const int cells = static_cast<int>(c.viewStore / kMiB);
+        for (int n = 1; n <= cells; ++n) {
+            room.Note(c.formBytes, false, kMiB);
+            const bool past = c.packingFrom != 0 && n >= c.packingFrom;
+            ASSERT_EQ(room.Packing(), past) << c.view << ", form " << n;
+            if (past) {
+                EXPECT_TRUE(room.Fits(4 * kMiB)) << c.view << ": the floor stays made";
+                EXPECT_FALSE(room.Fits(4 * kMiB + 1)) << c.view;
+            }
+        }
+        if (c.packingFrom == 0) EXPECT_TRUE(room.Fits(c.formBytes * cells)) << c.view;
+    }
+}
+
 }  // namespace
 }  // namespace chartkernel
