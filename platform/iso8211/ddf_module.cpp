@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <syslog.h>
+
 namespace iso8211 {
 
 using detail::appendNumber;
@@ -40,7 +42,7 @@ DDFModule::~DDFModule() { Close(); }
 
 bool DDFModule::fail(const std::string& why, bool quiet) {
     error_ = (path_.empty() ? std::string("ISO 8211") : path_) + ": " + why;
-    if (!quiet && errorHandler_) errorHandler_(error_);
+    if (!quiet) syslog(LOG_WARNING, "%s", error_.c_str());
     return false;
 }
 

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +32,8 @@ public:
 
     // Opens a file and reads its data descriptive record. False when the
     // file cannot be read or is no ISO 8211 file; unless failQuietly the
-    // reason also goes to the error handler.
+    // reason is also written to the system log, as is every damaged record
+    // met later on a file opened so.
     bool Open(const std::string& path, bool failQuietly = false);
     // The same on a file already in memory, which must stay there while the
     // module is open; `name` stands for the file in error texts.
@@ -86,8 +86,6 @@ public:
 
     bool HasError() const { return !error_.empty(); }
     const std::string& GetLastError() const { return error_; }
-    // Receives every error text not asked to stay quiet (default: none).
-    void SetErrorHandler(std::function<void(const std::string&)> handler) { errorHandler_ = std::move(handler); }
 
 private:
     bool fail(const std::string& why, bool quiet = false);
@@ -123,7 +121,6 @@ private:
     std::vector<std::unique_ptr<DDFFieldDefn>> fieldDefns_;
     std::unique_ptr<DDFRecord> current_;
     std::string error_;
-    std::function<void(const std::string&)> errorHandler_;
 };
 
 }  // namespace iso8211

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <syslog.h>
+
 #include <string>
 
 #include "platform/iso8211/iso8211.h"
@@ -156,11 +158,24 @@ TEST(DamagedFile, NotAnIso8211FileIsRefusedAtOpen) {
         EXPECT_FALSE(module.GetLastError().empty());
         EXPECT_EQ(module.ReadRecord(), nullptr);
     }
-    DDFModule missing;
-    std::string reported;
-    missing.SetErrorHandler([&](const std::string& text) { reported = text; });
-    EXPECT_FALSE(missing.Open(dir.file("NONE.000").string()));
-    EXPECT_NE(reported.find("NONE.000"), std::string::npos);
+}
+
+// A file opened to be reported on leaves its reason in the system log; one
+// opened quietly leaves it only with the module, for its caller to tell.
+TEST(DamagedFile, AReportedFailureReachesTheSystemLog) {
+    testsupport::TempDir dir;
+    openlog("iso8211-test", LOG_PERROR, LOG_USER);  // a copy of each line on stderr
+    testing::internal::CaptureStderr();
+    DDFModule quiet;
+    EXPECT_FALSE(quiet.Open(dir.file("QUIET.000").string(), true));
+    DDFModule reported;
+    EXPECT_FALSE(reported.Open(dir.file("NONE.000").string()));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    closelog();
+    EXPECT_NE(reported.GetLastError().find("NONE.000"), std::string::npos);
+    EXPECT_NE(logged.find("NONE.000: cannot be opened"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("QUIET.000"), std::string::npos) << logged;
+    EXPECT_NE(quiet.GetLastError().find("QUIET.000"), std::string::npos);
 }
 
 TEST(DamagedFile, UndefinedFieldInARecordIsRefused) {

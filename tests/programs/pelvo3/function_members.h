@@ -156,46 +156,141 @@ inline std::vector<FunctionMember> FunctionMembersOf(const std::string& text, co
     return found;
 }
 
+namespace functionscan {
+
+// The "(" that opens the parameter list `at` stands in, or npos when `at` is
+// no parameter (a declaration in a body, a template argument).
+inline std::size_t OpeningParenthesis(const std::string& code, std::size_t at) {
+    int depth = 0;
+    for (std::size_t k = at; k-- > 0;) {
+        const char c = code[k];
+        if (c == ')') ++depth;
+        else if (c == '(' && depth-- == 0) return k;
+        else if (depth == 0 && (c == ';' || c == '{' || c == '}')) break;
+    }
+    return std::string::npos;
+}
+
+// The ")" that closes the "(" at `open`, or npos.
+inline std::size_t ClosingParenthesis(const std::string& code, std::size_t open) {
+    int depth = 0;
+    for (std::size_t k = open; k < code.size(); ++k) {
+        if (code[k] == '(') ++depth;
+        else if (code[k] == ')' && --depth == 0) return k;
+    }
+    return std::string::npos;
+}
+
+// The word that ends just before `end` (spaces skipped), empty if none.
+inline std::string WordBefore(const std::string& code, std::size_t end) {
+    while (end > 0 && std::isspace(static_cast<unsigned char>(code[end - 1]))) --end;
+    std::size_t begin = end;
+    while (begin > 0 && IsWordChar(code[begin - 1])) --begin;
+    return code.substr(begin, end - begin);
+}
+
+}  // namespace functionscan
+
 // The names the code gives a value: "name = ...", "name(std::move(...))",
 // "name{[...", as a member's assignment or initialiser reads. The name a
-// std::function declares (a member, a parameter) is not one of them.
-inline void AddAssignedNames(const std::string& code, std::set<std::string>& assigned) {
-    using namespace functionscan;
-    static const std::string kFunction = "std::function<";
-    const auto spaces = [&code](std::size_t k) {
-        while (k < code.size() && (code[k] == ' ' || code[k] == '\t')) ++k;
-        return k;
-    };
-    for (std::size_t i = 0; i < code.size();) {
-        if (code.compare(i, kFunction.size(), kFunction) == 0 && (i == 0 || !IsWordChar(code[i - 1]))) {
-            std::size_t j = i + kFunction.size();
-            for (int depth = 1; j < code.size() && depth > 0; ++j) {
-                if (code[j] == '<' || code[j] == '(') ++depth;
-                else if (code[j] == '>' || code[j] == ')') --depth;
+// std::function declares (a member, a parameter) is not one of them. A
+// function that takes a std::function and stores it (a setter, a
+// constructor) assigns only where some code of the program calls it, so its
+// assignments wait for a call: a setter only a test calls binds nothing.
+class AssignmentScan {
+public:
+    void Add(const std::string& code) {
+        using namespace functionscan;
+        static const std::string kFunction = "std::function<";
+        const auto spaces = [&code](std::size_t k) {
+            while (k < code.size() && std::isspace(static_cast<unsigned char>(code[k]))) ++k;
+            return k;
+        };
+        // The bodies of the functions that take a std::function, by name, and
+        // the parameter lists that declare them (no call of theirs).
+        std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::string>> takers;
+        std::set<std::size_t> declaringLists;
+        for (std::size_t at = code.find(kFunction); at != std::string::npos; at = code.find(kFunction, at + 1)) {
+            if (at > 0 && IsWordChar(code[at - 1])) continue;
+            const std::size_t open = OpeningParenthesis(code, at);
+            if (open == std::string::npos) continue;
+            const std::string name = WordBefore(code, open);
+            if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+            declaringLists.insert(open);
+            const std::size_t close = ClosingParenthesis(code, open);
+            if (close == std::string::npos) continue;
+            // The body (after qualifiers and a constructor's initialisers) up to its "}".
+            std::size_t body = close + 1;
+            while (body < code.size() && code[body] != '{' && code[body] != ';') {
+                if (code[body] == '(') body = ClosingParenthesis(code, body);
+                if (body == std::string::npos) break;
+                ++body;
             }
-            j = spaces(j);
-            while (j < code.size() && (code[j] == '&' || code[j] == '*' || code[j] == ' ')) ++j;
-            while (j < code.size() && IsWordChar(code[j])) ++j;  // the declared name
+            if (body == std::string::npos || body >= code.size() || code[body] != '{') continue;
+            int depth = 0;
+            std::size_t end = body;
+            for (; end < code.size(); ++end) {
+                if (code[end] == '{') ++depth;
+                else if (code[end] == '}' && --depth == 0) break;
+            }
+            // A constructor's initialisers assign too.
+            takers.push_back({{close, end}, name});
+        }
+        const auto takerAt = [&takers](std::size_t k) -> const std::string* {
+            const std::string* found = nullptr;
+            for (const auto& [range, name] : takers)
+                if (k > range.first && k < range.second) found = &name;  // the innermost, listed last
+            return found;
+        };
+        const auto assign = [&](std::size_t k, std::string name) {
+            if (const std::string* taker = takerAt(k)) byTaker_[*taker].insert(std::move(name));
+            else direct_.insert(std::move(name));
+        };
+        for (std::size_t i = 0; i < code.size();) {
+            if (code.compare(i, kFunction.size(), kFunction) == 0 && (i == 0 || !IsWordChar(code[i - 1]))) {
+                std::size_t j = i + kFunction.size();
+                for (int depth = 1; j < code.size() && depth > 0; ++j) {
+                    if (code[j] == '<' || code[j] == '(') ++depth;
+                    else if (code[j] == '>' || code[j] == ')') --depth;
+                }
+                j = spaces(j);
+                while (j < code.size() && (code[j] == '&' || code[j] == '*' || code[j] == ' ')) ++j;
+                while (j < code.size() && IsWordChar(code[j])) ++j;  // the declared name
+                i = j;
+                continue;
+            }
+            if (!IsWordChar(code[i]) || (i > 0 && IsWordChar(code[i - 1]))) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < code.size() && IsWordChar(code[j])) ++j;
+            const std::string word = code.substr(i, j - i);
+            const std::size_t k = spaces(j);
+            if (!declaringLists.contains(k)) used_.insert(word);
+            if (k < code.size() && code[k] == '=' && (k + 1 >= code.size() || code[k + 1] != '=')) {
+                assign(i, word);
+            } else if (k < code.size() && (code[k] == '(' || code[k] == '{')) {
+                const std::size_t m = spaces(k + 1);
+                if (code.compare(m, 10, "std::move(") == 0 || (m < code.size() && code[m] == '[')) assign(i, word);
+            }
             i = j;
-            continue;
         }
-        if (!IsWordChar(code[i]) || (i > 0 && IsWordChar(code[i - 1]))) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < code.size() && IsWordChar(code[j])) ++j;
-        const std::size_t k = spaces(j);
-        if (k < code.size() && code[k] == '=' && (k + 1 >= code.size() || code[k + 1] != '=')) {
-            assigned.insert(code.substr(i, j - i));
-        } else if (k < code.size() && (code[k] == '(' || code[k] == '{')) {
-            const std::size_t m = spaces(k + 1);
-            if (code.compare(m, 10, "std::move(") == 0 || (m < code.size() && code[m] == '['))
-                assigned.insert(code.substr(i, j - i));
-        }
-        i = j;
     }
-}
+
+    // Every name assigned directly or by a function some code calls.
+    std::set<std::string> Assigned() const {
+        std::set<std::string> assigned = direct_;
+        for (const auto& [taker, names] : byTaker_)
+            if (used_.contains(taker)) assigned.insert(names.begin(), names.end());
+        return assigned;
+    }
+
+private:
+    std::set<std::string> direct_;
+    std::map<std::string, std::set<std::string>> byTaker_;
+    std::set<std::string> used_;  // every word met outside a list declaring a std::function
+};
 
 struct FunctionScan {
     std::vector<FunctionMember> members;
@@ -206,6 +301,7 @@ struct FunctionScan {
 // folders and hidden folders left out.
 inline FunctionScan ScanFunctionMembers(const std::filesystem::path& root) {
     FunctionScan scan;
+    AssignmentScan assignments;
     namespace fs = std::filesystem;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
@@ -228,8 +324,9 @@ inline FunctionScan ScanFunctionMembers(const std::filesystem::path& root) {
         const std::string relative = fs::relative(path, root, ec).generic_string();
         if (header)
             for (FunctionMember& m : FunctionMembersOf(text, relative)) scan.members.push_back(std::move(m));
-        AddAssignedNames(functionscan::CodeOnly(text), scan.assigned);
+        assignments.Add(functionscan::CodeOnly(text));
     }
+    scan.assigned = assignments.Assigned();
     return scan;
 }
 

@@ -139,12 +139,16 @@ TEST(Pelvo3Wiring, TheScanFindsMembersInTheirClassesAndTheirAssignments) {
     for (const auto& m : testsupport::FunctionMembersOf(header, "h.h")) found.push_back(m.owner + "." + m.member);
     EXPECT_EQ(found, (std::vector<std::string>{"Hooks.told", "Hooks.asked", "Inner.inner", "Part.done_"}));
 
-    std::set<std::string> assigned;
-    testsupport::AddAssignedNames(
-        "hooks.told = [](auto) {};\nif (a == b) {}\npart(std::move(x)), other{[this] {}}\n"
-        "void Set(std::function<void()> given) { kept_ = std::move(given); }\nstd::function<void()> declared = nullptr;\n",
-        assigned);
-    EXPECT_EQ(assigned, (std::set<std::string>{"told", "part", "other", "kept_"}));
+    testsupport::AssignmentScan scan;
+    scan.Add("hooks.told = [](auto) {};\nif (a == b) {}\npart(std::move(x)), other{[this] {}}\n"
+             "std::function<void()> declared = nullptr;\n"
+             "void Set(std::function<void()> given) { kept_ = std::move(given); }\n"
+             "void SetOnlyTestsCall(std::function<void()> given) { lost_ = std::move(given); }\n"
+             "Holder::Holder(std::function<void()> f) : held_(std::move(f)) {}\n");
+    // Another file declares the setters and calls one of them and the constructor.
+    scan.Add("struct Holder { Holder(std::function<void()> f); std::function<void()> held_; };\n"
+             "void SetOnlyTestsCall(std::function<void()> given);\nvoid Bind() { Set(Run); Holder h(Run); }\n");
+    EXPECT_EQ(scan.Assigned(), (std::set<std::string>{"told", "part", "other", "kept_", "held_"}));
 }
 
 }  // namespace
