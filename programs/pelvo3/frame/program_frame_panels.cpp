@@ -106,6 +106,11 @@ void ProgramFrame::ArrangeSensorPanels(int expand) {
     const mainwindow::sensorpanels::Stack stack = mainwindow::sensorpanels::ArrangeSensorPanels(in, expand);
     for (const auto& [name, shown] : stack.shown)
         if (QWidget* w = find(name); w && w->isHidden() == shown) w->setVisible(shown);
+    // On a low screen the GPS panel gives up its last lines while the waypoint
+    // panel and the tools dialog both take room in the column.
+    if (stack.gpsPanelHeight > 0)
+        if (QWidget* gps = Widget("GpsPanel"); gps && gps->maximumHeight() != stack.gpsPanelHeight)
+            gps->setFixedHeight(stack.gpsPanelHeight);
 
     // The column's own order for the families, from where the first stands.
     std::vector<QWidget*> members;

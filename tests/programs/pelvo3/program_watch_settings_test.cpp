@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -528,6 +529,36 @@ TEST_F(SettingsWatch, ScriptedWatchActivateAfterTheRoutesSwappedMonitorsTheNewRo
         EXPECT_TRUE(toldOf("Monitoring route 1")) << allTold();
         EXPECT_TRUE(Until([&] { return activate->isChecked(); }, 3));
         Grab(&p.window, "activate_route2_selected_monitors_route1");
+
+        // On this low screen the monitored route's panel and the Settings window
+        // together leave the GPS panel its short form; a click on the panel
+        // arranges the column at once (the ten-second cycle would too).
+        QWidget* gpsPanel = p.window.findChild<QWidget*>("GpsPanel");
+        ASSERT_NE(gpsPanel, nullptr);
+        const auto clickGps = [&] {
+            for (const char* name : {"GpsPanel", "GpsPanelX"}) {
+                QWidget* w = p.window.findChild<QWidget*>(name);
+                if (!w || !w->isVisible()) continue;
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(w, &press);
+                Settle();
+                return;
+            }
+        };
+        ASSERT_LE(p.window.screen()->geometry().height(), 1024);
+        PressWhenEnabled(p, "ToolBtn");
+        QWidget* tools = nullptr;
+        ASSERT_TRUE(Until([&] { return (tools = p.window.Windows().Find(kSettingsPagesWindow)) && tools->isVisible(); }, 5));
+        clickGps();
+        clickGps();  // the large form and back
+        ASSERT_TRUE(gpsPanel->isVisible());
+        EXPECT_TRUE(runningprogram::Until([&] { return gpsPanel->height() == 149; }, 3)) << gpsPanel->height();
+        Grab(&p.window, "gps_panel_short");
+        tools->hide();
+        clickGps();
+        clickGps();
+        EXPECT_TRUE(runningprogram::Until([&] { return gpsPanel->height() == 179; }, 3)) << gpsPanel->height();
 
         // The swap (asked first, and agreed): monitoring of the old route 1 ends.
         p.interaction.askYesNo = [](const std::string&, const std::string&) { return true; };
