@@ -225,11 +225,14 @@ int32_t MapView::ApplyViewingGroups(int32_t* textMask) {
     } catch (const std::exception&) { return E_UNEXPECTED; }
 }
 
-// Without a chart manager the view takes the palette from its own library.
+// The chart manager's scheme is shared by every view it serves, with its
+// palette file and calibration: a change through one view reloads them all.
+// Without a manager the view takes the palette from its own library.
 bool MapView::SetColourScheme(int32_t scheme) {
     if (!IsReady()) return false;
     scheme = std::clamp(scheme, 0, 2);
     const int32_t palette = scheme == 0 ? 0 : scheme == 1 ? 3 : 4;
+    if (owner) return owner->SetColourScheme(palette, true) == S_OK;
     if (!library_) return false;
     ComPtr<IPaletteService> service;
     if (FAILED(library_->QueryInterface(IPaletteService::kIID, reinterpret_cast<void**>(service.Put()))) || !service)

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/manager/map_manager.h"
 #include "chart/view/map_view.h"
 #include "chart/view/widget/map_view_widget.h"
 #include "platform/chartkernel/render/cell_geometry.h"
@@ -254,6 +255,10 @@ TEST_F(ProgramRun, TheChartShowsItsOwnCursorsAndAClickUnderAMoveArrowCentresTher
 
         p.cycles.SetColourScheme(2);
         ASSERT_TRUE(Until([&] { return cursor.Cursors().SchemeBuilt(2); })) << "no night cross";
+        // The chart manager holds the night palette for every view it serves,
+        // those opened later included.
+        ASSERT_NE(p.context.chartManager, nullptr);
+        EXPECT_EQ(p.context.chartManager->ColourScheme(), 4);
         Mouse(area, QEvent::MouseMove, middle());
         p.cycles.MainTick();
         EXPECT_TRUE(Shows(area, cursor.Cursors().Get(13))) << "cursor " << cursor.Current();
