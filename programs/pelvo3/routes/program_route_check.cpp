@@ -1,5 +1,6 @@
 #include "programs/pelvo3/routes/program_route_check.h"
 
+#include <QAbstractButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "chart/view/map_view.h"
 #include "chart/view/map_view_danger_checks.h"
 #include "mainwindow/main_window.h"
+#include "shell/lookups/named_child.h"
 #include "mainwindow/window_names.h"
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/alerts/program_alerts_chart.h"
@@ -328,6 +330,22 @@ void ProgramRouteCheck::Tick1s() {
     ForgetResultsOfGoneRoutes();
     if (context_.chartAlerts && context_.chartAlerts->TakeRouteCheckEnded()) runs_.CheckEnded();
     runs_.Tick1s(context_.records.primaryRoute, context_.records.secondaryRoute, true);
+    ShowCheckButtonHint();
+}
+
+void ProgramRouteCheck::ShowCheckButtonHint() {
+    if (!context_.mainWindow) return;
+    const mainwindow::Controls& controls = context_.mainWindow->WindowControls();
+    const int slot = controls.IsChecked("btnR1") ? 1 : controls.IsChecked("btnR2") ? 2 : 0;
+    const shell::R_typ& route = slot == 2 ? context_.records.secondaryRoute : context_.records.primaryRoute;
+    // A press shows the results of the route shown when it has them, else checks it.
+    const bool results = slot != 0 && checkedRoute_[slot] != 0 && checkedRoute_[slot] == route.routeId;
+    const LanguageTexts* texts = context_.services.texts;
+    std::string hint = texts ? texts->Text("BtnHint", results ? "23" : "23b") : std::string();
+    if (hint.empty()) hint = results ? "Route check results" : "Check the route";
+    auto* button = shell::NamedChild<QAbstractButton*>(*context_.mainWindow, "btnRtDng");
+    const QString text = QString::fromLatin1(hint.data(), static_cast<qsizetype>(hint.size()));
+    if (button && button->toolTip() != text) button->setToolTip(text);
 }
 
 }  // namespace pelvo3

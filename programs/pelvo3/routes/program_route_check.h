@@ -62,6 +62,9 @@ public:
     void CheckEnded() { runs_.CheckEnded(); }
     // Takes a reported end of a check, then counts the second.
     void Tick1s();
+    // The route bar's Check hint says what a press will do: show the shown
+    // route's results, or check it.
+    void ShowCheckButtonHint();
 
     const routemonitor::RouteCheckRuns& runs() const { return runs_; }
 

@@ -605,12 +605,20 @@ TEST_F(ProgramRouteCheckRun, CheckOnTheRouteBarChecksARouteThatHasNoResults) {
             int slot;
             bool chartObjects;  // the island's dangers, else a "No ENC available" row per leg
         } cases[] = {{"btnR1", 1, false}, {"btnR2", 2, true}};
+        // The button's hint tells what a press will do, a second after the state changes.
+        auto* check = p.window.findChild<QAbstractButton*>("btnRtDng");
+        ASSERT_NE(check, nullptr);
+        const auto hintBecomes = [&](const char* text) {
+            return Until([&] { return check->toolTip() == QLatin1String(text); }, 3);
+        };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.slotButton);
             PressWhenEnabled(p, c.slotButton);
+            EXPECT_TRUE(hintBecomes("Check the route")) << check->toolTip().toStdString();
             PressWhenEnabled(p, "btnRtDng");
             results = Results(p, 120);
             ASSERT_NE(results, nullptr) << "no check ran: " << p.window.statusBar()->currentMessage().toStdString();
+            EXPECT_TRUE(hintBecomes("Route check results")) << check->toolTip().toStdString();
             EXPECT_EQ(results->results().mode, c.slot);
             const std::vector<std::string> rows = FirstColumn(results->results());
             const bool noEnc = std::all_of(rows.begin(), rows.end(), [](const std::string& row) {
