@@ -302,7 +302,11 @@ void ReportWindow::changeEvent(QEvent* event) {
 void ReportWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     resize(755, viewer_->kind() == kRouteReport ? 400 : 420);
-    if (QWidget* main = parentWidget()) move(main->width() - width(), main->height() - height());
+    // Frame to frame at the main window's bottom right, wherever that stands on the screen.
+    if (QWidget* main = parentWidget()) {
+        const QRect outer = main->window()->frameGeometry();
+        move(outer.right() + 1 - frameGeometry().width(), outer.bottom() + 1 - frameGeometry().height());
+    }
     viewer_->Shown();
     scrollBoxPage_->verticalScrollBar()->setValue(0);
     Sync();

@@ -139,6 +139,20 @@ TEST_F(Viewer, RouteReportPagedPrintedAndSavedWithTheRealGenerator) {
     EXPECT_TRUE(messages.empty()) << "a visible window shows its outcome itself";
 }
 
+// The window opens at the bottom right of a main window that does not stand
+// at the screen's corner.
+TEST_F(Viewer, OpensAtTheMainWindowsBottomRight) {
+    QWidget main;
+    main.setGeometry(140, 90, 1100, 800);
+    main.show();
+    auto w = Make(false);
+    w->setParent(&main, w->windowFlags());
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(w->frameGeometry().bottomRight(), main.frameGeometry().bottomRight());
+    w->hide();
+}
+
 TEST_F(Viewer, FailuresShowInTheWaitViewOrInABoxWhenHidden) {
     auto w = Make(true);
     Stub("exit 2");
