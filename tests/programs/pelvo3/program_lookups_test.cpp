@@ -22,6 +22,8 @@
 #include "mainwindow/window_registry.h"
 #include "programs/pelvo3/running_program.h"
 #include "shell/globals.h"
+#include "shell/settings_block.h"
+#include "shell/settingsfile/settings_file_values.h"
 
 using namespace pelvo3;
 using runningprogram::RunningProgramTest;
@@ -63,6 +65,8 @@ protected:
     // the cycles gone round, each with its phase.
     std::string MissedRunningEverything();
     bool verticalBar_ = false;  // the start chose the vertical tool bar
+    bool ecs_ = false, pictureInPicture_ = false;
+    int autopilotType_ = -1;
 };
 
 std::string ProgramLookups::MissedRunningEverything() {
@@ -75,6 +79,9 @@ std::string ProgramLookups::MissedRunningEverything() {
         Wait(1500);  // the start-up's last steps
         afterStart = shell::MissedLookupsSoFar();
         verticalBar_ = shell::toolbarSwitch;
+        ecs_ = settingsfile::settingsFileValues.program.ecs_mode;
+        pictureInPicture_ = settingsfile::settingsFileValues.program.ordpip_enabled;
+        autopilotType_ = shell::SettingsBlock.tcApType;
 
         ModalCloser closer;
         mainwindow::WindowRegistry& windows = p.window.Windows();
@@ -122,6 +129,17 @@ TEST_F(ProgramLookups, WithTheVerticalToolBarEveryCommandWindowAndCycleFindsItsC
     SeedSettings({{"ShipData", "menu_toolbar=1\n"}});
     const std::string missed = MissedRunningEverything();
     EXPECT_TRUE(verticalBar_);
+    EXPECT_EQ(missed, "") << "controls or windows asked for by a name that is not there:\n" << missed;
+}
+
+// In ECS mode, with picture-in-picture and a type-2 autopilot for track
+// control, the parts ask for the controls those modes bring.
+TEST_F(ProgramLookups, InEcsModeWithPictureInPictureAndTrackControlEveryCommandWindowAndCycleFindsItsControls) {
+    SeedSettings({{"Options", "ecs_mode=1\nordpip_enabled=1\n"}, {"Setup", "tc_ap_type=2\n"}});
+    const std::string missed = MissedRunningEverything();
+    EXPECT_TRUE(ecs_);
+    EXPECT_TRUE(pictureInPicture_);
+    EXPECT_EQ(autopilotType_, 2);
     EXPECT_EQ(missed, "") << "controls or windows asked for by a name that is not there:\n" << missed;
 }
 
