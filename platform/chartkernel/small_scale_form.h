@@ -145,11 +145,7 @@ public:
     SmallFormStatistics Statistics();
 
     static constexpr uint64_t kFloor = uint64_t{64} << 20;
-    // A packed form is a fifth of the made one and decodes in some 0.3 ms
-    // (a harbour cell's), while its made form and preparation hold 3 MB a
-    // cell between passes: 500 harbour cells' forms (0.73 GiB made) are kept
-    // packed, in 0.15 GB, and 2 000 (0.56 GiB packed) still fit.
-    static constexpr uint64_t kCeiling = uint64_t{640} << 20;
+    static constexpr uint64_t kCeiling = uint64_t{1536} << 20;
     // The part of the view's stored bytes the noted forms cover before
     // their bytes tell the view's.
     static constexpr uint64_t kViewSample = 32;
