@@ -251,30 +251,10 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
 }
 
 void DisplayItems::TakeRoomFrom(DisplayItems& other) {
-    Room held;
-    held.Add(other);
     other.Clear();
     if (this == &other || !holdsNoItems() || !databases_.empty() || !dataSets_.empty() || content_ != 0) return;
     *this = std::move(other);
     other = DisplayItems();
-    letGoOfRoomOver(held);
-}
-
-void DisplayItems::letGoOfRoomOver(const Room& held) {
-    auto bound = [](auto& list, size_t count) {
-        using T = typename std::decay_t<decltype(list)>::value_type;
-        const size_t room = list.capacity() * sizeof(T);
-        if (room > kKeptRoomBytes && list.capacity() > kKeptRoomTimes * count) {
-            list.clear();
-            list.shrink_to_fit();
-        }
-    };
-    bound(items_, held.items);
-    bound(order_, held.items);
-    bound(objects_, held.objects);
-    bound(points_, held.points);
-    bound(parts_, held.parts);
-    bound(texts_, held.texts);
 }
 
 void DisplayItems::TakePortrayed(DisplayItems& part) {

@@ -261,14 +261,8 @@ public:
     void TakeFrom(DisplayItems& other);
     // Empties the other list and, when this one holds nothing, takes its
     // room (buffers grown in earlier passes) in place of this one's, which
-    // is freed. Room past kKeptRoomTimes what the other list held goes back
-    // too: the room of an overview of 2 000 cells (about a gigabyte) is not
-    // held through a walk at scales that show a hundred of them; the first
-    // pass that needs it again makes it (DisplayItems::Reserve).
+    // is freed.
     void TakeRoomFrom(DisplayItems& other);
-    static constexpr size_t kKeptRoomTimes = 4;
-    // Buffers of fewer bytes are kept whatever they held.
-    static constexpr size_t kKeptRoomBytes = size_t{16} << 20;
     // The same for a list a portrayal made beside this one, whose items'
     // clips are this list's already (it has only items, objects and points).
     void TakePortrayed(DisplayItems& part);
@@ -394,8 +388,6 @@ public:
     size_t QuestionMarks() const;
 
 private:
-    // Frees each buffer whose room passes kKeptRoomTimes `held` (the list is empty).
-    void letGoOfRoomOver(const Room& held);
     // The pixels one item may paint on the chart layer (PaintReach).
     QRectF reachOf(const DisplayItem& item) const;
     void sortIfNeeded() const;

@@ -233,45 +233,6 @@ TEST_F(KernelObjects, AListClearedIntoThePassLendsItsRoomToThePassItems) {
     pass.draw->Finish();
 }
 
-// The room a list lends the next pass is bounded by what the list held: a
-// walk from an overview of thousands of cells to a scale that shows a few
-// does not hold the overview's room (a gigabyte at 2 000 harbour cells)
-// through it. A list that held most of its room lends it whole.
-TEST(DisplayItemsRoom, RoomFarPastWhatTheListHeldGoesBackAndTheRestIsLent) {
-    constexpr size_t kPoints = size_t{3} << 20;  // 48 MB of points
-    const struct {
-        const char* what;
-        double held;  // of the room, the points the list held
-        bool lent;
-    } cases[] = {{"held a few", 0.001, false},
-                 {"held a little under a fourth", 0.99 / DisplayItems::kKeptRoomTimes, false},
-                 {"held a little over a fourth", 1.01 / DisplayItems::kKeptRoomTimes, true},
-                 {"held most", 0.99, true}};
-    for (const auto& c : cases) {
-        DisplayItems shown;
-        shown.Reserve({1000, 1000, kPoints, 1000, 0});
-        const auto held = static_cast<size_t>(c.held * static_cast<double>(shown.points().capacity()));
-        DisplayItem line;
-        line.kind = ItemKind::Stroke;
-        line.count = static_cast<uint32_t>(held);
-        shown.points().resize(held);
-        shown.Add(line);
-        const QPointF* points = shown.points().data();
-        DisplayItems pending;
-        pending.TakeRoomFrom(shown);
-        EXPECT_TRUE(pending.empty()) << c.what;
-        EXPECT_EQ(shown.points().capacity(), 0u) << c.what;
-        if (c.lent) {
-            EXPECT_EQ(pending.points().data(), points) << c.what;
-            EXPECT_GE(pending.points().capacity(), kPoints) << c.what;
-        } else {
-            EXPECT_EQ(pending.points().capacity(), 0u) << c.what;
-        }
-        EXPECT_LT(pending.items().capacity() * sizeof(DisplayItem), DisplayItems::kKeptRoomBytes + 1)
-            << c.what << ": small buffers stay whatever they held";
-    }
-}
-
 TEST_F(KernelObjects, ViewingGroupFilterAttachedToTheQueryHidesItsGroups) {
     ComPtr<IViewingGroupFilter> filter;
     ASSERT_EQ(CreateViewingGroupFilter(filter.Put()), S_OK);
