@@ -490,7 +490,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
         if (packed) {
             std::string why;
             CellDataPtr cell;
-            if (SUCCEEDED(RecycledCells::Shared().Decode(packed->data.get(), packed->size, cellName, &cell, &why))) {
+            if (SUCCEEDED(RecycledCells::Shared().DecodePacked(packed->data.get(), packed->size, cellName, &cell, &why))) {
                 *out = std::move(cell);
                 if (stamp) *stamp = packedStamp;
                 SmallFormRoom::Shared().NoteUnpacked();
@@ -538,7 +538,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     // No room to keep it made: packed, if the packed room takes it. It is
     // packed after the lock, and kept if the cell did not change meanwhile.
     SmallFormRoom& room = SmallFormRoom::Shared();
-    const uint64_t estimate = EncodedBytesEstimate(*form.cell);
+    const uint64_t estimate = PackedFormBytesEstimate(*form.cell);
     room.Note(estimate, true);
     if (!makeRoom(estimate, true, nullptr)) return S_OK;
     lock.unlock();

@@ -1,6 +1,7 @@
 #include "platform/chartkernel/recycled_cells.h"
 
 #include "platform/chartkernel/cell_store.h"
+#include "platform/chartkernel/small_form_packing.h"
 #include "platform/chartkernel/small_scale_form.h"
 
 namespace chartkernel {
@@ -15,10 +16,20 @@ RecycledCells::RecycledCells(uint64_t mostBytes) : mostBytes_(mostBytes) { kept_
 
 HRESULT RecycledCells::Decode(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,
                               std::string* error) {
+    return decode(DecodeCellInto, data, size, where, out, error);
+}
+
+HRESULT RecycledCells::DecodePacked(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,
+                                    std::string* error) {
+    return decode(UnpackSmallFormInto, data, size, where, out, error);
+}
+
+HRESULT RecycledCells::decode(Decoder decoder, const uint8_t* data, size_t size, const std::string& where,
+                              CellDataPtr* out, std::string* error) {
     if (!out) return E_POINTER;
     std::unique_ptr<CellData> room = take();
     std::string why;
-    const HRESULT hr = DecodeCellInto(data, size, room.get(), &why);
+    const HRESULT hr = decoder(data, size, room.get(), &why);
     if (FAILED(hr)) {
         // What a failed decoding left is not worth its room.
         if (error) *error = where + ": " + why;

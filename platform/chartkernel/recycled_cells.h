@@ -33,6 +33,9 @@ public:
     // `where` names the form in the error, as DecodeStoredCell.
     HRESULT Decode(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,
                    std::string* error);
+    // The same of a packed small form (small_form_packing.h).
+    HRESULT DecodePacked(const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,
+                         std::string* error);
 
     struct Statistics {
         uint64_t cells = 0;    // kept now for their room
@@ -43,6 +46,9 @@ public:
     Statistics Stats() const;
 
 private:
+    using Decoder = HRESULT (*)(const uint8_t* data, size_t size, CellData* room, std::string* error);
+    HRESULT decode(Decoder decoder, const uint8_t* data, size_t size, const std::string& where, CellDataPtr* out,
+                   std::string* error);
     std::unique_ptr<CellData> take();
     // `bytes`: its room as decoded (CellBytes); a decoded cell is not changed.
     void giveBack(CellData* cell, uint64_t bytes) noexcept;

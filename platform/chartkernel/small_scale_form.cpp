@@ -234,15 +234,6 @@ uint64_t CellBytes(const CellData& cell) {
     return bytes;
 }
 
-std::shared_ptr<const EncodedCell> PackSmallForm(const CellData& form) {
-    const EncodedCell encoded = EncodeCellForm(form);
-    auto packed = std::make_shared<EncodedCell>();
-    packed->data.reset(new uint8_t[encoded.size]);
-    std::memcpy(packed->data.get(), encoded.data.get(), encoded.size);
-    packed->size = encoded.size;
-    return packed;
-}
-
 SmallFormRoom& SmallFormRoom::Shared() {
     static auto* room = new SmallFormRoom;
     return *room;

@@ -18,6 +18,7 @@
 #include "platform/chartkernel/cell_store.h"
 #include "platform/chartkernel/chart_feature.h"
 #include "platform/chartkernel/room_for_need.h"
+#include "platform/chartkernel/small_form_packing.h"
 
 namespace chartkernel {
 
@@ -78,11 +79,6 @@ bool SmallFormServes(uint32_t formScale, uint32_t leftOut, uint32_t displayScale
 // About the bytes a cell holds (for the bounds of what is kept loaded).
 uint64_t CellBytes(const CellData& cell);
 
-// A form packed as the cell store's one block, of its exact size: a form
-// of a view too large to keep its forms made (SmallFormRoom). The cell
-// store's decoding gives the form back.
-std::shared_ptr<const EncodedCell> PackSmallForm(const CellData& form);
-
 // What the databases of the process keep of small forms now, and their room.
 struct SmallFormStatistics {
     uint64_t bytes = 0;
@@ -103,8 +99,8 @@ SmallFormStatistics SmallFormCacheStatistics();
 // memory the program needs (README).
 //
 // A view whose forms pass the ceiling keeps no more than the floor of them
-// made, and the rest packed: each form as the one block the cell store
-// writes, about half its bytes, which decodes in under half the time a
+// made, and the rest packed (small_form_packing.h): each form as one block
+// of about a fifth of its bytes, which decodes in under half the time a
 // reading of the cell takes (no snapping, nothing left out to skip). The
 // packed room follows the packed forms' need the same way, within what
 // the ceiling leaves over the floor: made and packed together stay under

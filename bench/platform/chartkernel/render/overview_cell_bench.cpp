@@ -62,7 +62,7 @@ struct OverviewCell {
     CellDataPtr Decoded() const {
         CellDataPtr cell;
         std::string error;
-        RecycledCells::Shared().Decode(packed->data.get(), packed->size, "US5MD1MC", &cell, &error);
+        RecycledCells::Shared().DecodePacked(packed->data.get(), packed->size, "US5MD1MC", &cell, &error);
         return cell;
     }
 };
