@@ -10,9 +10,10 @@
 // - a return to the scale drawn three steps before;
 // - at four scales, a jump there and pans of a quarter screen east and south.
 // Then the whole walk again in the same process, from the overview (warm),
-// and last the warm step between two scales: the overview (A) and one step
-// in (B), both drawn just before, A to B and back three times (goal under
-// 150 ms to the final picture with no cell missing its kept items).
+// and last the warm step between two scales: the overview (A) and the
+// first x1.25 step in that enters another band (B), both drawn just before,
+// A to B and back three times (goal under 150 ms to the final picture with
+// no cell missing its kept items).
 // Each line: the time to the first whole picture (the first scene in front
 // after the change, cells still drawn from a band standing in for their
 // own) and to the final picture (the last scene swapped in before the view
@@ -30,7 +31,8 @@
 // PELVO_WALK_ONLY_BETWEEN=1 times the steps between two scales alone, after the first draw;
 // PELVO_WALK_MEMORY_EACH=1 prints the memory line after every step;
 // PELVO_WALK_PERF_CTL=<fifo> enables perf's control fifo for the first step alone
-// (PELVO_WALK_PERF_STEP=N: for the fresh walk's step N instead).
+// (PELVO_WALK_PERF_STEP=N: for the fresh walk's step N instead; with
+// PELVO_WALK_ONLY_BETWEEN, for the steps between two scales after the first).
 //
 // With more than one run, the parent then prints each line's median and
 // widest over the runs, of both times.
@@ -395,20 +397,36 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
         PrintMemory();
     }
     // The warm step between two scales, as a mariner looks from the
-    // overview (A) one step in (B) and back: both drawn just before, untimed
-    // (A, then B), then each step timed with the cells that missed their
-    // kept items. After the whole walk, or alone with PELVO_WALK_ONLY_BETWEEN.
+    // overview (A) in to B and back: B is the first of the x1.25 steps in
+    // that enters another simplification band (its cells draw from
+    // stand-ins at first: A's items do not serve it stretched, each cell
+    // has items of its own at each scale). Both drawn just before, untimed
+    // (A, the steps in, B), then each step timed with the cells that
+    // missed their kept items. After the whole walk, or alone with
+    // PELVO_WALK_ONLY_BETWEEN.
     if (moves == TheWalk().size() || onlyBetween) {
-        PrintHeader("between two scales (A the overview, B one step in x1.25, both drawn just before; goal under "
-                    "150 ms to the final picture, no cell missing its kept items)");
-        const double a = overview, b = std::floor(overview / 1.25);
+        const double a = overview;
+        double b = overview;
         walker.Step(a, start);
-        walker.Step(b, start);
+        for (int in = 0; in < 8; ++in) {
+            b = std::floor(b / 1.25);
+            if (walker.Step(b, start).standIns > 0) break;
+        }
+        char title[200];
+        std::snprintf(title, sizeof title,
+                      "between two scales (A the overview, B 1:%.0f the first step in x1.25 into another band, both "
+                      "drawn just before; goal under 150 ms to the final picture, no cell missing its kept items)",
+                      b);
+        PrintHeader(title);
         std::vector<Timed> steps;
         for (int n = 1; n <= kStepsBetween; ++n) {
             const bool toA = n % 2 == 1;
+            // Alone, a profile takes the steps after the first.
+            const bool profile = profiled && onlyBetween && n > 1;
+            if (profile) profiled << "enable" << std::endl;
             steps.push_back(walker.Step(toA ? a : b, start));
-            PrintLine(n, toA ? "B to A (the overview)" : "A to B (x1.25 in)", toA ? a : b, steps.back(),
+            if (profile) profiled << "disable" << std::endl;
+            PrintLine(n, toA ? "B to A (the overview)" : "A to B", toA ? a : b, steps.back(),
                       kGoalBetweenMs, kGoalBetweenMs, true);
         }
         PrintSummary(steps);
