@@ -30,16 +30,28 @@ public:
         std::unique_lock lock(mutex_);
         cv_.wait(lock, [this] { return set_; });
     }
-    // True when the event was set within the time.
+    // True when the event was set within the time; a nudge ends the wait
+    // early (false unless set), so that the waiter looks again at what else
+    // it waits for.
     bool WaitFor(int milliseconds) {
         std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return set_; });
+        cv_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return set_ || nudged_; });
+        nudged_ = false;
+        return set_;
+    }
+    void Nudge() {
+        {
+            std::lock_guard lock(mutex_);
+            nudged_ = true;
+        }
+        cv_.notify_all();
     }
 
 private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     bool set_ = false;
+    bool nudged_ = false;
 };
 
 }  // namespace chart::view

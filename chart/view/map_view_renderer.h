@@ -192,16 +192,20 @@ private:
     // A redrawing change is counted and the front scene outdated (EndUpdate and the above).
     void noteChange();
     // The drawing thread, before it waits for the next request: while a pass
-    // of own bands is awaited it looks every kRefreshLookMs whether one is
-    // due (kRefreshPauseMs after the last pass ended), so that steps in
-    // quick succession are never held up by one.
+    // of own bands is awaited it wakes when the listener tells that they are
+    // made, and draws once kRefreshPauseMs have passed since the last change
+    // the view was asked for (at once when they have), so that steps in
+    // quick succession are never held up by one. It looked every 100 ms
+    // from the pass's end before: the final picture came a quarter to a
+    // third of a second after the bands were made.
     void WaitForRequestOrRefresh();
-    static constexpr int kRefreshLookMs = 100;
+    static constexpr int kRefreshLookMs = 100;  // while awaited, should the listener's word be missed
     static constexpr int kRefreshPauseMs = 250;
+    // When the view was last asked to draw a change (EndUpdate), in steady-clock nanoseconds.
+    std::atomic<int64_t> lastChangeNs_{0};
     uint64_t bandsListener_ = 0;
     std::atomic<bool> awaitingBands_{false};  // stand-ins drawn, their bands being made
     std::atomic<bool> refreshWanted_{false};  // their bands made
-    std::chrono::steady_clock::time_point lastPassEnd_;  // drawing thread
     mutable ordan::util::CritSection passTableLock_;
     std::vector<std::pair<int32_t, chartkernel::Variant>> passTable_;
     // Runs BK_Execute; a body that failed while the view still wants

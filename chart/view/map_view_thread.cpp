@@ -200,6 +200,8 @@ bool MapViewRenderer::StartBackgroundDraw() {
         if (!awaitingBands_.load()) return;
         refreshWanted_.store(true);
         awaitingBands_.store(false);
+        // Removed before the event goes (StopBackgroundDraw).
+        if (redrawEvent_) redrawEvent_->Nudge();
     });
     thread_ = std::make_unique<win::WorkerThread>(options, [this] { BK_Execute(); });
     stopping_.store(false);
@@ -255,6 +257,7 @@ int32_t MapViewRenderer::EndUpdate(bool noRedraw) {
         if (count <= 0) return 1;
     } while (!updateCount_.compare_exchange_weak(count, count - 1));
     if (noRedraw) return 0;
+    lastChangeNs_.store(std::chrono::steady_clock::now().time_since_epoch().count());
     noteChange();
     if (count - 1 != 0) return 0;
     view_.dateObjectsShown_.store(0);
@@ -275,11 +278,21 @@ void MapViewRenderer::RedrawWithOwnBands() {
 }
 
 void MapViewRenderer::WaitForRequestOrRefresh() {
+    using Clock = std::chrono::steady_clock;
     while ((awaitingBands_.load() || refreshWanted_.load()) && run_.load()) {
-        if (redrawEvent_->WaitFor(kRefreshLookMs)) return;
-        const auto paused = std::chrono::steady_clock::now() - lastPassEnd_;
-        // The wish stands until the pass starts: the view is never seen idle between.
-        if (paused >= std::chrono::milliseconds(kRefreshPauseMs) && refreshWanted_.load()) RedrawWithOwnBands();
+        int waitMs = kRefreshLookMs;
+        if (refreshWanted_.load()) {
+            const Clock::time_point due = Clock::time_point(Clock::duration(lastChangeNs_.load())) +
+                                          std::chrono::milliseconds(kRefreshPauseMs);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+            // The wish stands until the pass starts: the view is never seen idle between.
+            if (left <= 0) {
+                RedrawWithOwnBands();
+                return;
+            }
+            waitMs = static_cast<int>(std::min<int64_t>(left, kRefreshPauseMs));
+        }
+        if (redrawEvent_->WaitFor(waitMs)) return;
     }
     redrawEvent_->Wait();
 }
@@ -413,7 +426,6 @@ int32_t MapViewRenderer::BK_Execute() {
                 // again once their bands are made (the listener tells), or
                 // were made meanwhile. A band that could not be made asks
                 // for no pass: the stand-in stays.
-                lastPassEnd_ = std::chrono::steady_clock::now();
                 if (chartkernel::StandInsDrawn() != standIns) {
                     awaitingBands_.store(true);
                     if (chartkernel::BandsPending() == 0 && awaitingBands_.exchange(false) &&

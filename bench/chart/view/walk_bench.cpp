@@ -9,21 +9,30 @@
 //   doubling of the scale);
 // - a return to the scale drawn three steps before;
 // - at four scales, a jump there and pans of a quarter screen east and south.
-// Then the whole walk again in the same process, from the overview (warm).
+// Then the whole walk again in the same process, from the overview (warm),
+// and last the warm step between two scales: the overview (A) and the
+// first x1.25 step in that enters another band (B), both drawn just before,
+// A to B and back three times (goal under 150 ms to the final picture with
+// no cell missing its kept items).
 // Each line: the time to the first whole picture (the first scene in front
 // after the change, cells still drawn from a band standing in for their
 // own) and to the final picture (the last scene swapped in before the view
 // is idle, no redraw for own bands due and the band workers idle: every
-// cell drawn from its own band), the passes and the stand-ins drawn, the
-// load and the peak resident. Each step waits for the final picture before
+// cell drawn from its own band), when the work beside the passes was done
+// ("made": the final picture is the pass after it), the passes and the
+// stand-ins drawn, the cells whose kept items the passes missed of those
+// they looked for, the load and the peak resident. Each step waits for the final picture before
 // the next. Goals: 500 cells under 250 ms to the first whole picture and
 // 500 ms to the final; 2 000 cells under 1 s and 1.5 s.
 //
 //   bench_chart_view_walk [cells ...]     (500 unless told; runs: PELVO_WALK_RUNS)
 //
 // PELVO_WALK_STEPS=N walks the first N moves fresh and ends (to profile them);
+// PELVO_WALK_ONLY_BETWEEN=1 times the steps between two scales alone, after the first draw;
 // PELVO_WALK_MEMORY_EACH=1 prints the memory line after every step;
-// PELVO_WALK_PERF_CTL=<fifo> enables perf's control fifo for the first step alone.
+// PELVO_WALK_PERF_CTL=<fifo> enables perf's control fifo for the first step alone
+// (PELVO_WALK_PERF_STEP=N: for the fresh walk's step N instead; with
+// PELVO_WALK_ONLY_BETWEEN, for the steps between two scales after the first).
 //
 // With more than one run, the parent then prints each line's median and
 // widest over the runs, of both times.
@@ -81,6 +90,11 @@ using Window = benchview::RepaintWindow;
 // The goals of a step, to the first whole picture and to the final one.
 double GoalFirstMs(int cells) { return cells <= 500 ? 250 : 1000; }
 double GoalFinalMs(int cells) { return cells <= 500 ? 500 : 1500; }
+// The warm step between two scales both drawn just before: to the final
+// picture, with every cell drawn from its kept items.
+constexpr double kGoalBetweenMs = 150;
+// Its steps timed: three there and back.
+constexpr int kStepsBetween = 6;
 
 // The peak resident in MB of 10^6 bytes (the system counts kB of 1 024).
 double PeakMb() {
@@ -141,7 +155,14 @@ void PrintMemory() {
 // the last one before the view had nothing more to draw.
 struct Timed {
     double firstMs = -1, finalMs = -1;
+    // When the work beside the passes (the cells' own bands, the cells
+    // portrayed for the scene) was all done, after the first picture: the
+    // final picture is the pass after it. -1: none was waited for.
+    double madeMs = -1;
     uint64_t passes = 0, standIns = 0;
+    // The cells whose kept items the step's passes looked for and did not
+    // find (each portrayed anew), and those looked for.
+    uint64_t keptMissed = 0, keptSought = 0;
     bool standInsStay = false;  // the final pass drew stand-ins still (a band that could not be made)
     bool timedOut = false;
 };
@@ -158,7 +179,9 @@ struct Walker {
     // picture, noting each swap as it comes.
     Timed WaitFrom(int64_t startNs, uint64_t swaps, uint64_t passes, uint64_t standIns) {
         Timed t;
+        const chartkernel::PortrayedCells::Statistics kept = chartkernel::PortrayedCells::Shared().Stats();
         uint64_t seenSwaps = swaps, standInsAtSwap = standIns, standInsBeforeLast = standIns;
+        bool waitedForWork = false;
         std::unique_lock lock(window.mutex);
         for (;;) {
             const uint64_t now = view.Renderer().SwapCount();
@@ -170,6 +193,12 @@ struct Walker {
                 standInsBeforeLast = standInsAtSwap;
                 standInsAtSwap = chartkernel::StandInsDrawn();
             }
+            if (t.firstMs >= 0 && t.madeMs < 0) {
+                if (chartkernel::BandsPending() != 0)
+                    waitedForWork = true;
+                else if (waitedForWork)
+                    t.madeMs = benchsupport::MsSince(startNs);
+            }
             if (t.firstMs >= 0 && Final() && view.Renderer().SwapCount() == seenSwaps) break;
             if (benchsupport::MsSince(startNs) > kStepLimitMs) {
                 t.timedOut = true;
@@ -180,6 +209,9 @@ struct Walker {
         t.passes = view.Renderer().PassCount() - passes;
         t.standIns = chartkernel::StandInsDrawn() - standIns;
         t.standInsStay = standInsAtSwap != standInsBeforeLast;
+        const chartkernel::PortrayedCells::Statistics now = chartkernel::PortrayedCells::Shared().Stats();
+        t.keptMissed = now.misses - kept.misses;
+        t.keptSought = t.keptMissed + now.hits - kept.hits;
         return t;
     }
     Timed Step(double scale, GeoPoint centre) {
@@ -229,20 +261,27 @@ const std::vector<Move>& TheWalk() {
     return walk;
 }
 
-void PrintLine(int n, const char* what, double scale, const Timed& t, double goalFirst, double goalFinal) {
+// `everyCellKept`: the goal wants every cell drawn from its kept items too.
+void PrintLine(int n, const char* what, double scale, const Timed& t, double goalFirst, double goalFinal,
+               bool everyCellKept = false) {
     char scaleText[24];
     std::snprintf(scaleText, sizeof scaleText, "1:%.0f", scale);
-    const bool over = t.firstMs > goalFirst || t.finalMs > goalFinal;
-    std::printf("  %2d  %-34s %-11s %8.0f %8.0f %6llu %9llu  %-16s %7.0f%s%s%s\n", n, what, scaleText, t.firstMs,
-                t.finalMs, static_cast<unsigned long long>(t.passes), static_cast<unsigned long long>(t.standIns),
-                LoadAverages().c_str(), PeakMb(), over ? "  over goal" : "", t.standInsStay ? "  stand-ins stay" : "",
-                t.timedOut ? "  NO FINAL PICTURE" : "");
+    const bool over = t.firstMs > goalFirst || t.finalMs > goalFinal || (everyCellKept && t.keptMissed > 0);
+    char made[16] = "-";
+    if (t.madeMs >= 0) std::snprintf(made, sizeof made, "%.0f", t.madeMs);
+    char kept[32];
+    std::snprintf(kept, sizeof kept, "%llu/%llu", static_cast<unsigned long long>(t.keptMissed),
+                  static_cast<unsigned long long>(t.keptSought));
+    std::printf("  %2d  %-34s %-11s %8.0f %8.0f %6s %6llu %9llu %11s  %-16s %7.0f%s%s%s\n", n, what, scaleText,
+                t.firstMs, t.finalMs, made, static_cast<unsigned long long>(t.passes),
+                static_cast<unsigned long long>(t.standIns), kept, LoadAverages().c_str(), PeakMb(),
+                over ? "  over goal" : "", t.standInsStay ? "  stand-ins stay" : "", t.timedOut ? "  NO FINAL PICTURE" : "");
     std::fflush(stdout);
 }
 
 void PrintHeader(const char* title) {
-    std::printf("%s\n  %2s  %-34s %-11s %8s %8s %6s %9s  %-16s %7s\n", title, "#", "step", "scale", "first", "final",
-                "passes", "stand-ins", "load 1/5/15 min", "peak MB");
+    std::printf("%s\n  %2s  %-34s %-11s %8s %8s %6s %6s %9s %11s  %-16s %7s\n", title, "#", "step", "scale", "first",
+                "final", "made", "passes", "stand-ins", "kept missed", "load 1/5/15 min", "peak MB");
 }
 
 void PrintSummary(const std::vector<Timed>& steps) {
@@ -303,11 +342,17 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
     size_t moves = TheWalk().size();
     if (const char* m = std::getenv("PELVO_WALK_STEPS"); m && std::atoi(m) > 0)
         moves = std::min(moves, static_cast<size_t>(std::atoi(m)));
+    // PELVO_WALK_ONLY_BETWEEN=1: the steps between two scales alone, after the first draw.
+    const bool onlyBetween = std::getenv("PELVO_WALK_ONLY_BETWEEN") != nullptr;
+    if (onlyBetween) moves = 0;
     std::ofstream profiled;
     if (const char* ctl = std::getenv("PELVO_WALK_PERF_CTL"); ctl && *ctl) profiled.open(ctl);
+    size_t profiledMove = 0;
+    if (const char* n = std::getenv("PELVO_WALK_PERF_STEP"); n && std::atoi(n) > 0)
+        profiledMove = static_cast<size_t>(std::atoi(n) - 1);
     // PELVO_WALK_MEMORY_EACH=1: the memory line after every step too.
     const bool memoryEach = std::getenv("PELVO_WALK_MEMORY_EACH") != nullptr;
-    for (int round = 0; round < (moves < TheWalk().size() ? 1 : 2); ++round) {
+    for (int round = 0; round < (onlyBetween ? 0 : moves < TheWalk().size() ? 1 : 2); ++round) {
         PrintHeader(round == 0 ? "fresh" : "warm (the same walk again in the same process)");
         std::vector<double> scales;
         std::vector<Timed> steps;
@@ -335,17 +380,54 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
                     break;
                 }
             }
-            // A profile of the first step alone: perf record --control
+            // A profile of one step alone: perf record --control
             // fifo:<ctl> -D -1 starts counting at the step and stops after it.
-            if (profiled && round == 0 && m == 0) profiled << "enable" << std::endl;
+            const bool profile = profiled && round == 0 && m == profiledMove;
+            if (profile) profiled << "enable" << std::endl;
             const Timed t = walker.Step(scale, centre);
-            if (profiled && round == 0 && m == 0) profiled << "disable" << std::endl;
+            if (profile) profiled << "disable" << std::endl;
             // The scale as the view holds it (a return goes to it exactly).
             view.GetView(&scale, nullptr, nullptr, nullptr, nullptr);
             scales.push_back(scale);
             steps.push_back(t);
             PrintLine(++n, move.what, scale, t, goalFirst, goalFinal);
             if (memoryEach) PrintMemory();
+        }
+        PrintSummary(steps);
+        PrintMemory();
+    }
+    // The warm step between two scales, as a mariner looks from the
+    // overview (A) in to B and back: B is the first of the x1.25 steps in
+    // that enters another simplification band (its cells draw from
+    // stand-ins at first: A's items do not serve it stretched, each cell
+    // has items of its own at each scale). Both drawn just before, untimed
+    // (A, the steps in, B), then each step timed with the cells that
+    // missed their kept items. After the whole walk, or alone with
+    // PELVO_WALK_ONLY_BETWEEN.
+    if (moves == TheWalk().size() || onlyBetween) {
+        const double a = overview;
+        double b = overview;
+        walker.Step(a, start);
+        for (int in = 0; in < 8; ++in) {
+            b = std::floor(b / 1.25);
+            if (walker.Step(b, start).standIns > 0) break;
+        }
+        char title[200];
+        std::snprintf(title, sizeof title,
+                      "between two scales (A the overview, B 1:%.0f the first step in x1.25 into another band, both "
+                      "drawn just before; goal under 150 ms to the final picture, no cell missing its kept items)",
+                      b);
+        PrintHeader(title);
+        std::vector<Timed> steps;
+        for (int n = 1; n <= kStepsBetween; ++n) {
+            const bool toA = n % 2 == 1;
+            // Alone, a profile takes the steps after the first.
+            const bool profile = profiled && onlyBetween && n > 1;
+            if (profile) profiled << "enable" << std::endl;
+            steps.push_back(walker.Step(toA ? a : b, start));
+            if (profile) profiled << "disable" << std::endl;
+            PrintLine(n, toA ? "B to A (the overview)" : "A to B", toA ? a : b, steps.back(),
+                      kGoalBetweenMs, kGoalBetweenMs, true);
         }
         PrintSummary(steps);
         PrintMemory();
@@ -362,6 +444,7 @@ struct RunLine {
     int round = 0, n = 0;
     std::string what, scale;
     double firstMs = -1, finalMs = -1;
+    unsigned long long keptMissed = 0;
 };
 
 // The lines of one run's printed tables.
@@ -376,6 +459,7 @@ std::vector<RunLine> ParseRun(const std::string& out) {
         from = to + 1;
         if (line.rfind("fresh", 0) == 0) round = 0;
         if (line.rfind("warm", 0) == 0) round = 1;
+        if (line.rfind("between", 0) == 0) round = 2;
         int n = -1;
         // "  NN  what ... 1:scale first final ..."
         if (round < 0 || std::sscanf(line.c_str(), " %d ", &n) != 1 || line.size() < 8) continue;
@@ -387,7 +471,11 @@ std::vector<RunLine> ParseRun(const std::string& out) {
         r.what = line.substr(6, at - 6);
         while (!r.what.empty() && r.what.back() == ' ') r.what.pop_back();
         char scale[32] = {};
-        if (std::sscanf(line.c_str() + at, " %31s %lf %lf", scale, &r.firstMs, &r.finalMs) != 3) continue;
+        char made[16] = {};
+        unsigned long long passes = 0, standIns = 0;
+        if (std::sscanf(line.c_str() + at, " %31s %lf %lf %15s %llu %llu %llu/", scale, &r.firstMs, &r.finalMs, made,
+                        &passes, &standIns, &r.keptMissed) < 3)
+            continue;
         r.scale = scale;
         lines.push_back(std::move(r));
     }
@@ -408,27 +496,36 @@ void PrintAcrossRuns(int cells, const std::vector<std::vector<RunLine>>& runs) {
     const double goalFirst = GoalFirstMs(cells), goalFinal = GoalFinalMs(cells);
     std::printf("%d cells over %zu runs (load now %s): median / widest of the runs, in ms\n", cells, runs.size(),
                 LoadAverages().c_str());
-    for (int round = 0; round < 2; ++round) {
-        std::printf("%s\n  %2s  %-34s %-11s %15s %15s\n", round == 0 ? "fresh" : "warm", "#", "step", "scale",
-                    "first med/wide", "final med/wide");
+    for (int round = 0; round < 3; ++round) {
+        const char* titles[] = {"fresh", "warm", "between two scales"};
+        if (std::none_of(runs.front().begin(), runs.front().end(), [&](const RunLine& l) { return l.round == round; }))
+            continue;
+        std::printf("%s\n  %2s  %-34s %-11s %15s %15s\n", titles[round], "#", "step", "scale", "first med/wide",
+                    "final med/wide");
         std::vector<double> allFirst, allFinal;
         for (const RunLine& line : runs.front()) {
             if (line.round != round) continue;
             std::vector<double> first, final;
+            unsigned long long mostMissed = 0;
             for (const auto& run : runs)
                 for (const RunLine& other : run)
                     if (other.round == round && other.n == line.n) {
                         first.push_back(other.firstMs);
                         final.push_back(other.finalMs);
+                        mostMissed = std::max(mostMissed, other.keptMissed);
                     }
             if (line.n > 0) {
                 allFirst.insert(allFirst.end(), first.begin(), first.end());
                 allFinal.insert(allFinal.end(), final.begin(), final.end());
             }
-            const bool over = line.n > 0 && (MedianOf(first) > goalFirst || MedianOf(final) > goalFinal);
-            std::printf("  %2d  %-34s %-11s %7.0f %7.0f %7.0f %7.0f%s\n", line.n, line.what.c_str(),
+            const double wantFirst = round == 2 ? kGoalBetweenMs : goalFirst;
+            const double wantFinal = round == 2 ? kGoalBetweenMs : goalFinal;
+            const bool over = line.n > 0 && (MedianOf(first) > wantFirst || MedianOf(final) > wantFinal);
+            char missed[48] = "";
+            if (round == 2) std::snprintf(missed, sizeof missed, "  kept missed at most %llu", mostMissed);
+            std::printf("  %2d  %-34s %-11s %7.0f %7.0f %7.0f %7.0f%s%s\n", line.n, line.what.c_str(),
                         line.scale.c_str(), MedianOf(first), WidestOf(first), MedianOf(final), WidestOf(final),
-                        over ? "  over goal" : "");
+                        missed, over || (round == 2 && mostMissed > 0) ? "  over goal" : "");
         }
         std::printf("      steps, all runs: first whole picture median %.0f ms, widest %.0f; final picture median "
                     "%.0f ms, widest %.0f\n",

@@ -100,25 +100,18 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init,
         s.valid = true;
         return whole;
     };
-    if (s.valid && key.scheme != s.key.scheme) {
-        Key same = key;
-        same.scheme = s.key.scheme;
-        if (same == s.key) {
-            // The shown layer waits for a switch back; that of the new
-            // scheme, if kept, serves as the shown one would.
-            std::swap(shown_, other_);
-            if (s.valid && !(s.key == key)) s.valid = false;
-        } else {
-            other_ = Slot();
-        }
-    } else if (s.valid && !(key == s.key)) {
-        other_ = Slot();
-    }
-    if (!s.valid || !(key == s.key) || init.scale != s.init.scale || init.pixelsPerMetreX != s.init.pixelsPerMetreX ||
-        s.layer.size() != QSize(key.width, key.height)) {
-        // The other scheme's layer was of this chart's scale and pixels.
-        if (s.valid && other_.valid) other_ = Slot();
-        return fresh();
+    // A layer serves the pass when it is of its chart, settings, scheme,
+    // scale and pixels.
+    auto fits = [&](const Slot& slot) {
+        return slot.valid && slot.key == key && slot.init.scale == init.scale &&
+               slot.init.pixelsPerMetreX == init.pixelsPerMetreX && slot.layer.size() == QSize(key.width, key.height);
+    };
+    if (!fits(s)) {
+        // The layer shown until now waits for a return to it (the scheme or
+        // the scale shown before), and the one kept from before serves if
+        // it fits; else its image is painted anew.
+        std::swap(shown_, other_);
+        if (!fits(s)) return fresh();
     }
     // Where the kept layer's pixels belong now: from the old plane to the
     // new one in doubles (Mercator x follows longitude, y isometric

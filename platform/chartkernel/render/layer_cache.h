@@ -5,9 +5,10 @@
 // When the next pass shows the same chart moved by whole pixels, the layer
 // moves with it and only the strips that came into view are painted; the
 // scene under it (the view's ground) and the overlays and labels over it
-// are the pass's own. The layer of the colour scheme shown before is kept
-// beside it while the chart is the same: a switch back (day and night in
-// turn) finds its pixels instead of painting them all anew.
+// are the pass's own. The layer shown before the present one (of the other
+// colour scheme, or of the scale shown before) is kept beside it: a switch
+// back (day and night in turn, a step in and back out) finds its pixels
+// instead of painting them all anew.
 
 #include <QImage>
 #include <QPoint>
@@ -40,8 +41,9 @@ public:
     // of a pixel over the whole image, however many moves), and where the
     // pass's drawn cells paint that came, went or look otherwise since the
     // last (their reach); or all of it. Cells drawn in both keep their order.
-    // A key of another scheme alone takes the layer kept of that scheme,
-    // if any, and keeps the one shown until now.
+    // A pass the layer shown does not serve (another scheme, scale or
+    // chart) takes the one kept from before where that serves it, and
+    // keeps the one shown until now.
     QRegion Prepare(const Key& key, const TGeoProjectionInit& init, const std::vector<DrawnCell>& cells = {});
     QImage& Layer() { return shown_.layer; }
     // Lays the layer over a scene of its size (source over, as a painter
@@ -73,7 +75,7 @@ private:
         bool valid = false;
     };
     Slot shown_;
-    Slot other_;  // of the scheme shown before, same chart
+    Slot other_;  // shown before shown_
 };
 
 }  // namespace chartkernel

@@ -256,13 +256,13 @@ void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<Portrayed
     if (!cell || key.stamp == 0) return;
     if (cell->bytes == 0) ReadyToKeep(*cell);
     std::lock_guard lock(lock_);
-    keep(key, std::move(cell), true);
+    keep(key, std::move(cell));
 }
 
-bool PortrayedCells::keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell, bool needed) {
+bool PortrayedCells::keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell) {
     auto old = entries_.find(key);
     // One the pass held or found was counted then.
-    if (needed && (old == entries_.end() || old->second.pass != pass_)) room_.Note(cell->bytes);
+    if (old == entries_.end() || old->second.pass != pass_) room_.Note(cell->bytes);
     if (cell->bytes > room_.Ceiling()) return false;
     if (old != entries_.end()) erase(old);
     if (!MakeRoom(cell->bytes)) {
@@ -300,7 +300,12 @@ bool PortrayedCells::PortrayedBeside(const PortrayedCellKey& key, std::shared_pt
     std::lock_guard lock(lock_);
     const auto it = beside_.find(key.AtAnyScale());
     if (it != beside_.end()) it->second = Beside::Done;
-    return cell && key.stamp != 0 && keep(key, std::move(cell), false);
+    // What the view's next pass (its final picture) draws: needed by the
+    // view as much as the items standing in for it, which stay for this
+    // pass and the next. Kept without room for them, such a cell was
+    // portrayed again at its turn in that pass (500 cells, a step into a
+    // new band: 135 of 450).
+    return cell && key.stamp != 0 && keep(key, std::move(cell));
 }
 
 void PortrayedCells::BeginPass() {

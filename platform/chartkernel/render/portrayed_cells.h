@@ -215,8 +215,8 @@ public:
     // portrayed it at its turn meanwhile).
     bool PortrayedBesideWanted(const PortrayedCellKey& key) const;
     // The cell asked for, portrayed beside the passes (null: it could not
-    // be): kept as Keep keeps, not counted as what the pass under way
-    // needs. Whether it was kept.
+    // be): kept as Keep keeps, counted as what the view needs (its next
+    // pass draws it). Whether it was kept.
     bool PortrayedBeside(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell);
     // A drawing pass starts: what passes before the last found or kept may
     // make room, and the room follows what the last pass needed.
@@ -257,8 +257,8 @@ private:
     // key's cell: not once it was portrayed beside the passes, until its own
     // band serves (AskPortrayedBeside).
     bool standsInBeside(const PortrayedCellKey& key) const;
-    // Under lock_: Keep's work; `needed`: the pass under way needs the items.
-    bool keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell, bool needed);
+    // Under lock_: Keep's work (the view needs the items).
+    bool keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell);
     void erase(std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash>::iterator it);
 
     mutable std::mutex lock_;

@@ -1,8 +1,8 @@
 // A kept chart layer moved by a pan is painted anew where the view brought
 // new pixels and where the pass's cells came, went or look otherwise; cells
 // drawn in both passes out of their former order take a whole new layer.
-// The layer of the colour scheme shown before stays beside it while the
-// chart is the same, and a switch back takes it.
+// The layer shown before the present one (of the colour scheme, or the
+// scale, shown before) stays beside it, and a switch back takes it.
 
 #include <gtest/gtest.h>
 
@@ -145,6 +145,50 @@ TEST(ChartLayerCells, ASwitchBackToTheSchemeShownBeforeTakesItsLayer) {
     EXPECT_EQ(cache.Prepare(dusk, smaller, moved), whole);
     EXPECT_EQ(cache.Prepare(otherChartAtNight, smaller, moved), whole);
     EXPECT_EQ(cache.Prepare(dusk, smaller, moved), QRegion());
+}
+
+// A step in and back out, again and again (the mariner between the
+// overview and a closer look): each scale's layer serves its return, moved
+// as a pan moves it; only a third scale paints all anew.
+TEST(ChartLayerCells, AStepBackToTheScaleShownBeforeTakesItsLayer) {
+    const ChartLayerCache::Key overview{7, kLayerWidth, kLayerHeight, 0, 0.0};
+    ChartLayerCache::Key closer = overview;
+    closer.content = 8;  // what SCAMIN shows differs
+    TGeoProjectionInit in = LayerInit();
+    in.scale = 500000;
+    const QRegion whole(0, 0, kLayerWidth, kLayerHeight);
+    const std::vector<DrawnCell> cells{LayerCell(1, QRectF(100, 100, 60, 50)), LayerCell(2, QRectF(300, 400, 60, 50))};
+    const QRgb overviewPixels = 0xFFFF0000, closerPixels = 0xFF0000FF;
+    ChartLayerCache cache;
+    ASSERT_EQ(cache.Prepare(overview, LayerInit(), cells), whole);
+    Mark(cache, overviewPixels);
+    ASSERT_EQ(cache.Prepare(closer, in, cells), whole);
+    Mark(cache, closerPixels);
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_EQ(cache.Prepare(overview, LayerInit(), cells), QRegion());
+        EXPECT_EQ(Shown(cache), overviewPixels);
+        EXPECT_EQ(cache.Prepare(closer, in, cells), QRegion());
+        EXPECT_EQ(Shown(cache), closerPixels);
+    }
+    // Of the same chart at another scale alone (the content the same): the
+    // same.
+    TGeoProjectionInit out = LayerInit();
+    out.scale = 1000000;
+    ASSERT_EQ(cache.Prepare(closer, out, cells), whole);
+    EXPECT_EQ(cache.Prepare(closer, in, cells), QRegion());
+    EXPECT_EQ(Shown(cache), closerPixels);
+    // A cell that looks otherwise on a return is painted anew there, on
+    // each scale's layer.
+    const std::vector<DrawnCell> changed{LayerCell(1, QRectF(100, 100, 60, 50)),
+                                         LayerCell(2, QRectF(300, 400, 60, 50), 9)};
+    EXPECT_EQ(cache.Prepare(closer, out, changed), GrownReach(QRectF(300, 400, 60, 50)));
+    EXPECT_EQ(cache.Prepare(closer, in, changed), GrownReach(QRectF(300, 400, 60, 50)));
+    EXPECT_EQ(cache.Prepare(closer, out, changed), QRegion());
+    // A third scale: the layer kept is of the last but one.
+    TGeoProjectionInit third = LayerInit();
+    third.scale = 250000;
+    EXPECT_EQ(cache.Prepare(closer, third, changed), whole);
+    EXPECT_EQ(cache.Prepare(overview, LayerInit(), cells), whole);
 }
 
 }  // namespace

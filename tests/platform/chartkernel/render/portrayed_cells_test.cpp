@@ -1016,6 +1016,54 @@ TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneStandInForAnotherBandWhileTheCellIsP
     EXPECT_FALSE(cache.Find(asked, true));
 }
 
+// A step into a band its cells have not drawn: the pass draws every cell
+// from the items of the band beside it (which fill the room the view
+// needed so far) and the cells are portrayed beside the passes for the
+// step's own band, larger at the larger scale. Those are what the next pass
+// (the final picture) draws: each is kept, none portrayed again at its turn.
+TEST(PortrayedCellKeys, CellsPortrayedBesideForAStandInStepAreAllKeptForTheFinalPicture) {
+    const FormsPacked packed;
+    const size_t one = OneCellBytes();
+    constexpr int kCells = 20;
+    PortrayedCells cache(one, one * 200);
+    auto keyOf = [](uint64_t stamp, uint32_t scale, double pixels, int32_t band) {
+        PortrayedCellKey k = KeyOf(stamp);
+        k.scale = scale;
+        k.pixelsPerUnitX = k.pixelsPerUnitY = pixels;
+        k.band = band;
+        return k;
+    };
+    // The view drawn at 1:1 000 000 (band 12), twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        cache.BeginPass();
+        for (uint64_t c = 1; c <= kCells; ++c) {
+            const PortrayedCellKey kept = keyOf(c, 1000000, 1000.0, 12);
+            if (cache.Find(kept)) continue;
+            auto items = StretchingAround(kept);
+            items->compilationScale = 12000;
+            cache.Keep(kept, items);
+        }
+    }
+    // The step to 1:800 000 (band 11): stand-ins, each cell asked for beside.
+    cache.BeginPass();
+    for (uint64_t c = 1; c <= kCells; ++c) {
+        const PortrayedCellKey asked = keyOf(c, 800000, 1250.0, 11);
+        ASSERT_TRUE(cache.Find(asked, true)) << "cell " << c << " stands in";
+        ASSERT_TRUE(cache.AskPortrayedBeside(asked));
+    }
+    const uint64_t refused = cache.Stats().refused;
+    for (uint64_t c = 1; c <= kCells; ++c)
+        EXPECT_TRUE(cache.PortrayedBeside(keyOf(c, 800000, 1250.0, 11), CellOfSymbols(150))) << "cell " << c;
+    EXPECT_EQ(cache.Stats().refused, refused);
+    // The final picture finds every cell's own items.
+    cache.BeginPass();
+    for (uint64_t c = 1; c <= kCells; ++c) {
+        const auto own = cache.Find(keyOf(c, 800000, 1250.0, 11));
+        ASSERT_TRUE(own) << "cell " << c;
+        EXPECT_EQ(own->band, 11);
+    }
+}
+
 // A form found living may be one whose cell went (the prepared cells let
 // it go at their next call): whether another band stands in is told by the
 // items' own note of the cell's scale, never read through the form.
