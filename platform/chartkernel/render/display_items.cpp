@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -187,6 +188,11 @@ bool DisplayItems::holdsNoItems() const {
 }
 
 void DisplayItems::TakeFrom(DisplayItems& other) {
+    if (!other.holdsNoItems()) {
+        Room held;
+        held.Add(other);
+        other.lastNeed_ = held;
+    }
     if (holdsNoItems()) {
         // Nothing here to follow (a pass's fresh list): the other's buffers
         // come whole, in their order, and this one's empty room goes back.
@@ -253,8 +259,33 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
 void DisplayItems::TakeRoomFrom(DisplayItems& other) {
     other.Clear();
     if (this == &other || !holdsNoItems() || !databases_.empty() || !dataSets_.empty() || content_ != 0) return;
+    const std::optional<Room> need = lastNeed_;
     *this = std::move(other);
     other = DisplayItems();
+    lastNeed_ = need;
+    if (need) letGoOfRoomPast(*need);
+}
+
+void DisplayItems::letGoOfRoomPast(const Room& need) {
+    // Freed beside the pass: giving back a few hundred megabytes of touched
+    // pages takes a thread tens of milliseconds.
+    auto gone = std::make_unique<std::tuple<ItemList, std::vector<uint32_t>, std::vector<DrawnObject>, PointList,
+                                            std::vector<uint32_t>, std::vector<ItemText>>>();
+    bool any = false;
+    auto bound = [&any](auto& list, size_t count, auto& into) {
+        using T = typename std::decay_t<decltype(list)>::value_type;
+        if (list.capacity() * sizeof(T) > kKeptRoomBytes && list.capacity() > kRoomPastNeed * count) {
+            into.swap(list);
+            any = true;
+        }
+    };
+    bound(items_, need.items, std::get<0>(*gone));
+    bound(order_, need.items, std::get<1>(*gone));
+    bound(objects_, need.objects, std::get<2>(*gone));
+    bound(points_, need.points, std::get<3>(*gone));
+    bound(parts_, need.parts, std::get<4>(*gone));
+    bound(texts_, need.texts, std::get<5>(*gone));
+    if (any) std::thread([gone = std::move(gone)]() mutable { gone.reset(); }).detach();
 }
 
 void DisplayItems::TakePortrayed(DisplayItems& part) {

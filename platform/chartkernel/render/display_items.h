@@ -261,8 +261,19 @@ public:
     void TakeFrom(DisplayItems& other);
     // Empties the other list and, when this one holds nothing, takes its
     // room (buffers grown in earlier passes) in place of this one's, which
-    // is freed.
+    // is freed. A buffer of more than kRoomPastNeed times what this list
+    // held when it last handed its items on (TakeFrom) goes back: the room
+    // of an overview of 2 000 cells (about a gigabyte) follows a walk down
+    // to scales that show a hundred of them, and the first pass that needs
+    // it again makes it (Reserve). The other list is mostly emptied already
+    // (the view clears the list shown before): what it held says nothing.
     void TakeRoomFrom(DisplayItems& other);
+    // Four: a view's passes swing by two or three between a step's stand-in
+    // and its final picture or a step in and out; at twice the room was
+    // made anew every few passes.
+    static constexpr size_t kRoomPastNeed = 4;
+    // Buffers of fewer bytes are kept whatever the need.
+    static constexpr size_t kKeptRoomBytes = size_t{16} << 20;
     // The same for a list a portrayal made beside this one, whose items'
     // clips are this list's already (it has only items, objects and points).
     void TakePortrayed(DisplayItems& part);
@@ -388,6 +399,8 @@ public:
     size_t QuestionMarks() const;
 
 private:
+    // Frees each buffer of more than kRoomPastNeed times `need` (the list is empty).
+    void letGoOfRoomPast(const Room& need);
     // The pixels one item may paint on the chart layer (PaintReach).
     QRectF reachOf(const DisplayItem& item) const;
     void sortIfNeeded() const;
@@ -504,6 +517,9 @@ private:
     std::vector<uint32_t> thinned_;  // symbols ThinSymbols left out
     double safetyContour_ = -1.0;
     uint64_t content_ = 0;
+    // What this list held when it last handed items on (TakeFrom): the
+    // need of the last pass that drew any. None before the first.
+    std::optional<Room> lastNeed_;
 };
 
 // A colour token of a scheme as a Qt colour.

@@ -233,6 +233,48 @@ TEST_F(KernelObjects, AListClearedIntoThePassLendsItsRoomToThePassItems) {
     pass.draw->Finish();
 }
 
+// The room a pass takes follows what the last pass that drew held, not
+// what the list it takes the room from held (the view empties that list
+// once it is shown): after an overview the walk down lets its room go,
+// once, and a big pass after small ones gets its room and lends it on to
+// the next big pass without making it anew.
+TEST(DisplayItemsRoom, TheRoomAPassTakesFollowsTheLastPassThatDrew) {
+    constexpr size_t kOverview = size_t{3} << 20;  // 48 MB of points
+    constexpr size_t kHarbour = 1000;
+    DisplayItems shown, drawn, pending;  // the view's two lists and the pass's
+    // One pass into `list`: it is emptied, lends its room, the pass's points
+    // go in and the list takes them. Answers the points' room the pass found.
+    auto pass = [&](DisplayItems& list, size_t points, const QPointF** room = nullptr) {
+        list.Clear();
+        pending.TakeRoomFrom(list);
+        const size_t found = pending.points().capacity();
+        if (room) *room = pending.points().data();
+        pending.Reserve({1, 0, points, 1, 0});
+        pending.points().resize(points);
+        DisplayItem line;
+        line.count = static_cast<uint32_t>(points);
+        pending.Add(line);
+        list.TakeFrom(pending);
+        EXPECT_EQ(list.points().size(), points);
+        return found;
+    };
+    pass(shown, kOverview);
+    pass(drawn, kOverview);
+    EXPECT_GE(pass(shown, kHarbour), kOverview) << "the first step in still finds the overview's room";
+    EXPECT_EQ(pass(drawn, kHarbour), 0u) << "the next lets it go";
+    EXPECT_LT(pass(shown, kHarbour), kOverview) << "so does the one after";
+    EXPECT_LT(shown.points().capacity() + drawn.points().capacity(), kOverview / 8);
+
+    EXPECT_LT(pass(drawn, kOverview), kOverview);
+    EXPECT_GE(drawn.points().capacity(), kOverview) << "a big pass gets its room";
+    const QPointF* room = nullptr;
+    pass(shown, kOverview);
+    pass(drawn, kOverview, &room);
+    EXPECT_GE(pass(shown, kOverview), kOverview);
+    EXPECT_EQ(pending.points().capacity(), 0u);
+    EXPECT_EQ(drawn.points().data(), room) << "the big passes lend their room on";
+}
+
 TEST_F(KernelObjects, ViewingGroupFilterAttachedToTheQueryHidesItsGroups) {
     ComPtr<IViewingGroupFilter> filter;
     ASSERT_EQ(CreateViewingGroupFilter(filter.Put()), S_OK);
