@@ -154,7 +154,8 @@ HRESULT ReadS57Cell(const std::string& baseCellPath, CellData* out, std::string*
     std::string unsound;
     std::vector<std::vector<char>> updateBytes(found.size());
     while (sound < found.size() && SUCCEEDED(ReadS57FileBytes(found[sound], &updateBytes[sound], &unsound)) &&
-           SUCCEEDED(CheckIso8211Bytes(found[sound], updateBytes[sound], &unsound)))
+           SUCCEEDED(CheckIso8211Bytes(found[sound], updateBytes[sound], &unsound)) &&
+           SUCCEEDED(CheckS57UpdateRecords(found[sound], updateBytes[sound], &unsound)))
         ++sound;
     // GDAL's copies of the base cell and the sound updates.
     auto held = std::make_shared<std::vector<std::string>>();

@@ -154,6 +154,25 @@ std::vector<S57Name> Names(const iso8211::DDFField* field, const FieldDefs::Def&
 // The largest object class code: OBJL is an unsigned two-byte number.
 constexpr int64_t kLargestObjectClass = 65535;
 
+// A subfield list marks the group that repeats with a '*' at its start.
+// GDAL drops every name before the last '*' of a list, so a '*' within it
+// gives GDAL other subfields than the ones checked here: a FRID listed as
+// "RCNM!RCID!PRIM!*GRUP!OBJL!RVER!RUIN" has GDAL read OBJL from the four
+// bytes of RCID, and size its table of classes by that (gigabytes).
+HRESULT CheckSubfieldLists(const std::string& path, const iso8211::DDFModule& module, std::string* error) {
+    for (int i = 0; i < module.GetFieldCount(); ++i) {
+        const iso8211::DDFFieldDefn* defn = module.GetField(i);
+        const std::string& list = defn ? defn->GetArrayDescr() : std::string();
+        if (defn && defn->GetSubfieldCount() > 0 && list.find('*', 1) != std::string::npos) {
+            *error = path + ": the field definition of " + defn->GetName() + " marks a repeating group within its "
+                     "subfield list (" + list + "), which an S-57 file does not; its subfields cannot be read "
+                     "unambiguously";
+            return KERNEL_E_BADCELL;
+        }
+    }
+    return S_OK;
+}
+
 // GDAL counts a file's features by object class in a table as long as the
 // largest class code (FRID OBJL) in the file, so a code far out of range
 // takes gigabytes. The file's own field definitions give OBJL its format:
@@ -166,6 +185,7 @@ HRESULT CheckClassCodes(const std::string& path, const std::vector<char>& bytes,
         *error = module.GetLastError();
         return KERNEL_E_BADCELL;
     }
+    if (HRESULT hr = CheckSubfieldLists(path, module, error); FAILED(hr)) return hr;
     const iso8211::DDFFieldDefn* frid = module.FindFieldDefn("FRID");
     const iso8211::DDFSubfieldDefn* objl = frid ? frid->FindSubfieldDefn("OBJL") : nullptr;
     using Format = iso8211::DDFSubfieldDefn;
@@ -218,6 +238,65 @@ HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& byte
     }
     const HRESULT hr = RecordSpans(path, bytes, nullptr, error);
     return FAILED(hr) ? hr : CheckClassCodes(path, bytes, error, module);
+}
+
+namespace {
+
+// Whether a repeating field's bytes are whole instances: each with all its
+// subfields, a variable one closed by the unit terminator, and the field
+// terminator after the last.
+bool WholeInstances(const iso8211::DDFField& field) {
+    const iso8211::DDFFieldDefn* defn = field.GetFieldDefn();
+    const char* data = field.GetData();
+    const int size = field.GetDataSize();
+    if (size == 0 || data[size - 1] != iso8211::DDF_FIELD_TERMINATOR) return false;
+    const int end = size - 1;
+    for (int pos = 0; pos < end;) {
+        for (int i = 0; i < defn->GetSubfieldCount(); ++i) {
+            const iso8211::DDFSubfieldDefn* sub = defn->GetSubfield(i);
+            if (sub->IsVariable()) {
+                int at = pos;
+                while (at < end && data[at] != iso8211::DDF_UNIT_TERMINATOR && data[at] != iso8211::DDF_FIELD_TERMINATOR) ++at;
+                if (at == end || data[at] != iso8211::DDF_UNIT_TERMINATOR) return false;
+                pos = at + 1;
+            } else {
+                if (sub->GetWidth() > end - pos) return false;
+                pos += sub->GetWidth();
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+HRESULT CheckS57UpdateRecords(const std::string& path, const std::vector<char>& bytes, std::string* error) {
+    std::string dummy;
+    if (!error) error = &dummy;
+    iso8211::DDFModule module;
+    if (!module.OpenBytes(bytes.data(), bytes.size(), path, true)) {
+        *error = module.GetLastError();
+        return KERNEL_E_BADCELL;
+    }
+    const iso8211::DDFFieldDefn* attf = module.FindFieldDefn("ATTF");
+    for (int record = 1;; ++record) {
+        const iso8211::DDFRecord* r = module.ReadRecord();
+        if (!r) break;
+        for (int i = 0; attf && i < r->GetFieldCount(); ++i) {
+            const iso8211::DDFField* f = r->GetField(i);
+            if (f->GetFieldDefn() == attf && attf->IsRepeating() && !WholeInstances(*f)) {
+                *error = path + ": record " + std::to_string(record) +
+                         " has attributes (ATTF) that are not whole: each is a label and a value closed by the unit "
+                         "terminator";
+                return KERNEL_E_BADCELL;
+            }
+        }
+    }
+    if (module.HasError()) {
+        *error = module.GetLastError();
+        return KERNEL_E_BADCELL;
+    }
+    return S_OK;
 }
 
 bool S57IdentificationIn(const iso8211::DDFRecord& record, S57Identification* out) {

@@ -23,7 +23,8 @@ class DDFRecord;
 namespace chartkernel {
 
 // Every record length is five digits, at least a leader long, ends with the
-// field terminator and the records fill the file exactly; and no feature's
+// field terminator and the records fill the file exactly; no subfield list
+// has a '*' past its start (GDAL would read other subfields); and no feature's
 // object class code (FRID OBJL) is above 65535, which a file whose field
 // definitions give OBJL more than two bytes could hold.
 HRESULT CheckIso8211File(const std::string& path, std::string* error);
@@ -35,6 +36,14 @@ HRESULT ReadS57FileBytes(const std::string& path, std::vector<char>* bytes, std:
 // stay open there (as they pass) for the caller's further reads.
 HRESULT CheckIso8211Bytes(const std::string& path, const std::vector<char>& bytes, std::string* error,
                           iso8211::DDFModule* module = nullptr);
+
+// What GDAL takes from an update file as it applies it, read here first:
+// every record (refused when one cannot be read, as when its directory
+// gives a field's length or position in other than digits), and the
+// attributes (ATTF) of each as whole label and value pairs. GDAL copies an
+// update's attributes one by one into the record it changes and dereferences
+// each without a check: a field that ends after a label crashes it.
+HRESULT CheckS57UpdateRecords(const std::string& path, const std::vector<char>& bytes, std::string* error);
 
 // The data set identification of a base cell or an update file.
 struct S57Identification {

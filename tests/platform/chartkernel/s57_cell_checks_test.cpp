@@ -268,5 +268,79 @@ TEST(S57CellChecks, ATagSpeltInAnotherCaseIsCheckedAsGdalReadsIt) {
     }
 }
 
+// Files GDAL reads otherwise than the checks do, or takes apart without a
+// check of its own, are refused before GDAL opens them: a base cell whose
+// FRID lists its subfields with a '*' within (GDAL drops the names before
+// it and reads OBJL from RCID's bytes: a damaged cell took 2.4 GB so), an
+// update whose ATTF ends after a label (GDAL dereferenced the missing value
+// and crashed applying it), and an update whose directory gives a field's
+// length in other than digits. A refused update leaves the cell at its base.
+TEST(S57CellChecks, FilesGdalWouldMisreadAreRefusedBeforeItOpensThem) {
+    const auto replace = [](std::vector<char>* bytes, const std::string& from, const std::string& to) {
+        ASSERT_EQ(from.size(), to.size());
+        const auto at = std::search(bytes->begin(), bytes->end(), from.begin(), from.end());
+        ASSERT_NE(at, bytes->end()) << from;
+        std::copy(to.begin(), to.end(), at);
+    };
+    struct Case {
+        const char* name;
+        bool inUpdate;
+        std::function<void(std::vector<char>*)> damage;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {"repeating group within FRID's subfields", false,
+         [&](std::vector<char>* b) { replace(b, "PRIM!GRUP!OBJL", "PRIM!*RUP!OBJL"); },
+         ": the field definition of FRID marks a repeating group within its subfield list "
+         "(RCNM!RCID!PRIM!*RUP!OBJL!RVER!RUIN)"},
+        {"update's ATTF ends after a label", true,
+         [&](std::vector<char>* b) { replace(b, std::string("t\0X\x1f\x1e", 5), std::string("t\0\x1ft\x1e", 5)); },
+         ": record 2 has attributes (ATTF) that are not whole"},
+        {"update's directory gives a length in letters", true,
+         [&](std::vector<char>* b) { replace(b, "0001003", "00010A3"); },
+         "has field 0001 outside the record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const fs::path base = dir.file("AA5MISR1.000"), update = dir.file("AA5MISR1.001");
+        uint32_t buoyRecord = 0;
+        s57demo::Feature buoy;
+        std::vector<char> baseBytes = MadeCell(base, {}, [&](s57demo::S57Cell* cell) {
+            buoyRecord = cell->featureRecordId(0);
+            buoy = cell->features()[0];
+        });
+        s57demo::CellHeader h;
+        h.cellName = "AA5MISR1";
+        h.update = "1";
+        h.issueDate = "20261201";
+        h.agency = 1810;
+        s57demo::S57Update change(h);
+        change.changeAttributes(buoyRecord, buoy, {{s57demo::attl::OBJNAM, "X"}});
+        std::string error;
+        ASSERT_TRUE(change.write(update.string(), &error)) << error;
+        std::vector<char> updateBytes;
+        ASSERT_EQ(ReadS57FileBytes(update.string(), &updateBytes, &error), S_OK) << error;
+        std::vector<char>& damaged = c.inUpdate ? updateBytes : baseBytes;
+        c.damage(&damaged);
+        const fs::path& named = c.inUpdate ? update : base;
+        std::ofstream(named, std::ios::binary).write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+
+        CellData cell;
+        UpdateOutcome outcome;
+        const std::vector<std::string> updates{update.string()};
+        const HRESULT hr = ReadS57Cell(base.string(), &cell, &error, &outcome, &updates);
+        const std::string& why = c.inUpdate ? outcome.why : error;
+        EXPECT_EQ(hr, c.inUpdate ? S_OK : KERNEL_E_BADCELL);
+        EXPECT_NE(why.find(named.string()), std::string::npos) << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        if (c.inUpdate) {
+            EXPECT_EQ(outcome.refusedFile, update.string());
+            EXPECT_EQ(outcome.applied, 0);
+            EXPECT_EQ(cell.features.size(), 3u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace chartkernel
