@@ -1,6 +1,7 @@
 #include "platform/chartkernel/small_form_packing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -206,6 +207,17 @@ private:
     bool ok_ = true;
     const char* what_ = "";
 };
+
+// The eight bytes of the cell's identifier its objects' identifiers share,
+// left out of each object packed.
+using CellTail = std::array<uint8_t, 8>;
+CellTail CellTailOf(const GUID& cellId) {
+    uint8_t id[16];
+    GuidToBytes(cellId, id);
+    CellTail tail;
+    std::memcpy(tail.data(), id, tail.size());
+    return tail;
+}
 
 void PackInfo(Writer& w, const DataSetInfo& i) {
     w.Guid(i.id);
@@ -441,12 +453,7 @@ std::shared_ptr<const EncodedCell> PackSmallForm(const CellData& form) {
     w.Bytes().reserve(PackedFormBytesEstimate(form));
     w.Raw(kMagic, sizeof kMagic);
     PackInfo(w, form.info);
-    uint8_t cellTail[8];
-    {
-        uint8_t id[16];
-        GuidToBytes(form.info.id, id);
-        std::memcpy(cellTail, id, 8);
-    }
+    const CellTail cellTail = CellTailOf(form.info.id);
     GeoPoint last{};
     w.Var(form.coverage.size());
     for (const auto& ring : form.coverage) w.Points(ring.data(), ring.size(), last);
@@ -463,7 +470,7 @@ std::shared_ptr<const EncodedCell> PackSmallForm(const CellData& form) {
     w.Var(acronyms.size());
     for (const std::string* a : acronyms) w.Str(*a);
     w.Var(form.features.size());
-    for (size_t i = 0; i < form.features.size(); ++i) PackFeature(w, form.features[i], cellTail, acronymOf[i], last);
+    for (size_t i = 0; i < form.features.size(); ++i) PackFeature(w, form.features[i], cellTail.data(), acronymOf[i], last);
     auto packed = std::make_shared<EncodedCell>();
     packed->size = w.Bytes().size();
     packed->data.reset(new uint8_t[packed->size]);
@@ -492,12 +499,7 @@ HRESULT UnpackSmallFormInto(const uint8_t* data, size_t size, CellData* room, st
         return KERNEL_E_CORRUPT;
     };
     UnpackInfo(r, cell.info);
-    uint8_t cellTail[8];
-    {
-        uint8_t id[16];
-        GuidToBytes(cell.info.id, id);
-        std::memcpy(cellTail, id, 8);
-    }
+    const CellTail cellTail = CellTailOf(cell.info.id);
     GeoPoint last{};
     cell.coverage.resize(r.Count(1, "coverage count"));
     for (auto& ring : cell.coverage) r.Points(ring, last, "coverage ring");
@@ -517,7 +519,7 @@ HRESULT UnpackSmallFormInto(const uint8_t* data, size_t size, CellData* room, st
             __builtin_prefetch(ahead.attributes.data(), 1);
         }
         std::string why;
-        if (!UnpackFeature(r, cell.features[i], cellTail, acronyms, last, &why)) return corrupt(why);
+        if (!UnpackFeature(r, cell.features[i], cellTail.data(), acronyms, last, &why)) return corrupt(why);
     }
     if (!r.Ok()) return corrupt({});
     if (r.Left() != 0) {
