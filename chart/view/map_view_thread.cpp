@@ -567,6 +567,10 @@ int32_t MapViewRenderer::Paint(QPainter* dc) {
 }
 
 void MapViewRenderer::PresentScene(QPainter* dc) {
+    // The locks in the order the swap takes them: the marker and the danger
+    // painters ask for the front display list, under the swap lock, while
+    // the query lock is held here.
+    ordan::util::cLock swapLock(sceneSwapLock_.get());
     ordan::util::cLock lock(view_.queryLock_.get());
     if (!front_.image || !dc) return;
     const int32_t w = front_.width, h = front_.height;
