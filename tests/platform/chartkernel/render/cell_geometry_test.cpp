@@ -284,6 +284,7 @@ TEST(CellGeometry, WorkBesideThePassesTakesTheProgramsOwnPriorityBetweenPasses) 
     std::atomic<int> started{0}, behind{0};
     std::atomic<bool> release{false};
     constexpr int kJobs = 16;
+    int duringThePass = 0;
     {
         const DrawingPassUnderWay pass;
         for (int i = 0; i < kJobs; ++i)
@@ -298,8 +299,10 @@ TEST(CellGeometry, WorkBesideThePassesTakesTheProgramsOwnPriorityBetweenPasses) 
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_GT(started.load(), 0);
         EXPECT_EQ(behind.load(), started.load()) << "a worker at the program's priority worked during the pass";
+        // Counted before the pass ends: once it does, the workers between
+        // passes may take their jobs before this thread runs again.
+        duringThePass = started.load();
     }
-    const int duringThePass = started.load();
     for (int i = 0; i < 3000 && started == duringThePass; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
