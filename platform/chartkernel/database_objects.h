@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/chartkernel/append_log.h"
+#include "platform/chartkernel/catalogue_readers.h"
 #include "platform/chartkernel/chart_catalogue.h"
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/kernel_services.h"
@@ -158,6 +159,9 @@ private:
     std::string name_;
     std::string folder_;
     ChartCatalogue catalogue_;
+    // The loads' reads of the catalogue, beside catalogue_ and outside mu_
+    // (opened and closed under it, with catalogue_).
+    CatalogueReaders readers_;
     std::vector<CatalogueEntry> entries_;  // by cell name
     // Cells loaded, kept for the next query: bounded, the least recently
     // used that no one else holds go first (a cell in use stays).

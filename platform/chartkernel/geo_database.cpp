@@ -168,8 +168,10 @@ HRESULT GeoDatabase::OpenFolder(const std::string& name, const std::string& fold
     alone.Release();
     {
         std::lock_guard<std::mutex> lock(mu_);
+        readers_.Close();
         catalogue_.Close();
         catalogue_.Open((fs::path(folder) / kCatalogueFile).string(), false, &error);
+        if (catalogue_.IsOpen()) readers_.Open((fs::path(folder) / kCatalogueFile).string());
         entries_ = std::move(entries);
         forgetAllLoaded();
         name_ = name;
@@ -222,6 +224,7 @@ void GeoDatabase::forgetAllLoaded() {
 
 HRESULT GeoDatabase::Close() {
     std::lock_guard<std::mutex> lock(mu_);
+    readers_.Close();  // first: the connection that writes closes last, and leaves no log
     catalogue_.Close();
     entries_.clear();
     forgetAllLoaded();
@@ -274,6 +277,7 @@ HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const
     // catalogue; an unreadable list leaves the cell as imported.
     std::vector<ManualUpdateRecord> updates;
     bool listed = false, catalogueOpen = false;
+    uint64_t before = 0;  // the cell's stamp before the read: changed after it, what was read is not kept
     {
         std::lock_guard<std::mutex> lock(mu_);
         if (!open_) return KERNEL_E_NOTOPEN;
@@ -291,17 +295,26 @@ HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const
             return Fail(KERNEL_E_CORRUPT, "dataset " + it->info.cellName + " is damaged and needs a new import");
         storeFile = it->storeFile;
         inCatalogue = storeFile.empty();
-        if (inCatalogue) {
-            path = it->info.cellName;
-            hr = catalogue_.ReadForm(id, &form, &error);
-            if (FAILED(hr)) error = path + ": " + error;
-        } else {
-            path = (fs::path(folder_) / it->storeFile).string();
-        }
-        std::string ignored;
+        path = inCatalogue ? it->info.cellName : (fs::path(folder_) / it->storeFile).string();
         catalogueOpen = catalogue_.IsOpen();
-        if (SUCCEEDED(hr) && catalogueOpen)
-            listed = SUCCEEDED(ListManualUpdates(catalogue_.Connection(), &id, &updates, &ignored));
+        before = stampOf(id, 0);
+    }
+    // The stored form and the updates are read beside the other loads and
+    // outside the lock (a band worker's load waits for no one's read).
+    if (catalogueOpen) {
+        hr = readers_.Read(id, inCatalogue ? &form : nullptr, &updates, &listed, &error);
+        if (hr == KERNEL_E_NOTOPEN) {
+            // No connection of its own to be had: through the database's, under its lock.
+            std::lock_guard<std::mutex> lock(mu_);
+            hr = inCatalogue ? catalogue_.ReadForm(id, &form, &error) : S_OK;
+            std::string ignored;
+            if (SUCCEEDED(hr) && catalogue_.IsOpen())
+                listed = SUCCEEDED(ListManualUpdates(catalogue_.Connection(), &id, &updates, &ignored));
+        }
+        if (FAILED(hr) && inCatalogue) error = path + ": " + error;
+    } else if (inCatalogue) {
+        hr = KERNEL_E_NOTOPEN;
+        error = path + ": catalogue not open";
     }
     CellDataPtr cell;
     // A cell the mariner's updates change is read whole: they name its
@@ -327,14 +340,15 @@ HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const
     if (FAILED(hr)) {
         // Stored anew meanwhile (a file that was read may have gone to the
         // catalogue): the new form is read, the cell not marked damaged.
+        // Removed meanwhile: not found, as a load after the removal.
         auto it =
             std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
-        if (it != entries_.end() && it->storeFile != storeFile) {
+        if (it == entries_.end() || !open_) return open_ ? KERNEL_E_NOTFOUND : KERNEL_E_NOTOPEN;
+        if (it->storeFile != storeFile || stampOf(id, 0) != before) {
             lock.unlock();
             return loadCell(id, out, keep, sieve, sieved);
         }
-        for (auto& e : entries_)
-            if (e.info.id == id) e.info.status = kStatusDamaged;
+        it->info.status = kStatusDamaged;
         std::string ignored;
         catalogue_.SetStatus(id, kStatusDamaged, &ignored);
         return Fail(hr, error);
@@ -346,7 +360,9 @@ HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const
         *out = hit->second.cell;
         return S_OK;
     }
-    if (keep) keepLoaded(id, cell);
+    // Changed while it was read (a new import, the mariner's updates): the
+    // caller has what it asked for, the next load reads the new content.
+    if (keep && open_ && stampOf(id, 0) == before) keepLoaded(id, cell);
     *out = std::move(cell);
     return S_OK;
 }
