@@ -482,6 +482,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
             // Packed after the lock, kept packed where the packed room takes
             // it, else let go (the pass holds the cell it draws).
             std::shared_ptr<const EncodedCell> made = PackSmallForm(*toPack);
+            std::vector<CellDataPtr> letGo;  // after the lock
             std::lock_guard<std::mutex> lock(mu_);
             auto hit = smallForms_.find(id);
             if (hit == smallForms_.end() || hit->second.cell != toPack) return S_OK;
@@ -491,7 +492,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
             SmallFormRoom::Shared().Release(form.bytes);
             form.cell = nullptr;
             form.bytes = 0;
-            if (!makeRoom(made->size, true, nullptr)) {
+            if (!makeRoom(made->size, true, &letGo)) {
                 smallForms_.erase(hit);
                 return S_OK;
             }
@@ -543,6 +544,10 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     form.bytes = CellBytes(*form.cell);
     form.storeBytes = storeBytes;
     *out = form.cell;
+    // What it packs into, told before the lock where it is likely packed
+    // (every reader of the pass waits for the lock).
+    SmallFormRoom& room = SmallFormRoom::Shared();
+    const uint64_t estimate = room.Packing() ? PackedFormBytesEstimate(*form.cell) : 0;
     // The forms that make way go after the lock: a form is thousands of
     // blocks to free, and every reader of the pass waits for the lock.
     std::vector<CellDataPtr> letGo;
@@ -553,17 +558,16 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     if (keepSmallForm(id, form, &letGo)) return S_OK;
     // No room to keep it made: packed, if the packed room takes it. It is
     // packed after the lock, and kept if the cell did not change meanwhile.
-    SmallFormRoom& room = SmallFormRoom::Shared();
-    const uint64_t estimate = PackedFormBytesEstimate(*form.cell);
-    room.Note(estimate, true);
-    if (!makeRoom(estimate, true, nullptr)) return S_OK;
+    const uint64_t packedBytes = estimate != 0 ? estimate : PackedFormBytesEstimate(*form.cell);
+    room.Note(packedBytes, true);
+    if (!makeRoom(packedBytes, true, &letGo)) return S_OK;
     lock.unlock();
-    form.packed = PackSmallForm(*form.cell);
+    form.packed = PackSmallForm(*form.cell, packedBytes);
     form.bytes = form.packed->size;
     form.cell = nullptr;
     lock.lock();
     if (stampOf(id, formScale, everyFeature) != before) return S_OK;
-    if (makeRoom(form.bytes, true, nullptr)) holdSmallForm(id, std::move(form), &letGo);
+    if (makeRoom(form.bytes, true, &letGo)) holdSmallForm(id, std::move(form), &letGo);
     return S_OK;
 }
 
