@@ -205,7 +205,7 @@ private:
     // Under mu_: the form kept, whatever the room (made for it already).
     void holdSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo);
     // Under mu_: the pass under way draws from the form (once a pass it counts towards the room).
-    void touchSmallForm(SmallForm& form);
+    void touchSmallForm(std::map<GUID, SmallForm>::iterator form);
     // Under mu_: the first form of the pass tells the room the stored size
     // of the view's cells drawn in small forms at that scale.
     void expectView(uint32_t displayScale);
@@ -214,6 +214,10 @@ private:
     void dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::vector<CellDataPtr>* letGo = nullptr);
     void dropSmallForms();  // under mu_
     std::map<GUID, SmallForm> smallForms_;
+    // The same by their last use, oldest first (under mu_): room is made
+    // from the oldest that may go, without a look at every form kept. Those
+    // the pass under way used come after all others.
+    std::map<uint64_t, std::map<GUID, SmallForm>::iterator> formsByUse_;
     uint64_t smallFormBytes_ = 0;
     uint64_t packedFormBytes_ = 0;
     uint64_t loadedBytes_ = 0;

@@ -422,12 +422,15 @@ bool GeoDatabase::KeepForDrawing(const GUID& id, uint32_t displayScale, bool eve
     std::lock_guard<std::mutex> lock(mu_);
     auto hit = smallForms_.find(id);
     if (hit == smallForms_.end() || !hit->second.Serves(displayScale, everyFeature)) return false;
-    touchSmallForm(hit->second);
+    touchSmallForm(hit);
     return hit->second.cell != nullptr;
 }
 
-void GeoDatabase::touchSmallForm(SmallForm& form) {
+void GeoDatabase::touchSmallForm(std::map<GUID, SmallForm>::iterator at) {
+    SmallForm& form = at->second;
+    formsByUse_.erase(form.lastUse);
     form.lastUse = ++useClock_;
+    formsByUse_.emplace(form.lastUse, at);
     if (form.pass != pass_) SmallFormRoom::Shared().Note(form.bytes, form.packed != nullptr, form.storeBytes);
     form.pass = pass_;
 }
@@ -459,7 +462,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
                 auto hit = smallForms_.find(id);
                 if (hit != smallForms_.end() && hit->second.Serves(displayScale, everyFeature)) {
                     SmallForm& form = hit->second;
-                    touchSmallForm(form);
+                    touchSmallForm(hit);
                     if (form.cell) {
                         *out = form.cell;
                         if (stamp) *stamp = stampOf(id, form.scale, everyFeature);
@@ -493,6 +496,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
             form.cell = nullptr;
             form.bytes = 0;
             if (!makeRoom(made->size, true, &letGo)) {
+                formsByUse_.erase(form.lastUse);
                 smallForms_.erase(hit);
                 return S_OK;
             }
@@ -576,6 +580,7 @@ void GeoDatabase::dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::v
     (packed ? packedFormBytes_ : smallFormBytes_) -= form->second.bytes;
     SmallFormRoom::Shared().Release(form->second.bytes, packed);
     if (letGo && form->second.cell) letGo->push_back(std::move(form->second.cell));
+    formsByUse_.erase(form->second.lastUse);
     smallForms_.erase(form);
 }
 
@@ -583,6 +588,7 @@ void GeoDatabase::dropSmallForms() {
     SmallFormRoom::Shared().Release(smallFormBytes_);
     SmallFormRoom::Shared().Release(packedFormBytes_, true);
     smallForms_.clear();
+    formsByUse_.clear();
     smallFormBytes_ = 0;
     packedFormBytes_ = 0;
 }
@@ -599,22 +605,24 @@ bool GeoDatabase::makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>
     // over it no one holds go at once, the pass's own too.
     while (room.Packing() && !room.Fits(0)) {
         auto oldest = smallForms_.end();
-        for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it) {
-            const SmallForm& f = it->second;
-            if (f.cell && f.cell.use_count() == 1 &&
-                (oldest == smallForms_.end() || f.lastUse < oldest->second.lastUse))
-                oldest = it;
-        }
+        for (const auto& [use, at] : formsByUse_)
+            if (at->second.cell && at->second.cell.use_count() == 1) {
+                oldest = at;
+                break;
+            }
         if (oldest == smallForms_.end()) break;
         dropSmallForm(oldest, letGo);
     }
     while (!room.Fits(bytes, packed)) {
         auto oldest = smallForms_.end();
-        for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it) {
-            const SmallForm& f = it->second;
+        for (const auto& [use, at] : formsByUse_) {
+            const SmallForm& f = at->second;
+            if (f.pass >= pass_) break;  // this pass's own, and after them only more of them
             const bool idle = packed ? f.packed && f.packed.use_count() == 1 : f.cell && f.cell.use_count() == 1;
-            if (idle && f.pass < pass_ && (oldest == smallForms_.end() || f.lastUse < oldest->second.lastUse))
-                oldest = it;
+            if (idle) {
+                oldest = at;
+                break;
+            }
         }
         if (oldest == smallForms_.end()) return false;
         dropSmallForm(oldest, letGo);
@@ -637,7 +645,8 @@ void GeoDatabase::holdSmallForm(const GUID& id, SmallForm form, std::vector<Cell
     form.pass = pass_;
     (packed ? packedFormBytes_ : smallFormBytes_) += form.bytes;
     SmallFormRoom::Shared().Hold(form.bytes, packed);
-    smallForms_[id] = std::move(form);
+    const auto at = smallForms_.emplace(id, std::move(form)).first;
+    formsByUse_.emplace(at->second.lastUse, at);
 }
 
 void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell) {
