@@ -185,6 +185,10 @@ public:
         }
         pos_ += static_cast<size_t>(n) * 8;
     }
+    // Past n bytes, not read.
+    [[gnu::always_inline]] void Skip(size_t n, const char* what) {
+        if (Need(n, what)) pos_ += n;
+    }
     // n 32-bit numbers at once.
     void U32s(uint32_t* out, uint32_t n, const char* what) {
         if (!Need(static_cast<size_t>(n) * 4, what)) return;
@@ -278,11 +282,10 @@ void EncodeFeature(Writer& w, const Feature& f) {
     }
 }
 
-// What a sieved decoding reads objects into that it does not keep, and the
-// points of those it keeps before they take their shape: kept per thread,
-// so that their room serves every cell the thread reads.
+// What a sieved decoding reads the objects it keeps into before they take
+// their shape, and an update's part: kept per thread, so that their room
+// serves every cell the thread reads.
 struct SieveScratch {
-    Feature skipped;
     std::vector<GeoPoint> points;
     std::vector<FeatureAttribute> attributes;
     CellData update;  // an update's part, read and checked, not kept
@@ -290,7 +293,6 @@ struct SieveScratch {
     void Trim() {
         constexpr size_t kPointsKept = size_t{1} << 18;
         if (points.capacity() > kPointsKept) std::vector<GeoPoint>().swap(points);
-        if (skipped.points.capacity() > kPointsKept) skipped = Feature{};
         update = CellData{};
     }
 };
@@ -300,9 +302,49 @@ SieveScratch& ThreadSieveScratch() {
     return scratch;
 }
 
-// One object. With a sieve, an object it does not keep is read (and
-// checked) into the scratch instead, and *kept says which; a kept object's
-// points take the shape the sieve gives them.
+// The rest of an object a sieve does not keep, after its SCAMIN: checked
+// as DecodeFeature checks it (every count against the bytes left, the
+// attribute kinds, the parts against the points), nothing of it made.
+bool SkipFeature(Reader& r, std::string* error) {
+    r.Rect("bounds");
+    uint32_t n = 0, points = 0;
+    if (r.Count(&n, 8, "point count")) {
+        points = n;
+        r.Skip(static_cast<size_t>(n) * 8, "points");
+    }
+    uint64_t total = 0;
+    bool parted = false;
+    if (r.Count(&n, 4, "part count")) {
+        parted = n != 0;
+        for (uint32_t k = 0; k < n; ++k) total += r.U32("parts");
+    }
+    if (r.Count(&n, 1, "ring count")) r.Skip(n, "rings");
+    if (r.Count(&n, 16, "sounding count")) r.Skip(static_cast<size_t>(n) * 16, "soundings");
+    if (r.Count(&n, 23, "attribute count")) {
+        for (uint32_t k = 0; k < n; ++k) {
+            r.U16("attribute code");
+            const uint8_t kind = r.U8("attribute kind");
+            if (r.Ok() && kind > 3) {
+                *error = "unknown attribute kind " + std::to_string(kind);
+                return false;
+            }
+            r.Skip(4, "attribute value");
+            r.Skip(8, "attribute value");
+            r.View("attribute text");
+            uint32_t m = 0;
+            if (r.Count(&m, 4, "attribute list")) r.Skip(static_cast<size_t>(m) * 4, "attribute list");
+        }
+    }
+    if (r.Ok() && parted && total != points) {
+        *error = "part sizes do not match the points of an object";
+        return false;
+    }
+    return r.Ok();
+}
+
+// One object. With a sieve, an object it does not keep is read past (and
+// checked), and *kept says which; a kept object's points take the shape
+// the sieve gives them.
 bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve* sieve = nullptr,
                    bool* kept = nullptr) {
     const GUID guid = r.Guid("object id");
@@ -316,7 +358,7 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
     const int32_t scamin = r.I32("SCAMIN");
     const bool keeps = !sieve || sieve->Keeps(classCode, scamin);
     if (kept) *kept = keeps;
-    if (!keeps) f = &ThreadSieveScratch().skipped;
+    if (!keeps) return SkipFeature(r, error);
     // An object decoded into the room of one read before (RecycledCells)
     // has every field written: its parts come with the cell's masters.
     f->parts.clear();
@@ -328,7 +370,7 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
     f->bounds = r.Rect("bounds");
     uint32_t n = 0;
     // A kept object's points are read beside it and shaped once its parts are known.
-    std::vector<GeoPoint>& points = sieve && keeps ? ThreadSieveScratch().points : f->points;
+    std::vector<GeoPoint>& points = sieve ? ThreadSieveScratch().points : f->points;
     if (r.Count(&n, 8, "point count")) {
         points.resize(n);
         r.Points(points.data(), n, "points");
@@ -349,7 +391,7 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
         }
     }
     // A kept object's attributes are read beside it too, and shaped with its points.
-    std::vector<FeatureAttribute>& attributes = sieve && keeps ? ThreadSieveScratch().attributes : f->attributes;
+    std::vector<FeatureAttribute>& attributes = sieve ? ThreadSieveScratch().attributes : f->attributes;
     if (r.Count(&n, 23, "attribute count")) {
         attributes.resize(n);
         for (auto& a : attributes) {
@@ -390,7 +432,7 @@ bool DecodeFeature(Reader& r, Feature* f, std::string* error, const FeatureSieve
         }
     }
     if (!r.Ok()) return false;
-    if (sieve && keeps) sieve->Shape(*f, points, attributes);
+    if (sieve) sieve->Shape(*f, points, attributes);
     return true;
 }
 

@@ -72,7 +72,7 @@ void ChartCatalogue::Close() {
         sqlite3_busy_timeout(db_, 0);  // refused at once, never waited for
         sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     }
-    for (sqlite3_stmt** st : {&put_, &begin_, &commit_, &formPut_, &formDelete_, &formRead_}) {
+    for (sqlite3_stmt** st : {&put_, &begin_, &commit_, &formPut_, &formDelete_, &formRead_, &dataVersion_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
@@ -137,6 +137,26 @@ HRESULT ChartCatalogue::Open(const std::string& file, bool create, std::string* 
         return hr;
     }
     return S_OK;
+}
+
+HRESULT ChartCatalogue::OpenForReading(const std::string& file, std::string* error) {
+    Close();
+    // One thread at a time uses it (the caller sees to that): no mutex of SQLite's.
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        if (error) *error = SqlError(db_, ("cannot open catalogue " + file).c_str());
+        Close();
+        return KERNEL_E_NOTFOUND;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    return S_OK;
+}
+
+int64_t ChartCatalogue::DataVersion() {
+    sqlite3_stmt* st = db_ ? Kept(&dataVersion_, "PRAGMA data_version") : nullptr;
+    if (!st) return -1;
+    const int64_t version = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_reset(st);
+    return version;
 }
 
 // Catalogues written before stations were counted get the column with 0;

@@ -34,6 +34,9 @@ public:
 
     // Opens (creating when asked) the catalogue file.
     HRESULT Open(const std::string& file, bool create, std::string* error);
+    // Opens the catalogue file read-only, changing nothing in it (its
+    // journal mode, its tables): for reads beside the connection that writes.
+    HRESULT OpenForReading(const std::string& file, std::string* error);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
 
@@ -48,6 +51,9 @@ public:
     // The row and the form, in one transaction.
     HRESULT Remove(const GUID& id, std::string* error);
     HRESULT SetStatus(const GUID& id, int32_t status, std::string* error);
+    // A number that changes whenever another connection committed to the
+    // file since this one last asked; -1 when it cannot be read.
+    int64_t DataVersion();
     // The open connection, for reads of the file's other tables (the
     // mariner's updates) while the caller keeps others off it.
     sqlite3* Connection() const { return db_; }
@@ -67,6 +73,7 @@ private:
     sqlite3_stmt* put_ = nullptr;  // prepared once: every import writes a row
     sqlite3_stmt *begin_ = nullptr, *commit_ = nullptr, *formPut_ = nullptr, *formDelete_ = nullptr;
     sqlite3_stmt* formRead_ = nullptr;  // every load of a small cell reads its form
+    sqlite3_stmt* dataVersion_ = nullptr;
     bool formsTable_ = false;  // the table of stored forms is known to be there
     bool writeAhead_ = false;      // this connection put the file in write-ahead mode
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/chartkernel/append_log.h"
+#include "platform/chartkernel/catalogue_readers.h"
 #include "platform/chartkernel/chart_catalogue.h"
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/kernel_services.h"
@@ -158,6 +159,9 @@ private:
     std::string name_;
     std::string folder_;
     ChartCatalogue catalogue_;
+    // The loads' reads of the catalogue, beside catalogue_ and outside mu_
+    // (opened and closed under it, with catalogue_).
+    CatalogueReaders readers_;
     std::vector<CatalogueEntry> entries_;  // by cell name
     // Cells loaded, kept for the next query: bounded, the least recently
     // used that no one else holds go first (a cell in use stays).
@@ -201,7 +205,7 @@ private:
     // Under mu_: the form kept, whatever the room (made for it already).
     void holdSmallForm(const GUID& id, SmallForm form, std::vector<CellDataPtr>* letGo);
     // Under mu_: the pass under way draws from the form (once a pass it counts towards the room).
-    void touchSmallForm(SmallForm& form);
+    void touchSmallForm(std::map<GUID, SmallForm>::iterator form);
     // Under mu_: the first form of the pass tells the room the stored size
     // of the view's cells drawn in small forms at that scale.
     void expectView(uint32_t displayScale);
@@ -210,6 +214,10 @@ private:
     void dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::vector<CellDataPtr>* letGo = nullptr);
     void dropSmallForms();  // under mu_
     std::map<GUID, SmallForm> smallForms_;
+    // The same by their last use, oldest first (under mu_): room is made
+    // from the oldest that may go, without a look at every form kept. Those
+    // the pass under way used come after all others.
+    std::map<uint64_t, std::map<GUID, SmallForm>::iterator> formsByUse_;
     uint64_t smallFormBytes_ = 0;
     uint64_t packedFormBytes_ = 0;
     uint64_t loadedBytes_ = 0;

@@ -168,8 +168,10 @@ HRESULT GeoDatabase::OpenFolder(const std::string& name, const std::string& fold
     alone.Release();
     {
         std::lock_guard<std::mutex> lock(mu_);
+        readers_.Close();
         catalogue_.Close();
         catalogue_.Open((fs::path(folder) / kCatalogueFile).string(), false, &error);
+        if (catalogue_.IsOpen()) readers_.Open((fs::path(folder) / kCatalogueFile).string());
         entries_ = std::move(entries);
         forgetAllLoaded();
         name_ = name;
@@ -222,6 +224,7 @@ void GeoDatabase::forgetAllLoaded() {
 
 HRESULT GeoDatabase::Close() {
     std::lock_guard<std::mutex> lock(mu_);
+    readers_.Close();  // first: the connection that writes closes last, and leaves no log
     catalogue_.Close();
     entries_.clear();
     forgetAllLoaded();
@@ -274,6 +277,7 @@ HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const
     // catalogue; an unreadable list leaves the cell as imported.
     std::vector<ManualUpdateRecord> updates;
     bool listed = false, catalogueOpen = false;
+    uint64_t before = 0;  // the cell's stamp before the read: changed after it, what was read is not kept
     {
         std::lock_guard<std::mutex> lock(mu_);
         if (!open_) return KERNEL_E_NOTOPEN;
@@ -291,17 +295,26 @@ HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const
             return Fail(KERNEL_E_CORRUPT, "dataset " + it->info.cellName + " is damaged and needs a new import");
         storeFile = it->storeFile;
         inCatalogue = storeFile.empty();
-        if (inCatalogue) {
-            path = it->info.cellName;
-            hr = catalogue_.ReadForm(id, &form, &error);
-            if (FAILED(hr)) error = path + ": " + error;
-        } else {
-            path = (fs::path(folder_) / it->storeFile).string();
-        }
-        std::string ignored;
+        path = inCatalogue ? it->info.cellName : (fs::path(folder_) / it->storeFile).string();
         catalogueOpen = catalogue_.IsOpen();
-        if (SUCCEEDED(hr) && catalogueOpen)
-            listed = SUCCEEDED(ListManualUpdates(catalogue_.Connection(), &id, &updates, &ignored));
+        before = stampOf(id, 0);
+    }
+    // The stored form and the updates are read beside the other loads and
+    // outside the lock (a band worker's load waits for no one's read).
+    if (catalogueOpen) {
+        hr = readers_.Read(id, inCatalogue ? &form : nullptr, &updates, &listed, &error);
+        if (hr == KERNEL_E_NOTOPEN) {
+            // No connection of its own to be had: through the database's, under its lock.
+            std::lock_guard<std::mutex> lock(mu_);
+            hr = inCatalogue ? catalogue_.ReadForm(id, &form, &error) : S_OK;
+            std::string ignored;
+            if (SUCCEEDED(hr) && catalogue_.IsOpen())
+                listed = SUCCEEDED(ListManualUpdates(catalogue_.Connection(), &id, &updates, &ignored));
+        }
+        if (FAILED(hr) && inCatalogue) error = path + ": " + error;
+    } else if (inCatalogue) {
+        hr = KERNEL_E_NOTOPEN;
+        error = path + ": catalogue not open";
     }
     CellDataPtr cell;
     // A cell the mariner's updates change is read whole: they name its
@@ -327,14 +340,15 @@ HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const
     if (FAILED(hr)) {
         // Stored anew meanwhile (a file that was read may have gone to the
         // catalogue): the new form is read, the cell not marked damaged.
+        // Removed meanwhile: not found, as a load after the removal.
         auto it =
             std::find_if(entries_.begin(), entries_.end(), [&](const CatalogueEntry& e) { return e.info.id == id; });
-        if (it != entries_.end() && it->storeFile != storeFile) {
+        if (it == entries_.end() || !open_) return open_ ? KERNEL_E_NOTFOUND : KERNEL_E_NOTOPEN;
+        if (it->storeFile != storeFile || stampOf(id, 0) != before) {
             lock.unlock();
             return loadCell(id, out, keep, sieve, sieved);
         }
-        for (auto& e : entries_)
-            if (e.info.id == id) e.info.status = kStatusDamaged;
+        it->info.status = kStatusDamaged;
         std::string ignored;
         catalogue_.SetStatus(id, kStatusDamaged, &ignored);
         return Fail(hr, error);
@@ -346,7 +360,9 @@ HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const
         *out = hit->second.cell;
         return S_OK;
     }
-    if (keep) keepLoaded(id, cell);
+    // Changed while it was read (a new import, the mariner's updates): the
+    // caller has what it asked for, the next load reads the new content.
+    if (keep && open_ && stampOf(id, 0) == before) keepLoaded(id, cell);
     *out = std::move(cell);
     return S_OK;
 }
@@ -406,12 +422,15 @@ bool GeoDatabase::KeepForDrawing(const GUID& id, uint32_t displayScale, bool eve
     std::lock_guard<std::mutex> lock(mu_);
     auto hit = smallForms_.find(id);
     if (hit == smallForms_.end() || !hit->second.Serves(displayScale, everyFeature)) return false;
-    touchSmallForm(hit->second);
+    touchSmallForm(hit);
     return hit->second.cell != nullptr;
 }
 
-void GeoDatabase::touchSmallForm(SmallForm& form) {
+void GeoDatabase::touchSmallForm(std::map<GUID, SmallForm>::iterator at) {
+    SmallForm& form = at->second;
+    formsByUse_.erase(form.lastUse);
     form.lastUse = ++useClock_;
+    formsByUse_.emplace(form.lastUse, at);
     if (form.pass != pass_) SmallFormRoom::Shared().Note(form.bytes, form.packed != nullptr, form.storeBytes);
     form.pass = pass_;
 }
@@ -443,7 +462,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
                 auto hit = smallForms_.find(id);
                 if (hit != smallForms_.end() && hit->second.Serves(displayScale, everyFeature)) {
                     SmallForm& form = hit->second;
-                    touchSmallForm(form);
+                    touchSmallForm(hit);
                     if (form.cell) {
                         *out = form.cell;
                         if (stamp) *stamp = stampOf(id, form.scale, everyFeature);
@@ -466,6 +485,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
             // Packed after the lock, kept packed where the packed room takes
             // it, else let go (the pass holds the cell it draws).
             std::shared_ptr<const EncodedCell> made = PackSmallForm(*toPack);
+            std::vector<CellDataPtr> letGo;  // after the lock
             std::lock_guard<std::mutex> lock(mu_);
             auto hit = smallForms_.find(id);
             if (hit == smallForms_.end() || hit->second.cell != toPack) return S_OK;
@@ -475,7 +495,8 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
             SmallFormRoom::Shared().Release(form.bytes);
             form.cell = nullptr;
             form.bytes = 0;
-            if (!makeRoom(made->size, true, nullptr)) {
+            if (!makeRoom(made->size, true, &letGo)) {
+                formsByUse_.erase(form.lastUse);
                 smallForms_.erase(hit);
                 return S_OK;
             }
@@ -527,6 +548,10 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     form.bytes = CellBytes(*form.cell);
     form.storeBytes = storeBytes;
     *out = form.cell;
+    // What it packs into, told before the lock where it is likely packed
+    // (every reader of the pass waits for the lock).
+    SmallFormRoom& room = SmallFormRoom::Shared();
+    const uint64_t estimate = room.Packing() ? PackedFormBytesEstimate(*form.cell) : 0;
     // The forms that make way go after the lock: a form is thousands of
     // blocks to free, and every reader of the pass waits for the lock.
     std::vector<CellDataPtr> letGo;
@@ -537,17 +562,16 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     if (keepSmallForm(id, form, &letGo)) return S_OK;
     // No room to keep it made: packed, if the packed room takes it. It is
     // packed after the lock, and kept if the cell did not change meanwhile.
-    SmallFormRoom& room = SmallFormRoom::Shared();
-    const uint64_t estimate = PackedFormBytesEstimate(*form.cell);
-    room.Note(estimate, true);
-    if (!makeRoom(estimate, true, nullptr)) return S_OK;
+    const uint64_t packedBytes = estimate != 0 ? estimate : PackedFormBytesEstimate(*form.cell);
+    room.Note(packedBytes, true);
+    if (!makeRoom(packedBytes, true, &letGo)) return S_OK;
     lock.unlock();
-    form.packed = PackSmallForm(*form.cell);
+    form.packed = PackSmallForm(*form.cell, packedBytes);
     form.bytes = form.packed->size;
     form.cell = nullptr;
     lock.lock();
     if (stampOf(id, formScale, everyFeature) != before) return S_OK;
-    if (makeRoom(form.bytes, true, nullptr)) holdSmallForm(id, std::move(form), &letGo);
+    if (makeRoom(form.bytes, true, &letGo)) holdSmallForm(id, std::move(form), &letGo);
     return S_OK;
 }
 
@@ -556,6 +580,7 @@ void GeoDatabase::dropSmallForm(std::map<GUID, SmallForm>::iterator form, std::v
     (packed ? packedFormBytes_ : smallFormBytes_) -= form->second.bytes;
     SmallFormRoom::Shared().Release(form->second.bytes, packed);
     if (letGo && form->second.cell) letGo->push_back(std::move(form->second.cell));
+    formsByUse_.erase(form->second.lastUse);
     smallForms_.erase(form);
 }
 
@@ -563,6 +588,7 @@ void GeoDatabase::dropSmallForms() {
     SmallFormRoom::Shared().Release(smallFormBytes_);
     SmallFormRoom::Shared().Release(packedFormBytes_, true);
     smallForms_.clear();
+    formsByUse_.clear();
     smallFormBytes_ = 0;
     packedFormBytes_ = 0;
 }
@@ -579,22 +605,24 @@ bool GeoDatabase::makeRoom(uint64_t bytes, bool packed, std::vector<CellDataPtr>
     // over it no one holds go at once, the pass's own too.
     while (room.Packing() && !room.Fits(0)) {
         auto oldest = smallForms_.end();
-        for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it) {
-            const SmallForm& f = it->second;
-            if (f.cell && f.cell.use_count() == 1 &&
-                (oldest == smallForms_.end() || f.lastUse < oldest->second.lastUse))
-                oldest = it;
-        }
+        for (const auto& [use, at] : formsByUse_)
+            if (at->second.cell && at->second.cell.use_count() == 1) {
+                oldest = at;
+                break;
+            }
         if (oldest == smallForms_.end()) break;
         dropSmallForm(oldest, letGo);
     }
     while (!room.Fits(bytes, packed)) {
         auto oldest = smallForms_.end();
-        for (auto it = smallForms_.begin(); it != smallForms_.end(); ++it) {
-            const SmallForm& f = it->second;
+        for (const auto& [use, at] : formsByUse_) {
+            const SmallForm& f = at->second;
+            if (f.pass >= pass_) break;  // this pass's own, and after them only more of them
             const bool idle = packed ? f.packed && f.packed.use_count() == 1 : f.cell && f.cell.use_count() == 1;
-            if (idle && f.pass < pass_ && (oldest == smallForms_.end() || f.lastUse < oldest->second.lastUse))
-                oldest = it;
+            if (idle) {
+                oldest = at;
+                break;
+            }
         }
         if (oldest == smallForms_.end()) return false;
         dropSmallForm(oldest, letGo);
@@ -617,7 +645,8 @@ void GeoDatabase::holdSmallForm(const GUID& id, SmallForm form, std::vector<Cell
     form.pass = pass_;
     (packed ? packedFormBytes_ : smallFormBytes_) += form.bytes;
     SmallFormRoom::Shared().Hold(form.bytes, packed);
-    smallForms_[id] = std::move(form);
+    const auto at = smallForms_.emplace(id, std::move(form)).first;
+    formsByUse_.emplace(at->second.lastUse, at);
 }
 
 void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell) {

@@ -186,7 +186,7 @@ HRESULT ManualUpdateStore::List(const GUID* cellId, std::vector<ManualUpdateReco
 }
 
 HRESULT ListManualUpdates(sqlite3* connection, const GUID* cellId, std::vector<ManualUpdateRecord>* out,
-                          std::string*) {
+                          std::string* error) {
     if (!out) return E_POINTER;
     out->clear();
     if (!connection) return E_FAIL;
@@ -197,7 +197,8 @@ HRESULT ListManualUpdates(sqlite3* connection, const GUID* cellId, std::vector<M
                                       " object FROM manual_updates ORDER BY seq");
     if (!st.Ok()) return E_FAIL;
     if (cellId) st.Bind(1, *cellId);
-    while (st.Step() == SQLITE_ROW) {
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) {
         ManualUpdateRecord r;
         r.updateKey = st.Guid(0);
         r.cellId = st.Guid(1);
@@ -211,6 +212,13 @@ HRESULT ListManualUpdates(sqlite3* connection, const GUID* cellId, std::vector<M
         if (!DecodeObject(blob, size, &r.object)) continue;  // a damaged row is left out, not fatal
         out->push_back(std::move(r));
     }
+    // A read cut short (the file busy past the wait) is no list: never a cell
+    // drawn without some of its updates as if it had none.
+    if (rc != SQLITE_DONE) {
+        if (error) *error = sqlite3_errmsg(connection);
+        out->clear();
+        return E_FAIL;
+    }
     return S_OK;
 }
 
@@ -219,10 +227,25 @@ HRESULT ManualUpdateStore::Cells(std::vector<GUID>* out, std::string* error) con
     out->clear();
     Connection c(file_, error, false);
     if (!c.Get()) return E_FAIL;
-    if (!c.HasTable()) return S_OK;
-    Statement st(c.Get(), "SELECT cell_id, MIN(seq) AS first FROM manual_updates GROUP BY cell_id ORDER BY first");
-    if (!st.Ok()) return E_FAIL;
-    while (st.Step() == SQLITE_ROW) out->push_back(st.Guid(0));
+    return ListUpdatedCells(c.Get(), out, error);
+}
+
+HRESULT ListUpdatedCells(sqlite3* connection, std::vector<GUID>* out, std::string* error) {
+    if (!out) return E_POINTER;
+    out->clear();
+    if (!connection) return E_FAIL;
+    if (!HasUpdatesTable(connection)) return S_OK;
+    Statement st(connection, "SELECT cell_id, MIN(seq) AS first FROM manual_updates GROUP BY cell_id ORDER BY first");
+    if (!st.Ok()) {
+        if (error) *error = sqlite3_errmsg(connection);
+        return E_FAIL;
+    }
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) out->push_back(st.Guid(0));
+    if (rc != SQLITE_DONE) {
+        if (error) *error = sqlite3_errmsg(connection);
+        return E_FAIL;
+    }
     return S_OK;
 }
 

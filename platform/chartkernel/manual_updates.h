@@ -95,6 +95,10 @@ private:
 HRESULT ListManualUpdates(sqlite3* connection, const GUID* cellId, std::vector<ManualUpdateRecord>* out,
                           std::string* error);
 
+// ManualUpdateStore::Cells through a connection open already; the caller
+// keeps others off the connection meanwhile.
+HRESULT ListUpdatedCells(sqlite3* connection, std::vector<GUID>* out, std::string* error);
+
 // The cell with its manual updates applied, in order: added objects join it,
 // modified ones take their new attributes and geometry, deleted and hidden
 // ones leave it. The cell itself when there are none.

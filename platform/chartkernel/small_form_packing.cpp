@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -95,9 +96,20 @@ public:
             }
         const int width = most <= INT8_MAX && least >= INT8_MIN ? 1 : most <= INT16_MAX && least >= INT16_MIN ? 2 : 4;
         Byte(static_cast<uint8_t>(shift | (width == 1 ? 0 : width == 2 ? kWidth2 : kWidth4)));
-        for (size_t k = 1; k < n; ++k)
-            for (int32_t d : {Diff(p[k].lon, p[k - 1].lon) >> shift, Diff(p[k].lat, p[k - 1].lat) >> shift})
-                for (int i = 0; i < width; ++i) Byte(static_cast<uint8_t>(static_cast<uint32_t>(d) >> (8 * i)));
+        // Into room made for them all at once, each width a loop of its own:
+        // a form's points are most of what packing it writes.
+        const size_t at = b_.size();
+        b_.resize(at + (n - 1) * 2 * static_cast<size_t>(width));
+        uint8_t* out = b_.data() + at;
+        auto put = [&](auto width) {
+            for (size_t k = 1; k < n; ++k)
+                for (int32_t d : {Diff(p[k].lon, p[k - 1].lon) >> shift, Diff(p[k].lat, p[k - 1].lat) >> shift})
+                    for (int i = 0; i < decltype(width)::value; ++i)
+                        *out++ = static_cast<uint8_t>(static_cast<uint32_t>(d) >> (8 * i));
+        };
+        if (width == 1) put(std::integral_constant<int, 1>{});
+        else if (width == 2) put(std::integral_constant<int, 2>{});
+        else put(std::integral_constant<int, 4>{});
         last = p[n - 1];
     }
     std::vector<uint8_t>& Bytes() { return b_; }
@@ -443,14 +455,14 @@ size_t PackedFormBytesEstimate(const CellData& form) {
     return bytes;
 }
 
-std::shared_ptr<const EncodedCell> PackSmallForm(const CellData& form) {
+std::shared_ptr<const EncodedCell> PackSmallForm(const CellData& form, size_t estimate) {
     // Written into room a little over what it needs (the estimate is over
     // most), then kept in a block of its exact size: it is kept a long time.
     thread_local std::vector<uint8_t> room;
     Writer w(0);
     w.Bytes().swap(room);
     w.Bytes().clear();
-    w.Bytes().reserve(PackedFormBytesEstimate(form));
+    w.Bytes().reserve(estimate != 0 ? estimate : PackedFormBytesEstimate(form));
     w.Raw(kMagic, sizeof kMagic);
     PackInfo(w, form.info);
     const CellTail cellTail = CellTailOf(form.info.id);

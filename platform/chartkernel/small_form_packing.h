@@ -31,7 +31,8 @@
 namespace chartkernel {
 
 // The form packed, in a block of its exact size.
-std::shared_ptr<const EncodedCell> PackSmallForm(const CellData& form);
+// `estimate`: PackedFormBytesEstimate of the form when the caller has it (0: worked out here).
+std::shared_ptr<const EncodedCell> PackSmallForm(const CellData& form, size_t estimate = 0);
 // About the bytes PackSmallForm makes of the form, over most.
 size_t PackedFormBytesEstimate(const CellData& form);
 // A packed form decoded into `room`: a fresh cell, or one let go before
