@@ -190,14 +190,14 @@ PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key
         // A form let go is prepared again at the next portrayal: served
         // stretched instead, a view whose forms fit would let the rest go
         // too and read every cell anew at the next band. Not so where the
-        // database keeps the cell's small form made, which the pass keeps
-        // (IDrawingCells::KeepDrawingCell): the next portrayal prepares the
-        // cell from it, as portraying it now would, and a view of more
-        // cells than the prepared forms' room holds (2 000 harbour cells at
-        // an overview) would otherwise portray most cells again at every
-        // step, their forms gone again before the next. Nor where the
-        // view's small forms pass their ceiling (kept packed, each decoded
-        // for one pass): it keeps no prepared form.
+        // database keeps the cell's small form, made or packed, which the
+        // pass keeps (IDrawingCells::KeepDrawingCell): the next portrayal
+        // prepares the cell from it, as portraying it now would, and a view
+        // of more cells than the prepared forms' room holds (2 000 harbour
+        // cells at an overview, their forms packed) would otherwise portray
+        // most cells again at every step, their forms gone again before the
+        // next. Nor where the view's small forms pass their ceiling (kept
+        // packed, each decoded for one pass): it keeps no prepared form.
         const auto form = items.form.lock();
         if (!form && !smallFormKept && !formsPacked()) {
             if (formGone) *formGone = true;

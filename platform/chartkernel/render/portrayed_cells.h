@@ -184,8 +184,9 @@ public:
     // for the same cell and settings at another scale of the key's band
     // that serve the key's scale stretched (PortrayedCell::scales,
     // stretchesAlike and stretches) while their prepared form lives, while
-    // the database keeps the cell's small form made (`smallFormKept`: the
-    // caller kept it for the pass, IDrawingCells::KeepDrawingCell), or
+    // the database keeps the cell's small form, made or packed
+    // (`smallFormKept`: the caller kept it for the pass,
+    // IDrawingCells::KeepDrawingCell), or
     // while the view's small forms are packed (SmallFormRoom::Packing: no
     // prepared form outlives its pass), the nearest scale first; failing
     // those, the same of a band one step finer or coarser, standing in for

@@ -304,10 +304,11 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         return ServesScene(*kept, stretch, scene.pixelArea(), screen) ? kept : nullptr;
     };
     std::vector<Fetched> fetched(order.size());
-    // Per cell in draw order, whether the database keeps its small form
-    // made for the pass: its items of another scale serve stretched though
-    // its prepared form is gone (PortrayedCells::Find).
-    std::vector<uint8_t> smallFormKept(order.size(), 0);
+    // Per cell in draw order, how the database keeps its small form for the
+    // pass (IDrawingCells::KeepDrawingCell: S_OK made, kept packed, or
+    // S_FALSE none): where it keeps one, the cell's items of another scale
+    // serve stretched though its prepared form is gone (PortrayedCells::Find).
+    std::vector<HRESULT> smallFormKept(order.size(), S_FALSE);
     struct ToRead {
         size_t at;
         const QueryCells* q;
@@ -336,10 +337,10 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     // of a zoom portrays the cell again: its small form
                     // stays, kept for the pass.
                     smallFormKept[at] =
-                        q.streamed->KeepDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature) == S_OK;
-                    if (const auto kept = servingKept(
-                            keptItems.Held(portrayer.KeyOfCell(q.stamps[c]), true, smallFormKept[at] != 0), *outline,
-                            whole)) {
+                        q.streamed->KeepDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature);
+                    if (const auto kept = servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c]), true,
+                                                                     smallFormKept[at] != S_FALSE),
+                                                      *outline, whole)) {
                         room.Add(kept->items);
                         continue;
                     }
@@ -514,8 +515,9 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             }
             read.cell.reset();
             if (keepable) {
-                const bool formKept = smallFormKept[at] != 0;
-                if (const auto before = servingKept(keptItems.Find(key, true, formKept), *outline, whole)) {
+                const bool formKept = smallFormKept[at] == S_OK;  // made
+                if (const auto before =
+                        servingKept(keptItems.Find(key, true, smallFormKept[at] != S_FALSE), *outline, whole)) {
                     // The next step of a zoom portrays the cell again: its
                     // small form (kept above) and prepared form stay.
                     const bool exact = before->toPixel.a == toPixel.a;
