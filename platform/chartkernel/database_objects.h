@@ -101,8 +101,9 @@ public:
     // The pass under way draws the cell from items it kept of an earlier
     // one: the small form it would load stays as needed by this pass, so
     // that the next scale, which portrays the cell again, finds it.
-    // Whether it is kept made (not packed).
-    bool KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature = false);
+    // Whether it is kept made (not packed); `packed`, when given, tells
+    // whether it is kept packed.
+    bool KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature = false, bool* packed = nullptr);
     // A pass over cells begins (a drawing, a query loading its selection):
     // the cells kept by the passes before give way first. `viewCells`: those
     // the pass draws, for the forms' room to tell early what their forms

@@ -17,6 +17,10 @@ namespace chartkernel {
 using DrawingCellReader =
     std::function<HRESULT(uint32_t displayScale, bool everyFeature, uint64_t* stamp, CellDataPtr* cell)>;
 
+// IDrawingCells::KeepDrawingCell: the cell's small form is kept packed (the
+// next portrayal decodes it rather than reading the cell).
+constexpr HRESULT kDrawingCellKeptPacked = 2;
+
 class IDrawingCells : public IUnknown {
 public:
     static constexpr GUID kIID{0x6A1C52B0, 0x3E9D, 0x4F27, {0x9B, 0x41, 0x52, 0xC0, 0x7E, 0x18, 0xA3, 0x5D}};
@@ -35,8 +39,9 @@ public:
     // The drawing shows the index-th cell from items it kept of an earlier
     // pass: what the query's database holds of the cell as drawn at
     // `displayScale` stays as needed by this pass (the next scale portrays
-    // the cell again). S_OK where that is its small form kept made, S_FALSE
-    // where it is kept packed or nothing is held.
+    // the cell again). S_OK where that is its small form kept made,
+    // kDrawingCellKeptPacked where it is kept packed, S_FALSE where nothing
+    // is held.
     virtual HRESULT KeepDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature) = 0;
     // The index-th cell for reading later (work done beside the passes).
     virtual HRESULT GetDrawingCellReader(uint32_t index, DrawingCellReader* reader) = 0;

@@ -418,11 +418,13 @@ void GeoDatabase::expectView(uint32_t displayScale) {
     SmallFormRoom::Shared().ExpectView(storeBytes);
 }
 
-bool GeoDatabase::KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature) {
+bool GeoDatabase::KeepForDrawing(const GUID& id, uint32_t displayScale, bool everyFeature, bool* packed) {
+    if (packed) *packed = false;
     std::lock_guard<std::mutex> lock(mu_);
     auto hit = smallForms_.find(id);
     if (hit == smallForms_.end() || !hit->second.Serves(displayScale, everyFeature)) return false;
     touchSmallForm(hit);
+    if (packed) *packed = hit->second.cell == nullptr && hit->second.packed != nullptr;
     return hit->second.cell != nullptr;
 }
 

@@ -222,7 +222,9 @@ public:
     HRESULT KeepDrawingCell(uint32_t index, uint32_t displayScale, bool everyFeature) override {
         if (closed_ || !executed_ || cellsLoaded_) return E_UNEXPECTED;
         if (index >= chosen_.size()) return E_INVALIDARG;
-        return db_->KeepForDrawing(chosen_[index].id, displayScale, everyFeature) ? S_OK : S_FALSE;
+        bool packed = false;
+        if (db_->KeepForDrawing(chosen_[index].id, displayScale, everyFeature, &packed)) return S_OK;
+        return packed ? kDrawingCellKeptPacked : S_FALSE;
     }
     HRESULT GetDrawingCellReader(uint32_t index, DrawingCellReader* reader) override {
         if (!reader) return E_POINTER;

@@ -139,7 +139,7 @@ void PrintMemory() {
     auto mb = [](double bytes) { return bytes / 1e6; };
     std::printf("      memory MB: resident %.0f, heap %.0f (free %.0f), large %.0f (images %.0f); prepared %.0f of "
                 "room %.0f (bands %.0f, kept bands idle %.0f, %zu cells); forms %.0f of room %.0f (packed %.0f); "
-                "items %.0f of room %.0f (%zu cells); load %s\n",
+                "items %.0f of room %.0f (%zu cells; misses for a form gone %llu, forms packing %s); load %s\n",
                 static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6,
                 mb(static_cast<double>(heap.uordblks + heap.hblkhd)), mb(static_cast<double>(heap.fordblks)),
                 mb(static_cast<double>(LargeBlockBytes())), mb(static_cast<double>(LargeImageBytes())),
@@ -147,7 +147,8 @@ void PrintMemory() {
                 mb(static_cast<double>(prepared.bandBytes)), mb(static_cast<double>(prepared.keptBandBytes)),
                 prepared.cells, mb(static_cast<double>(forms.bytes)), mb(static_cast<double>(forms.room)),
                 mb(static_cast<double>(forms.packedBytes)), mb(static_cast<double>(items.bytes)),
-                mb(static_cast<double>(items.budget)), items.cells, LoadAverages().c_str());
+                mb(static_cast<double>(items.budget)), items.cells, static_cast<unsigned long long>(items.formGone),
+                SmallFormRoom::Shared().Packing() ? "yes" : "no", LoadAverages().c_str());
     std::fflush(stdout);
 }
 

@@ -32,7 +32,8 @@ inline bool KnownStamp(uint64_t stamp) { return (stamp >> 63) == 0; }
 
 // What a cell's items portrayed by `by` serve beyond their own scene: the
 // scales and stretches at which a portrayal makes the same choices, while
-// the prepared form lives (PortrayedCells::Find).
+// the prepared form lives or the database keeps the cell's small form
+// (PortrayedCells::Find).
 void NoteWhatItServes(PortrayedCell& cell, const FeaturePortrayer& by, const PreparedCell& prepared);
 
 // A streamed cell portrayed whole by `by`, on the scene or on one grown to

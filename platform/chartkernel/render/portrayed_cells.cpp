@@ -130,12 +130,13 @@ PortrayedCells& PortrayedCells::Shared() {
     return *shared;
 }
 
-PortrayedCells::Entry* PortrayedCells::entryFor(const PortrayedCellKey& key, bool orStretched, bool* stretched) {
+PortrayedCells::Entry* PortrayedCells::entryFor(const PortrayedCellKey& key, bool orStretched, bool smallFormKept,
+                                                bool* stretched, bool* formGone) {
     Entry* own = nullptr;
     if (auto it = entries_.find(key); it != entries_.end()) {
         own = &it->second;
     } else if (orStretched) {
-        own = stretchedFrom(key, key.band);
+        own = stretchedFrom(key, key.band, smallFormKept, formGone);
         if (own && stretched) *stretched = true;
     }
     if (own) {
@@ -148,12 +149,13 @@ PortrayedCells::Entry* PortrayedCells::entryFor(const PortrayedCellKey& key, boo
     // band standing in for it, and so do that band's items stretched.
     Entry* best = nullptr;
     for (const int near : {key.band - 1, key.band + 1})
-        if (!best) best = stretchedFrom(key, near);
+        if (!best) best = stretchedFrom(key, near, smallFormKept, formGone);
     if (best && stretched) *stretched = true;
     return best;
 }
 
-PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key, int band) {
+PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key, int band, bool smallFormKept,
+                                                     bool* formGone) {
     PortrayedCellKey cell = key.AtAnyScale();
     cell.band = band;
     std::optional<bool> packed;  // asked of the forms' room once, when a form is gone
@@ -170,15 +172,6 @@ PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key
         if (it == entries_.end()) continue;
         const PortrayedCell& items = *it->second.cell;
         if (!items.stretches || !items.scales.Holds(key.scale) || !(kept.pixelsPerUnitX != 0.0)) continue;
-        // While the cell's prepared form lives the database holds the cell
-        // for drawing too, and the pass keeps both as portraying it would.
-        // A form let go is prepared again at the next portrayal: served
-        // stretched instead, a view whose forms fit would let the rest go
-        // too and read every cell anew at the next band. Only a view whose
-        // small forms pass their ceiling (kept packed, each decoded for one
-        // pass) keeps none, and its items serve without them.
-        const auto form = items.form.lock();
-        if (!form && !formsPacked()) continue;
         // Another band stands in only for a cell of an overview (drawn from
         // its small form), as GeometryFor answers one asked `atOnce`, and
         // only while the cell is portrayed beside the passes.
@@ -192,6 +185,24 @@ PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key
         // One scale for both axes: the chart is stretched, not distorted.
         const double sx = key.pixelsPerUnitX / kept.pixelsPerUnitX, sy = key.pixelsPerUnitY / kept.pixelsPerUnitY;
         if (!(sx > 0) || std::abs(sx - sy) > 1e-9 * sx || !items.stretchesAlike.Holds(sx)) continue;
+        // While the cell's prepared form lives the database holds the cell
+        // for drawing too, and the pass keeps both as portraying it would.
+        // A form let go is prepared again at the next portrayal: served
+        // stretched instead, a view whose forms fit would let the rest go
+        // too and read every cell anew at the next band. Not so where the
+        // database keeps the cell's small form, made or packed, which the
+        // pass keeps (IDrawingCells::KeepDrawingCell): the next portrayal
+        // prepares the cell from it, as portraying it now would, and a view
+        // of more cells than the prepared forms' room holds (2 000 harbour
+        // cells at an overview, their forms packed) would otherwise portray
+        // most cells again at every step, their forms gone again before the
+        // next. Nor where the view's small forms pass their ceiling (kept
+        // packed, each decoded for one pass): it keeps no prepared form.
+        const auto form = items.form.lock();
+        if (!form && !smallFormKept && !formsPacked()) {
+            if (formGone) *formGone = true;
+            continue;
+        }
         const double distance = std::abs(std::log(sx));
         if (!best || distance < nearest) {
             best = &it->second;
@@ -201,12 +212,14 @@ PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key
     return best;
 }
 
-std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey& key, bool orStretched) {
+std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey& key, bool orStretched,
+                                                          bool smallFormKept) {
     std::lock_guard lock(lock_);
-    bool stretched = false;
-    Entry* entry = entryFor(key, orStretched, &stretched);
+    bool stretched = false, formGone = false;
+    Entry* entry = entryFor(key, orStretched, smallFormKept, &stretched, &formGone);
     if (!entry) {
         ++misses_;
+        if (formGone) ++formGone_;
         return nullptr;
     }
     ++hits_;
@@ -215,9 +228,10 @@ std::shared_ptr<const PortrayedCell> PortrayedCells::Find(const PortrayedCellKey
     return entry->cell;
 }
 
-std::shared_ptr<const PortrayedCell> PortrayedCells::Held(const PortrayedCellKey& key, bool orStretched) {
+std::shared_ptr<const PortrayedCell> PortrayedCells::Held(const PortrayedCellKey& key, bool orStretched,
+                                                          bool smallFormKept) {
     std::lock_guard lock(lock_);
-    Entry* entry = entryFor(key, orStretched);
+    Entry* entry = entryFor(key, orStretched, smallFormKept);
     if (!entry) return nullptr;
     touch(*entry);
     return entry->cell;
@@ -327,7 +341,7 @@ void PortrayedCells::Clear() {
 
 PortrayedCells::Statistics PortrayedCells::Stats() const {
     std::lock_guard lock(lock_);
-    return {entries_.size(), bytes_, hits_, misses_, room_.Room(), refused_, stretchedHits_};
+    return {entries_.size(), bytes_, hits_, misses_, room_.Room(), refused_, stretchedHits_, formGone_};
 }
 
 }  // namespace chartkernel

@@ -183,20 +183,25 @@ public:
     // `orStretched`: where none is kept for the key itself, the items kept
     // for the same cell and settings at another scale of the key's band
     // that serve the key's scale stretched (PortrayedCell::scales,
-    // stretchesAlike and stretches) while their prepared form lives, or
+    // stretchesAlike and stretches) while their prepared form lives, while
+    // the database keeps the cell's small form, made or packed
+    // (`smallFormKept`: the caller kept it for the pass,
+    // IDrawingCells::KeepDrawingCell), or
     // while the view's small forms are packed (SmallFormRoom::Packing: no
     // prepared form outlives its pass), the nearest scale first; failing
     // those, the same of a band one step finer or coarser, standing in for
     // the key's while the cell is portrayed beside the passes
     // (AskPortrayedBeside).
-    std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key, bool orStretched = false);
+    std::shared_ptr<const PortrayedCell> Find(const PortrayedCellKey& key, bool orStretched = false,
+                                              bool smallFormKept = false);
     // The items kept for the key, not counted as found; those it finds stay
     // for the pass under way, which will ask for them at the cell's turn,
     // and the room grows for them at once: a pass that holds its cells
     // before it portrays the others keeps those beside them (a view come
     // back after a smaller one let the room fall). Each cell counts once a
     // pass towards the room, however often the pass asks for it.
-    std::shared_ptr<const PortrayedCell> Held(const PortrayedCellKey& key, bool orStretched = false);
+    std::shared_ptr<const PortrayedCell> Held(const PortrayedCellKey& key, bool orStretched = false,
+                                              bool smallFormKept = false);
     // Keeps a cell's items (its bytes counted here), making room from the
     // least recently used of the passes before the last; items larger than
     // the ceiling, or with no room left, are not kept.
@@ -231,6 +236,9 @@ public:
         size_t budget = 0;   // the room now
         uint64_t refused = 0;  // cells not kept for lack of room
         uint64_t stretched = 0;  // of hits, those found at another scale
+        // Of misses, those with items at another scale that would have
+        // served stretched but for their forms gone.
+        uint64_t formGone = 0;
     };
     Statistics Stats() const;
 
@@ -248,11 +256,13 @@ private:
     // needed too.
     void touch(Entry& entry);
     // Under lock_: the entry for the key, or one stretched to it.
-    Entry* entryFor(const PortrayedCellKey& key, bool orStretched, bool* stretched = nullptr);
+    // `formGone`: set when items kept were refused only for their form.
+    Entry* entryFor(const PortrayedCellKey& key, bool orStretched, bool smallFormKept, bool* stretched = nullptr,
+                    bool* formGone = nullptr);
     // Under lock_: the nearest kept for the key's cell and settings in
     // `band` that serves the key stretched: the key's own band, or one
     // standing in for it (AskPortrayedBeside).
-    Entry* stretchedFrom(const PortrayedCellKey& key, int band);
+    Entry* stretchedFrom(const PortrayedCellKey& key, int band, bool smallFormKept, bool* formGone = nullptr);
     // Under lock_: whether the items of another band may stand in for the
     // key's cell: not once it was portrayed beside the passes, until its own
     // band serves (AskPortrayedBeside).
@@ -264,7 +274,7 @@ private:
     mutable std::mutex lock_;
     RoomForNeed room_;
     size_t bytes_ = 0;
-    uint64_t hits_ = 0, misses_ = 0, refused_ = 0, stretchedHits_ = 0;
+    uint64_t hits_ = 0, misses_ = 0, refused_ = 0, stretchedHits_ = 0, formGone_ = 0;
     uint64_t pass_ = 0;
     Order order_;
     std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash> entries_;

@@ -304,6 +304,11 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
         return ServesScene(*kept, stretch, scene.pixelArea(), screen) ? kept : nullptr;
     };
     std::vector<Fetched> fetched(order.size());
+    // Per cell in draw order, how the database keeps its small form for the
+    // pass (IDrawingCells::KeepDrawingCell: S_OK made, kept packed, or
+    // S_FALSE none): where it keeps one, the cell's items of another scale
+    // serve stretched though its prepared form is gone (PortrayedCells::Find).
+    std::vector<HRESULT> smallFormKept(order.size(), S_FALSE);
     struct ToRead {
         size_t at;
         const QueryCells* q;
@@ -328,9 +333,14 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 }
                 if (const Whole& whole = wholes[at]; whole.keepable) {
                     // A cell may draw from its items of another scale,
-                    // stretched, where they serve the scene.
-                    if (const auto kept =
-                            servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c]), true), *outline, whole)) {
+                    // stretched, where they serve the scene. The next step
+                    // of a zoom portrays the cell again: its small form
+                    // stays, kept for the pass.
+                    smallFormKept[at] =
+                        q.streamed->KeepDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature);
+                    if (const auto kept = servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c]), true,
+                                                                     smallFormKept[at] != S_FALSE),
+                                                      *outline, whole)) {
                         room.Add(kept->items);
                         continue;
                     }
@@ -505,11 +515,12 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
             }
             read.cell.reset();
             if (keepable) {
-                if (const auto before = servingKept(keptItems.Find(key, true), *outline, whole)) {
+                const bool formKept = smallFormKept[at] == S_OK;  // made
+                if (const auto before =
+                        servingKept(keptItems.Find(key, true, smallFormKept[at] != S_FALSE), *outline, whole)) {
                     // The next step of a zoom portrays the cell again: its
-                    // small form and prepared form stay.
-                    const bool formKept =
-                        q.streamed->KeepDrawingCell(static_cast<uint32_t>(c), q.drawScale, q.everyFeature) == S_OK;
+                    // small form (kept above) and prepared form stay.
+                    const bool exact = before->toPixel.a == toPixel.a;
                     // Items of the band standing in for the scene's: the
                     // cell is portrayed for this scene beside the passes
                     // (its band made, and read again where its form is
@@ -517,13 +528,18 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     const bool ownBand = before->band == key.band;
                     if (const auto form = before->form.lock()) {
                         NotePreparedCellNeeded(*form);
-                    } else if (ownBand && formKept) {
+                    } else if (ownBand && formKept && exact) {
                         // Its prepared form went with the passes at other
                         // scales (a return to the overview after a walk):
                         // made again beside from its small form kept made
                         // (not from a packed one, nor read again), so that the
                         // next step does not make every such cell's on its
                         // way (500 harbour cells: 0.6 s against 0.16 s).
+                        // Items stretched to the scene came from a step
+                        // within the band, and the view's forms did not all
+                        // fit their room: made again, they would go again
+                        // before the next band, and the final picture would
+                        // wait for them at every step.
                         DrawingCellReader reader;
                         if (SUCCEEDED(q.streamed->GetDrawingCellReader(static_cast<uint32_t>(c), &reader)) && reader)
                             PrepareBeside([reader = std::move(reader), scale = q.drawScale,
@@ -548,7 +564,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                         }
                         DrawnWhileMadeBeside(std::move(portray));
                     }
-                    if (before->toPixel.a == toPixel.a) {
+                    if (exact) {
                         const QPointF shift = ShiftBetween(before->toPixel, toPixel);
                         takeKept(before, shift, clip(), q.database);
                         drawn(before->reach.translated(shift), ownBand);

@@ -580,6 +580,23 @@ TEST_F(SmallFormQuery, AnOverviewPastTheFormsCeilingDrawsFromPackedFormsAsMade) 
     EXPECT_GE(kept.packedBytes, bytes.packed * (kCells - 2) / kCells) << "the floor's worth may stay made";
     EXPECT_LE(kept.bytes, kept.room);
     EXPECT_LE(kept.room, ceiling);
+    {
+        // A pass drawing the cells from items kept is told how each form
+        // is kept: made, or packed (decoded, not read, at its next portrayal).
+        ComPtr<IDrawingCells> cells;
+        ASSERT_EQ(Query(640000).As(&cells), S_OK);
+        uint32_t n = 0;
+        ASSERT_EQ(cells->GetDrawingCellCount(&n), S_OK);
+        ASSERT_EQ(n, first.size());
+        size_t made = 0, packed = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const HRESULT how = cells->KeepDrawingCell(i, 640000, false);
+            made += how == S_OK;
+            packed += how == kDrawingCellKeptPacked;
+        }
+        EXPECT_EQ(made + packed, n);
+        EXPECT_GE(packed, kCells - 2u);
+    }
 
     const uint64_t recycled = RecycledCells::Shared().Stats().decoded;
     const auto next = Drawn(1000000 / 1.5625);

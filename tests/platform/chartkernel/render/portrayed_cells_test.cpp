@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -948,27 +949,43 @@ std::shared_ptr<PortrayedCell> StretchingAround(const PortrayedCellKey& kept) {
 }
 
 // Items whose prepared form is gone serve another scale of their band only
-// while the view's small forms are packed: a view whose forms fit portrays
-// the cell again and keeps its form for the next band. Another band stands
-// in only where the cell's compilation scale is known (below).
-TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneServeStretchedOnlyWhileTheFormsArePacked) {
-    PortrayedCells cache(OneCellBytes() * 4);
+// while the database keeps the cell's small form made (the caller kept it
+// for the pass) or the view's small forms are packed: otherwise the cell
+// would be read anew at the next band, and a view whose forms fit portrays
+// it again and keeps its form for that. Another band stands in only where
+// the cell's compilation scale is known (below). The items a pass holds
+// are those it finds at its turn.
+TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneServeStretchedWhileTheSmallFormIsKeptOrTheFormsArePacked) {
     const PortrayedCellKey kept = KeptAt(100000);
-    auto cell = StretchingAround(kept);
-    cell->band = kept.band;
-    cache.BeginPass();
-    cache.Keep(kept, cell);
     PortrayedCellKey asked = kept;
     asked.scale = 90000;
     asked.pixelsPerUnitX = asked.pixelsPerUnitY = 1111.0;
-    EXPECT_FALSE(cache.Find(asked, true)) << "the forms fit";
-
-    const FormsPacked packed;
-    ASSERT_TRUE(SmallFormRoom::Shared().Packing());
-    EXPECT_EQ(cache.Find(asked, true), cell);
-    EXPECT_EQ(cache.Stats().stretched, 1u);
-    asked.band = kept.band - 1;
-    EXPECT_FALSE(cache.Find(asked, true)) << "another band, the cell's scale not known";
+    struct Case {
+        bool smallFormKept, packed, serves;
+        const char* what;
+    };
+    for (const Case& c : {Case{false, false, false, "the forms fit, the small form gone: read anew"},
+                          Case{true, false, true, "its small form kept made"},
+                          Case{false, true, true, "the forms packed"}, Case{true, true, true, "both"}}) {
+        SCOPED_TRACE(c.what);
+        std::optional<FormsPacked> packed;
+        if (c.packed) packed.emplace();
+        ASSERT_EQ(SmallFormRoom::Shared().Packing(), c.packed);
+        PortrayedCells cache(OneCellBytes() * 4);
+        auto cell = StretchingAround(kept);
+        cell->band = kept.band;
+        cache.BeginPass();
+        cache.Keep(kept, cell);
+        cache.BeginPass();
+        EXPECT_EQ(cache.Held(asked, true, c.smallFormKept) != nullptr, c.serves);
+        EXPECT_EQ(cache.Find(asked, true, c.smallFormKept) != nullptr, c.serves);
+        EXPECT_EQ(cache.Stats().stretched, c.serves ? 1u : 0u);
+        EXPECT_EQ(cache.Stats().formGone, c.serves ? 0u : 1u) << "the miss is told by its cause";
+        EXPECT_EQ(cache.Find(kept, true, false), cell) << "its own scale needs no form";
+        PortrayedCellKey otherBand = asked;
+        otherBand.band = kept.band - 1;
+        EXPECT_FALSE(cache.Find(otherBand, true, c.smallFormKept)) << "another band, the cell's scale not known";
+    }
 }
 
 // Without its form, a cell's items of the band next to the one asked for
