@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -108,13 +109,76 @@ std::unordered_map<const CellData*, CacheEntry>& cache() {
 // the lock.
 using LetGo = std::vector<std::shared_ptr<const void>>;
 
+// Past this many bytes let go at once, they are freed beside the pass and
+// the heaps give their free pages back to the system (GiveBackBeside).
+constexpr size_t kGiveBackBytes = size_t{64} << 20;
+
+// What a sweep let go when the room fell after a view of hundreds of cells
+// (an overview, then a harbour): hundreds of megabytes in blocks under a
+// megabyte (the forms' boxes, briefs, texts and bands), which the heaps
+// keep when freed and the passes at the new scale reuse little of (500
+// harbour cells: 470-580 MB held freed through the rest of a walk). Freed
+// on a thread of its own, which then asks the heaps to give back their
+// free pages (some 100 ms over a heap of 2 GB, each heap locked in turn);
+// one at a time, a second one's forms go with the first's thread.
+void GiveBackBeside(LetGo letGo) {
+    struct Beside {
+        std::mutex lock;
+        LetGo waiting;
+        bool running = false;
+    };
+    static auto* beside = new Beside;  // never destroyed: the thread may outlive main
+    {
+        std::lock_guard lock(beside->lock);
+        for (auto& p : letGo) beside->waiting.push_back(std::move(p));
+        if (beside->running) return;
+        beside->running = true;
+    }
+    try {
+        std::thread([] {
+            for (;;) {
+                LetGo now;
+                {
+                    std::lock_guard lock(beside->lock);
+                    if (beside->waiting.empty()) {
+                        beside->running = false;
+                        return;
+                    }
+                    now.swap(beside->waiting);
+                }
+                now.clear();
+#ifdef __GLIBC__
+                malloc_trim(0);
+#endif
+            }
+        }).detach();
+    } catch (...) {
+        // No thread to be had: counted, and freed here as before.
+        SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
+        LetGo now;
+        {
+            std::lock_guard lock(beside->lock);
+            now.swap(beside->waiting);
+            beside->running = false;
+        }
+    }
+}
+
+// Lets go of what a sweep dropped: beside the pass when it is much.
+void LetGoOf(LetGo& letGo, size_t bytes) {
+    if (bytes >= kGiveBackBytes) GiveBackBeside(std::move(letGo));
+    letGo.clear();
+}
+
 // Entries of cells nobody holds any more are dropped now and then, and the
 // least recently used ones while the cache is over its budget.
-void sweep(LetGo& letGo) {
+// Returns the bytes it dropped.
+size_t sweep(LetGo& letGo) {
     auto& c = cache();
-    size_t total = 0;
+    size_t total = 0, dropped = 0;
     for (auto it = c.begin(); it != c.end();) {
         if (it->second.cell.expired()) {
+            if (it->second.prepared.use_count() == 1) dropped += it->second.prepared->Bytes();
             letGo.push_back(std::move(it->second.prepared));
             it = c.erase(it);
         } else {
@@ -124,7 +188,11 @@ void sweep(LetGo& letGo) {
     }
     // The bands kept by stamp that no prepared cell holds make way first.
     total += IdleKeptBandBytes();
-    if (total > BudgetBytes()) total -= std::min(total, DropIdleKeptBands(total - BudgetBytes(), letGo));
+    if (total > BudgetBytes()) {
+        const size_t bands = DropIdleKeptBands(total - BudgetBytes(), letGo);
+        dropped += bands;
+        total -= std::min(total, bands);
+    }
     while (total > BudgetBytes()) {
         auto oldest = c.end();
         for (auto it = c.begin(); it != c.end(); ++it)
@@ -133,9 +201,11 @@ void sweep(LetGo& letGo) {
                 oldest = it;
         if (oldest == c.end()) break;
         total -= oldest->second.prepared->Bytes();
+        dropped += oldest->second.prepared->Bytes();
         letGo.push_back(std::move(oldest->second.prepared));
         c.erase(oldest);
     }
+    return dropped;
 }
 
 // Outlines of the cells drawn, by stamp: enough for some thousand cells.
@@ -168,15 +238,19 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell, ui
     if (!cell) return nullptr;
     static uint64_t calls = 0;
     LetGo letGo;
+    size_t dropped = 0;
+    std::shared_ptr<const PreparedCell> found;
     {
         std::lock_guard lock(cacheLock());
-        if (++calls % 256 == 0) sweep(letGo);
+        if (++calls % 256 == 0) dropped = sweep(letGo);
         auto it = cache().find(cell.get());
         if (it != cache().end() && !it->second.cell.expired()) {
             it->second.lastUse = calls;
-            return it->second.prepared;
+            found = it->second.prepared;
         }
     }
+    LetGoOf(letGo, dropped);
+    if (found) return found;
     // Made outside the lock: two threads may both make one, the first kept wins.
     auto made = std::make_shared<const PreparedCell>(*cell, stamp);
     std::lock_guard lock(cacheLock());
@@ -195,10 +269,14 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell, ui
 
 void BeginPreparedCellPass() {
     LetGo letGo;
-    std::lock_guard lock(cacheLock());
-    preparedRoom().BeginPass();
-    notedThisPass().clear();
-    sweep(letGo);
+    size_t dropped = 0;
+    {
+        std::lock_guard lock(cacheLock());
+        preparedRoom().BeginPass();
+        notedThisPass().clear();
+        dropped = sweep(letGo);
+    }
+    LetGoOf(letGo, dropped);
 }
 
 void NotePreparedCellNeeded(const PreparedCell& form) {
