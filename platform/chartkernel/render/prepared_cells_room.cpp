@@ -109,65 +109,61 @@ std::unordered_map<const CellData*, CacheEntry>& cache() {
 // the lock.
 using LetGo = std::vector<std::shared_ptr<const void>>;
 
-// Past this many bytes let go at once, they are freed beside the pass and
-// the heaps give their free pages back to the system (GiveBackBeside).
+// Past this many bytes let go at once, the heaps give their free pages
+// back to the system afterwards (GiveBackFreedPages).
 constexpr size_t kGiveBackBytes = size_t{64} << 20;
 
 // What a sweep let go when the room fell after a view of hundreds of cells
-// (an overview, then a harbour): hundreds of megabytes in blocks under a
+// (an overview, then a harbour) is hundreds of megabytes in blocks under a
 // megabyte (the forms' boxes, briefs, texts and bands), which the heaps
 // keep when freed and the passes at the new scale reuse little of (500
-// harbour cells: 470-580 MB held freed through the rest of a walk). Freed
-// on a thread of its own, which then asks the heaps to give back their
-// free pages (some 100 ms over a heap of 2 GB, each heap locked in turn);
-// one at a time, a second one's forms go with the first's thread.
-void GiveBackBeside(LetGo letGo) {
+// harbour cells: 470-580 MB held freed through the rest of a walk). A
+// thread of its own asks the heaps to give back their free pages (some
+// 100 ms over a heap of 2 GB, each heap locked in turn), one at a time: a
+// second ask while it runs makes it run once more. The forms themselves
+// are freed where they were before: freed beside, their bands stayed held
+// meanwhile, and the sweeps let go of kept bands the next pass drew.
+void GiveBackFreedPages() {
+#ifdef __GLIBC__
     struct Beside {
         std::mutex lock;
-        LetGo waiting;
-        bool running = false;
+        bool running = false, again = false;
     };
     static auto* beside = new Beside;  // never destroyed: the thread may outlive main
     {
         std::lock_guard lock(beside->lock);
-        for (auto& p : letGo) beside->waiting.push_back(std::move(p));
-        if (beside->running) return;
+        if (beside->running) {
+            beside->again = true;
+            return;
+        }
         beside->running = true;
     }
     try {
         std::thread([] {
             for (;;) {
-                LetGo now;
-                {
-                    std::lock_guard lock(beside->lock);
-                    if (beside->waiting.empty()) {
-                        beside->running = false;
-                        return;
-                    }
-                    now.swap(beside->waiting);
-                }
-                now.clear();
-#ifdef __GLIBC__
                 malloc_trim(0);
-#endif
+                std::lock_guard lock(beside->lock);
+                if (!beside->again) {
+                    beside->running = false;
+                    return;
+                }
+                beside->again = false;
             }
         }).detach();
     } catch (...) {
-        // No thread to be had: counted, and freed here as before.
+        // No thread to be had: the pages stay with the heaps, as before; counted.
         SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
-        LetGo now;
-        {
-            std::lock_guard lock(beside->lock);
-            now.swap(beside->waiting);
-            beside->running = false;
-        }
+        std::lock_guard lock(beside->lock);
+        beside->running = false;
     }
+#endif
 }
 
-// Lets go of what a sweep dropped: beside the pass when it is much.
+// Lets go of what a sweep dropped (after the cache's lock), and has the
+// heaps give back their free pages when it was much.
 void LetGoOf(LetGo& letGo, size_t bytes) {
-    if (bytes >= kGiveBackBytes) GiveBackBeside(std::move(letGo));
     letGo.clear();
+    if (bytes >= kGiveBackBytes) GiveBackFreedPages();
 }
 
 // Entries of cells nobody holds any more are dropped now and then, and the
