@@ -159,8 +159,9 @@ void GiveBackFreedPages() {
 #endif
 }
 
-// Lets go of what a sweep dropped (after the cache's lock), and has the
-// heaps give back their free pages when it was much.
+// Lets go of what a pass's first sweep dropped (after the cache's lock),
+// and has the heaps give back their free pages when it was much: the room
+// fell, and the pass draws fewer cells than those before.
 void LetGoOf(LetGo& letGo, size_t bytes) {
     letGo.clear();
     if (bytes >= kGiveBackBytes) GiveBackFreedPages();
@@ -234,18 +235,19 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell, ui
     if (!cell) return nullptr;
     static uint64_t calls = 0;
     LetGo letGo;
-    size_t dropped = 0;
     std::shared_ptr<const PreparedCell> found;
     {
         std::lock_guard lock(cacheLock());
-        if (++calls % 256 == 0) dropped = sweep(letGo);
+        if (++calls % 256 == 0) sweep(letGo);
         auto it = cache().find(cell.get());
         if (it != cache().end() && !it->second.cell.expired()) {
             it->second.lastUse = calls;
             found = it->second.prepared;
         }
     }
-    LetGoOf(letGo, dropped);
+    // Dropped while a pass is under way (a first drawing of more cells than
+    // the room): the pages stay with the heaps, which the pass is filling.
+    letGo.clear();
     if (found) return found;
     // Made outside the lock: two threads may both make one, the first kept wins.
     auto made = std::make_shared<const PreparedCell>(*cell, stamp);
