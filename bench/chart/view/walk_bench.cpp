@@ -152,6 +152,25 @@ void PrintMemory() {
     std::fflush(stdout);
 }
 
+// PELVO_WALK_TRIM_PROBE=1: after each memory line, what the heaps hold
+// freed and the system could have back (malloc_trim), and how long giving
+// it back takes. It changes what the next steps find in the heaps.
+void ProbeTrim() {
+    if (!std::getenv("PELVO_WALK_TRIM_PROBE")) return;
+    auto resident = [] {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, kept = 0;
+        statm >> pages >> kept;
+        return static_cast<double>(kept) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+    };
+    const double before = resident();
+    const int64_t start = MonotonicNs();
+    malloc_trim(0);
+    const double ms = benchsupport::MsSince(start);
+    std::printf("      trimmed: resident %.0f -> %.0f MB in %.0f ms\n", before, resident(), ms);
+    std::fflush(stdout);
+}
+
 // What one step took: to the first scene swapped in after the change and to
 // the last one before the view had nothing more to draw.
 struct Timed {
@@ -396,6 +415,7 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
         }
         PrintSummary(steps);
         PrintMemory();
+        ProbeTrim();
     }
     // The warm step between two scales, as a mariner looks from the
     // overview (A) in to B and back: B is the first of the x1.25 steps in
@@ -432,6 +452,7 @@ int Child(const std::string& area, int cells, const GeoRect& fit, int64_t spawnN
         }
         PrintSummary(steps);
         PrintMemory();
+        ProbeTrim();
     }
     std::printf("  peak resident %.0f MB\n", PeakMb());
     std::fflush(stdout);

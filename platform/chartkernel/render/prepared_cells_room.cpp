@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -108,13 +109,73 @@ std::unordered_map<const CellData*, CacheEntry>& cache() {
 // the lock.
 using LetGo = std::vector<std::shared_ptr<const void>>;
 
+// Past this many bytes let go at once, the heaps give their free pages
+// back to the system afterwards (GiveBackFreedPages).
+constexpr size_t kGiveBackBytes = size_t{64} << 20;
+
+// What a sweep let go when the room fell after a view of hundreds of cells
+// (an overview, then a harbour) is hundreds of megabytes in blocks under a
+// megabyte (the forms' boxes, briefs, texts and bands), which the heaps
+// keep when freed and the passes at the new scale reuse little of (500
+// harbour cells: 470-580 MB held freed through the rest of a walk). A
+// thread of its own asks the heaps to give back their free pages (some
+// 100 ms over a heap of 2 GB, each heap locked in turn), one at a time: a
+// second ask while it runs makes it run once more. The forms themselves
+// are freed where they were before: freed beside, their bands stayed held
+// meanwhile, and the sweeps let go of kept bands the next pass drew.
+void GiveBackFreedPages() {
+#ifdef __GLIBC__
+    struct Beside {
+        std::mutex lock;
+        bool running = false, again = false;
+    };
+    static auto* beside = new Beside;  // never destroyed: the thread may outlive main
+    {
+        std::lock_guard lock(beside->lock);
+        if (beside->running) {
+            beside->again = true;
+            return;
+        }
+        beside->running = true;
+    }
+    try {
+        std::thread([] {
+            for (;;) {
+                malloc_trim(0);
+                std::lock_guard lock(beside->lock);
+                if (!beside->again) {
+                    beside->running = false;
+                    return;
+                }
+                beside->again = false;
+            }
+        }).detach();
+    } catch (...) {
+        // No thread to be had: the pages stay with the heaps, as before; counted.
+        SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
+        std::lock_guard lock(beside->lock);
+        beside->running = false;
+    }
+#endif
+}
+
+// Lets go of what a pass's first sweep dropped (after the cache's lock),
+// and has the heaps give back their free pages when it was much: the room
+// fell, and the pass draws fewer cells than those before.
+void LetGoOf(LetGo& letGo, size_t bytes) {
+    letGo.clear();
+    if (bytes >= kGiveBackBytes) GiveBackFreedPages();
+}
+
 // Entries of cells nobody holds any more are dropped now and then, and the
 // least recently used ones while the cache is over its budget.
-void sweep(LetGo& letGo) {
+// Returns the bytes it dropped.
+size_t sweep(LetGo& letGo) {
     auto& c = cache();
-    size_t total = 0;
+    size_t total = 0, dropped = 0;
     for (auto it = c.begin(); it != c.end();) {
         if (it->second.cell.expired()) {
+            if (it->second.prepared.use_count() == 1) dropped += it->second.prepared->Bytes();
             letGo.push_back(std::move(it->second.prepared));
             it = c.erase(it);
         } else {
@@ -124,7 +185,11 @@ void sweep(LetGo& letGo) {
     }
     // The bands kept by stamp that no prepared cell holds make way first.
     total += IdleKeptBandBytes();
-    if (total > BudgetBytes()) total -= std::min(total, DropIdleKeptBands(total - BudgetBytes(), letGo));
+    if (total > BudgetBytes()) {
+        const size_t bands = DropIdleKeptBands(total - BudgetBytes(), letGo);
+        dropped += bands;
+        total -= std::min(total, bands);
+    }
     while (total > BudgetBytes()) {
         auto oldest = c.end();
         for (auto it = c.begin(); it != c.end(); ++it)
@@ -133,9 +198,11 @@ void sweep(LetGo& letGo) {
                 oldest = it;
         if (oldest == c.end()) break;
         total -= oldest->second.prepared->Bytes();
+        dropped += oldest->second.prepared->Bytes();
         letGo.push_back(std::move(oldest->second.prepared));
         c.erase(oldest);
     }
+    return dropped;
 }
 
 // Outlines of the cells drawn, by stamp: enough for some thousand cells.
@@ -168,15 +235,20 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell, ui
     if (!cell) return nullptr;
     static uint64_t calls = 0;
     LetGo letGo;
+    std::shared_ptr<const PreparedCell> found;
     {
         std::lock_guard lock(cacheLock());
         if (++calls % 256 == 0) sweep(letGo);
         auto it = cache().find(cell.get());
         if (it != cache().end() && !it->second.cell.expired()) {
             it->second.lastUse = calls;
-            return it->second.prepared;
+            found = it->second.prepared;
         }
     }
+    // Dropped while a pass is under way (a first drawing of more cells than
+    // the room): the pages stay with the heaps, which the pass is filling.
+    letGo.clear();
+    if (found) return found;
     // Made outside the lock: two threads may both make one, the first kept wins.
     auto made = std::make_shared<const PreparedCell>(*cell, stamp);
     std::lock_guard lock(cacheLock());
@@ -195,10 +267,14 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell, ui
 
 void BeginPreparedCellPass() {
     LetGo letGo;
-    std::lock_guard lock(cacheLock());
-    preparedRoom().BeginPass();
-    notedThisPass().clear();
-    sweep(letGo);
+    size_t dropped = 0;
+    {
+        std::lock_guard lock(cacheLock());
+        preparedRoom().BeginPass();
+        notedThisPass().clear();
+        dropped = sweep(letGo);
+    }
+    LetGoOf(letGo, dropped);
 }
 
 void NotePreparedCellNeeded(const PreparedCell& form) {
