@@ -1,5 +1,6 @@
 #include "platform/chartkernel/render/layer_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -107,10 +108,22 @@ QRegion ChartLayerCache::Prepare(const Key& key, const TGeoProjectionInit& init,
                slot.init.pixelsPerMetreX == init.pixelsPerMetreX && slot.layer.size() == QSize(key.width, key.height);
     };
     if (!fits(s)) {
-        // The layer shown until now waits for a return to it (the scheme or
-        // the scale shown before), and the one kept from before serves if
-        // it fits; else its image is painted anew.
-        std::swap(shown_, other_);
+        // The layer shown until now waits for a return to it (a scheme or a
+        // scale shown before), and a kept one serves if it fits; else the
+        // least recently shown one's image is painted anew.
+        auto kept = std::find_if(kept_.begin(), kept_.end(), fits);
+        Slot next;
+        if (kept != kept_.end()) {
+            next = std::move(*kept);
+            kept_.erase(kept);
+        } else if (!shown_.valid) {
+            return fresh();
+        } else if (kept_.size() >= kKeptBeside) {
+            next = std::move(kept_.back());
+            kept_.pop_back();
+        }
+        if (shown_.valid) kept_.insert(kept_.begin(), std::move(shown_));
+        shown_ = std::move(next);
         if (!fits(s)) return fresh();
     }
     // Where the kept layer's pixels belong now: from the old plane to the
@@ -166,7 +179,7 @@ void ChartLayerCache::Forget() {
     shown_.valid = false;
     shown_.origin = QPoint();
     shown_.error = 0.0;
-    other_ = Slot();
+    kept_.clear();
 }
 
 }  // namespace chartkernel

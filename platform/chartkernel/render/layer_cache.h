@@ -5,10 +5,11 @@
 // When the next pass shows the same chart moved by whole pixels, the layer
 // moves with it and only the strips that came into view are painted; the
 // scene under it (the view's ground) and the overlays and labels over it
-// are the pass's own. The layer shown before the present one (of the other
-// colour scheme, or of the scale shown before) is kept beside it: a switch
-// back (day and night in turn, a step in and back out) finds its pixels
-// instead of painting them all anew.
+// are the pass's own. The layers shown before the present one (of the other
+// colour schemes, or of the scales shown before) are kept beside it, the
+// least recently shown let go first: a switch back (day and night in turn,
+// a step in and back out, past a scale passed on the way) finds its pixels
+// instead of painting them all anew. Each is an ARGB image of the view.
 
 #include <QImage>
 #include <QPoint>
@@ -42,8 +43,9 @@ public:
     // pass's drawn cells paint that came, went or look otherwise since the
     // last (their reach); or all of it. Cells drawn in both keep their order.
     // A pass the layer shown does not serve (another scheme, scale or
-    // chart) takes the one kept from before where that serves it, and
-    // keeps the one shown until now.
+    // chart) takes a kept one where that serves it, and keeps the one shown
+    // until now; the least recently shown is let go (its image painted
+    // anew) when none serves and all places are taken.
     QRegion Prepare(const Key& key, const TGeoProjectionInit& init, const std::vector<DrawnCell>& cells = {});
     QImage& Layer() { return shown_.layer; }
     // Lays the layer over a scene of its size (source over, as a painter
@@ -74,8 +76,12 @@ private:
         double error = 0.0;  // how far the layer may be from exact, pixels
         bool valid = false;
     };
+    // Layers kept beside the shown one: two, so that a step back to a
+    // scale past the one just before (the overview, then a step in on the
+    // way to a closer look) still finds its layer.
+    static constexpr size_t kKeptBeside = 2;
     Slot shown_;
-    Slot other_;  // shown before shown_
+    std::vector<Slot> kept_;  // shown before shown_, the most recently shown first
 };
 
 }  // namespace chartkernel

@@ -1,8 +1,9 @@
 // A kept chart layer moved by a pan is painted anew where the view brought
 // new pixels and where the pass's cells came, went or look otherwise; cells
 // drawn in both passes out of their former order take a whole new layer.
-// The layer shown before the present one (of the colour scheme, or the
-// scale, shown before) stays beside it, and a switch back takes it.
+// The layers shown before the present one (of the colour schemes, or the
+// scales, shown before) stay beside it, the least recently shown let go
+// first, and a switch back takes one.
 
 #include <gtest/gtest.h>
 
@@ -139,17 +140,22 @@ TEST(ChartLayerCells, ASwitchBackToTheSchemeShownBeforeTakesItsLayer) {
     smaller.scale *= 2;
     EXPECT_EQ(cache.Prepare(otherChartAtNight, smaller, moved), whole);
     EXPECT_EQ(cache.Prepare(otherChart, smaller, moved), whole);
-    // A third scheme takes the place of the older one.
+    // Three schemes in turn keep a layer each; a fourth layer lets go of
+    // the least recently shown.
     ChartLayerCache::Key dusk = otherChart;
     dusk.scheme = 3;
     EXPECT_EQ(cache.Prepare(dusk, smaller, moved), whole);
+    EXPECT_EQ(cache.Prepare(otherChartAtNight, smaller, moved), QRegion());
+    EXPECT_EQ(cache.Prepare(otherChart, smaller, moved), QRegion());
+    EXPECT_EQ(cache.Prepare(dusk, smaller, moved), QRegion());
+    EXPECT_EQ(cache.Prepare(day, smaller, moved), whole);
     EXPECT_EQ(cache.Prepare(otherChartAtNight, smaller, moved), whole);
     EXPECT_EQ(cache.Prepare(dusk, smaller, moved), QRegion());
 }
 
 // A step in and back out, again and again (the mariner between the
 // overview and a closer look): each scale's layer serves its return, moved
-// as a pan moves it; only a third scale paints all anew.
+// as a pan moves it.
 TEST(ChartLayerCells, AStepBackToTheScaleShownBeforeTakesItsLayer) {
     const ChartLayerCache::Key overview{7, kLayerWidth, kLayerHeight, 0, 0.0};
     ChartLayerCache::Key closer = overview;
@@ -184,11 +190,41 @@ TEST(ChartLayerCells, AStepBackToTheScaleShownBeforeTakesItsLayer) {
     EXPECT_EQ(cache.Prepare(closer, out, changed), GrownReach(QRectF(300, 400, 60, 50)));
     EXPECT_EQ(cache.Prepare(closer, in, changed), GrownReach(QRectF(300, 400, 60, 50)));
     EXPECT_EQ(cache.Prepare(closer, out, changed), QRegion());
-    // A third scale: the layer kept is of the last but one.
+    // A fourth layer lets go of the least recently shown (the overview's).
     TGeoProjectionInit third = LayerInit();
     third.scale = 250000;
     EXPECT_EQ(cache.Prepare(closer, third, changed), whole);
     EXPECT_EQ(cache.Prepare(overview, LayerInit(), cells), whole);
+}
+
+// The overview, a step in on the way, and the closer look: the step back
+// to the overview passes over the scale between and still finds its
+// pixels, and so do the turns after it, and the scale between itself.
+TEST(ChartLayerCells, AStepBackPastTheScaleOnTheWayTakesItsLayer) {
+    const ChartLayerCache::Key key{7, kLayerWidth, kLayerHeight, 0, 0.0};
+    const QRegion whole(0, 0, kLayerWidth, kLayerHeight);
+    const std::vector<DrawnCell> cells{LayerCell(1, QRectF(100, 100, 60, 50)), LayerCell(2, QRectF(300, 400, 60, 50))};
+    TGeoProjectionInit a = LayerInit(), between = a, b = a;
+    between.scale = 640000;
+    b.scale = 512000;
+    const QRgb aPixels = 0xFFFF0000, betweenPixels = 0xFF00FF00, bPixels = 0xFF0000FF;
+    ChartLayerCache cache;
+    for (const auto& [init, pixels] : {std::pair{a, aPixels}, std::pair{between, betweenPixels}, std::pair{b, bPixels}}) {
+        ASSERT_EQ(cache.Prepare(key, init, cells), whole);
+        Mark(cache, pixels);
+    }
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        EXPECT_EQ(cache.Prepare(key, a, cells), QRegion());
+        EXPECT_EQ(Shown(cache), aPixels);
+        EXPECT_EQ(cache.Prepare(key, b, cells), QRegion());
+        EXPECT_EQ(Shown(cache), bPixels);
+    }
+    EXPECT_EQ(cache.Prepare(key, between, cells), QRegion());
+    EXPECT_EQ(Shown(cache), betweenPixels);
+    // Forgotten, none serves.
+    cache.Forget();
+    EXPECT_EQ(cache.Prepare(key, a, cells), whole);
 }
 
 }  // namespace
