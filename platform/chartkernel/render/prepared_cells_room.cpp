@@ -150,9 +150,9 @@ void GiveBackFreedPages() {
                 beside->again = false;
             }
         }).detach();
-    } catch (...) {
+    } catch (const std::system_error&) {
         // No thread to be had: the pages stay with the heaps, as before; counted.
-        SharedDrawingFaults().failedCalls.Add(win::CurrentFailure().kind);
+        SharedDrawingFaults().failedCalls.Add(win::FailureKind::System);
         std::lock_guard lock(beside->lock);
         beside->running = false;
     }
