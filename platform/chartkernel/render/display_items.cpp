@@ -68,6 +68,7 @@ bool WithinPaintRange(const QPainterPath& path) {
 void DisplayItems::Clear() {
     items_.clear();
     points_.clear();
+    packed_.clear();
     parts_.clear();
     paths_.clear();
     texts_.clear();
@@ -183,11 +184,13 @@ const ItemText& DisplayItems::TextOf(const DisplayItem& item) const {
 }
 
 bool DisplayItems::holdsNoItems() const {
-    return items_.empty() && objects_.empty() && points_.empty() && parts_.empty() && paths_.empty() &&
+    return items_.empty() && objects_.empty() && points_.empty() && packed_.empty() && parts_.empty() && paths_.empty() &&
            clips_.empty() && texts_.empty();
 }
 
 void DisplayItems::TakeFrom(DisplayItems& other) {
+    other.UnpackPoints();
+    UnpackPoints();
     if (!other.holdsNoItems()) {
         Room held;
         held.Add(other);
@@ -289,6 +292,8 @@ void DisplayItems::letGoOfRoomPast(const Room& need) {
 }
 
 void DisplayItems::TakePortrayed(DisplayItems& part) {
+    part.UnpackPoints();
+    UnpackPoints();
     const auto objectBase = static_cast<uint32_t>(objects_.size());
     const auto pointBase = static_cast<uint32_t>(points_.size());
     const auto partBase = static_cast<uint32_t>(parts_.size());
@@ -317,7 +322,7 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
     for (size_t k = 0; k < parts.size(); ++k) {
         const DisplayItems& kept = *parts[k].items;
         bases[k + 1] = {bases[k].item + kept.items_.size(), bases[k].object + kept.objects_.size(),
-                        bases[k].point + kept.points_.size(), bases[k].part + kept.parts_.size(),
+                        bases[k].point + kept.PointCount(), bases[k].part + kept.parts_.size(),
                         bases[k].text + kept.texts_.size()};
     }
     const Base& end = bases.back();
@@ -353,7 +358,13 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                 const bool scaled = part.scale != 1.0;
                 const bool moved = scaled || !part.shift.isNull();
                 QPointF* points = points_.data() + base.point;
-                if (scaled) {
+                if (kept.PointsPacked()) {
+                    // Each offset stretched on its own, then put at the origin's place.
+                    const QPointF origin = kept.packedOrigin_ * part.scale + part.shift;
+                    const double s = part.scale;
+                    for (size_t p = 0; p < kept.packed_.size(); ++p)
+                        points[p] = QPointF(kept.packed_[p].x * s + origin.x(), kept.packed_[p].y * s + origin.y());
+                } else if (scaled) {
                     for (size_t p = 0; p < kept.points_.size(); ++p)
                         points[p] = kept.points_[p] * part.scale + part.shift;
                 } else {
@@ -393,7 +404,7 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                             // The points stretch; the bounds' room for the width does not.
                             double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
                             for (uint32_t k = was.first; k < was.first + was.count; ++k) {
-                                const QPointF& p = kept.points_[k];
+                                const QPointF p = kept.pointAt(k);
                                 x0 = std::min(x0, p.x());
                                 y0 = std::min(y0, p.y());
                                 x1 = std::max(x1, p.x());
@@ -444,7 +455,7 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
 void DisplayItems::Room::Add(const DisplayItems& list) {
     items += list.items_.size();
     objects += list.objects_.size();
-    points += list.points_.size();
+    points += list.PointCount();
     parts += list.parts_.size();
     texts += list.texts_.size();
 }
@@ -481,8 +492,8 @@ QRectF DisplayItems::reachOf(const DisplayItem& item) const {
     auto around = [](const QPointF& at, double half) { return QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half); };
     auto pointsOf = [this](const DisplayItem& item) {
         QRectF box;
-        for (uint32_t i = item.first; i < item.first + item.count && i < points_.size(); ++i)
-            box |= QRectF(points_[i], QSizeF(0, 0)).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (uint32_t i = item.first; i < item.first + item.count && i < PointCount(); ++i)
+            box |= QRectF(pointAt(i), QSizeF(0, 0)).adjusted(-0.5, -0.5, 0.5, 0.5);
         return box;
     };
     QRectF box;
@@ -576,6 +587,7 @@ void DisplayItems::SealDrawnCells() {
 size_t DisplayItems::Bytes() const {
     size_t bytes = sizeof(*this) + items_.capacity() * sizeof(DisplayItem) + order_.capacity() * sizeof(uint32_t) +
                    objects_.capacity() * sizeof(DrawnObject) + points_.capacity() * sizeof(QPointF) +
+                   packed_.capacity() * sizeof(PackedPoint) +
                    parts_.capacity() * sizeof(uint32_t);
     // Texts counted whole, though copies of one share its characters.
     bytes += texts_.capacity() * sizeof(ItemText);
@@ -583,11 +595,38 @@ size_t DisplayItems::Bytes() const {
     return bytes;
 }
 
+void DisplayItems::PackPoints() {
+    if (points_.empty()) return;
+    // The origin in the middle of the points, in whole pixels: the offsets
+    // are then no larger than half the cell's extent on its scene.
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const QPointF& p : points_) {
+        x0 = std::min(x0, p.x());
+        y0 = std::min(y0, p.y());
+        x1 = std::max(x1, p.x());
+        y1 = std::max(y1, p.y());
+    }
+    packedOrigin_ = QPointF(std::round((x0 + x1) / 2), std::round((y0 + y1) / 2));
+    packed_.resize(points_.size());
+    for (size_t i = 0; i < points_.size(); ++i)
+        packed_[i] = {static_cast<float>(points_[i].x() - packedOrigin_.x()),
+                      static_cast<float>(points_[i].y() - packedOrigin_.y())};
+    points_ = PointList();
+}
+
+void DisplayItems::UnpackPoints() {
+    if (packed_.empty()) return;
+    points_.resize(packed_.size());
+    for (size_t i = 0; i < packed_.size(); ++i) points_[i] = pointAt(i);
+    packed_ = PlainList<PackedPoint>();
+}
+
 void DisplayItems::ShrinkToFit() {
     items_.shrink_to_fit();
     order_.shrink_to_fit();
     objects_.shrink_to_fit();
     points_.shrink_to_fit();
+    packed_.shrink_to_fit();
     parts_.shrink_to_fit();
     texts_.shrink_to_fit();
 }

@@ -338,6 +338,21 @@ public:
     using PointList = PlainList<QPointF>;
     PointList& points() { return points_; }
     const PointList& points() const { return points_; }
+    // A kept cell's points in 8 bytes each: their offsets (floats) from an
+    // origin of the cell's own, within a few thousand pixels of all of
+    // them, so that each lies within a thousandth of a pixel of where it
+    // was at any scale it is stretched to. Half the room of the points a
+    // view keeps from pass to pass. A list packed so is one to copy from
+    // (AddKept, TakeFrom, TakePortrayed), not to paint or pick: points()
+    // holds none of its points until UnpackPoints.
+    struct PackedPoint {
+        float x = 0.0f, y = 0.0f;
+    };
+    void PackPoints();
+    void UnpackPoints();
+    bool PointsPacked() const { return !packed_.empty(); }
+    // The number of points, packed or not.
+    size_t PointCount() const { return points_.size() + packed_.size(); }
     std::vector<uint32_t>& parts() { return parts_; }
     const std::vector<uint32_t>& parts() const { return parts_; }
     // A path of a PathFill or PathStroke item. One with a point that is not
@@ -459,6 +474,13 @@ private:
     // place: only AddKept does, and fills them before it returns.
     ItemList items_;
     PointList points_;  // grown as the items are (AddKept)
+    PlainList<PackedPoint> packed_;  // or, packed (PackPoints), their offsets from packedOrigin_
+    QPointF packedOrigin_;
+    // Point `i` of the list, packed or not.
+    QPointF pointAt(size_t i) const {
+        if (packed_.empty()) return points_[i];
+        return packedOrigin_ + QPointF(packed_[i].x, packed_[i].y);
+    }
     std::vector<uint32_t> parts_;
     std::vector<QPainterPath> paths_;
     std::vector<ItemText> texts_;  // of the Text items

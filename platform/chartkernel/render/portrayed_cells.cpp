@@ -99,6 +99,8 @@ void ReadyToKeep(PortrayedCell& cell) {
         return item.kind == ItemKind::PathFill || item.kind == ItemKind::PathStroke;
     });
     if (cell.stretches) cell.scalableReach = cell.items.ReachAtScale();
+    // Kept only to be copied into the passes' lists: its points in half the room.
+    cell.items.PackPoints();
     cell.bytes = sizeof(PortrayedCell) + cell.items.Bytes() + cell.anchored.capacity() * sizeof(PortrayedCell::AnchoredMark);
 }
 
@@ -255,15 +257,20 @@ void PortrayedCells::touch(Entry& entry) {
     order_.splice(order_.begin(), order_, entry.at);
 }
 
+size_t PortrayedCells::roomNow() const {
+    return std::max(room_.Room(), std::min(room_.Ceiling(), recalledLargest_ + room_.LargestNeed()));
+}
+
 bool PortrayedCells::MakeRoom(size_t bytes) {
-    while (bytes_ + bytes > room_.Room() && !order_.empty()) {
+    const size_t room = roomNow();
+    while (bytes_ + bytes > room && !order_.empty()) {
         auto oldest = entries_.find(order_.back());
         // Touching an entry makes it the most recent: when the least recent
         // served this pass or the last, all did.
         if (oldest->second.pass + 1 >= pass_) return false;
         erase(oldest);
     }
-    return bytes_ + bytes <= room_.Room();
+    return bytes_ + bytes <= room;
 }
 
 void PortrayedCells::Keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell) {
@@ -324,6 +331,11 @@ bool PortrayedCells::PortrayedBeside(const PortrayedCellKey& key, std::shared_pt
 
 void PortrayedCells::BeginPass() {
     std::lock_guard lock(lock_);
+    if (const size_t need = room_.PassNeed(); need != 0) {
+        recalled_[recalledAt_] = need;
+        recalledAt_ = (recalledAt_ + 1) % recalled_.size();
+        recalledLargest_ = *std::max_element(recalled_.begin(), recalled_.end());
+    }
     room_.BeginPass();
     ++pass_;
     // What the view no longer needs goes, but for the last pass's.
@@ -341,7 +353,7 @@ void PortrayedCells::Clear() {
 
 PortrayedCells::Statistics PortrayedCells::Stats() const {
     std::lock_guard lock(lock_);
-    return {entries_.size(), bytes_, hits_, misses_, room_.Room(), refused_, stretchedHits_, formGone_};
+    return {entries_.size(), bytes_, hits_, misses_, roomNow(), refused_, stretchedHits_, formGone_};
 }
 
 }  // namespace chartkernel

@@ -180,6 +180,10 @@ public:
     // The one all drawing passes share.
     static PortrayedCells& Shared();
 
+    // The passes whose needs the room recalls (roomNow): some minutes of
+    // a mariner's steps and pans.
+    static constexpr size_t kPassesRecalled = 64;
+
     // `orStretched`: where none is kept for the key itself, the items kept
     // for the same cell and settings at another scale of the key's band
     // that serve the key's scale stretched (PortrayedCell::scales,
@@ -271,8 +275,19 @@ private:
     bool keep(const PortrayedCellKey& key, std::shared_ptr<PortrayedCell> cell);
     void erase(std::unordered_map<PortrayedCellKey, Entry, PortrayedCellKeyHash>::iterator it);
 
+    // The room now: what RoomForNeed gives (twice the largest need of its
+    // last passes), or, when more, the largest need of the passes recalled
+    // beside that of its last passes. A mariner looks at a harbour for a
+    // while and back at the overview: the overview's cells stay kept
+    // beside the harbour's, at no more room than the overview itself took.
+    size_t roomNow() const;
+
     mutable std::mutex lock_;
     RoomForNeed room_;
+    // The needs of the last passes recalled, in turn (0: none).
+    std::array<size_t, kPassesRecalled> recalled_{};
+    size_t recalledAt_ = 0;
+    size_t recalledLargest_ = 0;
     size_t bytes_ = 0;
     uint64_t hits_ = 0, misses_ = 0, refused_ = 0, stretchedHits_ = 0, formGone_ = 0;
     uint64_t pass_ = 0;

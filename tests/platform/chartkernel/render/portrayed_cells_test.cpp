@@ -95,6 +95,10 @@ int BandAt(const testing::Pass& pass, uint32_t scale) {
     return PreparedCell::BandOf(scene.pixelsPerRadian());
 }
 
+// How near kept items come to a fresh portrayal's: their points are
+// packed to within a thousandth of a pixel.
+constexpr double kPacked = 1e-3;
+
 int PixelsApart(const QImage& a, const QImage& b) {
     int differing = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -123,7 +127,7 @@ TEST_F(KeptItems, APannedPassFromKeptItemsGivesTheItemsAndPictureOfAFreshOne) {
         EXPECT_EQ(PortrayedCells::Shared().Stats().hits, made.hits + c.kept);
         PortrayedCells::Shared().Clear();
         const testing::Pass fresh = Draw(panned);
-        EXPECT_EQ(testing::FirstDifference(kept.items(), fresh.items(), 1e-9), "");
+        EXPECT_EQ(testing::FirstDifference(kept.items(), fresh.items(), kPacked), "");
         EXPECT_EQ(PixelsApart(kept.image, fresh.image), 0);
     }
 }
@@ -149,7 +153,7 @@ TEST_F(KeptItems, AZoomStepWithinABandStretchesTheKeptItemsAsAFreshPortrayalMake
         EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, before + c.stretched);
         PortrayedCells::Shared().Clear();
         const testing::Pass fresh = testing::DrawDatabase(db_.Get(), middle_, c.to, settings_);
-        EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), 1e-6), "");
+        EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), kPacked), "");
         EXPECT_LE(PixelsApart(stretched.image, fresh.image), 0);
     }
 }
@@ -201,7 +205,7 @@ TEST(StretchedItems, AStepIntoABandNotMadeYetDrawsFromTheItemsOfTheBandStandingI
     EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, after.stretched) << "its own items, for the scene";
     PortrayedCells::Shared().Clear();
     const testing::Pass fresh = testing::DrawDatabase(harbour.db.Get(), centre, near, settings);
-    EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), 1e-6), "");
+    EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), kPacked), "");
     PortrayedCells::Shared().Clear();
     SetChartArea("");
 }
@@ -237,7 +241,7 @@ TEST(StretchedItems, AnOverviewCellsSmallestLinesAndAreasStretchAsAFreshPortraya
         EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, before + 1);
         PortrayedCells::Shared().Clear();
         const testing::Pass fresh = testing::DrawDatabase(harbour.db.Get(), centre, scale, settings);
-        EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), 1e-6), "");
+        EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), kPacked), "");
     }
     PortrayedCells::Shared().Clear();
     SetChartArea("");
@@ -346,7 +350,7 @@ TEST(StretchedItems, AViewWhoseFormsArePackedStretchesTheItemsOfCellsWhoseFormsA
     EXPECT_EQ(after.misses, before.misses);
     PortrayedCells::Shared().Clear();
     const testing::Pass fresh = view.Draw(near);
-    EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), 1e-6), "");
+    EXPECT_EQ(testing::FirstDifference(stretched.items(), fresh.items(), kPacked), "");
     EXPECT_EQ(PixelsApart(stretched.image, fresh.image), 0);
 }
 
@@ -390,7 +394,7 @@ TEST(StretchedItems, AStepIntoANewBandDrawsFromTheItemsBesideItWhileTheCellIsPor
         EXPECT_EQ(StandInsDrawn(), standIns + 1);
         PortrayedCells::Shared().Clear();
         const testing::Pass fresh = view.Draw(near);
-        EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), 1e-6), "");
+        EXPECT_EQ(testing::FirstDifference(own.items(), fresh.items(), kPacked), "");
         EXPECT_EQ(PixelsApart(own.image, fresh.image), 0);
     }
 }
@@ -527,7 +531,7 @@ TEST_F(KeptItems, CellsPortrayedOnTheWorkersGiveTheItemsOfCellsPortrayedInTurn) 
     const testing::Pass loaded = testing::DrawDatabase(db_.Get(), panned, kNear, inTurn);
     ASSERT_GT(streamed.items().items().size(), 50u);
     ASSERT_EQ(streamed.items().dataSets().size(), 2u);
-    EXPECT_EQ(testing::FirstDifference(streamed.items(), loaded.items(), 1e-9), "");
+    EXPECT_EQ(testing::FirstDifference(streamed.items(), loaded.items(), kPacked), "");
     EXPECT_EQ(PixelsApart(streamed.image, loaded.image), 0);
 }
 
@@ -566,7 +570,7 @@ TEST_F(KeptItems, CellsAtTheEdgeArePortrayedWholeAndTheirKeptItemsServeAPan) {
     EXPECT_EQ(PortrayedCells::Shared().Stats().stretched, stretched + 2);
     PortrayedCells::Shared().Clear();
     const testing::Pass freshZoomed = testing::DrawDatabase(db_.Get(), further, kZoomed, settings_);
-    EXPECT_EQ(testing::FirstDifference(zoomed.items(), freshZoomed.items(), 1e-6), "");
+    EXPECT_EQ(testing::FirstDifference(zoomed.items(), freshZoomed.items(), kPacked), "");
     EXPECT_EQ(PixelsApart(zoomed.image, freshZoomed.image), 0);
 }
 
@@ -594,7 +598,7 @@ TEST_F(KeptItems, ManyCellsNeverDrawnReadOnTheWorkersGiveTheItemsOfCellsPortraye
         const testing::Pass streamed = testing::DrawDatabase(db_.Get(), centre, scale, settings_);
         const testing::Pass loaded = testing::DrawDatabase(db_.Get(), centre, scale, inTurn);
         ASSERT_GE(streamed.items().dataSets().size(), 34u);
-        EXPECT_EQ(testing::FirstDifference(streamed.items(), loaded.items(), 1e-9), "");
+        EXPECT_EQ(testing::FirstDifference(streamed.items(), loaded.items(), kPacked), "");
         EXPECT_EQ(PixelsApart(streamed.image, loaded.image), 0);
     }
 }
@@ -922,6 +926,31 @@ TEST(PortrayedCellKeys, TheRoomIsBoundedAndTheLeastRecentlyUsedGoFirst) {
     EXPECT_EQ(cache.Stats().cells, 2u);
 }
 
+// A look at a harbour for a while and back: the overview's cells stay kept
+// beside the harbour's for the passes recalled, in no more room than the
+// overview itself had, and go once that look lies far enough back.
+TEST(PortrayedCellKeys, AnOverviewStaysKeptThroughAHarbourLookAndGoesLongAfter) {
+    const size_t one = OneCellBytes();
+    PortrayedCells cache(one, one * 1000);
+    cache.BeginPass();
+    for (uint64_t k = 1; k <= 20; ++k) cache.Keep(KeyOf(k), CellOfSymbols(100));
+    const size_t overviewRoom = cache.Stats().budget;
+    auto harbourPasses = [&](int passes) {
+        for (int p = 0; p < passes; ++p) {
+            cache.BeginPass();
+            for (uint64_t k = 101; k <= 102; ++k)
+                if (!cache.Find(KeyOf(k))) cache.Keep(KeyOf(k), CellOfSymbols(100));
+            EXPECT_LE(cache.Stats().budget, overviewRoom);
+        }
+    };
+    harbourPasses(30);  // far more passes than the last needs the room doubles
+    cache.BeginPass();
+    for (uint64_t k = 1; k <= 20; ++k) EXPECT_TRUE(cache.Find(KeyOf(k))) << "overview cell " << k;
+    harbourPasses(PortrayedCells::kPassesRecalled + 1);
+    EXPECT_LE(cache.Stats().budget, one * 5) << "twice the harbour's need";
+    EXPECT_LE(cache.Stats().cells, 4u);
+}
+
 // The view's small forms packed (none fits its room) while it lives.
 struct FormsPacked {
     FormsPacked() {
@@ -1110,7 +1139,7 @@ TEST(PortrayedCellKeys, AnotherBandStandsInByTheItemsNoteOfTheCellsScaleNotThrou
 // a pan and back) takes from the kept items what the room holds, however
 // much more the sets come to: no cliff from all to nothing. The room grows
 // to twice what a pass needs, up to its ceiling, and falls back to its floor
-// once the view needs less.
+// once the view needs less (after the passes it recalls).
 TEST(PortrayedCellKeys, TwoViewsTakeWhatTheRoomHoldsAndTheRoomFollowsTheView) {
     const size_t one = OneCellBytes();
     const auto key = KeyOf;
@@ -1141,7 +1170,7 @@ TEST(PortrayedCellKeys, TwoViewsTakeWhatTheRoomHoldsAndTheRoomFollowsTheView) {
         // then what they kept goes.
         for (size_t p = 0; p < RoomForNeed::kPassesRemembered; ++p) pass(cache, 300, 2);
         EXPECT_GE(cache.Stats().budget, std::min(one * 16, one * c.ceilingCells + one / 2));
-        pass(cache, 300, 2);
+        for (size_t p = RoomForNeed::kPassesRemembered; p <= PortrayedCells::kPassesRecalled; ++p) pass(cache, 300, 2);
         EXPECT_EQ(cache.Stats().budget, one * c.floorCells + one / 2);
         EXPECT_LE(cache.Stats().bytes, one * c.floorCells + one / 2);
         EXPECT_EQ(pass(cache, 300, 2), 2);
@@ -1174,7 +1203,7 @@ TEST(PortrayedCellKeys, AViewComeBackKeepsWhatItPortraysBesideWhatItHolds) {
     PortrayedCells cache(one * 4 + one / 2, one * 20 + one / 2);
     pass(cache, 100, 8);
     EXPECT_EQ(pass(cache, 100, 8), 8);
-    for (size_t p = 0; p <= RoomForNeed::kPassesRemembered; ++p) pass(cache, 300, 2);
+    for (size_t p = 0; p <= PortrayedCells::kPassesRecalled; ++p) pass(cache, 300, 2);
     ASSERT_EQ(cache.Stats().budget, one * 4 + one / 2);
     const uint64_t refused = cache.Stats().refused;
     EXPECT_EQ(pass(cache, 100, 8), 2);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <map>
 
@@ -175,10 +177,20 @@ TEST_F(RealHarbourCell, AtTheEdgeOfTheScreenItDrawsAsCutToTheScene) {
         const testing::Pass fresh = testing::DrawDatabase(db_.Get(), at, kScale, cut);
         // Kept items that served hold what lies off the screen too.
         fromKept += found && whole.items().items().size() > fresh.items().items().size();
-        int apart = 0;
+        // Kept items hold their points to within a thousandth of a pixel
+        // (packed): where one lies on the rasterizer's rounding, an edge's
+        // smoothing may come out a shade apart, no more.
+        int apart = 0, shaded = 0;
         for (int y = 0; y < whole.image.height(); ++y)
-            for (int x = 0; x < whole.image.width(); ++x) apart += whole.image.pixel(x, y) != fresh.image.pixel(x, y);
+            for (int x = 0; x < whole.image.width(); ++x) {
+                const QRgb a = whole.image.pixel(x, y), b = fresh.image.pixel(x, y);
+                if (a == b) continue;
+                const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                           std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                ++(most <= 8 ? shaded : apart);
+            }
         EXPECT_EQ(apart, 0) << "at " << f;
+        EXPECT_LE(shaded, 16) << "at " << f;
     }
     EXPECT_GT(fromKept, 0u);
     PortrayedCells::Shared().Clear();
