@@ -111,6 +111,12 @@ public:
     void BeginDrawingPass(std::vector<GUID> viewCells = {});
     // The manual updates of the cell changed: the next load applies them.
     void ForgetCell(const GUID& id);
+    // The whole cells kept loaded now, and the bytes they hold (CellBytes).
+    struct LoadedCells {
+        size_t cells = 0;
+        uint64_t bytes = 0;
+    };
+    LoadedCells KeptLoaded();
     std::vector<DataSetInfo> Snapshot();
     bool FindInfo(const GUID& id, DataSetInfo* out);
     std::string Name();
@@ -165,10 +171,12 @@ private:
     CatalogueReaders readers_;
     std::vector<CatalogueEntry> entries_;  // by cell name
     // Cells loaded, kept for the next query: bounded, the least recently
-    // used that no one else holds go first (a cell in use stays).
+    // used that no one else holds go first (a cell in use stays). Counted
+    // by what they hold, not by their stored size: a harbour cell holds
+    // about twice its stored form's bytes.
     struct LoadedCell {
         CellDataPtr cell;
-        uint64_t bytes = 0;  // its stored size
+        uint64_t bytes = 0;  // what it holds (CellBytes)
         uint64_t lastUse = 0;
     };
     static constexpr size_t kLoadedKept = 48;

@@ -656,9 +656,7 @@ void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell) {
         loadedBytes_ -= old->second.bytes;
         loaded_.erase(old);
     }
-    uint64_t bytes = 0;
-    for (const CatalogueEntry& e : entries_)
-        if (e.info.id == id) bytes = e.storeSize;
+    const uint64_t bytes = cell ? CellBytes(*cell) : 0;
     loaded_[id] = {std::move(cell), bytes, ++useClock_};
     loadedBytes_ += bytes;
     // Over the bounds: the least recently used cells no one holds any more
@@ -687,6 +685,11 @@ void GeoDatabase::forgetLoaded(const GUID& id) {
 void GeoDatabase::ForgetCell(const GUID& id) {
     std::lock_guard<std::mutex> lock(mu_);
     forgetLoaded(id);
+}
+
+GeoDatabase::LoadedCells GeoDatabase::KeptLoaded() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return {loaded_.size(), loadedBytes_};
 }
 
 HRESULT GeoDatabase::GetDataSet(const GUID& id, IGeoDataSet** out) {
