@@ -126,7 +126,15 @@ public:
     const char* c_str() const { return text_->c_str(); }
     size_t size() const { return text_->size(); }
     bool empty() const { return text_->empty(); }
+    size_t length() const { return text_->size(); }
+    const char* data() const { return text_->data(); }
     char operator[](size_t i) const { return (*text_)[i]; }
+    std::string::const_iterator begin() const { return text_->begin(); }
+    std::string::const_iterator end() const { return text_->end(); }
+    std::string_view view() const { return *text_; }
+    bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
+    std::string substr(size_t pos = 0, size_t n = std::string::npos) const { return text_->substr(pos, n); }
+    int compare(std::string_view other) const { return view().compare(other); }
 
     // One copy of each text: the same text is the same copy.
     friend bool operator==(const ObjectAcronym& a, const ObjectAcronym& b) { return a.text_ == b.text_; }

@@ -182,7 +182,8 @@ private:
     static constexpr size_t kLoadedKept = 48;
     static constexpr uint64_t kLoadedBytes = 384ull << 20;
     HRESULT loadCell(const GUID& id, CellDataPtr* out, bool keep, const FeatureSieve* sieve, bool* sieved);
-    void keepLoaded(const GUID& id, CellDataPtr cell);  // under mu_
+    // Under mu_; `bytes`: what the cell holds (CellBytes, counted before the lock).
+    void keepLoaded(const GUID& id, CellDataPtr cell, uint64_t bytes);
     void forgetLoaded(const GUID& id);                  // under mu_
     void forgetAllLoaded();                             // under mu_: the cells read and their forms
     std::map<GUID, LoadedCell> loaded_;

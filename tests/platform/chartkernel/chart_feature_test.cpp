@@ -27,6 +27,9 @@ TEST(ObjectAcronym, ReadsAsItsTextAndEachTextIsOneCopyOnEveryThread) {
     EXPECT_EQ(buoy.size(), 6u);
     EXPECT_EQ(buoy[3], 'L');
     EXPECT_STREQ(buoy.c_str(), "BOYLAT");
+    EXPECT_TRUE(buoy.starts_with("BOY"));
+    EXPECT_EQ(buoy.substr(3), "LAT");
+    EXPECT_EQ(std::string(buoy.begin(), buoy.end()), text);
     const std::string& read = buoy;
     EXPECT_EQ(read, text);
     EXPECT_EQ(buoy + "/" + ObjectAcronym(std::string("LIGHTS")), "BOYLAT/LIGHTS");
