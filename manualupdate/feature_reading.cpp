@@ -171,7 +171,9 @@ bool FeatureFromEntry(const FeatureEntry& entry, Feature* out, std::string* why)
     Feature f;
     f.guid = entry.id;
     f.classCode = static_cast<uint16_t>(entry.classCode < 0 ? 0 : entry.classCode);
-    S57Dictionary().ClassAcronym(entry.classCode, &f.acronym);
+    std::string acronym;
+    S57Dictionary().ClassAcronym(entry.classCode, &acronym);
+    f.acronym = acronym;
     for (const AttributeEntry& a : entry.attributes.Items()) {
         if (a.value.IsEmpty() || a.code <= 0 || a.code > 0xFFFF) continue;  // an empty value is no attribute
         // A value the kernel cannot take refuses the whole object, said with the value as it reads.

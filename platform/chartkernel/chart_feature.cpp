@@ -4,11 +4,46 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <ostream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/chartkernel/geo_database.h"
 #include "platform/chartkernel/variant.h"
 
 namespace chartkernel {
+
+namespace {
+
+// The one copy of each acronym the process has met, never let go (they
+// are a few hundred, and every feature may refer to one). Each thread
+// finds those it met before without the lock: a cell's decoding names
+// one for every feature.
+const std::string* InternedAcronym(std::string_view text) {
+    thread_local std::unordered_map<std::string_view, const std::string*> met;
+    if (auto hit = met.find(text); hit != met.end()) return hit->second;
+    static std::mutex mu;
+    static auto* all = new std::unordered_set<std::string>;
+    const std::string* copy = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        copy = &*all->emplace(text).first;
+    }
+    met.emplace(std::string_view(*copy), copy);
+    return copy;
+}
+
+}  // namespace
+
+const std::string* ObjectAcronym::Empty() {
+    static const auto* empty = new std::string;
+    return empty;
+}
+
+ObjectAcronym::ObjectAcronym(std::string_view text) : text_(text.empty() ? Empty() : InternedAcronym(text)) {}
+
+std::ostream& operator<<(std::ostream& out, const ObjectAcronym& a) { return out << a.str(); }
 
 bool AttributeValue::AsDouble(double* out) const {
     if (!out) return false;

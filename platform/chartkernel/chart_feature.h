@@ -7,8 +7,10 @@
 // threads through std::shared_ptr<const CellData>.
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/chartkernel/kernel_object.h"
@@ -107,11 +109,57 @@ constexpr uint16_t WRECKS = 159;
 constexpr uint16_t M_COVR = 302;
 }  // namespace objclass
 
+// An S-57 object class acronym ("BOYLAT"), one of a few hundred: each
+// feature refers to the one copy of its text the process keeps instead of
+// holding a string of its own (a small-scale form keeps thousands of
+// features, a harbour cell's shoreline constructions most of them). It
+// reads as a const std::string&; copies are a pointer.
+class ObjectAcronym {
+public:
+    ObjectAcronym() = default;
+    ObjectAcronym(std::string_view text);  // NOLINT: implicit, as the string it stands for
+    ObjectAcronym(const std::string& text) : ObjectAcronym(std::string_view(text)) {}  // NOLINT
+    ObjectAcronym(const char* text) : ObjectAcronym(std::string_view(text)) {}         // NOLINT
+
+    operator const std::string&() const { return *text_; }  // NOLINT
+    const std::string& str() const { return *text_; }
+    const char* c_str() const { return text_->c_str(); }
+    size_t size() const { return text_->size(); }
+    bool empty() const { return text_->empty(); }
+    size_t length() const { return text_->size(); }
+    const char* data() const { return text_->data(); }
+    char operator[](size_t i) const { return (*text_)[i]; }
+    std::string::const_iterator begin() const { return text_->begin(); }
+    std::string::const_iterator end() const { return text_->end(); }
+    std::string_view view() const { return *text_; }
+    bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
+    std::string substr(size_t pos = 0, size_t n = std::string::npos) const { return text_->substr(pos, n); }
+    int compare(std::string_view other) const { return view().compare(other); }
+
+    // One copy of each text: the same text is the same copy.
+    friend bool operator==(const ObjectAcronym& a, const ObjectAcronym& b) { return a.text_ == b.text_; }
+    friend bool operator==(const ObjectAcronym& a, const std::string& b) { return *a.text_ == b; }
+    friend bool operator==(const ObjectAcronym& a, std::string_view b) { return *a.text_ == b; }
+    friend bool operator==(const ObjectAcronym& a, const char* b) { return *a.text_ == b; }
+    friend bool operator<(const ObjectAcronym& a, const ObjectAcronym& b) { return *a.text_ < *b.text_; }
+    friend std::string operator+(const ObjectAcronym& a, const std::string& b) { return *a.text_ + b; }
+    friend std::string operator+(const std::string& a, const ObjectAcronym& b) { return a + *b.text_; }
+    friend std::string operator+(const ObjectAcronym& a, const char* b) { return *a.text_ + b; }
+    friend std::string operator+(const char* a, const ObjectAcronym& b) { return a + *b.text_; }
+    friend std::ostream& operator<<(std::ostream& out, const ObjectAcronym& a);
+
+private:
+    static const std::string* Empty();
+    const std::string* text_ = Empty();
+};
+
 struct Feature {
     GUID guid;               // unique in its database
     uint16_t classCode = 0;  // S-57 object class code
-    std::string acronym;     // S-57 object class acronym ("BOYLAT")
     GeometryKind kind = GeometryKind::None;
+    int32_t scamin = 0;     // SCAMIN, 0 when absent
+    GeoRect bounds;         // of all points; west east of east across 180 degrees
+    ObjectAcronym acronym;   // S-57 object class acronym ("BOYLAT")
     // Point: one point. Line: the points of all parts, partSizes says how many
     // each part has. Area: the rings of all faces the same way; ringFlags
     // marks each ring (bit 0 outer ring of a face).
@@ -119,9 +167,7 @@ struct Feature {
     std::vector<uint32_t> partSizes;
     std::vector<uint8_t> ringFlags;
     std::vector<SoundingPoint> soundings;      // Sounding only
-    GeoRect bounds;                            // of all points; west east of east across 180 degrees
     std::vector<FeatureAttribute> attributes;  // ordered by code
-    int32_t scamin = 0;                        // SCAMIN, 0 when absent
     // The objects this one is the master of (S-57 slave relations, as the
     // cell gives them): the parts of a structure such as a buoy's light.
     std::vector<GUID> parts;

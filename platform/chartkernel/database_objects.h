@@ -111,6 +111,12 @@ public:
     void BeginDrawingPass(std::vector<GUID> viewCells = {});
     // The manual updates of the cell changed: the next load applies them.
     void ForgetCell(const GUID& id);
+    // The whole cells kept loaded now, and the bytes they hold (CellBytes).
+    struct LoadedCells {
+        size_t cells = 0;
+        uint64_t bytes = 0;
+    };
+    LoadedCells KeptLoaded();
     std::vector<DataSetInfo> Snapshot();
     bool FindInfo(const GUID& id, DataSetInfo* out);
     std::string Name();
@@ -165,16 +171,19 @@ private:
     CatalogueReaders readers_;
     std::vector<CatalogueEntry> entries_;  // by cell name
     // Cells loaded, kept for the next query: bounded, the least recently
-    // used that no one else holds go first (a cell in use stays).
+    // used that no one else holds go first (a cell in use stays). Counted
+    // by what they hold, not by their stored size: a harbour cell holds
+    // about twice its stored form's bytes.
     struct LoadedCell {
         CellDataPtr cell;
-        uint64_t bytes = 0;  // its stored size
+        uint64_t bytes = 0;  // what it holds (CellBytes)
         uint64_t lastUse = 0;
     };
     static constexpr size_t kLoadedKept = 48;
     static constexpr uint64_t kLoadedBytes = 384ull << 20;
     HRESULT loadCell(const GUID& id, CellDataPtr* out, bool keep, const FeatureSieve* sieve, bool* sieved);
-    void keepLoaded(const GUID& id, CellDataPtr cell);  // under mu_
+    // Under mu_; `bytes`: what the cell holds (CellBytes, counted before the lock).
+    void keepLoaded(const GUID& id, CellDataPtr cell, uint64_t bytes);
     void forgetLoaded(const GUID& id);                  // under mu_
     void forgetAllLoaded();                             // under mu_: the cells read and their forms
     std::map<GUID, LoadedCell> loaded_;

@@ -336,6 +336,8 @@ HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const
                 ManualUpdateStore((fs::path(folder) / kCatalogueFile).string()).List(&id, &updates, &ignored));
         if (listed) cell = ApplyManualUpdates(cell, updates);
     }
+    // What it holds, counted before the lock (a whole cell's thousands of objects).
+    const uint64_t held = SUCCEEDED(hr) && keep && cell ? CellBytes(*cell) : 0;
     std::unique_lock<std::mutex> lock(mu_);
     if (FAILED(hr)) {
         // Stored anew meanwhile (a file that was read may have gone to the
@@ -362,7 +364,7 @@ HRESULT GeoDatabase::loadCell(const GUID& id, CellDataPtr* out, bool keep, const
     }
     // Changed while it was read (a new import, the mariner's updates): the
     // caller has what it asked for, the next load reads the new content.
-    if (keep && open_ && stampOf(id, 0) == before) keepLoaded(id, cell);
+    if (keep && open_ && stampOf(id, 0) == before) keepLoaded(id, cell, held);
     *out = std::move(cell);
     return S_OK;
 }
@@ -651,14 +653,11 @@ void GeoDatabase::holdSmallForm(const GUID& id, SmallForm form, std::vector<Cell
     formsByUse_.emplace(at->second.lastUse, at);
 }
 
-void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell) {
+void GeoDatabase::keepLoaded(const GUID& id, CellDataPtr cell, uint64_t bytes) {
     if (auto old = loaded_.find(id); old != loaded_.end()) {
         loadedBytes_ -= old->second.bytes;
         loaded_.erase(old);
     }
-    uint64_t bytes = 0;
-    for (const CatalogueEntry& e : entries_)
-        if (e.info.id == id) bytes = e.storeSize;
     loaded_[id] = {std::move(cell), bytes, ++useClock_};
     loadedBytes_ += bytes;
     // Over the bounds: the least recently used cells no one holds any more
@@ -687,6 +686,11 @@ void GeoDatabase::forgetLoaded(const GUID& id) {
 void GeoDatabase::ForgetCell(const GUID& id) {
     std::lock_guard<std::mutex> lock(mu_);
     forgetLoaded(id);
+}
+
+GeoDatabase::LoadedCells GeoDatabase::KeptLoaded() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return {loaded_.size(), loadedBytes_};
 }
 
 HRESULT GeoDatabase::GetDataSet(const GUID& id, IGeoDataSet** out) {
@@ -1156,6 +1160,7 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
         if (!inCatalogue) fs::remove(fs::path(folder) / entry.storeFile, ec);
         return Fail(KERNEL_E_IO, why);
     }
+    const uint64_t held = CellBytes(*cell);
     {
         std::lock_guard<std::mutex> lock(mu_);
         hr = catalogue_.Put(entry, inCatalogue ? form.data.get() : nullptr, form.size, &error);
@@ -1178,7 +1183,7 @@ HRESULT GeoDatabase::StoreCell(std::shared_ptr<CellData> cell, GUID* datasetId, 
                                              }),
                             entry);
         forgetLoaded(info.id);
-        keepLoaded(info.id, cell);
+        keepLoaded(info.id, cell, held);
     }
     if (!oldFile.empty()) fs::remove(fs::path(folder) / oldFile, ec);
     if (notify) notify->Announce(UpdatingTopic(name), kNotifyUpdated, 0);

@@ -371,7 +371,7 @@ void PackFeature(Writer& w, const Feature& f, const uint8_t cellTail[8], uint32_
     }
 }
 
-bool UnpackFeature(Reader& r, Feature& f, const uint8_t cellTail[8], const std::vector<std::string>& acronyms,
+bool UnpackFeature(Reader& r, Feature& f, const uint8_t cellTail[8], const std::vector<ObjectAcronym>& acronyms,
                    GeoPoint& last, std::string* error) {
     const uint8_t head = r.Byte("object");
     const uint8_t kind = head & kKindMask;
@@ -515,10 +515,11 @@ HRESULT UnpackSmallFormInto(const uint8_t* data, size_t size, CellData* room, st
     GeoPoint last{};
     cell.coverage.resize(r.Count(1, "coverage count"));
     for (auto& ring : cell.coverage) r.Points(ring, last, "coverage ring");
-    // Per thread, so that its room serves every form the thread decodes.
-    thread_local std::vector<std::string> acronyms;
+    // Per thread, so that its room serves every form the thread decodes;
+    // each object then takes its acronym without looking it up.
+    thread_local std::vector<ObjectAcronym> acronyms;
     acronyms.resize(r.Count(1, "acronyms"));
-    for (std::string& a : acronyms) a.assign(r.View("acronyms"));
+    for (ObjectAcronym& a : acronyms) a = ObjectAcronym(r.View("acronyms"));
     const uint32_t n = r.Count(12, "object count");
     if (!r.Ok()) return corrupt({});
     cell.features.resize(n);

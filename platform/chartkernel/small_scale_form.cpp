@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/chartkernel/danger_surroundings.h"
@@ -221,16 +222,38 @@ bool SmallFormServes(uint32_t formScale, uint32_t leftOut, uint32_t displayScale
     return displayScale >= formScale / 2 && displayScale > leftOut;
 }
 
+namespace {
+
+// What the heap holds for a block of `bytes`: its header and rounding
+// with it (a 64-bit glibc chunk: 8 bytes more, in steps of 16, 32 at
+// least). A form's many small features hold a block for each of their
+// few points, part sizes and attributes, which their bytes alone leave
+// out (some 60 kB of a harbour cell's 1.4 MB form).
+uint64_t Block(uint64_t bytes) { return bytes == 0 ? 0 : std::max<uint64_t>(32, (bytes + 8 + 15) & ~uint64_t{15}); }
+
+template <typename T>
+uint64_t Block(const std::vector<T>& v) {
+    return Block(v.capacity() * sizeof(T));
+}
+
+// A text short enough to be held inside the string itself (most attribute
+// values: "3", "1,3", "10.9") holds no block.
+uint64_t TextBlock(const std::string& text) {
+    static const size_t inside = std::string().capacity();
+    return text.capacity() > inside ? Block(text.capacity() + 1) : 0;
+}
+
+}  // namespace
+
 uint64_t CellBytes(const CellData& cell) {
-    uint64_t bytes = sizeof(CellData);
+    uint64_t bytes = sizeof(CellData) + Block(cell.features);
     for (const Feature& f : cell.features) {
-        bytes += sizeof(Feature) + f.acronym.capacity() + f.points.capacity() * sizeof(GeoPoint) +
-                 f.partSizes.capacity() * sizeof(uint32_t) + f.ringFlags.capacity() +
-                 f.soundings.capacity() * sizeof(SoundingPoint) + f.parts.capacity() * sizeof(GUID);
-        for (const FeatureAttribute& a : f.attributes)
-            bytes += sizeof(FeatureAttribute) + a.value.text.capacity() + a.value.list.capacity() * sizeof(int32_t);
+        bytes += Block(f.points) + Block(f.partSizes) + Block(f.ringFlags) + Block(f.soundings) + Block(f.parts) +
+                 Block(f.attributes);
+        for (const FeatureAttribute& a : f.attributes) bytes += TextBlock(a.value.text) + Block(a.value.list);
     }
-    for (const auto& ring : cell.coverage) bytes += ring.capacity() * sizeof(GeoPoint);
+    bytes += Block(cell.coverage);
+    for (const auto& ring : cell.coverage) bytes += Block(ring);
     return bytes;
 }
 

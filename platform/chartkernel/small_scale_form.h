@@ -76,7 +76,8 @@ private:
 // two, not every second, for cells whose SCAMIN lie under the overview.
 bool SmallFormServes(uint32_t formScale, uint32_t leftOut, uint32_t displayScale);
 
-// About the bytes a cell holds (for the bounds of what is kept loaded).
+// About the bytes a cell holds on the heap, blocks' headers and rounding
+// included (for the bounds of what is kept loaded).
 uint64_t CellBytes(const CellData& cell);
 
 // What the databases of the process keep of small forms now, and their room.

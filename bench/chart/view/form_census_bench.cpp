@@ -4,7 +4,11 @@
 // at 1:842 000 draws from it), the form prepared and its band for the
 // overview made. Each line: what the heap handed out for it (mallinfo2,
 // the allocator's own rounding and headers included) and what the caches
-// count of it. A grid of N cells keeps about N times these.
+// count of it. A grid of N cells keeps about N times these. Run it with
+// GLIBC_TUNABLES=glibc.malloc.tcache_count=0 for the heap's figure of a
+// form's many small blocks: those taken from the thread's cache of blocks
+// freed before (the iteration's earlier form) count as held already, and
+// the form's figure comes out some 80 kB under what it holds.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -395,7 +395,7 @@ BENCHMARK(BM_ImportMadeCell)->Arg(64)->Arg(240)->Arg(272)->Arg(1024)->MinTime(2)
 size_t CountedBytes(const CellData& cell) {
     size_t bytes = sizeof(CellData) + cell.features.capacity() * sizeof(Feature);
     for (const Feature& f : cell.features) {
-        bytes += f.acronym.capacity() + f.points.capacity() * sizeof(GeoPoint) +
+        bytes += f.points.capacity() * sizeof(GeoPoint) +
                  f.partSizes.capacity() * sizeof(uint32_t) + f.ringFlags.capacity() +
                  f.soundings.capacity() * sizeof(SoundingPoint) + f.attributes.capacity() * sizeof(FeatureAttribute);
         for (const FeatureAttribute& a : f.attributes)
