@@ -22,8 +22,6 @@ public:
 
     // The pass under way needs these bytes too: the room grows at once.
     void Note(size_t bytes);
-    // The same, the room growing only with the next pass.
-    void NoteForNextPass(size_t bytes) { passNeed_ += bytes; }
     // A new pass starts: the room follows the needs of the last passes.
     void BeginPass();
     size_t Room() const { return room_; }

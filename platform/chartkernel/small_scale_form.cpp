@@ -285,13 +285,11 @@ void SmallFormRoom::Note(uint64_t bytes, bool packed, uint64_t storeBytes) {
         notedStore_ += storeBytes;
         notedMade_ += bytes;
     }
-    // The packed room, once a pass needed one, grows at once too.
+    // The packed room grows at once too, from a first drawing on.
     if (!packed)
         room_.Note(bytes);
-    else if (packed_.Room() > 0)
-        packed_.Note(bytes);
     else
-        packed_.NoteForNextPass(bytes);
+        packed_.Note(bytes);
 }
 
 void SmallFormRoom::ExpectView(uint64_t storeBytes) {
@@ -301,7 +299,10 @@ void SmallFormRoom::ExpectView(uint64_t storeBytes) {
 
 bool SmallFormRoom::Fits(uint64_t bytes, bool packed) {
     std::lock_guard<std::mutex> lock(mu_);
-    return packed ? packedHeld_ + bytes <= packedRoom() : held_ + bytes <= room();
+    // Made and packed together stay under the ceiling, the made forms a
+    // first drawing kept before it knew its view past it counted too.
+    if (packed) return packedHeld_ + bytes <= packedRoom() && held_ + packedHeld_ + bytes <= ceiling_;
+    return held_ + bytes <= room();
 }
 
 void SmallFormRoom::Hold(uint64_t bytes, bool packed) {

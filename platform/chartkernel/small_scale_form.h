@@ -120,9 +120,11 @@ public:
     // whole view where they fit, so that the first step of scale after it
     // draws from them instead of reading every cell again (some 5 s at 500
     // harbour cells, against some 2 s more for the first drawing to let its
-    // heaps grow by them). The packed room grows with the next pass and
-    // starts empty, so a first drawing packs nothing; once a pass needed
-    // it, it grows at once too.
+    // heaps grow by them). The packed room grows at once as well: a first
+    // drawing past the ceiling packs the forms it cannot keep made, which
+    // the first step into a new band then decodes instead of reading every
+    // cell again (2 000 harbour cells: the step's final picture 2.0 s
+    // against 1.0 s, the first drawing no slower).
     // `storeBytes`: the stored size of the cell a made form is of, so that
     // the pass learns early what its whole view's forms come to.
     void Note(uint64_t bytes, bool packed = false, uint64_t storeBytes = 0);

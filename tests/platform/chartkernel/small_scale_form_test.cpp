@@ -557,10 +557,10 @@ TEST_F(SmallFormQuery, AnOverviewOfManyCellsKeepsEveryFormForTheNextScale) {
 
 // A view whose forms made pass the ceiling (the program's is 1.5 GiB; here
 // bounds of a few megabytes stand for it): the floor's worth stays made,
-// the rest is kept packed from the second drawing on (the made ones the
-// first drawing kept while they fitted are packed as they serve), and the next scales
-// draw every cell from a form kept, made or packed, none read again, each
-// as made. Made and packed together stay under the ceiling.
+// the rest is kept packed (the made ones the first drawing kept while it
+// did not know its view past the ceiling are packed as they serve), and
+// the next scales draw every cell from a form kept, made or packed, none
+// read again, each as made. Made and packed together stay under the ceiling.
 TEST_F(SmallFormQuery, AnOverviewPastTheFormsCeilingDrawsFromPackedFormsAsMade) {
     constexpr int kCells = 20;
     const BuoyCells bytes = ImportBuoyCells(import_.Get(), kCells);
@@ -573,7 +573,9 @@ TEST_F(SmallFormQuery, AnOverviewPastTheFormsCeilingDrawsFromPackedFormsAsMade) 
     } restore;
 
     ASSERT_EQ(Drawn(1000000).size(), kCells + 1u);
-    EXPECT_EQ(SmallFormCacheStatistics().packedBytes, 0u) << "a first drawing packs nothing";
+    // Its made forms, kept while it did not know its view past the ceiling,
+    // fill the ceiling: it packs nothing beside them.
+    EXPECT_EQ(SmallFormCacheStatistics().packedBytes, 0u) << "made and packed stay under the ceiling";
     const auto first = Drawn(1000000 / 1.25);
     ASSERT_EQ(first.size(), kCells + 1u);
     const SmallFormStatistics kept = SmallFormCacheStatistics();
@@ -637,7 +639,11 @@ TEST(SmallFormRoom, AViewPastTheCeilingKeepsTheFloorMadeAndTheRestPacked) {
         room.Note(c.packedNeed, true);
         EXPECT_TRUE(room.Fits(c.firstMadeRoom)) << c.view << ": a first drawing keeps what fits";
         EXPECT_FALSE(room.Fits(c.firstMadeRoom + 1)) << c.view;
-        EXPECT_FALSE(room.Fits(1, true)) << c.view << ": and packs nothing";
+        // And packs the rest at once: the next scale decodes them, none read again.
+        if (c.packedRoom) {
+            EXPECT_TRUE(room.Fits(c.packedRoom, true)) << c.view << ": a first drawing packs the rest";
+        }
+        EXPECT_FALSE(room.Fits(c.packedRoom + 1, true)) << c.view;
         room.BeginPass();
         EXPECT_TRUE(room.Fits(c.madeRoom)) << c.view;
         EXPECT_FALSE(room.Fits(c.madeRoom + 1)) << c.view;
@@ -648,6 +654,15 @@ TEST(SmallFormRoom, AViewPastTheCeilingKeepsTheFloorMadeAndTheRestPacked) {
         EXPECT_EQ(room.Statistics().room, c.madeRoom + c.packedRoom) << c.view;
         EXPECT_LE(room.Statistics().room, 64 * kMiB) << c.view;
     }
+    // Made forms a first drawing kept before it knew its view past the
+    // ceiling leave the packed forms only what the ceiling has left.
+    SmallFormRoom room(4 * kMiB, 64 * kMiB);
+    room.BeginPass();
+    room.Note(80 * kMiB);
+    room.Note(20 * kMiB, true);
+    room.Hold(50 * kMiB);
+    EXPECT_TRUE(room.Fits(14 * kMiB, true));
+    EXPECT_FALSE(room.Fits(14 * kMiB + 1, true));
 }
 
 // A first drawing learns from its first forms, by their bytes per stored
