@@ -123,8 +123,9 @@ public:
     // heaps grow by them). The packed room grows at once as well: a first
     // drawing past the ceiling packs the forms it cannot keep made, which
     // the first step into a new band then decodes instead of reading every
-    // cell again (2 000 harbour cells: the step's final picture 2.0 s
-    // against 1.0 s, the first drawing no slower).
+    // cell again (2 000 harbour cells: the step's final picture 1.0-1.4 s
+    // against 2.3-2.8 s, for some 0.3 s more on the first drawing, whose
+    // readers pack them).
     // `storeBytes`: the stored size of the cell a made form is of, so that
     // the pass learns early what its whole view's forms come to.
     void Note(uint64_t bytes, bool packed = false, uint64_t storeBytes = 0);
