@@ -171,14 +171,17 @@ BandGeometry PreparedCell::simplify(double grid) const {
                       static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(k))) * grid};
     };
     // Calls f(feature, part's first exact point, its size, area) for every
-    // part of the lines and areas.
-    auto eachPart = [&](size_t i, auto&& f) {
+    // part of the lines and areas, their points in Mercator units (`units`
+    // the caller's scratch).
+    const CellFrame& frame = exact_.frame;
+    auto eachPart = [&](size_t i, std::vector<NPoint>& units, auto&& f) {
         const NShape& in = exact_.shapes[i];
         const bool area = shaped_[i] == 2;
-        uint32_t at = in.first;
+        const NPoint* p = exact_.unitsOf(in, units);
+        uint32_t at = 0;
         for (uint32_t r = 0; r < in.partCount; ++r) {
             const uint32_t n = exact_.parts[in.firstPart + r];
-            f(&exact_.points[at], n, area);
+            f(p + at, n, area);
             at += n;
         }
     };
@@ -186,9 +189,10 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // How many parts use each vertex (vertices repeat about four times).
     VertexTable<uint64_t, uint16_t> uses(exact_.points.size() / 4, 0);
     PlainList<uint64_t> keys;
+    std::vector<NPoint> units;
     for (size_t i = 0; i < exact_.shapes.size(); ++i) {
         if (!simplified(i)) continue;
-        eachPart(i, [&](const NPoint* p, uint32_t n, bool area) {
+        eachPart(i, units, [&](const NPoint* p, uint32_t n, bool area) {
             if (!snapPart(p, n, area, keys)) return;
             for (uint64_t k : keys) {
                 uint16_t* count = uses.find(k);
@@ -205,32 +209,33 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // or a text: those (placed by the exact geometry) are portrayed only for
     // a feature with geometry in the band, and an isolated danger smaller
     // than a pixel is still one. Those drawn as lines and fills alone go.
-    auto keepAStandIn = [&](size_t i, LargeVector<NPoint>& points, LargeVector<uint32_t>& parts) {
+    auto keepAStandIn = [&](size_t i, LargeVector<CellPoint>& points, LargeVector<uint32_t>& parts) {
         const NShape& in = exact_.shapes[i];
         if (in.count == 0) return;
         if (TextsBegin(static_cast<uint32_t>(i)) == TextsEnd(static_cast<uint32_t>(i)) &&
             !MarksItsPlace(briefs_[i].row, shaped_[i] == 2))
             return;
-        const NPoint at = pointOf(keyOf(exact_.points[in.first]));
-        points.push_back(at);
-        points.push_back({at.x + grid, at.y});
-        if (shaped_[i] == 2) points.push_back({at.x, at.y + grid});
+        const NPoint at = pointOf(keyOf(exact_.at(in.first)));
+        points.push_back(frame(at));
+        points.push_back(frame(NPoint{at.x + grid, at.y}));
+        if (shaped_[i] == 2) points.push_back(frame(NPoint{at.x, at.y + grid}));
         parts.push_back(shaped_[i] == 2 ? 3u : 2u);
     };
 
     BandGeometry out;
     out.grid = grid;
+    out.frame = frame;
     out.shapes.resize(exact_.shapes.size());
     out.points.reserve(exact_.points.size() / 2);
     // Thins shapes [from, to) into points and parts of their own (the
     // shapes' first point and part count from there); the table of uses is
     // only read.
-    auto thin = [&](size_t from, size_t to, LargeVector<NPoint>& points, LargeVector<uint32_t>& parts) {
+    auto thin = [&](size_t from, size_t to, LargeVector<CellPoint>& points, LargeVector<uint32_t>& parts) {
         PlainList<uint64_t> keys;
         std::vector<uint8_t> keep;
         std::vector<uint16_t> count;
         std::vector<std::pair<uint32_t, uint32_t>> stack;
-        std::vector<NPoint> ring;
+        std::vector<NPoint> ring, units;
         for (size_t i = from; i < to; ++i) {
             NShape& s = out.shapes[i];
             s.first = static_cast<uint32_t>(points.size());
@@ -243,7 +248,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
                 parts.insert(parts.end(), exact_.parts.begin() + in.firstPart,
                              exact_.parts.begin() + in.firstPart + in.partCount);
             } else {
-                eachPart(i, [&](const NPoint* p, uint32_t size, bool area) {
+                eachPart(i, units, [&](const NPoint* p, uint32_t size, bool area) {
                     if (!snapPart(p, size, area, keys)) return;
                     const auto n = static_cast<uint32_t>(keys.size());
                     // A ring is walked once round and back to its start.
@@ -279,7 +284,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
                         }
                     const size_t start = points.size();
                     for (uint32_t k = 0; k < m; ++k)
-                        if (keep[k]) points.push_back(ring[k]);
+                        if (keep[k]) points.push_back(frame(ring[k]));
                     if (area) points.pop_back();  // the start again
                     const size_t kept = points.size() - start;
                     if ((area && kept < 3) || kept < 2) {
@@ -298,7 +303,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // then put after the others.
     const size_t shapes = exact_.shapes.size();
     size_t split = shapes;
-    LargeVector<NPoint> laterPoints;
+    LargeVector<CellPoint> laterPoints;
     LargeVector<uint32_t> laterParts;
     std::future<void> later;
     if (exact_.points.size() >= kThinBesidePoints) {
