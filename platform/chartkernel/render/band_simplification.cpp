@@ -142,16 +142,21 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // keeping every snapped vertex of the cell in between.
     // The grid is a power of two: multiplying by its inverse is exact, and
     // costs a fraction of a division.
-    const double perStep = 1.0 / grid;
-    auto keyOf = [perStep](const NPoint& p) {
-        return (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p.x * perStep))) << 32) |
-               static_cast<uint32_t>(RoundHalfAway(p.y * perStep));
+    // A kept point's grid numbers are those of its position: the kept step
+    // and the grid are powers of two, so that every product here is exact
+    // but the one that adds the frame's origin, as in CellFrame.
+    const CellFrame& frame = exact_.frame;
+    const double perStep = 1.0 / grid, stepsX = frame.step * perStep;
+    auto keyOf = [perStep, stepsX, frame](const CellPoint& p) {
+        const double y = frame.y0 + p.y * frame.step;
+        return (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p.x * stepsX))) << 32) |
+               static_cast<uint32_t>(RoundHalfAway(y * perStep));
     };
     // Each key is written and the end moves on past it only when it is new:
     // at an overview most vertices repeat their neighbour's, in no order a
     // branch could foretell. The key before is compared as made, not read
     // back from where it went (the last kept, or one like it).
-    auto snapPart = [keyOf](const NPoint* p, uint32_t n, bool area, PlainList<uint64_t>& keys) {
+    auto snapPart = [keyOf](const CellPoint* p, uint32_t n, bool area, PlainList<uint64_t>& keys) {
         keys.resize(n);
         uint64_t* out = keys.data();
         size_t kept = 0;
@@ -171,17 +176,14 @@ BandGeometry PreparedCell::simplify(double grid) const {
                       static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(k))) * grid};
     };
     // Calls f(feature, part's first exact point, its size, area) for every
-    // part of the lines and areas, their points in Mercator units (`units`
-    // the caller's scratch).
-    const CellFrame& frame = exact_.frame;
-    auto eachPart = [&](size_t i, std::vector<NPoint>& units, auto&& f) {
+    // part of the lines and areas.
+    auto eachPart = [&](size_t i, auto&& f) {
         const NShape& in = exact_.shapes[i];
         const bool area = shaped_[i] == 2;
-        const NPoint* p = exact_.unitsOf(in, units);
-        uint32_t at = 0;
+        uint32_t at = in.first;
         for (uint32_t r = 0; r < in.partCount; ++r) {
             const uint32_t n = exact_.parts[in.firstPart + r];
-            f(p + at, n, area);
+            f(&exact_.points[at], n, area);
             at += n;
         }
     };
@@ -189,10 +191,9 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // How many parts use each vertex (vertices repeat about four times).
     VertexTable<uint64_t, uint16_t> uses(exact_.points.size() / 4, 0);
     PlainList<uint64_t> keys;
-    std::vector<NPoint> units;
     for (size_t i = 0; i < exact_.shapes.size(); ++i) {
         if (!simplified(i)) continue;
-        eachPart(i, units, [&](const NPoint* p, uint32_t n, bool area) {
+        eachPart(i, [&](const CellPoint* p, uint32_t n, bool area) {
             if (!snapPart(p, n, area, keys)) return;
             for (uint64_t k : keys) {
                 uint16_t* count = uses.find(k);
@@ -215,7 +216,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
         if (TextsBegin(static_cast<uint32_t>(i)) == TextsEnd(static_cast<uint32_t>(i)) &&
             !MarksItsPlace(briefs_[i].row, shaped_[i] == 2))
             return;
-        const NPoint at = pointOf(keyOf(exact_.at(in.first)));
+        const NPoint at = pointOf(keyOf(exact_.points[in.first]));
         points.push_back(frame(at));
         points.push_back(frame(NPoint{at.x + grid, at.y}));
         if (shaped_[i] == 2) points.push_back(frame(NPoint{at.x, at.y + grid}));
@@ -235,7 +236,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
         std::vector<uint8_t> keep;
         std::vector<uint16_t> count;
         std::vector<std::pair<uint32_t, uint32_t>> stack;
-        std::vector<NPoint> ring, units;
+        std::vector<NPoint> ring;
         for (size_t i = from; i < to; ++i) {
             NShape& s = out.shapes[i];
             s.first = static_cast<uint32_t>(points.size());
@@ -248,7 +249,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
                 parts.insert(parts.end(), exact_.parts.begin() + in.firstPart,
                              exact_.parts.begin() + in.firstPart + in.partCount);
             } else {
-                eachPart(i, units, [&](const NPoint* p, uint32_t size, bool area) {
+                eachPart(i, [&](const CellPoint* p, uint32_t size, bool area) {
                     if (!snapPart(p, size, area, keys)) return;
                     const auto n = static_cast<uint32_t>(keys.size());
                     // A ring is walked once round and back to its start.

@@ -92,29 +92,52 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
         }
     }
 
-    // How many points and parts, and how far they reach (the frame of the
-    // cell's points).
     size_t total = 0, totalParts = 0;
-    int32_t south = std::numeric_limits<int32_t>::max(), north = std::numeric_limits<int32_t>::min();
-    uint32_t reachX = 0;
-    auto reach = [&](const GeoPoint& p) {
-        south = std::min(south, p.lat);
-        north = std::max(north, p.lat);
-        const int32_t dx = lonDelta(refLon_, p.lon);
-        reachX = std::max(reachX, dx < 0 ? 0u - static_cast<uint32_t>(dx) : static_cast<uint32_t>(dx));
-    };
+    const GeoPoint* firstPoint = nullptr;
     for (const Feature& f : c.features) {
         total += f.points.size() + f.soundings.size();
         totalParts += std::max<size_t>(f.partSizes.size(), 1);
-        for (const GeoPoint& p : f.points) reach(p);
-        for (const SoundingPoint& sp : f.soundings) reach(sp.position);
+        if (!firstPoint && !f.points.empty()) firstPoint = &f.points.front();
+        if (!firstPoint && !f.soundings.empty()) firstPoint = &f.soundings.front().position;
     }
 
+    // The points are counted in the frame about the first of them: a cell
+    // within a radian of it (all but the widest of the smallest scales) in
+    // the finest step. One that reaches farther is counted again below, in
+    // the frame of its whole reach.
     const IsometricLatitudes& psi = IsometricLatitudes::Shared();
-    exact_.frame = south <= north ? CellFrame::Over(reachX / kChartUnitsPerRadian, psi(south), psi(north)) : CellFrame{};
+    if (firstPoint) exact_.frame = CellFrame::Over(0.0, psi(firstPoint->lat), psi(firstPoint->lat));
     const CellFrame& frame = exact_.frame;
+    // Whether every point lies within half the frame's reach (the bands'
+    // snapping reaches past the points).
+    bool fits = true;
+    constexpr int32_t kRoom = 1 << 30;
     auto units = [&](const GeoPoint& p) { return ToCellUnits(p, refLon_, psi); };
-    auto point = [&](const GeoPoint& p) { return frame(units(p)); };
+    // As frame(units(p)), with a multiplication for the division in units.
+    // The frame's numbers are copied: the points written meanwhile could,
+    // for all the compiler knows, be the frame's.
+    const double stepsPerChartUnit = frame.perStep / kChartUnitsPerRadian, y0 = frame.y0, perStep = frame.perStep;
+    const int32_t refLon = refLon_;
+    auto point = [stepsPerChartUnit, y0, perStep, refLon, &psi](const GeoPoint& p) {
+        return CellPoint{CellFrame::Whole(lonDelta(refLon, p.lon) * stepsPerChartUnit),
+                         CellFrame::Whole((psi(p.lat) - y0) * perStep)};
+    };
+    // Of the points as they are kept: the box holds every one drawn.
+    auto boxOf = [&](const NShape& s) {
+        NBox box;
+        if (!s.count) return box;
+        const CellPoint* p = &exact_.points[s.first];
+        int32_t x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (uint32_t k = 1; k < s.count; ++k) {
+            x0 = std::min(x0, p[k].x);
+            x1 = std::max(x1, p[k].x);
+            y0 = std::min(y0, p[k].y);
+            y1 = std::max(y1, p[k].y);
+        }
+        fits = fits && x0 >= -kRoom && x1 <= kRoom && y0 >= -kRoom && y1 <= kRoom;
+        const NPoint low = exact_.frame(CellPoint{x0, y0}), high = exact_.frame(CellPoint{x1, y1});
+        return NBox{low.x, low.y, high.x, high.y};
+    };
 
     exact_.points.reserve(total);
     exact_.parts.reserve(totalParts);
@@ -160,19 +183,7 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
         }
         s.count = static_cast<uint32_t>(exact_.points.size()) - s.first;
         s.partCount = static_cast<uint32_t>(exact_.parts.size()) - s.firstPart;
-        if (s.count) {
-            // Of the points as they are kept: the box holds every one drawn.
-            const CellPoint* p = &exact_.points[s.first];
-            int32_t x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-            for (uint32_t k = 1; k < s.count; ++k) {
-                x0 = std::min(x0, p[k].x);
-                x1 = std::max(x1, p[k].x);
-                y0 = std::min(y0, p[k].y);
-                y1 = std::max(y1, p[k].y);
-            }
-            const NPoint low = frame(CellPoint{x0, y0}), high = frame(CellPoint{x1, y1});
-            box = {low.x, low.y, high.x, high.y};
-        }
+        box = boxOf(s);
         bounds_.add(box);
 
         // Depths for the safety contour and the isolated dangers.
@@ -186,6 +197,33 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
             if (f.Number(attr::DRVAL2, &v)) depthValues_.push_back(v);
         }
     }
+    if (!fits) {
+        // Counted again in the frame of the cell's whole reach, in the same order.
+        int32_t south = std::numeric_limits<int32_t>::max(), north = std::numeric_limits<int32_t>::min();
+        double reachX = 0.0;
+        auto reach = [&](const GeoPoint& p) {
+            south = std::min(south, p.lat);
+            north = std::max(north, p.lat);
+            reachX = std::max(reachX, std::abs(units(p).x));
+        };
+        for (const Feature& f : c.features) {
+            for (const GeoPoint& p : f.points) reach(p);
+            for (const SoundingPoint& sp : f.soundings) reach(sp.position);
+        }
+        exact_.frame = CellFrame::Over(reachX, psi(south), psi(north));
+        size_t k = 0;
+        for (const Feature& f : c.features) {
+            if (f.kind == GeometryKind::Sounding)
+                for (const SoundingPoint& sp : f.soundings) exact_.points[k++] = frame(units(sp.position));
+            else
+                for (const GeoPoint& p : f.points) exact_.points[k++] = frame(units(p));
+        }
+        bounds_ = NBox{};
+        for (size_t i = 0; i < c.features.size(); ++i) {
+            boxes_[i] = boxOf(exact_.shapes[i]);
+            bounds_.add(boxes_[i]);
+        }
+    }
     // The anchors of points now; a line's (halfway along it) and an area's
     // (its widest span on a few heights) when first asked for: most of an
     // overview's lines and areas carry neither symbol nor text.
@@ -193,6 +231,10 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
     for (size_t i = 0; i < c.features.size(); ++i) {
         if (c.features[i].kind == GeometryKind::Area || c.features[i].kind == GeometryKind::Line) continue;
         const NShape& s = exact_.shapes[i];
+        if (c.features[i].kind == GeometryKind::Point && s.count) {
+            anchors_.Set(i, exact_.at(s.first));
+            continue;
+        }
         anchors_.Set(i, AnchorOfShape(c.features[i].kind, exact_.unitsOf(s, shape),
                                       exact_.parts.data() + s.firstPart, s.partCount, boxes_[i]));
     }

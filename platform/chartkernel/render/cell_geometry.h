@@ -61,14 +61,15 @@ struct CellFrame {
     // from isometric latitude `ySouth` to `yNorth`.
     static CellFrame Over(double reachX, double ySouth, double yNorth);
     NPoint operator()(const CellPoint& p) const { return {p.x * step, y0 + p.y * step}; }
-    CellPoint operator()(const NPoint& p) const { return {whole(p.x * perStep), whole((p.y - y0) * perStep)}; }
-
-private:
-    // Nearest, and within the int32 range should a band's snapping reach
-    // past the cell's own (the reach leaves twice the room needed).
-    static int32_t whole(double v) {
-        v = std::clamp(v, -2147483647.0, 2147483647.0);
-        return static_cast<int32_t>(v + (v < 0 ? -0.5 : 0.5));  // halves away from zero
+    CellPoint operator()(const NPoint& p) const { return {Whole(p.x * perStep), Whole((p.y - y0) * perStep)}; }
+    // The nearest whole number of steps, within the int32 range should a
+    // band's snapping reach past the cell's own (the reach leaves twice the
+    // room needed).
+    static int32_t Whole(double v) {
+        // Halves away from zero; clamped as a whole number, without a branch
+        // (every value here is finite and far within the int64 range).
+        const auto whole = static_cast<int64_t>(v + std::copysign(0.5, v));
+        return static_cast<int32_t>(std::clamp<int64_t>(whole, -2147483647, 2147483647));
     }
 };
 
