@@ -142,11 +142,15 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // keeping every snapped vertex of the cell in between.
     // The grid is a power of two: multiplying by its inverse is exact, and
     // costs a fraction of a division.
-    // A kept point's grid numbers are those of its position: the kept step
-    // and the grid are powers of two, so that every product here is exact
-    // but the one that adds the frame's origin, as in CellFrame.
+    // A kept point's grid numbers are those of its position, as CellFrame
+    // finds it. The band's own points are counted in steps of a power of
+    // two radians (a whole number of them to each grid step) over the
+    // cell's reach.
     const CellFrame& frame = exact_.frame;
-    const double perStep = 1.0 / grid, stepsX = frame.step * perStep;
+    const CellFrame bandFrame =
+        bounds_.empty() ? CellFrame{}
+                        : CellFrame::Over(std::max(std::abs(bounds_.x0), std::abs(bounds_.x1)), bounds_.y0, bounds_.y1);
+    const double perStep = 1.0 / grid, stepsX = frame.stepX * perStep;
     auto keyOf = [perStep, stepsX, frame](const CellPoint& p) {
         const double y = frame.y0 + p.y * frame.step;
         return (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p.x * stepsX))) << 32) |
@@ -217,15 +221,15 @@ BandGeometry PreparedCell::simplify(double grid) const {
             !MarksItsPlace(briefs_[i].row, shaped_[i] == 2))
             return;
         const NPoint at = pointOf(keyOf(exact_.points[in.first]));
-        points.push_back(frame(at));
-        points.push_back(frame(NPoint{at.x + grid, at.y}));
-        if (shaped_[i] == 2) points.push_back(frame(NPoint{at.x, at.y + grid}));
+        points.push_back(bandFrame(at));
+        points.push_back(bandFrame(NPoint{at.x + grid, at.y}));
+        if (shaped_[i] == 2) points.push_back(bandFrame(NPoint{at.x, at.y + grid}));
         parts.push_back(shaped_[i] == 2 ? 3u : 2u);
     };
 
     BandGeometry out;
     out.grid = grid;
-    out.frame = frame;
+    out.frame = bandFrame;
     out.shapes.resize(exact_.shapes.size());
     out.points.reserve(exact_.points.size() / 2);
     // Thins shapes [from, to) into points and parts of their own (the
@@ -244,8 +248,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
             if (!simplified(i)) {
                 // Positions are kept as they are.
                 const NShape& in = exact_.shapes[i];
-                points.insert(points.end(), exact_.points.begin() + in.first,
-                              exact_.points.begin() + in.first + in.count);
+                for (uint32_t k = 0; k < in.count; ++k) points.push_back(bandFrame(exact_.at(in.first + k)));
                 parts.insert(parts.end(), exact_.parts.begin() + in.firstPart,
                              exact_.parts.begin() + in.firstPart + in.partCount);
             } else {
@@ -285,7 +288,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
                         }
                     const size_t start = points.size();
                     for (uint32_t k = 0; k < m; ++k)
-                        if (keep[k]) points.push_back(frame(ring[k]));
+                        if (keep[k]) points.push_back(bandFrame(ring[k]));
                     if (area) points.pop_back();  // the start again
                     const size_t kept = points.size() - start;
                     if ((area && kept < 3) || kept < 2) {

@@ -59,6 +59,8 @@ CellFrame CellFrame::Over(double reachX, double ySouth, double yNorth) {
         frame.step *= 2;
         frame.perStep *= 0.5;
     }
+    frame.stepX = frame.step;
+    frame.perStepX = frame.perStep;
     return frame;
 }
 
@@ -101,27 +103,33 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
         if (!firstPoint && !f.soundings.empty()) firstPoint = &f.soundings.front().position;
     }
 
-    // The points are counted in the frame about the first of them: a cell
-    // within a radian of it (all but the widest of the smallest scales) in
-    // the finest step. One that reaches farther is counted again below, in
-    // the frame of its whole reach.
+    // The points are counted in the frame about the first of them, north
+    // in steps of 2^-32 radians (within 0.75 mm): a cell within a quarter
+    // radian of it (all but the widest of the smallest scales). One that
+    // reaches farther is counted again below, in the frame of its whole
+    // reach. The bands count in frames of their own (simplify).
     const IsometricLatitudes& psi = IsometricLatitudes::Shared();
-    if (firstPoint) exact_.frame = CellFrame::Over(0.0, psi(firstPoint->lat), psi(firstPoint->lat));
+    if (firstPoint) {
+        exact_.frame = CellFrame::Over(0.0, psi(firstPoint->lat), psi(firstPoint->lat));
+        exact_.frame.step = 1.0 / 4294967296.0;
+        exact_.frame.perStep = 4294967296.0;
+    }
+    exact_.frame = exact_.frame.InChartUnits();
     const CellFrame& frame = exact_.frame;
-    // Whether every point lies within half the frame's reach (the bands'
-    // snapping reaches past the points).
+    // Whether every point's latitude lies within the frame's reach (any
+    // longitude does).
     bool fits = true;
     constexpr int32_t kRoom = 1 << 30;
     auto units = [&](const GeoPoint& p) { return ToCellUnits(p, refLon_, psi); };
-    // As frame(units(p)), with a multiplication for the division in units.
-    // The frame's numbers are copied: the points written meanwhile could,
-    // for all the compiler knows, be the frame's.
-    const double stepsPerChartUnit = frame.perStep / kChartUnitsPerRadian, y0 = frame.y0, perStep = frame.perStep;
-    const int32_t refLon = refLon_;
-    auto point = [stepsPerChartUnit, y0, perStep, refLon, &psi](const GeoPoint& p) {
-        return CellPoint{CellFrame::Whole(lonDelta(refLon, p.lon) * stepsPerChartUnit),
-                         CellFrame::Whole((psi(p.lat) - y0) * perStep)};
+    // As frame(units(p)) without the arithmetic of the longitude. The
+    // frame's numbers are copied: the points written meanwhile could, for
+    // all the compiler knows, be the frame's.
+    auto encoder = [&] {
+        return [y0 = frame.y0, perStep = frame.perStep, refLon = refLon_, &psi](const GeoPoint& p) {
+            return CellPoint{lonDelta(refLon, p.lon), CellFrame::Whole((psi(p.lat) - y0) * perStep)};
+        };
     };
+    auto point = encoder();
     // Of the points as they are kept: the box holds every one drawn.
     auto boxOf = [&](const NShape& s) {
         NBox box;
@@ -134,7 +142,7 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
             y0 = std::min(y0, p[k].y);
             y1 = std::max(y1, p[k].y);
         }
-        fits = fits && x0 >= -kRoom && x1 <= kRoom && y0 >= -kRoom && y1 <= kRoom;
+        fits = fits && y0 >= -kRoom && y1 <= kRoom;
         const NPoint low = exact_.frame(CellPoint{x0, y0}), high = exact_.frame(CellPoint{x1, y1});
         return NBox{low.x, low.y, high.x, high.y};
     };
@@ -200,23 +208,22 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
     if (!fits) {
         // Counted again in the frame of the cell's whole reach, in the same order.
         int32_t south = std::numeric_limits<int32_t>::max(), north = std::numeric_limits<int32_t>::min();
-        double reachX = 0.0;
         auto reach = [&](const GeoPoint& p) {
             south = std::min(south, p.lat);
             north = std::max(north, p.lat);
-            reachX = std::max(reachX, std::abs(units(p).x));
         };
         for (const Feature& f : c.features) {
             for (const GeoPoint& p : f.points) reach(p);
             for (const SoundingPoint& sp : f.soundings) reach(sp.position);
         }
-        exact_.frame = CellFrame::Over(reachX, psi(south), psi(north));
+        exact_.frame = CellFrame::Over(0.0, psi(south), psi(north)).InChartUnits();
+        const auto again = encoder();
         size_t k = 0;
         for (const Feature& f : c.features) {
             if (f.kind == GeometryKind::Sounding)
-                for (const SoundingPoint& sp : f.soundings) exact_.points[k++] = frame(units(sp.position));
+                for (const SoundingPoint& sp : f.soundings) exact_.points[k++] = again(sp.position);
             else
-                for (const GeoPoint& p : f.points) exact_.points[k++] = frame(units(p));
+                for (const GeoPoint& p : f.points) exact_.points[k++] = again(p);
         }
         bounds_ = NBox{};
         for (size_t i = 0; i < c.features.size(); ++i) {

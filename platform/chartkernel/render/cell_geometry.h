@@ -45,23 +45,35 @@ struct CellPoint {
     friend bool operator==(const CellPoint&, const CellPoint&) = default;
 };
 
-// The step and origin a cell's points are counted in. The step is a power of
-// two radians, 2^-31 (a point within 1.5 mm of its position at the equator,
-// less towards the poles) for a cell within a radian of its reference in
-// both directions, doubled for each doubling of a larger cell's reach
-// (2^-28, within 12 mm, holds
-// any cell); the origin is a whole number of
-// 2^-16 radians. A band's grid (2^-24 radians or coarser) is thus a whole
-// number of steps: its snapped points are held exactly.
+// The steps and origin a cell's points are counted in. The step is a power
+// of two radians, 2^-31 (a point within 1.5 mm of its position at the
+// equator, less towards the poles) for a cell within half a radian of its
+// reference in both directions, doubled for each doubling of a larger
+// cell's reach (2^-28, within 12 mm, holds any cell); the origin is a whole
+// number of 2^-16 radians. A band's grid (2^-24 radians or coarser) is thus
+// a whole number of steps: its snapped points are held exactly. The exact
+// geometry counts its longitudes in the chart's own units instead
+// (InChartUnits): a position's, to the last unit; and its isometric
+// latitudes in 2^-32 radians (within 0.75 mm) where its cell lies within a
+// quarter radian of its first point (PreparedCell), else in the frame Over
+// its whole reach.
 struct CellFrame {
     double y0 = 0.0;
     double step = 1.0 / 2147483648.0;
     double perStep = 2147483648.0;  // 1 / step, exactly
+    double stepX = step, perStepX = perStep;
     // The frame of a cell reaching `reachX` east and west of its meridian and
     // from isometric latitude `ySouth` to `yNorth`.
     static CellFrame Over(double reachX, double ySouth, double yNorth);
-    NPoint operator()(const CellPoint& p) const { return {p.x * step, y0 + p.y * step}; }
-    CellPoint operator()(const NPoint& p) const { return {Whole(p.x * perStep), Whole((p.y - y0) * perStep)}; }
+    // The same frame with the east steps in chart units (any longitude fits).
+    CellFrame InChartUnits() const {
+        CellFrame f = *this;
+        f.stepX = 1.0 / kChartUnitsPerRadian;
+        f.perStepX = kChartUnitsPerRadian;
+        return f;
+    }
+    NPoint operator()(const CellPoint& p) const { return {p.x * stepX, y0 + p.y * step}; }
+    CellPoint operator()(const NPoint& p) const { return {Whole(p.x * perStepX), Whole((p.y - y0) * perStep)}; }
     // The nearest whole number of steps, within the int32 range should a
     // band's snapping reach past the cell's own (the reach leaves twice the
     // room needed).

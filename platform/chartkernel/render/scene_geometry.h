@@ -25,7 +25,7 @@ struct CellToPixel {
     NPoint unmap(const QPointF& p) const;
     // The map of the points kept in a frame (CellPoint) to the same pixels.
     CellToPixel OfPoints(const CellFrame& frame) const {
-        return {a * frame.step, b * frame.step, c * frame.step, d * frame.step, e + c * frame.y0, f + d * frame.y0};
+        return {a * frame.stepX, b * frame.stepX, c * frame.step, d * frame.step, e + c * frame.y0, f + d * frame.y0};
     }
     // A kept point by the map OfPoints made.
     QPointF mapKept(const CellPoint& p) const {

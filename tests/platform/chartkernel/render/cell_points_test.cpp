@@ -71,9 +71,10 @@ TEST(CellPoints, KeptPointsDrawWhereTheirPositionsLieAtEveryReach) {
                 EXPECT_NEAR(drawn.x(), want.x(), c.pixels) << c.what;
                 EXPECT_NEAR(drawn.y(), want.y(), c.pixels) << c.what;
             }
-            // Anywhere: the kept point and the cell's units of its position agree.
+            // Anywhere: the kept point and the cell's units of its position
+            // agree (east to the last chart unit).
             const NPoint units = prepared.ToUnits(c.points[i]), back = exact.at(i);
-            EXPECT_NEAR(back.x, units.x, exact.frame.step) << c.what << " point " << i;
+            EXPECT_NEAR(back.x, units.x, 1e-15) << c.what << " point " << i;
             EXPECT_NEAR(back.y, units.y, exact.frame.step) << c.what << " point " << i;
         }
         // The feature's box holds its points as kept.
@@ -103,6 +104,7 @@ TEST(CellPoints, TheFrameFitsItsCellAndHoldsEveryGrid) {
         const CellFrame frame = CellFrame::Over(c.reachX, c.south, c.north);
         EXPECT_EQ(frame.step, c.step) << c.what;
         EXPECT_EQ(frame.step * frame.perStep, 1.0) << c.what;
+        EXPECT_EQ(frame.stepX, frame.step) << c.what;
         EXPECT_EQ(std::ldexp(frame.y0, 16), std::round(std::ldexp(frame.y0, 16))) << c.what;
         if (c.south > c.north) continue;
         for (double y : {c.south, c.north}) {
