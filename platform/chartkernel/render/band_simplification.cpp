@@ -142,16 +142,25 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // keeping every snapped vertex of the cell in between.
     // The grid is a power of two: multiplying by its inverse is exact, and
     // costs a fraction of a division.
-    const double perStep = 1.0 / grid;
-    auto keyOf = [perStep](const NPoint& p) {
-        return (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p.x * perStep))) << 32) |
-               static_cast<uint32_t>(RoundHalfAway(p.y * perStep));
+    // A kept point's grid numbers are those of its position, as CellFrame
+    // finds it. The band's own points are counted in steps of a power of
+    // two radians (a whole number of them to each grid step) over the
+    // cell's reach.
+    const CellFrame& frame = exact_.frame;
+    const CellFrame bandFrame =
+        bounds_.empty() ? CellFrame{}
+                        : CellFrame::Over(std::max(std::abs(bounds_.x0), std::abs(bounds_.x1)), bounds_.y0, bounds_.y1);
+    const double perStep = 1.0 / grid, stepsX = frame.stepX * perStep;
+    auto keyOf = [perStep, stepsX, frame](const CellPoint& p) {
+        const double y = frame.y0 + p.y * frame.step;
+        return (static_cast<uint64_t>(static_cast<uint32_t>(RoundHalfAway(p.x * stepsX))) << 32) |
+               static_cast<uint32_t>(RoundHalfAway(y * perStep));
     };
     // Each key is written and the end moves on past it only when it is new:
     // at an overview most vertices repeat their neighbour's, in no order a
     // branch could foretell. The key before is compared as made, not read
     // back from where it went (the last kept, or one like it).
-    auto snapPart = [keyOf](const NPoint* p, uint32_t n, bool area, PlainList<uint64_t>& keys) {
+    auto snapPart = [keyOf](const CellPoint* p, uint32_t n, bool area, PlainList<uint64_t>& keys) {
         keys.resize(n);
         uint64_t* out = keys.data();
         size_t kept = 0;
@@ -188,7 +197,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
     PlainList<uint64_t> keys;
     for (size_t i = 0; i < exact_.shapes.size(); ++i) {
         if (!simplified(i)) continue;
-        eachPart(i, [&](const NPoint* p, uint32_t n, bool area) {
+        eachPart(i, [&](const CellPoint* p, uint32_t n, bool area) {
             if (!snapPart(p, n, area, keys)) return;
             for (uint64_t k : keys) {
                 uint16_t* count = uses.find(k);
@@ -205,27 +214,28 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // or a text: those (placed by the exact geometry) are portrayed only for
     // a feature with geometry in the band, and an isolated danger smaller
     // than a pixel is still one. Those drawn as lines and fills alone go.
-    auto keepAStandIn = [&](size_t i, LargeVector<NPoint>& points, LargeVector<uint32_t>& parts) {
+    auto keepAStandIn = [&](size_t i, LargeVector<CellPoint>& points, LargeVector<uint32_t>& parts) {
         const NShape& in = exact_.shapes[i];
         if (in.count == 0) return;
         if (TextsBegin(static_cast<uint32_t>(i)) == TextsEnd(static_cast<uint32_t>(i)) &&
             !MarksItsPlace(briefs_[i].row, shaped_[i] == 2))
             return;
         const NPoint at = pointOf(keyOf(exact_.points[in.first]));
-        points.push_back(at);
-        points.push_back({at.x + grid, at.y});
-        if (shaped_[i] == 2) points.push_back({at.x, at.y + grid});
+        points.push_back(bandFrame(at));
+        points.push_back(bandFrame(NPoint{at.x + grid, at.y}));
+        if (shaped_[i] == 2) points.push_back(bandFrame(NPoint{at.x, at.y + grid}));
         parts.push_back(shaped_[i] == 2 ? 3u : 2u);
     };
 
     BandGeometry out;
     out.grid = grid;
+    out.frame = bandFrame;
     out.shapes.resize(exact_.shapes.size());
     out.points.reserve(exact_.points.size() / 2);
     // Thins shapes [from, to) into points and parts of their own (the
     // shapes' first point and part count from there); the table of uses is
     // only read.
-    auto thin = [&](size_t from, size_t to, LargeVector<NPoint>& points, LargeVector<uint32_t>& parts) {
+    auto thin = [&](size_t from, size_t to, LargeVector<CellPoint>& points, LargeVector<uint32_t>& parts) {
         PlainList<uint64_t> keys;
         std::vector<uint8_t> keep;
         std::vector<uint16_t> count;
@@ -238,12 +248,11 @@ BandGeometry PreparedCell::simplify(double grid) const {
             if (!simplified(i)) {
                 // Positions are kept as they are.
                 const NShape& in = exact_.shapes[i];
-                points.insert(points.end(), exact_.points.begin() + in.first,
-                              exact_.points.begin() + in.first + in.count);
+                for (uint32_t k = 0; k < in.count; ++k) points.push_back(bandFrame(exact_.at(in.first + k)));
                 parts.insert(parts.end(), exact_.parts.begin() + in.firstPart,
                              exact_.parts.begin() + in.firstPart + in.partCount);
             } else {
-                eachPart(i, [&](const NPoint* p, uint32_t size, bool area) {
+                eachPart(i, [&](const CellPoint* p, uint32_t size, bool area) {
                     if (!snapPart(p, size, area, keys)) return;
                     const auto n = static_cast<uint32_t>(keys.size());
                     // A ring is walked once round and back to its start.
@@ -279,7 +288,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
                         }
                     const size_t start = points.size();
                     for (uint32_t k = 0; k < m; ++k)
-                        if (keep[k]) points.push_back(ring[k]);
+                        if (keep[k]) points.push_back(bandFrame(ring[k]));
                     if (area) points.pop_back();  // the start again
                     const size_t kept = points.size() - start;
                     if ((area && kept < 3) || kept < 2) {
@@ -298,7 +307,7 @@ BandGeometry PreparedCell::simplify(double grid) const {
     // then put after the others.
     const size_t shapes = exact_.shapes.size();
     size_t split = shapes;
-    LargeVector<NPoint> laterPoints;
+    LargeVector<CellPoint> laterPoints;
     LargeVector<uint32_t> laterParts;
     std::future<void> later;
     if (exact_.points.size() >= kThinBesidePoints) {

@@ -48,6 +48,28 @@ NBox shiftedBounds(NBox b, int32_t from, int32_t to) {
 
 }  // namespace
 
+CellFrame CellFrame::Over(double reachX, double ySouth, double yNorth) {
+    CellFrame frame;
+    if (!(ySouth <= yNorth)) ySouth = yNorth = 0.0;  // no points
+    frame.y0 = std::ldexp(std::round(std::ldexp(0.5 * (ySouth + yNorth), 16)), -16);
+    const double reach = std::max({std::abs(reachX), frame.y0 - ySouth, yNorth - frame.y0});
+    // Twice the room the cell needs: a band's snapping and its stand-in
+    // shapes reach a grid step past the cell's own points.
+    while (reach * 2 > 2147483647.0 * frame.step) {
+        frame.step *= 2;
+        frame.perStep *= 0.5;
+    }
+    frame.stepX = frame.step;
+    frame.perStepX = frame.perStep;
+    return frame;
+}
+
+const NPoint* BandGeometry::unitsOf(const NShape& s, std::vector<NPoint>& out) const {
+    out.resize(s.count);
+    for (uint32_t k = 0; k < s.count; ++k) out[k] = frame(points[s.first + k]);
+    return out.data();
+}
+
 NPoint PreparedCell::ToUnits(const GeoPoint& p) const { return ToCellUnits(p, refLon_); }
 
 PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell), stamp_(stamp) {
@@ -73,13 +95,57 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
     }
 
     size_t total = 0, totalParts = 0;
+    const GeoPoint* firstPoint = nullptr;
     for (const Feature& f : c.features) {
         total += f.points.size() + f.soundings.size();
         totalParts += std::max<size_t>(f.partSizes.size(), 1);
+        if (!firstPoint && !f.points.empty()) firstPoint = &f.points.front();
+        if (!firstPoint && !f.soundings.empty()) firstPoint = &f.soundings.front().position;
     }
 
+    // The points are counted in the frame about the first of them, north
+    // in steps of 2^-32 radians (within 0.75 mm): a cell within a quarter
+    // radian of it (all but the widest of the smallest scales). One that
+    // reaches farther is counted again below, in the frame of its whole
+    // reach. The bands count in frames of their own (simplify).
     const IsometricLatitudes& psi = IsometricLatitudes::Shared();
+    if (firstPoint) {
+        exact_.frame = CellFrame::Over(0.0, psi(firstPoint->lat), psi(firstPoint->lat));
+        exact_.frame.step = 1.0 / 4294967296.0;
+        exact_.frame.perStep = 4294967296.0;
+    }
+    exact_.frame = exact_.frame.InChartUnits();
+    const CellFrame& frame = exact_.frame;
+    // Whether every point's latitude lies within the frame's reach (any
+    // longitude does).
+    bool fits = true;
+    constexpr int32_t kRoom = 1 << 30;
     auto units = [&](const GeoPoint& p) { return ToCellUnits(p, refLon_, psi); };
+    // As frame(units(p)) without the arithmetic of the longitude. The
+    // frame's numbers are copied: the points written meanwhile could, for
+    // all the compiler knows, be the frame's.
+    auto encoder = [&] {
+        return [y0 = frame.y0, perStep = frame.perStep, refLon = refLon_, &psi](const GeoPoint& p) {
+            return CellPoint{lonDelta(refLon, p.lon), CellFrame::Whole((psi(p.lat) - y0) * perStep)};
+        };
+    };
+    auto point = encoder();
+    // Of the points as they are kept: the box holds every one drawn.
+    auto boxOf = [&](const NShape& s) {
+        NBox box;
+        if (!s.count) return box;
+        const CellPoint* p = &exact_.points[s.first];
+        int32_t x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (uint32_t k = 1; k < s.count; ++k) {
+            x0 = std::min(x0, p[k].x);
+            x1 = std::max(x1, p[k].x);
+            y0 = std::min(y0, p[k].y);
+            y1 = std::max(y1, p[k].y);
+        }
+        fits = fits && y0 >= -kRoom && y1 <= kRoom;
+        const NPoint low = exact_.frame(CellPoint{x0, y0}), high = exact_.frame(CellPoint{x1, y1});
+        return NBox{low.x, low.y, high.x, high.y};
+    };
 
     exact_.points.reserve(total);
     exact_.parts.reserve(totalParts);
@@ -107,10 +173,10 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
         s.firstPart = static_cast<uint32_t>(exact_.parts.size());
         NBox& box = boxes_[i];
         if (f.kind == GeometryKind::Sounding) {
-            for (const SoundingPoint& sp : f.soundings) exact_.points.push_back(units(sp.position));
+            for (const SoundingPoint& sp : f.soundings) exact_.points.push_back(point(sp.position));
             exact_.parts.push_back(static_cast<uint32_t>(f.soundings.size()));
         } else {
-            for (const GeoPoint& p : f.points) exact_.points.push_back(units(p));
+            for (const GeoPoint& p : f.points) exact_.points.push_back(point(p));
             if (f.partSizes.empty()) {
                 if (!f.points.empty()) exact_.parts.push_back(static_cast<uint32_t>(f.points.size()));
             } else {
@@ -125,16 +191,7 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
         }
         s.count = static_cast<uint32_t>(exact_.points.size()) - s.first;
         s.partCount = static_cast<uint32_t>(exact_.parts.size()) - s.firstPart;
-        if (s.count) {
-            const NPoint* p = &exact_.points[s.first];
-            box = {p[0].x, p[0].y, p[0].x, p[0].y};
-            for (uint32_t k = 1; k < s.count; ++k) {
-                box.x0 = std::min(box.x0, p[k].x);
-                box.x1 = std::max(box.x1, p[k].x);
-                box.y0 = std::min(box.y0, p[k].y);
-                box.y1 = std::max(box.y1, p[k].y);
-            }
-        }
+        box = boxOf(s);
         bounds_.add(box);
 
         // Depths for the safety contour and the isolated dangers.
@@ -148,13 +205,44 @@ PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell),
             if (f.Number(attr::DRVAL2, &v)) depthValues_.push_back(v);
         }
     }
+    if (!fits) {
+        // Counted again in the frame of the cell's whole reach, in the same order.
+        int32_t south = std::numeric_limits<int32_t>::max(), north = std::numeric_limits<int32_t>::min();
+        auto reach = [&](const GeoPoint& p) {
+            south = std::min(south, p.lat);
+            north = std::max(north, p.lat);
+        };
+        for (const Feature& f : c.features) {
+            for (const GeoPoint& p : f.points) reach(p);
+            for (const SoundingPoint& sp : f.soundings) reach(sp.position);
+        }
+        exact_.frame = CellFrame::Over(0.0, psi(south), psi(north)).InChartUnits();
+        const auto again = encoder();
+        size_t k = 0;
+        for (const Feature& f : c.features) {
+            if (f.kind == GeometryKind::Sounding)
+                for (const SoundingPoint& sp : f.soundings) exact_.points[k++] = again(sp.position);
+            else
+                for (const GeoPoint& p : f.points) exact_.points[k++] = again(p);
+        }
+        bounds_ = NBox{};
+        for (size_t i = 0; i < c.features.size(); ++i) {
+            boxes_[i] = boxOf(exact_.shapes[i]);
+            bounds_.add(boxes_[i]);
+        }
+    }
     // The anchors of points now; a line's (halfway along it) and an area's
     // (its widest span on a few heights) when first asked for: most of an
     // overview's lines and areas carry neither symbol nor text.
+    std::vector<NPoint> shape;
     for (size_t i = 0; i < c.features.size(); ++i) {
         if (c.features[i].kind == GeometryKind::Area || c.features[i].kind == GeometryKind::Line) continue;
         const NShape& s = exact_.shapes[i];
-        anchors_.Set(i, AnchorOfShape(c.features[i].kind, exact_.points.data() + s.first,
+        if (c.features[i].kind == GeometryKind::Point && s.count) {
+            anchors_.Set(i, exact_.at(s.first));
+            continue;
+        }
+        anchors_.Set(i, AnchorOfShape(c.features[i].kind, exact_.unitsOf(s, shape),
                                       exact_.parts.data() + s.firstPart, s.partCount, boxes_[i]));
     }
 
@@ -197,7 +285,8 @@ NPoint PreparedCell::Anchor(uint32_t feature) const {
     // A line's or an area's, from the prepared form alone.
     return anchors_.Get(feature, [&] {
         const NShape& s = exact_.shapes[feature];
-        return AnchorOfShape(cell_->features[feature].kind, exact_.points.data() + s.first,
+        thread_local std::vector<NPoint> shape;
+        return AnchorOfShape(cell_->features[feature].kind, exact_.unitsOf(s, shape),
                              exact_.parts.data() + s.firstPart, s.partCount, boxes_[feature]);
     });
 }
@@ -452,7 +541,7 @@ void PreparedCell::bandDepthAreaEdges(size_t a) const {
     // an edge spans its two ends' bands); then two passes: count the
     // edges of each band, then place them.
     std::vector<uint32_t> vertexBand(s.count);
-    for (uint32_t k = 0; k < s.count; ++k) vertexBand[k] = bandOf(exact_.points[s.first + k].y);
+    for (uint32_t k = 0; k < s.count; ++k) vertexBand[k] = bandOf(exact_.at(s.first + k).y);
     std::vector<uint32_t> fill(count + 1, 0);
     auto eachEdge = [&](auto&& f) {
         uint32_t at = 0;
@@ -477,7 +566,10 @@ void PreparedCell::bandDepthAreaEdges(size_t a) const {
 
 bool PreparedCell::depthAreaHolds(size_t area, const NPoint& p) const {
     const NShape& s = exact_.shapes[depthAreas_[area].feature];
-    auto overAllEdges = [&] { return RingsHold(&exact_.points[s.first], &exact_.parts[s.firstPart], s.partCount, p); };
+    auto overAllEdges = [&] {
+        thread_local std::vector<NPoint> shape;
+        return RingsHold(exact_.unitsOf(s, shape), &exact_.parts[s.firstPart], s.partCount, p);
+    };
     if (s.count < kBandedAreaPoints) return overAllEdges();
     // Asked once: over all edges. Asked again: banded by the first thread to
     // claim it, the others over all edges meanwhile.
@@ -502,8 +594,8 @@ bool PreparedCell::depthAreaHolds(size_t area, const NPoint& p) const {
     const auto band = static_cast<uint32_t>(std::clamp(b, 0.0, static_cast<double>(count - 1)));
     bool inside = false;
     for (uint32_t e = bands.start[band]; e < bands.start[band + 1]; ++e) {
-        const NPoint& a = exact_.points[bands.edges[e].first];
-        const NPoint& c = exact_.points[bands.edges[e].second];
+        const NPoint a = exact_.at(bands.edges[e].first);
+        const NPoint c = exact_.at(bands.edges[e].second);
         if ((a.y > p.y) != (c.y > p.y) && p.x < a.x + (c.x - a.x) * (p.y - a.y) / (c.y - a.y)) inside = !inside;
     }
     return inside;

@@ -7,7 +7,9 @@
 // symbol and text, and the coverage rings. Any view reaches pixels from here
 // with one affine map, whichever side of 180 degrees it is centred on.
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +36,55 @@ inline NPoint ToCellUnits(const GeoPoint& p, int32_t refLon,
     return {static_cast<double>(lonDelta(refLon, p.lon)) / kChartUnitsPerRadian, psi(p.lat)};
 }
 
+// A point of a prepared cell in 8 bytes: its Mercator units (above) as two
+// whole numbers of the cell's step east of the reference meridian and north
+// of the cell's reference isometric latitude.
+struct CellPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const CellPoint&, const CellPoint&) = default;
+};
+
+// The steps and origin a cell's points are counted in. The step is a power
+// of two radians, 2^-31 (a point within 1.5 mm of its position at the
+// equator, less towards the poles) for a cell within half a radian of its
+// reference in both directions, doubled for each doubling of a larger
+// cell's reach (2^-28, within 12 mm, holds any cell); the origin is a whole
+// number of 2^-16 radians. A band's grid (2^-24 radians or coarser) is thus
+// a whole number of steps: its snapped points are held exactly. The exact
+// geometry counts its longitudes in the chart's own units instead
+// (InChartUnits): a position's, to the last unit; and its isometric
+// latitudes in 2^-32 radians (within 0.75 mm) where its cell lies within a
+// quarter radian of its first point (PreparedCell), else in the frame Over
+// its whole reach.
+struct CellFrame {
+    double y0 = 0.0;
+    double step = 1.0 / 2147483648.0;
+    double perStep = 2147483648.0;  // 1 / step, exactly
+    double stepX = step, perStepX = perStep;
+    // The frame of a cell reaching `reachX` east and west of its meridian and
+    // from isometric latitude `ySouth` to `yNorth`.
+    static CellFrame Over(double reachX, double ySouth, double yNorth);
+    // The same frame with the east steps in chart units (any longitude fits).
+    CellFrame InChartUnits() const {
+        CellFrame f = *this;
+        f.stepX = 1.0 / kChartUnitsPerRadian;
+        f.perStepX = kChartUnitsPerRadian;
+        return f;
+    }
+    NPoint operator()(const CellPoint& p) const { return {p.x * stepX, y0 + p.y * step}; }
+    CellPoint operator()(const NPoint& p) const { return {Whole(p.x * perStepX), Whole((p.y - y0) * perStep)}; }
+    // The nearest whole number of steps, within the int32 range should a
+    // band's snapping reach past the cell's own (the reach leaves twice the
+    // room needed).
+    static int32_t Whole(double v) {
+        // Halves away from zero; clamped as a whole number, without a branch
+        // (every value here is finite and far within the int64 range).
+        const auto whole = static_cast<int64_t>(v + std::copysign(0.5, v));
+        return static_cast<int32_t>(std::clamp<int64_t>(whole, -2147483647, 2147483647));
+    }
+};
+
 // One feature's shape in a band: its points (all parts in order, or the
 // soundings' positions) and its part sizes.
 struct NShape {
@@ -45,10 +96,14 @@ struct NShape {
 
 // The geometry of all features at one simplification.
 struct BandGeometry {
-    LargeVector<NPoint> points;
+    LargeVector<CellPoint> points;
+    CellFrame frame;  // the cell's
     LargeVector<uint32_t> parts;
     LargeVector<NShape> shapes;  // one per feature
     double grid = 0.0;           // snapping step in radians, 0 for the exact geometry
+    NPoint at(size_t point) const { return frame(points[point]); }
+    // A shape's points in Mercator units, into `out` (a scratch kept by the caller).
+    const NPoint* unitsOf(const NShape& s, std::vector<NPoint>& out) const;
 };
 
 // What a drawing pass needs of every cell before it portrays any: where the

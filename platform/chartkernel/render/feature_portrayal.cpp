@@ -357,13 +357,19 @@ FeaturePortrayer::Shape FeaturePortrayer::looseShape(const Feature& f) {
             }
         }
     }
-    s.points = loosePoints_.data();
     s.parts = looseParts_.data();
     s.partCount = static_cast<uint32_t>(looseParts_.size());
     s.count = static_cast<uint32_t>(loosePoints_.size());
     for (const NPoint& p : loosePoints_) s.box.add(p);
-    s.anchor = AnchorOfShape(f.kind, s.points, s.parts, s.partCount, s.box);
+    s.anchor = AnchorOfShape(f.kind, loosePoints_.data(), s.parts, s.partCount, s.box);
+    const CellFrame frame =
+        s.box.empty() ? CellFrame{}
+                      : CellFrame::Over(std::max(std::abs(s.box.x0), std::abs(s.box.x1)), s.box.y0, s.box.y1);
+    looseKept_.clear();
+    for (const NPoint& p : loosePoints_) looseKept_.push_back(frame(p));
+    s.points = looseKept_.data();
     s.toPixel = scene_.CellTransform(ref);
+    s.pointToPixel = s.toPixel.OfPoints(frame);
     s.view = scene_.CellBox(s.toPixel, kClipMargin);
     return s;
 }
@@ -567,6 +573,7 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
     const CellData& data = cell.cell();
     const CellToPixel toPixel = scene_.CellTransform(cell.referenceLon());
     const NBox view = scene_.CellBox(toPixel, kClipMargin);
+    const CellToPixel pointToPixel = toPixel.OfPoints(geometry.frame);
     // The features of an overview's hundreds of cells are mostly out of
     // the caches: the ones a few turns ahead, and then their attributes,
     // are fetched while this one is portrayed.
@@ -623,6 +630,7 @@ void FeaturePortrayer::portrayFound(const PreparedCell& cell, const BandGeometry
         s.count = shape.count;
         s.box = cell.FeatureBox(index);
         s.toPixel = toPixel;
+        s.pointToPixel = pointToPixel;
         s.view = view;
         s.cell = &cell;
         s.index = index;

@@ -146,13 +146,14 @@ private:
     // One feature's shape as the rules read it.
     struct Shape {
         const Feature* f = nullptr;
-        const NPoint* points = nullptr;
+        const CellPoint* points = nullptr;  // mapped by pointToPixel
         const uint32_t* parts = nullptr;
         uint32_t partCount = 0;
         uint32_t count = 0;
         NPoint anchor;  // a loose feature's; a prepared cell's feature asks the cell (Anchor)
         NBox box;
         CellToPixel toPixel;
+        CellToPixel pointToPixel;  // toPixel for the points' frame
         NBox view;                           // the scene (with its margin) in the shape's units
         const PreparedCell* cell = nullptr;  // null for a loose feature
         uint32_t index = 0;                  // the feature's index in the cell
@@ -193,6 +194,7 @@ private:
     // `text`: a Text item's words.
     void add(DisplayItems& out, DisplayItem item, uint32_t objectIndex, ItemText text = {}) const;
     QPointF pixel(const Shape& s, const NPoint& p) const { return s.toPixel.map(p); }
+    QPointF pixel(const Shape& s, const CellPoint& p) const { return s.pointToPixel.mapKept(p); }
     // Where an area's symbol and text go: its anchor when on the scene, else
     // a point inside the part of it on the scene; false when none.
     bool areaAnchor(const Shape& s, const DisplayItem& rings, const DisplayItems& out, QPointF* at) const;
@@ -236,6 +238,7 @@ private:
 
     // Loose features: their units, and the lights waiting for Finish.
     std::vector<NPoint> loosePoints_;
+    std::vector<CellPoint> looseKept_;  // loosePoints_ as a shape's points
     std::vector<uint32_t> looseParts_;
     struct LooseLight {
         QPointF at;

@@ -42,7 +42,7 @@ namespace chartkernel::kept_bands {
 constexpr int kFirstSimplifiedBand = 6;
 
 inline size_t GeometryBytes(const BandGeometry& g) {
-    return g.points.capacity() * sizeof(NPoint) + g.parts.capacity() * sizeof(uint32_t) +
+    return g.points.capacity() * sizeof(CellPoint) + g.parts.capacity() * sizeof(uint32_t) +
            g.shapes.capacity() * sizeof(NShape);
 }
 

@@ -23,6 +23,15 @@ struct CellToPixel {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;  // pixel = (a x + c y + e, b x + d y + f)
     QPointF map(const NPoint& p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
     NPoint unmap(const QPointF& p) const;
+    // The map of the points kept in a frame (CellPoint) to the same pixels.
+    CellToPixel OfPoints(const CellFrame& frame) const {
+        return {a * frame.stepX, b * frame.stepX, c * frame.step, d * frame.step, e + c * frame.y0, f + d * frame.y0};
+    }
+    // A kept point by the map OfPoints made.
+    QPointF mapKept(const CellPoint& p) const {
+        const double x = p.x, y = p.y;
+        return {a * x + c * y + e, b * x + d * y + f};
+    }
 };
 
 // Where the scene lies: projection, rotation and the mapping from device

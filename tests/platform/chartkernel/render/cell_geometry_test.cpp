@@ -36,7 +36,9 @@ Feature Shape(GeometryKind kind, std::vector<GeoPoint> points) {
 
 std::vector<NPoint> PointsOf(const BandGeometry& band, uint32_t feature) {
     const NShape& s = band.shapes[feature];
-    return {band.points.begin() + s.first, band.points.begin() + s.first + s.count};
+    std::vector<NPoint> points;
+    for (uint32_t k = 0; k < s.count; ++k) points.push_back(band.at(s.first + k));
+    return points;
 }
 
 bool Same(const NPoint& a, const NPoint& b) { return a.x == b.x && a.y == b.y; }
@@ -86,7 +88,8 @@ TEST(CellGeometry, SimplifiedNeighboursAndTheirCoastlineKeepOneEdge) {
     EXPECT_GT(coast.size(), 8u) << "the bumps stay";
     EXPECT_TRUE(RunsAlong(eastRing, coast, false)) << "the coastline lies on the east area's edge";
     EXPECT_TRUE(RunsAlong(westRing, coast, true)) << "and on the west area's, the other way round";
-    for (const NPoint& p : band.points) {
+    for (size_t i = 0; i < band.points.size(); ++i) {
+        const NPoint p = band.at(i);
         EXPECT_EQ(p.x / band.grid, std::round(p.x / band.grid));
         EXPECT_EQ(p.y / band.grid, std::round(p.y / band.grid));
     }
@@ -137,7 +140,7 @@ TEST(CellGeometry, AnAreaSmallerThanTheGridStepKeepsAStandInWhereItShowsASymbol)
         const NShape& s = band.shapes[index];
         EXPECT_EQ(s.count, c.kept) << c.what;
         EXPECT_EQ(s.partCount, c.kept ? 1u : 0u) << c.what;
-        const NPoint first = prepared.Exact().points[prepared.Exact().shapes[index].first];
+        const NPoint first = prepared.Exact().at(prepared.Exact().shapes[index].first);
         for (const NPoint& p : PointsOf(band, index)) {
             EXPECT_EQ(p.x / grid, std::round(p.x / grid)) << c.what;
             EXPECT_EQ(p.y / grid, std::round(p.y / grid)) << c.what;
@@ -166,7 +169,7 @@ TEST(CellGeometry, TheSharedFormAnswersAtOnceWhileItsBandIsMade) {
     const PreparedCell atOnce(*cell);
     const BandGeometry& expected = atOnce.GeometryFor(pixelsPerRadian);
     ASSERT_EQ(band.points.size(), expected.points.size());
-    for (size_t i = 0; i < band.points.size(); ++i) EXPECT_TRUE(Same(band.points[i], expected.points[i])) << i;
+    for (size_t i = 0; i < band.points.size(); ++i) EXPECT_TRUE(band.points[i] == expected.points[i]) << i;
 
     // A coarser band asked for next: its nearest finer band made so far
     // stands in while it is made.
@@ -353,10 +356,11 @@ TEST(CellGeometry, AnAreasAndALinesAnchorAskedOnManyThreadsAtOnceIsOnePoint) {
     const PreparedCell prepared(cell);
     const NPoint halfway = prepared.ToUnits({deg2nrm(10.01), deg2nrm(58.0)});
     const NShape& s = prepared.Exact().shapes[0];
-    const NPoint expected = AnchorOfShape(GeometryKind::Area, prepared.Exact().points.data() + s.first,
+    std::vector<NPoint> units;
+    const NPoint expected = AnchorOfShape(GeometryKind::Area, prepared.Exact().unitsOf(s, units),
                                           prepared.Exact().parts.data() + s.firstPart, s.partCount,
                                           prepared.FeatureBox(0));
-    ASSERT_TRUE(RingsHold(prepared.Exact().points.data() + s.first, prepared.Exact().parts.data() + s.firstPart,
+    ASSERT_TRUE(RingsHold(units.data(), prepared.Exact().parts.data() + s.firstPart,
                           s.partCount, expected));
     std::atomic<bool> go{false};
     std::vector<NPoint> got(8), gotLine(8);
