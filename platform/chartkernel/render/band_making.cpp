@@ -85,9 +85,12 @@ public:
             jobs_.push_back({std::move(job), beside});
             ++pending_;
         }
-        // All: a worker between passes, woken while one is under way, would
-        // sleep on and leave the job to no one.
-        wake_.notify_all();
+        // One worker of each kind: a worker between passes, woken while a
+        // pass is under way, sleeps on, and the one behind the passes takes
+        // the job; waking them all for each of a first pass's thousand jobs
+        // took the posting thread's core from it.
+        wakeBehind_.notify_one();
+        if (passesUnderWay.load(std::memory_order_acquire) == 0) wakeBetween_.notify_one();
     }
     size_t Pending() {
         std::lock_guard lock(mutex_);
@@ -127,7 +130,7 @@ public:
     // The last pass under way ended: the workers between passes take up the work.
     void PassesEnded() {
         { std::lock_guard lock(mutex_); }
-        wake_.notify_all();
+        wakeBetween_.notify_all();
     }
 
 private:
@@ -152,7 +155,7 @@ private:
             Job job;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] {
+                (betweenPasses ? wakeBetween_ : wakeBehind_).wait(lock, [&] {
                     return !jobs_.empty() && (!betweenPasses || passesUnderWay.load(std::memory_order_acquire) == 0);
                 });
                 job = std::move(jobs_.front());
@@ -210,7 +213,8 @@ private:
     // Where idle scheduling is refused (a container's policy): the lowest nice level.
     static constexpr int kBackgroundNice = 19;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wakeBehind_;   // the workers behind the passes wait here
+    std::condition_variable wakeBetween_;  // and those between passes here
     std::deque<Job> jobs_;
     size_t pending_ = 0;  // posted and not finished
     size_t besideRunning_ = 0;
