@@ -136,6 +136,20 @@ inline CellData HarbourCell(const std::string& name = "NO5DEMO1", int band = 5, 
     return cell;
 }
 
+// A coastline of `points` points zig-zagging north from the harbour
+// cell's southern edge: a feature large enough to make a cell's stored
+// form a file of its own and to outweigh its other objects.
+inline Feature LongCoastline(int points) {
+    Feature line;
+    line.classCode = objclass::COALNE;
+    line.acronym = "COALNE";
+    line.kind = GeometryKind::Line;
+    for (int i = 0; i < points; ++i) line.points.push_back(Geo(58.85 + i * 1e-6, 10.60 + (i % 2) * 1e-4));
+    line.partSizes = {static_cast<uint32_t>(line.points.size())};
+    Bound(&line);
+    return line;
+}
+
 // A new empty database "Demo" in the chart area `area`, which becomes the
 // kernel's; the database's folder.
 inline std::filesystem::path NewDemoDatabaseIn(const std::filesystem::path& area) {

@@ -82,14 +82,7 @@ bool HoldsBuoy(const CellData& cell) {
 // file of its own, not a row of the catalogue.
 CellData LargeHarbourCell() {
     CellData cell = testing::HarbourCell();
-    Feature line;
-    line.classCode = objclass::COALNE;
-    line.acronym = "COALNE";
-    line.kind = GeometryKind::Line;
-    for (int i = 0; i < 40000; ++i) line.points.push_back(testing::Geo(58.85 + i * 1e-6, 10.60 + (i % 2) * 1e-4));
-    line.partSizes = {static_cast<uint32_t>(line.points.size())};
-    testing::Bound(&line);
-    cell.features.push_back(std::move(line));
+    cell.features.push_back(testing::LongCoastline(40000));
     return cell;
 }
 

@@ -21,14 +21,7 @@ TEST(LoadedCells, AreCountedByWhatTheyHoldNotByTheirStoredSize) {
     testing::OpenDemoForImport(db, import);
     CellData harbour = testing::HarbourCell("NO5KEPT1");
     CellData lines = testing::HarbourCell("NO5KEPT2");
-    Feature line;
-    line.classCode = objclass::COALNE;
-    line.acronym = "COALNE";
-    line.kind = GeometryKind::Line;
-    for (int i = 0; i < 20000; ++i) line.points.push_back(testing::Geo(58.85 + i * 1e-6, 10.60 + (i % 2) * 1e-4));
-    line.partSizes = {static_cast<uint32_t>(line.points.size())};
-    testing::Bound(&line);
-    lines.features.push_back(std::move(line));
+    lines.features.push_back(testing::LongCoastline(20000));
     ASSERT_EQ(import->ImportCellData(harbour, nullptr), S_OK) << db->LastError();
     ASSERT_EQ(import->ImportCellData(lines, nullptr), S_OK) << db->LastError();
     auto* database = dynamic_cast<GeoDatabase*>(db.Get());
