@@ -216,10 +216,9 @@ struct ItemText {
     QString small;
 };
 
-// Room that whoever makes it fills (DisplayItems::AddKept): a list grown by
-// it constructs nothing there. An overview's pass grows its items by
-// hundreds of thousands at once, which made ready one by one cost as much
-// as copying them in.
+// Room that whoever makes it fills (the labels' marks by grid cell): a list
+// grown by it constructs nothing there. Hundreds of thousands at once made
+// ready one by one cost as much as copying them in.
 template <class T>
 struct FilledRoom : std::allocator<T> {
     FilledRoom() = default;
@@ -361,7 +360,9 @@ public:
     uint32_t AddPath(QPainterPath path);
     const QPainterPath& Path(uint32_t index) const { return paths_[index]; }
 
-    using ItemList = std::vector<DisplayItem, FilledRoom<DisplayItem>>;
+    // Grown by realloc, as the points: the room a pass takes from the last
+    // one keeps the pages that one filled when it grows for more items.
+    using ItemList = PlainList<DisplayItem>;
     const ItemList& items() const { return items_; }
     const std::vector<DrawnObject>& objects() const { return objects_; }
     // Where the items of each clip may show (scene pixels).

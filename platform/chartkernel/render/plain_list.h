@@ -57,6 +57,8 @@ public:
     const T* end() const { return data_ + size_; }
     T& operator[](size_t i) { return data_[i]; }
     const T& operator[](size_t i) const { return data_[i]; }
+    T& front() { return data_[0]; }
+    const T& front() const { return data_[0]; }
     T& back() { return data_[size_ - 1]; }
     const T& back() const { return data_[size_ - 1]; }
 
@@ -68,6 +70,7 @@ public:
         size_ = n;
     }
     void clear() { size_ = 0; }
+    void pop_back() { --size_; }
     void push_back(const T& value) {
         if (size_ == capacity_) {
             const T copy = value;  // the value may lie in the room that moves

@@ -3,6 +3,9 @@
 // geometry, the same paint order and picks, the same labels placed.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstring>
 
 #include <QImage>
 #include <QPainter>
@@ -15,6 +18,14 @@
 
 namespace chartkernel {
 namespace {
+
+#if !defined(__SANITIZE_ADDRESS__)
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+#endif
 
 // A cell's list as a portrayal makes it: areas, lines, symbols and labels
 // round `centre`, in paint order unless `shuffled`.
@@ -160,6 +171,44 @@ TEST(KeptCopy, TheRoomCountedBeforeTheCopiesIsMadeOnce) {
     reserved.Reserve(DisplayItems::Room{10, 10, 10, 10, 0});
     EXPECT_EQ(reserved.items().capacity(), capacity);
 }
+
+// A pass's list whose room the last pass held grows past it in place: the
+// pages of the items the last pass filled are filled again, not let go for
+// fresh ones (a final picture of 2 000 cells grows from some 400 000 items
+// to 500 000, and took all of them from memory touched for the first time).
+// The sanitizer's heap copies on realloc.
+#if defined(__SANITIZE_ADDRESS__)
+TEST(KeptCopy, AListGrownPastItsRoomFillsTheItemsPagesItHeld) { GTEST_SKIP() << "the sanitizer's realloc copies"; }
+#else
+TEST(KeptCopy, AListGrownPastItsRoomFillsTheItemsPagesItHeld) {
+    std::mt19937 random(9);
+    const auto kept = MadeList(random, 4000, QPointF(200, 200), false);
+    DisplayItems::Room room;
+    room.Add(*kept);
+    // About 60 MB of items, as a pass fills them.
+    const size_t copies = (size_t{60} << 20) / (sizeof(DisplayItem) * room.items) + 1;
+    auto fill = [&](DisplayItems& pass) {
+        for (size_t k = 0; k < copies; ++k) pass.AddKept({DisplayItems::KeptPart{kept.get(), {}, -1, 1}});
+    };
+    DisplayItems pass;
+    pass.Reserve(room.Times(static_cast<double>(copies)));
+    fill(pass);
+    const DisplayItems once = [&] {
+        DisplayItems list;
+        fill(list);
+        return list;
+    }();
+    // The next pass: its room as the last one left it, grown for more.
+    pass.Clear();
+    pass.Reserve(room.Times(static_cast<double>(2 * copies)));
+    const long before = MinorFaults();
+    fill(pass);
+    const long faults = MinorFaults() - before;
+    const long itemPages = static_cast<long>(pass.items().size() * sizeof(DisplayItem) / 4096);
+    EXPECT_LT(faults, itemPages / 2) << "the refilled list touched " << faults << " pages, its items " << itemPages;
+    EXPECT_EQ(testing::FirstDifference(pass, once), "");
+}
+#endif
 
 // A kept list copied at another scale: the line's points and bounds
 // stretch, a symbol raised off its position (a topmark over its buoy)
