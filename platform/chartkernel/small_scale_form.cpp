@@ -262,12 +262,15 @@ SmallFormRoom& SmallFormRoom::Shared() {
     return *room;
 }
 
-SmallFormRoom::SmallFormRoom(uint64_t floorBytes, uint64_t ceilingBytes) { SetBounds(floorBytes, ceilingBytes); }
+SmallFormRoom::SmallFormRoom(uint64_t floorBytes, uint64_t ceilingBytes, uint64_t madeCeilingBytes) {
+    SetBounds(floorBytes, ceilingBytes, madeCeilingBytes);
+}
 
-void SmallFormRoom::SetBounds(uint64_t floorBytes, uint64_t ceilingBytes) {
+void SmallFormRoom::SetBounds(uint64_t floorBytes, uint64_t ceilingBytes, uint64_t madeCeilingBytes) {
     std::lock_guard<std::mutex> lock(mu_);
     floor_ = floorBytes;
     ceiling_ = std::max(floorBytes, ceilingBytes);
+    madeCeiling_ = std::clamp(madeCeilingBytes, floor_, ceiling_);
     room_ = RoomForNeed(floor_, ceiling_);
     packed_ = RoomForNeed(0, ceiling_ - floor_);
 }
@@ -331,7 +334,7 @@ SmallFormStatistics SmallFormRoom::Statistics() {
     return {held_ + packedHeld_, room() + packedRoom(), packedHeld_, unpacked_};
 }
 
-bool SmallFormRoom::packing() const { return std::max<uint64_t>(room_.LargestNeed(), viewNeed()) > ceiling_; }
+bool SmallFormRoom::packing() const { return std::max<uint64_t>(room_.LargestNeed(), viewNeed()) > madeCeiling_; }
 
 uint64_t SmallFormRoom::viewNeed() const {
     if (notedStore_ == 0 || notedStore_ * kViewSample < viewStore_) return 0;

@@ -99,9 +99,9 @@ SmallFormStatistics SmallFormCacheStatistics();
 // ceiling are fixed, so that a view costs the same on every machine of the
 // memory the program needs (README).
 //
-// A view whose forms pass the ceiling keeps no more than the floor of them
-// made, and the rest packed (small_form_packing.h): each form as one block
-// of about a fifth of its bytes, which decodes in under half the time a
+// A view whose forms made pass the made ceiling (below the ceiling) keeps
+// no more than the floor of them made, and the rest packed
+// (small_form_packing.h): each form as one block of about a fifth of its bytes, which decodes in under half the time a
 // reading of the cell takes (no snapping, nothing left out to skip). The
 // packed room follows the packed forms' need the same way, within what
 // the ceiling leaves over the floor: made and packed together stay under
@@ -110,9 +110,11 @@ class SmallFormRoom {
 public:
     // Never destroyed: a database a static holds lets its forms go at exit.
     static SmallFormRoom& Shared();
-    SmallFormRoom(uint64_t floorBytes = kFloor, uint64_t ceilingBytes = kCeiling);
+    SmallFormRoom(uint64_t floorBytes = kFloor, uint64_t ceilingBytes = kCeiling,
+                  uint64_t madeCeilingBytes = kMadeCeiling);
     // Tests reach a view of gigabytes with small bounds; the program keeps the fixed ones.
-    void SetBounds(uint64_t floorBytes, uint64_t ceilingBytes);
+    // The made ceiling is never above the ceiling.
+    void SetBounds(uint64_t floorBytes, uint64_t ceilingBytes, uint64_t madeCeilingBytes = kMadeCeiling);
 
     void BeginPass();
     // A form the pass under way draws from (once a pass). The room for
@@ -121,7 +123,7 @@ public:
     // draws from them instead of reading every cell again (some 5 s at 500
     // harbour cells, against some 2 s more for the first drawing to let its
     // heaps grow by them). The packed room grows at once as well: a first
-    // drawing past the ceiling packs the forms it cannot keep made, which
+    // drawing past the made ceiling packs the forms it cannot keep made, which
     // the first step into a new band then decodes instead of reading every
     // cell again (2 000 harbour cells: the step's final picture 1.0-1.4 s
     // against 2.3-2.8 s, for some 0.3 s more on the first drawing, whose
@@ -132,9 +134,10 @@ public:
     // The stored size of the cells the pass under way draws in small forms.
     // Once the forms noted cover a part of it (kViewSample), the view's
     // forms are told by their bytes per stored byte: a view whose forms
-    // would pass the ceiling keeps no more than the floor made from there
-    // on, instead of once it has made the ceiling's worth (at 2 000 harbour
-    // cells, 3.3 GB held and let go by a first drawing, 1.5 s of it).
+    // would pass the made ceiling keeps no more than the floor made from
+    // there on, instead of once it has made the made ceiling's worth (at
+    // 2 000 harbour cells, 3.3 GB held and let go by a first drawing, 1.5 s
+    // of it).
     void ExpectView(uint64_t storeBytes);
     bool Fits(uint64_t bytes, bool packed = false);
     // The bytes of the forms a database keeps, and lets go.
@@ -142,7 +145,7 @@ public:
     void Release(uint64_t bytes, bool packed = false);
     // A packed form was decoded for a drawing.
     void NoteUnpacked();
-    // Whether the view's forms pass the ceiling: kept packed beyond the
+    // Whether the view's forms pass the made ceiling: kept packed beyond the
     // floor, a form is decoded for each pass, and its prepared form goes
     // with the pass.
     bool Packing();
@@ -150,13 +153,20 @@ public:
 
     static constexpr uint64_t kFloor = uint64_t{64} << 20;
     static constexpr uint64_t kCeiling = uint64_t{1536} << 20;
+    // Past this the view's forms are kept packed: 500 harbour cells' forms
+    // made take 750 MB, with their preparations and kept items 2.05 GB at
+    // that view; packed they take 150 MB (the view 1.2 GB),
+    // for some 90 ms more on a step into a new band (each form decoded and
+    // prepared again) and no more on a pan or a redraw, which draw from the
+    // kept items.
+    static constexpr uint64_t kMadeCeiling = uint64_t{640} << 20;
     // The part of the view's stored bytes the noted forms cover before
     // their bytes tell the view's.
     static constexpr uint64_t kViewSample = 32;
 
 private:
-    // A view whose forms pass the ceiling keeps no more than the floor of
-    // them made: kept in part, its forms would only go round the room, each
+    // A view whose forms pass the made ceiling keeps no more than the floor
+    // of them made: kept in part, its forms would only go round the room, each
     // made on one reader and freed on another (every heap's lock taken in
     // turn), which costs a pass more than reading the cells again. A packed
     // form is one block, which goes round the room at no such cost.
@@ -168,7 +178,7 @@ private:
     uint64_t viewNeed() const;
 
     std::mutex mu_;
-    uint64_t floor_ = 0, ceiling_ = 0;
+    uint64_t floor_ = 0, ceiling_ = 0, madeCeiling_ = 0;
     RoomForNeed room_{0, 0};
     RoomForNeed packed_{0, 0};
     uint64_t held_ = 0;        // by every database, made

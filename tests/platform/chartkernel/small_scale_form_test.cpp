@@ -665,6 +665,35 @@ TEST(SmallFormRoom, AViewPastTheCeilingKeepsTheFloorMadeAndTheRestPacked) {
     EXPECT_FALSE(room.Fits(14 * kMiB + 1, true));
 }
 
+// Packing starts at the made ceiling, below the ceiling: a view whose made
+// forms would pass it keeps the floor made and the rest packed, made and
+// packed together still under the ceiling; one under it keeps its forms made.
+TEST(SmallFormRoom, AViewPastTheMadeCeilingPacksWithinTheCeiling) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    SmallFormRoom room(4 * kMiB, 64 * kMiB, 24 * kMiB);
+    room.BeginPass();
+    room.Note(20 * kMiB);
+    room.BeginPass();
+    EXPECT_FALSE(room.Packing()) << "under the made ceiling";
+    EXPECT_TRUE(room.Fits(40 * kMiB)) << "the made room twice the need";
+
+    room.BeginPass();
+    room.Note(30 * kMiB);  // past the made ceiling, well under the ceiling
+    room.Note(6 * kMiB, true);
+    room.BeginPass();
+    EXPECT_TRUE(room.Packing());
+    EXPECT_TRUE(room.Fits(4 * kMiB));
+    EXPECT_FALSE(room.Fits(4 * kMiB + 1)) << "the floor made";
+    EXPECT_TRUE(room.Fits(12 * kMiB, true));
+    EXPECT_FALSE(room.Fits(12 * kMiB + 1, true)) << "the packed room twice their need";
+
+    // The made ceiling is never above the ceiling.
+    SmallFormRoom capped(4 * kMiB, 16 * kMiB, 64 * kMiB);
+    capped.BeginPass();
+    capped.Note(20 * kMiB);
+    EXPECT_TRUE(capped.Packing());
+}
+
 // A first drawing learns from its first forms, by their bytes per stored
 // byte of the view's cells, whether the view's forms pass the ceiling: past
 // it, no more than the floor stays made from then on, not once the
