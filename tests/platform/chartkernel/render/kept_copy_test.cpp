@@ -3,7 +3,6 @@
 // geometry, the same paint order and picks, the same labels placed.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstring>
 
@@ -15,17 +14,12 @@
 
 #include "platform/chartkernel/render/display_items.h"
 #include "tests/platform/chartkernel/render/chart_pass.h"
+#include "tests/support/page_faults.h"
 
 namespace chartkernel {
 namespace {
 
-#if !defined(__SANITIZE_ADDRESS__)
-long MinorFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-#endif
+using testsupport::MinorFaults;
 
 // A cell's list as a portrayal makes it: areas, lines, symbols and labels
 // round `centre`, in paint order unless `shuffled`.

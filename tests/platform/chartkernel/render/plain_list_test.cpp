@@ -1,7 +1,7 @@
 #include "platform/chartkernel/render/plain_list.h"
+#include "tests/support/page_faults.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QPointF>
 #include <random>
@@ -11,13 +11,7 @@ namespace {
 
 using chartkernel::PlainList;
 
-#if !defined(__SANITIZE_ADDRESS__)
-long MinorFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-#endif
+using testsupport::MinorFaults;
 
 std::vector<QPointF> Values(const PlainList<QPointF>& list) { return {list.begin(), list.end()}; }
 
