@@ -69,6 +69,7 @@ void DisplayItems::Clear() {
     items_.clear();
     points_.clear();
     packed_.clear();
+    runs_.clear();
     parts_.clear();
     paths_.clear();
     texts_.clear();
@@ -165,7 +166,7 @@ bool DisplayItems::JoinLast(size_t from) {
     if (last.kind != into.kind || (last.kind != ItemKind::Stroke && last.kind != ItemKind::Fill)) return false;
     const auto look = [](const DisplayItem& i) {
         return std::tie(i.priority, i.layer, i.colour, i.hittable, i.overlay, i.clip, i.penStyle, i.width, i.mark,
-                        i.pattern, i.size, i.magnification, i.textGroup, i.placed);
+                        i.pattern, i.size, i.magnification, i.textGroup, i.placed, i.pointRun);
     };
     if (look(last) != look(into)) return false;
     if (into.first + into.count != last.first || into.firstPart + into.partCount != last.firstPart) return false;
@@ -189,8 +190,6 @@ bool DisplayItems::holdsNoItems() const {
 }
 
 void DisplayItems::TakeFrom(DisplayItems& other) {
-    other.UnpackPoints();
-    UnpackPoints();
     if (!other.holdsNoItems()) {
         Room held;
         held.Add(other);
@@ -204,6 +203,8 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         sorted_ = other.sorted_;
         objects_.swap(other.objects_);
         points_.swap(other.points_);
+        packed_.swap(other.packed_);
+        runs_.swap(other.runs_);
         parts_.swap(other.parts_);
         paths_.swap(other.paths_);
         texts_.swap(other.texts_);
@@ -215,11 +216,18 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         const auto objectBase = static_cast<uint32_t>(objects_.size());
         const auto clipBase = static_cast<int>(clips_.size());
         const auto pointBase = static_cast<uint32_t>(points_.size());
+        const auto packedBase = static_cast<uint32_t>(packed_.size());
+        const auto runBase = static_cast<uint32_t>(runs_.size());
         const auto partBase = static_cast<uint32_t>(parts_.size());
         const auto pathBase = static_cast<uint32_t>(paths_.size());
         const auto textBase = static_cast<uint32_t>(texts_.size());
         objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
         points_.append(other.points_.begin(), other.points_.end());
+        packed_.append(other.packed_.begin(), other.packed_.end());
+        for (PackedRun run : other.runs_) {
+            run.first += packedBase;
+            runs_.push_back(run);
+        }
         parts_.insert(parts_.end(), other.parts_.begin(), other.parts_.end());
         for (QPainterPath& p : other.paths_) paths_.push_back(std::move(p));
         for (ItemText& t : other.texts_) texts_.push_back(std::move(t));
@@ -236,6 +244,10 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
             item.object += objectBase;
             if (item.kind == ItemKind::PathFill || item.kind == ItemKind::PathStroke) {
                 item.first += pathBase;
+            } else if (item.pointRun != DisplayItem::kOwnPoints) {
+                item.first += packedBase;
+                item.pointRun += runBase;
+                item.firstPart += partBase;
             } else {
                 item.first += pointBase;
                 item.firstPart += partBase;
@@ -273,7 +285,7 @@ void DisplayItems::letGoOfRoomPast(const Room& need) {
     // Freed beside the pass: giving back a few hundred megabytes of touched
     // pages takes a thread tens of milliseconds.
     auto gone = std::make_unique<std::tuple<ItemList, std::vector<uint32_t>, std::vector<DrawnObject>, PointList,
-                                            std::vector<uint32_t>, std::vector<ItemText>>>();
+                                            std::vector<uint32_t>, std::vector<ItemText>, PlainList<PackedPoint>>>();
     bool any = false;
     auto bound = [&any](auto& list, size_t count, auto& into) {
         using T = typename std::decay_t<decltype(list)>::value_type;
@@ -288,12 +300,13 @@ void DisplayItems::letGoOfRoomPast(const Room& need) {
     bound(points_, need.points, std::get<3>(*gone));
     bound(parts_, need.parts, std::get<4>(*gone));
     bound(texts_, need.texts, std::get<5>(*gone));
+    bound(packed_, need.packed, std::get<6>(*gone));
     if (any) std::thread([gone = std::move(gone)]() mutable { gone.reset(); }).detach();
 }
 
 void DisplayItems::TakePortrayed(DisplayItems& part) {
+    // The part's items are all of its own points; this list's packed runs stay.
     part.UnpackPoints();
-    UnpackPoints();
     const auto objectBase = static_cast<uint32_t>(objects_.size());
     const auto pointBase = static_cast<uint32_t>(points_.size());
     const auto partBase = static_cast<uint32_t>(parts_.size());
@@ -315,14 +328,16 @@ void DisplayItems::TakePortrayed(DisplayItems& part) {
 void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
     // Where each list's items, objects, points and parts go.
     struct Base {
-        size_t item = 0, object = 0, point = 0, part = 0, text = 0;
+        size_t item = 0, object = 0, point = 0, packed = 0, run = 0, part = 0, text = 0;
     };
     std::vector<Base> bases(parts.size() + 1);
-    bases[0] = {items_.size(), objects_.size(), points_.size(), parts_.size(), texts_.size()};
+    bases[0] = {items_.size(), objects_.size(), points_.size(), packed_.size(), runs_.size(), parts_.size(),
+                texts_.size()};
     for (size_t k = 0; k < parts.size(); ++k) {
         const DisplayItems& kept = *parts[k].items;
-        bases[k + 1] = {bases[k].item + kept.items_.size(), bases[k].object + kept.objects_.size(),
-                        bases[k].point + kept.PointCount(), bases[k].part + kept.parts_.size(),
+        bases[k + 1] = {bases[k].item + kept.items_.size(),   bases[k].object + kept.objects_.size(),
+                        bases[k].point + kept.points_.size(), bases[k].packed + kept.packed_.size(),
+                        bases[k].run + kept.runs_.size(),     bases[k].part + kept.parts_.size(),
                         bases[k].text + kept.texts_.size()};
     }
     const Base& end = bases.back();
@@ -357,14 +372,18 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                 }
                 const bool scaled = part.scale != 1.0;
                 const bool moved = scaled || !part.shift.isNull();
+                // Packed points stay packed, as they are: their run takes the
+                // stretch and the shift (each offset stretched on its own,
+                // then put at the origin's place).
+                std::copy(kept.packed_.begin(), kept.packed_.end(),
+                          packed_.begin() + static_cast<std::ptrdiff_t>(base.packed));
+                for (size_t r = 0; r < kept.runs_.size(); ++r) {
+                    const PackedRun& was = kept.runs_[r];
+                    runs_[base.run + r] = {was.origin * part.scale + part.shift, was.scale * part.scale,
+                                           was.first + static_cast<uint32_t>(base.packed), was.count};
+                }
                 QPointF* points = points_.data() + base.point;
-                if (kept.PointsPacked()) {
-                    // Each offset stretched on its own, then put at the origin's place.
-                    const QPointF origin = kept.packedOrigin_ * part.scale + part.shift;
-                    const double s = part.scale;
-                    for (size_t p = 0; p < kept.packed_.size(); ++p)
-                        points[p] = QPointF(kept.packed_[p].x * s + origin.x(), kept.packed_[p].y * s + origin.y());
-                } else if (scaled) {
+                if (scaled) {
                     for (size_t p = 0; p < kept.points_.size(); ++p)
                         points[p] = kept.points_[p] * part.scale + part.shift;
                 } else {
@@ -375,6 +394,8 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                 std::copy(kept.texts_.begin(), kept.texts_.end(), texts_.begin() + static_cast<std::ptrdiff_t>(base.text));
                 const auto objectBase = static_cast<uint32_t>(base.object);
                 const auto pointBase = static_cast<uint32_t>(base.point);
+                const auto packedBase = static_cast<uint32_t>(base.packed);
+                const auto runBase = static_cast<uint32_t>(base.run);
                 const auto partBase = static_cast<uint32_t>(base.part);
                 const auto textBase = static_cast<uint32_t>(base.text);
                 bool ordered = true, text = false;
@@ -389,7 +410,12 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                     // Made here: the room was grown without making it.
                     DisplayItem& item = *::new (static_cast<void*>(items_.data() + base.item + i)) DisplayItem(was);
                     item.object += objectBase;
-                    item.first += pointBase;
+                    if (item.pointRun == DisplayItem::kOwnPoints) {
+                        item.first += pointBase;
+                    } else {
+                        item.first += packedBase;
+                        item.pointRun += runBase;
+                    }
                     item.firstPart += partBase;
                     if (item.text != DisplayItem::kNoText) item.text += textBase;
                     item.clip = part.clip;
@@ -403,8 +429,8 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                         } else if (item.count > 0) {
                             // The points stretch; the bounds' room for the width does not.
                             double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-                            for (uint32_t k = was.first; k < was.first + was.count; ++k) {
-                                const QPointF p = kept.pointAt(k);
+                            for (uint32_t k = 0; k < was.count; ++k) {
+                                const QPointF p = kept.PointOf(was, k);
                                 x0 = std::min(x0, p.x());
                                 y0 = std::min(y0, p.y());
                                 x1 = std::max(x1, p.x());
@@ -435,6 +461,8 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
     order_.resize(orderBase + total);
     objects_.resize(end.object);
     points_.resize(end.point);
+    packed_.resize(end.packed);
+    runs_.resize(end.run);
     parts_.resize(end.part);
     texts_.resize(end.text);
     PaintWorkers::Shared().Run(jobs);
@@ -455,7 +483,8 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
 void DisplayItems::Room::Add(const DisplayItems& list) {
     items += list.items_.size();
     objects += list.objects_.size();
-    points += list.PointCount();
+    points += list.points_.size();
+    packed += list.packed_.size();
     parts += list.parts_.size();
     texts += list.texts_.size();
 }
@@ -464,13 +493,14 @@ void DisplayItems::Room::Add(const Room& other) {
     items += other.items;
     objects += other.objects;
     points += other.points;
+    packed += other.packed;
     parts += other.parts;
     texts += other.texts;
 }
 
 DisplayItems::Room DisplayItems::Room::Times(double share) const {
     auto times = [share](size_t n) { return static_cast<size_t>(std::ceil(static_cast<double>(n) * share)); };
-    return {times(items), times(objects), times(points), times(parts), times(texts)};
+    return {times(items), times(objects), times(points), times(packed), times(parts), times(texts)};
 }
 
 void DisplayItems::Reserve(const Room& more) {
@@ -484,6 +514,7 @@ void DisplayItems::Reserve(const Room& more) {
     grow(order_, more.items);
     grow(objects_, more.objects);
     grow(points_, more.points);
+    grow(packed_, more.packed);
     grow(parts_, more.parts);
     grow(texts_, more.texts);
 }
@@ -492,8 +523,9 @@ QRectF DisplayItems::reachOf(const DisplayItem& item) const {
     auto around = [](const QPointF& at, double half) { return QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half); };
     auto pointsOf = [this](const DisplayItem& item) {
         QRectF box;
-        for (uint32_t i = item.first; i < item.first + item.count && i < PointCount(); ++i)
-            box |= QRectF(pointAt(i), QSizeF(0, 0)).adjusted(-0.5, -0.5, 0.5, 0.5);
+        const size_t held = item.pointRun == DisplayItem::kOwnPoints ? points_.size() : packed_.size();
+        for (uint32_t k = 0; k < item.count && item.first + k < held; ++k)
+            box |= QRectF(PointOf(item, k), QSizeF(0, 0)).adjusted(-0.5, -0.5, 0.5, 0.5);
         return box;
     };
     QRectF box;
@@ -587,7 +619,7 @@ void DisplayItems::SealDrawnCells() {
 size_t DisplayItems::Bytes() const {
     size_t bytes = sizeof(*this) + items_.capacity() * sizeof(DisplayItem) + order_.capacity() * sizeof(uint32_t) +
                    objects_.capacity() * sizeof(DrawnObject) + points_.capacity() * sizeof(QPointF) +
-                   packed_.capacity() * sizeof(PackedPoint) +
+                   packed_.capacity() * sizeof(PackedPoint) + runs_.capacity() * sizeof(PackedRun) +
                    parts_.capacity() * sizeof(uint32_t);
     // Texts counted whole, though copies of one share its characters.
     bytes += texts_.capacity() * sizeof(ItemText);
@@ -596,6 +628,7 @@ size_t DisplayItems::Bytes() const {
 }
 
 void DisplayItems::PackPoints() {
+    UnpackPoints();
     if (points_.empty()) return;
     // The origin in the middle of the points, in whole pixels: the offsets
     // are then no larger than half the cell's extent on its scene.
@@ -606,19 +639,42 @@ void DisplayItems::PackPoints() {
         x1 = std::max(x1, p.x());
         y1 = std::max(y1, p.y());
     }
-    packedOrigin_ = QPointF(std::round((x0 + x1) / 2), std::round((y0 + y1) / 2));
+    const QPointF origin(std::round((x0 + x1) / 2), std::round((y0 + y1) / 2));
     packed_.resize(points_.size());
     for (size_t i = 0; i < points_.size(); ++i)
-        packed_[i] = {static_cast<float>(points_[i].x() - packedOrigin_.x()),
-                      static_cast<float>(points_[i].y() - packedOrigin_.y())};
+        packed_[i] = {static_cast<float>(points_[i].x() - origin.x()), static_cast<float>(points_[i].y() - origin.y())};
+    runs_.push_back({origin, 1.0, 0, static_cast<uint32_t>(points_.size())});
+    for (DisplayItem& item : items_)
+        if (item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke) item.pointRun = 0;
     points_ = PointList();
 }
 
 void DisplayItems::UnpackPoints() {
     if (packed_.empty()) return;
-    points_.resize(packed_.size());
-    for (size_t i = 0; i < packed_.size(); ++i) points_[i] = pointAt(i);
+    // After the own points, in the order they were packed in: items that
+    // share points go on sharing them.
+    const auto base = static_cast<uint32_t>(points_.size());
+    points_.resize(base + packed_.size());
+    for (const PackedRun& run : runs_)
+        for (uint32_t i = run.first; i < run.first + run.count && i < packed_.size(); ++i)
+            points_[base + i] = unpacked(run, packed_[i]);
+    for (DisplayItem& item : items_)
+        if (item.pointRun != DisplayItem::kOwnPoints) {
+            item.first += base;
+            item.pointRun = DisplayItem::kOwnPoints;
+        }
     packed_ = PlainList<PackedPoint>();
+    runs_.clear();
+}
+
+const QPointF* DisplayItems::PointsOf(const DisplayItem& item) const {
+    if (item.pointRun == DisplayItem::kOwnPoints) return points_.data() + item.first;
+    thread_local std::vector<QPointF> room;
+    room.resize(item.count);
+    const PackedRun& run = runs_[item.pointRun];
+    const PackedPoint* from = packed_.data() + item.first;
+    for (uint32_t k = 0; k < item.count; ++k) room[k] = unpacked(run, from[k]);
+    return room.data();
 }
 
 void DisplayItems::ShrinkToFit() {
@@ -645,12 +701,13 @@ std::vector<DrawnObject> DisplayItems::HitTest(const QPointF& point, double radi
         switch (it.kind) {
             case ItemKind::Fill: {
                 if (!it.bounds.intersects(probe)) return false;
-                if (ringsHold(&points_[it.first], &parts_[it.firstPart], it.partCount, point)) return true;
-                uint32_t at = it.first;
+                const QPointF* points = PointsOf(it);
+                if (ringsHold(points, &parts_[it.firstPart], it.partCount, point)) return true;
+                uint32_t at = 0;
                 for (uint32_t r = 0; r < it.partCount; ++r) {
                     const uint32_t n = parts_[it.firstPart + r];
                     for (uint32_t k = 0; k < n; ++k)
-                        if (segmentDistance(point, points_[at + k], points_[at + (k + 1) % n]) <= radius) return true;
+                        if (segmentDistance(point, points[at + k], points[at + (k + 1) % n]) <= radius) return true;
                     at += n;
                 }
                 return false;
@@ -658,11 +715,12 @@ std::vector<DrawnObject> DisplayItems::HitTest(const QPointF& point, double radi
             case ItemKind::Stroke: {
                 if (!it.bounds.intersects(probe)) return false;
                 const double reach = radius + std::max<double>(it.width, 1.0) / 2.0;
-                uint32_t at = it.first;
+                const QPointF* points = PointsOf(it);
+                uint32_t at = 0;
                 for (uint32_t r = 0; r < it.partCount; ++r) {
                     const uint32_t n = parts_[it.firstPart + r];
                     for (uint32_t k = 0; k + 1 < n; ++k)
-                        if (segmentDistance(point, points_[at + k], points_[at + k + 1]) <= reach) return true;
+                        if (segmentDistance(point, points[at + k], points[at + k + 1]) <= reach) return true;
                     at += n;
                 }
                 return false;

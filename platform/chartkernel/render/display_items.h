@@ -206,6 +206,11 @@ struct DisplayItem {
     // go as plain memory.
     uint32_t text = kNoText;
     static constexpr uint32_t kNoText = UINT32_MAX;
+    // Fill and Stroke: the packed run of DisplayItems its points are in
+    // (first then indexes the packed points), or kOwnPoints (the list's
+    // own points). Read through DisplayItems::PointsOf.
+    uint32_t pointRun = kOwnPoints;
+    static constexpr uint32_t kOwnPoints = UINT32_MAX;
 };
 
 static_assert(std::is_trivially_copyable_v<DisplayItem> && std::is_trivially_destructible_v<DisplayItem>);
@@ -296,7 +301,7 @@ public:
     // for them is then made once, of their size, instead of doubling as the
     // copies come (a pass over an overview holds hundreds of megabytes).
     struct Room {
-        size_t items = 0, objects = 0, points = 0, parts = 0, texts = 0;
+        size_t items = 0, objects = 0, points = 0, packed = 0, parts = 0, texts = 0;
         void Add(const DisplayItems& list);
         void Add(const Room& other);
         // Each count times `share`, rounded up.
@@ -341,17 +346,37 @@ public:
     // origin of the cell's own, within a few thousand pixels of all of
     // them, so that each lies within a thousandth of a pixel of where it
     // was at any scale it is stretched to. Half the room of the points a
-    // view keeps from pass to pass. A list packed so is one to copy from
-    // (AddKept, TakeFrom, TakePortrayed), not to paint or pick: points()
-    // holds none of its points until UnpackPoints.
+    // view keeps from pass to pass. A pass copies them as they are (AddKept)
+    // with the origin and scale of the run they came in: an overview of
+    // 2 000 cells holds tens of millions, in the list shown and in the one
+    // being made. Painting, picks and bounds read an item's points through
+    // PointsOf; points() holds only the list's own.
     struct PackedPoint {
         float x = 0.0f, y = 0.0f;
     };
+    // The packed points first..first+count, each at offset * scale + origin.
+    struct PackedRun {
+        QPointF origin;
+        double scale = 1.0;
+        uint32_t first = 0, count = 0;
+    };
+    // Packs all the list's own points into one run.
     void PackPoints();
+    // Makes the packed points the list's own again (items keep their points).
     void UnpackPoints();
     bool PointsPacked() const { return !packed_.empty(); }
     // The number of points, packed or not.
     size_t PointCount() const { return points_.size() + packed_.size(); }
+    size_t PackedPointCount() const { return packed_.size(); }
+    // The points of a Fill or Stroke item, item.count of them: the list's
+    // own, or its packed ones unpacked into the calling thread's room
+    // (good until the thread's next call).
+    const QPointF* PointsOf(const DisplayItem& item) const;
+    // Point k of an item.
+    QPointF PointOf(const DisplayItem& item, uint32_t k) const {
+        if (item.pointRun == DisplayItem::kOwnPoints) return points_[item.first + k];
+        return unpacked(runs_[item.pointRun], packed_[item.first + k]);
+    }
     std::vector<uint32_t>& parts() { return parts_; }
     const std::vector<uint32_t>& parts() const { return parts_; }
     // A path of a PathFill or PathStroke item. One with a point that is not
@@ -475,12 +500,10 @@ private:
     // place: only AddKept does, and fills them before it returns.
     ItemList items_;
     PointList points_;  // grown as the items are (AddKept)
-    PlainList<PackedPoint> packed_;  // or, packed (PackPoints), their offsets from packedOrigin_
-    QPointF packedOrigin_;
-    // Point `i` of the list, packed or not.
-    QPointF pointAt(size_t i) const {
-        if (packed_.empty()) return points_[i];
-        return packedOrigin_ + QPointF(packed_[i].x, packed_[i].y);
+    PlainList<PackedPoint> packed_;  // packed points of runs_ (PackPoints, AddKept)
+    std::vector<PackedRun> runs_;
+    static QPointF unpacked(const PackedRun& run, const PackedPoint& p) {
+        return QPointF(p.x * run.scale + run.origin.x(), p.y * run.scale + run.origin.y());
     }
     std::vector<uint32_t> parts_;
     std::vector<QPainterPath> paths_;

@@ -99,11 +99,12 @@ void DisplayItems::strokeParts(QPainter& p, const DisplayItem& item, const QPen&
     thread_local std::vector<std::vector<QPointF>> sides;
     const int pairs = strands / 2;
     if (sides.size() < static_cast<size_t>(2 * pairs)) sides.resize(static_cast<size_t>(2 * pairs));
-    uint32_t at = item.first;
+    const QPointF* points = PointsOf(item);
+    uint32_t at = 0;
     for (uint32_t r = 0; r < item.partCount; ++r) {
         const uint32_t size = parts_[item.firstPart + r];
         if (size >= 2) {
-            const QPointF* pts = &points_[at];
+            const QPointF* pts = points + at;
             if (strands == 1) {
                 drawLine(p, pts, size, rows, pen);
             } else {
@@ -145,7 +146,7 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
     switch (item.kind) {
         case ItemKind::Fill: {
             if (item.partCount == 0) return;
-            const QPointF* pts = &points_[item.first];
+            const QPointF* pts = PointsOf(item);
             const QPointF* fillPoints = pts;
             int n = static_cast<int>(item.count);
             if (item.partCount > 1) {
@@ -185,10 +186,11 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
             strokeParts(p, item, pen, rows);
             if (item.mark != LineMark::None) {
                 Smooth(p, true);
-                uint32_t at = item.first;
+                const QPointF* points = PointsOf(item);
+                uint32_t at = 0;
                 for (uint32_t r = 0; r < item.partCount; ++r) {
                     const uint32_t size = parts_[item.firstPart + r];
-                    PaintLineMarks(p, &points_[at], size, item.mark, styles.Line(item.colour, Qt::SolidLine),
+                    PaintLineMarks(p, points + at, size, item.mark, styles.Line(item.colour, Qt::SolidLine),
                                    item.size, rows);
                     at += size;
                 }

@@ -522,7 +522,7 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
         // Counted as a single painter paints it, whichever strips it reaches.
         (*painted)[index] = 1;
         if (item.kind == ItemKind::Stroke &&
-            lines.Take(item, styles.Line(item.colour, item.penStyle), styles.NoFill(), points_.data() + item.first,
+            lines.Take(item, styles.Line(item.colour, item.penStyle), styles.NoFill(), PointsOf(item),
                        parts_.data() + item.firstPart, strip ? &strip->rows : nullptr))
             return;
         lines.Flush();
@@ -559,8 +559,13 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
                 if (k + kAhead / 2 < picked.size()) {
                     // Its points too, once the item is at hand.
                     const DisplayItem& soon = items_[run[picked[k + kAhead / 2]].index];
-                    if ((soon.kind == ItemKind::Fill || soon.kind == ItemKind::Stroke) && soon.first < points_.size())
-                        __builtin_prefetch(points_.data() + soon.first);
+                    if (soon.kind == ItemKind::Fill || soon.kind == ItemKind::Stroke) {
+                        if (soon.pointRun == DisplayItem::kOwnPoints) {
+                            if (soon.first < points_.size()) __builtin_prefetch(points_.data() + soon.first);
+                        } else if (soon.first < packed_.size()) {
+                            __builtin_prefetch(packed_.data() + soon.first);
+                        }
+                    }
                 }
                 paintOne(run[picked[k]]);
             }

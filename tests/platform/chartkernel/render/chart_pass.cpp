@@ -202,8 +202,11 @@ std::string FirstDifference(const DisplayItems& a, const DisplayItems& b, double
             ox.database != oy.database)
             return "object of item " + std::to_string(i);
         if (x.kind != ItemKind::Fill && x.kind != ItemKind::Stroke) continue;
-        if (!std::equal(a.points().begin() + x.first, a.points().begin() + x.first + x.count,
-                        b.points().begin() + y.first, nearPoint) ||
+        // Each list's points of the item in turn (PointsOf answers in one room a thread).
+        const QPointF* ax = a.PointsOf(x);
+        const std::vector<QPointF> pointsA(ax, ax + x.count);
+        const QPointF* by = b.PointsOf(y);
+        if (!std::equal(pointsA.begin(), pointsA.end(), by, nearPoint) ||
             !std::equal(a.parts().begin() + x.firstPart, a.parts().begin() + x.firstPart + x.partCount,
                         b.parts().begin() + y.firstPart))
             return "geometry of item " + std::to_string(i);

@@ -238,7 +238,7 @@ TEST(KeptCopy, AListCopiedStretchedPaintsWithinTheReachItTellsForIt) {
         pass.AddKept({DisplayItems::KeptPart{&kept, shift, -1, 1, scale}});
         ASSERT_EQ(pass.items().size(), 2u);
         const DisplayItem& stretchedLine = pass.items()[0];
-        EXPECT_EQ(pass.points()[stretchedLine.first + 2], QPointF(140, 160) * scale + shift);
+        EXPECT_EQ(pass.PointOf(stretchedLine, 2), QPointF(140, 160) * scale + shift);
         // The width's room round the points stays as it was.
         EXPECT_DOUBLE_EQ(stretchedLine.bounds.left(), 100 * scale + shift.x() - 2);
         EXPECT_DOUBLE_EQ(stretchedLine.bounds.bottom(), 160 * scale + shift.y() + 2);
