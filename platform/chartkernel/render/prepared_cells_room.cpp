@@ -208,15 +208,18 @@ size_t ParkOrLetGo(std::shared_ptr<const PreparedCell>&& form, uint64_t lastUse,
 }
 
 // The form set aside for this content, taken for `cell` (under cacheLock);
-// none when there is none or something else holds it meanwhile.
-std::shared_ptr<const PreparedCell> TakeParked(uint64_t stamp) {
+// none when there is none, something else holds it meanwhile, or it is not
+// of as many features as the cell (a stamp given twice: never read past).
+std::shared_ptr<const PreparedCell> TakeParked(uint64_t stamp, const CellData& cell, LetGo& letGo) {
     if (stamp == 0) return nullptr;
     auto it = parked().find(stamp);
     if (it == parked().end()) return nullptr;
     std::shared_ptr<const PreparedCell> form = std::move(it->second.prepared);
     parked().erase(it);
-    if (form.use_count() != 1) return nullptr;  // a band worker's: let it finish, prepare anew
-    return form;
+    // Another holder: a band worker's, let it finish; the cell is prepared anew.
+    if (form.use_count() == 1 && form->Exact().shapes.size() == cell.features.size()) return form;
+    letGo.push_back(std::move(form));
+    return nullptr;
 }
 
 // Entries of cells nobody holds any more are dropped now and then, and the
@@ -340,7 +343,7 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell, ui
         std::lock_guard lock(cacheLock());
         dropGone();
         // The same content's form, set aside when its cell went, now this one's.
-        if (auto form = TakeParked(stamp)) {
+        if (auto form = TakeParked(stamp, *cell, letGo)) {
             auto& entry = cache()[cell.get()];
             if (entry.prepared && !entry.cell.expired()) {
                 letGo.push_back(std::move(form));

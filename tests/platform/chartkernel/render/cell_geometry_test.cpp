@@ -357,13 +357,13 @@ TEST(CellGeometry, TheSameContentReadAgainTakesTheBandItsLastFormMade) {
 TEST(CellGeometry, TheSameContentDecodedAgainTakesTheFormItsLastCellHad) {
     const double ppr = 0.5 * std::ldexp(1.0, 20);
     constexpr uint64_t kStamp = 0x5EED0101;
-    const PreparedCell* first = nullptr;
+    std::weak_ptr<const PreparedCell> first;  // no new form at the same address passes for it
     const BandGeometry* band = nullptr;
     std::vector<uint32_t> joinOrder;
     {
         auto cell = std::make_shared<CellData>(NeighbourCell());
         const auto prepared = PreparedCell::Of(cell, kStamp);
-        first = prepared.get();
+        first = prepared;
         band = &prepared->GeometryFor(ppr, nullptr, true);
         joinOrder = prepared->JoinOrder();
     }
@@ -373,7 +373,7 @@ TEST(CellGeometry, TheSameContentDecodedAgainTakesTheFormItsLastCellHad) {
 
     auto again = std::make_shared<CellData>(NeighbourCell());
     const auto taken = PreparedCell::Of(again, kStamp);
-    EXPECT_EQ(taken.get(), first) << "taken, not prepared again";
+    EXPECT_EQ(taken, first.lock()) << "taken, not prepared again";
     EXPECT_EQ(&taken->cell(), again.get()) << "it reads the cell it was taken for";
     EXPECT_EQ(&taken->GeometryFor(ppr, nullptr, true), band);
     EXPECT_EQ(taken->JoinOrder(), joinOrder);
@@ -381,9 +381,21 @@ TEST(CellGeometry, TheSameContentDecodedAgainTakesTheFormItsLastCellHad) {
     EXPECT_EQ(PreparedCell::Of(again, kStamp), taken) << "the cell's own form from then on";
 
     auto other = std::make_shared<CellData>(NeighbourCell());
-    EXPECT_NE(PreparedCell::Of(other, kStamp + 1).get(), first);
+    EXPECT_NE(PreparedCell::Of(other, kStamp + 1), taken);
     auto unstamped = std::make_shared<CellData>(NeighbourCell());
-    EXPECT_NE(PreparedCell::Of(unstamped).get(), first);
+    EXPECT_NE(PreparedCell::Of(unstamped), taken);
+    // A stamp given to other content: never the form of fewer features.
+    const PreparedCell* otherContents = nullptr;
+    {
+        auto cell = std::make_shared<CellData>(NeighbourCell());
+        otherContents = PreparedCell::Of(cell, kStamp + 3).get();
+    }
+    PreparedCellCacheStatistics();  // the sweep sets it aside
+    auto fewer = std::make_shared<CellData>(NeighbourCell());
+    fewer->features.resize(1);
+    const auto own = PreparedCell::Of(fewer, kStamp + 3);
+    EXPECT_NE(own.get(), otherContents);
+    EXPECT_EQ(own->Exact().shapes.size(), 1u);
 
     // Too large a view: the form goes with its cell, as the bands' own room
     // keeps its bands.
