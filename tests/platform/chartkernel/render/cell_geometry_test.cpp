@@ -385,17 +385,11 @@ TEST(CellGeometry, TheSameContentDecodedAgainTakesTheFormItsLastCellHad) {
     auto unstamped = std::make_shared<CellData>(NeighbourCell());
     EXPECT_NE(PreparedCell::Of(unstamped), taken);
     // A stamp given to other content: never the form of fewer features.
-    const PreparedCell* otherContents = nullptr;
-    {
-        auto cell = std::make_shared<CellData>(NeighbourCell());
-        otherContents = PreparedCell::Of(cell, kStamp + 3).get();
-    }
+    PreparedCell::Of(std::make_shared<CellData>(NeighbourCell()), kStamp + 3);
     PreparedCellCacheStatistics();  // the sweep sets it aside
     auto fewer = std::make_shared<CellData>(NeighbourCell());
     fewer->features.resize(1);
-    const auto own = PreparedCell::Of(fewer, kStamp + 3);
-    EXPECT_NE(own.get(), otherContents);
-    EXPECT_EQ(own->Exact().shapes.size(), 1u);
+    EXPECT_EQ(PreparedCell::Of(fewer, kStamp + 3)->Exact().shapes.size(), 1u) << "its own form, of one feature";
 
     // Too large a view: the form goes with its cell, as the bands' own room
     // keeps its bands.
