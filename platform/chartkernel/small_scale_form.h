@@ -147,7 +147,8 @@ public:
     void NoteUnpacked();
     // Whether the view's forms pass the made ceiling: kept packed beyond the
     // floor, a form is decoded for each pass, and its prepared form goes
-    // with the pass.
+    // with the pass where the view's preparations are too many to set
+    // aside (PreparedCell::Of).
     bool Packing();
     SmallFormStatistics Statistics();
 
@@ -155,10 +156,11 @@ public:
     static constexpr uint64_t kCeiling = uint64_t{1536} << 20;
     // Past this the view's forms are kept packed: 500 harbour cells' forms
     // made take 750 MB, with their preparations and kept items 2.05 GB at
-    // that view; packed they take 150 MB (the view 1.2 GB),
-    // for some 90 ms more on a step into a new band (each form decoded and
-    // prepared again) and no more on a pan or a redraw, which draw from the
-    // kept items.
+    // that view; packed they take 150 MB (the view 1.5 GB with the
+    // preparations set aside for the next decoding, PreparedCell::Of),
+    // for some 40 ms more on a step into a new band (each form decoded
+    // again) and no more on a pan or a redraw, which draw from the kept
+    // items.
     static constexpr uint64_t kMadeCeiling = uint64_t{640} << 20;
     // The part of the view's stored bytes the noted forms cover before
     // their bytes tell the view's.

@@ -73,7 +73,7 @@ const NPoint* BandGeometry::unitsOf(const NShape& s, std::vector<NPoint>& out) c
 NPoint PreparedCell::ToUnits(const GeoPoint& p) const { return ToCellUnits(p, refLon_); }
 
 PreparedCell::PreparedCell(const CellData& cell, uint64_t stamp) : cell_(&cell), stamp_(stamp) {
-    const CellData& c = *cell_;
+    const CellData& c = cell;
     // The reference meridian: any point of the cell, so that every other one
     // lies within 180 degrees of it even when the cell crosses 180 degrees.
     bool haveRef = false;
@@ -286,7 +286,7 @@ NPoint PreparedCell::Anchor(uint32_t feature) const {
     return anchors_.Get(feature, [&] {
         const NShape& s = exact_.shapes[feature];
         thread_local std::vector<NPoint> shape;
-        return AnchorOfShape(cell_->features[feature].kind, exact_.unitsOf(s, shape),
+        return AnchorOfShape(cell().features[feature].kind, exact_.unitsOf(s, shape),
                              exact_.parts.data() + s.firstPart, s.partCount, boxes_[feature]);
     });
 }
@@ -296,7 +296,7 @@ bool PreparedCell::DepthAround(uint32_t feature, double* depth) const {
     if (it == dangers_.end() || *it != feature) return false;
     const std::optional<double> around = dangerDepths_.Get(static_cast<size_t>(it - dangers_.begin()), [&] {
         // A small form's danger carries what its whole cell's areas say.
-        if (const auto carried = CarriedDepthAround(cell_->features[feature])) return *carried;
+        if (const auto carried = CarriedDepthAround(cell().features[feature])) return *carried;
         double found = 0;
         return ShallowestDepthAt(Anchor(feature), &found) ? std::optional<double>(found) : std::nullopt;
     });
@@ -305,7 +305,7 @@ bool PreparedCell::DepthAround(uint32_t feature, double* depth) const {
 }
 
 void PreparedCell::buildTexts() {
-    const auto& features = cell_->features;
+    const auto& features = cell().features;
     // Lights on one structure share one description.
     std::unordered_map<uint64_t, std::vector<const Feature*>> lightsAt;
     std::vector<uint64_t> lightKeys(features.size(), 0);
@@ -351,7 +351,7 @@ const std::vector<uint32_t>& PreparedCell::JoinOrder() const {
             uint16_t classCode;
             uint32_t index;
         };
-        const auto& features = cell_->features;
+        const auto& features = cell().features;
         std::vector<Key> keys;
         for (uint32_t i = 0; i < features.size(); ++i) {
             const Feature& f = features[i];
@@ -498,8 +498,8 @@ size_t CellOutline::Bytes() const {
 
 CellOutline PreparedCell::Outline() const {
     CellOutline o;
-    o.info = cell_->info;
-    for (const Feature& f : cell_->features)
+    o.info = cell().info;
+    for (const Feature& f : cell().features)
         if (f.classCode == objclass::M_COVR) {
             o.coverageObject = f.guid;
             break;

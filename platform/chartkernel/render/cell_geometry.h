@@ -134,10 +134,14 @@ public:
     // made with the stamp of the cell's content keeps its simplified bands
     // by that stamp too (KeptBands), so that the same content read again
     // (a small form decoded anew at each step of an overview too large to
-    // keep its cells) takes them instead of simplifying again.
+    // keep its cells) takes them instead of simplifying again. Where the
+    // view's prepared forms are few enough (SetParkedFormsBound), such a form
+    // outlives its cell, set aside by the stamp, and the same content read
+    // again takes the whole form instead of preparing it again.
     static std::shared_ptr<const PreparedCell> Of(const CellDataPtr& cell, uint64_t stamp = 0);
 
-    const CellData& cell() const { return *cell_; }
+    const CellData& cell() const { return *cell_.load(std::memory_order_relaxed); }
+    uint64_t Stamp() const { return stamp_; }
     int32_t referenceLon() const { return refLon_; }
 
     // Geographic point to the cell's units and back.
@@ -269,7 +273,10 @@ private:
     // Under bandLock_: the band kept by this content's stamp, if any, taken.
     bool takeKeptBand(int band) const;
 
-    const CellData* cell_;
+    // The cell it was made of, or the one of the same content (the stamp)
+    // that took it once that one went: set only while the cache alone
+    // holds the form, under its lock.
+    mutable std::atomic<const CellData*> cell_;
     uint64_t stamp_ = 0;
     size_t fixedBytes_ = 0;
     int32_t refLon_ = 0;
@@ -357,6 +364,8 @@ struct PreparedCellStatistics {
     size_t bytes = 0;
     size_t bandBytes = 0;  // of bytes, the simplified bands'
     size_t keptBandBytes = 0;  // of bytes, those kept by stamp (KeptBands) that no prepared cell holds
+    size_t parkedCells = 0;    // of cells, the forms whose cells went, kept by stamp for the same content
+    size_t parkedBytes = 0;    // and their bytes (of bytes)
     size_t room = 0;
 };
 PreparedCellStatistics PreparedCellCacheStatistics();
@@ -365,6 +374,11 @@ PreparedCellStatistics PreparedCellCacheStatistics();
 // view will want (once a pass is enough).
 void BeginPreparedCellPass();
 void NotePreparedCellNeeded(const PreparedCell& form);
+// The largest need of the view (the bytes of its prepared forms) at which
+// the forms of cells that went are set aside for the same content (0:
+// never). Tests reach a view of hundreds of megabytes with small bounds;
+// the program keeps the fixed one.
+void SetParkedFormsBound(size_t viewNeedBytes);
 
 // The outlines of cells by the stamp their database gave them
 // (IGeoDatabaseQuery::GetDrawingCell), kept for later passes: a pass finds

@@ -104,6 +104,30 @@ std::unordered_map<const CellData*, CacheEntry>& cache() {
     return c;
 }
 
+// The prepared forms whose cells went, by their content's stamp: a view too
+// large to keep its small forms made decodes each anew at every step into a
+// new band (KeptBands keeps its bands), and preparing it again was a third
+// of such a step (500 harbour cells). Set aside only while the view's
+// prepared forms come to no more than this: a larger view (2 000 harbour
+// cells) visits each of its forms once a pass, so that any part of them
+// set aside would go round the room, let go before it is asked for again.
+constexpr size_t kParkedNeedBytes = size_t{640} << 20;
+std::atomic<size_t> parkedNeedBound{kParkedNeedBytes};  // 0: none set aside
+
+struct ParkedForm {
+    std::shared_ptr<const PreparedCell> prepared;
+    uint64_t lastUse = 0;
+};
+// Under cacheLock.
+std::unordered_map<uint64_t, ParkedForm>& parked() {
+    static std::unordered_map<uint64_t, ParkedForm> p;
+    return p;
+}
+bool Parking() {
+    const size_t bound = parkedNeedBound.load(std::memory_order_relaxed);
+    return bound != 0 && preparedRoom().LargestNeed() <= bound;
+}
+
 // The forms dropped under the lock, let go after it: a form is large
 // arrays and many blocks to free, and every reader of a pass waits for
 // the lock.
@@ -167,6 +191,37 @@ void LetGoOf(LetGo& letGo, size_t bytes) {
     if (bytes >= kGiveBackBytes) GiveBackFreedPages();
 }
 
+// The form of a cell that went (under cacheLock): set aside by its stamp
+// where the view's forms are few enough and nothing else holds it (nothing
+// reads its cell then), else let go. Returns the bytes let go.
+size_t ParkOrLetGo(std::shared_ptr<const PreparedCell>&& form, uint64_t lastUse, LetGo& letGo) {
+    const bool alone = form.use_count() == 1;
+    if (alone && form->Stamp() != 0 && Parking()) {
+        ParkedForm& slot = parked()[form->Stamp()];
+        if (slot.prepared) letGo.push_back(std::move(slot.prepared));
+        slot = {std::move(form), lastUse};
+        return 0;
+    }
+    const size_t bytes = alone ? form->Bytes() : 0;
+    letGo.push_back(std::move(form));
+    return bytes;
+}
+
+// The form set aside for this content, taken for `cell` (under cacheLock);
+// none when there is none, something else holds it meanwhile, or it is not
+// of as many features as the cell (a stamp given twice: never read past).
+std::shared_ptr<const PreparedCell> TakeParked(uint64_t stamp, const CellData& cell, LetGo& letGo) {
+    if (stamp == 0) return nullptr;
+    auto it = parked().find(stamp);
+    if (it == parked().end()) return nullptr;
+    std::shared_ptr<const PreparedCell> form = std::move(it->second.prepared);
+    parked().erase(it);
+    // Another holder: a band worker's, let it finish; the cell is prepared anew.
+    if (form.use_count() == 1 && form->Exact().shapes.size() == cell.features.size()) return form;
+    letGo.push_back(std::move(form));
+    return nullptr;
+}
+
 // Entries of cells nobody holds any more are dropped now and then, and the
 // least recently used ones while the cache is over its budget.
 // Returns the bytes it dropped.
@@ -175,20 +230,41 @@ size_t sweep(LetGo& letGo) {
     size_t total = 0, dropped = 0;
     for (auto it = c.begin(); it != c.end();) {
         if (it->second.cell.expired()) {
-            if (it->second.prepared.use_count() == 1) dropped += it->second.prepared->Bytes();
-            letGo.push_back(std::move(it->second.prepared));
+            dropped += ParkOrLetGo(std::move(it->second.prepared), it->second.lastUse, letGo);
             it = c.erase(it);
         } else {
             total += it->second.prepared->Bytes();
             ++it;
         }
     }
-    // The bands kept by stamp that no prepared cell holds make way first.
+    // The bands kept by stamp that no prepared cell holds make way first,
+    // then the forms set aside, least recently used first (all of them once
+    // the view's forms are too many to set aside).
     total += IdleKeptBandBytes();
     if (total > BudgetBytes()) {
         const size_t bands = DropIdleKeptBands(total - BudgetBytes(), letGo);
         dropped += bands;
         total -= std::min(total, bands);
+    }
+    auto& p = parked();
+    std::vector<std::pair<uint64_t, uint64_t>> byUse;  // last use, stamp
+    byUse.reserve(p.size());
+    for (const auto& [stamp, form] : p) {
+        total += form.prepared->Bytes();
+        byUse.emplace_back(form.lastUse, stamp);
+    }
+    const bool parking = Parking();
+    if (!parking || total > BudgetBytes()) {
+        std::sort(byUse.begin(), byUse.end());
+        for (const auto& [use, stamp] : byUse) {
+            if (parking && total <= BudgetBytes()) break;
+            auto it = p.find(stamp);
+            const size_t bytes = it->second.prepared->Bytes();
+            total -= std::min(total, bytes);
+            if (it->second.prepared.use_count() == 1) dropped += bytes;
+            letGo.push_back(std::move(it->second.prepared));
+            p.erase(it);
+        }
     }
     while (total > BudgetBytes()) {
         auto oldest = c.end();
@@ -249,21 +325,46 @@ std::shared_ptr<const PreparedCell> PreparedCell::Of(const CellDataPtr& cell, ui
     // the room): the pages stay with the heaps, which the pass is filling.
     letGo.clear();
     if (found) return found;
+    // The forms of cells let go go with them at once, or are set aside: a
+    // pass streaming many cells would otherwise hold hundreds until the
+    // next sweep.
+    auto dropGone = [&] {
+        auto& c = cache();
+        for (auto it = c.begin(); it != c.end();) {
+            if (!it->second.cell.expired()) {
+                ++it;
+                continue;
+            }
+            ParkOrLetGo(std::move(it->second.prepared), it->second.lastUse, letGo);
+            it = c.erase(it);
+        }
+    };
+    {
+        std::lock_guard lock(cacheLock());
+        dropGone();
+        // The same content's form, set aside when its cell went, now this one's.
+        if (auto form = TakeParked(stamp, *cell, letGo)) {
+            auto& entry = cache()[cell.get()];
+            if (entry.prepared && !entry.cell.expired()) {
+                letGo.push_back(std::move(form));
+                return entry.prepared;
+            }
+            form->cell_.store(cell.get(), std::memory_order_relaxed);
+            entry = {cell, form, calls};
+            return form;
+        }
+    }
     // Made outside the lock: two threads may both make one, the first kept wins.
     auto made = std::make_shared<const PreparedCell>(*cell, stamp);
     std::lock_guard lock(cacheLock());
-    // The forms of cells let go go with them at once: a pass streaming many
-    // cells would otherwise hold hundreds until the next sweep.
-    std::erase_if(cache(), [&](auto& e) {
-        if (!e.second.cell.expired()) return false;
-        letGo.push_back(std::move(e.second.prepared));
-        return true;
-    });
+    dropGone();
     auto& entry = cache()[cell.get()];
     if (entry.prepared && !entry.cell.expired()) return entry.prepared;
     entry = {cell, made, calls};
     return made;
 }
+
+void SetParkedFormsBound(size_t viewNeedBytes) { parkedNeedBound.store(viewNeedBytes, std::memory_order_relaxed); }
 
 void BeginPreparedCellPass() {
     LetGo letGo;
@@ -335,6 +436,12 @@ PreparedCellStatistics PreparedCellCacheStatistics() {
     }
     s.keptBandBytes = IdleKeptBandBytes();
     s.bytes += s.keptBandBytes;
+    {
+        std::lock_guard lock(cacheLock());
+        s.parkedCells = parked().size();
+        for (const auto& [stamp, form] : parked()) s.parkedBytes += form.prepared->Bytes();
+    }
+    s.bytes += s.parkedBytes;
     return s;
 }
 

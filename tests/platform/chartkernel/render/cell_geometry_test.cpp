@@ -322,6 +322,11 @@ TEST(CellGeometry, WorkBesideThePassesTakesTheProgramsOwnPriorityBetweenPasses) 
 // form of it made, by the content's stamp, once that form is gone; other
 // content, or a cell without a stamp, makes its own.
 TEST(CellGeometry, TheSameContentReadAgainTakesTheBandItsLastFormMade) {
+    // A view too large to set its forms aside.
+    SetParkedFormsBound(0);
+    struct Restore {
+        ~Restore() { SetParkedFormsBound(size_t{640} << 20); }
+    } restore;
     const double ppr = 0.5 * std::ldexp(1.0, 20);
     constexpr uint64_t kStamp = 0x5EED0001;
     const BandGeometry* made = nullptr;
@@ -342,6 +347,56 @@ TEST(CellGeometry, TheSameContentReadAgainTakesTheBandItsLastFormMade) {
     EXPECT_NE(&PreparedCell::Of(other, kStamp + 1)->GeometryFor(ppr, nullptr, true), made);
     auto unstamped = std::make_shared<CellData>(NeighbourCell());
     EXPECT_NE(&PreparedCell::Of(unstamped)->GeometryFor(ppr, nullptr, true), made);
+}
+
+// In a view of few enough forms, a form whose cell went is set aside by the
+// content's stamp: the same content decoded again (a packed small form at
+// the next step into a new band) takes the whole form, drawn from its new
+// cell, instead of preparing it again. Other content, a cell without a
+// stamp, and a view too large to set its forms aside prepare their own.
+TEST(CellGeometry, TheSameContentDecodedAgainTakesTheFormItsLastCellHad) {
+    const double ppr = 0.5 * std::ldexp(1.0, 20);
+    constexpr uint64_t kStamp = 0x5EED0101;
+    std::weak_ptr<const PreparedCell> first;  // no new form at the same address passes for it
+    const BandGeometry* band = nullptr;
+    std::vector<uint32_t> joinOrder;
+    {
+        auto cell = std::make_shared<CellData>(NeighbourCell());
+        const auto prepared = PreparedCell::Of(cell, kStamp);
+        first = prepared;
+        band = &prepared->GeometryFor(ppr, nullptr, true);
+        joinOrder = prepared->JoinOrder();
+    }
+    const PreparedCellStatistics aside = PreparedCellCacheStatistics();
+    EXPECT_GE(aside.parkedCells, 1u);
+    EXPECT_GT(aside.parkedBytes, 0u);
+
+    auto again = std::make_shared<CellData>(NeighbourCell());
+    const auto taken = PreparedCell::Of(again, kStamp);
+    EXPECT_EQ(taken, first.lock()) << "taken, not prepared again";
+    EXPECT_EQ(&taken->cell(), again.get()) << "it reads the cell it was taken for";
+    EXPECT_EQ(&taken->GeometryFor(ppr, nullptr, true), band);
+    EXPECT_EQ(taken->JoinOrder(), joinOrder);
+    EXPECT_FALSE(std::isnan(taken->Anchor(2).x)) << "a line's anchor, found in the new cell's features";
+    EXPECT_EQ(PreparedCell::Of(again, kStamp), taken) << "the cell's own form from then on";
+
+    auto other = std::make_shared<CellData>(NeighbourCell());
+    EXPECT_NE(PreparedCell::Of(other, kStamp + 1), taken);
+    auto unstamped = std::make_shared<CellData>(NeighbourCell());
+    EXPECT_NE(PreparedCell::Of(unstamped), taken);
+    // A stamp given to other content: never the form of fewer features.
+    PreparedCell::Of(std::make_shared<CellData>(NeighbourCell()), kStamp + 3);
+    PreparedCellCacheStatistics();  // the sweep sets it aside
+    auto fewer = std::make_shared<CellData>(NeighbourCell());
+    fewer->features.resize(1);
+    EXPECT_EQ(PreparedCell::Of(fewer, kStamp + 3)->Exact().shapes.size(), 1u) << "its own form, of one feature";
+
+    // Too large a view: the form goes with its cell, as the bands' own room
+    // keeps its bands.
+    SetParkedFormsBound(0);
+    PreparedCell::Of(std::make_shared<CellData>(NeighbourCell()), kStamp + 2);
+    EXPECT_EQ(PreparedCellCacheStatistics().parkedCells, 0u) << "none set aside, those before let go";
+    SetParkedFormsBound(size_t{640} << 20);
 }
 
 // An area's anchor is found when first asked for: threads asking at once
