@@ -199,7 +199,9 @@ PortrayedCells::Entry* PortrayedCells::stretchedFrom(const PortrayedCellKey& key
         // cells at an overview, their forms packed) would otherwise portray
         // most cells again at every step, their forms gone again before the
         // next. Nor where the view's small forms pass their ceiling (kept
-        // packed, each decoded for one pass): it keeps no prepared form.
+        // packed, each decoded for one pass): its prepared forms outlive the
+        // decoded forms only while they are few (set aside by their stamp),
+        // and a larger view keeps none.
         const auto form = items.form.lock();
         if (!form && !smallFormKept && !formsPacked()) {
             if (formGone) *formGone = true;
