@@ -29,6 +29,7 @@
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/mercator.h"
+#include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/plain_list.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 #include "platform/chartkernel/room_for_need.h"
@@ -268,7 +269,9 @@ void PreparedCell::makeBand(int b) const {
 
 DrawingPassUnderWay::DrawingPassUnderWay() { passesUnderWay.fetch_add(1, std::memory_order_acq_rel); }
 DrawingPassUnderWay::~DrawingPassUnderWay() {
-    if (passesUnderWay.fetch_sub(1, std::memory_order_acq_rel) == 1) BandWorker::Instance().PassesEnded();
+    if (passesUnderWay.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    BandWorker::Instance().PassesEnded();
+    GiveHeapPagesBackIfGrown();
 }
 
 size_t BandsPending() { return BandWorker::Instance().Pending(); }

@@ -1,15 +1,25 @@
 #include "platform/chartkernel/render/paint_workers.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <thread>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/chartkernel/render/cell_geometry.h"
 
 namespace chartkernel {
 namespace {
@@ -77,6 +87,49 @@ TEST(PaintWorkers, AJobsFailureReachesTheCallerAfterTheOtherJobsAreDone) {
         EXPECT_EQ(after.load(), kJobs) << label;
     }
 }
+
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// What a pass freed stays with the heaps, resident, until they give it
+// back: the last pass under way ending has them do so beside the drawing,
+// and what they hold freed leaves the process's resident memory soon after.
+#if defined(__SANITIZE_ADDRESS__)
+TEST(PaintWorkers, TheLastPassEndingHasTheHeapsGiveWhatTheyHoldFreedBack) {
+    GTEST_SKIP() << "the sanitizer's own heap";
+}
+#else
+TEST(PaintWorkers, TheLastPassEndingHasTheHeapsGiveWhatTheyHoldFreedBack) {
+    // Blocks well under the size the heaps take from the system apart, held
+    // in by one kept after them: freed, they stay in the heap.
+    constexpr size_t kBlock = size_t{32} << 10, kBlocks = 3072;  // 96 MiB, more than kHeapGrowthGivenBack
+    std::vector<char*> blocks;
+    for (size_t i = 0; i < kBlocks; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(kBlock)));
+        ASSERT_NE(blocks.back(), nullptr);
+        std::memset(blocks.back(), 1, kBlock);
+    }
+    const size_t before = ResidentBytes();
+    std::unique_ptr<char, decltype(&std::free)> after(static_cast<char*>(std::malloc(64)), &std::free);
+    auto held = std::make_unique<DrawingPassUnderWay>();
+    {
+        const DrawingPassUnderWay inner;  // not the last: nothing given back yet
+    }
+    for (char* b : blocks) std::free(b);
+    const size_t freed = kBlock * kBlocks;
+    const uint64_t givenBefore = HeapPagesGivenBack();
+    held.reset();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ResidentBytes() + freed / 2 > before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(HeapPagesGivenBack(), givenBefore);
+    EXPECT_LE(ResidentBytes() + freed / 2, before) << "resident " << before << " -> " << ResidentBytes();
+}
+#endif
 
 }  // namespace
 }  // namespace chartkernel
