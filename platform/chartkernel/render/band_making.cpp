@@ -180,8 +180,13 @@ private:
             }
             if (job.beside) besideEnded_.notify_all();
             if (last) {
-                std::lock_guard lock(listenersMutex_);
-                for (const auto& l : listeners_) l.second();
+                {
+                    std::lock_guard lock(listenersMutex_);
+                    for (const auto& l : listeners_) l.second();
+                }
+                // The cells read again and prepared beside the passes are
+                // let go as their jobs end, after the pass's own give-back.
+                GiveHeapPagesBackIfGrown();
             }
         }
     }

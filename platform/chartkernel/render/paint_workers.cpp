@@ -192,8 +192,9 @@ struct GivingBack {
     std::mutex lock;
     std::condition_variable asked;
     bool started = false, pending = false, always = false;
-    // The least the process held since the heaps last gave back.
-    size_t residentLow = 0;
+    // The least the process held since the heaps last gave back, and the
+    // most it held when they did.
+    size_t residentLow = 0, residentHigh = 0;
     std::atomic<uint64_t> done{0};
     void run() {
         std::unique_lock hold(lock);
@@ -201,13 +202,18 @@ struct GivingBack {
             asked.wait(hold, [&] { return pending; });
             const bool must = always;
             pending = always = false;
-            const size_t low = residentLow;
+            const size_t low = residentLow, high = residentHigh;
             hold.unlock();
             // Giving back walks every free block of every heap, those given
-            // back before too, each heap locked meanwhile: after a pass that
-            // grew the process little (a pan, a redraw) it would only hold
-            // the next pass's threads up.
-            const bool give = must || ResidentBytes() >= low + kHeapGrowthGivenBack;
+            // back before too, each heap locked meanwhile, and what the next
+            // passes reuse of the pages given back they fault in again: only
+            // once the process holds more than it ever did at a give-back.
+            // After a pass that grew it little (a pan, a redraw) it would
+            // only hold the next pass's threads up; and a walk back over
+            // scales drawn before, whose passes reuse what the heaps hold
+            // freed, took a tenth longer a step at 2 000 cells.
+            const size_t before = ResidentBytes();
+            const bool give = must || (before >= low + kHeapGrowthGivenBack && before > high);
             if (give) {
 #ifdef __GLIBC__
                 malloc_trim(0);
@@ -217,6 +223,7 @@ struct GivingBack {
             const size_t now = ResidentBytes();
             hold.lock();
             residentLow = give ? now : std::min(residentLow, now);
+            if (give) residentHigh = std::max(residentHigh, before);
         }
     }
 };

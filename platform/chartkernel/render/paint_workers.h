@@ -51,8 +51,10 @@ private:
 // resident through the next passes, which reuse little of them.
 void GiveHeapPagesBack();
 // The same once the process grew by this much since the heaps last gave
-// back (the end of a drawing pass: an overview's pass over hundreds of cells
-// leaves hundreds of megabytes freed, a pan or a redraw little).
+// back, to more than it held at any give-back before (the end of a drawing
+// pass: an overview's pass over hundreds of cells leaves hundreds of
+// megabytes freed, a pan or a redraw little, a pass at a scale drawn before
+// reuses what the heaps hold).
 constexpr size_t kHeapGrowthGivenBack = size_t{64} << 20;
 void GiveHeapPagesBackIfGrown();
 // How many times the heaps gave their free pages back (for the tests).
