@@ -115,7 +115,7 @@ inline void AddMemoryCounters(benchmark::State& state) {
     state.counters["heap_MB"] = static_cast<double>(heap.uordblks + heap.hblkhd + LargeBlockBytes()) / 1e6;
     state.counters["heap_free_MB"] = static_cast<double>(heap.fordblks) / 1e6;
     state.counters["heaps"] = HeapCount();
-    state.counters["heaps_gave_back"] = static_cast<double>(HeapPagesGivenBack());
+    state.counters["heaps_gave_back"] = static_cast<double>(HeapGiveBackCounts().given);
     state.counters["start_MB"] = kResidentAtStartMb;
     state.counters["large_MB"] = static_cast<double>(LargeBlockBytes()) / 1e6;
     state.counters["images_MB"] = static_cast<double>(LargeImageBytes()) / 1e6;

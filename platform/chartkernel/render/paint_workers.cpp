@@ -195,7 +195,7 @@ struct GivingBack {
     // The least the process held since the heaps last gave back, and the
     // most it held when they did.
     size_t residentLow = 0, residentHigh = 0;
-    std::atomic<uint64_t> done{0};
+    std::atomic<uint64_t> asks{0}, gave{0};
     void run() {
         std::unique_lock hold(lock);
         for (;;) {
@@ -207,23 +207,25 @@ struct GivingBack {
             // Giving back walks every free block of every heap, those given
             // back before too, each heap locked meanwhile, and what the next
             // passes reuse of the pages given back they fault in again: only
-            // once the process holds more than it ever did at a give-back.
+            // once the process holds more than it ever did at a give-back
+            // (by more than the few pages a pass's own bookkeeping takes).
             // After a pass that grew it little (a pan, a redraw) it would
             // only hold the next pass's threads up; and a walk back over
             // scales drawn before, whose passes reuse what the heaps hold
             // freed, took a tenth longer a step at 2 000 cells.
             const size_t before = ResidentBytes();
-            const bool give = must || (before >= low + kHeapGrowthGivenBack && before > high);
+            const bool give = must || (before >= low + kHeapGrowthGivenBack && before > high + kHeapGrowthGivenBack / 16);
             if (give) {
 #ifdef __GLIBC__
                 malloc_trim(0);
 #endif
-                done.fetch_add(1, std::memory_order_relaxed);
+                gave.fetch_add(1, std::memory_order_relaxed);
             }
             const size_t now = ResidentBytes();
             hold.lock();
             residentLow = give ? now : std::min(residentLow, now);
             if (give) residentHigh = std::max(residentHigh, before);
+            asks.fetch_add(1, std::memory_order_release);
         }
     }
 };
@@ -258,6 +260,9 @@ void ask(bool always) {
 void GiveHeapPagesBack() { ask(true); }
 void GiveHeapPagesBackIfGrown() { ask(false); }
 
-uint64_t HeapPagesGivenBack() { return givingBack().done.load(std::memory_order_relaxed); }
+HeapGiveBacks HeapGiveBackCounts() {
+    GivingBack& g = givingBack();
+    return {g.asks.load(std::memory_order_acquire), g.gave.load(std::memory_order_relaxed)};
+}
 
 }  // namespace chartkernel

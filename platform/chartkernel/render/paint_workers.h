@@ -57,7 +57,11 @@ void GiveHeapPagesBack();
 // reuses what the heaps hold).
 constexpr size_t kHeapGrowthGivenBack = size_t{64} << 20;
 void GiveHeapPagesBackIfGrown();
-// How many times the heaps gave their free pages back (for the tests).
-uint64_t HeapPagesGivenBack();
+// Over the process: the asks the give-back thread has weighed, and how
+// many of them had the heaps give their free pages back.
+struct HeapGiveBacks {
+    uint64_t asks = 0, given = 0;
+};
+HeapGiveBacks HeapGiveBackCounts();
 
 }  // namespace chartkernel
