@@ -38,7 +38,9 @@
 // - heap_free_MB (~23): freed room the allocator's heaps keep for the next
 //   pass's temporaries. heaps: their count, at most eight (mallopt where the
 //   paint workers start); a single heap held 9 MB less at the peak, with
-//   every paint helper then taking the one heap's lock.
+//   every paint helper then taking the one heap's lock. heaps_gave_back:
+//   how often they gave their free pages back to the system, over the
+//   process (after a sweep let go of much, after a pass that grew it).
 // - the rest of heap_MB (~60): the cells as read, which the database keeps
 //   (~18 for the two), and what a pass holds while it runs: the cut cells'
 //   portrayal, the list copied for the scene, label and paint scratch.
@@ -60,6 +62,7 @@
 #include "platform/chartkernel/large_block.h"
 #include "platform/chartkernel/render/cell_geometry.h"
 #include "platform/chartkernel/render/large_image.h"
+#include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/portrayed_cells.h"
 #include "platform/chartkernel/render/sprite_cache.h"
 #include "platform/chartkernel/small_scale_form.h"
@@ -112,6 +115,7 @@ inline void AddMemoryCounters(benchmark::State& state) {
     state.counters["heap_MB"] = static_cast<double>(heap.uordblks + heap.hblkhd + LargeBlockBytes()) / 1e6;
     state.counters["heap_free_MB"] = static_cast<double>(heap.fordblks) / 1e6;
     state.counters["heaps"] = HeapCount();
+    state.counters["heaps_gave_back"] = static_cast<double>(HeapGiveBackCounts().given);
     state.counters["start_MB"] = kResidentAtStartMb;
     state.counters["large_MB"] = static_cast<double>(LargeBlockBytes()) / 1e6;
     state.counters["images_MB"] = static_cast<double>(LargeImageBytes()) / 1e6;

@@ -29,6 +29,7 @@
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/mercator.h"
+#include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/plain_list.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 #include "platform/chartkernel/room_for_need.h"
@@ -179,8 +180,13 @@ private:
             }
             if (job.beside) besideEnded_.notify_all();
             if (last) {
-                std::lock_guard lock(listenersMutex_);
-                for (const auto& l : listeners_) l.second();
+                {
+                    std::lock_guard lock(listenersMutex_);
+                    for (const auto& l : listeners_) l.second();
+                }
+                // The cells read again and prepared beside the passes are
+                // let go as their jobs end, after the pass's own give-back.
+                GiveHeapPagesBackIfGrown();
             }
         }
     }
@@ -268,7 +274,9 @@ void PreparedCell::makeBand(int b) const {
 
 DrawingPassUnderWay::DrawingPassUnderWay() { passesUnderWay.fetch_add(1, std::memory_order_acq_rel); }
 DrawingPassUnderWay::~DrawingPassUnderWay() {
-    if (passesUnderWay.fetch_sub(1, std::memory_order_acq_rel) == 1) BandWorker::Instance().PassesEnded();
+    if (passesUnderWay.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    BandWorker::Instance().PassesEnded();
+    GiveHeapPagesBackIfGrown();
 }
 
 size_t BandsPending() { return BandWorker::Instance().Pending(); }

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
+
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -15,6 +19,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QThread>
+
+#include "platform/chartkernel/render/drawing_faults.h"
 
 namespace chartkernel {
 
@@ -167,6 +173,96 @@ bool PaintWorkers::PaintRows(QImage& image, const std::function<void(QPainter&, 
     }
     Run(jobs);
     return true;
+}
+
+namespace {
+
+size_t ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<size_t>(std::max(resident, 0L)) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The thread that has the heaps give back, started at the first ask and
+// kept: asks come after every pass.
+struct GivingBack {
+    std::mutex lock;
+    std::condition_variable asked;
+    bool started = false, pending = false, always = false;
+    // The least the process held since the heaps last gave back, and the
+    // most it held when they did.
+    size_t residentLow = 0, residentHigh = 0;
+    std::atomic<uint64_t> asks{0}, gave{0};
+    void run() {
+        std::unique_lock hold(lock);
+        for (;;) {
+            asked.wait(hold, [&] { return pending; });
+            const bool must = always;
+            pending = always = false;
+            const size_t low = residentLow, high = residentHigh;
+            hold.unlock();
+            // Giving back walks every free block of every heap, those given
+            // back before too, each heap locked meanwhile, and what the next
+            // passes reuse of the pages given back they fault in again: only
+            // once the process holds more than it ever did at a give-back
+            // (by more than the few pages a pass's own bookkeeping takes).
+            // After a pass that grew it little (a pan, a redraw) it would
+            // only hold the next pass's threads up; and a walk back over
+            // scales drawn before, whose passes reuse what the heaps hold
+            // freed, took a tenth longer a step at 2 000 cells.
+            const size_t before = ResidentBytes();
+            const bool give = must || (before >= low + kHeapGrowthGivenBack && before > high + kHeapGrowthGivenBack / 16);
+            if (give) {
+#ifdef __GLIBC__
+                malloc_trim(0);
+#endif
+                gave.fetch_add(1, std::memory_order_relaxed);
+            }
+            const size_t now = ResidentBytes();
+            hold.lock();
+            residentLow = give ? now : std::min(residentLow, now);
+            if (give) residentHigh = std::max(residentHigh, before);
+            asks.fetch_add(1, std::memory_order_release);
+        }
+    }
+};
+
+GivingBack& givingBack() {
+    static auto* g = new GivingBack;  // never destroyed: the thread may outlive main
+    return *g;
+}
+
+void ask(bool always) {
+    GivingBack& g = givingBack();
+    std::lock_guard hold(g.lock);
+    g.pending = true;
+    g.always = g.always || always;
+    if (g.started) {
+        g.asked.notify_one();
+        return;
+    }
+    try {
+        std::thread([&g] { g.run(); }).detach();
+        g.started = true;
+    } catch (const std::system_error&) {
+        // No thread to be had: the pages stay with the heaps; counted, and
+        // the next ask tries again.
+        g.pending = g.always = false;
+        SharedDrawingFaults().failedCalls.Add(win::FailureKind::System);
+    }
+}
+
+}  // namespace
+
+void GiveHeapPagesBack() { ask(true); }
+void GiveHeapPagesBackIfGrown() { ask(false); }
+
+HeapGiveBacks HeapGiveBackCounts() {
+    GivingBack& g = givingBack();
+    return {g.asks.load(std::memory_order_acquire), g.gave.load(std::memory_order_relaxed)};
 }
 
 }  // namespace chartkernel

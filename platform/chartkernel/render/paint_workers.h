@@ -5,6 +5,8 @@
 // many features are portrayed in runs at once. The threads live as long as
 // the program, so each keeps its own sprite cache warm from pass to pass.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -40,5 +42,26 @@ private:
     State* state_;
     int helpers_ = 0;
 };
+
+// Has the heaps give the pages they hold freed back to the system, on a
+// thread of its own (some 100 ms over heaps of 2 GB, each heap locked in
+// turn), and returns at once: an ask while it runs has it run once more.
+// The heaps keep what is freed for the next blocks of the same heap and
+// sizes, and hundreds of megabytes freed in an overview's pass stay
+// resident through the next passes, which reuse little of them.
+void GiveHeapPagesBack();
+// The same once the process grew by this much since the heaps last gave
+// back, to more than it held at any give-back before (the end of a drawing
+// pass: an overview's pass over hundreds of cells leaves hundreds of
+// megabytes freed, a pan or a redraw little, a pass at a scale drawn before
+// reuses what the heaps hold).
+constexpr size_t kHeapGrowthGivenBack = size_t{64} << 20;
+void GiveHeapPagesBackIfGrown();
+// Over the process: the asks the give-back thread has weighed, and how
+// many of them had the heaps give their free pages back.
+struct HeapGiveBacks {
+    uint64_t asks = 0, given = 0;
+};
+HeapGiveBacks HeapGiveBackCounts();
 
 }  // namespace chartkernel

@@ -28,6 +28,7 @@
 #include "platform/chartkernel/render/date_window.h"
 #include "platform/chartkernel/render/drawing_faults.h"
 #include "platform/chartkernel/render/mercator.h"
+#include "platform/chartkernel/render/paint_workers.h"
 #include "platform/chartkernel/render/plain_list.h"
 #include "platform/chartkernel/render/portrayal_table.h"
 #include "platform/chartkernel/room_for_need.h"
@@ -141,47 +142,12 @@ constexpr size_t kGiveBackBytes = size_t{64} << 20;
 // (an overview, then a harbour) is hundreds of megabytes in blocks under a
 // megabyte (the forms' boxes, briefs, texts and bands), which the heaps
 // keep when freed and the passes at the new scale reuse little of (500
-// harbour cells: 470-580 MB held freed through the rest of a walk). A
-// thread of its own asks the heaps to give back their free pages (some
-// 100 ms over a heap of 2 GB, each heap locked in turn), one at a time: a
-// second ask while it runs makes it run once more. The forms themselves
+// harbour cells: 470-580 MB held freed through the rest of a walk): the
+// heaps give their free pages back on a thread of their own
+// (GiveHeapPagesBack). The forms themselves
 // are freed where they were before: freed beside, their bands stayed held
 // meanwhile, and the sweeps let go of kept bands the next pass drew.
-void GiveBackFreedPages() {
-#ifdef __GLIBC__
-    struct Beside {
-        std::mutex lock;
-        bool running = false, again = false;
-    };
-    static auto* beside = new Beside;  // never destroyed: the thread may outlive main
-    {
-        std::lock_guard lock(beside->lock);
-        if (beside->running) {
-            beside->again = true;
-            return;
-        }
-        beside->running = true;
-    }
-    try {
-        std::thread([] {
-            for (;;) {
-                malloc_trim(0);
-                std::lock_guard lock(beside->lock);
-                if (!beside->again) {
-                    beside->running = false;
-                    return;
-                }
-                beside->again = false;
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: the pages stay with the heaps, as before; counted.
-        SharedDrawingFaults().failedCalls.Add(win::FailureKind::System);
-        std::lock_guard lock(beside->lock);
-        beside->running = false;
-    }
-#endif
-}
+void GiveBackFreedPages() { GiveHeapPagesBack(); }
 
 // Lets go of what a pass's first sweep dropped (after the cache's lock),
 // and has the heaps give back their free pages when it was much: the room

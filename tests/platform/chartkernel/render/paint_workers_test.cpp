@@ -1,15 +1,25 @@
 #include "platform/chartkernel/render/paint_workers.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <thread>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/chartkernel/render/cell_geometry.h"
 
 namespace chartkernel {
 namespace {
@@ -77,6 +87,58 @@ TEST(PaintWorkers, AJobsFailureReachesTheCallerAfterTheOtherJobsAreDone) {
         EXPECT_EQ(after.load(), kJobs) << label;
     }
 }
+
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// What a pass freed stays with the heaps, resident, until they give it
+// back: the last pass under way ending has them do so beside the drawing
+// once the process holds more than at any give-back before. A pass that
+// only takes up again what the heaps held (a scale drawn before) leaves
+// them be: what they gave back it would fault in again.
+#if defined(__SANITIZE_ADDRESS__)
+TEST(PaintWorkers, APassEndingPastTheMostHeldBeforeHasTheHeapsGiveWhatTheyHoldFreedBack) {
+    GTEST_SKIP() << "the sanitizer's own heap";
+}
+#else
+TEST(PaintWorkers, APassEndingPastTheMostHeldBeforeHasTheHeapsGiveWhatTheyHoldFreedBack) {
+    // Blocks well under the size the heaps take from the system apart, held
+    // in by one kept after them: freed, they stay in the heap.
+    constexpr size_t kBlock = size_t{32} << 10;
+    auto pass = [&](size_t blocks, const char* label) {
+        std::vector<char*> held;
+        for (size_t i = 0; i < blocks; ++i) {
+            held.push_back(static_cast<char*>(std::malloc(kBlock)));
+            std::memset(held.back(), 1, kBlock);
+        }
+        const size_t before = ResidentBytes();
+        std::unique_ptr<char, decltype(&std::free)> after(static_cast<char*>(std::malloc(64)), &std::free);
+        const HeapGiveBacks counted = HeapGiveBackCounts();
+        auto outer = std::make_unique<DrawingPassUnderWay>();
+        {
+            const DrawingPassUnderWay inner;  // not the last: nothing asked yet
+        }
+        for (char* b : held) std::free(b);
+        outer.reset();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (HeapGiveBackCounts().asks == counted.asks && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(HeapGiveBackCounts().asks, counted.asks + 1) << label;
+        const bool given = HeapGiveBackCounts().given > counted.given;
+        if (given) EXPECT_LE(ResidentBytes() + blocks * kBlock / 2, before) << label << ": resident " << before << " -> " << ResidentBytes();
+        return given;
+    };
+    const size_t most = 2 * kHeapGrowthGivenBack / kBlock;  // 128 MiB
+    EXPECT_TRUE(pass(most, "the first large pass"));
+    EXPECT_FALSE(pass(most, "a pass as large again"));
+    EXPECT_FALSE(pass(most / 8, "a small pass"));
+    EXPECT_TRUE(pass(2 * most, "a pass larger than any before"));
+}
+#endif
 
 }  // namespace
 }  // namespace chartkernel
