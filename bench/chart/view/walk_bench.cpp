@@ -138,14 +138,15 @@ void PrintMemory() {
     const SmallFormStatistics forms = SmallFormCacheStatistics();
     auto mb = [](double bytes) { return bytes / 1e6; };
     std::printf("      memory MB: resident %.0f, heap %.0f (free %.0f), large %.0f (images %.0f); prepared %.0f of "
-                "room %.0f (bands %.0f, kept bands idle %.0f, %zu cells); forms %.0f of room %.0f (packed %.0f); "
+                "room %.0f (bands %.0f, kept bands idle %.0f, %zu cells, set aside %zu of %.0f); forms %.0f of room %.0f (packed %.0f); "
                 "items %.0f of room %.0f (%zu cells; misses for a form gone %llu, forms packing %s); load %s\n",
                 static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6,
                 mb(static_cast<double>(heap.uordblks + heap.hblkhd)), mb(static_cast<double>(heap.fordblks)),
                 mb(static_cast<double>(LargeBlockBytes())), mb(static_cast<double>(LargeImageBytes())),
                 mb(static_cast<double>(prepared.bytes)), mb(static_cast<double>(prepared.room)),
                 mb(static_cast<double>(prepared.bandBytes)), mb(static_cast<double>(prepared.keptBandBytes)),
-                prepared.cells, mb(static_cast<double>(forms.bytes)), mb(static_cast<double>(forms.room)),
+                prepared.cells, prepared.parkedCells, mb(static_cast<double>(prepared.parkedBytes)),
+                mb(static_cast<double>(forms.bytes)), mb(static_cast<double>(forms.room)),
                 mb(static_cast<double>(forms.packedBytes)), mb(static_cast<double>(items.bytes)),
                 mb(static_cast<double>(items.budget)), items.cells, static_cast<unsigned long long>(items.formGone),
                 SmallFormRoom::Shared().Packing() ? "yes" : "no", LoadAverages().c_str());

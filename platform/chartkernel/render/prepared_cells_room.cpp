@@ -108,10 +108,11 @@ std::unordered_map<const CellData*, CacheEntry>& cache() {
 // The prepared forms whose cells went, by their content's stamp: a view too
 // large to keep its small forms made decodes each anew at every step into a
 // new band (KeptBands keeps its bands), and preparing it again was a third
-// of such a step (500 harbour cells). Set aside only while the view's
-// prepared forms come to no more than this: a larger view (2 000 harbour
-// cells) visits each of its forms once a pass, so that any part of them
-// set aside would go round the room, let go before it is asked for again.
+// of such a step (500 harbour cells). Set aside only while the largest
+// need of the room's last passes comes to no more than this: a larger view
+// (2 000 harbour cells with every object shown) visits each of its forms
+// once a pass, so that any part of them set aside would go round the room,
+// let go before it is asked for again.
 constexpr size_t kParkedNeedBytes = size_t{640} << 20;
 std::atomic<size_t> parkedNeedBound{kParkedNeedBytes};  // 0: none set aside
 
