@@ -102,7 +102,17 @@ TEST_F(TideGraphRun, TheTideButtonsGraphReadsItsHeightsAtEverySize) {
         // 640 x 324 and 1000 x 450 screen pixels, plain and scaled 1.5 times.
         for (const QSize size : {QSize(640, 324), QSize(1000, 450), QSize(427, 216), QSize(667, 300)}) {
             window->resize(size);
+            // The chart lays its axis out again in its own time: on a loaded
+            // machine 300 ms saw a tick without its label yet. Wait until
+            // each tick has its number, or 5 s (the checks below then tell).
             runningprogram::Wait(300);
+            for (int waited = 300; waited < 5000; waited += 50) {
+                const auto* axis = qobject_cast<QValueAxis*>(graph->chart()->axes(Qt::Vertical).value(0));
+                int labelled = 0;
+                for (const QString& text : SceneTexts(*graph)) labelled += number.match(text).hasMatch();
+                if (axis && labelled == axis->tickCount()) break;
+                runningprogram::Wait(50);
+            }
             // The window's picture first: it is laid out as it shows.
             EXPECT_TRUE(window->grab().save(
                 QDir(PELVO3_PNG_DIR).filePath(QString("tide_graph_running_%1_%2.png").arg(size.width()).arg(QString(name).replace(' ', '_').replace('/', '_')))));
