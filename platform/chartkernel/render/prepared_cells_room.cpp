@@ -136,7 +136,7 @@ bool Parking() {
 using LetGo = std::vector<std::shared_ptr<const void>>;
 
 // Past this many bytes let go at once, the heaps give their free pages
-// back to the system afterwards (GiveBackFreedPages).
+// back to the system afterwards (GiveHeapPagesBack).
 constexpr size_t kGiveBackBytes = size_t{64} << 20;
 
 // What a sweep let go when the room fell after a view of hundreds of cells
@@ -144,18 +144,16 @@ constexpr size_t kGiveBackBytes = size_t{64} << 20;
 // megabyte (the forms' boxes, briefs, texts and bands), which the heaps
 // keep when freed and the passes at the new scale reuse little of (500
 // harbour cells: 470-580 MB held freed through the rest of a walk): the
-// heaps give their free pages back on a thread of their own
-// (GiveHeapPagesBack). The forms themselves
-// are freed where they were before: freed beside, their bands stayed held
-// meanwhile, and the sweeps let go of kept bands the next pass drew.
-void GiveBackFreedPages() { GiveHeapPagesBack(); }
+// heaps give their free pages back on a thread of their own. The forms
+// themselves are freed where they were before: freed beside, their bands
+// stayed held meanwhile, and the sweeps let go of kept bands the next pass drew.
 
 // Lets go of what a pass's first sweep dropped (after the cache's lock),
 // and has the heaps give back their free pages when it was much: the room
 // fell, and the pass draws fewer cells than those before.
 void LetGoOf(LetGo& letGo, size_t bytes) {
     letGo.clear();
-    if (bytes >= kGiveBackBytes) GiveBackFreedPages();
+    if (bytes >= kGiveBackBytes) GiveHeapPagesBack();
 }
 
 // The form of a cell that went (under cacheLock): set aside by its stamp
