@@ -200,6 +200,7 @@ private:
         uint32_t leftOut = 0;  // the largest SCAMIN of the features it left out
         bool everyFeature = false;
         uint64_t bytes = 0;
+        uint64_t madeBytes = 0;   // what it holds made (packed: held before it was)
         uint64_t storeBytes = 0;  // of the cell it is the form of
         uint64_t lastUse = 0;
         uint64_t pass = 0;

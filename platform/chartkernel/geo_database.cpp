@@ -435,7 +435,8 @@ void GeoDatabase::touchSmallForm(std::map<GUID, SmallForm>::iterator at) {
     formsByUse_.erase(form.lastUse);
     form.lastUse = ++useClock_;
     formsByUse_.emplace(form.lastUse, at);
-    if (form.pass != pass_) SmallFormRoom::Shared().Note(form.bytes, form.packed != nullptr, form.storeBytes);
+    if (form.pass != pass_)
+        SmallFormRoom::Shared().Note(form.bytes, form.packed != nullptr, form.storeBytes, form.madeBytes);
     form.pass = pass_;
 }
 
@@ -549,7 +550,7 @@ HRESULT GeoDatabase::LoadCellForDrawing(const GUID& id, uint32_t displayScale, C
     }
     form.scale = formScale;
     form.everyFeature = everyFeature;
-    form.bytes = CellBytes(*form.cell);
+    form.bytes = form.madeBytes = CellBytes(*form.cell);
     form.storeBytes = storeBytes;
     *out = form.cell;
     // What it packs into, told before the lock where it is likely packed

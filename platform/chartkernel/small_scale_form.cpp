@@ -273,21 +273,28 @@ void SmallFormRoom::SetBounds(uint64_t floorBytes, uint64_t ceilingBytes, uint64
     madeCeiling_ = std::clamp(madeCeilingBytes, floor_, ceiling_);
     room_ = RoomForNeed(floor_, ceiling_);
     packed_ = RoomForNeed(0, ceiling_ - floor_);
+    asMade_ = RoomForNeed(0, 0);
+    viewStore_ = notedStore_ = notedMade_ = 0;
 }
 
 void SmallFormRoom::BeginPass() {
     std::lock_guard<std::mutex> lock(mu_);
     room_.BeginPass();
     packed_.BeginPass();
+    asMade_.BeginPass();
     viewStore_ = notedStore_ = notedMade_ = 0;
 }
 
-void SmallFormRoom::Note(uint64_t bytes, bool packed, uint64_t storeBytes) {
+void SmallFormRoom::Note(uint64_t bytes, bool packed, uint64_t storeBytes, uint64_t madeBytes) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (!packed && storeBytes != 0) {
+    // A form packed as it served (its made bytes noted already) or one
+    // made and packed at once (noted made first) tells no made bytes.
+    const uint64_t made = packed ? madeBytes : bytes;
+    if (storeBytes != 0 && made != 0) {
         notedStore_ += storeBytes;
-        notedMade_ += bytes;
+        notedMade_ += made;
     }
+    asMade_.Note(made);
     // The packed room grows at once too, from a first drawing on.
     if (!packed)
         room_.Note(bytes);
@@ -334,7 +341,7 @@ SmallFormStatistics SmallFormRoom::Statistics() {
     return {held_ + packedHeld_, room() + packedRoom(), packedHeld_, unpacked_};
 }
 
-bool SmallFormRoom::packing() const { return std::max<uint64_t>(room_.LargestNeed(), viewNeed()) > madeCeiling_; }
+bool SmallFormRoom::packing() const { return std::max<uint64_t>(asMade_.LargestNeed(), viewNeed()) > madeCeiling_; }
 
 uint64_t SmallFormRoom::viewNeed() const {
     if (notedStore_ == 0 || notedStore_ * kViewSample < viewStore_) return 0;

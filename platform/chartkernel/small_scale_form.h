@@ -128,9 +128,18 @@ public:
     // cell again (2 000 harbour cells: the step's final picture 1.0-1.4 s
     // against 2.3-2.8 s, for some 0.3 s more on the first drawing, whose
     // readers pack them).
-    // `storeBytes`: the stored size of the cell a made form is of, so that
+    // `storeBytes`: the stored size of the cell the form is of, so that
     // the pass learns early what its whole view's forms come to.
-    void Note(uint64_t bytes, bool packed = false, uint64_t storeBytes = 0);
+    // `madeBytes`: what a packed form held made. A view drawn from packed
+    // forms is told by what they come to made, as one whose forms are made.
+    // Counted by their packed bytes alone, a return to an overview of 2 000
+    // harbour cells after a few passes at a harbour was judged a view whose
+    // forms fit: its packed forms had no room, its kept items whose forms
+    // went were refused, and its made room kept the harbour's finer forms,
+    // which drew the overview under their own stamps until the room let
+    // them go a pass or two later; those cells' items kept then served no
+    // more (10-18 cells portrayed again, more than half the step's time).
+    void Note(uint64_t bytes, bool packed = false, uint64_t storeBytes = 0, uint64_t madeBytes = 0);
     // The stored size of the cells the pass under way draws in small forms.
     // Once the forms noted cover a part of it (kViewSample), the view's
     // forms are told by their bytes per stored byte: a view whose forms
@@ -183,6 +192,9 @@ private:
     uint64_t floor_ = 0, ceiling_ = 0, madeCeiling_ = 0;
     RoomForNeed room_{0, 0};
     RoomForNeed packed_{0, 0};
+    // The forms the passes drew from, made and packed, as their bytes made
+    // (only its needs are read: whether the view passes the made ceiling).
+    RoomForNeed asMade_{0, 0};
     uint64_t held_ = 0;        // by every database, made
     uint64_t packedHeld_ = 0;  // and packed
     uint64_t unpacked_ = 0;

@@ -1017,6 +1017,56 @@ TEST(PortrayedCellKeys, ItemsWhoseFormIsGoneServeStretchedWhileTheSmallFormIsKep
     }
 }
 
+// An overview whose forms are kept packed, left for more passes at a
+// harbour than the rooms recall and come back to: the pass that draws it
+// from its packed forms is told by what they come to made, so the view is
+// one whose forms pass the made ceiling again. Its packed forms fit their
+// room, and a cell whose prepared and small forms both went draws from its
+// items stretched. Told by the packed bytes alone, the return was judged a
+// view whose forms fit: those items refused and the cell portrayed anew.
+TEST(PortrayedCellKeys, AReturnToAViewOfPackedFormsStretchesTheItemsOfCellsWhoseFormsWent) {
+    struct Bounds {
+        ~Bounds() { SmallFormRoom::Shared().SetBounds(SmallFormRoom::kFloor, SmallFormRoom::kCeiling); }
+    } restore;
+    SmallFormRoom& forms = SmallFormRoom::Shared();
+    constexpr uint64_t kMade = 1000, kPacked = 200, kStored = 300;  // of each overview cell's form
+    constexpr int kCells = 10;
+    forms.SetBounds(kMade, 100 * kMade, 4 * kMade);
+    auto overview = [&] {
+        forms.BeginPass();
+        for (int c = 0; c < kCells; ++c) forms.Note(kPacked, true, kStored, kMade);
+    };
+    // The first drawing made the view's forms, then packed them.
+    forms.BeginPass();
+    for (int c = 0; c < kCells; ++c) forms.Note(kMade, false, kStored);
+    ASSERT_TRUE(forms.Packing());
+    overview();
+    ASSERT_TRUE(forms.Packing());
+
+    const PortrayedCellKey kept = KeptAt(100000);
+    PortrayedCellKey asked = kept;
+    asked.scale = 90000;
+    asked.pixelsPerUnitX = asked.pixelsPerUnitY = 1111.0;
+    PortrayedCells cache(OneCellBytes() * 4);
+    auto cell = StretchingAround(kept);
+    cache.BeginPass();
+    cache.Keep(kept, cell);
+    for (size_t p = 0; p <= RoomForNeed::kPassesRemembered; ++p) {
+        forms.BeginPass();
+        forms.Note(kMade, false, kStored);  // a harbour cell's form
+    }
+    ASSERT_FALSE(forms.Packing()) << "the harbour's forms fit";
+    EXPECT_FALSE(cache.Find(asked, true, false)) << "a view whose forms fit portrays the cell anew";
+
+    overview();
+    EXPECT_TRUE(forms.Packing());
+    EXPECT_TRUE(forms.Fits(kPacked, true)) << "the view's packed forms fit their room";
+    const PortrayedCells::Statistics before = cache.Stats();
+    EXPECT_EQ(cache.Find(asked, true, false), cell);
+    EXPECT_EQ(cache.Stats().stretched, before.stretched + 1);
+    EXPECT_EQ(cache.Stats().formGone, before.formGone);
+}
+
 // Without its form, a cell's items of the band next to the one asked for
 // stand in for it while it is portrayed beside the passes, asked for once;
 // once that is done they stand in no more, until the cell's own band has
