@@ -200,7 +200,6 @@ struct DisplayItem {
     // Symbols and labels: the position they belong to (symbols there do not
     // push a label out; at another scale the mark stands off it as before).
     QPointF anchor;
-    QPointF shift;   // labels: where placement moved a shiftable one
     // Text: its words, in DisplayItems::TextOf; none otherwise. Kept out of
     // the item, so that lists of hundreds of thousands of items copy and
     // go as plain memory.
@@ -215,10 +214,13 @@ struct DisplayItem {
 
 static_assert(std::is_trivially_copyable_v<DisplayItem> && std::is_trivially_destructible_v<DisplayItem>);
 
-// The words of a Text item: the whole part, and subscript digits.
+// The words of a Text item: the whole part, and subscript digits; and
+// where placement moved it (a shiftable label), kept beside the words and
+// not in every item of a list.
 struct ItemText {
     QString text;
     QString small;
+    QPointF shift;
 };
 
 // Room that whoever makes it fills (the labels' marks by grid cell): a list
