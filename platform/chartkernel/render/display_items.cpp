@@ -70,6 +70,7 @@ void DisplayItems::Clear() {
     points_.clear();
     packed_.clear();
     runs_.clear();
+    heldPacked_.clear();
     parts_.clear();
     paths_.clear();
     texts_.clear();
@@ -185,7 +186,8 @@ const ItemText& DisplayItems::TextOf(const DisplayItem& item) const {
 }
 
 bool DisplayItems::holdsNoItems() const {
-    return items_.empty() && objects_.empty() && points_.empty() && packed_.empty() && parts_.empty() && paths_.empty() &&
+    return items_.empty() && objects_.empty() && points_.empty() && packed_.empty() && runs_.empty() && parts_.empty() &&
+           paths_.empty() &&
            clips_.empty() && texts_.empty();
 }
 
@@ -205,6 +207,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         points_.swap(other.points_);
         packed_.swap(other.packed_);
         runs_.swap(other.runs_);
+        heldPacked_.swap(other.heldPacked_);
         parts_.swap(other.parts_);
         paths_.swap(other.paths_);
         texts_.swap(other.texts_);
@@ -223,11 +226,12 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         const auto textBase = static_cast<uint32_t>(texts_.size());
         objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
         points_.append(other.points_.begin(), other.points_.end());
-        packed_.append(other.packed_.begin(), other.packed_.end());
+        if (!other.packed_.empty()) packed_.Own().append(other.packed_.begin(), other.packed_.end());
         for (PackedRun run : other.runs_) {
-            run.first += packedBase;
+            if (!run.points) run.first += packedBase;
             runs_.push_back(run);
         }
+        heldPacked_.insert(heldPacked_.end(), other.heldPacked_.begin(), other.heldPacked_.end());
         parts_.insert(parts_.end(), other.parts_.begin(), other.parts_.end());
         for (QPainterPath& p : other.paths_) paths_.push_back(std::move(p));
         for (ItemText& t : other.texts_) texts_.push_back(std::move(t));
@@ -245,7 +249,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
             if (item.kind == ItemKind::PathFill || item.kind == ItemKind::PathStroke) {
                 item.first += pathBase;
             } else if (item.pointRun != DisplayItem::kOwnPoints) {
-                item.first += packedBase;
+                if (!other.runs_[item.pointRun].points) item.first += packedBase;
                 item.pointRun += runBase;
                 item.firstPart += partBase;
             } else {
@@ -285,7 +289,7 @@ void DisplayItems::letGoOfRoomPast(const Room& need) {
     // Freed beside the pass: giving back a few hundred megabytes of touched
     // pages takes a thread tens of milliseconds.
     auto gone = std::make_unique<std::tuple<ItemList, std::vector<uint32_t>, std::vector<DrawnObject>, PointList,
-                                            std::vector<uint32_t>, std::vector<ItemText>, PlainList<PackedPoint>>>();
+                                            std::vector<uint32_t>, std::vector<ItemText>, PackedBlock>>();
     bool any = false;
     auto bound = [&any](auto& list, size_t count, auto& into) {
         using T = typename std::decay_t<decltype(list)>::value_type;
@@ -300,7 +304,8 @@ void DisplayItems::letGoOfRoomPast(const Room& need) {
     bound(points_, need.points, std::get<3>(*gone));
     bound(parts_, need.parts, std::get<4>(*gone));
     bound(texts_, need.texts, std::get<5>(*gone));
-    bound(packed_, need.packed, std::get<6>(*gone));
+    // A list's own packed points are a kept cell's: a pass's refer to those.
+    bound(packed_, 0, std::get<6>(*gone));
     if (any) std::thread([gone = std::move(gone)]() mutable { gone.reset(); }).detach();
 }
 
@@ -328,17 +333,15 @@ void DisplayItems::TakePortrayed(DisplayItems& part) {
 void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
     // Where each list's items, objects, points and parts go.
     struct Base {
-        size_t item = 0, object = 0, point = 0, packed = 0, run = 0, part = 0, text = 0;
+        size_t item = 0, object = 0, point = 0, run = 0, part = 0, text = 0;
     };
     std::vector<Base> bases(parts.size() + 1);
-    bases[0] = {items_.size(), objects_.size(), points_.size(), packed_.size(), runs_.size(), parts_.size(),
-                texts_.size()};
+    bases[0] = {items_.size(), objects_.size(), points_.size(), runs_.size(), parts_.size(), texts_.size()};
     for (size_t k = 0; k < parts.size(); ++k) {
         const DisplayItems& kept = *parts[k].items;
         bases[k + 1] = {bases[k].item + kept.items_.size(),   bases[k].object + kept.objects_.size(),
-                        bases[k].point + kept.points_.size(), bases[k].packed + kept.packed_.size(),
-                        bases[k].run + kept.runs_.size(),     bases[k].part + kept.parts_.size(),
-                        bases[k].text + kept.texts_.size()};
+                        bases[k].point + kept.points_.size(), bases[k].run + kept.runs_.size(),
+                        bases[k].part + kept.parts_.size(),   bases[k].text + kept.texts_.size()};
     }
     const Base& end = bases.back();
     if (end.item == bases[0].item && end.object == bases[0].object) return;
@@ -372,15 +375,13 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                 }
                 const bool scaled = part.scale != 1.0;
                 const bool moved = scaled || !part.shift.isNull();
-                // Packed points stay packed, as they are: their run takes the
-                // stretch and the shift (each offset stretched on its own,
-                // then put at the origin's place).
-                std::copy(kept.packed_.begin(), kept.packed_.end(),
-                          packed_.begin() + static_cast<std::ptrdiff_t>(base.packed));
+                // Packed points stay where they are, in the kept list's
+                // block: their run takes the stretch and the shift (each
+                // offset stretched on its own, then put at the origin's place).
                 for (size_t r = 0; r < kept.runs_.size(); ++r) {
                     const PackedRun& was = kept.runs_[r];
-                    runs_[base.run + r] = {was.origin * part.scale + part.shift, was.scale * part.scale,
-                                           was.first + static_cast<uint32_t>(base.packed), was.count};
+                    runs_[base.run + r] = {was.origin * part.scale + part.shift, was.scale * part.scale, was.first,
+                                           was.count, kept.packedOf(was)};
                 }
                 QPointF* points = points_.data() + base.point;
                 if (scaled) {
@@ -394,7 +395,6 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                 std::copy(kept.texts_.begin(), kept.texts_.end(), texts_.begin() + static_cast<std::ptrdiff_t>(base.text));
                 const auto objectBase = static_cast<uint32_t>(base.object);
                 const auto pointBase = static_cast<uint32_t>(base.point);
-                const auto packedBase = static_cast<uint32_t>(base.packed);
                 const auto runBase = static_cast<uint32_t>(base.run);
                 const auto partBase = static_cast<uint32_t>(base.part);
                 const auto textBase = static_cast<uint32_t>(base.text);
@@ -410,12 +410,10 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                     // Made here: the room was grown without making it.
                     DisplayItem& item = *::new (static_cast<void*>(items_.data() + base.item + i)) DisplayItem(was);
                     item.object += objectBase;
-                    if (item.pointRun == DisplayItem::kOwnPoints) {
+                    if (item.pointRun == DisplayItem::kOwnPoints)
                         item.first += pointBase;
-                    } else {
-                        item.first += packedBase;
+                    else
                         item.pointRun += runBase;
-                    }
                     item.firstPart += partBase;
                     if (item.text != DisplayItem::kNoText) item.text += textBase;
                     item.clip = part.clip;
@@ -461,11 +459,16 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
     order_.resize(orderBase + total);
     objects_.resize(end.object);
     points_.resize(end.point);
-    packed_.resize(end.packed);
     runs_.resize(end.run);
     parts_.resize(end.part);
     texts_.resize(end.text);
     PaintWorkers::Shared().Run(jobs);
+    // The blocks the runs refer to, held while this list is.
+    for (const KeptPart& part : parts) {
+        const DisplayItems& kept = *part.items;
+        if (!kept.packed_.empty()) heldPacked_.push_back(kept.packed_.Share());
+        heldPacked_.insert(heldPacked_.end(), kept.heldPacked_.begin(), kept.heldPacked_.end());
+    }
     // The order and the labels, as adding the items one by one notes them.
     const DisplayItem* last = bases[0].item > 0 ? &items_[bases[0].item - 1] : nullptr;
     for (size_t k = 0; k < parts.size(); ++k) {
@@ -484,7 +487,6 @@ void DisplayItems::Room::Add(const DisplayItems& list) {
     items += list.items_.size();
     objects += list.objects_.size();
     points += list.points_.size();
-    packed += list.packed_.size();
     parts += list.parts_.size();
     texts += list.texts_.size();
 }
@@ -493,14 +495,13 @@ void DisplayItems::Room::Add(const Room& other) {
     items += other.items;
     objects += other.objects;
     points += other.points;
-    packed += other.packed;
     parts += other.parts;
     texts += other.texts;
 }
 
 DisplayItems::Room DisplayItems::Room::Times(double share) const {
     auto times = [share](size_t n) { return static_cast<size_t>(std::ceil(static_cast<double>(n) * share)); };
-    return {times(items), times(objects), times(points), times(packed), times(parts), times(texts)};
+    return {times(items), times(objects), times(points), times(parts), times(texts)};
 }
 
 void DisplayItems::Reserve(const Room& more) {
@@ -514,7 +515,6 @@ void DisplayItems::Reserve(const Room& more) {
     grow(order_, more.items);
     grow(objects_, more.objects);
     grow(points_, more.points);
-    grow(packed_, more.packed);
     grow(parts_, more.parts);
     grow(texts_, more.texts);
 }
@@ -523,7 +523,8 @@ QRectF DisplayItems::reachOf(const DisplayItem& item) const {
     auto around = [](const QPointF& at, double half) { return QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half); };
     auto pointsOf = [this](const DisplayItem& item) {
         QRectF box;
-        const size_t held = item.pointRun == DisplayItem::kOwnPoints ? points_.size() : packed_.size();
+        const size_t held =
+            item.pointRun == DisplayItem::kOwnPoints ? points_.size() : packedHeld(runs_[item.pointRun]);
         for (uint32_t k = 0; k < item.count && item.first + k < held; ++k)
             box |= QRectF(PointOf(item, k), QSizeF(0, 0)).adjusted(-0.5, -0.5, 0.5, 0.5);
         return box;
@@ -620,6 +621,7 @@ size_t DisplayItems::Bytes() const {
     size_t bytes = sizeof(*this) + items_.capacity() * sizeof(DisplayItem) + order_.capacity() * sizeof(uint32_t) +
                    objects_.capacity() * sizeof(DrawnObject) + points_.capacity() * sizeof(QPointF) +
                    packed_.capacity() * sizeof(PackedPoint) + runs_.capacity() * sizeof(PackedRun) +
+                   heldPacked_.capacity() * sizeof(heldPacked_[0]) +
                    parts_.capacity() * sizeof(uint32_t);
     // Texts counted whole, though copies of one share its characters.
     bytes += texts_.capacity() * sizeof(ItemText);
@@ -640,9 +642,10 @@ void DisplayItems::PackPoints() {
         y1 = std::max(y1, p.y());
     }
     const QPointF origin(std::round((x0 + x1) / 2), std::round((y0 + y1) / 2));
-    packed_.resize(points_.size());
+    PackedList& packed = packed_.Own();
+    packed.resize(points_.size());
     for (size_t i = 0; i < points_.size(); ++i)
-        packed_[i] = {static_cast<float>(points_[i].x() - origin.x()), static_cast<float>(points_[i].y() - origin.y())};
+        packed[i] = {static_cast<float>(points_[i].x() - origin.x()), static_cast<float>(points_[i].y() - origin.y())};
     runs_.push_back({origin, 1.0, 0, static_cast<uint32_t>(points_.size())});
     for (DisplayItem& item : items_)
         if (item.kind == ItemKind::Fill || item.kind == ItemKind::Stroke) item.pointRun = 0;
@@ -650,21 +653,33 @@ void DisplayItems::PackPoints() {
 }
 
 void DisplayItems::UnpackPoints() {
-    if (packed_.empty()) return;
+    if (runs_.empty()) return;
     // After the own points, in the order they were packed in: items that
-    // share points go on sharing them.
+    // share points go on sharing them. The runs of other lists' blocks
+    // follow, each whole.
     const auto base = static_cast<uint32_t>(points_.size());
     points_.resize(base + packed_.size());
-    for (const PackedRun& run : runs_)
-        for (uint32_t i = run.first; i < run.first + run.count && i < packed_.size(); ++i)
-            points_[base + i] = unpacked(run, packed_[i]);
+    std::vector<uint32_t> runAt(runs_.size(), base);  // where each run's block point 0 lands
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        const PackedRun& run = runs_[r];
+        if (!run.points) {
+            for (uint32_t i = run.first; i < run.first + run.count && i < packed_.size(); ++i)
+                points_[base + i] = unpacked(run, packed_[i]);
+            continue;
+        }
+        const auto at = static_cast<uint32_t>(points_.size());
+        runAt[r] = at - run.first;
+        points_.resize(at + run.count);
+        for (uint32_t i = 0; i < run.count; ++i) points_[at + i] = unpacked(run, run.points[run.first + i]);
+    }
     for (DisplayItem& item : items_)
         if (item.pointRun != DisplayItem::kOwnPoints) {
-            item.first += base;
+            item.first += runAt[item.pointRun];
             item.pointRun = DisplayItem::kOwnPoints;
         }
-    packed_ = PlainList<PackedPoint>();
+    packed_ = PackedBlock();
     runs_.clear();
+    heldPacked_.clear();
 }
 
 const QPointF* DisplayItems::PointsOf(const DisplayItem& item) const {
@@ -672,7 +687,7 @@ const QPointF* DisplayItems::PointsOf(const DisplayItem& item) const {
     thread_local std::vector<QPointF> room;
     room.resize(item.count);
     const PackedRun& run = runs_[item.pointRun];
-    const PackedPoint* from = packed_.data() + item.first;
+    const PackedPoint* from = packedOf(run) + item.first;
     for (uint32_t k = 0; k < item.count; ++k) room[k] = unpacked(run, from[k]);
     return room.data();
 }

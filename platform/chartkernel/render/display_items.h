@@ -200,7 +200,6 @@ struct DisplayItem {
     // Symbols and labels: the position they belong to (symbols there do not
     // push a label out; at another scale the mark stands off it as before).
     QPointF anchor;
-    QPointF shift;   // labels: where placement moved a shiftable one
     // Text: its words, in DisplayItems::TextOf; none otherwise. Kept out of
     // the item, so that lists of hundreds of thousands of items copy and
     // go as plain memory.
@@ -215,10 +214,13 @@ struct DisplayItem {
 
 static_assert(std::is_trivially_copyable_v<DisplayItem> && std::is_trivially_destructible_v<DisplayItem>);
 
-// The words of a Text item: the whole part, and subscript digits.
+// The words of a Text item: the whole part, and subscript digits; and
+// where placement moved it (a shiftable label), kept beside the words and
+// not in every item of a list.
 struct ItemText {
     QString text;
     QString small;
+    QPointF shift;
 };
 
 // Room that whoever makes it fills (the labels' marks by grid cell): a list
@@ -295,13 +297,14 @@ public:
     };
     // Copies of such lists, in turn. A pass over an overview copies
     // hundreds of thousands of items: the room for all is made first and
-    // the lists are copied into it at once on the paint workers.
+    // the lists are copied into it at once on the paint workers. Their
+    // packed points are not copied: this list holds their blocks.
     void AddKept(const std::vector<KeptPart>& parts);
     // What lists to be copied in take, counted before the copies: the room
     // for them is then made once, of their size, instead of doubling as the
     // copies come (a pass over an overview holds hundreds of megabytes).
     struct Room {
-        size_t items = 0, objects = 0, points = 0, packed = 0, parts = 0, texts = 0;
+        size_t items = 0, objects = 0, points = 0, parts = 0, texts = 0;  // packed points are not copied
         void Add(const DisplayItems& list);
         void Add(const Room& other);
         // Each count times `share`, rounded up.
@@ -327,7 +330,8 @@ public:
     void AddDrawnCell(const DrawnCell& cell) { drawnCells_.push_back(cell); }
     const std::vector<DrawnCell>& drawnCells() const { return drawnCells_; }
     void SealDrawnCells();
-    // Bytes held (items, texts, objects, geometry), and the spare room let go.
+    // Bytes held (items, texts, objects, geometry; not the kept lists'
+    // packed points its runs refer to), and the spare room let go.
     size_t Bytes() const;
     void ShrinkToFit();
     // Marks the items from index `first` on as overlays of this pass.
@@ -346,28 +350,86 @@ public:
     // origin of the cell's own, within a few thousand pixels of all of
     // them, so that each lies within a thousandth of a pixel of where it
     // was at any scale it is stretched to. Half the room of the points a
-    // view keeps from pass to pass. A pass copies them as they are (AddKept)
-    // with the origin and scale of the run they came in: an overview of
-    // 2 000 cells holds tens of millions, in the list shown and in the one
-    // being made. Painting, picks and bounds read an item's points through
-    // PointsOf; points() holds only the list's own.
+    // view keeps from pass to pass. A pass does not copy them (AddKept): its
+    // runs refer to the kept list's block with the origin and scale they
+    // are drawn at, and the pass holds the block. An overview of 2 000
+    // cells has tens of millions, which the list shown and the one being
+    // made each copied. Painting, picks and bounds read an item's points
+    // through PointsOf; points() holds only the list's own.
     struct PackedPoint {
         float x = 0.0f, y = 0.0f;
     };
-    // The packed points first..first+count, each at offset * scale + origin.
+    using PackedList = PlainList<PackedPoint>;
+    // The packed points first..first+count, each at offset * scale + origin:
+    // of the block `points` (another list's, held by this one), or of this
+    // list's own when null.
     struct PackedRun {
         QPointF origin;
         double scale = 1.0;
         uint32_t first = 0, count = 0;
+        const PackedPoint* points = nullptr;
+    };
+    // A list's own packed points, in a block that passes may hold. Copying
+    // the list copies the block; changing a block a pass holds changes a
+    // copy of the list's own.
+    class PackedBlock {
+    public:
+        using value_type = PackedPoint;
+        PackedBlock() = default;
+        PackedBlock(const PackedBlock& other)
+            : block_(other.empty() ? nullptr : std::make_shared<PackedList>(*other.block_)) {}
+        PackedBlock& operator=(const PackedBlock& other) {
+            if (this != &other) {
+                PackedBlock copy(other);
+                swap(copy);
+            }
+            return *this;
+        }
+        PackedBlock(PackedBlock&&) noexcept = default;
+        PackedBlock& operator=(PackedBlock&&) noexcept = default;
+        size_t size() const { return block_ ? block_->size() : 0; }
+        bool empty() const { return size() == 0; }
+        size_t capacity() const { return block_ ? block_->capacity() : 0; }
+        const PackedPoint* data() const { return block_ ? block_->data() : nullptr; }
+        const PackedPoint* begin() const { return data(); }
+        const PackedPoint* end() const { return data() + size(); }
+        const PackedPoint& operator[](size_t i) const { return (*block_)[i]; }
+        // The block to change, this list's alone.
+        PackedList& Own() {
+            if (!block_)
+                block_ = std::make_shared<PackedList>();
+            else if (block_.use_count() > 1)
+                block_ = std::make_shared<PackedList>(*block_);
+            return *block_;
+        }
+        // Empty: a block held elsewhere is let go of, one's own keeps its room.
+        void clear() {
+            if (block_ && block_.use_count() > 1)
+                block_.reset();
+            else if (block_)
+                block_->clear();
+        }
+        void shrink_to_fit() {
+            if (block_ && block_.use_count() == 1) block_->shrink_to_fit();
+        }
+        void swap(PackedBlock& other) noexcept { block_.swap(other.block_); }
+        std::shared_ptr<const PackedList> Share() const { return block_; }
+
+    private:
+        std::shared_ptr<PackedList> block_;
     };
     // Packs all the list's own points into one run.
     void PackPoints();
     // Makes the packed points the list's own again (items keep their points).
     void UnpackPoints();
-    bool PointsPacked() const { return !packed_.empty(); }
+    bool PointsPacked() const { return !runs_.empty(); }
     // The number of points, packed or not.
-    size_t PointCount() const { return points_.size() + packed_.size(); }
-    size_t PackedPointCount() const { return packed_.size(); }
+    size_t PointCount() const { return points_.size() + PackedPointCount(); }
+    size_t PackedPointCount() const {
+        size_t n = 0;
+        for (const PackedRun& run : runs_) n += run.count;
+        return n;
+    }
     // The points of a Fill or Stroke item, item.count of them: the list's
     // own, or its packed ones unpacked into the calling thread's room
     // (good until the thread's next call).
@@ -375,7 +437,8 @@ public:
     // Point k of an item.
     QPointF PointOf(const DisplayItem& item, uint32_t k) const {
         if (item.pointRun == DisplayItem::kOwnPoints) return points_[item.first + k];
-        return unpacked(runs_[item.pointRun], packed_[item.first + k]);
+        const PackedRun& run = runs_[item.pointRun];
+        return unpacked(run, packedOf(run)[item.first + k]);
     }
     std::vector<uint32_t>& parts() { return parts_; }
     const std::vector<uint32_t>& parts() const { return parts_; }
@@ -500,8 +563,15 @@ private:
     // place: only AddKept does, and fills them before it returns.
     ItemList items_;
     PointList points_;  // grown as the items are (AddKept)
-    PlainList<PackedPoint> packed_;  // packed points of runs_ (PackPoints, AddKept)
+    PackedBlock packed_;  // the own packed points of runs_ (PackPoints)
     std::vector<PackedRun> runs_;
+    // The blocks of other lists that runs_ refer to.
+    std::vector<std::shared_ptr<const PackedList>> heldPacked_;
+    const PackedPoint* packedOf(const PackedRun& run) const { return run.points ? run.points : packed_.data(); }
+    // How many points of the run's block an item of it may read.
+    size_t packedHeld(const PackedRun& run) const {
+        return run.points ? size_t{run.first} + run.count : packed_.size();
+    }
     static QPointF unpacked(const PackedRun& run, const PackedPoint& p) {
         return QPointF(p.x * run.scale + run.origin.x(), p.y * run.scale + run.origin.y());
     }

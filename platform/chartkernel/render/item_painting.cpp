@@ -212,8 +212,9 @@ void DisplayItems::paintItem(QPainter& p, const DisplayItem& item, ColourScheme 
         case ItemKind::Text: {
             if (!item.placed) return;
             Smooth(p, true);
-            const Sprite& s = TextSprite(item, TextOf(item), scheme);
-            p.drawImage(wholePixel(item.at + item.shift - s.origin), s.image);
+            const ItemText& words = TextOf(item);
+            const Sprite& s = TextSprite(item, words, scheme);
+            p.drawImage(wholePixel(item.at + words.shift - s.origin), s.image);
             return;
         }
         case ItemKind::Symbol:

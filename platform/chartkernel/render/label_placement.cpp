@@ -224,7 +224,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         if (t.kind == ItemKind::Text) {
             const TextBox& sprite = TextSpriteBox(t, TextOf(t));
             t.bounds = QRectF(t.at - sprite.origin, QSizeF(sprite.size)).adjusted(1.5, 1.5, -1.5, -1.5);
-            t.shift = QPointF();
+            if (t.text < texts_.size()) self.texts_[t.text].shift = QPointF();
             t.placed = true;
             if (t.textGroup != textgroup::kNone) {
                 order.emplace_back(static_cast<uint64_t>(groupRank(t.textGroup)) << 32 | ~OrderedBits(t.importance),
@@ -321,7 +321,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     for (const Placement::Label& t : labels) {
         DisplayItem& item = self.items_[t.index];
         item.placed = t.placed;
-        item.shift = t.shift;
+        if (item.text < texts_.size()) self.texts_[item.text].shift = t.shift;
         item.bounds = t.bounds;
     }
     placement.LetGoOfSpareRoom();

@@ -562,8 +562,8 @@ void DisplayItems::paintLayerPart(QPainter& painter, const LayerStrip* strip, co
                     if (soon.kind == ItemKind::Fill || soon.kind == ItemKind::Stroke) {
                         if (soon.pointRun == DisplayItem::kOwnPoints) {
                             if (soon.first < points_.size()) __builtin_prefetch(points_.data() + soon.first);
-                        } else if (soon.first < packed_.size()) {
-                            __builtin_prefetch(packed_.data() + soon.first);
+                        } else if (const PackedRun& run = runs_[soon.pointRun]; soon.first < packedHeld(run)) {
+                            __builtin_prefetch(packedOf(run) + soon.first);
                         }
                     }
                 }

@@ -193,7 +193,7 @@ std::string FirstDifference(const DisplayItems& a, const DisplayItems& b, double
             x.overlay == y.overlay && x.magnification == y.magnification && x.textGroup == y.textGroup &&
             x.align == y.align && x.placed == y.placed && x.shiftable == y.shiftable && x.thinnable == y.thinnable &&
             x.importance == y.importance && nearPoint(x.at, y.at) && nearPoint(x.anchor, y.anchor) &&
-            nearPoint(x.shift, y.shift) && a.TextOf(x).text == b.TextOf(y).text && a.TextOf(x).small == b.TextOf(y).small && nearRect(x.bounds, y.bounds) &&
+            nearPoint(a.TextOf(x).shift, b.TextOf(y).shift) && a.TextOf(x).text == b.TextOf(y).text && a.TextOf(x).small == b.TextOf(y).small && nearRect(x.bounds, y.bounds) &&
             x.clip == y.clip && x.count == y.count && x.partCount == y.partCount;
         if (!fields) return "fields of item " + std::to_string(i);
         const DrawnObject& ox = a.objects()[x.object];

@@ -135,13 +135,13 @@ TEST(LabelPlacement, ALabelGivesWayToWhatShowsUnderIt) {
         switch (c.expect) {
             case Expect::Unchanged:
                 EXPECT_TRUE(placed.placed);
-                EXPECT_EQ(placed.shift, QPointF());
+                EXPECT_EQ(items.TextOf(placed).shift, QPointF());
                 EXPECT_EQ(placed.bounds, before);
                 break;
             case Expect::Moved:
                 ASSERT_TRUE(placed.placed);
-                EXPECT_NE(placed.shift, QPointF());
-                EXPECT_EQ(placed.bounds, before.translated(placed.shift));
+                EXPECT_NE(items.TextOf(placed).shift, QPointF());
+                EXPECT_EQ(placed.bounds, before.translated(items.TextOf(placed).shift));
                 if (c.other) {
                     EXPECT_FALSE(placed.bounds.intersects(symbolBox.adjusted(1.5, 1.5, -1.5, -1.5)));
                 }

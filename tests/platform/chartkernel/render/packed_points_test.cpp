@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -259,6 +260,76 @@ TEST(PackedPoints, APassPaintsAndPicksAKeptCellsPackedPointsAsItDidUnpacked) {
                 hits += static_cast<int>(found.size());
             }
         EXPECT_GT(hits, 0) << "the picks found nothing to compare";
+    }
+}
+
+// A pass refers to a kept cell's packed points in the kept list's block
+// rather than copying them, and holds the block as long as it lasts: the
+// items room may let go of the cell, or make it again, while the list
+// shown still paints and picks it. Handed on into a list that holds
+// packed items of its own, both keep their points.
+TEST(PackedPoints, APassHoldsTheKeptPointsItReadsWhateverBecomesOfTheKeptList) {
+    enum class Then { LetGo, Grown, Cleared };
+    struct Case {
+        const char* view;
+        QPointF corner;
+        double extent;
+        double scale;
+        Then then;
+    };
+    const Case cases[] = {
+        {"overview, the kept cell let go", {-1800.25, 2950.5}, 500.0, 0.55, Then::LetGo},
+        {"harbour, the kept cell grown by another's items", {40.0, 20.0}, 380.0, 1.0, Then::Grown},
+        {"berthing, the kept cell cleared and made again", {-20000.0, -15000.0}, 40000.0, 1.8, Then::Cleared},
+    };
+    constexpr int kWidth = 400, kHeight = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        auto kept = std::make_unique<DisplayItems>(KeptCellIn(c.corner, c.extent));
+        const QPointF shift =
+            QPointF(kWidth / 2 + 0.25, kHeight / 2 + 0.75) - (c.corner + QPointF(c.extent / 2, c.extent / 2)) * c.scale;
+        // What the pass held before: the kept points copied into its own.
+        DisplayItems copied;
+        copied.AddKept({DisplayItems::KeptPart{kept.get(), shift, -1, 1, c.scale}});
+        copied.UnpackPoints();
+        DisplayItems pass;
+        pass.AddKept({DisplayItems::KeptPart{kept.get(), shift, -1, 1, c.scale}});
+        const size_t keptPointBytes = kept->PackedPointCount() * sizeof(DisplayItems::PackedPoint);
+        const size_t copiedBesidesPoints = copied.Bytes() - copied.points().capacity() * sizeof(QPointF);
+        EXPECT_LT(pass.Bytes(), copiedBesidesPoints + keptPointBytes / 2) << "the pass copied the kept points";
+        switch (c.then) {
+            case Then::LetGo: kept.reset(); break;
+            case Then::Grown: {
+                DisplayItems more = LinesIn({0.0, 0.0}, 9000.0, 4000);
+                more.PackPoints();
+                kept->TakeFrom(more);
+                break;
+            }
+            case Then::Cleared:
+                kept->Clear();
+                *kept = KeptCellIn(c.corner + QPointF(33.0, -17.0), c.extent);
+                break;
+        }
+        DisplayItems own = LinesIn({5.0, 7.0}, 390.0, 30), ownCopied = own;
+        own.PackPoints();
+        ownCopied.PackPoints();
+        DisplayItems shown, shownCopied;
+        shown.TakeFrom(own);
+        shown.TakeFrom(pass);
+        shownCopied.TakeFrom(ownCopied);
+        shownCopied.TakeFrom(copied);
+        EXPECT_EQ(testing::FirstDifference(shown, shownCopied), "");
+        QImage a(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied), b = a;
+        const QRegion whole(0, 0, kWidth, kHeight);
+        shown.PaintChartLayer(a, ColourScheme::DayBright, whole, QPoint(), 3);
+        shownCopied.PaintChartLayer(b, ColourScheme::DayBright, whole, QPoint(), 3);
+        EXPECT_TRUE(a == b) << "the layer differs";
+        for (int y = 0; y < kHeight; y += 11)
+            for (int x = 0; x < kWidth; x += 11) {
+                const auto found = shown.HitTest(QPointF(x, y), 3.0), was = shownCopied.HitTest(QPointF(x, y), 3.0);
+                ASSERT_EQ(found.size(), was.size()) << x << "," << y;
+                for (size_t k = 0; k < found.size(); ++k) EXPECT_EQ(found[k].classCode, was[k].classCode);
+            }
     }
 }
 
