@@ -532,13 +532,20 @@ private:
             bool shiftable = false;
             bool placed = true;
         };
-        // A symbol or sounding the labels keep clear of. Made only by
-        // filling it in: the marks by grid cell grow by hundreds of
-        // thousands at once.
+        // A symbol or sounding the labels keep clear of.
         struct Mark {
             QRectF box;
             QPointF at;
             uint32_t object;
+        };
+        // A mark in a grid cell it reaches: its box rounded outwards to
+        // floats, which rule out most marks near a label without reading the
+        // mark itself (an overview's marks reach two or three cells each,
+        // and a copy of each mark per cell held 170 MB at 2 000 cells). Made
+        // only by filling it in: the cells' lists grow by millions at once.
+        struct MarkInCell {
+            float left, top, right, bottom;
+            uint32_t mark;  // into found
         };
         // Lets go of room far beyond what the last placement used.
         void LetGoOfSpareRoom();
@@ -548,7 +555,7 @@ private:
         std::vector<std::vector<QRectF>> grid;              // the placed labels by grid cell
         std::vector<Mark> found;
         // The marks of grid cell c are marks[markStart[c] .. markStart[c + 1]).
-        std::vector<Mark, FilledRoom<Mark>> marks;
+        std::vector<MarkInCell, FilledRoom<MarkInCell>> marks;
         std::vector<uint32_t> markStart;
     };
     // This thread's (PlaceLabels runs on the thread that asks for it).

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
@@ -153,6 +154,22 @@ private:
     RegionOf regionOf_;
 };
 
+// Whether an item other than a text is a mark labels keep clear of (when
+// it shows in the scene).
+bool MayKeepClearOf(const DisplayItem& t) {
+    return t.kind == ItemKind::Symbol && t.symbol != SymbolKind::LightSector && t.placed && !t.overlay;
+}
+
+// The nearest float at or below, and at or above, a coordinate.
+float FloatBelow(double v) {
+    const float f = static_cast<float>(v);
+    return f > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+float FloatAbove(double v) {
+    const float f = static_cast<float>(v);
+    return f < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
 }  // namespace
 
 DisplayItems::Placement& DisplayItems::placementRoom() {
@@ -215,9 +232,24 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     order.clear();
     auto& found = placement.found;
     found.clear();
-    // Every label is a text: room for all of them at once, not grown by halves.
-    labels.reserve(texts_.size());
-    order.reserve(texts_.size());
+    // Room for all of them at once, not grown by halves: a list grown so
+    // holds up to twice what it needs, and both the old and the new room at
+    // its last step. Most texts of an overview are soundings, marks rather
+    // than labels.
+    {
+        size_t labelCount = 0, markCount = 0;
+        for (const DisplayItem& t : items_) {
+            if (t.kind == ItemKind::Text) {
+                if (t.textGroup != textgroup::kNone) ++labelCount;
+                else if (!t.overlay) ++markCount;
+            } else if (MayKeepClearOf(t)) {
+                ++markCount;
+            }
+        }
+        labels.reserve(labelCount);
+        order.reserve(labelCount);
+        found.reserve(markCount);
+    }
     for (uint32_t i = 0; i < items_.size(); ++i) {
         DisplayItem& t = self.items_[i];
         QRectF box;
@@ -233,7 +265,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
                 continue;
             }
             if (!t.overlay) box = t.bounds;
-        } else if (t.kind == ItemKind::Symbol && t.symbol != SymbolKind::LightSector && t.placed && !t.overlay) {
+        } else if (MayKeepClearOf(t)) {
             box = SpriteRect(SymbolSprite(t, ColourScheme::DayBright), t.at).adjusted(1.5, 1.5, -1.5, -1.5);
         }
         if (box.isEmpty() || !box.intersects(scene) || !covers.Meets(t.clip, box)) continue;
@@ -258,11 +290,14 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     marks.resize(markStart[cells]);
     {
         std::vector<uint32_t> next(markStart.begin(), markStart.end() - 1);
-        for (const Placement::Mark& m : found) {
+        for (uint32_t k = 0; k < found.size(); ++k) {
+            const Placement::Mark& m = found[k];
+            const Placement::MarkInCell inCell{FloatBelow(m.box.left()), FloatBelow(m.box.top()),
+                                               FloatAbove(m.box.right()), FloatAbove(m.box.bottom()), k};
             int c0, r0, c1, r1;
             cellRange(m.box, &c0, &r0, &c1, &r1);
             for (int y = r0; y <= r1; ++y)
-                for (int x = c0; x <= c1; ++x) marks[next[static_cast<size_t>(y * columns + x)]++] = m;
+                for (int x = c0; x <= c1; ++x) marks[next[static_cast<size_t>(y * columns + x)]++] = inCell;
         }
     }
     // The placed labels' rectangles, in the same grid.
@@ -272,6 +307,8 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     auto isFree = [&](const Placement::Label& t, const QRectF& r) {
         int c0, r0, c1, r1;
         cellRange(r, &c0, &r0, &c1, &r1);
+        const QRectF n = r.normalized();
+        const double left = n.left(), top = n.top(), right = n.right(), bottom = n.bottom();
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x) {
                 const size_t cell = static_cast<size_t>(y * columns + x);
@@ -280,7 +317,11 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
                 // The symbols at the label's own position (its buoy, topmark,
                 // light) are what it describes: it is set beside them.
                 for (uint32_t k = markStart[cell]; k < markStart[cell + 1]; ++k) {
-                    const Placement::Mark& m = marks[k];
+                    // Boxes that meet share some of each side's span; those
+                    // rounded outwards do the more.
+                    const Placement::MarkInCell& near = marks[k];
+                    if (!(near.left < right && left < near.right && near.top < bottom && top < near.bottom)) continue;
+                    const Placement::Mark& m = found[near.mark];
                     if (m.object != t.object && m.box.intersects(r) &&
                         std::abs(m.at.x() - t.anchor.x()) + std::abs(m.at.y() - t.anchor.y()) > 3.0)
                         return false;
