@@ -532,20 +532,16 @@ private:
             bool shiftable = false;
             bool placed = true;
         };
-        // A symbol or sounding the labels keep clear of.
+        // A symbol or sounding the labels keep clear of, in a grid cell it
+        // reaches: its box rounded outwards to floats, which rules out most
+        // marks near a label without going to the item for its own box (an
+        // overview of 2 000 cells has a million marks, reaching two or three
+        // cells each, and a copy of each one's box, position and object per
+        // cell held 170 MB). Made only by filling it in: the cells' lists
+        // grow by millions at once.
         struct Mark {
-            QRectF box;
-            QPointF at;
-            uint32_t object;
-        };
-        // A mark in a grid cell it reaches: its box rounded outwards to
-        // floats, which rule out most marks near a label without reading the
-        // mark itself (an overview's marks reach two or three cells each,
-        // and a copy of each mark per cell held 170 MB at 2 000 cells). Made
-        // only by filling it in: the cells' lists grow by millions at once.
-        struct MarkInCell {
             float left, top, right, bottom;
-            uint32_t mark;  // into found
+            uint32_t item;  // into items_
         };
         // Lets go of room far beyond what the last placement used.
         void LetGoOfSpareRoom();
@@ -555,7 +551,7 @@ private:
         std::vector<std::vector<QRectF>> grid;              // the placed labels by grid cell
         std::vector<Mark> found;
         // The marks of grid cell c are marks[markStart[c] .. markStart[c + 1]).
-        std::vector<MarkInCell, FilledRoom<MarkInCell>> marks;
+        std::vector<Mark, FilledRoom<Mark>> marks;
         std::vector<uint32_t> markStart;
     };
     // This thread's (PlaceLabels runs on the thread that asks for it).

@@ -160,6 +160,11 @@ bool MayKeepClearOf(const DisplayItem& t) {
     return t.kind == ItemKind::Symbol && t.symbol != SymbolKind::LightSector && t.placed && !t.overlay;
 }
 
+// Where a symbol labels keep clear of is drawn (not its pick area).
+QRectF MarkBox(const DisplayItem& symbol) {
+    return SpriteRect(SymbolSprite(symbol, ColourScheme::DayBright), symbol.at).adjusted(1.5, 1.5, -1.5, -1.5);
+}
+
 // The nearest float at or below, and at or above, a coordinate.
 float FloatBelow(double v) {
     const float f = static_cast<float>(v);
@@ -205,11 +210,18 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     const int columns = std::clamp(static_cast<int>(std::ceil(scene.width() / kCell)), 1, 256);
     const int rows = std::clamp(static_cast<int>(std::ceil(scene.height() / kCell)), 1, 256);
     const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    auto cellsOf = [&](double left, double top, double right, double bottom, int* c0, int* r0, int* c1, int* r1) {
+        *c0 = std::clamp(static_cast<int>((left - scene.left()) / kCell), 0, columns - 1);
+        *c1 = std::clamp(static_cast<int>((right - scene.left()) / kCell), 0, columns - 1);
+        *r0 = std::clamp(static_cast<int>((top - scene.top()) / kCell), 0, rows - 1);
+        *r1 = std::clamp(static_cast<int>((bottom - scene.top()) / kCell), 0, rows - 1);
+    };
     auto cellRange = [&](const QRectF& r, int* c0, int* r0, int* c1, int* r1) {
-        *c0 = std::clamp(static_cast<int>((r.left() - scene.left()) / kCell), 0, columns - 1);
-        *c1 = std::clamp(static_cast<int>((r.right() - scene.left()) / kCell), 0, columns - 1);
-        *r0 = std::clamp(static_cast<int>((r.top() - scene.top()) / kCell), 0, rows - 1);
-        *r1 = std::clamp(static_cast<int>((r.bottom() - scene.top()) / kCell), 0, rows - 1);
+        cellsOf(r.left(), r.top(), r.right(), r.bottom(), c0, r0, c1, r1);
+    };
+    // A mark's box, rounded outwards, reaches every cell its own box does.
+    auto markCells = [&](const Placement::Mark& m, int* c0, int* r0, int* c1, int* r1) {
+        cellsOf(m.left, m.top, m.right, m.bottom, c0, r0, c1, r1);
     };
     // Where each cell shows: a symbol or label of a less detailed cell under
     // a better one is cut away there. It keeps nothing clear, and a label
@@ -266,10 +278,11 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
             }
             if (!t.overlay) box = t.bounds;
         } else if (MayKeepClearOf(t)) {
-            box = SpriteRect(SymbolSprite(t, ColourScheme::DayBright), t.at).adjusted(1.5, 1.5, -1.5, -1.5);
+            box = MarkBox(t);
         }
         if (box.isEmpty() || !box.intersects(scene) || !covers.Meets(t.clip, box)) continue;
-        found.push_back({box, t.at, t.object});
+        found.push_back({FloatBelow(box.left()), FloatBelow(box.top()), FloatAbove(box.right()),
+                         FloatAbove(box.bottom()), i});
     }
     std::sort(order.begin(), order.end());
 
@@ -278,7 +291,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     markStart.assign(cells + 1, 0);
     for (const Placement::Mark& m : found) {
         int c0, r0, c1, r1;
-        cellRange(m.box, &c0, &r0, &c1, &r1);
+        markCells(m, &c0, &r0, &c1, &r1);
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x) ++markStart[static_cast<size_t>(y * columns + x) + 1];
     }
@@ -290,14 +303,11 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     marks.resize(markStart[cells]);
     {
         std::vector<uint32_t> next(markStart.begin(), markStart.end() - 1);
-        for (uint32_t k = 0; k < found.size(); ++k) {
-            const Placement::Mark& m = found[k];
-            const Placement::MarkInCell inCell{FloatBelow(m.box.left()), FloatBelow(m.box.top()),
-                                               FloatAbove(m.box.right()), FloatAbove(m.box.bottom()), k};
+        for (const Placement::Mark& m : found) {
             int c0, r0, c1, r1;
-            cellRange(m.box, &c0, &r0, &c1, &r1);
+            markCells(m, &c0, &r0, &c1, &r1);
             for (int y = r0; y <= r1; ++y)
-                for (int x = c0; x <= c1; ++x) marks[next[static_cast<size_t>(y * columns + x)]++] = inCell;
+                for (int x = c0; x <= c1; ++x) marks[next[static_cast<size_t>(y * columns + x)]++] = m;
         }
     }
     // The placed labels' rectangles, in the same grid.
@@ -319,12 +329,13 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
                 for (uint32_t k = markStart[cell]; k < markStart[cell + 1]; ++k) {
                     // Boxes that meet share some of each side's span; those
                     // rounded outwards do the more.
-                    const Placement::MarkInCell& near = marks[k];
+                    const Placement::Mark& near = marks[k];
                     if (!(near.left < right && left < near.right && near.top < bottom && top < near.bottom)) continue;
-                    const Placement::Mark& m = found[near.mark];
-                    if (m.object != t.object && m.box.intersects(r) &&
-                        std::abs(m.at.x() - t.anchor.x()) + std::abs(m.at.y() - t.anchor.y()) > 3.0)
-                        return false;
+                    const DisplayItem& m = items_[near.item];
+                    if (m.object == t.object ||
+                        !(std::abs(m.at.x() - t.anchor.x()) + std::abs(m.at.y() - t.anchor.y()) > 3.0))
+                        continue;
+                    if ((m.kind == ItemKind::Text ? m.bounds : MarkBox(m)).intersects(r)) return false;
                 }
             }
         return true;
