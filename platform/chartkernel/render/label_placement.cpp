@@ -165,6 +165,10 @@ QRectF MarkBox(const DisplayItem& symbol) {
     return SpriteRect(SymbolSprite(symbol, ColourScheme::DayBright), symbol.at).adjusted(1.5, 1.5, -1.5, -1.5);
 }
 
+// At or above the next float above a float edge: a coordinate rounded
+// down to that edge lies below it.
+double Inward(float edge) { return edge + std::abs(static_cast<double>(edge)) * 2.4e-7 + 1e-30; }
+
 // The nearest float at or below, and at or above, a coordinate.
 float FloatBelow(double v) {
     const float f = static_cast<float>(v);
@@ -282,7 +286,8 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         }
         if (box.isEmpty() || !box.intersects(scene) || !covers.Meets(t.clip, box)) continue;
         found.push_back({FloatBelow(box.left()), FloatBelow(box.top()), FloatAbove(box.right()),
-                         FloatAbove(box.bottom()), i});
+                         FloatAbove(box.bottom()), static_cast<float>(t.at.x()), static_cast<float>(t.at.y()), i,
+                         t.object});
     }
     std::sort(order.begin(), order.end());
 
@@ -330,11 +335,23 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
                     // Boxes that meet share some of each side's span; those
                     // rounded outwards do the more.
                     const Placement::Mark& near = marks[k];
-                    if (!(near.left < right && left < near.right && near.top < bottom && top < near.bottom)) continue;
+                    if (near.object == t.object ||
+                        !(near.left < right && left < near.right && near.top < bottom && top < near.bottom))
+                        continue;
+                    // Within 3 pixels of the label's anchor by far or beyond
+                    // them by far as its place stands, else as the item's.
+                    const double away = std::abs(near.x - t.anchor.x()) + std::abs(near.y - t.anchor.y());
+                    const double slack = 1e-6 * (1.0 + std::abs(near.x) + std::abs(near.y));
+                    if (away <= 3.0 - slack) continue;
                     const DisplayItem& m = items_[near.item];
-                    if (m.object == t.object ||
+                    if (!(away > 3.0 + slack) &&
                         !(std::abs(m.at.x() - t.anchor.x()) + std::abs(m.at.y() - t.anchor.y()) > 3.0))
                         continue;
+                    // The box within a float's step inside the rounded one
+                    // meets the label: so does its own, else ask the item.
+                    if (left < right && top < bottom && Inward(near.left) <= right && left <= -Inward(-near.right) &&
+                        Inward(near.top) <= bottom && top <= -Inward(-near.bottom))
+                        return false;
                     if ((m.kind == ItemKind::Text ? m.bounds : MarkBox(m)).intersects(r)) return false;
                 }
             }
