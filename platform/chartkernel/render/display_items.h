@@ -534,12 +534,11 @@ private:
         };
         // A symbol or sounding the labels keep clear of, in a grid cell it
         // reaches: its box rounded outwards to floats, its place and its
-        // object, which rule out most marks near a label without going to the
-        // item (an
-        // overview of 2 000 cells has a million marks, reaching two or three
-        // cells each, and a copy of each one's box, position and object per
-        // cell held 170 MB). Made only by filling it in: the cells' lists
-        // grow by millions at once.
+        // object, which settle most marks near a label without going to the
+        // item (an overview of 2 000 cells has a million marks, reaching two
+        // or three cells each, and a copy of each one's box, position and
+        // object per cell held 170 MB). Made only by filling it in: the
+        // cells' lists grow by millions at once.
         struct Mark {
             float left, top, right, bottom;
             float x, y;       // where it is, to within a float's step
