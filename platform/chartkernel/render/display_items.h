@@ -602,13 +602,18 @@ private:
             bool shiftable = false;
             bool placed = true;
         };
-        // A symbol or sounding the labels keep clear of. Made only by
-        // filling it in: the marks by grid cell grow by hundreds of
-        // thousands at once.
+        // A symbol or sounding the labels keep clear of, in a grid cell it
+        // reaches: its box rounded outwards to floats, its place and its
+        // object, which settle most marks near a label without going to the
+        // item (an overview of 2 000 cells has a million marks, reaching two
+        // or three cells each, and a copy of each one's box, position and
+        // object per cell held 170 MB). Made only by filling it in: the
+        // cells' lists grow by millions at once.
         struct Mark {
-            QRectF box;
-            QPointF at;
-            uint32_t object;
+            float left, top, right, bottom;
+            float x, y;       // where it is, to within a float's step
+            uint32_t item;    // into items_
+            uint32_t object;  // the item's: a label's own symbols are no bar
         };
         // Lets go of room far beyond what the last placement used.
         void LetGoOfSpareRoom();

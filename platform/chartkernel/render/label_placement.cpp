@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
@@ -153,6 +154,31 @@ private:
     RegionOf regionOf_;
 };
 
+// Whether an item other than a text is a mark labels keep clear of (when
+// it shows in the scene).
+bool MayKeepClearOf(const DisplayItem& t) {
+    return t.kind == ItemKind::Symbol && t.symbol != SymbolKind::LightSector && t.placed && !t.overlay;
+}
+
+// Where a symbol labels keep clear of is drawn (not its pick area).
+QRectF MarkBox(const DisplayItem& symbol) {
+    return SpriteRect(SymbolSprite(symbol, ColourScheme::DayBright), symbol.at).adjusted(1.5, 1.5, -1.5, -1.5);
+}
+
+// At or above the next float above a float edge: a coordinate rounded
+// down to that edge lies below it.
+double Inward(float edge) { return edge + std::abs(static_cast<double>(edge)) * 2.4e-7 + 1e-30; }
+
+// The nearest float at or below, and at or above, a coordinate.
+float FloatBelow(double v) {
+    const float f = static_cast<float>(v);
+    return f > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+float FloatAbove(double v) {
+    const float f = static_cast<float>(v);
+    return f < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
 }  // namespace
 
 DisplayItems::Placement& DisplayItems::placementRoom() {
@@ -188,11 +214,18 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     const int columns = std::clamp(static_cast<int>(std::ceil(scene.width() / kCell)), 1, 256);
     const int rows = std::clamp(static_cast<int>(std::ceil(scene.height() / kCell)), 1, 256);
     const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    auto cellsOf = [&](double left, double top, double right, double bottom, int* c0, int* r0, int* c1, int* r1) {
+        *c0 = std::clamp(static_cast<int>((left - scene.left()) / kCell), 0, columns - 1);
+        *c1 = std::clamp(static_cast<int>((right - scene.left()) / kCell), 0, columns - 1);
+        *r0 = std::clamp(static_cast<int>((top - scene.top()) / kCell), 0, rows - 1);
+        *r1 = std::clamp(static_cast<int>((bottom - scene.top()) / kCell), 0, rows - 1);
+    };
     auto cellRange = [&](const QRectF& r, int* c0, int* r0, int* c1, int* r1) {
-        *c0 = std::clamp(static_cast<int>((r.left() - scene.left()) / kCell), 0, columns - 1);
-        *c1 = std::clamp(static_cast<int>((r.right() - scene.left()) / kCell), 0, columns - 1);
-        *r0 = std::clamp(static_cast<int>((r.top() - scene.top()) / kCell), 0, rows - 1);
-        *r1 = std::clamp(static_cast<int>((r.bottom() - scene.top()) / kCell), 0, rows - 1);
+        cellsOf(r.left(), r.top(), r.right(), r.bottom(), c0, r0, c1, r1);
+    };
+    // A mark's box, rounded outwards, reaches every cell its own box does.
+    auto markCells = [&](const Placement::Mark& m, int* c0, int* r0, int* c1, int* r1) {
+        cellsOf(m.left, m.top, m.right, m.bottom, c0, r0, c1, r1);
     };
     // Where each cell shows: a symbol or label of a less detailed cell under
     // a better one is cut away there. It keeps nothing clear, and a label
@@ -215,9 +248,24 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     order.clear();
     auto& found = placement.found;
     found.clear();
-    // Every label is a text: room for all of them at once, not grown by halves.
-    labels.reserve(texts_.size());
-    order.reserve(texts_.size());
+    // Room for all of them at once, not grown by halves: a list grown so
+    // holds up to twice what it needs, and both the old and the new room at
+    // its last step. Most texts of an overview are soundings, marks rather
+    // than labels.
+    {
+        size_t labelCount = 0, markCount = 0;
+        for (const DisplayItem& t : items_) {
+            if (t.kind == ItemKind::Text) {
+                if (t.textGroup != textgroup::kNone) ++labelCount;
+                else if (!t.overlay) ++markCount;
+            } else if (MayKeepClearOf(t)) {
+                ++markCount;
+            }
+        }
+        labels.reserve(labelCount);
+        order.reserve(labelCount);
+        found.reserve(markCount);
+    }
     for (uint32_t i = 0; i < items_.size(); ++i) {
         DisplayItem& t = self.items_[i];
         QRectF box;
@@ -233,11 +281,13 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
                 continue;
             }
             if (!t.overlay) box = t.bounds;
-        } else if (t.kind == ItemKind::Symbol && t.symbol != SymbolKind::LightSector && t.placed && !t.overlay) {
-            box = SpriteRect(SymbolSprite(t, ColourScheme::DayBright), t.at).adjusted(1.5, 1.5, -1.5, -1.5);
+        } else if (MayKeepClearOf(t)) {
+            box = MarkBox(t);
         }
         if (box.isEmpty() || !box.intersects(scene) || !covers.Meets(t.clip, box)) continue;
-        found.push_back({box, t.at, t.object});
+        found.push_back({FloatBelow(box.left()), FloatBelow(box.top()), FloatAbove(box.right()),
+                         FloatAbove(box.bottom()), static_cast<float>(t.at.x()), static_cast<float>(t.at.y()), i,
+                         t.object});
     }
     std::sort(order.begin(), order.end());
 
@@ -246,7 +296,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     markStart.assign(cells + 1, 0);
     for (const Placement::Mark& m : found) {
         int c0, r0, c1, r1;
-        cellRange(m.box, &c0, &r0, &c1, &r1);
+        markCells(m, &c0, &r0, &c1, &r1);
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x) ++markStart[static_cast<size_t>(y * columns + x) + 1];
     }
@@ -260,7 +310,7 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
         std::vector<uint32_t> next(markStart.begin(), markStart.end() - 1);
         for (const Placement::Mark& m : found) {
             int c0, r0, c1, r1;
-            cellRange(m.box, &c0, &r0, &c1, &r1);
+            markCells(m, &c0, &r0, &c1, &r1);
             for (int y = r0; y <= r1; ++y)
                 for (int x = c0; x <= c1; ++x) marks[next[static_cast<size_t>(y * columns + x)]++] = m;
         }
@@ -272,6 +322,8 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
     auto isFree = [&](const Placement::Label& t, const QRectF& r) {
         int c0, r0, c1, r1;
         cellRange(r, &c0, &r0, &c1, &r1);
+        const QRectF n = r.normalized();
+        const double left = n.left(), top = n.top(), right = n.right(), bottom = n.bottom();
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x) {
                 const size_t cell = static_cast<size_t>(y * columns + x);
@@ -280,10 +332,27 @@ void DisplayItems::PlaceLabels(const QRectF& scene) const {
                 // The symbols at the label's own position (its buoy, topmark,
                 // light) are what it describes: it is set beside them.
                 for (uint32_t k = markStart[cell]; k < markStart[cell + 1]; ++k) {
-                    const Placement::Mark& m = marks[k];
-                    if (m.object != t.object && m.box.intersects(r) &&
-                        std::abs(m.at.x() - t.anchor.x()) + std::abs(m.at.y() - t.anchor.y()) > 3.0)
+                    // Boxes that meet share some of each side's span; those
+                    // rounded outwards do the more.
+                    const Placement::Mark& near = marks[k];
+                    if (near.object == t.object ||
+                        !(near.left < right && left < near.right && near.top < bottom && top < near.bottom))
+                        continue;
+                    // Within 3 pixels of the label's anchor by far or beyond
+                    // them by far as its place stands, else as the item's.
+                    const double away = std::abs(near.x - t.anchor.x()) + std::abs(near.y - t.anchor.y());
+                    const double slack = 1e-6 * (1.0 + std::abs(near.x) + std::abs(near.y));
+                    if (away <= 3.0 - slack) continue;
+                    const DisplayItem& m = items_[near.item];
+                    if (!(away > 3.0 + slack) &&
+                        !(std::abs(m.at.x() - t.anchor.x()) + std::abs(m.at.y() - t.anchor.y()) > 3.0))
+                        continue;
+                    // The box within a float's step inside the rounded one
+                    // meets the label: so does its own, else ask the item.
+                    if (left < right && top < bottom && Inward(near.left) <= right && left <= -Inward(-near.right) &&
+                        Inward(near.top) <= bottom && top <= -Inward(-near.bottom))
                         return false;
+                    if ((m.kind == ItemKind::Text ? m.bounds : MarkBox(m)).intersects(r)) return false;
                 }
             }
         return true;

@@ -6,8 +6,10 @@
 
 #include <QLineF>
 #include <QPainterPath>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/chartkernel/render/display_items.h"
 #include "platform/chartkernel/render/sprite_cache.h"
@@ -156,6 +158,87 @@ TEST(LabelPlacement, ALabelGivesWayToWhatShowsUnderIt) {
             EXPECT_EQ(items.items().back().placed, c.other->placed);
         }
     }
+}
+
+// A label meeting a mark by a sliver finer than a float's step gives way,
+// on every side; one only touching it does not.
+TEST(LabelPlacement, ALabelGivesWayToAMarkItMeetsByAHair) {
+    const DisplayItem label = Label(QPointF(200.3, 150.7), 1);
+    const QRectF box = LabelBox(label);
+    const DisplayItem probe = Sounding(QPointF(250.1, 250.9), 2);
+    const QRectF probeBox = LabelBox(probe);
+    // Moves the sounding so that an edge of its box now at `edgeNow` lies
+    // at `to`, level with the label across or below it along.
+    auto soundingWith = [&](double edgeNow, double to, bool across) {
+        DisplayItem s = probe;
+        if (across)
+            s.at = QPointF(s.at.x() + to - edgeNow, label.at.y());
+        else
+            s.at = QPointF(label.at.x(), s.at.y() + to - edgeNow);
+        return s;
+    };
+    constexpr double kHair = 1e-9;
+    struct Case {
+        const char* name;
+        DisplayItem sounding;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"its left edge inside the label's right", soundingWith(probeBox.left(), box.right() - kHair, true), true},
+        {"its right edge inside the label's left", soundingWith(probeBox.right(), box.left() + kHair, true), true},
+        {"its top inside the label's bottom", soundingWith(probeBox.top(), box.bottom() - kHair, false), true},
+        {"its bottom inside the label's top", soundingWith(probeBox.bottom(), box.top() + kHair, false), true},
+        {"touching the label's right", soundingWith(probeBox.left(), box.right() + kHair, true), false},
+        {"touching the label's top", soundingWith(probeBox.bottom(), box.top() - kHair, false), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DisplayItem& sounding = c.sounding;
+        ASSERT_EQ(LabelBox(sounding).intersects(box), c.meets) << "the case sets up what it says";
+        DisplayItems items;
+        AddTo(items, label);
+        AddTo(items, sounding);
+        items.PlaceLabels(kScene);
+        EXPECT_EQ(items.items().front().placed, !c.meets);
+    }
+}
+
+// Over a crowded scene each label is placed just when it meets no mark and
+// no label placed before it: the grid's cells find every mark near a label.
+TEST(LabelPlacement, ACrowdedSceneIsPlacedAsLabelByLabelTestsWould) {
+    DisplayItems items;
+    std::vector<DisplayItem> labels, soundings;
+    // Positions at fractions of a pixel, spread over the scene and its edges.
+    uint32_t seed = 12345;
+    auto next = [&](double range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1u << 24) * range;
+    };
+    for (uint32_t i = 0; i < 120; ++i) labels.push_back(Label(QPointF(next(440) - 20, next(340) - 20), i + 1));
+    for (uint32_t i = 0; i < 40; ++i) soundings.push_back(Sounding(QPointF(next(440) - 20, next(340) - 20), 10000 + i));
+    for (const DisplayItem& t : labels) AddTo(items, t);
+    for (const DisplayItem& t : soundings) AddTo(items, t);
+    items.PlaceLabels(kScene);
+    std::vector<QRectF> placed;
+    size_t byMark = 0, byLabel = 0;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const QRectF box = LabelBox(labels[i]);
+        // The sounding at the label's own position is what it describes.
+        bool clearOfMarks = true;
+        for (const DisplayItem& s : soundings)
+            clearOfMarks = clearOfMarks && !(LabelBox(s).intersects(box) && std::abs(s.at.x() - labels[i].at.x()) +
+                                                                                std::abs(s.at.y() - labels[i].at.y()) > 3.0);
+        bool clearOfLabels = true;
+        for (const QRectF& other : placed) clearOfLabels = clearOfLabels && !other.intersects(box);
+        const bool free = kScene.contains(box) && clearOfMarks && clearOfLabels;
+        ASSERT_EQ(items.items()[i].placed, free) << "label " << i;
+        if (free) placed.push_back(box);
+        byMark += kScene.contains(box) && !clearOfMarks;
+        byLabel += kScene.contains(box) && clearOfMarks && !clearOfLabels;
+    }
+    EXPECT_GE(placed.size(), 10u) << "the scene places some,";
+    EXPECT_GE(byMark, 10u) << "leaves some out for a mark";
+    EXPECT_GE(byLabel, 10u) << "and some for a label";
 }
 
 // Of two labels on one another the one a mariner needs first is placed:
