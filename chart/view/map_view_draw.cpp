@@ -183,7 +183,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
             try {
                 TMapReviewedList reviewed;
                 TMapPreviousVersions previous;
-                view_.CollectReviewedUpdates(&reviewed, &previous, canvas->draw->PendingItems().objects());
+                view_.CollectReviewedUpdates(&reviewed, &previous, canvas->draw->PendingItems().Objects());
                 if (!reviewed.empty() || !previous.empty())
                     view_.DrawReviewedUpdates(second.Get(), canvas, pass.Params(), reviewed, previous);
             } catch (const std::exception&) { view_.Log(0, "<MapView->BackgroundDraw> Update review exception"); }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "chart/manager/map_helpers.h"
 #include "chart/view/map_view.h"
@@ -139,31 +141,35 @@ HRESULT MapViewSearch::EnumerateVisibleObjects(int32_t mode, const PlaneRect& pl
 
             const DisplayItems& items = scratch->PendingItems();
             std::vector<DrawnObject> hits =
-                probe ? items.HitTest(probe->center(), probe->width() / 2.0) : items.objects();
+                probe ? items.HitTest(probe->center(), probe->width() / 2.0) : items.Objects();
             // Areas drawn only by their outline (fairways, restricted areas)
-            // are under the point wherever it lies inside them.
+            // are under the point wherever it lies inside them: of the
+            // objects not hit, those of such an area near the point, in the
+            // order of the cells and their features.
             if (probe && geoProbe) {
                 std::vector<GUID> hitIds;
                 hitIds.reserve(hits.size());
                 for (const DrawnObject& h : hits) hitIds.push_back(h.object);
                 std::sort(hitIds.begin(), hitIds.end());
-                std::vector<const DrawnObject*> areas;
-                for (const DrawnObject& d : items.objects())
-                    if (!std::binary_search(hitIds.begin(), hitIds.end(), d.object)) areas.push_back(&d);
                 const int32_t reach = static_cast<int32_t>(
                     std::min<int64_t>(INT32_MAX, (static_cast<int64_t>(geoProbe->north) - geoProbe->south) / 2));
+                std::map<std::pair<GUID, GUID>, size_t> near;  // an area's object and cell: its place in turn
                 for (const CellDataPtr& cell : order) {
-                    if (!cell || areas.empty()) continue;
-                    for (const Feature& f : cell->features) {
-                        if (f.kind != GeometryKind::Area || !FeatureNearPoint(f, at, reach)) continue;
-                        for (const DrawnObject*& d : areas) {
-                            if (d && d->object == f.guid && d->dataSet == cell->info.id) {
-                                hits.push_back(*d);
-                                d = nullptr;
-                            }
-                        }
-                    }
+                    if (!cell) continue;
+                    for (const Feature& f : cell->features)
+                        if (f.kind == GeometryKind::Area && FeatureNearPoint(f, at, reach))
+                            near.emplace(std::make_pair(f.guid, cell->info.id), near.size());
                 }
+                std::vector<std::pair<size_t, DrawnObject>> areas;
+                if (!near.empty())
+                    items.ForEachObject([&](uint32_t, const DrawnObject& d) {
+                        if (std::binary_search(hitIds.begin(), hitIds.end(), d.object)) return;
+                        const auto found = near.find({d.object, d.dataSet});
+                        if (found != near.end()) areas.emplace_back(found->second, d);
+                    });
+                std::stable_sort(areas.begin(), areas.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (const auto& [place, d] : areas) hits.push_back(d);
             }
             for (const DrawnObject& hit : hits) {
                 if (hiddenAt(hit.dataSet)) continue;

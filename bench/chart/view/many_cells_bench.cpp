@@ -361,7 +361,7 @@ void BM_ManyCellsFalseDangers(benchmark::State& state) {
                     const DisplayItems& items = list->Items();
                     for (const DisplayItem& item : items.items()) {
                         if (item.kind != ItemKind::Symbol || item.symbol != SymbolKind::IsolatedDanger) continue;
-                        const GUID object = items.objects()[item.object].object;
+                        const GUID object = items.ObjectOf(item.object).object;
                         marks.insert(object);
                         const auto it = shallowAround.find(object);
                         if (it != shallowAround.end() && it->second) falseMarks.insert(object);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -76,6 +77,9 @@ void DisplayItems::Clear() {
     texts_.clear();
     order_.clear();
     objects_.clear();
+    objectRuns_.clear();
+    referredObjects_ = 0;
+    heldObjects_.clear();
     clips_.clear();
     clipRegions_.clear();
     databases_.clear();
@@ -94,7 +98,7 @@ void DisplayItems::MarkOverlay(size_t first) {
 }
 
 uint32_t DisplayItems::AddObject(const DrawnObject& object) {
-    objects_.push_back(object);
+    objects_.Own().push_back(object);
     return static_cast<uint32_t>(objects_.size() - 1);
 }
 
@@ -174,7 +178,7 @@ bool DisplayItems::JoinLast(size_t from) {
     into.count += last.count;
     into.partCount += last.partCount;
     into.bounds |= last.bounds;
-    if (last.object != into.object && last.object + 1 == objects_.size()) objects_.pop_back();
+    if (last.object != into.object && last.object + 1 == objects_.size()) objects_.Own().pop_back();
     items_.pop_back();
     order_.pop_back();
     return true;
@@ -186,9 +190,8 @@ const ItemText& DisplayItems::TextOf(const DisplayItem& item) const {
 }
 
 bool DisplayItems::holdsNoItems() const {
-    return items_.empty() && objects_.empty() && points_.empty() && packed_.empty() && runs_.empty() && parts_.empty() &&
-           paths_.empty() &&
-           clips_.empty() && texts_.empty();
+    return items_.empty() && objects_.empty() && objectRuns_.empty() && points_.empty() && packed_.empty() &&
+           runs_.empty() && parts_.empty() && paths_.empty() && clips_.empty() && texts_.empty();
 }
 
 void DisplayItems::TakeFrom(DisplayItems& other) {
@@ -204,6 +207,9 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         order_.swap(other.order_);
         sorted_ = other.sorted_;
         objects_.swap(other.objects_);
+        objectRuns_.swap(other.objectRuns_);
+        std::swap(referredObjects_, other.referredObjects_);
+        heldObjects_.swap(other.heldObjects_);
         points_.swap(other.points_);
         packed_.swap(other.packed_);
         runs_.swap(other.runs_);
@@ -216,7 +222,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         drawnCells_.swap(other.drawnCells_);
         thinned_.swap(other.thinned_);
     } else {
-        const auto objectBase = static_cast<uint32_t>(objects_.size());
+        const ObjectBases objectBases = takeObjects(other);
         const auto clipBase = static_cast<int>(clips_.size());
         const auto pointBase = static_cast<uint32_t>(points_.size());
         const auto packedBase = static_cast<uint32_t>(packed_.size());
@@ -224,7 +230,6 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         const auto partBase = static_cast<uint32_t>(parts_.size());
         const auto pathBase = static_cast<uint32_t>(paths_.size());
         const auto textBase = static_cast<uint32_t>(texts_.size());
-        objects_.insert(objects_.end(), other.objects_.begin(), other.objects_.end());
         points_.append(other.points_.begin(), other.points_.end());
         if (!other.packed_.empty()) packed_.Own().append(other.packed_.begin(), other.packed_.end());
         for (PackedRun run : other.runs_) {
@@ -245,7 +250,7 @@ void DisplayItems::TakeFrom(DisplayItems& other) {
         }
         for (uint32_t t : other.thinned_) thinned_.push_back(t + itemBase);
         for (DisplayItem& item : other.items_) {
-            item.object += objectBase;
+            item.object = objectBases.Moved(item.object);
             if (item.kind == ItemKind::PathFill || item.kind == ItemKind::PathStroke) {
                 item.first += pathBase;
             } else if (item.pointRun != DisplayItem::kOwnPoints) {
@@ -288,7 +293,7 @@ void DisplayItems::TakeRoomFrom(DisplayItems& other) {
 void DisplayItems::letGoOfRoomPast(const Room& need) {
     // Freed beside the pass: giving back a few hundred megabytes of touched
     // pages takes a thread tens of milliseconds.
-    auto gone = std::make_unique<std::tuple<ItemList, std::vector<uint32_t>, std::vector<DrawnObject>, PointList,
+    auto gone = std::make_unique<std::tuple<ItemList, std::vector<uint32_t>, SharedBlock<ObjectList>, PointList,
                                             std::vector<uint32_t>, std::vector<ItemText>, PackedBlock>>();
     bool any = false;
     auto bound = [&any](auto& list, size_t count, auto& into) {
@@ -312,16 +317,15 @@ void DisplayItems::letGoOfRoomPast(const Room& need) {
 void DisplayItems::TakePortrayed(DisplayItems& part) {
     // The part's items are all of its own points; this list's packed runs stay.
     part.UnpackPoints();
-    const auto objectBase = static_cast<uint32_t>(objects_.size());
+    const ObjectBases objectBases = takeObjects(part);
     const auto pointBase = static_cast<uint32_t>(points_.size());
     const auto partBase = static_cast<uint32_t>(parts_.size());
     const auto textBase = static_cast<uint32_t>(texts_.size());
-    objects_.insert(objects_.end(), part.objects_.begin(), part.objects_.end());
     points_.append(part.points_.begin(), part.points_.end());
     parts_.insert(parts_.end(), part.parts_.begin(), part.parts_.end());
     for (ItemText& t : part.texts_) texts_.push_back(std::move(t));
     for (DisplayItem& item : part.items_) {
-        item.object += objectBase;
+        item.object = objectBases.Moved(item.object);
         item.first += pointBase;
         item.firstPart += partBase;
         if (item.text != DisplayItem::kNoText) item.text += textBase;
@@ -331,20 +335,25 @@ void DisplayItems::TakePortrayed(DisplayItems& part) {
 }
 
 void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
-    // Where each list's items, objects, points and parts go.
+    // Where each list's items, points and parts go, and the referred
+    // indexes of its objects (its own, then those it refers to).
     struct Base {
         size_t item = 0, object = 0, point = 0, run = 0, part = 0, text = 0;
     };
     std::vector<Base> bases(parts.size() + 1);
-    bases[0] = {items_.size(), objects_.size(), points_.size(), runs_.size(), parts_.size(), texts_.size()};
+    bases[0] = {items_.size(), referredObjects_, points_.size(), runs_.size(), parts_.size(), texts_.size()};
     for (size_t k = 0; k < parts.size(); ++k) {
         const DisplayItems& kept = *parts[k].items;
-        bases[k + 1] = {bases[k].item + kept.items_.size(),   bases[k].object + kept.objects_.size(),
-                        bases[k].point + kept.points_.size(), bases[k].run + kept.runs_.size(),
-                        bases[k].part + kept.parts_.size(),   bases[k].text + kept.texts_.size()};
+        bases[k + 1] = {bases[k].item + kept.items_.size(),
+                        bases[k].object + kept.objects_.size() + kept.referredObjects_,
+                        bases[k].point + kept.points_.size(),
+                        bases[k].run + kept.runs_.size(),
+                        bases[k].part + kept.parts_.size(),
+                        bases[k].text + kept.texts_.size()};
     }
     const Base& end = bases.back();
     if (end.item == bases[0].item && end.object == bases[0].object) return;
+    if (end.object >= kReferredObject) throw std::length_error("DisplayItems: too many kept objects");
     // The lists in runs of about equal items, one per thread, each of some
     // thousands: the pass copies what it has taken in whenever it waits for
     // a cell, mostly tens of cells at a time, and a copy alone on the
@@ -368,11 +377,6 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                 const KeptPart& part = parts[k];
                 const DisplayItems& kept = *part.items;
                 const Base& base = bases[k];
-                for (size_t o = 0; o < kept.objects_.size(); ++o) {
-                    DrawnObject& object = objects_[base.object + o];
-                    object = kept.objects_[o];
-                    object.database = part.database;
-                }
                 const bool scaled = part.scale != 1.0;
                 const bool moved = scaled || !part.shift.isNull();
                 // Packed points stay where they are, in the kept list's
@@ -394,6 +398,7 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                 std::copy(kept.parts_.begin(), kept.parts_.end(), parts_.begin() + static_cast<std::ptrdiff_t>(base.part));
                 std::copy(kept.texts_.begin(), kept.texts_.end(), texts_.begin() + static_cast<std::ptrdiff_t>(base.text));
                 const auto objectBase = static_cast<uint32_t>(base.object);
+                const auto keptOwn = static_cast<uint32_t>(kept.objects_.size());
                 const auto pointBase = static_cast<uint32_t>(base.point);
                 const auto runBase = static_cast<uint32_t>(base.run);
                 const auto partBase = static_cast<uint32_t>(base.part);
@@ -409,7 +414,9 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
                     text = text || was.kind == ItemKind::Text;
                     // Made here: the room was grown without making it.
                     DisplayItem& item = *::new (static_cast<void*>(items_.data() + base.item + i)) DisplayItem(was);
-                    item.object += objectBase;
+                    item.object = kReferredObject | (objectBase + (was.object & kReferredObject
+                                                                        ? keptOwn + (was.object & ~kReferredObject)
+                                                                        : was.object));
                     if (item.pointRun == DisplayItem::kOwnPoints)
                         item.first += pointBase;
                     else
@@ -457,7 +464,6 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
     // The room, made before any copy starts.
     items_.resize(end.item);
     order_.resize(orderBase + total);
-    objects_.resize(end.object);
     points_.resize(end.point);
     runs_.resize(end.run);
     parts_.resize(end.part);
@@ -469,6 +475,20 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
         if (!kept.packed_.empty()) heldPacked_.push_back(kept.packed_.Share());
         heldPacked_.insert(heldPacked_.end(), kept.heldPacked_.begin(), kept.heldPacked_.end());
     }
+    // The objects too, each of the database of the part it came in.
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const DisplayItems& kept = *parts[k].items;
+        const auto base = static_cast<uint32_t>(bases[k].object);
+        const auto keptOwn = static_cast<uint32_t>(kept.objects_.size());
+        if (keptOwn > 0) {
+            objectRuns_.push_back({kept.objects_.data(), base, keptOwn, parts[k].database});
+            heldObjects_.push_back(kept.objects_.Share());
+        }
+        for (const ObjectRun& run : kept.objectRuns_)
+            objectRuns_.push_back({run.objects, base + keptOwn + run.first, run.count, parts[k].database});
+        heldObjects_.insert(heldObjects_.end(), kept.heldObjects_.begin(), kept.heldObjects_.end());
+    }
+    referredObjects_ = static_cast<uint32_t>(end.object);
     // The order and the labels, as adding the items one by one notes them.
     const DisplayItem* last = bases[0].item > 0 ? &items_[bases[0].item - 1] : nullptr;
     for (size_t k = 0; k < parts.size(); ++k) {
@@ -484,8 +504,12 @@ void DisplayItems::AddKept(const std::vector<KeptPart>& parts) {
 }
 
 void DisplayItems::Room::Add(const DisplayItems& list) {
-    items += list.items_.size();
+    AddKept(list);
     objects += list.objects_.size();
+}
+
+void DisplayItems::Room::AddKept(const DisplayItems& list) {
+    items += list.items_.size();
     points += list.points_.size();
     parts += list.parts_.size();
     texts += list.texts_.size();
@@ -513,7 +537,7 @@ void DisplayItems::Reserve(const Room& more) {
     };
     grow(items_, more.items);
     grow(order_, more.items);
-    grow(objects_, more.objects);
+    if (more.objects > 0) grow(objects_.Own(), more.objects);
     grow(points_, more.points);
     grow(parts_, more.parts);
     grow(texts_, more.texts);
@@ -619,7 +643,8 @@ void DisplayItems::SealDrawnCells() {
 
 size_t DisplayItems::Bytes() const {
     size_t bytes = sizeof(*this) + items_.capacity() * sizeof(DisplayItem) + order_.capacity() * sizeof(uint32_t) +
-                   objects_.capacity() * sizeof(DrawnObject) + points_.capacity() * sizeof(QPointF) +
+                   objects_.capacity() * sizeof(DrawnObject) + objectRuns_.capacity() * sizeof(ObjectRun) +
+                   heldObjects_.capacity() * sizeof(heldObjects_[0]) + points_.capacity() * sizeof(QPointF) +
                    packed_.capacity() * sizeof(PackedPoint) + runs_.capacity() * sizeof(PackedRun) +
                    heldPacked_.capacity() * sizeof(heldPacked_[0]) +
                    parts_.capacity() * sizeof(uint32_t);
@@ -753,7 +778,7 @@ std::vector<DrawnObject> DisplayItems::HitTest(const QPointF& point, double radi
         if (!hit(item)) continue;
         if (std::find(seen.begin(), seen.end(), item.object) != seen.end()) continue;
         seen.push_back(item.object);
-        if (item.object < objects_.size()) out.push_back(objects_[item.object]);
+        if (HoldsObject(item.object)) out.push_back(ObjectOf(item.object));
     }
     return out;
 }

@@ -168,7 +168,7 @@ struct DisplayItem {
     // compilation scale: ThinSymbols may leave it out where it piles on another.
     bool thinnable = false;
     int16_t clip = -1;    // index into DisplayItems::clips, -1 none
-    uint32_t object = 0;  // index into DisplayItems::objects
+    uint32_t object = 0;  // DisplayItems::ObjectOf
     QRectF bounds;        // on the scene, for hit tests and label placement
     // Fill and Stroke: the points first..first+count of DisplayItems::points
     // in parts firstPart..firstPart+partCount; PathFill: first is the path.
@@ -239,6 +239,56 @@ struct FilledRoom : std::allocator<T> {
     }
 };
 
+// A list's own buffer of things (packed points, drawn objects), in a block
+// that passes may hold and read. Copying the list copies the block;
+// changing a block a pass holds changes a copy of the list's own.
+template <class List>
+class SharedBlock {
+public:
+    using value_type = typename List::value_type;
+    SharedBlock() = default;
+    SharedBlock(const SharedBlock& other) : block_(other.empty() ? nullptr : std::make_shared<List>(*other.block_)) {}
+    SharedBlock& operator=(const SharedBlock& other) {
+        if (this != &other) {
+            SharedBlock copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    SharedBlock(SharedBlock&&) noexcept = default;
+    SharedBlock& operator=(SharedBlock&&) noexcept = default;
+    size_t size() const { return block_ ? block_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    size_t capacity() const { return block_ ? block_->capacity() : 0; }
+    const value_type* data() const { return block_ ? block_->data() : nullptr; }
+    const value_type* begin() const { return data(); }
+    const value_type* end() const { return data() + size(); }
+    const value_type& operator[](size_t i) const { return (*block_)[i]; }
+    // The block to change, this list's alone.
+    List& Own() {
+        if (!block_)
+            block_ = std::make_shared<List>();
+        else if (block_.use_count() > 1)
+            block_ = std::make_shared<List>(*block_);
+        return *block_;
+    }
+    // Empty: a block held elsewhere is let go of, one's own keeps its room.
+    void clear() {
+        if (block_ && block_.use_count() > 1)
+            block_.reset();
+        else if (block_)
+            block_->clear();
+    }
+    void shrink_to_fit() {
+        if (block_ && block_.use_count() == 1) block_->shrink_to_fit();
+    }
+    void swap(SharedBlock& other) noexcept { block_.swap(other.block_); }
+    std::shared_ptr<const List> Share() const { return block_; }
+
+private:
+    std::shared_ptr<List> block_;
+};
+
 // The stage number fired before the items of a display priority are drawn.
 constexpr int32_t StageOfPriority(int priority) { return priority * 1000 + 100; }
 
@@ -298,7 +348,7 @@ public:
     // Copies of such lists, in turn. A pass over an overview copies
     // hundreds of thousands of items: the room for all is made first and
     // the lists are copied into it at once on the paint workers. Their
-    // packed points are not copied: this list holds their blocks.
+    // packed points and objects are not copied: this list holds their blocks.
     void AddKept(const std::vector<KeptPart>& parts);
     // What lists to be copied in take, counted before the copies: the room
     // for them is then made once, of their size, instead of doubling as the
@@ -306,6 +356,8 @@ public:
     struct Room {
         size_t items = 0, objects = 0, points = 0, parts = 0, texts = 0;  // packed points are not copied
         void Add(const DisplayItems& list);
+        // What copying it in (AddKept) takes: its objects are referred to.
+        void AddKept(const DisplayItems& list);
         void Add(const Room& other);
         // Each count times `share`, rounded up.
         Room Times(double share) const;
@@ -369,55 +421,8 @@ public:
         uint32_t first = 0, count = 0;
         const PackedPoint* points = nullptr;
     };
-    // A list's own packed points, in a block that passes may hold. Copying
-    // the list copies the block; changing a block a pass holds changes a
-    // copy of the list's own.
-    class PackedBlock {
-    public:
-        using value_type = PackedPoint;
-        PackedBlock() = default;
-        PackedBlock(const PackedBlock& other)
-            : block_(other.empty() ? nullptr : std::make_shared<PackedList>(*other.block_)) {}
-        PackedBlock& operator=(const PackedBlock& other) {
-            if (this != &other) {
-                PackedBlock copy(other);
-                swap(copy);
-            }
-            return *this;
-        }
-        PackedBlock(PackedBlock&&) noexcept = default;
-        PackedBlock& operator=(PackedBlock&&) noexcept = default;
-        size_t size() const { return block_ ? block_->size() : 0; }
-        bool empty() const { return size() == 0; }
-        size_t capacity() const { return block_ ? block_->capacity() : 0; }
-        const PackedPoint* data() const { return block_ ? block_->data() : nullptr; }
-        const PackedPoint* begin() const { return data(); }
-        const PackedPoint* end() const { return data() + size(); }
-        const PackedPoint& operator[](size_t i) const { return (*block_)[i]; }
-        // The block to change, this list's alone.
-        PackedList& Own() {
-            if (!block_)
-                block_ = std::make_shared<PackedList>();
-            else if (block_.use_count() > 1)
-                block_ = std::make_shared<PackedList>(*block_);
-            return *block_;
-        }
-        // Empty: a block held elsewhere is let go of, one's own keeps its room.
-        void clear() {
-            if (block_ && block_.use_count() > 1)
-                block_.reset();
-            else if (block_)
-                block_->clear();
-        }
-        void shrink_to_fit() {
-            if (block_ && block_.use_count() == 1) block_->shrink_to_fit();
-        }
-        void swap(PackedBlock& other) noexcept { block_.swap(other.block_); }
-        std::shared_ptr<const PackedList> Share() const { return block_; }
-
-    private:
-        std::shared_ptr<PackedList> block_;
-    };
+    // A list's own packed points, in a block that passes may hold.
+    using PackedBlock = SharedBlock<PackedList>;
     // Packs all the list's own points into one run.
     void PackPoints();
     // Makes the packed points the list's own again (items keep their points).
@@ -452,7 +457,29 @@ public:
     // one keeps the pages that one filled when it grows for more items.
     using ItemList = PlainList<DisplayItem>;
     const ItemList& items() const { return items_; }
-    const std::vector<DrawnObject>& objects() const { return objects_; }
+    // The objects the items were drawn for: the list's own, then those of
+    // kept lists a pass refers to (AddKept), each with the database of the
+    // part it came in. An item's object is ObjectOf(item.object).
+    using ObjectList = std::vector<DrawnObject>;
+    static constexpr uint32_t kReferredObject = 0x80000000u;  // set in the index of a kept list's object
+    size_t ObjectCount() const { return objects_.size() + referredObjects_; }
+    bool HoldsObject(uint32_t index) const {
+        return index & kReferredObject ? (index & ~kReferredObject) < referredObjects_ : index < objects_.size();
+    }
+    DrawnObject ObjectOf(uint32_t index) const;
+    // Each object once, as (index, object): the own first, then the referred.
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (size_t o = 0; o < objects_.size(); ++o) f(static_cast<uint32_t>(o), objects_[o]);
+        for (const ObjectRun& run : objectRuns_)
+            for (uint32_t o = 0; o < run.count; ++o) {
+                DrawnObject object = run.objects[o];
+                object.database = run.database;
+                f(kReferredObject | (run.first + o), static_cast<const DrawnObject&>(object));
+            }
+    }
+    // All of them, copied.
+    ObjectList Objects() const;
     // Where the items of each clip may show (scene pixels).
     const std::vector<QPainterPath>& clips() const { return clips_; }
     // The cells drawn, in draw order (less detailed first).
@@ -503,6 +530,13 @@ public:
     size_t QuestionMarks() const;
 
 private:
+    // Takes the other list's objects (own and referred) after this one's:
+    // the other's indexes of them are then Moved.
+    struct ObjectBases {
+        uint32_t own = 0, referred = 0;
+        uint32_t Moved(uint32_t index) const { return index + (index & kReferredObject ? referred : own); }
+    };
+    ObjectBases takeObjects(DisplayItems& other);
     // Frees each buffer of more than kRoomPastNeed times `need` (the list is empty).
     void letGoOfRoomPast(const Room& need);
     // The pixels one item may paint on the chart layer (PaintReach).
@@ -629,7 +663,18 @@ private:
     // This thread's (PlaceLabels runs on the thread that asks for it).
     static Placement& placementRoom();
     QRectF scene_;
-    std::vector<DrawnObject> objects_;
+    SharedBlock<ObjectList> objects_;  // the own (AddObject, TakeFrom, TakePortrayed)
+    // Kept lists' objects a pass refers to: the referred indexes
+    // first..first+count are the block `objects` (held in heldObjects_), of
+    // the database tagged `database`.
+    struct ObjectRun {
+        const DrawnObject* objects = nullptr;
+        uint32_t first = 0, count = 0;
+        uintptr_t database = 0;
+    };
+    std::vector<ObjectRun> objectRuns_;  // by first
+    uint32_t referredObjects_ = 0;
+    std::vector<std::shared_ptr<const ObjectList>> heldObjects_;
     std::vector<QPainterPath> clips_;
     mutable std::vector<std::optional<QRegion>> clipRegions_;
     std::vector<ComPtr<IUnknown>> databases_;

@@ -155,7 +155,8 @@ public:
         for (auto& sink : sinks) sink->Invoke(kDrawEventEnd, nullptr, 0);
         {
             std::lock_guard lock(mutex_);
-            for (const DrawnObject& o : pending_.objects()) drawn_.push_back(o.object);
+            drawn_.reserve(drawn_.size() + pending_.ObjectCount());
+            pending_.ForEachObject([this](uint32_t, const DrawnObject& o) { drawn_.push_back(o.object); });
         }
         if (canvas->displayList)
             canvas->displayList->Items().TakeFrom(pending_);
@@ -236,10 +237,10 @@ public:
         std::vector<GUID> objects;
         {
             std::lock_guard lock(mutex_);
-            objects.reserve(drawn_.size() + pending_.objects().size());
+            objects.reserve(drawn_.size() + pending_.ObjectCount());
             objects = drawn_;
         }
-        for (const DrawnObject& o : pending_.objects()) objects.push_back(o.object);
+        pending_.ForEachObject([&objects](uint32_t, const DrawnObject& o) { objects.push_back(o.object); });
         *out = DrawnRecordObject::Create(std::move(objects)).Detach();
         return S_OK;
     }

@@ -78,7 +78,8 @@ std::optional<QRectF> GrownSceneForCell(const SceneGeometry& scene, const CellOu
 void NoteAnchoredMarks(PortrayedCell& cell) {
     const auto& items = cell.items.items();
     // Where each object's lines and areas reach.
-    std::vector<QRectF> reach(cell.items.objects().size());
+    // A cell's own list: its objects are all its own, indexed from 0.
+    std::vector<QRectF> reach(cell.items.ObjectCount());
     for (const DisplayItem& item : items)
         if (item.kind != ItemKind::Symbol && item.kind != ItemKind::Text && item.object < reach.size())
             reach[item.object] |= item.bounds;

@@ -328,7 +328,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                 wholes[at] = wholeOf(q, c);
                 ++passCells;
                 if (early[at].cell && early[at].safetyContour == portrayer.SafetyContourShown()) {
-                    room.Add(early[at].cell->items);
+                    room.AddKept(early[at].cell->items);
                     continue;
                 }
                 if (const Whole& whole = wholes[at]; whole.keepable) {
@@ -341,7 +341,7 @@ HRESULT PresentationObject::drawQueries(IGeoDatabaseQuery* const* queries, int32
                     if (const auto kept = servingKept(keptItems.Held(portrayer.KeyOfCell(q.stamps[c]), true,
                                                                      smallFormKept[at] != S_FALSE),
                                                       *outline, whole)) {
-                        room.Add(kept->items);
+                        room.AddKept(kept->items);
                         continue;
                     }
                 }

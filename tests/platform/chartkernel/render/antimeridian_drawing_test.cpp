@@ -78,7 +78,7 @@ TEST_F(AntimeridianDrawing, BothSidesShowAtEveryScaleWhicheverSideTheViewIsCentr
             bool wreck = false, buoy = false;
             for (const DisplayItem& item : items.items()) {
                 if (item.kind != ItemKind::Symbol) continue;
-                const uint16_t code = items.objects()[item.object].classCode;
+                const uint16_t code = items.ObjectOf(item.object).classCode;
                 if (code == objclass::WRECKS && item.symbol == SymbolKind::IsolatedDanger) {
                     wreck = true;
                     const QPointF expected = pass.PixelOf(At(am::kWreckX, am::kWreckY));

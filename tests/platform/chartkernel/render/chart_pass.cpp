@@ -32,7 +32,7 @@ int Pass::Symbols(SymbolKind kind, uint16_t classCode) const {
     int n = 0;
     for (const DisplayItem& item : items().items())
         if (item.kind == ItemKind::Symbol && item.symbol == kind &&
-            (classCode == 0 || items().objects()[item.object].classCode == classCode))
+            (classCode == 0 || items().ObjectOf(item.object).classCode == classCode))
             ++n;
     return n;
 }
@@ -196,8 +196,8 @@ std::string FirstDifference(const DisplayItems& a, const DisplayItems& b, double
             nearPoint(a.TextOf(x).shift, b.TextOf(y).shift) && a.TextOf(x).text == b.TextOf(y).text && a.TextOf(x).small == b.TextOf(y).small && nearRect(x.bounds, y.bounds) &&
             x.clip == y.clip && x.count == y.count && x.partCount == y.partCount;
         if (!fields) return "fields of item " + std::to_string(i);
-        const DrawnObject& ox = a.objects()[x.object];
-        const DrawnObject& oy = b.objects()[y.object];
+        const DrawnObject ox = a.ObjectOf(x.object);
+        const DrawnObject oy = b.ObjectOf(y.object);
         if (!(ox.object == oy.object) || !(ox.dataSet == oy.dataSet) || ox.classCode != oy.classCode ||
             ox.database != oy.database)
             return "object of item " + std::to_string(i);

@@ -70,7 +70,7 @@ std::set<GUID> MarkedDangers(const CellDataPtr& cell, GeoPoint centre, uint32_t 
     std::set<GUID> marked;
     for (const DisplayItem& item : items.items())
         if (item.kind == ItemKind::Symbol && item.symbol == SymbolKind::IsolatedDanger)
-            marked.insert(items.objects()[item.object].object);
+            marked.insert(items.ObjectOf(item.object).object);
     return marked;
 }
 

@@ -252,7 +252,7 @@ TEST(HarbourDrawing, DangerInWaterAlreadyUnsafeKeepsItsPlainSymbol) {
     for (const Feature& f : cell.features) portrayer.Portray(f, {f.guid, cell.info.id, f.classCode, 0}, items);
     SymbolKind rock = SymbolKind::None, wreck = SymbolKind::None;
     for (const DisplayItem& item : items.items()) {
-        const uint16_t code = items.objects()[item.object].classCode;
+        const uint16_t code = items.ObjectOf(item.object).classCode;
         if (code == objclass::UWTROC) rock = item.symbol;
         if (code == objclass::WRECKS) wreck = item.symbol;
     }
@@ -292,7 +292,7 @@ TEST(HarbourDrawing, CardinalBuoyCarriesItsTopmarkAndBands) {
     const Rendered r = render(cell, ColourScheme::DayBright, harbourSettings(), harbourView());
     const DisplayItem* cardinal = nullptr;
     for (const DisplayItem& item : r.items.items())
-        if (r.items.objects()[item.object].classCode == 14) cardinal = &item;
+        if (r.items.ObjectOf(item.object).classCode == 14) cardinal = &item;
     ASSERT_NE(cardinal, nullptr);
     EXPECT_EQ(cardinal->topmark, kTopmarkNorth);
     EXPECT_EQ(cardinal->colourCount, 2);
@@ -427,7 +427,7 @@ TEST(HarbourDrawing, TextGroupsShowTheirOwnTexts) {
             if (item.kind == ItemKind::Text) texts.push_back(r.items.TextOf(item).text);
         EXPECT_EQ(texts, c.texts) << std::hex << c.flags;
         // Every text belongs to a drawn object the hit test can name.
-        for (const auto& item : r.items.items()) EXPECT_LT(item.object, r.items.objects().size());
+        for (const auto& item : r.items.items()) EXPECT_TRUE(r.items.HoldsObject(item.object));
     }
 }
 
@@ -442,7 +442,7 @@ TEST(HarbourDrawing, ContourLabelsFollowTheirViewingGroups) {
         std::vector<std::pair<QString, Colour>> out;
         for (const auto& item : r.items.items())
             if (item.kind == ItemKind::Text && r.items.TextOf(item).small.isEmpty() &&
-                r.items.objects()[item.object].classCode == objclass::DEPCNT)
+                r.items.ObjectOf(item.object).classCode == objclass::DEPCNT)
                 out.push_back({r.items.TextOf(item).text, item.colour});
         std::sort(out.begin(), out.end());
         return out;

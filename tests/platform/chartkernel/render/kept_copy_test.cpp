@@ -147,7 +147,7 @@ TEST(KeptCopy, TheRoomCountedBeforeTheCopiesIsMadeOnce) {
         lists.push_back(MadeList(random, 3000 + 1000 * k, QPointF(60.0 + 60.0 * k, 200), false));
     DisplayItems reserved, grown;
     DisplayItems::Room room;
-    for (const auto& list : lists) room.Add(*list);
+    for (const auto& list : lists) room.AddKept(*list);
     reserved.Reserve(room);
     const DisplayItem* items = reserved.items().data();
     const QPointF* points = reserved.points().data();
@@ -247,6 +247,89 @@ TEST(KeptCopy, AListCopiedStretchedPaintsWithinTheReachItTellsForIt) {
         EXPECT_EQ(stretchedMark.at, stretchedMark.anchor + QPointF(0, -15));
         EXPECT_EQ(stretchedMark.bounds.size(), QSizeF(12, 12));
         EXPECT_TRUE(reach.At(scale, shift).contains(pass.PaintReach(0, 2)));
+    }
+}
+
+// A pass refers to a kept list's objects rather than copying them, and
+// holds their block as long as it lasts: the items room may let go of the
+// cell, grow it or make it again, and the list shown still names each
+// item's object, of the database of the part it came in, as a pass made
+// from an untouched copy of the cell does. A kept list that itself refers
+// to another's objects hands them on under its own part's database.
+TEST(KeptCopy, APassNamesTheKeptObjectsItRefersToWhateverBecomesOfTheKeptList) {
+    enum class Then { LetGo, Grown, Cleared, ReferredOn };
+    const struct Case {
+        const char* name;
+        Then then;
+    } cases[] = {
+        {"the kept cell let go", Then::LetGo},
+        {"the kept cell grown by another's items", Then::Grown},
+        {"the kept cell cleared and made again", Then::Cleared},
+        {"a kept list referring to the cell, both let go", Then::ReferredOn},
+    };
+    constexpr uintptr_t kDatabase = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(3);
+        auto kept = std::make_unique<DisplayItems>(*MadeList(random, 6000, {200, 200}, false));
+        const DisplayItems untouched = *kept;
+        std::unique_ptr<DisplayItems> between;
+        DisplayItems pass, copied;
+        if (c.then == Then::ReferredOn) {
+            between = std::make_unique<DisplayItems>();
+            between->AddKept({DisplayItems::KeptPart{kept.get(), {3, -2}, -1, 5}});
+            pass.AddKept({DisplayItems::KeptPart{between.get(), {}, -1, kDatabase}});
+        } else {
+            pass.AddKept({DisplayItems::KeptPart{kept.get(), {3, -2}, -1, kDatabase}});
+        }
+        copied.AddKept({DisplayItems::KeptPart{&untouched, {3, -2}, -1, kDatabase}});
+        switch (c.then) {
+            case Then::LetGo: kept.reset(); break;
+            case Then::Grown: kept->TakeFrom(*MadeList(random, 4000, {100, 300}, true)); break;
+            case Then::Cleared:
+                kept->Clear();
+                *kept = *MadeList(random, 5000, {300, 100}, true);
+                break;
+            case Then::ReferredOn:
+                kept.reset();
+                between.reset();
+                break;
+        }
+        // The list shown takes a pass's own items first, then the kept ones.
+        DisplayItems shown, shownCopied;
+        for (DisplayItems* into : {&shown, &shownCopied}) {
+            std::mt19937 own(9);
+            into->TakeFrom(*MadeList(own, 300, {250, 250}, false));
+        }
+        shown.TakeFrom(pass);
+        shownCopied.TakeFrom(copied);
+        EXPECT_EQ(testing::FirstDifference(shown, shownCopied), "");
+        ASSERT_EQ(shown.ObjectCount(), 300u + untouched.ObjectCount());
+        const std::vector<DrawnObject> all = shown.Objects();
+        for (size_t o = 0; o < untouched.ObjectCount(); ++o) {
+            EXPECT_EQ(all[300 + o].object, untouched.ObjectOf(static_cast<uint32_t>(o)).object);
+            EXPECT_EQ(all[300 + o].database, kDatabase);
+        }
+        int hits = 0;
+        for (int y = 150; y < 260; y += 9)
+            for (int x = 150; x < 260; x += 9) {
+                const auto found = shown.HitTest(QPointF(x, y), 2.0), was = shownCopied.HitTest(QPointF(x, y), 2.0);
+                ASSERT_EQ(found.size(), was.size()) << x << "," << y;
+                for (size_t k = 0; k < found.size(); ++k) {
+                    EXPECT_EQ(found[k].object, was[k].object);
+                    EXPECT_EQ(found[k].classCode, was[k].classCode);
+                    EXPECT_EQ(found[k].database, was[k].database);
+                }
+                hits += static_cast<int>(found.size());
+            }
+        EXPECT_GT(hits, 0) << "the picks found nothing to compare";
+        QImage a(512, 512, QImage::Format_ARGB32_Premultiplied), b = a;
+        for (auto [list, image] : {std::pair{&shown, &a}, std::pair{&shownCopied, &b}}) {
+            image->fill(Qt::white);
+            QPainter painter(image);
+            list->Paint(painter, ColourScheme::DayBright);
+        }
+        EXPECT_TRUE(a == b);
     }
 }
 

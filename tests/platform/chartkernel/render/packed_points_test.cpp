@@ -128,7 +128,7 @@ DisplayItems KeptCellIn(QPointF corner, double extent) {
         item.kind = kind;
         item.priority = priority;
         item.layer = kind == ItemKind::Fill ? 0 : 1;
-        item.object = list.AddObject({GUID{}, GUID{}, static_cast<uint16_t>(list.objects().size()), 0});
+        item.object = list.AddObject({GUID{}, GUID{}, static_cast<uint16_t>(list.ObjectCount()), 0});
         item.first = static_cast<uint32_t>(list.points().size());
         item.firstPart = static_cast<uint32_t>(list.parts().size());
         double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;

@@ -501,8 +501,9 @@ TEST(OverviewForms, EveryObjectShownKeepsWhatScaminHides) {
         settings.applyScamin = applyScamin;
         const testing::Pass pass = testing::DrawDatabase(db.Get(), centre, 400000, settings);
         std::set<GUID> drawn;
-        for (const DrawnObject& o : pass.items().objects())
+        pass.items().ForEachObject([&drawn](uint32_t, const DrawnObject& o) {
             if (o.classCode == objclass::BOYLAT) drawn.insert(o.object);
+        });
         return static_cast<int>(drawn.size());
     };
     for (const bool applyScamin : {false, true, false, true}) {

@@ -262,7 +262,7 @@ TEST_F(RealChart, HiddenObjectsDrawNoText) {
         int n = 0;
         for (const DisplayItem& item : pass.items().items()) {
             if (item.kind != ItemKind::Text) continue;
-            const uint16_t code = pass.items().objects()[item.object].classCode;
+            const uint16_t code = pass.items().ObjectOf(item.object).classCode;
             n += CategoryOfGroup(PortrayalOf(code).viewingGroup) == DisplayCategory::Standard;
         }
         return n;
@@ -278,7 +278,7 @@ TEST_F(RealChart, HiddenObjectsDrawNoText) {
     int texts = 0;
     for (const DisplayItem& item : pass.items().items()) {
         if (item.kind != ItemKind::Text) continue;
-        const Feature* f = FeatureOf(pass, pass.items().objects()[item.object]);
+        const Feature* f = FeatureOf(pass, pass.items().ObjectOf(item.object));
         ASSERT_NE(f, nullptr);
         EXPECT_TRUE(f->scamin == 0 || static_cast<uint32_t>(f->scamin) >= scale) << pass.items().TextOf(item).text.toStdString();
         ++texts;

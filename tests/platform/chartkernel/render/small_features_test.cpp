@@ -77,7 +77,7 @@ TEST(SmallFeatures, StrokesOfOneLookJoinAfterTheFirstJoinable) {
         EXPECT_EQ(one.count, 4u);
         EXPECT_TRUE(one.bounds.contains(QPointF(20.25, 30.25)));
         // The second's object went with it; the joined item is the first's.
-        EXPECT_EQ(items.objects().size(), 1u);
+        EXPECT_EQ(items.ObjectCount(), 1u);
         EXPECT_EQ(one.object, 0u);
     }
     // Points added between the two: they no longer follow each other.
@@ -131,7 +131,7 @@ TEST(SmallFeatures, AnOverviewCellPaintsTheSamePictureFromFewerItems) {
         // Portrayed in runs on the paint workers, the same items as in one.
         EXPECT_EQ(testing::FirstDifference(joined, portray(true, 1)), "");
         EXPECT_LT(joined.items().size() * 2, own.items().size());
-        EXPECT_LT(joined.objects().size() * 2, own.objects().size());
+        EXPECT_LT(joined.ObjectCount() * 2, own.ObjectCount());
         const QRect whole(0, 0, pass.width, pass.height);
         auto paint = [&](const DisplayItems& items) {
             QImage layer(whole.size(), QImage::Format_ARGB32_Premultiplied);
