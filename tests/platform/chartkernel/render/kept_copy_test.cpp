@@ -21,6 +21,15 @@ namespace {
 
 using testsupport::MinorFaults;
 
+// A list painted on a white 512-pixel square.
+QImage Painted(const DisplayItems& list) {
+    QImage image(512, 512, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    list.Paint(painter, ColourScheme::DayBright);
+    return image;
+}
+
 // A cell's list as a portrayal makes it: areas, lines, symbols and labels
 // round `centre`, in paint order unless `shuffled`.
 std::unique_ptr<DisplayItems> MadeList(std::mt19937& random, size_t count, QPointF centre, bool shuffled) {
@@ -127,13 +136,7 @@ TEST(KeptCopy, ListsCopiedAtOnceGiveTheListCopiedOneAtATime) {
             ASSERT_EQ(a.size(), b.size());
             for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].object, b[i].object);
         }
-        QImage first(512, 512, QImage::Format_ARGB32_Premultiplied), second = first;
-        for (auto [pass, image] : {std::pair{&atOnce, &first}, std::pair{&oneByOne, &second}}) {
-            image->fill(Qt::white);
-            QPainter painter(image);
-            pass->Paint(painter, ColourScheme::DayBright);
-        }
-        EXPECT_TRUE(first == second);
+        EXPECT_TRUE(Painted(atOnce) == Painted(oneByOne));
     }
 }
 
@@ -323,13 +326,7 @@ TEST(KeptCopy, APassNamesTheKeptObjectsItRefersToWhateverBecomesOfTheKeptList) {
                 hits += static_cast<int>(found.size());
             }
         EXPECT_GT(hits, 0) << "the picks found nothing to compare";
-        QImage a(512, 512, QImage::Format_ARGB32_Premultiplied), b = a;
-        for (auto [list, image] : {std::pair{&shown, &a}, std::pair{&shownCopied, &b}}) {
-            image->fill(Qt::white);
-            QPainter painter(image);
-            list->Paint(painter, ColourScheme::DayBright);
-        }
-        EXPECT_TRUE(a == b);
+        EXPECT_TRUE(Painted(shown) == Painted(shownCopied));
     }
 }
 
