@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "chart/view/colorref.h"
 #include "chart/view/map_view.h"
@@ -19,6 +22,24 @@
 namespace chart::view {
 
 using namespace chartkernel;
+
+namespace {
+
+// The cells of each database a pass drew objects of, each once: all the
+// update review reads of what was drawn (an overview of 2 000 cells draws
+// millions of objects, which a copy would hold for nothing).
+std::vector<DrawnObject> DrawnCellsOf(const DisplayItems& items) {
+    std::vector<DrawnObject> cells;
+    std::set<std::pair<uintptr_t, GUID>> seen;
+    items.ForEachObject([&](uint32_t, const DrawnObject& o) {
+        // A cell's objects come together: most are of the cell just seen.
+        if (!cells.empty() && o.database == cells.back().database && o.dataSet == cells.back().dataSet) return;
+        if (seen.insert({o.database, o.dataSet}).second) cells.push_back(DrawnObject{GUID{}, o.dataSet, 0, o.database});
+    });
+    return cells;
+}
+
+}  // namespace
 
 // ---- pass table -------------------------------------------------------------------------
 
@@ -183,7 +204,7 @@ void MapViewRenderer::BackgroundDraw(QPainter* dc, const ClientRect* rect, GeoCa
             try {
                 TMapReviewedList reviewed;
                 TMapPreviousVersions previous;
-                view_.CollectReviewedUpdates(&reviewed, &previous, canvas->draw->PendingItems().Objects());
+                view_.CollectReviewedUpdates(&reviewed, &previous, DrawnCellsOf(canvas->draw->PendingItems()));
                 if (!reviewed.empty() || !previous.empty())
                     view_.DrawReviewedUpdates(second.Get(), canvas, pass.Params(), reviewed, previous);
             } catch (const std::exception&) { view_.Log(0, "<MapView->BackgroundDraw> Update review exception"); }
